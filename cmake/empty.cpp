@@ -1,0 +1,1 @@
+// Placeholder translation unit for a subsystem library that has no files of this kind yet.

@@ -1,0 +1,29 @@
+#include "calibration/Calibration_Services.h"
+
+#include "shell/Shell_State.h"
+
+namespace calibration {
+
+namespace {
+State& Storage()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+State& state() { return Storage(); }
+void reset_state() { Storage() = State{}; }
+
+void CLB_Init_Map() { shell::Log_Step("CLB_Init_Map"); }
+void ACB_Init_Page() { shell::Log_Step("ACB_Init_Page"); }
+void ACB_Page_View() {}
+void ACB_Enable_Start(bool) {}
+void ACB_Enable_Options(bool) {}
+void Depend_Show(bool) {}
+void Depend_Layout() {}
+void Save_ACB_Settings() { shell::Log_Step("Save_ACB_Settings"); }
+void Save_ADJ_Settings() { shell::Log_Step("Save_ADJ_Settings"); }
+void Stop_ACB_View_Timer() {}
+
+} // namespace calibration

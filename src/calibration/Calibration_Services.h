@@ -1,0 +1,36 @@
+#pragma once
+// What the shell asks of calibration at start-up, on page changes and at shutdown.
+#include <cstdint>
+
+namespace calibration {
+
+struct State {
+    uint8_t ACB_Run_Flag = 0;
+    uint8_t RPM_Sweep_Flag = 0;
+    uint8_t RPM_Scaler_Flag = 0;
+    uint8_t RPM_Map_Enabled = 0;
+    uint8_t Depend_Small_Map_Flag = 0;
+    uint8_t Lambda_Form_Shown = 0;
+    uint8_t CLB_Drag_Flag = 0;
+    uint8_t CLB_Knick_Drag_Flag = 0;
+    uint8_t CLB_Knick_Choice_Flag = 0;
+    uint8_t CLB_Key_Select_Flag = 0;
+    uint8_t CLB_Key_Hold_Flag = 0;
+    uint16_t RPM_Plot_Samples[73] = {};
+};
+
+State& state();
+void reset_state();
+
+void CLB_Init_Map();
+void ACB_Init_Page();
+void ACB_Page_View();
+void ACB_Enable_Start(bool on);
+void ACB_Enable_Options(bool on);
+void Depend_Show(bool on);
+void Depend_Layout();
+void Save_ACB_Settings();
+void Save_ADJ_Settings();
+void Stop_ACB_View_Timer();
+
+} // namespace calibration

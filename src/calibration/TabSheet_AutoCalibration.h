@@ -1,0 +1,16 @@
+#pragma once
+#include <QWidget>
+
+class QTabWidget;
+
+namespace calibration {
+
+// AutoCalibration page of the main window: sub-page 0 auto-calibration, sub-page 1 adjustment.
+class TabSheet_AutoCalibration : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabSheet_AutoCalibration(QWidget* parent = nullptr);
+    QTabWidget* PageControl_ACB = nullptr;
+};
+
+} // namespace calibration

@@ -1,0 +1,29 @@
+#include "link/Link_Services.h"
+
+#include "link/Link_State.h"
+#include "shell/Shell_State.h"
+
+namespace comm {
+
+// Until the port component exists, there is no port to open: the watchdog would retry later.
+bool Open_Port()
+{
+    shell::Log_Step("Open_Port");
+    return false;
+}
+void Close_Port() { state().Port_Open_Flag = 0; }
+bool Port_Connected() { return state().Port_Open_Flag != 0; }
+void Set_Port_Name(const std::string&) {}
+bool Port_In_Registry() { return false; }
+void Search_Ports() { shell::Log_Step("Search_Ports"); }
+void Start_Connect_Program() { shell::Log_Step("Start_Connect_Program"); }
+void Send_Identify() { shell::Log_Step("Send_Identify"); }
+void Stop_Link_Timers() {}
+void Log_TxRx_Error(int kind, int, int, int) { shell::Log_Step("Log_TxRx_Error " + std::to_string(kind)); }
+void Show_Work_Mode() {}
+void Show_Level_Mode() {}
+void Enable_Link_Controls(bool) {}
+void Decode_Live_Data() { shell::Log_Step("Decode_Live_Data"); }
+void Show_Title_With_Owner() {}
+
+} // namespace comm

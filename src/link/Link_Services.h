@@ -1,0 +1,28 @@
+#pragma once
+// What the shell and the configuration ask of the controller link.
+#include <cstdint>
+#include <string>
+
+namespace comm {
+
+bool Open_Port();
+void Close_Port();
+bool Port_Connected();
+void Set_Port_Name(const std::string& name);
+bool Port_In_Registry();
+void Search_Ports();
+void Start_Connect_Program();
+void Send_Identify();
+void Stop_Link_Timers();
+
+// Transmission error log; kind 0 opens the error window and writes the opening entry.
+void Log_TxRx_Error(int kind, int a, int b, int c);
+
+// Page refresh hooks of the main window.
+void Show_Work_Mode();
+void Show_Level_Mode();
+void Enable_Link_Controls(bool on);
+void Decode_Live_Data();
+void Show_Title_With_Owner();
+
+} // namespace comm

@@ -1,0 +1,28 @@
+#pragma once
+// Globals of the controller link, grouped so a test can start from a fresh set.
+#include <cstdint>
+#include <string>
+
+namespace comm {
+
+struct State {
+    uint8_t Port_Fault_Flag = 0;
+    uint8_t Port_Open_Flag = 0;
+    uint8_t Link_Up_Flag = 0;
+    uint8_t CFG_Write_Chain_Flag = 0;
+    uint8_t Initial_Read_Flag = 0;
+    uint8_t Request_Code = 0;
+    uint8_t Control_Word_Flags = 0;
+    uint8_t Extended_Feature_Flag = 0;
+    uint8_t Level_Software_Flag = 0;
+    uint8_t Power_Input_Flag = 1;
+    uint8_t Work_State = 2;
+    uint8_t Temperature_First_Use = 1;
+    int32_t Firmware_Version = 0;
+    std::string Model_Caption;
+};
+
+State& state();
+void reset_state();
+
+} // namespace comm

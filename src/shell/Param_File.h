@@ -1,0 +1,88 @@
+#pragma once
+// The program's one key/value text format: settings file, car files and remembered passwords.
+//
+// A file is loaded whole into three parallel lists (keys, values, remarks), queried and changed
+// there, then written back or released. The free functions below act on the program's one loaded
+// file, as every caller expects; tests may build their own Param_File_Class.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// One entry line taken apart. Returns false for a line that is skipped (empty, "{" or "[").
+bool Parse_Param_Line(const std::string& line, std::string& key, std::string& value, std::string& remark);
+
+// The key column: padded with blanks to 29 characters, or cut to 29 and followed by one blank.
+std::string Pad_Key(const std::string& key);
+
+// 32-bit conversion with the file's rules: optional blanks and sign, decimal or "$", "x", "0x" hex.
+bool Param_Str_To_Int(const std::string& text, int32_t& result);
+
+std::string Upper_Ascii(std::string text);
+
+class Param_File_Class {
+public:
+    std::vector<std::string> Param_Keys;
+    std::vector<std::string> Param_Values;
+    std::vector<std::string> Param_Remarks;
+    bool Loaded = false;
+
+    int32_t Param_Index = -1;
+    std::string Param_Value;
+    std::string Param_Remark;
+    int32_t Param_Int = 0;
+    uint8_t Param_Bool = 0;
+    std::string Split_Folder;
+    std::string Split_File_Name;
+
+    // Why the last load or save failed (empty when it did not).
+    std::string Last_Error;
+
+    bool Load(const std::string& path);
+    bool Load_Prefix(const std::string& path, int n);
+    bool Open(const std::string& path);
+    bool Find(const std::string& key);
+    bool Find_Value(const std::string& text);
+    bool Read_Int(const std::string& key);
+    bool Read_Bool(const std::string& key);
+    void Set(const std::string& key, const std::string& value, const std::string& remark);
+    bool Delete(const std::string& key);
+    bool Save(const std::string& path);
+    void Release();
+    bool Write_Key(const std::string& path, const std::string& key, const std::string& value,
+                   const std::string& remark);
+    bool File_Has_Key(const std::string& path, const std::string& key);
+    bool Split_Path(const std::string& path);
+
+    // The text a save would write, without writing it.
+    std::string Serialize() const;
+
+private:
+    bool Load_Lines(const std::string& path, int prefix);
+    // Set when a file exists but could not be read: a save must not replace what it never saw.
+    bool Open_Failed = false;
+};
+
+Param_File_Class& Param_File();
+
+bool Param_Load(const std::string& path);
+bool Param_Load_Prefix(const std::string& path, int n);
+bool Param_Open(const std::string& path);
+bool Param_Find(const std::string& key);
+bool Param_Find_Value(const std::string& text);
+bool Param_Read_Int(const std::string& key);
+bool Param_Read_Bool(const std::string& key);
+void Param_Set(const std::string& key, const std::string& value, const std::string& remark);
+bool Param_Delete(const std::string& key);
+bool Param_Save(const std::string& path);
+void Param_Release();
+bool Param_Write_Key(const std::string& path, const std::string& key, const std::string& value,
+                     const std::string& remark);
+bool Param_File_Has_Key(const std::string& path, const std::string& key);
+
+std::string Strip_Extension(const std::string& text);
+bool Split_Path(const std::string& path);
+std::string Wrap_Hint(const std::string& text, int hint_length);
+
+} // namespace shell

@@ -1,0 +1,19 @@
+#pragma once
+// Shell services that other parts of the program call; each is filled in with its own feature.
+#include <string>
+
+namespace shell {
+
+void Post_UI_Event(int kind, int delay_ms);
+void Run_UI_Event();
+void Apply_Color_Scheme();
+void Caption_Group_Boxes();
+void Hint_Main_Window_English();
+void Set_Help_Cursor(int cursor);
+void Set_Help_Cursor_CFG(int cursor);
+void Set_Show_Hint_All(bool on);
+
+inline constexpr int crDefault = 0;
+inline constexpr int crHelp = -20;
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#pragma once
+// Globals of the application shell, grouped so a test can start from a fresh set.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+inline constexpr const char* Project_Name = "DROVAN";
+inline constexpr const char* Version_Text = "3.11 + sound + skins";
+inline constexpr const char* First_Application_Title = "Yendrith";
+// Service access code given on the command line or in the settings key "Secret_Key".
+inline constexpr const char* Service_Access_Code = "Kirdel5381";
+
+struct State {
+    std::string Start_Folder;
+    std::string Exe_Base_Name;
+    std::string Settings_File_Name;
+    std::string Temperature_File_Name;
+    std::string Help_Folder;
+    std::string Language_Folder;
+    std::string Config_PNG_Folder;
+    std::string Skin_Folder;
+    std::string Command_Line_Arg;
+    std::string Application_Title = First_Application_Title;
+
+    uint8_t Form_Shown_Flag = 0;
+    uint8_t UI_Ready_Flag = 0;
+    uint8_t Read_CFG_On_Activate = 0;
+    uint8_t Settings_File_Exists = 0;
+
+    int32_t Remembered_Form_Size[2] = {0, 0};
+    int32_t Remembered_Client_Size[2] = {0, 0};
+    int32_t Initial_Form_Width = 0;
+    int32_t Initial_Form_Height = 0;
+    int32_t Lambda_Image_Size[2] = {0, 0};
+    int32_t Lambda_Button_Width = 0;
+
+    // Names of the start-up and shutdown steps as they ran, newest last; tests read the order.
+    std::vector<std::string> Step_Log;
+};
+
+State& state();
+void reset_state();
+
+// Records one start-up or shutdown step.
+void Log_Step(const std::string& step);
+
+// The settings file with its folder.
+std::string Settings_File_Path();
+
+// Yes/no questions go through here, so tests answer them without a modal box.
+using Yes_No_Prompt = std::function<bool(const std::string& caption, const std::string& question)>;
+Yes_No_Prompt& Ask_Yes_No_Handler();
+bool Ask_Yes_No(const std::string& caption, const std::string& question);
+
+} // namespace shell
