@@ -33,4 +33,19 @@ void Save_ACB_Settings();
 void Save_ADJ_Settings();
 void Stop_ACB_View_Timer();
 
+// Keys of the car file kept by calibration, and its factory defaults.
+void ADJ_Read_Factors();
+void ADJ_Show_Factors();
+void ADJ_Write_Factors();
+void CLB_Read_Points();
+void CLB_Write_Points();
+void CLB_Draw_Chart();
+void Depend_Init_Grid();
+void Depend_Rebuild_Grid();
+void Depend_Read_Keys();
+void Depend_Write_Keys();
+void Lambda_Default_Words();
+void Lambda_Read_Keys();
+void Lambda_Write_Keys();
+
 } // namespace calibration

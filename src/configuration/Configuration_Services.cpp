@@ -1,12 +1,48 @@
 #include "configuration/Configuration_Services.h"
 
+#include "calibration/Calibration_Services.h"
+#include "configuration/Car_Config_File.h"
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_State.h"
+#include "link/Link_Services.h"
 #include "shell/Shell_State.h"
 
 namespace configuration {
 
-void Init_Configuration() { shell::Log_Step("Init_Configuration"); }
+void Init_Configuration()
+{
+    shell::Log_Step("Init_Configuration");
+    State& s = state();
+    s.Configuration = Configuration_Class{};
+    Fill_RPM_Sources();
+    Fill_Inject_Types();
+    Fill_Lambda_Types();
+    Create_Level_Sensor_Boxes(8);
+    s.Yellow_Wire_Modes = {3, 1, 2, 4};
+    s.Configuration.PG_Yellow_Wire = 1;
+    Create_MAP_Sensor_Boxes();
+    calibration::Depend_Init_Grid();
+    Set_CFG_Default();
+    Default_Type_Fields();
+    Load_Last_Car_File();
+    comm::Apply_Capabilities();
+    Show_CFG();
+}
+
 void Show_New_Car_Panel() { shell::Log_Step("Show_New_Car_Panel"); }
 void Select_CFG_Option() {}
 void Clear_Runtime_Marks() {}
+
+void Show_CFG() {}
+void Enable_Inject_Auto(bool) {}
+void Enable_Inject_Timing_Editors(bool) {}
+void Enable_Inject_Num_Editor(bool) {}
+void Show_Inject_Timing(bool) {}
+void Fill_Level_Type_Combo() {}
+void Apply_Pressure_Sensor(int32_t value) { state().Configuration.Pressure_1_Bar = value; }
+void Show_MAP_Sensor() {}
+void Restart_Lambda_Trends() {}
+void Lambda_Type_Changed() {}
+void Show_Car_File_Names() {}
 
 } // namespace configuration

@@ -1,11 +1,34 @@
 #pragma once
-// What the shell asks of the configuration side at start-up and on page changes.
+// What the shell, the link and the pages ask of the configuration side.
+#include <cstdint>
+
 namespace configuration {
 
+// Builds the model and its type tables, sets the factory defaults and loads the last car file.
 void Init_Configuration();
 void Show_New_Car_Panel();
 void Select_CFG_Option();
 // Run-time marks cleared when the main window is created.
 void Clear_Runtime_Marks();
+
+// The whole model to the Configuration page.
+void Show_CFG();
+
+// Page side of the model's derivations; the Configuration page fills these in.
+void Enable_Inject_Auto(bool on);
+void Enable_Inject_Timing_Editors(bool on);
+void Enable_Inject_Num_Editor(bool on);
+// After Apply_Inject_Type: the timing editors show the type's timing (free_type: "ANOTHER").
+void Show_Inject_Timing(bool free_type);
+void Fill_Level_Type_Combo();
+// The pressure-sensor editor takes a sensor's value: stores Pressure_1_Bar, shows it, requests
+// its write and marks changes.
+void Apply_Pressure_Sensor(int32_t value);
+void Show_MAP_Sensor();
+// The lambda trends start again with a new scale; the lambda button follows the type.
+void Restart_Lambda_Trends();
+void Lambda_Type_Changed();
+// Edit_Car_Num and the two file edits of the Settings page show the current car file.
+void Show_Car_File_Names();
 
 } // namespace configuration

@@ -25,5 +25,11 @@ void Show_Level_Mode() {}
 void Enable_Link_Controls(bool) {}
 void Decode_Live_Data() { shell::Log_Step("Decode_Live_Data"); }
 void Show_Title_With_Owner() {}
+void Parse_Firmware_Version() {}
+void Show_Work_Hours() {}
+void Apply_Capabilities() {}
+void Version_Gate_Inject_Auto() {}
+void Version_Gate_Inject_Auto_Value() {}
+void Version_Gate_Inject_Correction() {}
 
 } // namespace comm

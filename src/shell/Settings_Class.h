@@ -26,6 +26,11 @@ public:
     uint8_t Skin_On = 0;
     uint8_t GEN_Averaging = 0;
     uint8_t Transmit_Now = 0;
+    // Configuration files; an empty folder means Start_Folder + "/Config"
+    std::string CFG_File_Path;
+    std::string CFG_File_Name = "Default";
+    uint8_t Save_Dir = 1;
+    uint8_t Save_Load_Data = 1;
     // Language
     std::string Language = "English";
     uint8_t English_Menu = 0;

@@ -29,6 +29,8 @@ struct State {
     uint8_t UI_Ready_Flag = 0;
     uint8_t Read_CFG_On_Activate = 0;
     uint8_t Settings_File_Exists = 0;
+    // Index of the main window's page shown (0 General, 1 Configuration, 2 Calibration, ...).
+    int32_t Active_Page = 0;
 
     int32_t Remembered_Form_Size[2] = {0, 0};
     int32_t Remembered_Client_Size[2] = {0, 0};

@@ -397,6 +397,7 @@ void TForm_OstrelGAS::Page_Setup()
 {
     Hint_Main_Window_English();
     int page = PageControl_OstrelGAS->currentIndex();
+    state().Active_Page = page;
     if (page == Configuration) {
         Set_Help_Cursor(crDefault);
         Set_Show_Hint_All(false);

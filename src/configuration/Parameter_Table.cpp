@@ -1,0 +1,304 @@
+#include "configuration/Parameter_Table.h"
+
+#include "link/Link_State.h"
+
+#include <algorithm>
+
+namespace configuration {
+
+namespace {
+
+using C = Configuration_Class;
+using G = Key_Group;
+using R = Key_Rule;
+using D = Default_Set;
+
+const std::string Empty_Text;
+
+int32_t Period_Save_Map_Default(const C&) { return comm::state().Cap_Map_Save ? 242 : 100; }
+int32_t Supp_Lambda_Default(const C&) { return comm::state().Power_Input_Flag ? 1400 : 250; }
+int32_t Infl_Lambda_Default(const C&) { return comm::state().Power_Input_Flag ? 50 : 0; }
+
+// Rows with a key are in the order the car file writes them; rows without a key follow.
+const Param_Desc Rows[] = {
+    // Controller identity, kept from the controller; read from a file only while the link is down.
+    {.name = "Program_Name", .field = &C::Program_Name, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = "Kelvor"},
+    {.name = "Program_Version", .field = &C::Program_Version, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = ""},
+    {.name = "Program_Date", .field = &C::Program_Date, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = ""},
+    {.name = "Work_Gas", .field = &C::Work_Gas, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def = 0},
+    {.name = "Work_Petrol", .field = &C::Work_Petrol, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def = 0},
+
+    {.name = "PG_Temper", .field = &C::PG_Temper, .group = G::PG, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 5, .max = 110, .step = 5},
+    {.name = "PG_Pressure", .field = &C::PG_Pressure, .group = G::PG, .default_set = D::Factory, .def = 6, .has_limits = true, .min = 2, .max = 16},
+    {.name = "PG_RPM", .field = &C::PG_RPM, .group = G::PG, .default_set = D::Factory, .def = 600, .has_limits = true, .min = 600, .max = 8000, .step = 100},
+    {.name = "PG_Time", .field = &C::PG_Time, .group = G::PG, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 50},
+    {.name = "PG_Delay", .field = &C::PG_Delay, .group = G::PG, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 5, .max = 60},
+    {.name = "PG_Preheating", .field = &C::PG_Preheating, .group = G::PG, .remark_suffix = " < 5", .default_set = D::Factory, .def = 1},
+
+    {.name = "GP_Buzzer", .field = &C::GP_Buzzer, .group = G::GP, .default_set = D::Factory, .def = 1},
+    {.name = "GP_Pressure", .field = &C::GP_Pressure, .group = G::GP, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 1, .max = 15},
+    {.name = "GP_Time", .field = &C::GP_Time, .group = G::GP, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 5, .max = 50},
+    {.name = "GP_RPM_Temp", .field = &C::GP_RPM_Temp, .group = G::GP, .default_set = D::Factory, .def = 0},
+    {.name = "GP_RPM_Petrol", .field = &C::GP_RPM_Petrol, .group = G::GP, .default_set = D::Factory, .def = 5000},
+    {.name = "GP_RPM_Gas", .field = &C::GP_RPM_Gas, .group = G::GP, .default_set = D::Factory, .def = 4500},
+
+    {.name = "Inf_Diff_Press", .field = &C::Inf_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 0, .max = 100, .step = 5},
+    {.name = "Sup_Diff_Press", .field = &C::Sup_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 25},
+    {.name = "Inf_Coll_Press_Big", .field = &C::Inf_Coll_Press_Big, .group = G::Influence, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 100, .step = 5},
+    {.name = "Inf_Coll_Press", .field = &C::Inf_Coll_Press, .group = G::Influence, .remark_key = "Inf_Coll_Press_Small_Rem", .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Sup_Coll_Press", .field = &C::Sup_Coll_Press, .group = G::Influence, .default_set = D::Factory, .def = 4, .has_limits = true, .min = 1, .max = 25},
+    {.name = "Inf_Temp_Gas", .field = &C::Inf_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 0, .max = 100, .step = 5},
+    {.name = "Sup_Temp_Gas", .field = &C::Sup_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 10, .max = 150},
+    {.name = "Inf_Lambda", .field = &C::Inf_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 0, .has_limits = true, .min = 0, .max = 50},
+    {.name = "Sup_Lambda", .field = &C::Sup_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 250, .has_limits = true, .min = 10, .max = 500, .step = 5},
+
+    {.name = "RPM_Source", .field = &C::RPM_Source, .group = G::Options, .rule = R::List_Name, .type_list = Type_List::RPM_Source, .default_set = D::Factory, .def_text = "1:5"},
+    {.name = "Check_Sensors", .field = &C::Check_Sensors, .group = G::Options, .default_set = D::Factory, .def = 1},
+    {.name = "Sensor_OFF", .field = &C::Sensor_OFF, .group = G::Options, .default_set = D::Factory, .def = 0},
+    {.name = "Save_Map", .field = &C::Save_Map, .group = G::Options, .default_set = D::Factory, .def = 1},
+    {.name = "Period_Save_Map", .field = &C::Period_Save_Map, .group = G::Options, .default_set = D::Factory, .def = 100, .def_fn = Period_Save_Map_Default, .has_limits = true, .min = 1, .max = 15},
+    {.name = "SaveMap_TempVap", .field = &C::SaveMap_TempVap, .group = G::Options, .default_set = D::Factory, .def = 50, .has_limits = true, .min = 20, .max = 150},
+
+    {.name = "Polarity_Pulse", .field = &C::Polarity_Pulse, .group = G::Petrol_Inject, .default_set = D::Factory, .def = 0},
+    {.name = "MonoInject", .field = &C::MonoInject, .group = G::Petrol_Inject, .remark_key = "MonoInjection_Rem", .default_set = D::Factory, .def = 0},
+    {.name = "NoSequentInject", .field = &C::NoSequentInject, .group = G::Petrol_Inject, .remark_key = "NoSequentInjection_Rem", .default_set = D::Factory, .def = 0},
+
+    {.name = "Inject_Type", .field = &C::Inject_Type, .group = G::Injection, .rule = R::List_Name, .type_list = Type_List::Inject_Type, .default_set = D::Type_Fields, .def_text = "VALTEK 3 Om"},
+    {.name = "Inject_Num", .field = &C::Inject_Num, .group = G::Injection, .rule = R::Inject_Num, .default_set = D::Type_Fields, .def = 6, .has_limits = true, .min = 4, .max = 8},
+    {.name = "Inject_Range", .field = &C::Inject_Range, .group = G::Injection, .default_set = D::Factory, .def = 32, .has_limits = true, .min = 20, .max = 32},
+    // The timing follows the injector type (Apply_Inject_Type); only "ANOTHER" has defaults.
+    {.name = "Inject_Start", .field = &C::Inject_Start, .group = G::Injection, .has_limits = true, .min = 0, .max = 32767, .step = 100},
+    {.name = "Inject_Duty", .field = &C::Inject_Duty, .group = G::Injection},
+    {.name = "Inject_Period", .field = &C::Inject_Period, .group = G::Injection, .has_limits = true, .min = 1, .max = 32000},
+    {.name = "Inject_Accelerator", .field = &C::Inject_Accelerator, .group = G::Injection, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 100},
+
+    {.name = "Pressure_1_Bar", .field = &C::Pressure_1_Bar, .group = G::Pressure, .default_set = D::Factory, .def = 1315, .has_limits = true, .min = 500, .max = 3000, .step = 5},
+
+    {.name = "Liambda_Type", .field = &C::Liambda_Type, .group = G::Lambda, .rule = R::List_Name, .type_list = Type_List::Lambda_Type, .default_set = D::Type_Fields, .def_text = "0 - 1 V"},
+    {.name = "Liambda_Sensor", .field = &C::Liambda_Sensor, .group = G::Lambda, .default_set = D::Type_Fields, .def = 1},
+
+    // The level defaults are those of the "RESERVE" sensor record.
+    {.name = "Level_Type", .field = &C::Level_Type, .group = G::Level, .rule = R::Level_Name, .default_set = D::Type_Fields, .def_text = "RESERVE"},
+    {.name = "Level_Invert", .field = &C::Level_Invert, .group = G::Level, .default_set = D::Type_Fields, .def = 0},
+    {.name = "Level_Sensitiv", .field = &C::Level_Sensitiv, .group = G::Level, .default_set = D::Type_Fields, .def = 64},
+    {.name = "Level_90", .field = &C::Level_90, .group = G::Level, .default_set = D::Type_Fields, .def = 0},
+    {.name = "Level_Low", .field = &C::Level_Low, .group = G::Level, .default_set = D::Type_Fields, .def = 1},
+    {.name = "Level1", .field = &C::Level1, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023},
+    {.name = "Level2", .field = &C::Level2, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023},
+    {.name = "Level3", .field = &C::Level3, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023},
+    {.name = "Level4", .field = &C::Level4, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023},
+    {.name = "Level5", .field = &C::Level5, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023},
+    {.name = "Level_DIN1", .field = &C::Level_DIN1, .group = G::Level},
+
+    {.name = "Car_ID", .field = &C::Car_ID, .group = G::Car, .rule = R::Car_ID},
+    {.name = "Car_Model", .field = &C::Car_Model, .group = G::Car},
+    {.name = "Car_Engine", .field = &C::Car_Engine, .group = G::Car},
+    {.name = "Car_Jet", .field = &C::Car_Jet, .group = G::Car},
+    {.name = "Date_Mounting", .field = &C::Date_Mounting, .group = G::Car},
+
+    {.name = "User_Name", .field = &C::User_Name, .group = G::User},
+    {.name = "User_Phone", .field = &C::User_Phone, .group = G::User},
+    {.name = "User_Address", .field = &C::User_Address, .group = G::User},
+    {.name = "User_eMail", .field = &C::User_eMail, .group = G::User},
+    {.name = "Car_Comments", .field = &C::Car_Comments, .group = G::User, .rule = R::Comment},
+    {.name = "Date_Save", .field = &C::Date_Save, .group = G::User},
+
+    {.name = "RPM_Sensitiv", .field = &C::RPM_Sensitiv, .group = G::Param, .default_set = D::Factory, .def = 250, .has_limits = true, .min = 5, .max = 2000},
+    {.name = "RPM_Filter", .field = &C::RPM_Filter, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 100},
+    {.name = "RPM_AutoFilter", .field = &C::RPM_AutoFilter, .group = G::Param, .default_set = D::Factory, .def = 1},
+    {.name = "SaveMap_RPM_From", .field = &C::SaveMap_RPM_From, .group = G::Param, .default_set = D::Factory, .def = 1500, .has_limits = true, .min = 1100, .max = 3900, .step = 100},
+    {.name = "SaveMap_RPM_To", .field = &C::SaveMap_RPM_To, .group = G::Param, .default_set = D::Factory, .def = 3500, .has_limits = true, .min = 1100, .max = 4000, .step = 100},
+    {.name = "RPM_CollPress_1", .field = &C::RPM_CollPress_1, .group = G::Param, .default_set = D::Factory, .def = 800, .has_limits = true, .min = 700, .max = 7800, .step = 100},
+    {.name = "RPM_CollPress_2", .field = &C::RPM_CollPress_2, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 800, .max = 7900, .step = 100},
+    {.name = "RPM_CollPress_3", .field = &C::RPM_CollPress_3, .group = G::Param, .default_set = D::Factory, .def = 3000, .has_limits = true, .min = 900, .max = 8000, .step = 100},
+    {.name = "Supp_CollPress", .field = &C::Supp_CollPress, .group = G::Param, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 1, .max = 250},
+    {.name = "Infl_CollPress_B0", .field = &C::Infl_CollPress_B0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_S0", .field = &C::Infl_CollPress_S0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_B1", .field = &C::Infl_CollPress_B1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_S1", .field = &C::Infl_CollPress_S1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_B2", .field = &C::Infl_CollPress_B2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_S2", .field = &C::Infl_CollPress_S2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_B3", .field = &C::Infl_CollPress_B3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_CollPress_S3", .field = &C::Infl_CollPress_S3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Supp_DiffPress", .field = &C::Supp_DiffPress, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 250},
+    {.name = "Infl_DiffPress_B", .field = &C::Infl_DiffPress_B, .group = G::Param, .default_set = D::Factory, .def = 30, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_DiffPress_S", .field = &C::Infl_DiffPress_S, .group = G::Param, .default_set = D::Factory, .def = 50, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Supp_TempGas", .field = &C::Supp_TempGas, .group = G::Param, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 1, .max = 155},
+    {.name = "Infl_TempGas_B", .field = &C::Infl_TempGas_B, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    {.name = "Infl_TempGas_S", .field = &C::Infl_TempGas_S, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = -95, .max = 95, .step = 5},
+    // The fifth input is engine power instead of lambda on some controllers: same field, other key.
+    {.name = "Supp_Lambda", .field = &C::Supp_Lambda, .group = G::Param, .power_cfg_key = "Supp_Power", .default_set = D::Factory, .def = 250, .def_fn = Supp_Lambda_Default, .has_limits = true, .min = 10, .max = 2046, .step = 5},
+    {.name = "Infl_Lambda", .field = &C::Infl_Lambda, .group = G::Param, .power_cfg_key = "Infl_Power", .default_set = D::Factory, .def = 0, .def_fn = Infl_Lambda_Default, .has_limits = true, .min = 0, .max = 95, .step = 5},
+    {.name = "LPG_on", .field = &C::LPG_on, .group = G::Param, .default_set = D::Factory, .def = 1},
+    {.name = "CNG_Variator", .field = &C::CNG_Variator, .group = G::Param},
+    {.name = "Petrol_Filter", .field = &C::Petrol_Filter, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 100, .max = 2500, .step = 100},
+    {.name = "Petrol_Filter_ON", .field = &C::Petrol_Filter_ON, .group = G::Param, .default_set = D::Factory, .def = 1},
+    {.name = "Petrol_Pass_ON", .field = &C::Petrol_Pass_ON, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "PG_Preheating_ms", .field = &C::PG_Preheating_ms, .group = G::Param, .default_set = D::Factory, .def = 10},
+    {.name = "GP_TempVap", .field = &C::GP_TempVap, .group = G::Param, .default_set = D::Factory, .def = 20},
+    {.name = "Inject_Auto", .field = &C::Inject_Auto, .group = G::Param, .default_set = D::Factory, .def = 1},
+    {.name = "Inject_AutoTempGas", .field = &C::Inject_AutoTempGas, .group = G::Param, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 0, .max = 40},
+    {.name = "Auto_Corr_MAP", .field = &C::Auto_Corr_MAP, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "GP_Link", .field = &C::GP_Link, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "RPM_Virtual", .field = &C::RPM_Virtual, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "Inject_PMC", .field = &C::Inject_PMC, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "Inject_SC", .field = &C::Inject_SC, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "Inject_Corr", .field = &C::Inject_Corr, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "Inject_Corr_Count", .field = &C::Inject_Corr_Count, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 1, .max = 100},
+    {.name = "Inject_Corr_Factor", .field = &C::Inject_Corr_Factor, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 199},
+    {.name = "PG_Petrol_Valve", .field = &C::PG_Petrol_Valve, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "PG_GAS_Accident", .field = &C::PG_GAS_Accident, .group = G::Param, .default_set = D::Factory, .def = 1},
+    {.name = "MAZDA_ON_Inject", .field = &C::MAZDA_ON_Inject, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "MAZDA_Factor_Inject", .field = &C::MAZDA_Factor_Inject, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 199},
+    {.name = "GAS_Accident_Count", .field = &C::GAS_Accident_Count, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "GP_Pressure_High", .field = &C::GP_Pressure_High, .group = G::Param, .default_set = D::Factory, .def = 30},
+    {.name = "GP_RPM_Petrol_Idle_ON", .field = &C::GP_RPM_Petrol_Idle_ON, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "GP_RPM_Petrol_Idle", .field = &C::GP_RPM_Petrol_Idle, .group = G::Param, .default_set = D::Factory, .def = 1100},
+    {.name = "GP_Cut_Off_Mode_Time_ON", .field = &C::GP_Cut_Off_Mode_Time_ON, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "GP_Cut_Off_Mode_Time", .field = &C::GP_Cut_Off_Mode_Time, .group = G::Param, .default_set = D::Factory, .def = 20},
+    {.name = "Petrol_Filter_Factor", .field = &C::Petrol_Filter_Factor, .group = G::Param, .default_set = D::Factory, .def = 50, .has_limits = true, .min = 0, .max = 199},
+    {.name = "PG_GAS_Hot_Engine", .field = &C::PG_GAS_Hot_Engine, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "Service_Time", .field = &C::Service_Time, .group = G::Param},
+    {.name = "Service_Time_Cnt", .field = &C::Service_Time_Cnt, .group = G::Param},
+    {.name = "PG_Yellow_Wire", .field = &C::PG_Yellow_Wire, .group = G::Param, .default_set = D::Factory, .def = 1},
+    {.name = "PG_YW_Delay", .field = &C::PG_YW_Delay, .group = G::Param, .default_set = D::Factory, .def = 100},
+    {.name = "PG_YW_Impulse", .field = &C::PG_YW_Impulse, .group = G::Param, .default_set = D::Factory, .def = 100},
+    {.name = "Enrichment_Petrol_ON", .field = &C::Enrichment_Petrol_ON, .group = G::Param, .remark_key = "Enrichment_Petrol_ON", .default_set = D::Factory, .def = 0},
+    {.name = "Enrichment_Petrol_RPM", .field = &C::Enrichment_Petrol_RPM, .group = G::Param, .remark_key = "Enrichment_Petrol_RPM", .default_set = D::Factory, .def = 3000, .has_limits = true, .min = 2500, .max = 8000, .step = 100},
+    {.name = "Enrichment_Petrol_mls", .field = &C::Enrichment_Petrol_mls, .group = G::Param, .remark_key = "Enrichment_Petrol_mls", .default_set = D::Factory, .def = 150, .has_limits = true, .min = 80, .max = 300},
+    {.name = "Service_Time_Block", .field = &C::Service_Time_Block, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "Service_Time_Speed", .field = &C::Service_Time_Speed, .group = G::Param, .default_set = D::Factory, .def = 20},
+    {.name = "GP_Pressure_High_ON", .field = &C::GP_Pressure_High_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 1},
+    {.name = "Blow_Off_Valve_ON", .field = &C::Blow_Off_Valve_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 0},
+    {.name = "Blow_Off_Mode_ON", .field = &C::Blow_Off_Mode_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 0},
+    {.name = "Blow_Off_Full_Group_ON", .field = &C::Blow_Off_Full_Group_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 0},
+    {.name = "Blow_Off_Press_High", .field = &C::Blow_Off_Press_High, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 35},
+    {.name = "Blow_Off_Press_Low", .field = &C::Blow_Off_Press_Low, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 20},
+    {.name = "Blow_Off_Gas_Pulse", .field = &C::Blow_Off_Gas_Pulse, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 100},
+    {.name = "Blow_Off_Gas_Period", .field = &C::Blow_Off_Gas_Period, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 120, .has_limits = true, .min = 1, .max = 255},
+    {.name = "LANOS_ON_Inject", .field = &C::LANOS_ON_Inject, .group = G::Param, .default_set = D::Factory, .def = 0},
+    {.name = "PG_Preheating_Temp", .field = &C::PG_Preheating_Temp, .group = G::Param, .default_set = D::Factory, .def = 5},
+
+    // Parameters without a key of this subsystem.
+    {.name = "Inject_Start_2", .field = &C::Inject_Start_2},
+    {.name = "Lambda_Divisor", .field = &C::Lambda_Divisor},
+    // The lambda corrector keeps these under its own keys and defaults.
+    {.name = "Lambda_Corr_U", .field = &C::Lambda_Corr_U},
+    {.name = "Lambda_Corr_H", .field = &C::Lambda_Corr_H},
+    {.name = "Lambda_Corr_L", .field = &C::Lambda_Corr_L},
+    {.name = "Level_Etalon", .field = &C::Level_Etalon, .default_set = D::Type_Fields, .def = 1288},
+    {.name = "Car_File_Base", .field = &C::Car_File_Base},
+};
+
+bool Equal_No_Case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t Field_Ref::Get_Int(const Configuration_Class& c) const
+{
+    switch (kind_) {
+    case Kind::Number: return c.*number_;
+    case Kind::Flag: return c.*flag_ ? 1 : 0;
+    case Kind::Word: return c.*word_;
+    default: return 0;
+    }
+}
+
+void Field_Ref::Set_Int(Configuration_Class& c, int32_t value) const
+{
+    switch (kind_) {
+    case Kind::Number: c.*number_ = value; break;
+    case Kind::Flag: c.*flag_ = value != 0 ? 1 : 0; break;
+    case Kind::Word: c.*word_ = static_cast<uint16_t>(value & 0xFFFF); break;
+    default: break;
+    }
+}
+
+const std::string& Field_Ref::Get_Text(const Configuration_Class& c) const
+{
+    return kind_ == Kind::Text ? c.*text_ : Empty_Text;
+}
+
+void Field_Ref::Set_Text(Configuration_Class& c, const std::string& value) const
+{
+    if (kind_ == Kind::Text)
+        c.*text_ = value;
+}
+
+std::span<const Param_Desc> Parameter_Table() { return Rows; }
+
+const Param_Desc* Find_Param(std::string_view name)
+{
+    for (const Param_Desc& row : Rows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+const Param_Desc* Find_Param_By_Key(std::string_view key)
+{
+    for (const Param_Desc& row : Rows) {
+        if (row.group == Key_Group::None)
+            continue;
+        if (Equal_No_Case(key, row.cfg_key ? row.cfg_key : row.name))
+            return &row;
+        if (row.power_cfg_key && Equal_No_Case(key, row.power_cfg_key))
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string Param_Cfg_Key(const Param_Desc& row)
+{
+    if (row.group == Key_Group::None)
+        return {};
+    if (row.power_cfg_key && comm::state().Power_Input_Flag)
+        return row.power_cfg_key;
+    return row.cfg_key ? row.cfg_key : row.name;
+}
+
+std::string Param_Remark_Key(const Param_Desc& row)
+{
+    if (row.remark_key)
+        return row.remark_key;
+    std::string key = Param_Cfg_Key(row);
+    return key.empty() ? key : key + "_Rem";
+}
+
+int32_t Param_Min(const Param_Desc& row, const Configuration_Class& c)
+{
+    return row.min_fn ? row.min_fn(c) : row.min;
+}
+
+int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c)
+{
+    return row.max_fn ? row.max_fn(c) : row.max;
+}
+
+void Apply_Defaults(Configuration_Class& c, Default_Set which)
+{
+    for (const Param_Desc& row : Rows) {
+        if (row.default_set != which)
+            continue;
+        if (row.field.is_text())
+            row.field.Set_Text(c, row.def_text ? row.def_text : "");
+        else
+            row.field.Set_Int(c, row.def_fn ? row.def_fn(c) : row.def);
+    }
+}
+
+} // namespace configuration
