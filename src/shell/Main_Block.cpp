@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     };
 
     shell::Create_All_Windows();
-    if (s.Command_Line_Arg == std::string(shell::Service_Access_Code) + "_Errors_Show")
+    if (shell::Errors_Show_Requested(s.Command_Line_Arg))
         comm::Log_TxRx_Error(0, 0, 0, 0);
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->show();

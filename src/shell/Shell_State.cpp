@@ -24,6 +24,11 @@ void Log_Step(const std::string& step)
     log.push_back(step);
 }
 
+bool Errors_Show_Requested(const std::string& command_line_arg)
+{
+    return command_line_arg == std::string(Service_Access_Code) + "_Errors_Show";
+}
+
 std::string Settings_File_Path()
 {
     const State& s = state();

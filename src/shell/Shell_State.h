@@ -49,6 +49,10 @@ void reset_state();
 // Records one start-up or shutdown step.
 void Log_Step(const std::string& step);
 
+// True when the first command-line argument asks for the transmission error window at start
+// (the access code followed by "_Errors_Show", compared exactly).
+bool Errors_Show_Requested(const std::string& command_line_arg);
+
 // The settings file with its folder.
 std::string Settings_File_Path();
 

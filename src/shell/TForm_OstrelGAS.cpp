@@ -42,18 +42,23 @@ namespace {
 constexpr const char* Designed_Rect = "drovan_designed_rect";
 constexpr const char* Designed_Font = "drovan_designed_font";
 
-void Scale_Widget(QWidget* w, int scale, int old_scale)
+// Records the designed geometry and (own) font size of a control once. A control made after
+// start-up is taken as designed at the scale then in force.
+void Remember_Design(QWidget* w, int old_scale, bool own_font)
 {
-    QVariant rect = w->property(Designed_Rect);
-    if (!rect.isValid()) {
-        // A control made after start-up is taken as designed at the scale then in force.
-        QRect g = w->geometry();
-        rect = QRect(g.x() * 10000 / old_scale, g.y() * 10000 / old_scale, g.width() * 10000 / old_scale,
-                     g.height() * 10000 / old_scale);
-        w->setProperty(Designed_Rect, rect);
-        w->setProperty(Designed_Font, w->font().pointSizeF() * 10000.0 / old_scale);
-    }
-    QRect d = rect.toRect();
+    if (w->property(Designed_Rect).isValid())
+        return;
+    QRect g = w->geometry();
+    w->setProperty(Designed_Rect, QRect(g.x() * 10000 / old_scale, g.y() * 10000 / old_scale,
+                                        g.width() * 10000 / old_scale, g.height() * 10000 / old_scale));
+    // Controls without a font of their own inherit the panel's, which is scaled once.
+    double pt = own_font ? w->font().pointSizeF() * 10000.0 / old_scale : 0.0;
+    w->setProperty(Designed_Font, pt);
+}
+
+void Scale_Widget(QWidget* w, int scale)
+{
+    QRect d = w->property(Designed_Rect).toRect();
     w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
                    d.height() * scale / 10000);
     double pt = w->property(Designed_Font).toDouble();
@@ -351,9 +356,13 @@ void TForm_OstrelGAS::Scale_Panel(int factor)
     Panel_Scale_ = static_cast<int>(static_cast<int64_t>(Panel_Scale_) * factor / 10000);
     if (Panel_Scale_ < 1)
         Panel_Scale_ = 1;
-    Scale_Widget(Panel_OstrelGAS, Panel_Scale_, old_scale);
-    for (QWidget* w : Panel_OstrelGAS->findChildren<QWidget*>())
-        Scale_Widget(w, Panel_Scale_, old_scale);
+    const QList<QWidget*> children = Panel_OstrelGAS->findChildren<QWidget*>();
+    Remember_Design(Panel_OstrelGAS, old_scale, true);
+    for (QWidget* w : children)
+        Remember_Design(w, old_scale, w->testAttribute(Qt::WA_SetFont));
+    Scale_Widget(Panel_OstrelGAS, Panel_Scale_);
+    for (QWidget* w : children)
+        Scale_Widget(w, Panel_Scale_);
 }
 
 void TForm_OstrelGAS::Timer_ResizeTimer()

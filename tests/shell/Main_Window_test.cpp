@@ -1,0 +1,247 @@
+#include "calibration/TabSheet_AutoCalibration.h"
+#include "link/Link_State.h"
+#include "shell/OstrelMSG_Class.h"
+#include "shell/Param_File.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "shell/TForm_OstrelGAS.h"
+#include "shell/Ui_Windows.h"
+#include "support/Temp_Folder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
+
+// A fresh program start in a temporary start folder.
+class Main_Window : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+
+    void SetUp() override
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+    }
+    void TearDown() override { shell::Destroy_All_Windows(); }
+
+    std::string Ini() const { return Exe_Base() + ".ini"; }
+    void Write_Settings(const std::string& text) { dir.Write(Ini(), text); }
+
+    void Start()
+    {
+        shell::Create_All_Windows();
+        Form_OstrelGAS->Startup_After_Create();
+    }
+    size_t Step_Index(const std::string& step) const
+    {
+        const auto& log = shell::state().Step_Log;
+        return static_cast<size_t>(std::find(log.begin(), log.end(), step) - log.begin());
+    }
+};
+
+TEST_F(Main_Window, StartsInTheFixedOrder)
+{
+    Start();
+    const auto& log = shell::state().Step_Log;
+    // The 22 windows, main window first.
+    std::vector<std::string> created;
+    for (const auto& s : log)
+        if (s.rfind("Create T", 0) == 0)
+            created.push_back(s.substr(7));
+    ASSERT_EQ(created.size(), 22u);
+    for (int i = 0; i < shell::Window_Count(); ++i)
+        EXPECT_EQ(created[static_cast<size_t>(i)], shell::Window_Order()[i]);
+
+    // Inside the main window's creation: the shared objects in their order, all before window 2.
+    const char* const inside[] = {"Title",           "Status_Messages",   "Create_Settings",
+                                  "Init_Configuration", "CLB_Init_Map",   "Init_Oscilloscope",
+                                  "ACB_Init_Page",   "Draw_GEN_Lambda_Trend", "Build_Inject_Panels",
+                                  "Decode_Live_Data", "Create TForm_Sim", "Start_Connect_Program",
+                                  "Send_Identify",   "Startup_After_Create"};
+    for (size_t i = 1; i < std::size(inside); ++i)
+        EXPECT_LT(Step_Index(inside[i - 1]), Step_Index(inside[i])) << inside[i - 1] << " before " << inside[i];
+    ASSERT_NE(shell::Status_Messages, nullptr);
+    EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC0);
+
+    EXPECT_EQ(Form_OstrelGAS->windowTitle().toStdString(), Exe_Base() + "  V3.11 + sound + skins");
+    EXPECT_EQ(shell::state().Start_Folder, dir.Root());
+    EXPECT_EQ(shell::state().Settings_File_Name, Exe_Base() + ".ini");
+    EXPECT_EQ(shell::state().Language_Folder, dir.Root() + "/Language");
+    EXPECT_EQ(shell::state().Config_PNG_Folder, dir.Root() + "/Config_PNG/");
+    EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->count(), 8);
+    EXPECT_EQ(comm::state().Work_State, 2);
+    // No controller: the link shows as down.
+    EXPECT_FALSE(Form_OstrelGAS->Label_ConnectStatus->text().isEmpty());
+    EXPECT_EQ(Form_OstrelGAS->Panel_ConnectStatus_PerCent->text(), "0%");
+}
+
+TEST_F(Main_Window, StartPageComesFromTheSettings)
+{
+    const struct {
+        const char* settings;
+        int page;
+    } cases[] = {
+        {"", 0},
+        {"Select_Page True\r\nPage_Number 6\r\n", 6},
+        {"Select_Page False\r\nPage_Number 6\r\n", 0},
+        {"Select_Page True\r\nPage_Number 9\r\n", 0},
+        {"Select_Page True\r\nPage_Number -1\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SetUp();
+        Write_Settings(c.settings);
+        shell::Create_All_Windows();
+        EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), c.page);
+        EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), 0);
+        shell::Destroy_All_Windows();
+    }
+}
+
+TEST_F(Main_Window, ActivationAsksForTheConfigurationOnceWhenLinked)
+{
+    Start();
+    EXPECT_EQ(shell::state().UI_Ready_Flag, 0);
+    shell::state().Read_CFG_On_Activate = 1;
+    Form_OstrelGAS->FormActivate();
+    EXPECT_EQ(shell::state().UI_Ready_Flag, 1);
+    EXPECT_EQ(comm::state().Request_Code, 0) << "no link, no request";
+    comm::state().Link_Up_Flag = 1;
+    Form_OstrelGAS->FormActivate();
+    EXPECT_EQ(comm::state().Request_Code, 3);
+    comm::state().Request_Code = 0;
+    Form_OstrelGAS->FormActivate();
+    EXPECT_EQ(comm::state().Request_Code, 0);
+}
+
+TEST_F(Main_Window, ShutdownWritesWhatTheSettingsAsk)
+{
+    const struct {
+        const char* settings;
+        bool page_number;
+        bool many_keys;
+    } cases[] = {
+        {"Save_by_Closed False\r\nSelect_Page False\r\n", false, false},
+        {"Save_by_Closed False\r\nSelect_Page True\r\nPage_Number 3\r\n", true, false},
+        {"Save_by_Closed True\r\nEnglish_Menu True\r\nLanguage Polski\r\nSecret_Key Kirdel5381\r\n", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SetUp();
+        // The settings file starts without the shutdown's keys, so what appears was written by it.
+        Write_Settings(c.settings);
+        shell::Create_All_Windows();
+        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(3);
+        if (!c.many_keys) {
+            // Only what shutdown writes may be in the file besides what was there.
+            dir.Write(Ini(), "");
+        }
+        Form_OstrelGAS->FormDestroy();
+        shell::Param_File_Class f;
+        ASSERT_TRUE(f.Load(dir.Path(Ini())));
+        ASSERT_TRUE(f.Find("Language"));
+        EXPECT_EQ(f.Param_Value, c.many_keys ? "Polski" : "English") << "the user's language, never the forced one";
+        ASSERT_TRUE(f.Find("Secret_Key"));
+        EXPECT_EQ(f.Param_Value, "");
+        EXPECT_EQ(f.Find("Page_Number"), c.page_number);
+        if (c.page_number && !c.many_keys)
+            EXPECT_EQ(f.Param_Value, "3");
+        if (!c.many_keys)
+            EXPECT_EQ(f.Param_Keys.size(), c.page_number ? 3u : 2u);
+        else
+            EXPECT_GT(f.Param_Keys.size(), 3u);
+        EXPECT_EQ(shell::Settings().Service_View, 0);
+        EXPECT_EQ(shell::Settings().TxRx_Error_Logging, 0);
+        shell::Destroy_All_Windows();
+    }
+}
+
+TEST_F(Main_Window, NoSettingsFileStartsOnDefaultsAndShutdownCreatesIt)
+{
+    ASSERT_FALSE(dir.Exists(Ini()));
+    Start();
+    EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), 0);
+    Form_OstrelGAS->FormDestroy();
+    EXPECT_TRUE(dir.Exists(Ini()));
+}
+
+TEST_F(Main_Window, ShutdownReplacesTheLoaderProgramWhenANewOneWaits)
+{
+    Start();
+    dir.Write("Kasmore.exe", "old");
+    Form_OstrelGAS->FormDestroy();
+    EXPECT_EQ(dir.Read("Kasmore.exe"), "old");
+    dir.Write("Kasmore_tmp.exe", "new");
+    Form_OstrelGAS->FormDestroy();
+    EXPECT_EQ(dir.Read("Kasmore.exe"), "new");
+    EXPECT_FALSE(dir.Exists("Kasmore_tmp.exe"));
+}
+
+TEST_F(Main_Window, RescalingFollowsTheWindowHeightWithoutDrift)
+{
+    Start();
+    auto* w = Form_OstrelGAS;
+    QWidget* tabs = w->PageControl_OstrelGAS;
+    const QRect designed = tabs->geometry();
+    const double designed_font = w->Panel_OstrelGAS->font().pointSizeF();
+    // Nothing changed: the tick does nothing and the timer stays armed.
+    w->Timer_Resize.start();
+    w->Timer_ResizeTimer();
+    EXPECT_TRUE(w->Timer_Resize.isActive());
+    EXPECT_EQ(w->Panel_Scale(), 10000);
+
+    // A taller window scales the panel by the height; in the normal state the client size of the
+    // start comes back and the full-screen setting is cleared.
+    const int h0 = shell::state().Remembered_Form_Size[1];
+    const int w0 = w->width();
+    shell::Settings().Full_Screen = 1;
+    w->resize(w0 * 2, h0 * 2);
+    w->Timer_ResizeTimer();
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    EXPECT_EQ(w->Panel_Scale(), 20000);
+    EXPECT_EQ(tabs->width(), designed.width() * 2);
+    EXPECT_EQ(w->Panel_OstrelGAS->font().pointSizeF(), designed_font * 2);
+    EXPECT_EQ(w->size(), QSize(shell::state().Remembered_Client_Size[0], shell::state().Remembered_Client_Size[1]));
+    EXPECT_EQ(shell::Settings().Full_Screen, 0);
+    EXPECT_EQ(shell::state().Remembered_Form_Size[1], w->frameGeometry().height());
+}
+
+TEST_F(Main_Window, NewCarPanelHoldsBackRescaling)
+{
+    Start();
+    auto* w = Form_OstrelGAS;
+    w->Panel_New_Car = new QWidget(w->Panel_OstrelGAS);
+    w->show();
+    w->Panel_New_Car->show();
+    w->Timer_Resize.stop();
+    w->FormCanResize();
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    w->Panel_New_Car->hide();
+    w->FormCanResize();
+    EXPECT_TRUE(w->Timer_Resize.isActive());
+}
+
+TEST(Command_Line, ErrorWindowOnlyForTheExactCode)
+{
+    const struct {
+        const char* arg;
+        bool show;
+    } cases[] = {
+        {"Kirdel5381_Errors_Show", true}, {"Kirdel5381", false},       {"Kirdel5381_Errors", false},
+        {"kirdel5381_Errors_Show", false}, {"Kirdel5381_errors_show", false}, {"", false},
+        {"Kirdel5381_Errors_Show ", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::Errors_Show_Requested(c.arg), c.show) << c.arg;
+}
+
+} // namespace
