@@ -1,6 +1,8 @@
 #include "link/Link_Services.h"
 
 #include "link/Link_State.h"
+#include "platform/Port_List.h"
+#include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
 
 namespace comm {
@@ -14,7 +16,8 @@ bool Open_Port()
 void Close_Port() { state().Port_Open_Flag = 0; }
 bool Port_Connected() { return state().Port_Open_Flag != 0; }
 void Set_Port_Name(const std::string&) {}
-bool Port_In_Registry() { return false; }
+// The stored port is one of the system's serial ports now.
+bool Port_In_Registry() { return platform::Serial_Port_Listed(shell::Settings().Port_Name); }
 void Search_Ports() { shell::Log_Step("Search_Ports"); }
 void Start_Connect_Program() { shell::Log_Step("Start_Connect_Program"); }
 void Send_Identify() { shell::Log_Step("Send_Identify"); }

@@ -1,5 +1,7 @@
 #pragma once
 // Globals of the controller link, grouped so a test can start from a fresh set.
+#include "link/Firmware_Features.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,22 @@ struct State {
     // The controller's two current error bytes from the live data.
     uint8_t Controller_Error_Bits[2] = {0, 0};
     std::string Model_Caption;
+
+    // What identification found: protocol version, data lengths of the block replies, features.
+    int32_t Protocol_Version = 0;
+    uint8_t Live_Block_Length = 36;
+    uint8_t Config_Block_Length = 62;
+    uint8_t Map_Block_Length = 36;
+    uint8_t Injector_Block_Length = 4;
+    uint8_t Table_Block_Length = 32;
+    Feature_Set_Kind Applied_Feature_Set = Feature_Set_Kind::Basic;
+    uint8_t SL_Model_Flag = 0;
+    uint8_t Cap_Map_Save = 0;
+    uint8_t Cap_Point_Select = 0;
+    uint8_t Corrector_Feature_Flag = 0;
+    uint8_t RPM_Sensitiv_Enabled = 0;
+    // 0.8479 with the emergency gas start: the pressure codes of those controllers.
+    double Pressure_Factor = 1.0;
 };
 
 State& state();
