@@ -50,6 +50,8 @@ protected:
 
 TEST_F(Main_Window, StartsInTheFixedOrder)
 {
+    // A stored port the system does not list, whatever ports this machine has.
+    Write_Settings("Port_Name /nonexistent/port\r\n");
     Start();
     const auto& log = shell::state().Step_Log;
     // The 22 windows, main window first.
