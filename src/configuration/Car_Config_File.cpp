@@ -41,7 +41,11 @@ std::string Text_Or(const std::string& key, const char* english)
     return text.empty() ? std::string(english) : text;
 }
 
-void Report(const std::string& text) { shell::Show_Message(Kind_Text, text, Red_Text); }
+void Report(const std::string& text)
+{
+    state().Last_File_Error = text;
+    shell::Show_Message(Kind_Text, text, Red_Text);
+}
 
 void Report_Unsafe_Name(const std::string& file)
 {

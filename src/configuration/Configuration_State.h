@@ -52,6 +52,8 @@ struct State {
     // (folder and file in, the chosen ones out; false when cancelled). Tests replace both.
     std::function<QDateTime()> Clock;
     std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
+    // The text of the last car-file failure shown to the user.
+    std::string Last_File_Error;
 };
 
 State& state();

@@ -1,0 +1,489 @@
+// Car configuration files: every key through a save and a load, the keys of other parts kept,
+// history copies, the overwrite question and bad files and names.
+#include "configuration/Car_Config_File.h"
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "configuration/Parameter_Table.h"
+#include "link/Link_State.h"
+#include "shell/Param_File.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "support/Temp_Folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace configuration;
+using C = Configuration_Class;
+
+namespace {
+
+class Car_File : public ::testing::Test {
+protected:
+    Temp_Folder tmp;
+
+    void SetUp() override
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+        reset_state();
+        shell::state().Start_Folder = tmp.Root();
+        shell::state().Settings_File_Name = "Drovan.ini";
+        shell::Settings().CFG_File_Path = tmp.Path("Config");
+        shell::Settings().CFG_File_Name = "AB123.cfg";
+        std::filesystem::create_directories(tmp.Path("Config"));
+        Clock_At(11, 24, 30);
+        Init_Configuration();
+        state().CFG_Load_Path = tmp.Path("Config/AB123.cfg");
+    }
+    void TearDown() override { shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; }; }
+
+    void Clock_At(int h, int m, int s)
+    {
+        QDateTime t(QDate(2026, 3, 7), QTime(h, m, s));
+        state().Clock = [t] { return t; };
+    }
+    C& cfg() { return state().Configuration; }
+    std::string Cfg_Text() { return tmp.Read("Config/AB123.cfg"); }
+    std::string History(const std::string& name) { return "Config/History/AB123/2026.03/" + name; }
+};
+
+// Every keyed field gets a value unlike its default, chosen from the row so new rows are covered.
+void Change_Every_Field(C& c)
+{
+    int32_t n = 0;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (row.group == Key_Group::None)
+            continue;
+        ++n;
+        if (row.field.is_flag()) {
+            row.field.Set_Int(c, row.field.Get_Int(c) ? 0 : 1);
+            continue;
+        }
+        switch (row.rule) {
+        case Key_Rule::List_Name:
+            row.field.Set_Text(c, row.type_list == Type_List::RPM_Source    ? "1:3"
+                                  : row.type_list == Type_List::Inject_Type ? "KEIHIN"
+                                                                            : "0,8 - 1,6 V");
+            break;
+        case Key_Rule::Level_Name: row.field.Set_Text(c, "HANA"); break;
+        case Key_Rule::Inject_Num: row.field.Set_Int(c, 8); break;
+        case Key_Rule::Comment: row.field.Set_Text(c, "first line\r\nsecond line"); break;
+        default:
+            if (row.field.is_text())
+                row.field.Set_Text(c, std::string("Text of ") + row.name);
+            else
+                row.field.Set_Int(c, row.field.Get_Int(c) + 1000 + n);
+        }
+    }
+}
+
+// The names of the fields that differ, for a readable failure.
+std::string Differences(const C& got, const C& want)
+{
+    std::string out;
+    for (const Param_Desc& row : Parameter_Table()) {
+        bool same = row.field.is_text() ? row.field.Get_Text(got) == row.field.Get_Text(want)
+                                        : row.field.Get_Int(got) == row.field.Get_Int(want);
+        if (!same)
+            out += std::string(" ") + row.name;
+    }
+    return out;
+}
+
+void Expect_Keyed_Fields_Equal(const C& got, const C& want)
+{
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (row.group == Key_Group::None)
+            continue;
+        SCOPED_TRACE(row.name);
+        if (row.field.is_text())
+            EXPECT_EQ(row.field.Get_Text(got), row.field.Get_Text(want));
+        else
+            EXPECT_EQ(row.field.Get_Int(got), row.field.Get_Int(want));
+    }
+}
+
+TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
+{
+    comm::state().Firmware_Version = 410;  // keeps Car_ID and any injector count
+    state().Car_File_Named_Flag = 1;
+    cfg().Car_ID = 0x1234;
+    const C defaults = cfg();
+    C changed = defaults;
+    Change_Every_Field(changed);
+
+    for (bool power : {true, false}) {
+        comm::state().Power_Input_Flag = power;
+        for (const C* source : std::initializer_list<const C*>{&defaults, &changed}) {
+            SCOPED_TRACE(std::string(source == &defaults ? "defaults" : "changed") + (power ? ", power" : ""));
+            cfg() = *source;
+            ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+            cfg() = source == &defaults ? changed : defaults;
+            ASSERT_TRUE(Load_Car_Config_File());
+            Expect_Keyed_Fields_Equal(cfg(), *source);
+        }
+    }
+    std::string text = Cfg_Text();
+    // Keys read back from the file are written upper-cased; both fifth-support keys stand.
+    EXPECT_NE(shell::Upper_Ascii(text).find("SUPP_LAMBDA "), std::string::npos);
+    EXPECT_NE(shell::Upper_Ascii(text).find("SUPP_POWER "), std::string::npos);
+    // Flags in their words, comments on one line, every line ended by CR LF.
+    EXPECT_NE(text.find("False {"), std::string::npos) << text;
+    EXPECT_NE(text.find("first line\x1D\x1Asecond line {"), std::string::npos);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+}
+
+TEST_F(Car_File, KeysOfOtherPartsAndOlderVersionsSurviveASave)
+{
+    const std::string foreign[][2] = {
+        {"GAS_POINT_1", "2500"},  {"PETROL_POINT_1", "3100"}, {"MAP_GAS_3", "77"},
+        {"ACB_INJECT_FACTOR1", "1.05"}, {"LAMBDA_CORR_U", "16384"}, {"DEPEND_COLS", "5"},
+        {"SOME_OLD_KEY", "kept as it was"}, {"TOTAL ERROR 3", "Old sensor fault"},
+    };
+    std::string file = "PG_Temper                    45 {first}\r\n";
+    for (const auto& kv : foreign)
+        file += shell::Pad_Key(kv[0]) + kv[1] + " {remark of " + kv[0] + "}\r\n";
+    tmp.Write("Config/AB123.cfg", file);
+
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().PG_Temper, 45);
+    ASSERT_TRUE(Save_Car_Config_File());
+
+    shell::Param_File_Class saved;
+    ASSERT_TRUE(saved.Load(tmp.Path("Config/AB123.cfg")));
+    EXPECT_EQ(saved.Param_Keys.front(), "PG_TEMPER");  // kept its line
+    EXPECT_EQ(tmp.Read("Config/AB123.cfg").rfind("PG_Temper ", 0), 0u);
+    for (size_t i = 0; i < std::size(foreign); ++i) {
+        SCOPED_TRACE(foreign[i][0]);
+        ASSERT_TRUE(saved.Find(foreign[i][0]));
+        EXPECT_EQ(saved.Param_Value, foreign[i][1]);
+        EXPECT_EQ(saved.Param_Remark, std::string("remark of ") + foreign[i][0]);
+        EXPECT_EQ(saved.Param_Index, static_cast<int32_t>(i + 1));
+    }
+}
+
+TEST_F(Car_File, StartUpLoadsTheLastFileAndMissingKeysKeepTheDefaults)
+{
+    reset_state();
+    Init_Configuration();
+    const C defaults = cfg();
+
+    tmp.Write("Config/AB123.cfg", "PG_TEMPER 45\r\nliambda_type=0 - 5 V +\nLevel_Low false {x}\r\n"
+                                  "Car_Model Golf {m}\r\n");
+    reset_state();
+    Init_Configuration();
+    C want = defaults;
+    want.PG_Temper = 45;
+    want.Liambda_Type = "0 - 5 V +";
+    want.Lambda_Divisor = 5;  // derived later by the page, not by the load
+    want.Level_Low = 0;
+    want.Car_Model = "Golf";
+    want.Car_ID = 0xFFFF;  // absent
+    want.Program_Name = "";  // absent: the identity of no controller
+    EXPECT_EQ(Differences(cfg(), want), "");
+
+    // "Default" loads nothing.
+    shell::Settings().CFG_File_Name = "Default";
+    reset_state();
+    Init_Configuration();
+    EXPECT_EQ(Differences(cfg(), defaults), "");
+}
+
+TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
+{
+    const C before = cfg();
+    struct Case {
+        const char* line;
+    };
+    const char* lines[] = {
+        "PG_Temper",                            // key alone
+        "PG_Pressure abc {x}",                  // not a number
+        "PG_RPM 99999999999 {x}",               // beyond 32 bits
+        "PG_Time 12abc",                        // digits then text
+        "PG_Delay 3.5",                         // not an integer
+        "GP_Buzzer yes {x}",                    // not True/False
+        "Save_Map 1",                           // not True/False
+        "Inject_Type Error {x}",                // not in the list
+        "RPM_Source 7 {x}",                     // the count text
+        "Liambda_Type 0 - 2 V {x}",             // unknown
+        "Level_Type Nonsense {x}",              // unknown record
+        "Inject_Num 0 {x}",                     // no injectors
+        "Inject_Num 300 {x}",                   // low byte 44
+        "{ a comment line",                     //
+        "[Section]",                            //
+        "GP_Time",                              // truncated last line
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        tmp.Write("Config/AB123.cfg", std::string(line) + "\r\n");
+        cfg() = before;
+        EXPECT_TRUE(Load_Car_Config_File());
+        // Absent program keys clear the identity; an absent Car_ID means none.
+        C want = before;
+        want.Program_Name = "";
+        want.Car_ID = 0xFFFF;
+        EXPECT_EQ(Differences(cfg(), want), "");
+    }
+    // Empty file, binary garbage and a cut line.
+    for (std::string bytes : {std::string(), std::string("\0\0\xFF\x1A garbage", 13), std::string("PG_Temper 4")}) {
+        tmp.Write("Config/AB123.cfg", bytes);
+        cfg() = before;
+        EXPECT_TRUE(Load_Car_Config_File());
+        EXPECT_EQ(List_Index_Of(cfg().Inject_Type, state().Inject_Type_List), 1);
+        EXPECT_EQ(Level_Type_Index(cfg().Level_Type), 1);
+    }
+    EXPECT_EQ(cfg().PG_Temper, 4);
+}
+
+TEST_F(Car_File, NumberRulesOfSomeKeys)
+{
+    comm::state().Firmware_Version = 410;
+    // The injector count takes the value's low byte: 262 is 6.
+    tmp.Write("Config/AB123.cfg", "Inject_Num 262\r\nCar_ID 70000\r\nPG_Temper $3C\r\n");
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Inject_Num, 6);
+    EXPECT_EQ(cfg().PG_Temper, 60);
+    EXPECT_EQ(cfg().Car_ID, 70000);
+
+    // A file holding only the lambda key leaves the fifth support alone while it is power.
+    comm::state().Power_Input_Flag = 1;
+    cfg().Supp_Lambda = 1400;
+    tmp.Write("Config/AB123.cfg", "Supp_Lambda 300\r\n");
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Supp_Lambda, 1400);
+
+    // Program keys: absent clears them, but only while no controller is linked.
+    cfg().Program_Name = "Klv 4";
+    cfg().Work_Gas = 90;
+    tmp.Write("Config/AB123.cfg", "Program_Version 4.10\r\n");
+    comm::state().Link_Up_Flag = 1;
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Program_Name, "Klv 4");
+    comm::state().Link_Up_Flag = 0;
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Program_Name, "");
+    EXPECT_EQ(cfg().Program_Version, "4.10");
+    EXPECT_EQ(cfg().Work_Gas, 0);
+}
+
+TEST_F(Car_File, TextsThatWouldBreakTheLineFormatAreWrittenSafely)
+{
+    state().Car_File_Named_Flag = 1;
+    cfg().Car_Model = "Golf {GTI}\r\nPG_TEMPER 99";
+    cfg().User_Name = "  Smith  ";
+    ASSERT_TRUE(Save_Car_Config_File());
+    cfg().PG_Temper = 30;
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Car_Model, "Golf (GTI}  PG_TEMPER 99");
+    EXPECT_EQ(cfg().PG_Temper, 30);
+    EXPECT_EQ(cfg().User_Name, "Smith");
+}
+
+TEST_F(Car_File, SaveByPageWithoutANamedCar)
+{
+    shell::Settings().Save_Load_Data = 0;
+    struct Case {
+        int page;
+        bool has_config;
+    };
+    for (Case k : {Case{3, false}, Case{2, false}, Case{1, true}}) {
+        SCOPED_TRACE(k.page);
+        std::filesystem::remove(tmp.Path("Config/AB123.cfg"));
+        shell::state().Active_Page = k.page;
+        ASSERT_TRUE(Save_Car_Config_File());
+        EXPECT_EQ(Cfg_Text().find("PG_Temper") != std::string::npos, k.has_config);
+        EXPECT_TRUE(tmp.Exists(History("07_11.24.cfg")));
+    }
+}
+
+TEST_F(Car_File, ErrorKeysReplaceTheirNumbersAndLeaveTheRest)
+{
+    comm::State& l = comm::state();
+    l.Corrector_Feature_Flag = 1;
+    state().GP_Link_Label_Enabled = 1;
+    l.Controller_Error_Bits[0] = 0x11;
+    l.Controller_Error_Bits[1] = 0x00;
+    ASSERT_TRUE(Save_Car_Config_File());
+    l.Controller_Error_Bits[0] = 0x00;
+    l.Controller_Error_Bits[1] = 0x82;  // link twice, then the calibration block
+    ASSERT_TRUE(Save_Car_Config_File());
+    l.Controller_Error_Bits[0] = 0x80;  // alone and with the corrector: no error
+    l.Controller_Error_Bits[1] = 0x00;
+    ASSERT_TRUE(Save_Car_Config_File());
+
+    shell::Param_File_Class f;
+    ASSERT_TRUE(f.Load(tmp.Path("Config/AB123.cfg")));
+    const char* remarks[] = {"ErrPress 02", "ErrPress 02", "ErrPress 80"};
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(f.Find("Total error " + std::to_string(n)));
+        EXPECT_EQ(f.Param_Remark, remarks[n - 1]);
+    }
+    EXPECT_FALSE(f.Find("Total error 4"));
+    EXPECT_EQ(std::count(f.Param_Keys.begin(), f.Param_Keys.end(), "TOTAL ERROR 1"), 1);
+}
+
+TEST_F(Car_File, HistoryCopiesAreNamedByDateAndNeverOverwritten)
+{
+    ASSERT_TRUE(Save_Car_Config_File());
+    const std::string first = History("07_11.24.cfg");
+    ASSERT_TRUE(tmp.Exists(first));
+    EXPECT_EQ(tmp.Read(first), Cfg_Text());
+
+    // The same contents in the same minute: nothing new.
+    Clock_At(11, 24, 59);
+    ASSERT_TRUE(Save_Car_Config_File());
+    EXPECT_FALSE(tmp.Exists(History("07_11.24_2.cfg")));
+
+    // Other contents in the same minute go beside the earlier copy, which stays as it was.
+    const std::string first_text = tmp.Read(first);
+    for (int n = 2; n <= 3; ++n) {
+        cfg().PG_Temper = 40 + n;
+        ASSERT_TRUE(Save_Car_Config_File());
+        const std::string copy = History("07_11.24_" + std::to_string(n) + ".cfg");
+        ASSERT_TRUE(tmp.Exists(copy));
+        EXPECT_EQ(tmp.Read(copy), Cfg_Text());
+    }
+    EXPECT_EQ(tmp.Read(first), first_text);
+
+    Clock_At(9, 5, 0);
+    ASSERT_TRUE(Save_Car_Config_File());
+    EXPECT_TRUE(tmp.Exists(History("07_09.05.cfg")));
+    EXPECT_EQ(Save_CFG_History(tmp.Path("Config"), "../AB123.cfg"), "");
+}
+
+TEST_F(Car_File, UnsafeCarNumbersAreRefusedWithoutTouchingAFile)
+{
+    const std::string long_name = std::string(200, 'A') + ".cfg";
+    const char* names[] = {"", ".cfg", "../AB123.cfg", "..", "a/b.cfg", "a\\b.cfg", "AB\n12.cfg",
+                           "AB\x01.cfg", "x..cfg"};
+    std::vector<std::string> all(std::begin(names), std::end(names));
+    all.push_back(long_name);
+    for (const std::string& name : all) {
+        SCOPED_TRACE(name);
+        state().Last_File_Error.clear();
+        shell::Settings().CFG_File_Name = name;
+        EXPECT_FALSE(Save_Car_Config_File());
+        EXPECT_NE(state().Last_File_Error.find("cannot be used as a file name"), std::string::npos);
+    }
+    // Nothing was written anywhere below the start folder.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.Root()))
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+    EXPECT_TRUE(Is_Safe_CFG_File_Name("AB123.cfg"));
+    EXPECT_TRUE(Is_Safe_CFG_File_Name("Skoda Octavia 2015.cfg"));
+}
+
+TEST_F(Car_File, AFolderThatCannotBeMadeStopsTheSaveWithAMessage)
+{
+    // The configuration folder is missing and a plain file stands where it would be created.
+    shell::Settings().CFG_File_Path = tmp.Path("gone");
+    tmp.Write("Config.tmp", "x");
+    std::filesystem::remove_all(tmp.Path("Config"));
+    tmp.Write("Config", "not a folder");
+    const C before = cfg();
+    EXPECT_FALSE(Save_Car_Config_File());
+    EXPECT_NE(state().Last_File_Error.find("cannot be created"), std::string::npos);
+    EXPECT_EQ(tmp.Read("Config"), "not a folder");
+    EXPECT_EQ(Differences(cfg(), before), "");
+}
+
+TEST_F(Car_File, AFailedWriteKeepsTheOldFileAndMakesNoCopy)
+{
+    tmp.Write("Config/AB123.cfg", "PG_Temper 45 {old}\r\n");
+    // A folder where the save's temporary file would go makes the write fail, whoever runs it.
+    std::filesystem::create_directories(tmp.Path("Config/AB123.cfg.tmp~/x"));
+    cfg().PG_Temper = 50;
+    EXPECT_FALSE(Save_Car_Config_File());
+    EXPECT_NE(state().Last_File_Error.find("not saved"), std::string::npos) << state().Last_File_Error;
+    EXPECT_EQ(Cfg_Text(), "PG_Temper 45 {old}\r\n");
+    EXPECT_FALSE(tmp.Exists("Config/History"));
+    EXPECT_EQ(cfg().PG_Temper, 50);
+
+    // A history tree that cannot be made leaves the saved file and says so.
+    std::filesystem::remove_all(tmp.Path("Config/AB123.cfg.tmp~"));
+    tmp.Write("Config/History", "a file in the way");
+    state().Last_File_Error.clear();
+    EXPECT_TRUE(Save_Car_Config_File());
+    EXPECT_NE(Cfg_Text().find("50"), std::string::npos);
+    EXPECT_NE(state().Last_File_Error.find("cannot be created"), std::string::npos);
+}
+
+TEST_F(Car_File, OverwriteQuestionAnsweredYesAndNo)
+{
+    std::string asked;
+    shell::Settings().Save_Dir = 1;
+    state().Car_Number_Changed_Flag = 1;
+    shell::Ask_Yes_No_Handler() = [&](const std::string&, const std::string& q) {
+        asked = q;
+        return true;
+    };
+    Ask_CFG_OverWrite();
+    EXPECT_EQ(asked.rfind(Current_CFG_Path() + " ", 0), 0u) << asked;
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "AB123.cfg");
+    EXPECT_EQ(state().Car_Number_Changed_Flag, 0);
+    shell::Param_File_Class ini;
+    ASSERT_TRUE(ini.Load(tmp.Path("Drovan.ini")));
+    ASSERT_TRUE(ini.Find("CFG_File_Name"));
+    EXPECT_EQ(ini.Param_Value, "AB123.cfg");
+
+    // No, then the dialog picks another file; No, then the dialog is cancelled.
+    shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
+    state().Choose_CFG_Save_File = [&](std::string& folder, std::string& file) {
+        EXPECT_EQ(file, "AB123.cfg");
+        folder = tmp.Path("Other");
+        file = "CD456.cfg";
+        return true;
+    };
+    Ask_CFG_OverWrite();
+    EXPECT_EQ(shell::Settings().CFG_File_Path, tmp.Path("Other"));
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "CD456.cfg");
+    ASSERT_TRUE(ini.Load(tmp.Path("Drovan.ini")));
+    ASSERT_TRUE(ini.Find("CFG_File_Name"));
+    EXPECT_EQ(ini.Param_Value, "CD456.cfg");
+
+    state().Choose_CFG_Save_File = [](std::string&, std::string&) { return false; };
+    Ask_CFG_OverWrite();
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "CD456.cfg");
+}
+
+TEST_F(Car_File, CurrentFileFromTheHistoryTreeAndFileState)
+{
+    const std::string cfg_folder = tmp.Path("Config");
+    Set_Current_CFG_File(cfg_folder + "/History/AB123/2026.03", "07_11.24.cfg");
+    EXPECT_EQ(shell::Settings().CFG_File_Path, cfg_folder);
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "AB123.cfg");
+    EXPECT_EQ(state().CFG_Load_Path, cfg_folder + "/History/AB123/2026.03/07_11.24.cfg");
+
+    // A folder merely named like the history tree is an ordinary folder.
+    Set_Current_CFG_File(tmp.Path("HistoryOld"), "XY.cfg");
+    EXPECT_EQ(shell::Settings().CFG_File_Path, tmp.Path("HistoryOld"));
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "XY.cfg");
+
+    std::string key;
+    bool visible = true;
+    uint32_t color = 0;
+    Car_File_State_Text("", key, visible, color);
+    EXPECT_FALSE(visible);
+    shell::Settings().CFG_File_Path = cfg_folder;
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    Car_File_State_Text("AB123", key, visible, color);
+    EXPECT_EQ(key, "Error_NewWrite");
+    tmp.Write("Config/AB123.cfg", "");
+    Car_File_State_Text("AB123", key, visible, color);
+    EXPECT_EQ(key, "Error_ExistWrite");
+    cfg().Car_File_Base = "ab123";
+    Car_File_State_Text("AB123", key, visible, color);
+    EXPECT_EQ(key, "Error_CurrentWrite");
+    EXPECT_EQ(color, 0x008000u);
+}
+
+TEST_F(Car_File, CommentsKeepTheirLineBreaks)
+{
+    EXPECT_EQ(Encode_Car_Comments("ab\r\ncd"), "ab\x1D\x1A" "cd");
+    EXPECT_EQ(Decode_Car_Comments("ab\x1D\x1A" "cd"), "ab\r\ncd");
+}
+
+} // namespace
