@@ -21,11 +21,8 @@ struct State {
     uint8_t Work_State = 2;
     uint8_t Temperature_First_Use = 1;
     int32_t Firmware_Version = 0;
-    // The controller keeps a map-save count in the high 4 bits of Period_Save_Map.
-    uint8_t Cap_Map_Save = 0;
     // A parameter write reached the controller since the car file was last saved.
     uint8_t CFG_Unsaved_Flag = 0;
-    uint8_t Corrector_Feature_Flag = 0;
     // The controller's two current error bytes from the live data.
     uint8_t Controller_Error_Bits[2] = {0, 0};
     std::string Model_Caption;
