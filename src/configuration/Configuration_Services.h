@@ -1,6 +1,7 @@
 #pragma once
 // What the shell, the link and the pages ask of the configuration side.
 #include <cstdint>
+#include "texts/Text_Table.h"
 
 namespace configuration {
 
@@ -30,5 +31,7 @@ void Restart_Lambda_Trends();
 void Lambda_Type_Changed();
 // Edit_Car_Num and the two file edits of the Settings page show the current car file.
 void Show_Car_File_Names();
+// Built-in English texts of the windows below, asked after the general tables; filled in with them.
+texts::Text_Table DTB_Text_En(); // client database window
 
 } // namespace configuration

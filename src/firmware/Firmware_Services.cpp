@@ -15,4 +15,6 @@ void reset_state() { Storage() = State{}; }
 
 void Open_Loader() {}
 
+texts::Text_Table Loader_Text_En() { return {}; }
+
 } // namespace firmware

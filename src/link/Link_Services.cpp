@@ -35,4 +35,6 @@ void Version_Gate_Inject_Auto() {}
 void Version_Gate_Inject_Auto_Value() {}
 void Version_Gate_Inject_Correction() {}
 
+texts::Text_Table PSW_Text_En() { return {}; }
+
 } // namespace comm

@@ -2,6 +2,7 @@
 // What the shell and the configuration ask of the controller link.
 #include <cstdint>
 #include <string>
+#include "texts/Text_Table.h"
 
 namespace comm {
 
@@ -32,5 +33,7 @@ void Apply_Capabilities();
 void Version_Gate_Inject_Auto();
 void Version_Gate_Inject_Auto_Value();
 void Version_Gate_Inject_Correction();
+// Built-in English texts of the windows below, asked after the general tables; filled in with them.
+texts::Text_Table PSW_Text_En(); // device password window
 
 } // namespace comm

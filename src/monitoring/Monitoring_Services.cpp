@@ -11,4 +11,7 @@ void Build_Inject_Panels() { shell::Log_Step("Build_Inject_Panels"); }
 void Play_Welcome_Sound() { shell::Log_Step("Play_Welcome_Sound"); }
 void Save_OSC_Settings() { shell::Log_Step("Save_OSC_Settings"); }
 
+texts::Text_Table Drive_Text_En() { return {}; }
+texts::Text_Table Sound_Text_En() { return {}; }
+
 } // namespace monitoring

@@ -1,9 +1,34 @@
 #include "platform/Code_Page.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
+#include <QList>
+
 namespace platform {
+
+namespace {
+
+// One conversion descriptor for the length of one call.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
 
 const char* Code_Page_Name(int charset)
 {
@@ -23,56 +48,60 @@ QString To_Unicode(const std::string& bytes, int charset)
 {
     if (bytes.empty())
         return {};
-    iconv_t cd = iconv_open("UTF-16LE", Code_Page_Name(charset));
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    Converter cd("UTF-16LE", Code_Page_Name(charset));
+    if (!cd.ok())
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    // One byte at a time: a byte the code page leaves undefined becomes U+FFFD and the rest goes on.
-    for (unsigned char c : bytes) {
-        char in = static_cast<char>(c);
-        char* inp = &in;
-        size_t inleft = 1;
-        char16_t buf[4];
-        char* outp = reinterpret_cast<char*>(buf);
-        size_t outleft = sizeof buf;
-        if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            out.append(QChar(0xFFFD));
-            continue;
-        }
-        size_t n = (sizeof buf - outleft) / 2;
-        for (size_t i = 0; i < n; ++i)
-            out.append(QChar(buf[i]));
+    // Single-byte code pages give at most two UTF-16 bytes per byte (one code unit).
+    std::u16string buf(bytes.size() + 1, u'\0');
+    char* inp = const_cast<char*>(bytes.data());
+    size_t inleft = bytes.size();
+    char* outp = reinterpret_cast<char*>(buf.data());
+    size_t outleft = buf.size() * sizeof(char16_t);
+    while (inleft > 0) {
+        if (iconv(cd.get(), &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            break; // cannot happen with the size above; keep what was converted
+        // A byte the code page leaves undefined shows as U+FFFD and the rest goes on.
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        if (outleft < sizeof(char16_t))
+            break;
+        char16_t replacement = u'\uFFFD';
+        std::memcpy(outp, &replacement, sizeof replacement);
+        outp += sizeof replacement;
+        outleft -= sizeof replacement;
+        ++inp;
+        --inleft;
     }
-    iconv_close(cd);
-    return out;
+    const size_t units = (buf.size() * sizeof(char16_t) - outleft) / sizeof(char16_t);
+    return QString(reinterpret_cast<const QChar*>(buf.data()), static_cast<qsizetype>(units));
 }
 
 std::string From_Unicode(const QString& text, int charset)
 {
     if (text.isEmpty())
         return {};
-    iconv_t cd = iconv_open(Code_Page_Name(charset), "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    Converter cd(Code_Page_Name(charset), "UTF-32LE");
+    if (!cd.ok())
         return text.toLatin1().toStdString();
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
-    for (QChar ch : text) {
-        char16_t u = ch.unicode();
+    // One character at a time, so one that the code page cannot hold becomes one "?".
+    const QList<uint> code_points = text.toUcs4();
+    for (uint code_point : code_points) {
+        char32_t u = code_point;
         char* inp = reinterpret_cast<char*>(&u);
-        size_t inleft = 2;
+        size_t inleft = sizeof u;
         char buf[8];
         char* outp = buf;
         size_t outleft = sizeof buf;
-        if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd.get(), &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) {
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
             out.push_back('?');
             continue;
         }
         out.append(buf, sizeof buf - outleft);
     }
-    iconv_close(cd);
     return out;
 }
 

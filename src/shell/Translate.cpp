@@ -1,14 +1,271 @@
 #include "shell/Translate.h"
 
+#include "calibration/Calibration_Services.h"
+#include "configuration/Configuration_Services.h"
+#include "firmware/Firmware_Services.h"
+#include "link/Link_Services.h"
+#include "monitoring/Monitoring_Services.h"
 #include "platform/Code_Page.h"
+#include "platform/File_System.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_Services.h"
+#include "shell/Shell_State.h"
+#include "texts/Text_Table.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace shell {
 
-std::string Translate(const std::string& key) { return key == "Panel_ConnectStatus_Not_Connect" ? "Not connected" : std::string(); }
-std::string Translate_Once(const std::string& key) { return Translate(key); }
-bool Load_Language_File() { return false; }
-void Release_Language_File() {}
+namespace {
+
+Translation_State& Storage()
+{
+    static Translation_State s;
+    return s;
+}
+
+bool Is_English() { return Settings().Language == "English"; }
+
+// Only a to z: the language files are 8-bit texts in many code pages, whose upper halves differ.
+std::string Upper_Ascii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool Is_Blank_Or_Control(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+texts::Text_Table General_Table() { return texts::English_Text; }
+texts::Text_Table Tool_Tip_Table() { return texts::English_Text_2; }
+
+// The built-in tables in the order they are asked; the first that holds a key gives its text.
+using Table_Source = texts::Text_Table (*)();
+constexpr Table_Source English_Table[] = {
+    General_Table,
+    Tool_Tip_Table,
+    configuration::DTB_Text_En,
+    monitoring::Drive_Text_En,
+    calibration::RPM_Scaler_Text_En,
+    firmware::Loader_Text_En,
+    comm::PSW_Text_En,
+    calibration::Lambda_Text_En,
+    monitoring::Sound_Text_En,
+    Font_Text_En,
+    Color_Slot_Caption,
+};
+
+bool Read_Language_File(Language_Lists& lists)
+{
+    lists.Clear();
+    const std::string path = Language_File_Path(Settings().Language);
+    if (path.empty())
+        return false;
+    std::string bytes;
+    if (!platform::Read_File(path, bytes))
+        return false;
+    Parse_Language_File(bytes, lists);
+    return true;
+}
+
+std::string Lookup(const Language_Lists& lists, const std::string& key)
+{
+    if (Is_English())
+        return English_Text(key);
+    if (const std::string* text = lists.Find(Upper_Ascii(key)))
+        return *text;
+    return English_Text(key);
+}
+
+} // namespace
+
+void Language_Lists::Add(std::string key, std::string text)
+{
+    First_Index.try_emplace(key, Language_Keys.size());
+    Language_Keys.push_back(std::move(key));
+    Language_Texts.push_back(std::move(text));
+}
+
+void Language_Lists::Clear()
+{
+    Language_Keys.clear();
+    Language_Texts.clear();
+    First_Index.clear();
+}
+
+const std::string* Language_Lists::Find(const std::string& upper_key) const
+{
+    auto it = First_Index.find(upper_key);
+    return it == First_Index.end() ? nullptr : &Language_Texts[it->second];
+}
+
+Translation_State& translation_state() { return Storage(); }
+
+void reset_translation_state() { Storage() = Translation_State{}; }
+
+void Parse_Language_File(const std::string& bytes, Language_Lists& lists)
+{
+    size_t pos = 0;
+    bool first_line = true;
+    while (pos < bytes.size()) {
+        // A line ends at CR, LF or CR LF.
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string_view line(bytes.data() + pos, end - pos);
+        pos = end + 1;
+        if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
+            ++pos;
+        if (first_line) {
+            first_line = false;
+            continue;
+        }
+        size_t start = 0;
+        while (start < line.size() && Is_Blank_Or_Control(line[start]))
+            ++start;
+        line.remove_prefix(start);
+        if (line.empty() || line.front() == '{')
+            continue;
+        size_t cut = line.find_first_of(" \t");
+        std::string key(line.substr(0, cut));
+        std::string_view text;
+        if (cut != std::string_view::npos) {
+            text = line.substr(cut);
+            while (!text.empty() && Is_Blank_Or_Control(text.front()))
+                text.remove_prefix(1);
+            while (!text.empty() && Is_Blank_Or_Control(text.back()))
+                text.remove_suffix(1);
+        }
+        lists.Add(Upper_Ascii(std::move(key)), std::string(text));
+    }
+}
+
+std::string Language_File_Path(const std::string& language)
+{
+    // A language names a file in the language folder, never a path elsewhere.
+    if (language.empty() || language.find_first_of("/\\") != std::string::npos || language == "." ||
+        language == "..")
+        return {};
+    const std::string folder = state().Language_Folder;
+    if (folder.empty())
+        return {};
+    return platform::Find_File_No_Case(folder, language + ".lng");
+}
+
+bool Load_Language_File()
+{
+    Translation_State& s = Storage();
+    s.Lists_Loaded = true;
+    return Read_Language_File(s.Lists);
+}
+
+void Release_Language_File()
+{
+    Translation_State& s = Storage();
+    s.Lists.Clear();
+    s.Lists_Loaded = false;
+}
+
+std::string Translate(const std::string& key) { return Lookup(Storage().Lists, key); }
+
+std::string Translate_Once(const std::string& key)
+{
+    if (Is_English())
+        return English_Text(key);
+    // Lists of its own: a load that a caller has open stays as it is.
+    Language_Lists lists;
+    Read_Language_File(lists);
+    return Lookup(lists, key);
+}
+
+std::string Translate_Menu(const std::string& key)
+{
+    if (Settings().English_Menu)
+        return English_Text(key);
+    return Translate(key);
+}
+
+std::string Translate_For_File(const std::string& key)
+{
+    Scoped_English english;
+    return Translate_Once(key);
+}
+
+std::string English_Text(const std::string& key)
+{
+    for (Table_Source source : English_Table)
+        if (const texts::Text_Pair* pair = texts::Find_Text(source(), key))
+            return std::string(pair->Text);
+    return {};
+}
+
+std::string Form_Caption_English(const std::string& key)
+{
+    if (!Settings().English_Menu)
+        return {};
+    Scoped_English english;
+    return Translate_Once(key);
+}
+
+void Begin_Translation()
+{
+    if (!Is_English())
+        Load_Language_File();
+}
+
+void End_Translation()
+{
+    if (!Is_English())
+        Release_Language_File();
+}
+
+Language_Name_List Scan_Languages()
+{
+    Language_Name_List names;
+    names[0] = "English";
+    const std::string folder = state().Language_Folder;
+    std::vector<std::string> found;
+    std::error_code ec;
+    if (!folder.empty()) {
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code type_ec;
+            if (it->is_directory(type_ec))
+                continue;
+            std::string name = it->path().filename().string();
+            if (name.size() < 4 || Upper_Ascii(name.substr(name.size() - 4)) != ".LNG")
+                continue;
+            // The name before its first dot: "Rus.old.lng" lists "Rus".
+            found.push_back(name.substr(0, name.find('.')));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (size_t i = 0; i < found.size() && i + 1 < names.size(); ++i)
+        names[i + 1] = found[i];
+    return names;
+}
+
+Scoped_English::Scoped_English(bool only_with_English_Menu)
+{
+    Settings_Class& st = Settings();
+    saved_ = st.Language;
+    outer_saved_ = Storage().Saved_Language;
+    Storage().Saved_Language = saved_;
+    if (!only_with_English_Menu || st.English_Menu)
+        st.Language = "English";
+}
+
+Scoped_English::~Scoped_English()
+{
+    Settings().Language = saved_;
+    Storage().Saved_Language = outer_saved_;
+}
+
 QString Ui_Text(const std::string& key) { return Decode_Text(Translate(key)); }
-QString Decode_Text(const std::string& bytes) { return platform::To_Unicode(bytes, 0); }
+
+QString Decode_Text(const std::string& bytes) { return platform::To_Unicode(bytes, Storage().Language_Charset); }
+
+std::string Encode_Text(const QString& text) { return platform::From_Unicode(text, Storage().Language_Charset); }
 
 } // namespace shell
