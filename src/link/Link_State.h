@@ -36,7 +36,10 @@ struct State {
     uint8_t Table_Block_Length = 32;
     Feature_Set_Kind Applied_Feature_Set = Feature_Set_Kind::Basic;
     uint8_t SL_Model_Flag = 0;
+    // The controller keeps a map-save count in the high 4 bits of Period_Save_Map.
+    uint8_t Cap_Map_Save = 0;
     uint8_t Cap_Point_Select = 0;
+    uint8_t Corrector_Feature_Flag = 0;
     uint8_t RPM_Sensitiv_Enabled = 0;
     // 0.8479 with the emergency gas start: the pressure codes of those controllers.
     double Pressure_Factor = 1.0;
