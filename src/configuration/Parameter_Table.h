@@ -89,6 +89,41 @@ enum class Default_Set : uint8_t {
     Type_Fields,  // Default_Type_Fields, at start-up only
 };
 
+// Block_Protocol: how a field travels in the write frame of its letter and in the configuration
+// block, which holds letter L's two bytes at offset 2 + 2 * (L - "A").
+enum class Block_Codec : uint8_t {
+    None,
+    Byte,              // the value in one byte
+    Word,              // 16 bits
+    Word_Milli,        // value * 1000 as 16 bits
+    Level_Word,        // 10 bits; the flags of the letter share the high byte
+    Temperature,       // degrees through the temperature table
+    Pressure,          // tenths of a bar as a sensor code
+    RPM_Period,        // engine speed as its ignition period
+    List_Index,        // 1-based index of the name in the row's type list
+    Level_Index,       // 1-based index of the level sensor type
+    Inject_Num,        // one byte, read back through Set_Inject_Num
+    Half,              // value / 2 in one byte
+    Time_128,          // one byte; 0 travels as 128 from firmware 2.05
+    Flag,              // the mask bit of the slot
+    Flag_Inverted,     // the mask bit set while the flag is clear
+    Influence_Press,   // influence byte; support the code of the support pressure, scale 32768
+    Influence_Press_Signed,  // the same, read back with the sign in bit 7
+    Influence_Temp,    // influence byte; support the support value, scale 4096
+    Lambda_Influence,  // the "Q" frame: influence and the scaled lambda support
+};
+enum class Block_Slot : uint8_t { Word, P1, P2 };
+
+struct Block_Place {
+    uint8_t letter = 0;  // 0: not carried
+    Block_Slot slot = Block_Slot::Word;
+    Block_Codec codec = Block_Codec::None;
+    uint8_t mask = 0;           // Flag codecs
+    Field_Ref support{};        // influence codecs: the support field
+    int16_t read_from = 0;      // the block's field is decoded from this firmware version; -1 never
+    int16_t read_below = 0;     // ... and below this one (0: no upper bound)
+};
+
 using Value_Fn = int32_t (*)(const Configuration_Class&);
 using Gate_Fn = bool (*)(int32_t firmware_version);
 using Display_Fn = std::string (*)(const Configuration_Class&, int32_t raw);
@@ -133,6 +168,9 @@ struct Param_Desc {
     uint8_t letter = 0;
     std::array<uint8_t, 4> companions{};
     Gate_Fn gate = nullptr;
+
+    // Block_Protocol placements (one field may travel in two letters).
+    std::array<Block_Place, 2> block{};
 };
 
 // All rows; rows with a key are in the order the car file writes them.

@@ -1,0 +1,42 @@
+#pragma once
+// The configuration in the Block_Protocol: the two data bytes of each parameter write frame and
+// the decoding of the configuration block ("$" reply), both read from the parameter table.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "configuration/Configuration_Class.h"
+#include "link/Value_Codecs.h"
+
+namespace comm {
+
+struct Block_Codec_Context {
+    int32_t Firmware_Version = 0;
+    double Pressure_Factor = 1.0;
+};
+
+// Smallest configuration block the decoder accepts (data bytes).
+inline constexpr size_t Config_Block_Min_Length = 62;
+
+// True for the letters "A".."_" that carry configuration fields.
+bool Is_Config_Letter(uint8_t letter);
+
+// The two bytes of letter's write frame for configuration c. A temperature with no temperature
+// table keeps the code the controller last reported for that letter.
+Byte_Pair Encode_Config_Letter(uint8_t letter, const configuration::Configuration_Class& c,
+                               const Block_Codec_Context& ctx);
+
+// Decodes the fields of a "$" reply into c; pressures last, with the Pressure_1_Bar just read.
+// frame holds the header, command and data_length data bytes. False, with nothing changed, when
+// the block is too short. controller_car_id receives bytes 62-63 from firmware 2.20.
+bool Decode_Config_Fields(const uint8_t* frame, size_t data_length, const Block_Codec_Context& ctx,
+                          configuration::Configuration_Class& c, int32_t* controller_car_id);
+
+// The temperature codes of the last decoded block, by letter ("A", "["); cleared with the state.
+struct Raw_Temperature_Codes {
+    std::optional<Byte_Pair> PG_Temper;
+    std::optional<Byte_Pair> SaveMap_TempVap;
+};
+Raw_Temperature_Codes& raw_temperature_codes();
+
+} // namespace comm

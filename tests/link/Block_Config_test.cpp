@@ -1,0 +1,251 @@
+// Configuration write frames and the configuration block, through the parameter table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configuration/Configuration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "link/Block_Config.h"
+#include "link/Link_State.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+
+using namespace comm;
+using configuration::Configuration_Class;
+
+namespace {
+
+// The letters whose two bytes form one 16-bit field (sent low byte first from 4.00).
+const std::string Word_Letters = "ABCDGHIJTUVWXYZ[]_";
+
+class Block_Config_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+        configuration::reset_state();
+        configuration::Init_Configuration();
+        reset_temperature_source();
+        raw_temperature_codes() = {};
+        // Code i stands for i - 400 tenths of a degree.
+        std::vector<int16_t> table(1024);
+        for (int i = 0; i < 1024; ++i) table[size_t(i)] = int16_t(i - 400);
+        temperature_source().Table.Set_Values(table);
+    }
+    void TearDown() override { reset_temperature_source(); }
+
+    Configuration_Class& cfg() { return configuration::state().Configuration; }
+
+    // A configuration block built from the write frames, as a controller keeps them.
+    std::vector<uint8_t> Block_Of(const Configuration_Class& c, const Block_Codec_Context& ctx)
+    {
+        std::vector<uint8_t> f(2 + 62 + 1, 0);
+        f[0] = 0x35;
+        f[1] = '$';
+        for (uint8_t l = 'A'; l <= '_'; ++l) {
+            const Byte_Pair b = Encode_Config_Letter(l, c, ctx);
+            const size_t k = 2 + 2 * size_t(l - 'A');
+            const bool swap = ctx.Firmware_Version >= 400 && Word_Letters.find(char(l)) != std::string::npos;
+            f[k] = swap ? b.p2 : b.p1;
+            f[k + 1] = swap ? b.p1 : b.p2;
+        }
+        return f;
+    }
+};
+
+TEST_F(Block_Config_Test, Golden_Write_Frames)
+{
+    Configuration_Class& c = cfg();
+    const Block_Codec_Context ctx{230, 1.0};
+    c.PG_Temper = 30;  // 300 tenths: code 700
+    EXPECT_EQ(Encode_Config_Letter('A', c, ctx), Split_Word(700));
+    c.PG_RPM = 600;
+    EXPECT_EQ(Encode_Config_Letter('C', c, ctx), (Byte_Pair{0xC3, 0x50}));
+    c.Pressure_1_Bar = 1000;
+    c.PG_Pressure = 10;  // 1.0 bar
+    EXPECT_EQ(Encode_Config_Letter('B', c, ctx), Split_Word(204));
+    c.GP_Time = 12;
+    c.RPM_Source = "1:3";
+    EXPECT_EQ(Encode_Config_Letter('E', c, ctx), (Byte_Pair{12, 3}));
+    c.Inject_Type = configuration::state().Inject_Type_List[24];
+    c.Inject_Num = 6;
+    EXPECT_EQ(Encode_Config_Letter('F', c, ctx), (Byte_Pair{24, 6}));
+    c.Inject_Range = 32;
+    EXPECT_EQ(Encode_Config_Letter('G', c, ctx), Split_Word(32000));
+    c.Sup_Diff_Press = 10;
+    c.Sup_Coll_Press = 4;
+    EXPECT_EQ(Encode_Config_Letter('K', c, ctx), (Byte_Pair{10, 4}));
+    // Influence 0.20 over a support of 1.0 bar (code 204): p2 = 26 * 256 / 204.
+    c.Inf_Diff_Press = 20;
+    EXPECT_EQ(Encode_Config_Letter('L', c, ctx), (Byte_Pair{26, uint8_t(26 * 256 / 204)}));
+    c.Inf_Coll_Press = -20;
+    EXPECT_EQ(Encode_Config_Letter('M', c, ctx).p1, 0x9A);
+    c.Inf_Temp_Gas = 20;
+    c.Sup_Temp_Gas = 40;
+    EXPECT_EQ(Encode_Config_Letter('N', c, ctx), (Byte_Pair{26, uint8_t(26 * 32 / 40)}));
+    c.Liambda_Type = "0 - 1 V";
+    c.Sup_Lambda = 251;
+    EXPECT_EQ(Encode_Config_Letter('P', c, ctx), (Byte_Pair{1, 125}));
+
+    c.PG_Time = 0;
+    c.Liambda_Sensor = 1;
+    c.Save_Map = 0;
+    c.MonoInject = 1;
+    c.Check_Sensors = 0;
+    c.Sensor_OFF = 1;
+    c.NoSequentInject = 0;
+    c.Polarity_Pulse = 0;
+    c.PG_Preheating = 1;
+    EXPECT_EQ(Encode_Config_Letter('R', c, ctx), (Byte_Pair{128, 0x01 | 0x04 | 0x10 | 0x80}));
+    EXPECT_EQ(Encode_Config_Letter('R', c, Block_Codec_Context{204, 1.0}).p1, 0);
+
+    c.Level1 = 0x2AB;
+    c.LANOS_ON_Inject = 1;
+    c.Level_Invert = 0;
+    c.Level_90 = 1;
+    c.Level_Low = 0;
+    c.GP_Buzzer = 1;
+    EXPECT_EQ(Encode_Config_Letter('T', c, ctx), (Byte_Pair{0x02 | 0x08 | 0x20 | 0x80, 0xAB}));
+
+    c.PG_Delay = 7;
+    c.GP_RPM_Temp = 1;
+    c.RPM_AutoFilter = 0;
+    c.LPG_on = 0;  // CNG
+    c.CNG_Variator = 1;
+    c.Petrol_Filter_ON = 0;
+    c.Petrol_Pass_ON = 1;
+    c.Inject_Auto = 0;
+    c.Auto_Corr_MAP = 1;
+    EXPECT_EQ(Encode_Config_Letter('\\', c, ctx), (Byte_Pair{7, 0x01 | 0x04 | 0x08 | 0x20 | 0x80}));
+
+    c.Sup_Coll_Press = 10;
+    EXPECT_EQ(Encode_Config_Letter(']', c, ctx), Split_Word(204));
+    c.Car_ID = 0xBEEF;
+    EXPECT_EQ(Encode_Config_Letter('_', c, ctx), (Byte_Pair{0xBE, 0xEF}));
+}
+
+TEST_F(Block_Config_Test, Block_Round_Trip_Across_Versions)
+{
+    Configuration_Class& c = cfg();
+    c.Pressure_1_Bar = 1315;
+    c.Inf_Coll_Press = -35;
+    c.Sup_Lambda = 250;
+    c.Level1 = 1023;
+    c.Level_Invert = 1;
+    c.Inject_Start = 1234;
+    c.Inject_Duty = 4000;
+    c.Inject_Period = 1000;
+    c.PG_Time = 0;
+    c.Inject_Num = 4;
+    const Configuration_Class sent = c;
+    for (int version : {204, 205, 230, 400, 450}) {
+        SCOPED_TRACE(version);
+        for (double factor : {1.0, 0.8479}) {
+            comm::state().Firmware_Version = version;
+            const Block_Codec_Context ctx{version, factor};
+            const auto block = Block_Of(sent, ctx);
+            Configuration_Class got;  // a blank model: every carried field must come from the block
+            int32_t car_id = -1;
+            ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, &car_id));
+            EXPECT_EQ(got.PG_Temper, sent.PG_Temper);
+            EXPECT_EQ(got.PG_Pressure, sent.PG_Pressure);
+            EXPECT_EQ(got.PG_RPM, sent.PG_RPM);
+            EXPECT_EQ(got.GP_Pressure, sent.GP_Pressure);
+            EXPECT_EQ(got.GP_Time, sent.GP_Time);
+            EXPECT_EQ(got.RPM_Source, sent.RPM_Source);
+            EXPECT_EQ(got.Inject_Type, sent.Inject_Type);
+            EXPECT_EQ(got.Inject_Num, sent.Inject_Num);
+            EXPECT_EQ(got.Inject_Range, sent.Inject_Range);
+            EXPECT_EQ(got.Inject_Start, sent.Inject_Start);
+            EXPECT_EQ(got.Inject_Duty, sent.Inject_Duty);
+            EXPECT_EQ(got.Inject_Period, sent.Inject_Period);
+            EXPECT_EQ(got.Sup_Diff_Press, sent.Sup_Diff_Press);
+            EXPECT_EQ(got.Sup_Coll_Press, sent.Sup_Coll_Press);
+            EXPECT_EQ(got.Inf_Diff_Press, sent.Inf_Diff_Press);
+            EXPECT_EQ(got.Inf_Coll_Press, sent.Inf_Coll_Press);
+            EXPECT_EQ(got.Inf_Temp_Gas, sent.Inf_Temp_Gas);
+            EXPECT_EQ(got.Sup_Temp_Gas, sent.Sup_Temp_Gas);
+            EXPECT_EQ(got.Period_Save_Map, sent.Period_Save_Map);
+            EXPECT_EQ(got.Liambda_Type, sent.Liambda_Type);
+            EXPECT_EQ(got.Sup_Lambda, sent.Sup_Lambda);
+            EXPECT_EQ(got.Inf_Lambda, sent.Inf_Lambda);
+            EXPECT_EQ(got.PG_Time, 0);  // 0 travels as 128 from 2.05 and comes back as 0
+            for (auto f : {&Configuration_Class::Liambda_Sensor, &Configuration_Class::Save_Map,
+                           &Configuration_Class::MonoInject, &Configuration_Class::Check_Sensors,
+                           &Configuration_Class::Sensor_OFF, &Configuration_Class::NoSequentInject,
+                           &Configuration_Class::Polarity_Pulse, &Configuration_Class::PG_Preheating,
+                           &Configuration_Class::Level_Invert, &Configuration_Class::Level_90,
+                           &Configuration_Class::Level_Low, &Configuration_Class::GP_Buzzer})
+                EXPECT_EQ(got.*f, sent.*f);
+            EXPECT_EQ(got.Level_Type, sent.Level_Type);
+            EXPECT_EQ(got.Level_Sensitiv, sent.Level_Sensitiv);
+            EXPECT_EQ(got.Level1, sent.Level1);
+            EXPECT_EQ(got.Level2, sent.Level2);
+            EXPECT_EQ(got.Level5, sent.Level5);
+            EXPECT_EQ(got.Petrol_Filter, sent.Petrol_Filter);
+            EXPECT_EQ(got.Pressure_1_Bar, sent.Pressure_1_Bar);
+            EXPECT_EQ(got.SaveMap_TempVap, sent.SaveMap_TempVap);
+            EXPECT_EQ(got.PG_Delay, sent.PG_Delay);
+            EXPECT_EQ(got.Inf_Coll_Press_Big, sent.Inf_Coll_Press_Big);
+            // The car identifier is read from 2.20 only.
+            EXPECT_EQ(car_id, version >= 220 ? sent.Car_ID & 0xFFFF : -1);
+        }
+    }
+}
+
+TEST_F(Block_Config_Test, Time_128_Means_Zero_From_205)
+{
+    Block_Codec_Context ctx{205, 1.0};
+    auto block = Block_Of(cfg(), ctx);
+    block[36] = 128;
+    block[56] = 128;
+    Configuration_Class got;
+    ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
+    EXPECT_EQ(got.PG_Time, 0);
+    EXPECT_EQ(got.PG_Delay, 0);
+    ctx.Firmware_Version = 204;
+    ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
+    EXPECT_EQ(got.PG_Time, 128);
+    EXPECT_EQ(got.PG_Delay, 128);
+}
+
+TEST_F(Block_Config_Test, Bad_Blocks)
+{
+    const Block_Codec_Context ctx{230, 1.0};
+    auto block = Block_Of(cfg(), ctx);
+    Configuration_Class got;
+    got.PG_RPM = 4242;
+    // Too short: nothing changes.
+    EXPECT_FALSE(Decode_Config_Fields(block.data(), 61, ctx, got, nullptr));
+    EXPECT_EQ(got.PG_RPM, 4242);
+    // Every byte 0xFF: list indexes past their lists read "Error", codes stay in their ranges.
+    std::vector<uint8_t> junk(2 + 62 + 1, 0xFF);
+    ASSERT_TRUE(Decode_Config_Fields(junk.data(), 62, ctx, got, nullptr));
+    EXPECT_EQ(got.RPM_Source, "Error");
+    EXPECT_EQ(got.Inject_Type, "Error");
+    EXPECT_EQ(got.PG_RPM, 0);
+    EXPECT_EQ(got.Level1, 1023);
+    EXPECT_LE(got.PG_Pressure, 1023 * 100 / 10);
+    EXPECT_EQ(got.Inf_Coll_Press, -99);
+}
+
+TEST_F(Block_Config_Test, Missing_Temperature_Table_Sends_The_Controllers_Code)
+{
+    const Block_Codec_Context ctx{230, 1.0};
+    auto block = Block_Of(cfg(), ctx);
+    block[2] = 0x01;
+    block[3] = 0x23;
+    Configuration_Class got;
+    ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
+    temperature_source().Table.Clear();
+    temperature_source().File_Path = "/nonexistent/drovan.dat";
+    got.PG_Temper = 95;  // whatever the model holds, no table: the controller's own code goes back
+    EXPECT_EQ(Encode_Config_Letter('A', got, ctx), (Byte_Pair{0x01, 0x23}));
+    raw_temperature_codes() = {};
+    EXPECT_EQ(Encode_Config_Letter('A', got, ctx), (Byte_Pair{0, 0}));
+}
+
+} // namespace
