@@ -1,0 +1,489 @@
+#include "link/Block_Sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "configuration/Configuration_State.h"
+#include "link/Block_Config.h"
+#include "link/Link_State.h"
+#include "shell/Settings_Class.h"
+
+namespace comm {
+
+namespace {
+
+Block_State& Storage()
+{
+    static Block_State s;
+    return s;
+}
+
+template <typename F, typename... A>
+void Call(const F& f, A&&... a)
+{
+    if (f) f(std::forward<A>(a)...);
+}
+
+// Inside one sequencer step only the last request built goes out: a later builder replaces an
+// earlier one, as a frame rebuilt in the request buffer does.
+bool In_Step = false;
+std::optional<Block_Request> Pending;
+
+void Send_Now(const Block_Request& r)
+{
+    Block_State& b = block_state();
+    b.Sent_Commands.push_back(r.Command);
+    if (b.Sent_Commands.size() > 4096) b.Sent_Commands.erase(b.Sent_Commands.begin(), b.Sent_Commands.begin() + 2048);
+    Call(b.Hooks.Queue, r);
+}
+
+void Queue(const Block_Request& r)
+{
+    if (In_Step) Pending = r;
+    else Send_Now(r);
+}
+
+int32_t Version() { return state().Firmware_Version; }
+
+// The car identifier frame exists from 2.20 and on the SL model.
+bool Has_Car_ID(int32_t v) { return v >= 220 || (v >= 155 && v <= 199); }
+
+Block_Codec_Context Codec_Context() { return {state().Firmware_Version, state().Pressure_Factor}; }
+
+void Step() { ++block_state().CFG_Write_Step; }
+void Complete() { block_state().CFG_Write_Step = block_state().Gauge_Transmit_Max; }
+bool Chain() { return state().CFG_Write_Chain_Flag != 0; }
+
+// "_" from 2.20, else live data.
+void Car_ID_Or_Live() { Send_Car_ID(); }
+
+// Any write frame of the configuration, map or factor letters.
+void Send_Letter(uint8_t letter)
+{
+    if (letter == block_cmd::Car_ID) Send_Car_ID();
+    else Send_Param_Write(letter);
+}
+
+void Serve_Code(uint8_t code)
+{
+    Block_State& b = block_state();
+    switch (code) {
+    case 1: Queue(Next_Work_Mode_Request(state().Work_State)); break;
+    case 2: Send_Param_Write('A'); break;
+    case 3: Request_Config_Block(); break;
+    case 4: Send_Param_Write('a'); break;
+    case 5: Request_Map_Block(); break;
+    case 6: {
+        std::array<bool, 8> down{};
+        for (size_t i = 0; i < 8; ++i) down[i] = b.Gas_Fors_Down[i] != 0;
+        Queue(Force_Injectors_Request(down, configuration::state().Configuration.Inject_Num));
+        break;
+    }
+    case 7: Queue(Release_Injectors_Request(b.Inject_Set_Down, state().Cap_Map_Save, b.ACB_Running)); break;
+    case 8: Queue(Control_2_Request()); break;
+    case 9:
+        Call(b.Hooks.Load_Car_Config_File);
+        Request_Live_Data();
+        break;
+    case 10:
+        Call(b.Hooks.Save_Car_Config_File);
+        Request_Live_Data();
+        break;
+    case 11: Request_Gas_MAP_Layer(); break;
+    case 12: Queue(Read_Request(block_cmd::Clear_Gas_Layer, state().Table_Block_Length)); break;
+    case 13: Queue(Read_Request(block_cmd::Clear_Petrol_Layer, state().Table_Block_Length)); break;
+    case 14: Queue(Read_Request(block_cmd::Clear_Errors, 0)); break;
+    case 15: Send_Param_Write('s'); break;
+    case 16: Request_Injector_Factors(); break;
+    case 17: Send_Config_Byte(); break;
+    case 18: Request_Car_Number(); break;
+    default: Send_Param_Write(code); break;  // 65-73, 75-94: that letter alone
+    }
+}
+
+bool Served_Here(uint8_t code) { return (code >= 1 && code <= 18) || (code >= 65 && code <= 94 && code != 74); }
+
+// Table B: the next request after the reply to cmd.
+void Continue_From(uint8_t cmd, const uint8_t* reply, size_t length)
+{
+    Block_State& b = block_state();
+    State& s = state();
+    const int32_t v = Version();
+    const bool chain = Chain();
+    switch (cmd) {
+    case '!':
+        Call(b.Hooks.Decode_Identification);
+        if (s.Protocol_Version == 255) return;
+        if (!s.Initial_Read_Flag) {
+            if (Version() > 205 && s.Protocol_Version > 40) {
+                Call(b.Hooks.Show_Error_Key, std::string("Error_Version"));
+                Call(b.Hooks.Start_Connect_Program);
+            }
+            s.Initial_Read_Flag = 1;
+        }
+        Call(b.Hooks.Link_Established);
+        Request_Live_Data();
+        return;
+    case '"': Request_Live_Data(); return;
+    case '#':
+        Call(b.Hooks.Decode_Live_Data);
+        if (s.Initial_Read_Flag) {
+            if (Version() >= 220) Request_Car_Number();
+            else Request_Config_Block();
+        } else {
+            Request_Live_Data();
+        }
+        if (b.Map_Button_Down) Request_MAP_Layer();
+        if (b.Hooks.CFG_Errors && b.Hooks.CFG_Errors()) Call(b.Hooks.Transmit_Corrected_CFG);
+        return;
+    case ',':
+        Call(b.Hooks.Car_Number_From_Reply);
+        if (s.Initial_Read_Flag) Request_Config_Block();
+        else Request_Live_Data();
+        return;
+    case '$':
+        Decode_Config_Block(reply, length);
+        if (s.Initial_Read_Flag || shell::Settings().Save_Load_Data) Request_Map_Block();
+        else if (v >= 220) Request_Car_Number();
+        else Request_Live_Data();
+        return;
+    case '%':
+        Decode_Map_Reply(reply, length);
+        if (s.Initial_Read_Flag) Request_Gas_MAP_Layer();
+        else if (v >= 220) Request_Car_Number();
+        else Request_Live_Data();
+        return;
+    case block_cmd::Gas_Layer:
+        Decode_Layer_Reply(reply, length, true);
+        if (s.Initial_Read_Flag) Request_Petrol_MAP_Layer();
+        else Request_Live_Data();
+        return;
+    case block_cmd::Petrol_Layer:
+        Decode_Layer_Reply(reply, length, false);
+        if (s.Initial_Read_Flag) {
+            if (v >= 180) {
+                Request_Injector_Factors();
+            } else {
+                Request_Live_Data();
+                s.Initial_Read_Flag = 0;
+            }
+        } else {
+            Request_Live_Data();
+        }
+        return;
+    case block_cmd::Clear_Gas_Layer:
+        Decode_Layer_Reply(reply, length, true);
+        Request_Live_Data();
+        return;
+    case block_cmd::Clear_Petrol_Layer:
+        Decode_Layer_Reply(reply, length, false);
+        Request_Live_Data();
+        return;
+    case '+':
+        Decode_Factor_Reply(reply, length);
+        Request_Live_Data();
+        s.Initial_Read_Flag = 0;
+        return;
+    case '&': Request_Live_Data(); return;
+    case '-':
+        Step();
+        // Eight characters, as the gauge counts them; the write of the kind follows the eighth.
+        if (b.Car_Name_Index >= 8) {
+            switch (b.CFG_Write_Kind) {
+            case 2: Send_Param_Write('A'); break;
+            case 4: Send_Param_Write('a'); break;
+            case 15: Send_Param_Write('s'); break;
+            default: Request_Config_Block(); break;
+            }
+        } else {
+            Send_Config_Byte();
+        }
+        return;
+    default: break;
+    }
+
+    auto chained_or_car_id = [&](uint8_t next) {
+        if (chain) {
+            Step();
+            Send_Letter(next);
+        } else {
+            Car_ID_Or_Live();
+        }
+    };
+    auto step_then = [&](uint8_t next) {
+        if (chain) Step();
+        Send_Letter(next);
+    };
+    if (cmd >= 'A' && cmd <= 'E') return chained_or_car_id(uint8_t(cmd + 1));
+    if (cmd >= 'F' && cmd <= 'I') return step_then(uint8_t(cmd + 1));
+    if (cmd == 'J') return chained_or_car_id('K');
+    if (cmd == 'K' || cmd == 'L') return step_then(uint8_t(cmd + 1));
+    if (cmd == 'M') {
+        if (chain) {
+            Step();
+            Send_Letter('O');
+        } else if (v >= 205) {
+            Send_Letter(']');
+        } else {
+            Request_Live_Data();
+        }
+        return;
+    }
+    if (cmd == 'O') return step_then('N');
+    if (cmd == 'N') return chained_or_car_id('P');
+    if (cmd == 'P') return step_then('Q');
+    if (cmd == 'Q' || cmd == 'R') return chained_or_car_id(uint8_t(cmd + 1));
+    if (cmd >= 'S' && cmd <= 'W') return step_then(uint8_t(cmd + 1));
+    if (cmd >= 'X' && cmd <= 'Z') return chained_or_car_id(uint8_t(cmd + 1));
+    if (cmd == '[') {
+        if (chain) {
+            Step();
+            if (v >= 205) Send_Letter('\\');
+            else Complete();
+        } else {
+            Request_Live_Data();
+        }
+        return;
+    }
+    if (cmd == '\\') return chained_or_car_id(']');
+    if (cmd == ']') return step_then('^');
+    if (cmd == '^') {
+        if (chain) {
+            Step();
+            if (v >= 220) Send_Letter('_');
+            else Complete();
+        } else if (v >= 220) {
+            Send_Letter('_');
+        } else {
+            Request_Live_Data();
+        }
+        return;
+    }
+    if (cmd == '_') {
+        if (chain) Complete();
+        else Request_Live_Data();
+        return;
+    }
+    if (cmd >= 'a' && cmd <= 'q') return step_then(uint8_t(cmd + 1));
+    if (cmd == 'r') return step_then('s');
+    if (cmd == 's') return step_then('t');
+    if (cmd == 't' || cmd == 'u') {
+        if (!chain) {
+            Request_Live_Data();
+            return;
+        }
+        Step();
+        if (cmd == 't' && configuration::state().Configuration.Inject_Num > 4) Send_Letter('u');
+        else if (v >= 220) Send_Letter('_');
+        else Complete();
+        return;
+    }
+    // A reply this protocol does not chain from: keep polling.
+    Request_Live_Data();
+}
+
+} // namespace
+
+Block_State& block_state() { return Storage(); }
+
+void reset_block_state()
+{
+    Storage() = Block_State{};
+    In_Step = false;
+    Pending.reset();
+}
+
+void Compute_Map_Slopes(Block_Map_Image& map)
+{
+    map.Slopes[0] = 1.0;
+    for (int i = 1; i <= std::min(map.CLB_Point_Count, 8); ++i) {
+        const int32_t dp = map.Petrol[size_t(i)] - map.Petrol[size_t(i - 1)];
+        map.Slopes[size_t(i)] =
+            dp == 0 ? 1.0 : std::fabs(double(map.Gas[size_t(i)] - map.Gas[size_t(i - 1)])) / dp;
+    }
+}
+
+void Start_Write_Run(uint8_t code, int32_t gauge_max)
+{
+    Block_State& b = block_state();
+    state().Request_Code = code;
+    b.CFG_Write_Kind = code;
+    b.CFG_Write_Step = 1;
+    b.Gauge_Transmit_Max = gauge_max;
+    state().CFG_Write_Chain_Flag = 1;
+    Call(b.Hooks.Gauge_Progress, 0, gauge_max);
+}
+
+void Request_Live_Data()
+{
+    Block_State& b = block_state();
+    b.CFG_Write_Step = 0;
+    Queue(Read_Request(block_cmd::Live, state().Live_Block_Length));
+    auto& cs = configuration::state();
+    if (cs.Car_File_Named_Flag && state().CFG_Unsaved_Flag) Call(b.Hooks.Save_Car_Config_File);
+}
+
+void Request_Config_Block() { Queue(Read_Request(block_cmd::Config, state().Config_Block_Length)); }
+void Request_Map_Block() { Queue(Read_Request(block_cmd::Map, state().Map_Block_Length)); }
+void Request_Injector_Factors() { Queue(Read_Request(block_cmd::Injector_Factors, state().Injector_Block_Length)); }
+void Request_Gas_MAP_Layer() { Queue(Read_Request(block_cmd::Gas_Layer, state().Table_Block_Length)); }
+void Request_Petrol_MAP_Layer() { Queue(Read_Request(block_cmd::Petrol_Layer, state().Table_Block_Length)); }
+
+void Request_MAP_Layer()
+{
+    if (state().Work_State == 4) Request_Gas_MAP_Layer();
+    else Request_Petrol_MAP_Layer();
+}
+
+void Request_Car_Number() { Queue(Car_Number_Request()); }
+
+void Send_Config_Byte()
+{
+    Block_State& b = block_state();
+    ++b.Car_Name_Index;
+    Queue(Config_Byte_Request(b.Car_Name_Index, configuration::state().Configuration.Car_File_Base));
+}
+
+void Send_Param_Write(uint8_t letter)
+{
+    Block_State& b = block_state();
+    Byte_Pair data;
+    if (Is_Config_Letter(letter)) {
+        data = Encode_Config_Letter(letter, configuration::state().Configuration, Codec_Context());
+    } else if (auto point = Map_Point_Of_Letter(letter)) {
+        const auto [i, part] = *point;
+        const Block_Map_Image& m = b.Map;
+        if (part == 0) data = Encode_Map_Slope(m.Slopes[size_t(i)]);
+        else if (part == 1) data = Split_Word(m.Gas[size_t(i)]);
+        else data = Encode_Map_Petrol(m.Petrol[size_t(i)], i >= 1 && state().Cap_Point_Select && i == m.CLB_Idle_Point);
+    } else if (auto pair = Factor_Pair_Of_Letter(letter)) {
+        data = {b.Map.ADJ_Factors[size_t(2 * *pair)], b.Map.ADJ_Factors[size_t(2 * *pair + 1)]};
+    } else {
+        Request_Live_Data();
+        return;
+    }
+    state().CFG_Unsaved_Flag = 1;
+    Queue(Write_Request(letter, data));
+}
+
+void Send_Car_ID()
+{
+    if (!Has_Car_ID(Version())) {
+        Request_Live_Data();
+        return;
+    }
+    Send_Param_Write(block_cmd::Car_ID);
+}
+
+void Decode_Config_Block(const uint8_t* reply, size_t length)
+{
+    Block_State& b = block_state();
+    auto& cs = configuration::state();
+    const size_t data = length >= 3 ? std::min<size_t>(length - 3, state().Config_Block_Length) : 0;
+    if (!Decode_Config_Fields(reply, data, Codec_Context(), cs.Configuration, &b.Controller_Car_ID)) return;
+    const int32_t v = Version();
+    if (v < 210) Call(b.Hooks.Check_CFG_Range);
+    if (v < 220) {
+        Call(b.Hooks.Clear_Car_Record);
+    } else {
+        const auto& set = shell::Settings();
+        cs.Car_File_Named_Flag = !set.CFG_File_Name.empty();
+        const int32_t mine = cs.Configuration.Car_ID & 0xFFFF;
+        const int32_t theirs = b.Controller_Car_ID;
+        auto known = [](int32_t id) { return id != 0 && id != 0xFFFF; };
+        if (known(mine) && known(theirs) && cs.Car_File_Named_Flag && mine != theirs && set.CFG_File_Name != "Temp.cfg" &&
+            b.Hooks.File_Exists && b.Hooks.File_Exists(set.CFG_File_Path + "/" + set.CFG_File_Name))
+            Call(b.Hooks.Show_Error_Key, std::string("Error_ID"));
+    }
+    Call(b.Hooks.Show_CFG);
+    if (cs.Configuration.MonoInject) Call(b.Hooks.Enable_Gas_Fors_Buttons_Off);
+}
+
+void Decode_Map_Reply(const uint8_t* reply, size_t length)
+{
+    Block_State& b = block_state();
+    const size_t data = length >= 3 ? std::min<size_t>(length - 3, state().Map_Block_Length) : 0;
+    Block_Map_Image& m = b.Map;
+    const Map_Block mb = Decode_Map_Block(reply, data, std::min(m.CLB_Point_Count, 8), Version());
+    for (size_t i = 0; i < mb.Petrol.size(); ++i) {
+        m.Slopes[i] = mb.Slopes[i];
+        m.Gas[i] = mb.Gas[i];
+        m.Petrol[i] = mb.Petrol[i];
+    }
+    if (mb.Idle_Point) m.CLB_Idle_Point = *mb.Idle_Point;
+    Call(b.Hooks.Map_Decoded);
+}
+
+void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
+{
+    Block_State& b = block_state();
+    const size_t data = length >= 3 ? length - 3 : 0;
+    (gas ? b.Map.Gas_Layer : b.Map.Petrol_Layer) = Decode_Table_Layer(reply, data, 256);
+    if (gas) Call(b.Hooks.Gas_Layer_Decoded);
+}
+
+void Decode_Factor_Reply(const uint8_t* reply, size_t length)
+{
+    Block_State& b = block_state();
+    const size_t data = length >= 3 ? length - 3 : 0;
+    const auto f = Decode_Injector_Factors(reply, data, configuration::state().Configuration.Inject_Num);
+    std::copy(f.begin(), f.end(), b.Map.ADJ_Factors.begin());
+    Call(b.Hooks.Factors_Decoded);
+}
+
+void Transmit_Progress()
+{
+    Block_State& b = block_state();
+    State& s = state();
+    if (!s.CFG_Write_Chain_Flag) return;
+    if (b.CFG_Write_Step == 0) {
+        s.CFG_Write_Chain_Flag = 0;
+        Call(b.Hooks.Write_Run_Interrupted);
+        return;
+    }
+    Call(b.Hooks.Gauge_Progress, b.CFG_Write_Step, b.Gauge_Transmit_Max);
+    if (b.CFG_Write_Step < b.Gauge_Transmit_Max) return;
+    s.CFG_Write_Chain_Flag = 0;
+    Call(b.Hooks.Write_Run_Complete);
+    if (b.Map_After_CFG_Flag) {
+        b.Map_After_CFG_Flag = 0;
+        Call(b.Hooks.Timer_Sending_On);
+        Call(b.Hooks.CLB_Transmit_Map);
+    } else {
+        Request_Live_Data();
+    }
+    Call(b.Hooks.Restart_Timer_Cut_Off);
+}
+
+void Reply_Sequencer(const uint8_t* reply, size_t length)
+{
+    Block_State& b = block_state();
+    State& s = state();
+    Call(b.Hooks.Timers_Off);
+    In_Step = true;
+    Pending.reset();
+    const bool held = b.Hooks.Timer_Transmit_Now_Running && b.Hooks.Timer_Transmit_Now_Running();
+    const uint8_t code = s.Request_Code;
+    if (code != 0 && !held && Served_Here(code)) {
+        s.Request_Code = 0;
+        Serve_Code(code);
+    } else {
+        if (code != 0 && !held) {
+            // No frame of this protocol serves the code: drop it rather than repeat the last frame.
+            s.Request_Code = 0;
+            Call(b.Hooks.Log_Unserved_Code);
+        }
+        if (length >= 2) Continue_From(reply[1], reply, length);
+    }
+    Transmit_Progress();
+    In_Step = false;
+    if (Pending) {
+        const Block_Request r = *Pending;
+        Pending.reset();
+        Send_Now(r);
+    }
+    Call(b.Hooks.Connect_On);
+}
+
+} // namespace comm

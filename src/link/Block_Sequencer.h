@@ -1,0 +1,115 @@
+#pragma once
+// The Block_Protocol conversation: after every accepted 0x35 reply, Reply_Sequencer decodes the
+// reply and queues the next request. It serves a pending Request_Code, reads the controller
+// completely after identification, polls live data in between, and chains single parameter writes
+// into whole configuration, map and injector-factor writes.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/Block_Requests.h"
+
+namespace comm {
+
+// The calibration map as the Block_Protocol carries it: points 0..CLB_Point_Count, the two
+// manifold-pressure layers and the injector factors.
+struct Block_Map_Image {
+    int CLB_Point_Count = 5;
+    std::array<double, 9> Slopes{};
+    std::array<int32_t, 9> Gas{};
+    std::array<int32_t, 9> Petrol{};
+    int CLB_Idle_Point = 0;
+    std::vector<int32_t> Gas_Layer;
+    std::vector<int32_t> Petrol_Layer;
+    std::array<uint8_t, 8> ADJ_Factors{128, 128, 128, 128, 128, 128, 128, 128};
+};
+
+// Slope 0 is 1.0; slope i the gas rise over the petrol rise from the point before.
+void Compute_Map_Slopes(Block_Map_Image& map);
+
+// What the sequencer needs from the rest of the program. Every hook may stay empty.
+struct Block_Hooks {
+    // The frame layer: puts the request into the request buffer and queues it.
+    std::function<void(const Block_Request&)> Queue;
+    std::function<bool()> Timer_Transmit_Now_Running;
+    std::function<void()> Timers_Off;   // Timer_Sending and Timer_Connect off
+    std::function<void()> Connect_On;   // Timer_Connect on: the watchdog restarts
+    std::function<void()> Timer_Sending_On;
+
+    std::function<void()> Decode_Identification;
+    std::function<void()> Link_Established;
+    std::function<void()> Start_Connect_Program;
+    std::function<void(const std::string& key)> Show_Error_Key;  // a red message of a text key
+    std::function<void()> Decode_Live_Data;
+    std::function<void()> Car_Number_From_Reply;
+    std::function<void()> Load_Car_Config_File;
+    std::function<void()> Save_Car_Config_File;
+    std::function<bool()> CFG_Errors;  // the last configuration block had values out of range
+    std::function<void()> Transmit_Corrected_CFG;
+    std::function<void()> Check_CFG_Range;
+    std::function<void()> Clear_Car_Record;
+    std::function<void()> Show_CFG;
+    std::function<bool(const std::string& path)> File_Exists;
+    std::function<void()> Enable_Gas_Fors_Buttons_Off;
+    std::function<void()> Map_Decoded;       // selection reset, chart redrawn
+    std::function<void()> Gas_Layer_Decoded;  // CLB_MAP_Sound
+    std::function<void()> Factors_Decoded;    // ADJ_Show_Factors
+    std::function<void()> CLB_Transmit_Map;
+    std::function<void(int32_t step, int32_t max)> Gauge_Progress;
+    std::function<void()> Write_Run_Complete;      // panel back, injection kind, auto-calibration hold
+    std::function<void()> Write_Run_Interrupted;   // a live request ended a run before its end
+    std::function<void()> Restart_Timer_Cut_Off;
+    std::function<void()> Log_Unserved_Code;
+};
+
+// State of the conversation (the link's globals of this protocol).
+struct Block_State {
+    int32_t CFG_Write_Step = 0;
+    int32_t Gauge_Transmit_Max = 0;
+    uint8_t CFG_Write_Kind = 0;
+    int32_t Car_Name_Index = 0;
+    uint8_t Map_After_CFG_Flag = 0;
+    int32_t Controller_Car_ID = 0;
+    uint8_t Map_Button_Down = 0;        // Button_CLB_Mapa
+    uint8_t Gas_Fors_Down[8] = {};      // Button_Gas_Fors1..8
+    uint8_t Inject_Set_Down = 0;        // Button_GEN_Inject_Set
+    uint8_t ACB_Running = 0;            // Button_ACB_StartStop
+    Block_Map_Image Map;
+    Block_Hooks Hooks;
+    // Commands queued, oldest first; tests and the service view read it.
+    std::vector<uint8_t> Sent_Commands;
+};
+Block_State& block_state();
+void reset_block_state();
+
+// Called for every accepted reply whose header is 0x35; reply holds the reply bytes.
+void Reply_Sequencer(const uint8_t* reply, size_t length);
+// Moves the transmit gauge and finishes a write run.
+void Transmit_Progress();
+
+// Starts a write run: code 2 (configuration), 4 (map) or 15 (injector factors), gauge maximum.
+void Start_Write_Run(uint8_t code, int32_t gauge_max);
+
+// Builders: each queues one request through the hooks.
+void Request_Live_Data();
+void Request_Config_Block();
+void Request_Map_Block();
+void Request_Injector_Factors();
+void Request_Gas_MAP_Layer();
+void Request_Petrol_MAP_Layer();
+void Request_MAP_Layer();
+void Request_Car_Number();
+void Send_Config_Byte();
+void Send_Param_Write(uint8_t letter);
+void Send_Car_ID();
+
+// Decoders of the replies in reply[0 .. length).
+void Decode_Config_Block(const uint8_t* reply, size_t length);
+void Decode_Map_Reply(const uint8_t* reply, size_t length);
+void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas);
+void Decode_Factor_Reply(const uint8_t* reply, size_t length);
+
+} // namespace comm

@@ -1,0 +1,338 @@
+// The Block_Protocol reply sequencer: which request follows which reply, by version and flags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configuration/Configuration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "link/Block_Sequencer.h"
+#include "link/Link_State.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+
+using namespace comm;
+
+namespace {
+
+// Readable names of the commands: letters as they are, the table requests in hex.
+std::string Name(uint8_t c)
+{
+    if (c >= 0x27 && c <= 0x2A) return c == 0x27 ? "G" : c == 0x28 ? "P" : c == 0x29 ? "g" : "p";
+    if (c == 0x7F) return "~7";
+    return std::string(1, char(c));
+}
+
+class Sequencer_Test : public ::testing::Test {
+protected:
+    int version = 230;
+    int protocol = 1;
+    std::vector<Block_Request> queued;
+    bool transmit_now_running = false;
+    int interrupted = 0;
+    int completed = 0;
+
+    void SetUp() override
+    {
+        queued.clear();
+        transmit_now_running = false;
+        interrupted = 0;
+        completed = 0;
+        shell::reset_state();
+        shell::Reset_Settings();
+        shell::Settings().Save_Load_Data = 0;
+        comm::reset_state();
+        configuration::reset_state();
+        configuration::Init_Configuration();
+        reset_block_state();
+        Block_Hooks& h = block_state().Hooks;
+        h.Queue = [this](const Block_Request& r) { queued.push_back(r); };
+        h.Decode_Identification = [this] {
+            state().Firmware_Version = version;
+            state().Protocol_Version = protocol;
+        };
+        h.Timer_Transmit_Now_Running = [this] { return transmit_now_running; };
+        h.Write_Run_Interrupted = [this] { ++interrupted; };
+        h.Write_Run_Complete = [this] { ++completed; };
+    }
+
+    void Answer(const Block_Request& r)
+    {
+        std::vector<uint8_t> f(size_t(std::max(3, r.Reply_Length)), 0);
+        f[0] = 0x35;
+        f[1] = r.Command;
+        unsigned sum = 0;
+        for (size_t i = 0; i + 1 < f.size(); ++i) sum += f[i];
+        f.back() = uint8_t(sum);
+        Reply_Sequencer(f.data(), f.size());
+    }
+
+    // Answers whatever was queued last, n times; the commands queued, as text.
+    std::string Run(int n)
+    {
+        std::string out;
+        for (int i = 0; i < n && !queued.empty(); ++i) {
+            const Block_Request r = queued.back();
+            const size_t before = queued.size();
+            Answer(r);
+            if (queued.size() == before) break;  // nothing more requested
+            out += Name(queued.back().Command);
+        }
+        return out;
+    }
+
+    // Identification reply, then n more replies.
+    std::string Identify_And_Run(int n)
+    {
+        Answer(Block_Request{'!', '!', '!', 43});
+        if (queued.empty()) return "";
+        std::string out = Name(queued.back().Command);
+        return out + Run(n);
+    }
+};
+
+TEST_F(Sequencer_Test, Initial_Read_By_Version)
+{
+    struct Case {
+        int version;
+        const char* reads;
+    } cases[] = {
+        {179, "#$%GP##"},  {180, "#$%GP+##"}, {210, "#$%GP+##"},
+        {220, "#,$%GP+##"}, {450, "#,$%GP+##"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        SetUp();
+        version = c.version;
+        const std::string expected = c.reads;
+        EXPECT_EQ(Identify_And_Run(int(expected.size()) - 1), expected);
+        EXPECT_EQ(state().Initial_Read_Flag, 0);
+    }
+}
+
+TEST_F(Sequencer_Test, Protocol_255_Ends_The_Conversation)
+{
+    protocol = 255;
+    Answer(Block_Request{'!', '!', '!', 43});
+    EXPECT_TRUE(queued.empty());
+}
+
+TEST_F(Sequencer_Test, New_Protocol_On_First_Identification_Is_Reported)
+{
+    version = 230;
+    protocol = 41;
+    std::vector<std::string> messages;
+    int restarts = 0;
+    block_state().Hooks.Show_Error_Key = [&](const std::string& k) { messages.push_back(k); };
+    block_state().Hooks.Start_Connect_Program = [&] { ++restarts; };
+    Answer(Block_Request{'!', '!', '!', 43});
+    Answer(Block_Request{'!', '!', '!', 43});  // a second identification of the same link
+    EXPECT_EQ(messages, std::vector<std::string>{"Error_Version"});
+    EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(Sequencer_Test, Served_Codes_Then_Polling)
+{
+    struct Case {
+        int version;
+        bool save_load;
+        uint8_t code;
+        const char* sent;
+    } cases[] = {
+        {220, false, 3, "$,#"},
+        {220, true, 3, "$%,#"},
+        {210, true, 3, "$%#"},
+        {210, false, 5, "%#"},
+        {230, false, 'H', "HIJ_#"},
+        {210, false, 'H', "HIJ#"},
+        {230, false, 'F', "FGHIJ_#"},
+        {230, false, 'K', "KLM]^_#"},
+        {204, false, 'K', "KLM#"},
+        {230, false, 'O', "ON_#"},
+        {230, false, 'P', "PQ_#"},
+        {230, false, 'S', "STUVWX_#"},
+        {230, false, ']', "]^_#"},
+        {210, false, ']', "]^#"},
+        {230, false, 'E', "E_#"},
+        {170, false, 'E', "E_#"},   // the SL model keeps the car identifier
+        {230, false, 14, "&#"},
+        {230, false, 11, "G#"},
+        {230, false, 12, "g#"},
+        {230, false, 13, "p#"},
+        {230, false, 16, "+#"},
+        {230, false, 18, ",#"},
+        {230, false, 1, "\"#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " code " + std::to_string(c.code));
+        SetUp();
+        state().Firmware_Version = c.version;
+        shell::Settings().Save_Load_Data = c.save_load;
+        state().Request_Code = c.code;
+        Answer(Read_Request('#', 36));  // the next accepted reply serves the code
+        const std::string expected = c.sent;
+        std::string got = Name(queued.back().Command);
+        got += Run(int(expected.size()) - 1);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(state().Request_Code, 0);
+    }
+}
+
+TEST_F(Sequencer_Test, Write_Runs)
+{
+    struct Case {
+        int version;
+        int cylinders;
+        uint8_t code;
+        int gauge;
+        const char* sent;
+    } cases[] = {
+        {230, 4, 2, 32, "ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_#"},
+        {210, 4, 2, 32, "ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^#"},
+        {204, 4, 2, 32, "ABCDEFGHIJKLMONPQRSTUVWXYZ[#"},
+        {230, 4, 4, 24, "abcdefghijklmnopqrst_#"},
+        {450, 6, 4, 24, "abcdefghijklmnopqrstu_#"},
+        {210, 4, 4, 24, "abcdefghijklmnopqrst#"},
+        {230, 4, 15, 6, "st_#"},
+        {450, 8, 15, 6, "stu_#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " code " + std::to_string(c.code));
+        SetUp();
+        state().Firmware_Version = c.version;
+        configuration::state().Configuration.Inject_Num = c.cylinders;
+        Start_Write_Run(c.code, c.gauge);
+        Answer(Read_Request('#', 36));
+        const std::string expected = c.sent;
+        std::string got = Name(queued.back().Command);
+        got += Run(int(expected.size()) - 1);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(interrupted, 0);
+        EXPECT_EQ(state().CFG_Write_Chain_Flag, 0);
+        EXPECT_EQ(state().CFG_Unsaved_Flag, 1);
+    }
+}
+
+TEST_F(Sequencer_Test, Car_Number_Before_The_Configuration)
+{
+    state().Firmware_Version = 230;
+    configuration::state().Configuration.Car_File_Base = "AB12";
+    Start_Write_Run(2, 32 + 8);
+    block_state().Car_Name_Index = 0;
+    state().Request_Code = 17;
+    Answer(Read_Request('#', 36));
+    std::vector<std::pair<int, int>> chars;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(queued.back().Command, '-');
+        chars.emplace_back(queued.back().P1, queued.back().P2);
+        Answer(queued.back());
+    }
+    EXPECT_EQ(chars, (std::vector<std::pair<int, int>>{{1, 'A'}, {2, 'B'}, {3, '1'}, {4, '2'},
+                                                      {5, 0xFF}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF}}));
+    EXPECT_EQ(queued.back().Command, 'A');
+    const std::string rest = Run(31);
+    EXPECT_EQ(rest, "BCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_#");
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(Sequencer_Test, Pending_Code_Waits_For_The_Transmit_Timer)
+{
+    state().Firmware_Version = 230;
+    Start_Write_Run(4, 24);
+    Answer(Read_Request('#', 36));
+    EXPECT_EQ(Run(2), "bc");
+    state().Request_Code = 'H';
+    transmit_now_running = true;
+    EXPECT_EQ(Run(2), "de");  // the chain goes on
+    EXPECT_EQ(state().Request_Code, 'H');
+    transmit_now_running = false;
+    EXPECT_EQ(Run(1), "H");
+    EXPECT_EQ(state().Request_Code, 0);
+}
+
+TEST_F(Sequencer_Test, Live_Request_Inside_A_Run_Ends_It)
+{
+    state().Firmware_Version = 230;
+    Start_Write_Run(2, 32);
+    Answer(Read_Request('#', 36));
+    Run(3);
+    state().Request_Code = 14;  // clearing the errors asks for live data after it
+    Run(2);
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_EQ(state().CFG_Write_Chain_Flag, 0);
+}
+
+TEST_F(Sequencer_Test, Codes_Without_A_Frame_Are_Dropped)
+{
+    state().Firmware_Version = 230;
+    int logged = 0;
+    block_state().Hooks.Log_Unserved_Code = [&] { ++logged; };
+    for (uint8_t code : {uint8_t(19), uint8_t(25), uint8_t('J'), uint8_t('_'), uint8_t(173)}) {
+        SCOPED_TRACE(int(code));
+        queued.clear();
+        state().Request_Code = code;
+        Answer(Read_Request('#', 36));
+        EXPECT_EQ(state().Request_Code, 0);
+        ASSERT_FALSE(queued.empty());
+        EXPECT_EQ(queued.back().Command, '#');  // polling goes on
+    }
+    EXPECT_EQ(logged, 5);
+}
+
+TEST_F(Sequencer_Test, Map_Layer_Replaces_The_Poll_While_The_Map_Button_Is_Down)
+{
+    state().Firmware_Version = 230;
+    block_state().Map_Button_Down = 1;
+    state().Work_State = 4;
+    Answer(Read_Request('#', 36));
+    EXPECT_EQ(block_state().Sent_Commands, std::vector<uint8_t>{0x27});
+    state().Work_State = 1;
+    Answer(Read_Request('#', 36));
+    EXPECT_EQ(queued.back().Command, 0x28);
+}
+
+TEST_F(Sequencer_Test, Corrected_Configuration_Is_Written_After_The_Poll)
+{
+    state().Firmware_Version = 230;
+    bool errors = true;
+    block_state().Hooks.CFG_Errors = [&] { return errors; };
+    block_state().Hooks.Transmit_Corrected_CFG = [&] {
+        errors = false;
+        Start_Write_Run(2, 32);
+        state().Request_Code = 0;
+        Send_Param_Write('A');
+    };
+    Answer(Read_Request('#', 36));
+    EXPECT_EQ(block_state().Sent_Commands, std::vector<uint8_t>{'A'});
+}
+
+TEST_F(Sequencer_Test, Map_And_Factor_Frames_Carry_The_Map)
+{
+    state().Firmware_Version = 230;
+    state().Cap_Point_Select = 1;
+    Block_Map_Image& m = block_state().Map;
+    for (size_t i = 0; i < 6; ++i) {
+        m.Petrol[i] = int32_t(1000 * (i + 1));
+        m.Gas[i] = int32_t(1200 * (i + 1));
+    }
+    m.CLB_Idle_Point = 2;
+    m.ADJ_Factors = {120, 130, 140, 150, 160, 170, 180, 190};
+    Compute_Map_Slopes(m);
+    EXPECT_DOUBLE_EQ(m.Slopes[0], 1.0);
+    EXPECT_DOUBLE_EQ(m.Slopes[3], 1.2);
+    auto frame = [&](uint8_t l) {
+        queued.clear();
+        Send_Param_Write(l);
+        return std::pair<int, int>{queued.back().P1, queued.back().P2};
+    };
+    EXPECT_EQ(frame('a'), (std::pair{0, 128}));
+    EXPECT_EQ(frame('e'), (std::pair{2400 >> 8, 2400 & 0xFF}));
+    EXPECT_EQ(frame('f'), (std::pair{2000 >> 8, 2000 & 0xFF}));
+    EXPECT_EQ(frame('i'), (std::pair{0x80 | (3000 >> 8), 3000 & 0xFF}));  // point 2 is the idle point
+    EXPECT_EQ(frame('j'), (std::pair{0, 153}));  // 1.2 * 128
+    EXPECT_EQ(frame('s'), (std::pair{120, 130}));
+    EXPECT_EQ(frame(0x7F), (std::pair{180, 190}));
+}
+
+} // namespace
