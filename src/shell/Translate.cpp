@@ -246,6 +246,60 @@ Language_Name_List Scan_Languages()
     return names;
 }
 
+Language_View_Hooks& Language_View()
+{
+    static Language_View_Hooks hooks;
+    return hooks;
+}
+
+namespace {
+template <class F, class... A>
+void Call(const F& hook, A&&... args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+} // namespace
+
+void Apply_Language()
+{
+    const Language_View_Hooks& view = Language_View();
+    if (!Is_English()) {
+        Call(view.Show_English_Menu_Box, true);
+        Load_Language_File();
+        Call(view.Caption_Main_Window);
+        Release_Language_File();
+    } else {
+        Call(view.Show_English_Menu_Box, false);
+        Call(view.Caption_Main_Window);
+    }
+    Call(view.ACB_Fill_Script_List);
+    Call(view.Show_SL_Preheating);
+}
+
+void Apply_English_Menu()
+{
+    const Language_View_Hooks& view = Language_View();
+    Scoped_English english;
+    Load_Language_File();
+    static constexpr const char* Tab_Keys[8] = {
+        "TabSheet_General", "TabSheet_Configuration", "TabSheet_Calibration", "TabSheet_Oscilloscope",
+        "TabSheet_AutoCalibration", "TabSheet_Errors", "TabSheet_Settings", "TabSheet_About",
+    };
+    English_Menu_Captions captions;
+    for (size_t i = 0; i < captions.Page_Tabs.size(); ++i)
+        captions.Page_Tabs[i] = "F" + std::to_string(i + 1) + " " + Translate(Tab_Keys[i]);
+    captions.ACB_AutoCalibr = Translate("TabSheet_ACB_AutoCalibration");
+    captions.ACB_Adjustment = Translate("TabSheet_ACB_Adjustment");
+    captions.Form_DTB = Translate("Form_DTB");
+    Call(view.Show_English_Menu_Captions, captions);
+    Call(view.Hint_Main_Window);
+    Release_Language_File();
+    // The oscilloscope's scale words and the script list still see the forced language.
+    Call(view.Redraw_Oscilloscope);
+    Call(view.ACB_Fill_Script_List);
+}
+
 Scoped_English::Scoped_English(bool only_with_English_Menu)
 {
     Settings_Class& st = Settings();

@@ -6,6 +6,7 @@
 // "English" (exactly) means the built-in texts.
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,33 @@ void End_Translation();
 // Languages offered: slot 1 "English", then the names of the language files in Language_Folder
 // (sorted by name, cut before the first "."), up to the number of slots.
 Language_Name_List Scan_Languages();
+
+// Page tabs and captions that follow the English-menu option.
+struct English_Menu_Captions {
+    std::array<std::string, 8> Page_Tabs;  // "F1 " + General ... "F8 " + About
+    std::string ACB_AutoCalibr;            // TabSheet_ACB_AutoCalibr
+    std::string ACB_Adjustment;            // TabSheet_ACB_Adjustment
+    std::string Form_DTB;                  // the client database window
+};
+
+// The window side of re-captioning; the main window installs these. Each runs with the language
+// lists loaded and the language as the step needs it; a missing one is skipped.
+struct Language_View_Hooks {
+    std::function<void(bool)> Show_English_Menu_Box;  // CheckBox_English_Menu and its label
+    std::function<void()> Caption_Main_Window;
+    std::function<void(const English_Menu_Captions&)> Show_English_Menu_Captions;
+    std::function<void()> Hint_Main_Window;
+    std::function<void()> Redraw_Oscilloscope;        // Draw_OSC_Scales, Draw_Oscilloscope
+    std::function<void()> ACB_Fill_Script_List;
+    std::function<void()> Show_SL_Preheating;
+};
+Language_View_Hooks& Language_View();
+
+// Re-captions the main window in the current language.
+void Apply_Language();
+// Re-captions the page tabs and the parts that follow the English-menu option; the language is
+// forced to English for the duration when the option is on.
+void Apply_English_Menu();
 
 // Forces Language to "English" while it lives (with only_with_English_Menu, only when English_Menu
 // is on) and puts the user's choice back when it ends.
