@@ -1,5 +1,6 @@
 #include "calibration/TabSheet_AutoCalibration.h"
 
+#include <QLabel>
 #include <QTabWidget>
 
 namespace calibration {
@@ -16,6 +17,9 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
     adj->setObjectName("TabSheet_ADJ");
     PageControl_ACB->addTab(acb, QStringLiteral("Auto calibration"));
     PageControl_ACB->addTab(adj, QStringLiteral("Adjustment"));
+    Label_ACB_Prompt = new QLabel(this);
+    Label_ACB_Prompt->setObjectName("Label_ACB_Prompt");
+    Label_ACB_Prompt->setGeometry(8, 440, 600, 18);
 }
 
 } // namespace calibration

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class QLabel;
 class QTabWidget;
 
 namespace calibration {
@@ -11,6 +12,7 @@ class TabSheet_AutoCalibration : public QWidget {
 public:
     explicit TabSheet_AutoCalibration(QWidget* parent = nullptr);
     QTabWidget* PageControl_ACB = nullptr;
+    QLabel* Label_ACB_Prompt = nullptr;
 };
 
 } // namespace calibration

@@ -4,10 +4,13 @@
 #include "calibration/TabSheet_AutoCalibration.h"
 #include "calibration/TabSheet_Calibration.h"
 #include "configuration/Configuration_Services.h"
+#include "configuration/Configuration_State.h"
 #include "configuration/TabSheet_Configuration.h"
 #include "firmware/Firmware_Services.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/TForm_Sim.h"
+#include "shell/Ui_Windows.h"
 #include "monitoring/Monitoring_Services.h"
 #include "monitoring/TabSheet_Errors.h"
 #include "monitoring/TabSheet_General.h"
@@ -241,7 +244,8 @@ void TForm_OstrelGAS::FormCreate()
     monitoring::Init_Oscilloscope();
     calibration::ACB_Init_Page();
     monitoring::Draw_GEN_Lambda_Trend();
-    // Liambda_Sensor comes with the configuration model; the trend starts with the page then.
+    if (configuration::state().Configuration.Liambda_Sensor)
+        monitoring::Init_GEN_Lambda_Trend();
     for (uint16_t& sample : calibration::state().RPM_Plot_Samples)
         sample = 0;
 
@@ -395,8 +399,12 @@ void TForm_OstrelGAS::PageControl_OstrelGASChange()
 {
     if (calibration::state().RPM_Map_Enabled)
         calibration::Depend_Show(false);
-    if (!comm::state().Link_Up_Flag)
+    if (!comm::state().Link_Up_Flag) {
+        // Without a controller the page shows the simulator's values.
+        if (Form_Sim)
+            Form_Sim->TrackBar_Sim_T_VapChange();
         comm::Decode_Live_Data();
+    }
     Page_Setup();
     if (Settings().Colors_ON)
         Apply_Color_Scheme();
@@ -418,7 +426,11 @@ void TForm_OstrelGAS::Page_Setup()
     if (page == AutoCalibration) {
         if (TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1) {
             calibration::ACB_Enable_Options(false);
-            calibration::ACB_Enable_Start(true);
+            // Adjustment cannot run on eight gas injectors.
+            bool eight = configuration::state().Configuration.Inject_Num == 8;
+            calibration::ACB_Enable_Start(!eight);
+            TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
+                Decode_Text(Translate_Once(eight ? "ACB_Prompt_Test_Start_8" : "ACB_Prompt_Test_Start")));
         } else {
             calibration::ACB_Enable_Start(true);
             calibration::ACB_Enable_Options(true);

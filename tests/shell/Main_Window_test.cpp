@@ -50,8 +50,8 @@ protected:
 
 TEST_F(Main_Window, StartsInTheFixedOrder)
 {
-    // A stored port the system does not list, whatever ports this machine has.
-    Write_Settings("Port_Name /nonexistent/port\r\n");
+    // A port the system does not list: the connect program runs without an open port.
+    Write_Settings("Port_Name /nonexistent/ttyDrovan\r\n");
     Start();
     const auto& log = shell::state().Step_Log;
     // The 22 windows, main window first.
@@ -84,6 +84,25 @@ TEST_F(Main_Window, StartsInTheFixedOrder)
     // No controller: the link shows as down.
     EXPECT_FALSE(Form_OstrelGAS->Label_ConnectStatus->text().isEmpty());
     EXPECT_EQ(Form_OstrelGAS->Panel_ConnectStatus_PerCent->text(), "0%");
+}
+
+TEST_F(Main_Window, StartupConnectionStepChoosesHowToReachTheController)
+{
+    const struct {
+        const char* settings;
+        const char* step;
+    } cases[] = {
+        {"Search_Port True\r\n", "Search_Ports"},
+        {"Search_Port False\r\nPort_Name /nonexistent/ttyDrovan\r\n", "Send_Identify"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SetUp();
+        Write_Settings(c.settings);
+        Start();
+        EXPECT_LT(Step_Index(c.step), shell::state().Step_Log.size());
+        shell::Destroy_All_Windows();
+    }
 }
 
 TEST_F(Main_Window, StartPageComesFromTheSettings)
