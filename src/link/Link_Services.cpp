@@ -1,5 +1,6 @@
 #include "link/Link_Services.h"
 
+#include "link/Link.h"
 #include "link/Link_State.h"
 #include "platform/Port_List.h"
 #include "shell/Settings_Class.h"
@@ -7,22 +8,83 @@
 
 namespace comm {
 
-// Until the port component exists, there is no port to open: the watchdog would retry later.
 bool Open_Port()
 {
     shell::Log_Step("Open_Port");
-    return false;
+    Link* link = Link::Active();
+    if (!link)
+        return false;
+    link->ComPort.Open_Port();
+    return link->ComPort.Connected();
 }
-void Close_Port() { state().Port_Open_Flag = 0; }
-bool Port_Connected() { return state().Port_Open_Flag != 0; }
-void Set_Port_Name(const std::string&) {}
+
+void Close_Port()
+{
+    if (Link* link = Link::Active())
+        link->ComPort.Close_Port();
+    else
+        state().Port_Open_Flag = 0;
+}
+
+bool Port_Connected()
+{
+    Link* link = Link::Active();
+    return link ? link->ComPort.Connected() : false;
+}
+
+void Set_Port_Name(const std::string& name)
+{
+    if (Link* link = Link::Active())
+        link->ComPort.Set_Port_Name(name);
+}
+
 // The stored port is one of the system's serial ports now.
 bool Port_In_Registry() { return platform::Serial_Port_Listed(shell::Settings().Port_Name); }
+
 void Search_Ports() { shell::Log_Step("Search_Ports"); }
-void Start_Connect_Program() { shell::Log_Step("Start_Connect_Program"); }
-void Send_Identify() { shell::Log_Step("Send_Identify"); }
-void Stop_Link_Timers() {}
-void Log_TxRx_Error(int kind, int, int, int) { shell::Log_Step("Log_TxRx_Error " + std::to_string(kind)); }
+
+void Start_Connect_Program()
+{
+    shell::Log_Step("Start_Connect_Program");
+    if (Link* link = Link::Active())
+        link->Start_Connect_Program();
+}
+
+void Send_Identify()
+{
+    shell::Log_Step("Send_Identify");
+    if (Link* link = Link::Active())
+        link->Send_Identify();
+}
+
+void Stop_Link_Timers()
+{
+    if (Link* link = Link::Active()) {
+        link->Timer_Connect.stop();
+        link->Timer_Sending.stop();
+        link->Timer_Check_Tx.stop();
+    }
+}
+
+void Queue_Tx_Frame()
+{
+    if (Link* link = Link::Active())
+        link->Queue_Tx_Frame();
+}
+
+void Queue_Read_Command(uint8_t command)
+{
+    if (Link* link = Link::Active())
+        link->Queue_Read_Command(command);
+}
+
+void Send_Request()
+{
+    if (Link* link = Link::Active())
+        link->Send_Request();
+}
+
+void Log_TxRx_Error(int kind, int, int, int, int) { shell::Log_Step("Log_TxRx_Error " + std::to_string(kind)); }
 void Show_Work_Mode() {}
 void Show_Level_Mode() {}
 void Enable_Link_Controls(bool) {}

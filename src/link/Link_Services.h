@@ -1,5 +1,6 @@
 #pragma once
-// What the shell and the configuration ask of the controller link.
+// What the shell and the configuration ask of the controller link. The port and frame services
+// act on the link the main window holds (comm::Link::Active()); without one they do nothing.
 #include <cstdint>
 #include <string>
 #include "texts/Text_Table.h"
@@ -10,14 +11,22 @@ bool Open_Port();
 void Close_Port();
 bool Port_Connected();
 void Set_Port_Name(const std::string& name);
+// The stored Port_Name names a serial port of this system (a terminal device that exists).
 bool Port_In_Registry();
 void Search_Ports();
 void Start_Connect_Program();
 void Send_Identify();
 void Stop_Link_Timers();
 
-// Transmission error log; kind 0 opens the error window and writes the opening entry.
-void Log_TxRx_Error(int kind, int a, int b, int c);
+// Frames: finish the frame in Request_Buf and arm the send clock; a read request; send now.
+void Queue_Tx_Frame();
+void Queue_Read_Command(uint8_t command);
+void Send_Request();
+
+// Transmission error log: kind, computed sum, received sum byte, expected and received length.
+// Kind 0 opens the error window and writes the opening entry.
+void Log_TxRx_Error(int kind, int computed_sum = 0, int received_sum = 0, int expected_length = 0,
+                    int received_length = 0);
 
 // Page refresh hooks of the main window.
 void Show_Work_Mode();

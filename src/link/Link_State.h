@@ -7,6 +7,8 @@
 
 namespace comm {
 
+inline constexpr int Link_Buffer_Size = 256;
+
 struct State {
     uint8_t Port_Fault_Flag = 0;
     uint8_t Port_Open_Flag = 0;
@@ -43,6 +45,29 @@ struct State {
     uint8_t RPM_Sensitiv_Enabled = 0;
     // 0.8479 with the emergency gas start: the pressure codes of those controllers.
     double Pressure_Factor = 1.0;
+
+    // Frames: the one being built, the one last written, the last reply read.
+    uint8_t Request_Buf[Link_Buffer_Size] = {};
+    uint8_t Request_Length = 0;
+    uint8_t Sending_Buf[Link_Buffer_Size] = {};
+    uint8_t Receive_Buf[Link_Buffer_Size] = {};
+    uint8_t Rx_Expected_Length = 0;
+    uint8_t Force_Send_Flag = 0;
+    uint8_t Close_After_Reply_Flag = 0;
+    // Ends the current step of the running communication program.
+    uint8_t Comm_Step_End = 0;
+    int32_t Program_Counter = 0;
+    // Port search: set while ports are tried in turn; identify requests sent to the current one.
+    uint8_t Port_Search_Flag = 0;
+    uint8_t Identify_Tries = 0;
+
+    // Service-view texts of the last frames: count and " XX" per byte.
+    std::string Edit_Tx_byte;
+    std::string Edit_Tx_buf;
+    std::string Edit_Rx_byte;
+    std::string Edit_Rx_buf;
+    std::string Edit_Rx_Error_byte;
+    std::string Edit_Rx_Error_buf;
 };
 
 State& state();

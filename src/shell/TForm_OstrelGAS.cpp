@@ -7,6 +7,7 @@
 #include "configuration/Configuration_State.h"
 #include "configuration/TabSheet_Configuration.h"
 #include "firmware/Firmware_Services.h"
+#include "link/Link.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/TForm_Sim.h"
@@ -91,6 +92,7 @@ QString Caption_Or(const std::string& key, const char* fallback)
 TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Form_OstrelGAS");
+    Link_Engine = std::make_unique<comm::Link>();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     Build_Controls();

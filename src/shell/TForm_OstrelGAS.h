@@ -3,11 +3,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QTabWidget;
 
 namespace monitoring { class TabSheet_General; class TabSheet_Oscilloscope; class TabSheet_Errors; }
 namespace configuration { class TabSheet_Configuration; }
+namespace comm { class Link; }
 namespace calibration { class TabSheet_Calibration; class TabSheet_AutoCalibration; }
 
 namespace shell {
@@ -61,6 +64,10 @@ public:
     QLabel* Panel_ErrorStatus = nullptr;
     // The new-car start panel; while it shows, maximising does not rescale.
     QWidget* Panel_New_Car = nullptr;
+
+    // The link: the port component ComPort and the link clocks Timer_Sending, Timer_Connect,
+    // Timer_Check_Tx.
+    std::unique_ptr<comm::Link> Link_Engine;
 
     QTimer Timer_Resize;
     QTimer Timer_Error;

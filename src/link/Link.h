@@ -1,0 +1,69 @@
+#pragma once
+// The spine of the link: frames are built in Request_Buf, queued, written after the reply
+// delay, and the reply read by ComPortRxChar is accepted and handed to its protocol's handler.
+// The main window owns one instance; tests drive one directly.
+#include "link/TComPort.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+
+namespace comm {
+
+inline constexpr int Reply_Time_Out_Ms = 500;
+inline constexpr int Connect_Watchdog_Ms = 5000;
+inline constexpr int Check_Tx_Ms = 500;
+
+// 8-bit sum of the bytes.
+uint8_t Frame_Sum(const uint8_t* bytes, int count);
+// A blank and two upper-case hexadecimal digits per byte.
+std::string Hex_Dump(const uint8_t* bytes, int count);
+
+class Link : public QObject {
+    Q_OBJECT
+public:
+    explicit Link(QObject* parent = nullptr);
+    ~Link() override;
+
+    // The instance the program's services act on (the last one made).
+    static Link* Active();
+
+    TComPort ComPort;
+    QTimer Timer_Sending;
+    QTimer Timer_Connect;
+    QTimer Timer_Check_Tx;
+
+    void Queue_Tx_Frame();
+    void Queue_Read_Command(uint8_t command);
+    void Send_Identify();
+    void Send_Request();
+    void Refresh_After_Reply();
+
+    // Handlers.
+    void Timer_SendingTimer();
+    void ComPortRxChar(int count);
+    void Timer_Check_TxTimer();
+    void Timer_ConnectTimer();
+    void ComPortAfterOpen();
+    void ComPortAfterClose();
+
+    // Recovery steps; each runs its hook when one is set, else the minimal step here.
+    void Port_Closed_State();
+    void Port_Lost_Restart();
+    void Start_Connect_Program();
+    // Sets the port name to the stored Port_Name, closes, clears Port_Fault_Flag and opens.
+    void Reopen_Stored_Port();
+
+    // Counters for diagnostics and measurements.
+    uint64_t Accepted_Replies = 0;
+    uint64_t Frames_Sent = 0;
+
+private:
+    void Timer_On(QTimer& timer);
+    void Set_Interval(QTimer& timer, int ms);
+    void Log(int kind, int computed_sum, int received_sum, int expected, int received);
+};
+
+} // namespace comm

@@ -1,0 +1,50 @@
+#pragma once
+// Where the rest of the program plugs into the link: the reply handlers by header, the
+// per-reply page work, recovery steps and window updates. An empty hook is skipped (or, where
+// noted, replaced by the link's own minimal step), so each owner fills in only its own.
+#include <functional>
+
+namespace comm {
+
+struct Link_Hooks {
+    // Accepted replies by header: 0x17, 0x35, 0xF1. Each reads Receive_Buf.
+    std::function<void()> Run_Comm_Program;
+    std::function<void()> Reply_Sequencer;
+    std::function<void()> Loader_Reply;
+    std::function<void()> Link_Quality_Reset;
+    // Reply time-out of a loader frame other than its poll (0x81); empty: the frame is sent again.
+    std::function<void()> Loader_Time_Out;
+
+    // Port and link state. Empty ones fall back to the link's own minimal steps.
+    std::function<void()> ComPortAfterOpen;
+    std::function<void()> ComPortAfterClose;
+    std::function<void()> Port_Lost_Restart;
+    std::function<void()> Start_Connect_Program;
+    std::function<void()> Timer_ConnectTimer;
+    std::function<void()> Link_Lost;
+    // Port search: the current port had its identify requests.
+    std::function<void()> Try_Next_Port;
+
+    // Per-reply page work, run in this order after every reply read; each checks its own
+    // condition (trend sensor on, recording running, flag set, panel visible).
+    std::function<void()> Lambda_Trends;
+    std::function<void()> OSC_Sample;
+    std::function<void()> ACB_Tick;
+    std::function<void()> RPM_Sweep_Tick;
+    std::function<void()> RPM_Scaler_Tick;
+    std::function<void()> Inject_Detect_Tick;
+    std::function<void()> Depend_Operating_Point;
+    std::function<void()> Jets_Bar;
+
+    // Window: the protocol mark flashes in colour slot 30 at a send and 31 at an accepted reply.
+    std::function<void(int color_slot)> Flash_Protokol_Status;
+    // The service-view texts in the link state changed; indicator 0: blue (sent), 1: lime
+    // (accepted), -1: texts only.
+    std::function<void(int indicator)> Service_View_Changed;
+    std::function<void()> Close_Main_Window;
+};
+
+Link_Hooks& hooks();
+void reset_hooks();
+
+} // namespace comm

@@ -1,0 +1,372 @@
+#include "link/TComPort.h"
+
+#include "link/Link_State.h"
+#include "platform/Serial_Reader.h"
+#include "shell/Show_Message.h"
+
+#include <QMetaObject>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace comm {
+
+namespace {
+
+constexpr int Kind_Text = 4;
+constexpr std::uint32_t Error_Color = 255;
+
+std::string Win_Error_Text(const char* text, int code)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s (win error code: %d)", text, code);
+    return buf;
+}
+
+}  // namespace
+
+TComPort::TComPort(QObject* parent) : QObject(parent)
+{
+    Rx_Gap_Timer_.setSingleShot(true);
+    Rx_Gap_Timer_.setTimerType(Qt::PreciseTimer);
+    connect(&Rx_Gap_Timer_, &QTimer::timeout, this, [this] {
+        try {
+            if (Connected_ && Reader_)
+                Call_Rx_Char();
+        } catch (...) {
+            qWarning("receive handler failed");
+        }
+    });
+}
+
+TComPort::~TComPort()
+{
+    // The handlers belong to objects that may already be gone.
+    OnBeforeClose = nullptr;
+    OnAfterClose = nullptr;
+    try {
+        Close_Port();
+    } catch (...) {
+    }
+    Stop_Thread();
+}
+
+void TComPort::Fault(int error)
+{
+    Last_Error_ = error;
+    state().Port_Fault_Flag = 1;
+}
+
+std::uint64_t TComPort::Dropped_Bytes() const { return Reader_ ? Reader_->Dropped_Bytes() : 0; }
+
+void TComPort::Open_Port()
+{
+    if (Connected_)
+        return;
+    if (OnBeforeOpen)
+        OnBeforeOpen();
+    int error = 0;
+    if (!Device_.Open(platform::Serial_Port_Path(Port_), &error))
+        Fault(error);
+    Connected_ = true;
+    std::string error_text;
+    if (!Setup_Port(&error_text)) {
+        Device_.Close();
+        Connected_ = false;
+        shell::Show_Message(Kind_Text, error_text, Error_Color);
+        return;
+    }
+    if (Device_.Is_Open()) {
+        // No thread on a device that failed to open: it would have nothing to wait for.
+        ++Generation_;
+        const unsigned generation = Generation_;
+        Event_Pending_.store(false);
+        Reader_ = std::make_unique<platform::Serial_Reader>(
+            Device_.Fd(), static_cast<std::size_t>(std::max(Input_Size_, 1024)), [this, generation] {
+                if (!Event_Pending_.exchange(true))
+                    QMetaObject::invokeMethod(
+                        this, [this, generation] { Raise_Port_Events(generation); }, Qt::QueuedConnection);
+            });
+    }
+    if (OnAfterOpen)
+        OnAfterOpen();
+    if (Connected_)
+        Modem_Signals();
+}
+
+void TComPort::Close_Port()
+{
+    if (!Connected_)
+        return;
+    if (OnBeforeClose)
+        OnBeforeClose();
+    if (!Device_.Is_Open())
+        Fault(EBADF);  // nothing to abort on a device that never opened
+    Stop_Thread();
+    if (Device_.Is_Open()) {
+        int error = 0;
+        Device_.Purge(true, true, &error);
+    }
+    Device_.Close();
+    Connected_ = false;
+    if (OnAfterClose)
+        OnAfterClose();
+}
+
+void TComPort::Stop_Thread()
+{
+    // Queued receive events of this opening must not reach the next one.
+    ++Generation_;
+    Rx_Gap_Timer_.stop();
+    if (Reader_) {
+        Reader_->Stop();
+        Reader_.reset();
+    }
+    Event_Pending_.store(false);
+}
+
+void TComPort::Set_Port_Name(const std::string& name)
+{
+    if (name == Port_)
+        return;
+    Port_ = name;
+    if (Connected_) {
+        Close_Port();
+        Open_Port();
+    }
+}
+
+bool TComPort::Setup_Port(std::string* error_text)
+{
+    // Buffer sizes: the driver keeps its own; a missing device is the only refusal.
+    if (!Device_.Is_Open())
+        Fault(EBADF);
+    if (!Apply_Line_Settings(error_text))
+        return false;
+    return true;
+}
+
+bool TComPort::Apply_Line_Settings(std::string* error_text)
+{
+    if (!Connected_ || Update_Count_ > 0 || state().Port_Fault_Flag || !Device_.Is_Open())
+        return true;
+    int error = 0;
+    if (!Device_.Apply_Line_Settings(Line_, &error) || !Device_.Set_Modem_Lines(false, false, &error)) {
+        Last_Error_ = error;
+        *error_text = Win_Error_Text("SetCommState function failed", error);
+        return false;
+    }
+    return true;
+}
+
+void TComPort::Apply_Line_Settings_Now()
+{
+    std::string error_text;
+    if (!Apply_Line_Settings(&error_text))
+        shell::Show_Message(Kind_Text, error_text, Error_Color);
+}
+
+void TComPort::Begin_Update() { ++Update_Count_; }
+
+void TComPort::End_Update()
+{
+    if (Update_Count_ > 0 && --Update_Count_ == 0)
+        Apply_Line_Settings_Now();
+}
+
+void TComPort::Set_Baud_Rate(int baud)
+{
+    if (baud == Line_.baud)
+        return;
+    Line_.baud = baud;
+    Apply_Line_Settings_Now();
+}
+
+void TComPort::Set_Data_Bits(int bits)
+{
+    if (bits == Line_.data_bits)
+        return;
+    Line_.data_bits = bits;
+    Apply_Line_Settings_Now();
+}
+
+void TComPort::Set_Stop_Bits(int bits)
+{
+    if (bits == Line_.stop_bits)
+        return;
+    Line_.stop_bits = bits;
+    Apply_Line_Settings_Now();
+}
+
+void TComPort::Set_Parity(char parity)
+{
+    if (parity == Line_.parity)
+        return;
+    Line_.parity = parity;
+    Apply_Line_Settings_Now();
+}
+
+TComPort::TFlowControl TComPort::Flow_Control() const
+{
+    if (Line_.cts_flow && !Line_.xon_xoff_in && !Line_.xon_xoff_out)
+        return TFlowControl::fcHardware;
+    if (!Line_.cts_flow && Line_.xon_xoff_in && Line_.xon_xoff_out)
+        return TFlowControl::fcSoftware;
+    if (!Line_.cts_flow && !Line_.xon_xoff_in && !Line_.xon_xoff_out)
+        return TFlowControl::fcNone;
+    return TFlowControl::fcCustom;
+}
+
+void TComPort::Set_Flow_Control(TFlowControl flow)
+{
+    if (flow == TFlowControl::fcCustom || flow == Flow_Control())
+        return;
+    Line_.cts_flow = flow == TFlowControl::fcHardware;
+    Line_.xon_xoff_in = Line_.xon_xoff_out = flow == TFlowControl::fcSoftware;
+    Apply_Line_Settings_Now();
+}
+
+void TComPort::Set_Timeouts(const TComTimeouts& timeouts) { Timeouts_ = timeouts; }
+
+void TComPort::Set_Input_Size(int size)
+{
+    Input_Size_ = size > 0 && (size % 2) ? size - 1 : size;
+}
+
+void TComPort::Set_Output_Size(int size)
+{
+    Output_Size_ = size > 0 && (size % 2) ? size - 1 : size;
+}
+
+int TComPort::Write_Port(const std::uint8_t* buffer, int count)
+{
+    if (state().Port_Fault_Flag || count <= 0)
+        return 0;
+    if (!Device_.Is_Open() || (Reader_ && Reader_->Hung_Up())) {
+        Fault(Reader_ ? Reader_->Error() : EBADF);
+        return 0;
+    }
+    int error = 0;
+    const int limit = Timeouts_.WriteTotalConstant + Timeouts_.WriteTotalMultiplier * count;
+    const long n = Device_.Write(buffer, static_cast<std::size_t>(count), std::max(limit, 1), &error);
+    if (n < 0) {
+        Fault(error);
+        return 0;
+    }
+    return static_cast<int>(n);
+}
+
+int TComPort::Read_Port(std::uint8_t* buffer, int count)
+{
+    if (state().Port_Fault_Flag || count <= 0)
+        return 0;
+    if (!Reader_) {
+        Fault(EBADF);
+        return 0;
+    }
+    // The read interval ends a read after the last byte; the total bound keeps a slow dribble
+    // from holding the caller longer than a full frame at the line's speed would.
+    const int gap = std::max(Timeouts_.ReadInterval, 0);
+    const int bound = gap + 2 * count + 50;
+    int total = Timeouts_.ReadTotalConstant + Timeouts_.ReadTotalMultiplier * count;
+    if (total <= 0 || total > bound)
+        total = bound;
+    // Inside the receive event the wanted bytes or a pause have already come: take what is
+    // there. A late byte must not start a new wait on the user-interface thread.
+    if (!In_Rx_Event_)
+        Reader_->Wait_For(static_cast<std::size_t>(count), gap, total);
+    const int n = static_cast<int>(Reader_->Take(buffer, static_cast<std::size_t>(count)));
+    if (Reader_->Hung_Up() && n < count)
+        Fault(Reader_->Error());
+    return n;
+}
+
+void TComPort::Clear_Port_Buffer(bool input, bool output)
+{
+    if (state().Port_Fault_Flag)
+        return;
+    if (!Device_.Is_Open()) {
+        Fault(EBADF);
+        return;
+    }
+    int error = 0;
+    if (!Device_.Purge(input, output, &error)) {
+        Fault(error);
+        return;
+    }
+    if (input && Reader_)
+        Reader_->Clear();
+}
+
+int TComPort::Input_Count()
+{
+    if (!Reader_) {
+        Fault(EBADF);
+        return 0;
+    }
+    if (Reader_->Hung_Up())
+        Fault(Reader_->Error());
+    return static_cast<int>(Reader_->Available());
+}
+
+unsigned TComPort::Modem_Signals()
+{
+    unsigned signals = 0;
+    int error = 0;
+    if (!Device_.Is_Open()) {
+        Fault(EBADF);
+        return 0;
+    }
+    if (!Device_.Modem_Signals(&signals, &error))
+        Fault(error);
+    return signals;
+}
+
+void TComPort::Raise_Port_Events(unsigned generation)
+{
+    if (generation != Generation_ || !Connected_ || !Reader_)
+        return;
+    Event_Pending_.store(false);
+    try {
+        if (Reader_->Hung_Up())
+            Fault(Reader_->Error());
+        Call_Rx_Char();
+    } catch (...) {
+        qWarning("receive handler failed");
+    }
+}
+
+void TComPort::Call_Rx_Char()
+{
+    const int count = Input_Count();
+    if (count <= 0)
+        return;
+    if (Rx_Wanted && Timeouts_.ReadInterval > 0 && !Reader_->Hung_Up()) {
+        const int wanted = Rx_Wanted();
+        if (wanted > count) {
+            using namespace std::chrono;
+            const auto since = duration_cast<milliseconds>(steady_clock::now() - Reader_->Last_Arrival()).count();
+            const auto left = Timeouts_.ReadInterval - since;
+            if (left > 0) {
+                Rx_Gap_Timer_.start(static_cast<int>(left));
+                return;
+            }
+        }
+    }
+    Rx_Gap_Timer_.stop();
+    if (OnRxChar) {
+        // The handler may close this port (and open it again); the flag belongs to the call.
+        struct Mark {
+            bool& flag;
+            bool old;
+            explicit Mark(bool& f) : flag(f), old(f) { flag = true; }
+            ~Mark() { flag = old; }
+        } mark(In_Rx_Event_);
+        OnRxChar(count);
+    }
+}
+
+}  // namespace comm

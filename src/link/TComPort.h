@@ -1,0 +1,112 @@
+#pragma once
+// The serial port component. A failing device call never throws: it sets Port_Fault_Flag,
+// and while that flag is set reads, writes, purges and line or time-out settings do nothing.
+// One event thread per open port receives the bytes; the receive event is handed to the
+// thread that owns this object (the user-interface thread) as a queued call.
+
+#include "platform/Serial_Device.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform { class Serial_Reader; }
+
+namespace comm {
+
+class TComPort : public QObject {
+    Q_OBJECT
+public:
+    struct TComTimeouts {
+        int ReadInterval = 300;
+        int ReadTotalMultiplier = 0;
+        int ReadTotalConstant = 0;
+        int WriteTotalMultiplier = 100;
+        int WriteTotalConstant = 1000;
+    };
+    enum class TFlowControl { fcHardware, fcSoftware, fcNone, fcCustom };
+
+    explicit TComPort(QObject* parent = nullptr);
+    ~TComPort() override;
+
+    void Open_Port();
+    void Close_Port();
+    void Set_Port_Name(const std::string& name);
+    const std::string& Port() const { return Port_; }
+    bool Connected() const { return Connected_; }
+
+    int Write_Port(const std::uint8_t* buffer, int count);
+    int Read_Port(std::uint8_t* buffer, int count);
+    void Clear_Port_Buffer(bool input, bool output);
+    int Input_Count();
+    unsigned Modem_Signals();
+
+    // Line settings; each change is passed to the open device at once (unless an update
+    // bracket is open).
+    void Begin_Update();
+    void End_Update();
+    void Set_Baud_Rate(int baud);
+    void Set_Data_Bits(int bits);
+    void Set_Stop_Bits(int bits);
+    void Set_Parity(char parity);
+    void Set_Flow_Control(TFlowControl flow);
+    void Set_Timeouts(const TComTimeouts& timeouts);
+    void Set_Input_Size(int size);
+    void Set_Output_Size(int size);
+    int Baud_Rate() const { return Line_.baud; }
+    int Data_Bits() const { return Line_.data_bits; }
+    int Stop_Bits() const { return Line_.stop_bits; }
+    char Parity() const { return Line_.parity; }
+    TFlowControl Flow_Control() const;
+    const TComTimeouts& Timeouts() const { return Timeouts_; }
+    int Input_Size() const { return Input_Size_; }
+    int Output_Size() const { return Output_Size_; }
+
+    // Events, as the program's handlers are assigned to them.
+    std::function<void()> OnBeforeOpen;
+    std::function<void()> OnAfterOpen;
+    std::function<void()> OnBeforeClose;
+    std::function<void()> OnAfterClose;
+    std::function<void(int count)> OnRxChar;
+    // How many bytes the receive handler is about to read. While fewer wait and the line is
+    // still delivering (the read interval has not passed since the last byte), OnRxChar is held
+    // back, so the handler's read finds its bytes and never waits on the user-interface thread.
+    std::function<int()> Rx_Wanted;
+
+    // errno of the last failed device call, for diagnostics.
+    int Last_Error() const { return Last_Error_; }
+    // Received bytes thrown away because the input queue was full.
+    std::uint64_t Dropped_Bytes() const;
+
+private:
+    void Fault(int error);
+    bool Setup_Port(std::string* error_text);
+    bool Apply_Line_Settings(std::string* error_text);
+    void Apply_Line_Settings_Now();
+    void Raise_Port_Events(unsigned generation);
+    void Call_Rx_Char();
+    void Stop_Thread();
+
+    std::string Port_ = "COM1";
+    platform::Serial_Line_Settings Line_;
+    TComTimeouts Timeouts_;
+    int Input_Size_ = 1024;
+    int Output_Size_ = 1024;
+    int Update_Count_ = 0;
+    bool Connected_ = false;
+    int Last_Error_ = 0;
+
+    platform::Serial_Device Device_;
+    std::unique_ptr<platform::Serial_Reader> Reader_;
+    unsigned Generation_ = 0;
+    std::atomic<bool> Event_Pending_{false};
+    bool In_Rx_Event_ = false;
+    QTimer Rx_Gap_Timer_;
+};
+
+}  // namespace comm

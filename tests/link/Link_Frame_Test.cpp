@@ -1,0 +1,363 @@
+// Frames end to end: the link and the real port component against the fake controller on a
+// pseudo-terminal at 9600-baud pace.
+#include "link/Comm_Request.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "support/Fake_Controller.h"
+#include "support/Qt_Wait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using namespace test_support;
+using std::chrono::milliseconds;
+
+namespace {
+
+long Ms(Fake_Clock::duration d) { return static_cast<long>(std::chrono::duration_cast<milliseconds>(d).count()); }
+
+// Counts of the transmission error log entries by kind, as the link asked for them.
+int Logged(int kind)
+{
+    const std::string step = "Log_TxRx_Error " + std::to_string(kind);
+    const auto& log = shell::state().Step_Log;
+    return static_cast<int>(std::count(log.begin(), log.end(), step));
+}
+
+class Link_E2E : public ::testing::Test {
+protected:
+    void SetUp() override { Start({}); }
+
+    void Start(Fake_Identity id)
+    {
+        comm::reset_state();
+        comm::reset_hooks();
+        shell::reset_state();
+        shell::Reset_Settings();
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        fake->Answer_All_Headers(true);
+        fake->Register(comm::Loader_Protocol, Echo_Protocol(comm::Loader_Protocol));
+        fake->Start();
+        shell::Settings().Port_Name = fake->Port_Path();
+        shell::Settings().Reply_Delay = 60;
+        shell::Settings().TxRx_Error_Logging = 1;
+
+        comm::Link_Hooks& h = comm::hooks();
+        h.Reply_Sequencer = [this] { Took(comm::Block_Protocol); };
+        h.Run_Comm_Program = [this] { Took(comm::List_Protocol); };
+        h.Loader_Reply = [this] { Took(comm::Loader_Protocol); };
+        h.Link_Quality_Reset = [this] { ++quality_resets; };
+        h.Jets_Bar = [this] { ++page_work; };
+        // The tests queue their own frames.
+        h.Start_Connect_Program = [] {};
+        link = std::make_unique<comm::Link>();
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_EQ(comm::state().Port_Fault_Flag, 0);
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        fake.reset();
+        comm::reset_hooks();
+    }
+
+    Fake_Protocol Echo_Protocol(uint8_t header)
+    {
+        return Fake_Protocol{nullptr, [header](const Bytes& request) {
+                                 Bytes reply(request.begin(), request.end() - 1);
+                                 reply[0] = header;
+                                 return std::optional<Bytes>(Close_Frame(reply));
+                             }};
+    }
+
+    void Took(uint8_t header)
+    {
+        dispatched.push_back(header);
+        const comm::State& s = comm::state();
+        last_reply.assign(s.Receive_Buf, s.Receive_Buf + s.Rx_Expected_Length);
+    }
+
+    // Builds a frame (the sum is added by the link) and queues it.
+    void Queue(const Bytes& head, int expected)
+    {
+        comm::State& s = comm::state();
+        std::memcpy(s.Request_Buf, head.data(), head.size());
+        s.Request_Length = static_cast<uint8_t>(head.size() + 1);
+        s.Rx_Expected_Length = static_cast<uint8_t>(expected);
+        queued_at = Fake_Clock::now();
+        link->Queue_Tx_Frame();
+    }
+
+    bool Wait_Requests(size_t n, int ms = 2000)
+    {
+        return Wait_Until([&] { return fake->Exchange_Count() >= n; }, ms);
+    }
+
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<comm::Link> link;
+    std::vector<uint8_t> dispatched;
+    Bytes last_reply;
+    int quality_resets = 0;
+    int page_work = 0;
+    Fake_Clock::time_point queued_at;
+};
+
+} // namespace
+
+TEST(Fake_Controller_Frames, identify_replies_match_hand_checked_frames)
+{
+    const Bytes block = {0x35, 0x21, 0x24, 0x3E, 0x24, 0x20, 0x00, 0x01, 0x02, 0x00, 0x03, 0x04, 0x4B, 0x65, 0x6C,
+                         0x76, 0x6F, 0x72, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x31, 0x32,
+                         0x2E, 0x30, 0x35, 0x2E, 0x32, 0x30, 0x30, 0x39, 0x32, 0x2E, 0x33, 0x30, 0x6B};
+    EXPECT_EQ(Fake_Block_Identify_Reply({}), block);
+    EXPECT_EQ(Fake_List_Identify_Reply({}), (Bytes{0x17, 0x21, 0x2A, 0x62}));
+    EXPECT_EQ(Fake_List_Identification_Frame({}).size(), 45u);
+}
+
+TEST_F(Link_E2E, a_request_waits_the_reply_delay_and_a_good_reply_goes_to_its_protocol)
+{
+    const uint8_t headers[] = {comm::Block_Protocol, comm::List_Protocol, comm::Loader_Protocol};
+    for (uint8_t header : headers) {
+        SCOPED_TRACE(int(header));
+        dispatched.clear();
+        fake->Clear_Exchanges();
+        Queue({header, '#', 0x10, 0x20}, 5);
+        ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2000));
+        const Fake_Exchange ex = fake->Exchanges().at(0);
+        EXPECT_GE(Ms(ex.Received - queued_at), 58) << "sent before the reply delay ran out";
+        EXPECT_LT(Ms(ex.Received - queued_at), 400);
+        EXPECT_EQ(ex.Request, (Bytes{header, '#', 0x10, 0x20, uint8_t(header + '#' + 0x30)}));
+        EXPECT_EQ(dispatched, Bytes{header});
+        EXPECT_EQ(last_reply, ex.Reply);
+        EXPECT_EQ(comm::Frame_Sum(comm::state().Sending_Buf, 4), comm::state().Sending_Buf[4]);
+    }
+    EXPECT_EQ(quality_resets, 3);
+    EXPECT_EQ(page_work, 3);
+    EXPECT_EQ(Logged(2) + Logged(3), 0);
+}
+
+TEST_F(Link_E2E, a_three_byte_write_reply_is_accepted_by_its_echo_alone)
+{
+    fake->Set_Reply_Length('A', 3);
+    Queue({0x35, 'A', 0x01, 0xF4}, 3);
+    ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2000));
+    EXPECT_EQ(last_reply, (Bytes{0x35, 'A', 0x76}));
+}
+
+TEST_F(Link_E2E, bad_replies_are_refused_logged_and_answered_by_the_resend_rule)
+{
+    struct Bad {
+        const char* name;
+        std::function<void(Fake_Controller&)> arrange;
+        int kind;
+        int entries;  // a longer reply may leave a tail that is read as a short one
+    };
+    const Bad table[] = {
+        {"wrong header echo", [](Fake_Controller& f) { f.Inject({Fault_Kind::Corrupt, 0x01, 0}); }, 2, 1},
+        {"wrong command echo", [](Fake_Controller& f) { f.Inject({Fault_Kind::Corrupt, 0x04, 1}); }, 2, 1},
+        {"bad sum", [](Fake_Controller& f) { f.Inject({Fault_Kind::Corrupt, 0x80, -1}); }, 2, 1},
+        {"short", [](Fake_Controller& f) { f.Inject({Fault_Kind::Truncate, 1}); }, 3, 1},
+        {"long", [](Fake_Controller& f) { f.Set_Reply_Length('X', 7); }, 2, 2},
+        {"foreign header", [](Fake_Controller& f) { f.Inject({Fault_Kind::Foreign_Header, 0x42}); }, 2, 1},
+        {"garbage before", [](Fake_Controller& f) { f.Inject({Fault_Kind::Garbage_Before, 3}); }, 2, 2},
+    };
+    for (uint8_t header : {comm::Block_Protocol, comm::List_Protocol}) {
+        for (const Bad& bad : table) {
+            SCOPED_TRACE(std::string(bad.name) + (header == comm::Block_Protocol ? " block" : " list"));
+            shell::state().Step_Log.clear();
+            dispatched.clear();
+            fake->Clear_Exchanges();
+            bad.arrange(*fake);
+            Queue({header, 'X', 0x01, 0x02}, 5);
+            ASSERT_TRUE(Wait_Until([&] { return Logged(bad.kind) > 0; }, 2000));
+            EXPECT_TRUE(dispatched.empty());
+            // The same frame goes again and its good answer is taken.
+            fake->Set_Reply_Length('X', 5);
+            ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2000));
+            const auto ex = fake->Exchanges();
+            ASSERT_EQ(ex.size(), 2u);
+            EXPECT_EQ(ex[0].Request, ex[1].Request);
+            const long gap = Ms(ex[1].Received - ex[0].Reply_Done);
+            EXPECT_GE(gap, 430);
+            EXPECT_LT(gap, 1100);
+            const int entries = Logged(2) + Logged(3) + Logged(1);
+            EXPECT_GE(entries, 1);
+            EXPECT_LE(entries, bad.entries);
+            // Only a List frame is a time-out worth logging; a Block frame simply goes again.
+            EXPECT_EQ(Logged(10), header == comm::List_Protocol ? 1 : 0);
+            EXPECT_EQ(Logged(11), header == comm::List_Protocol ? 1 : 0);
+            EXPECT_EQ(page_work > 0, true);
+            page_work = 0;
+        }
+    }
+}
+
+TEST_F(Link_E2E, a_reply_to_a_header_no_handler_serves_is_logged_and_dropped)
+{
+    fake->Register(0x42, Echo_Protocol(0x42));
+    Queue({0x42, 'X', 0x01, 0x02}, 5);
+    ASSERT_TRUE(Wait_Until([&] { return Logged(1) > 0; }, 2000));
+    Pump_Events(700);
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_EQ(fake->Exchange_Count(), 1u) << "a frame of another header is not sent again";
+}
+
+TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protocol)
+{
+    struct Case {
+        uint8_t header;
+        uint8_t command;
+        bool resent;          // the link sends the same frame again by itself
+        int program_step;     // Program_Counter change, for the List program steps
+        bool loader_hook;
+    };
+    const Case cases[] = {
+        {comm::Block_Protocol, 'X', true, 0, false},  {comm::List_Protocol, 'X', true, 0, false},
+        {comm::List_Protocol, '1', false, -1, false}, {comm::List_Protocol, '3', false, -2, false},
+        {comm::Loader_Protocol, 0x81, true, 0, false}, {comm::Loader_Protocol, 0x86, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.header) + " " + std::to_string(c.command));
+        fake->Clear_Exchanges();
+        int programs = 0;
+        int loader_time_outs = 0;
+        comm::hooks().Run_Comm_Program = [&] { ++programs; };
+        comm::hooks().Loader_Time_Out = [&] { ++loader_time_outs; };
+        comm::state().Program_Counter = 10;
+        fake->Go_Silent(true);
+        Queue({c.header, c.command, 0x00, 0x00}, 5);
+        ASSERT_TRUE(Wait_Requests(1));
+        if (c.resent) {
+            ASSERT_TRUE(Wait_Requests(2, 1500));
+            const auto ex = fake->Exchanges();
+            EXPECT_EQ(ex[0].Request, ex[1].Request);
+            // Measured from the queueing: a late-running thread can only make it later.
+            const long resent = Ms(ex[1].Received - queued_at);
+            EXPECT_GE(resent, 60 + 500 - 5);
+            EXPECT_LT(resent, 60 + 500 + 400);
+        } else {
+            ASSERT_TRUE(Wait_Until([&] { return programs + loader_time_outs > 0; }, 1500));
+            EXPECT_EQ(comm::state().Program_Counter, 10 + c.program_step);
+            EXPECT_EQ(loader_time_outs, c.loader_hook ? 1 : 0);
+        }
+        link->Timer_Sending.stop();
+        fake->Go_Silent(false);
+        Pump_Events(20);
+    }
+}
+
+TEST_F(Link_E2E, identify_requests_alternate_headers_until_one_is_answered)
+{
+    fake->Go_Silent(true);
+    queued_at = Fake_Clock::now();
+    link->Send_Identify();
+    ASSERT_TRUE(Wait_Requests(3, 2500));
+    auto ex = fake->Exchanges();
+    EXPECT_EQ(ex[0].Request[0], comm::List_Protocol) << "from a zeroed buffer the first frame is a List one";
+    EXPECT_EQ(ex[1].Request[0], comm::Block_Protocol);
+    EXPECT_EQ(ex[2].Request[0], comm::List_Protocol);
+    const long third = Ms(ex[2].Received - ex[0].Received);
+    EXPECT_GE(third, 2 * 500 - 100);
+    EXPECT_LT(third, 2 * 500 + 400);
+    EXPECT_GE(Ms(ex[2].Received - queued_at), 60 + 2 * 500 - 5);
+    for (const auto& e : ex)
+        EXPECT_EQ(e.Request, (Bytes{e.Request[0], '!', '!', '!', uint8_t(e.Request[0] + 0x63)}));
+
+    // A Block controller answers only its own header: the 43-byte identification is taken.
+    fake->Answer_All_Headers(false);
+    fake->Go_Silent(false);
+    ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2500));
+    EXPECT_EQ(dispatched, Bytes{comm::Block_Protocol});
+    EXPECT_EQ(last_reply, Fake_Block_Identify_Reply({}));
+}
+
+TEST_F(Link_E2E, a_list_controller_answers_the_identify_request_with_its_length)
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::List;
+    fake->Set_Identity(id);
+    fake->Answer_All_Headers(false);
+    link->Send_Identify();
+    ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2500));
+    EXPECT_EQ(dispatched, Bytes{comm::List_Protocol});
+    EXPECT_EQ(last_reply, (Bytes{0x17, 0x21, 0x2A, 0x62}));
+}
+
+TEST_F(Link_E2E, the_port_vanishing_mid_frame_sets_the_fault_flag_without_harm)
+{
+    fake->Inject({Fault_Kind::Close_After, 0, 2});
+    Queue({comm::Block_Protocol, '!', '!', '!'}, 43);
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Port_Fault_Flag != 0; }, 2000));
+    // The link's clocks go on ticking over the dead line: no reply, no write, no crash.
+    Pump_Events(800);
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_EQ(link->Frames_Sent, 1u);
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
+}
+
+TEST_F(Link_E2E, nothing_the_line_sends_overruns_blocks_or_gets_accepted)
+{
+    QTimer tick;
+    qint64 worst_gap = 0;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] { worst_gap = std::max(worst_gap, since.restart()); });
+    tick.start(10);
+
+    // A flood of noise while a reply is awaited, then noise dribbling below the read interval.
+    fake->Go_Silent(true);
+    Queue({comm::Block_Protocol, '!', '!', '!'}, 43);
+    Bytes noise(20000);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>(i * 131 + 17);
+    fake->Send_Raw(noise);
+    Pump_Events(800);
+    fake->Send_Raw(Bytes(12, 0x35), milliseconds(250));
+    Pump_Events(3200);
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_LT(worst_gap, 250) << "the GUI thread was held";
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 0);
+    EXPECT_GT(Logged(2) + Logged(3), 0);
+}
+
+TEST_F(Link_E2E, stray_bytes_with_no_request_outstanding_are_dropped)
+{
+    comm::state().Rx_Expected_Length = 0;
+    fake->Send_Raw(Bytes{0x35, 0x21, 0x00});
+    Pump_Events(200);
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_EQ(page_work, 0);
+    EXPECT_EQ(link->ComPort.Input_Count(), 0);
+}
+
+TEST(Link_Port, a_device_that_does_not_exist_is_no_crash_and_no_reopen_loop)
+{
+    comm::reset_state();
+    comm::reset_hooks();
+    shell::Reset_Settings();
+    shell::Settings().Port_Name = "/nonexistent/ttyQ9";
+    comm::Link link;
+    link.ComPort.Set_Port_Name(shell::Settings().Port_Name);
+    link.ComPort.Open_Port();
+    EXPECT_TRUE(link.ComPort.Connected());
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
+    EXPECT_FALSE(comm::Port_In_Registry());
+    // Nothing can be written, and a port the system does not list is not reopened.
+    test_support::Pump_Events(1200);
+    EXPECT_EQ(link.Frames_Sent, 0u);
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
+}

@@ -1,0 +1,283 @@
+// The port component on a real pseudo-terminal: open, settings, receive hand-over, faults.
+#include "link/Link_State.h"
+#include "link/TComPort.h"
+#include "platform/Serial_Device.h"
+#include "support/Pty_Pair.h"
+#include "support/Qt_Wait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <vector>
+
+using test_support::Pty_Pair;
+using test_support::Pump_Events;
+using test_support::Wait_Until;
+
+namespace {
+
+void Write_Master(const Pty_Pair& pty, const std::vector<uint8_t>& bytes)
+{
+    ASSERT_EQ(::write(pty.Master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+double Cpu_Seconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Port_Events {
+    int opened = 0;
+    int closed = 0;
+    std::vector<int> rx_counts;
+    bool rx_off_gui_thread = false;
+
+    void Attach(comm::TComPort& port)
+    {
+        port.OnAfterOpen = [this] { ++opened; };
+        port.OnAfterClose = [this] { ++closed; };
+        port.OnRxChar = [this](int count) {
+            rx_counts.push_back(count);
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                rx_off_gui_thread = true;
+        };
+    }
+};
+
+class Serial_Port : public ::testing::Test {
+protected:
+    void SetUp() override { comm::reset_state(); }
+};
+
+} // namespace
+
+TEST(Serial_Port_Path, names_map_to_devices)
+{
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"COM1", "/dev/ttyS0"}, {"COM10", "/dev/ttyS9"}, {"com3", "/dev/ttyS2"},
+        {"/dev/pts/7", "/dev/pts/7"}, {"ttyUSB0", "/dev/ttyUSB0"}, {"COM0", "/dev/COM0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::Serial_Port_Path(c.name), c.path);
+    }
+}
+
+TEST_F(Serial_Port, a_device_that_does_not_open_leaves_the_port_connected_and_faulted)
+{
+    comm::TComPort port;
+    Port_Events ev;
+    ev.Attach(port);
+    port.Set_Port_Name("/nonexistent/ttyX");
+    port.Open_Port();
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(ev.opened, 1);
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
+
+    // Every transfer returns at once and leaves the caller's buffer alone.
+    uint8_t buf[4] = {1, 2, 3, 4};
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(port.Read_Port(buf, 4), 0);
+    EXPECT_EQ(port.Write_Port(buf, 4), 0);
+    port.Clear_Port_Buffer(true, true);
+    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_EQ(buf[0], 1);
+
+    port.Open_Port();  // already connected: nothing
+    EXPECT_EQ(ev.opened, 1);
+    comm::state().Port_Fault_Flag = 0;
+    port.Close_Port();
+    EXPECT_EQ(ev.closed, 1);
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 1) << "closing a port that never opened faults again";
+    port.Close_Port();
+    EXPECT_EQ(ev.closed, 1);
+}
+
+TEST_F(Serial_Port, a_path_that_is_no_terminal_is_refused_without_opening)
+{
+    comm::TComPort port;
+    Port_Events ev;
+    ev.Attach(port);
+    port.Set_Port_Name("/dev/null");
+    port.Open_Port();
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(ev.opened, 0);
+    EXPECT_EQ(port.Last_Error(), ENOTTY);
+}
+
+TEST_F(Serial_Port, opens_a_terminal_raw_at_9600_8N1_without_flow_control)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.Ok());
+    // Spoil the line first: the port must set every part of it.
+    termios cooked{};
+    ASSERT_EQ(::tcgetattr(pty.Master(), &cooked), 0);
+    cooked.c_lflag |= ICANON | ECHO;
+    cooked.c_iflag |= IXON | ICRNL;
+    cooked.c_cflag |= CRTSCTS | PARENB | CSTOPB | HUPCL;
+    ::cfsetospeed(&cooked, B1200);
+    ASSERT_EQ(::tcsetattr(pty.Master(), TCSANOW, &cooked), 0);
+
+    comm::TComPort port;
+    port.Set_Port_Name(pty.Slave_Path());
+    port.Open_Port();
+    ASSERT_TRUE(port.Connected());
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 0) << "a line without modem lines is no fault";
+
+    termios t{};
+    ASSERT_EQ(::tcgetattr(pty.Master(), &t), 0);
+    EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS | HUPCL), 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+}
+
+TEST_F(Serial_Port, port_name_changes_reopen_only_a_connected_port)
+{
+    Pty_Pair a, b;
+    comm::TComPort port;
+    Port_Events ev;
+    ev.Attach(port);
+    port.Set_Port_Name(a.Slave_Path());
+    EXPECT_EQ(ev.opened + ev.closed, 0) << "a closed port only stores the name";
+    port.Open_Port();
+    port.Set_Port_Name(a.Slave_Path());
+    EXPECT_EQ(ev.opened, 1);
+    EXPECT_EQ(ev.closed, 0);
+    port.Set_Port_Name(b.Slave_Path());
+    EXPECT_EQ(ev.closed, 1);
+    EXPECT_EQ(ev.opened, 2);
+    EXPECT_EQ(port.Port(), b.Slave_Path());
+}
+
+TEST_F(Serial_Port, receive_event_runs_on_the_gui_thread_once_the_wanted_bytes_or_a_pause_came)
+{
+    Pty_Pair pty;
+    comm::TComPort port;
+    Port_Events ev;
+    ev.Attach(port);
+    port.Rx_Wanted = [] { return 5; };
+    port.Set_Port_Name(pty.Slave_Path());
+    port.Open_Port();
+
+    Write_Master(pty, {1, 2, 3});
+    Pump_Events(150);
+    EXPECT_TRUE(ev.rx_counts.empty()) << "a frame still coming in is not handed over";
+    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 1000));
+    EXPECT_EQ(ev.rx_counts[0], 3) << "after the read interval the part that came is handed over";
+    uint8_t buf[8];
+    EXPECT_EQ(port.Read_Port(buf, 5), 3);
+
+    ev.rx_counts.clear();
+    Write_Master(pty, {1, 2, 3, 4, 5, 6});
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 1000));
+    EXPECT_LT(t.elapsed(), 250) << "a complete frame waits for no pause";
+    EXPECT_GE(ev.rx_counts[0], 5);
+    EXPECT_FALSE(ev.rx_off_gui_thread);
+    EXPECT_EQ(port.Read_Port(buf, 5), 5);
+    EXPECT_EQ(buf[4], 5);
+    EXPECT_EQ(port.Input_Count(), 1);
+    port.Clear_Port_Buffer(true, true);
+    EXPECT_EQ(port.Input_Count(), 0);
+}
+
+TEST_F(Serial_Port, closing_and_reopening_inside_the_receive_handler_neither_locks_nor_replays)
+{
+    Pty_Pair pty;
+    comm::TComPort port;
+    int events = 0;
+    port.Set_Port_Name(pty.Slave_Path());
+    port.OnRxChar = [&](int) {
+        ++events;
+        port.Close_Port();
+        port.Open_Port();
+    };
+    port.Open_Port();
+    Write_Master(pty, {0x35, 0x21, 0x21, 0x21, 0x98});
+    ASSERT_TRUE(Wait_Until([&] { return events > 0; }, 1000));
+    Pump_Events(200);
+    EXPECT_EQ(events, 1) << "bytes of the closed opening must not reach the new one";
+    EXPECT_TRUE(port.Connected());
+
+    Write_Master(pty, {7});
+    EXPECT_TRUE(Wait_Until([&] { return events == 2; }, 1000)) << "the reopened port receives";
+}
+
+TEST_F(Serial_Port, a_hang_up_sets_the_fault_flag_and_the_event_thread_goes_quiet)
+{
+    Pty_Pair pty;
+    comm::TComPort port;
+    port.Set_Port_Name(pty.Slave_Path());
+    port.Open_Port();
+    ASSERT_EQ(comm::state().Port_Fault_Flag, 0);
+    pty.Close_Master();
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Port_Fault_Flag != 0; }, 1000));
+
+    const double cpu0 = Cpu_Seconds();
+    Pump_Events(300);
+    EXPECT_LT(Cpu_Seconds() - cpu0, 0.15) << "a hung-up line must not keep a thread spinning";
+    uint8_t buf[4];
+    EXPECT_EQ(port.Read_Port(buf, 4), 0);
+    port.Close_Port();
+    EXPECT_FALSE(port.Connected());
+}
+
+TEST_F(Serial_Port, a_flood_from_the_line_is_bounded_and_leaves_the_gui_thread_free)
+{
+    Pty_Pair pty;
+    comm::TComPort port;
+    int handled = 0;
+    port.Rx_Wanted = [] { return 43; };
+    port.OnRxChar = [&](int) {
+        uint8_t buf[43];
+        port.Read_Port(buf, 43);
+        ++handled;
+    };
+    port.Set_Port_Name(pty.Slave_Path());
+    port.Open_Port();
+
+    // A GUI timer keeps count while the line floods.
+    QTimer tick;
+    int ticks = 0;
+    qint64 worst_gap = 0;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        worst_gap = std::max(worst_gap, since.restart());
+        ++ticks;
+    });
+    tick.start(10);
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        std::vector<uint8_t> junk(4096);
+        for (size_t i = 0; i < junk.size(); ++i)
+            junk[i] = static_cast<uint8_t>(i * 31 + 7);
+        while (!stop)
+            if (::write(pty.Master(), junk.data(), junk.size()) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    Pump_Events(600);
+    stop = true;
+    flood.join();
+    EXPECT_GT(handled, 0);
+    EXPECT_LE(port.Input_Count(), 4096) << "the input queue is bounded";
+    EXPECT_LT(worst_gap, 250) << "the GUI thread was held";
+    EXPECT_GT(ticks, 20);
+}
