@@ -2,6 +2,7 @@
 
 #include "link/Link.h"
 #include "link/Link_State.h"
+#include "link/TxRx_Error_Log.h"
 #include "platform/Port_List.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
@@ -84,7 +85,12 @@ void Send_Request()
         link->Send_Request();
 }
 
-void Log_TxRx_Error(int kind, int, int, int, int) { shell::Log_Step("Log_TxRx_Error " + std::to_string(kind)); }
+void Log_TxRx_Error(int kind, int computed_sum, int received_sum, int expected_length, int received_length)
+{
+    if (kind == 0)
+        shell::Log_Step("Log_TxRx_Error 0");
+    Error_Log().Log_TxRx_Error(kind, computed_sum, received_sum, expected_length, received_length);
+}
 void Show_Work_Mode() {}
 void Show_Level_Mode() {}
 void Enable_Link_Controls(bool) {}

@@ -5,12 +5,15 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/TxRx_Error_Log.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
 #include "support/Fake_Controller.h"
 #include "support/Qt_Wait.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -26,12 +29,29 @@ namespace {
 
 long Ms(Fake_Clock::duration d) { return static_cast<long>(std::chrono::duration_cast<milliseconds>(d).count()); }
 
-// Counts of the transmission error log entries by kind, as the link asked for them.
+// Entries of the transmission error log file by kind, told by their first line of text. A
+// change of a link clock makes a kind-10 entry of its own; those are not time-outs.
 int Logged(int kind)
 {
-    const std::string step = "Log_TxRx_Error " + std::to_string(kind);
-    const auto& log = shell::state().Step_Log;
-    return static_cast<int>(std::count(log.begin(), log.end(), step));
+    QFile file(QString::fromStdString(comm::Error_Log().File_Path()));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QStringList entries = QString::fromLatin1(file.readAll()).split("\r\n\r\n", Qt::SkipEmptyParts);
+    const char* mark = kind == 1    ? "First transmitt command dont exist"
+                       : kind == 2  ? "Not equally"
+                       : kind == 3  ? "The quantity of byte is not equal Rx & Tx"
+                       : kind == 10 ? "Data are not transmission Tx"
+                                    : "Repeated data transmission Tx";
+    int n = 0;
+    for (const QString& e : entries)
+        if (e.contains(QLatin1String(mark)) && !e.contains(QLatin1String("Changes of a condition")))
+            ++n;
+    return n;
+}
+
+void Clear_Log()
+{
+    QFile::remove(QString::fromStdString(comm::Error_Log().File_Path()));
 }
 
 class Link_E2E : public ::testing::Test {
@@ -44,6 +64,8 @@ protected:
         comm::reset_hooks();
         shell::reset_state();
         shell::Reset_Settings();
+        shell::state().Start_Folder = folder.path().toStdString();
+        comm::Error_Log().Reset();
         fake = std::make_unique<Fake_Controller>(id);
         ASSERT_TRUE(fake->Ok());
         fake->Answer_All_Headers(true);
@@ -73,6 +95,8 @@ protected:
         link.reset();
         fake.reset();
         comm::reset_hooks();
+        comm::Error_Log().Reset();
+        shell::state().Start_Folder.clear();
     }
 
     Fake_Protocol Echo_Protocol(uint8_t header)
@@ -107,6 +131,7 @@ protected:
         return Wait_Until([&] { return fake->Exchange_Count() >= n; }, ms);
     }
 
+    QTemporaryDir folder;
     std::unique_ptr<Fake_Controller> fake;
     std::unique_ptr<comm::Link> link;
     std::vector<uint8_t> dispatched;
@@ -178,7 +203,7 @@ TEST_F(Link_E2E, bad_replies_are_refused_logged_and_answered_by_the_resend_rule)
     for (uint8_t header : {comm::Block_Protocol, comm::List_Protocol}) {
         for (const Bad& bad : table) {
             SCOPED_TRACE(std::string(bad.name) + (header == comm::Block_Protocol ? " block" : " list"));
-            shell::state().Step_Log.clear();
+            Clear_Log();
             dispatched.clear();
             fake->Clear_Exchanges();
             bad.arrange(*fake);

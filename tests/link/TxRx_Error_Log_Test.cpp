@@ -1,0 +1,170 @@
+// The transmission error log: entries in the file, their lines by kind, the window.
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/TForm_OG_Error.h"
+#include "link/TxRx_Error_Log.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class Error_Log_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        comm::reset_state();
+        comm::reset_hooks();
+        shell::Reset_Settings();
+        shell::state().Start_Folder = folder.path().toStdString();
+        comm::Error_Log().Reset();
+        comm::Error_Log().Now = [this] { return now; };
+        comm::State& s = comm::state();
+        const uint8_t request[] = {0x35, 0x21, 0x21, 0x21, 0x98};
+        std::memcpy(s.Request_Buf, request, 5);
+        std::memcpy(s.Sending_Buf, request, 5);
+        s.Request_Length = 5;
+        const uint8_t reply[] = {0x35, 0x21, 0x24, 0x3E, 0x24, 0x20, 0x00, 0x01, 0x02, 0x00, 0x03, 0x04};
+        std::memcpy(s.Receive_Buf, reply, sizeof reply);
+    }
+    void TearDown() override
+    {
+        comm::Error_Log().Reset();
+        shell::state().Start_Folder.clear();
+    }
+
+    std::string File()
+    {
+        QFile f(QString::fromStdString(comm::Error_Log().File_Path()));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll().toStdString();
+    }
+    std::string Stamp() const
+    {
+        const QLocale l = QLocale::system();
+        return (l.toString(now.date(), QLocale::ShortFormat) + " " + l.toString(now.time(), QLocale::LongFormat))
+            .toStdString();
+    }
+
+    QTemporaryDir folder;
+    QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
+};
+
+} // namespace
+
+TEST_F(Error_Log_Test, a_short_reply_entry_holds_the_lengths_and_both_dumps)
+{
+    comm::Error_Log().Log_TxRx_Error(3, 0x12, 0x04, 43, 12);
+    const std::string expected = Stamp() + "\r\n" +
+                                 "The quantity of byte is not equal Rx & Tx\r\n"
+                                 "Expected byte = 43 d <> Receive byte = 12 d\r\n"
+                                 "Tx quantity : 5; Data :  35 21 21 21 98\r\n"
+                                 "Rx quantity : 12; Data :  35 21 24 3E 24...\r\n"
+                                 "Tx = 5 -  35 21 21 21 98\r\n"
+                                 "Rx = 12 -  35 21 24 3E 24 20 00 01 02 00 03 04\r\n"
+                                 "\r\n";
+    EXPECT_EQ(File(), expected);
+    EXPECT_TRUE(comm::Error_Log().Error_Window_Shown);
+}
+
+TEST_F(Error_Log_Test, a_refused_reply_names_the_header_first_then_the_command_then_the_sum)
+{
+    const struct {
+        uint8_t rx0, rx1;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {0x17, 0x22, "Not equally Rx & Tx buffers [1]", "Rx buf [1] = 17 h <> Tx buf [1] = 35 h"},
+        {0x35, 0x22, "Not equally Rx & Tx buffers [2]", "Rx buf [2] = 22 h <> Tx buf [2] = 21 h"},
+        {0x35, 0x21, "Not equally KS", "Calc KS = 9E h <> Receive KS = 7E h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        QFile::remove(QString::fromStdString(comm::Error_Log().File_Path()));
+        comm::state().Receive_Buf[0] = c.rx0;
+        comm::state().Receive_Buf[1] = c.rx1;
+        comm::Error_Log().Log_TxRx_Error(2, 0x9E, 0x7E, 5, 5);
+        const std::string text = File();
+        EXPECT_NE(text.find(Stamp() + "\r\n" + c.first + "\r\n" + c.second + "\r\n"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Error_Log_Test, recording_with_save_down_stamps_only_a_new_file)
+{
+    comm::TxRx_Error_Log& log = comm::Error_Log();
+    log.View.Edit_Tx_byte = "5";
+    log.View.Edit_Tx_buf = " 35 23 23 23 9E";
+    log.Button_OgErr_SaveClick(true);
+    log.Timer_OgErr_SaveTimer();
+    log.Timer_OgErr_SaveTimer();
+    log.Button_OgErr_SaveClick(false);
+    EXPECT_EQ(File(), Stamp() + "\r\nTx = 5 -  35 23 23 23 9E\r\n\r\nTx = 5 -  35 23 23 23 9E\r\n\r\n");
+
+    // With Save up, a write with nothing waiting and no dumps is a stamp and an empty line.
+    QFile::remove(QString::fromStdString(log.File_Path()));
+    log.View.Edit_Tx_buf.clear();
+    log.Write_TxRx_Log();
+    EXPECT_EQ(File(), Stamp() + "\r\n\r\n");
+}
+
+TEST_F(Error_Log_Test, a_link_clock_change_is_an_entry_of_its_own_before_the_one_being_made)
+{
+    comm::state().Request_Length = 0;
+    comm::Link link;
+    comm::TxRx_Error_Log& log = comm::Error_Log();
+    log.Log_TxRx_Error(12, 0, 0, 0, 0);
+    EXPECT_EQ(File(), Stamp() + "\r\n\r\n") << "the first check reports no change; kind 12 has no lines";
+
+    link.Timer_Sending.start();
+    comm::state().Request_Length = 5;
+    log.Log_TxRx_Error(3, 0x12, 0x04, 43, 12);
+    const std::string text = File();
+    const size_t change = text.find("Changes of a condition of the SENDING timer\r\n"
+                                    "Sending Timer = True;  Intrval = 100\r\n"
+                                    "Data are not transmission Tx\r\n");
+    const size_t own = text.find("The quantity of byte is not equal Rx & Tx\r\nExpected byte = 43 d");
+    ASSERT_NE(change, std::string::npos) << text;
+    ASSERT_NE(own, std::string::npos) << text;
+    EXPECT_LT(change, own);
+    EXPECT_EQ(text.find("Changes", own), std::string::npos) << "the entry keeps its own lines";
+    link.Timer_Sending.stop();
+}
+
+TEST_F(Error_Log_Test, a_log_file_that_cannot_be_written_is_no_failure)
+{
+    shell::state().Start_Folder = folder.path().toStdString() + "/missing/folder";
+    EXPECT_NO_THROW(comm::Error_Log().Log_TxRx_Error(2, 1, 2, 5, 5));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(comm::Error_Log().File_Path())));
+}
+
+TEST_F(Error_Log_Test, the_window_opens_at_the_first_entry_and_clear_empties_only_the_view)
+{
+    comm::TForm_OG_Error window;
+    comm::TxRx_Error_Log& log = comm::Error_Log();
+    log.Log_TxRx_Error(0, 0, 0, 0, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.Memo_OgErr_Msg->toPlainText().isEmpty());
+    log.Log_TxRx_Error(3, 0x12, 0x04, 43, 12);
+    EXPECT_TRUE(window.Memo_OgErr_Msg->toPlainText().contains("Expected byte = 43 d <> Receive byte = 12 d"));
+    EXPECT_EQ(window.Edit_Rx_byte->text(), "12");
+
+    const std::string before = File();
+    window.Button_OgErr_Clear->click();
+    EXPECT_TRUE(window.Memo_OgErr_Msg->toPlainText().isEmpty());
+    EXPECT_FALSE(log.Error_Window_Shown);
+    EXPECT_EQ(File(), before);
+    window.close();
+    EXPECT_FALSE(log.Timer_OgErr_Apply.isActive());
+}
