@@ -13,13 +13,6 @@ void Put_Block_Request(uint8_t* request_buf, uint8_t header, const Block_Request
     request_buf[3] = request.P2;
 }
 
-uint8_t Frame_Sum(const uint8_t* bytes, size_t n)
-{
-    unsigned sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += bytes[i];
-    return uint8_t(sum & 0xFF);
-}
-
 Block_Request Read_Request(uint8_t command, int32_t block_length)
 {
     return {command, command, command, block_length + 3};

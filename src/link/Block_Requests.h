@@ -25,8 +25,6 @@ struct Block_Request {
 
 // Writes header, command, p1 and p2 into bytes 0..3.
 void Put_Block_Request(uint8_t* request_buf, uint8_t header, const Block_Request& request);
-// 8-bit sum of the first n bytes.
-uint8_t Frame_Sum(const uint8_t* bytes, size_t n);
 
 // Read requests [command][command][command]: the reply is the block and its three framing bytes.
 Block_Request Read_Request(uint8_t command, int32_t block_length);

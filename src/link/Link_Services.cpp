@@ -1,5 +1,7 @@
 #include "link/Link_Services.h"
 
+#include "link/Live_Data.h"
+
 #include "link/Link.h"
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
@@ -94,7 +96,11 @@ void Log_TxRx_Error(int kind, int computed_sum, int received_sum, int expected_l
 void Show_Work_Mode() {}
 void Show_Level_Mode() {}
 void Enable_Link_Controls(bool) {}
-void Decode_Live_Data() { shell::Log_Step("Decode_Live_Data"); }
+void Decode_Live_Data()
+{
+    shell::Log_Step("Decode_Live_Data");
+    Run_Live_Data_Pass();
+}
 void Show_Title_With_Owner() {}
 void Parse_Firmware_Version() {}
 void Show_Work_Hours() {}

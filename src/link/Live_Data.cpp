@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "calibration/Calibration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "link/Firmware_Features.h"
+#include "link/Link_State.h"
+#include "shell/Settings_Class.h"
+
 namespace comm {
 
 int32_t Average_Append(Avg_Sample_Buffer& buffer, int32_t value) {
@@ -275,4 +281,51 @@ int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Input
     return version;
 }
 
+namespace {
+Live_Decoder& Decoder_Instance()
+{
+    static Live_Decoder d;
+    return d;
+}
+Live_Pass_Settings& Settings_Instance()
+{
+    static Live_Pass_Settings s;
+    return s;
+}
+} // namespace
+
+Live_Decoder& live_decoder() { return Decoder_Instance(); }
+Live_Pass_Settings& live_pass_settings() { return Settings_Instance(); }
+
+void reset_live_decoder()
+{
+    Decoder_Instance() = Live_Decoder{};
+    Settings_Instance() = Live_Pass_Settings{};
+}
+
+void Run_Live_Data_Pass()
+{
+    State& s = state();
+    Live_Pass_Settings& ps = live_pass_settings();
+    const auto& cfg = configuration::state().Configuration;
+    Live_Inputs in;
+    in.Firmware_Version = s.Firmware_Version;
+    in.Live_Block_Length = s.Live_Block_Length;
+    in.Inject_Num = cfg.Inject_Num;
+    in.Pressure = {cfg.Pressure_1_Bar, s.Pressure_Factor};
+    in.GEN_Averaging = shell::Settings().GEN_Averaging != 0;
+    in.GEN_Averaging_Num = ps.GEN_Averaging_Num;
+    in.Sim_Checked = ps.Sim_Checked;
+    in.SL_Model_Flag = s.SL_Model_Flag != 0;
+    in.ACB_Run_Flag = calibration::state().ACB_Run_Flag != 0;
+    in.Injection_Diagram_Down = ps.Injection_Diagram_Down;
+    in.Has_Blow_Off = Has_Blow_Off();
+    in.Blow_Off_Active = ps.Blow_Off_Active;
+    Live_Decoder& d = live_decoder();
+    d.Work_State = s.Work_State;
+    s.Firmware_Version = d.Decode(s.Receive_Buf, sizeof s.Receive_Buf, in, ps.Timer_Cut_Off, ps.Hooks);
+    s.Work_State = d.Work_State;
+}
+
 } // namespace comm
+

@@ -115,3 +115,23 @@ public:
 };
 
 } // namespace comm
+
+namespace comm {
+
+// The program's decoder and what the pages contribute to each pass.
+struct Live_Pass_Settings {
+    int32_t GEN_Averaging_Num = 10;
+    bool Sim_Checked = false;
+    bool Injection_Diagram_Down = false;
+    bool Blow_Off_Active = false;
+    Cut_Off_Timer* Timer_Cut_Off = nullptr;
+    Live_Hooks Hooks;
+};
+Live_Decoder& live_decoder();
+Live_Pass_Settings& live_pass_settings();
+void reset_live_decoder();
+
+// One pass over the reply in Receive_Buf with the program's globals.
+void Run_Live_Data_Pass();
+
+} // namespace comm

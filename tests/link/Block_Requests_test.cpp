@@ -13,7 +13,7 @@ std::vector<uint8_t> Frame_Of(const Block_Request& r)
 {
     std::vector<uint8_t> f(5);
     Put_Block_Request(f.data(), Block_Header, r);
-    f[4] = Frame_Sum(f.data(), 4);
+    f[4] = uint8_t(f[0] + f[1] + f[2] + f[3]);
     return f;
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// The older controller generation's side of the Block_Protocol (header 0x35), for the fake
+// controller. It holds a configuration, a calibration map with its two pressure layers, injector
+// factors, a car number and live engine state; it answers every request and applies every write.
+// Its layouts are its own tables, written down here by hand: nothing is shared with the program.
+//
+// Use: Fake_Block block(identity); controller.Register(0x35, block.Protocol());
+// The handler runs on the controller's thread under its lock; read the block's state through
+// controller.With_Lock.
+#include "support/Fake_Controller.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace test_support {
+
+class Fake_Block {
+public:
+    explicit Fake_Block(Fake_Identity identity = {});
+
+    Fake_Protocol Protocol();
+    std::optional<Bytes> Answer(const Bytes& request);
+
+    // Major * 100 + minor of the identity's version text.
+    int Version() const;
+
+    // The two bytes of the write frame of a configuration letter "A".."_", high byte first.
+    std::array<uint8_t, 2> Letter(uint8_t letter) const;
+    void Set_Letter(uint8_t letter, uint8_t p1, uint8_t p2);
+    // Every configuration letter's bytes in letter order (62 bytes).
+    Bytes Config_Bytes() const;
+
+    struct Map_Point {
+        uint16_t Slope = 128;  // slope * 128
+        uint16_t Gas = 0;      // microseconds
+        uint16_t Petrol = 0;   // microseconds; bit 15 marks the idle point
+    };
+    std::array<Map_Point, 9> Map{};
+    Bytes Gas_Layer;
+    Bytes Petrol_Layer;
+    std::array<uint8_t, 8> Factors{};
+    std::array<uint8_t, 8> Car_Number{};
+    // Live data at its frame positions (2 .. live length + 1), 16-bit fields high byte first
+    // (sent low byte first from 4.00).
+    Bytes Live;
+    uint8_t Work_Mode = 1;
+    int Config_Writes = 0;
+    int Map_Writes = 0;
+    int Live_Replies = 0;
+
+    Fake_Identity Identity;
+
+private:
+    std::array<std::array<uint8_t, 2>, 31> letters_{};
+    Bytes Frame(uint8_t command, const Bytes& data) const;
+    bool Word_Order_Swapped() const { return Version() >= 400; }
+};
+
+} // namespace test_support
