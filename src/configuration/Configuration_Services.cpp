@@ -5,6 +5,7 @@
 #include "configuration/Configuration_Class.h"
 #include "configuration/Configuration_State.h"
 #include "link/Link_Services.h"
+#include "link/Link_State.h"
 #include "shell/Shell_State.h"
 
 namespace configuration {
@@ -14,6 +15,11 @@ void Init_Configuration()
     shell::Log_Step("Init_Configuration");
     State& s = state();
     s.Configuration = Configuration_Class{};
+    comm::State& l = comm::state();
+    l.Live_Block_Length = 36;
+    l.Config_Block_Length = 62;
+    l.Map_Block_Length = 36;
+    l.Table_Block_Length = 32;
     Fill_RPM_Sources();
     Fill_Inject_Types();
     Fill_Lambda_Types();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace configuration;
 using C = Configuration_Class;
@@ -324,6 +325,18 @@ TEST_F(Car_File, ErrorKeysReplaceTheirNumbersAndLeaveTheRest)
     }
     EXPECT_FALSE(f.Find("Total error 4"));
     EXPECT_EQ(std::count(f.Param_Keys.begin(), f.Param_Keys.end(), "TOTAL ERROR 1"), 1);
+    f.Release();
+
+    // One error after three: number 1 is replaced, 2 and 3 of the earlier save stay.
+    l.Controller_Error_Bits[0] = 0x01;
+    ASSERT_TRUE(Save_Car_Config_File());
+    ASSERT_TRUE(f.Load(tmp.Path("Config/AB123.cfg")));
+    const char* after[] = {"ErrTemp 01", "ErrPress 02", "ErrPress 80"};
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(f.Find("Total error " + std::to_string(n)));
+        EXPECT_EQ(f.Param_Remark, after[n - 1]);
+    }
+    EXPECT_EQ(f.Param_Keys.size(), std::set<std::string>(f.Param_Keys.begin(), f.Param_Keys.end()).size());
 }
 
 TEST_F(Car_File, HistoryCopiesAreNamedByDateAndNeverOverwritten)

@@ -1,0 +1,136 @@
+// Car files: one full file loaded and saved, and every file of a folder of 10 000 loaded, each
+// beside a baseline that only moves the same bytes (read, or read and atomic write).
+#include "configuration/Car_Config_File.h"
+#include "configuration/Configuration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "configuration/Parameter_Table.h"
+#include "link/Link_State.h"
+#include "platform/File_System.h"
+#include "shell/Param_File.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "support/Temp_Folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace configuration;
+
+// A car file as a workshop has it: every configuration key, the car record, the calibration
+// map with both pressure layers and the injector factors.
+std::string Full_Car_File(int car)
+{
+    std::string text;
+    for (const Param_Desc& row : Parameter_Table()) {
+        std::string key = Param_Cfg_Key(row);
+        if (key.empty())
+            continue;
+        std::string value = row.field.is_flag() ? "True" : row.field.is_text() ? "Text " + std::to_string(car)
+                                                                                 : std::to_string(row.def + car % 7);
+        if (row.rule == Key_Rule::List_Name || row.rule == Key_Rule::Level_Name)
+            value = row.def_text;
+        text += shell::Pad_Key(key) + value + " {Remark of " + key + "}\r\n";
+    }
+    for (int i = 1; i <= 36; ++i) {
+        text += shell::Pad_Key("Petrol_Point_" + std::to_string(i)) + std::to_string(i * 500) + " {}\r\n";
+        text += shell::Pad_Key("Gas_Point_" + std::to_string(i)) + std::to_string(i * 420) + " {}\r\n";
+        text += shell::Pad_Key("MAP_Gas_" + std::to_string(i)) + std::to_string(i * 3) + " {}\r\n";
+        text += shell::Pad_Key("MAP_Petrol_" + std::to_string(i)) + std::to_string(i * 4) + " {}\r\n";
+    }
+    for (int i = 1; i <= 8; ++i)
+        text += shell::Pad_Key("ACB_Inject_Factor" + std::to_string(i)) + "1.00 {}\r\n";
+    return text;
+}
+
+struct Fixture {
+    Temp_Folder dir;
+    Fixture()
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+        reset_state();
+        shell::state().Start_Folder = dir.Root();
+        shell::Settings().CFG_File_Path = dir.Path("Config");
+        std::filesystem::create_directories(dir.Path("Config"));
+        Init_Configuration();
+        state().Car_File_Named_Flag = 1;
+    }
+};
+
+void BM_Car_File_Load_Save(benchmark::State& st)
+{
+    Fixture f;
+    const std::string path = f.dir.Write("Config/AB123.cfg", Full_Car_File(1));
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    state().CFG_Load_Path = path;
+    for (auto _ : st) {
+        if (!Load_Car_Config_File() || !Save_Car_Config_File())
+            st.SkipWithError("load or save failed");
+    }
+    st.counters["bytes"] = static_cast<double>(Full_Car_File(1).size());
+}
+BENCHMARK(BM_Car_File_Load_Save)->Unit(benchmark::kMicrosecond);
+
+void BM_Baseline_Read_Write(benchmark::State& st)
+{
+    Temp_Folder dir;
+    const std::string path = dir.Write("AB123.cfg", Full_Car_File(1));
+    std::string bytes;
+    for (auto _ : st) {
+        if (!platform::Read_File(path, bytes) || !platform::Atomic_Write_File(path, bytes))
+            st.SkipWithError("io failed");
+    }
+}
+BENCHMARK(BM_Baseline_Read_Write)->Unit(benchmark::kMicrosecond);
+
+constexpr int Folder_Files = 10000;
+
+Fixture& Folder()
+{
+    static std::unique_ptr<Fixture> f;
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        for (int i = 0; i < Folder_Files; ++i)
+            f->dir.Write("Config/C" + std::to_string(i) + ".cfg", Full_Car_File(i));
+    }
+    return *f;
+}
+
+void BM_Load_Folder_10000(benchmark::State& st)
+{
+    Fixture& f = Folder();
+    for (auto _ : st) {
+        int loaded = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("Config"))) {
+            state().CFG_Load_Path = entry.path().string();
+            loaded += Load_Car_Config_File();
+        }
+        if (loaded != Folder_Files)
+            st.SkipWithError("not every file loaded");
+    }
+}
+BENCHMARK(BM_Load_Folder_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Baseline_Read_Folder_10000(benchmark::State& st)
+{
+    Fixture& f = Folder();
+    std::string bytes;
+    for (auto _ : st) {
+        size_t total = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("Config"))) {
+            platform::Read_File(entry.path().string(), bytes);
+            total += bytes.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_Baseline_Read_Folder_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
