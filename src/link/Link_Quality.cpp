@@ -1,0 +1,79 @@
+#include "link/Link_Quality.h"
+
+namespace comm {
+
+Link_Quality_Drain Link_Quality_Adapt(int32_t watchdog_ms, int32_t reply_delay_ms)
+{
+    const int32_t w = watchdog_ms - reply_delay_ms;
+    int32_t n = 0, v = 0;
+    while (v < 60 && n < 100) {
+        ++n;
+        v = ((w - 600 / n) * n) / 100;
+    }
+    while ((v * 100) / n < w - 600 / n)
+        ++v;
+    if (v < 1)
+        v = 1;
+    return {n, v};
+}
+
+int Link_Quality_Color_Slot(int32_t q)
+{
+    if (q >= 91) return 36;
+    if (q >= 81) return 38;
+    if (q >= 71) return 40;
+    if (q >= 61) return 42;
+    if (q >= 51) return 44;
+    if (q >= 31) return 46;
+    return 48;
+}
+
+Link_Quality_Class::Link_Quality_Class()
+{
+    QObject::connect(&Timer_Connect_Stabil, &QTimer::timeout, [this] { Link_Quality_Step(); });
+}
+
+void Link_Quality_Class::Link_Quality_Reset()
+{
+    Timer_Connect_Stabil.stop();
+    Timer_Connect_Stabil.setInterval(Delay() + 20);
+    adapt_pending_ = true;
+    Timer_Connect_Stabil.start();
+    Link_Quality = 100;
+    if (Show)
+        Show(100, 36, 37);
+}
+
+void Link_Quality_Class::Link_Quality_Step()
+{
+    if (adapt_pending_) {
+        Timer_Connect_Stabil.stop();
+        const auto d = Link_Quality_Adapt(Watchdog_Interval ? Watchdog_Interval() : 5000, Delay());
+        Link_Quality_Step_Size = d.Step_Size;
+        Timer_Connect_Stabil.setInterval(d.Interval_Ms);
+        adapt_pending_ = false;
+        Timer_Connect_Stabil.start();
+        return;
+    }
+    Link_Quality -= Link_Quality_Step_Size;
+    if (Link_Quality < 0)
+        Link_Quality = 0;
+    const int slot = Link_Quality_Color_Slot(Link_Quality);
+    if (Show)
+        Show(Link_Quality, slot, slot + 1);
+    if (Link_Quality <= 0) {
+        if (Ran_Out)
+            Ran_Out();
+        Link_Quality_Stop();
+    }
+}
+
+void Link_Quality_Class::Link_Quality_Stop()
+{
+    Timer_Connect_Stabil.stop();
+    adapt_pending_ = false;
+    if (Show_Stopped)
+        Show_Stopped();
+}
+
+} // namespace comm

@@ -1,0 +1,45 @@
+#pragma once
+// The link quality percentage: 100 after every accepted reply, draining to 0 in about the time the
+// 5 s watchdog waits.
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace comm {
+
+struct Link_Quality_Drain {
+    int32_t Step_Size;   // points lost per tick
+    int32_t Interval_Ms; // tick interval
+};
+// The drain that takes the quality from 100 to 0 shortly before the watchdog fires.
+Link_Quality_Drain Link_Quality_Adapt(int32_t watchdog_ms, int32_t reply_delay_ms);
+// Background colour slot of a quality; its text slot is the next one.
+int Link_Quality_Color_Slot(int32_t quality);
+
+class Link_Quality_Class {
+public:
+    Link_Quality_Class();
+
+    // Main-window hooks; unset hooks do nothing.
+    std::function<int32_t()> Reply_Delay;        // Settings Reply_Delay
+    std::function<int32_t()> Watchdog_Interval;  // interval of Timer_Connect
+    std::function<void(int32_t quality, int bg_slot, int text_slot)> Show; // "<n>%" on the active label
+    std::function<void()> Show_Stopped;          // the label takes the connection status colours
+    std::function<void()> Ran_Out;               // quality reached 0: loader state, Firmware_Version
+
+    void Link_Quality_Reset();
+    void Link_Quality_Step(); // Timer_Connect_StabilTimer
+    void Link_Quality_Stop();
+
+    QTimer Timer_Connect_Stabil;
+    int32_t Link_Quality = 0;
+    int32_t Link_Quality_Step_Size = 0;
+
+private:
+    int32_t Delay() const { return Reply_Delay ? Reply_Delay() : 60; }
+    // Whether the next tick is the first after a reply. Kept as a flag: an adapted interval may equal
+    // Reply_Delay + 20, and comparing intervals would then adapt at every tick and never drain.
+    bool adapt_pending_ = false;
+};
+
+} // namespace comm

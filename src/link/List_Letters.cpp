@@ -1,0 +1,588 @@
+#include "link/List_Letters.h"
+
+#include <algorithm>
+
+namespace comm {
+
+namespace {
+
+using K = Letter_Kind;
+
+constexpr List_Letter Row(uint8_t l, K k, const char* f = nullptr, const char* f2 = nullptr, int32_t scale = 0,
+                          const char* f3 = nullptr)
+{
+    return List_Letter{l, k, f, f2, scale, f3, {}, {}};
+}
+
+constexpr List_Letter Map_Row(uint8_t l)
+{
+    const int base = l <= 114 ? l - 97 : l - 118 + 18;
+    const K kinds[] = {K::Map_Slope, K::Map_Gas, K::Map_Petrol};
+    return List_Letter{l, kinds[base % 3], nullptr, nullptr, base / 3, nullptr, {}, {}};
+}
+
+const std::array<List_Letter, 109> Table = [] {
+    std::array<List_Letter, 109> t{};
+    auto set = [&t](const List_Letter& r) { t[size_t(r.Letter - 65)] = r; };
+    for (int l = 65; l <= 173; ++l)
+        t[size_t(l - 65)] = Row(uint8_t(l), K::None);
+
+    set(Row('A', K::Temperature, "PG_Temper"));
+    set(Row('B', K::Pressure_10, "PG_Pressure"));
+    set(Row('C', K::RPM, "PG_RPM"));
+    set(Row('D', K::Pressure_10, "GP_Pressure"));
+    set(Row('E', K::Byte_Name, "GP_Time", "RPM_Source"));
+    set(Row('F', K::Name_Inject_Num, "Inject_Type", "Inject_Num"));
+    set(Row('G', K::Word_Scaled, "Inject_Range", nullptr, 1000));
+    set(Row('H', K::Word, "Inject_Start"));
+    set(Row('I', K::Word, "Inject_Duty"));
+    set(Row('J', K::Word, "Inject_Period"));
+    set(Row('K', K::Period_Percent, "Inject_Accelerator"));
+    set(Row('O', K::Byte_Name, "Period_Save_Map", "Liambda_Type"));
+    set(Row('P', K::Same_As_O));
+    {
+        List_Letter r = Row('R', K::Time_Flags, "PG_Time");
+        r.P2_Bits = {"Liambda_Sensor", "Save_Map", "MonoInject", "Check_Sensors",
+                     "Sensor_OFF", "NoSequentInject", "Polarity_Pulse", "PG_Preheating"};
+        set(r);
+    }
+    set(Row('S', K::Level_Type_Byte, "Level_Type", "Level_Sensitiv"));
+    {
+        List_Letter r = Row('T', K::Level1_Flags, "Level1");
+        r.P1_Bits = {nullptr, nullptr, nullptr, "LANOS_ON_Inject", "Level_Invert", "Level_90", "Level_Low", "GP_Buzzer"};
+        set(r);
+    }
+    set(Row('U', K::Word, "Level2"));
+    set(Row('V', K::Word, "Level3"));
+    set(Row('W', K::Word, "Level4"));
+    set(Row('X', K::Word, "Level5"));
+    set(Row('Y', K::Word, "Petrol_Filter"));
+    set(Row('Z', K::Word, "Pressure_1_Bar"));
+    set(Row('[', K::Temperature, "SaveMap_TempVap"));
+    {
+        List_Letter r = Row('\\', K::Time_Flags, "PG_Delay");
+        r.P2_Bits = {"GP_RPM_Temp", "RPM_AutoFilter", "!LPG_on", "CNG_Variator",
+                     "Petrol_Filter_ON", "Petrol_Pass_ON", "Inject_Auto", "Auto_Corr_MAP"};
+        set(r);
+    }
+    set(Row('_', K::Car_ID, "Car_ID"));
+    for (int l = 97; l <= 114; ++l)
+        set(Map_Row(uint8_t(l)));
+    for (int l = 118; l <= 126; ++l)
+        set(Map_Row(uint8_t(l)));
+    set(Row(115, K::Injector_Pair, nullptr, nullptr, 0));
+    set(Row(116, K::Injector_Pair, nullptr, nullptr, 2));
+    set(Row(117, K::Injector_Pair, nullptr, nullptr, 4));
+    set(Row(127, K::Injector_Pair, nullptr, nullptr, 6));
+    set(Row(128, K::Sensitivity, "RPM_Sensitiv"));
+    set(Row(129, K::RPM_Filter, "RPM_Filter"));
+    set(Row(130, K::RPM, "GP_RPM_Petrol"));
+    set(Row(131, K::RPM, "GP_RPM_Gas"));
+    set(Row(132, K::RPM, "SaveMap_RPM_From"));
+    set(Row(133, K::RPM, "SaveMap_RPM_To"));
+    set(Row(134, K::Yellow_Or_RPM, "PG_Yellow_Wire", nullptr, 0, "RPM_CollPress_1"));
+    set(Row(135, K::YW_Or_RPM, "PG_YW_Delay", "PG_YW_Impulse", 0, "RPM_CollPress_2"));
+    set(Row(136, K::RPM, "RPM_CollPress_3"));
+    set(Row(137, K::Pressure_1, "Supp_CollPress"));
+    const char* coll[] = {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
+                          "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"};
+    for (int i = 0; i < 8; ++i)
+        set(Row(uint8_t(138 + i), K::Influence_Pressure, coll[i], "Supp_CollPress"));
+    set(Row(146, K::Pressure_1, "Supp_DiffPress"));
+    set(Row(147, K::Influence_Pressure, "Infl_DiffPress_S", "Supp_DiffPress"));
+    set(Row(148, K::Influence_Pressure, "Infl_DiffPress_B", "Supp_DiffPress"));
+    set(Row(149, K::Temperature, "Supp_TempGas"));
+    set(Row(150, K::Influence_Temp, "Infl_TempGas_S", "Supp_TempGas"));
+    set(Row(151, K::Influence_Temp, "Infl_TempGas_B", "Supp_TempGas"));
+    set(Row(152, K::Supp_Power_Lambda, "Supp_Power", nullptr, 0, "Supp_Lambda"));
+    set(Row(153, K::Infl_Power_Lambda, "Infl_Power", nullptr, 0, "Infl_Lambda"));
+    set(Row(154, K::Word, "Level_Etalon"));
+    set(Row(155, K::Word_Scaled, "PG_Preheating_ms", nullptr, 1000));
+    set(Row(156, K::Temperature, "GP_TempVap"));
+    set(Row(157, K::Word, "Inject_Start_2"));
+    set(Row(158, K::Temperature, "Inject_AutoTempGas"));
+    {
+        List_Letter r = Row(159, K::Flags);
+        r.P1_Bits = {"GP_Link", "RPM_Virtual", "Inject_PMC", "Inject_SC",
+                     "Inject_Corr", "PG_Petrol_Valve", "PG_GAS_Accident", "MAZDA_ON_Inject"};
+        r.P2_Bits = {"GP_RPM_Petrol_Idle_ON", "GP_Cut_Off_Mode_Time_ON", "PG_GAS_Hot_Engine", "Enrichment_Petrol_ON",
+                     "Service_Time_Block", nullptr, "Level_DIN1", "GP_Pressure_High_ON"};
+        set(r);
+    }
+    set(Row(160, K::Lambda_Word, "Lambda_Corr_U"));
+    set(Row(161, K::Lambda_Word, "Lambda_Corr_H"));
+    set(Row(162, K::Lambda_Word, "Lambda_Corr_L"));
+    set(Row(163, K::Byte_Percent, "Inject_Corr_Count", "Inject_Corr_Factor"));
+    set(Row(164, K::Byte_Percent, "GAS_Accident_Count", "MAZDA_Factor_Inject"));
+    set(Row(165, K::Pressure_10, "GP_Pressure_High"));
+    set(Row(166, K::RPM, "GP_RPM_Petrol_Idle"));
+    set(Row(167, K::Byte_Percent, "GP_Cut_Off_Mode_Time", "Petrol_Filter_Factor"));
+    set(Row(168, K::RPM, "Enrichment_Petrol_RPM"));
+    set(Row(169, K::Word_Scaled, "Enrichment_Petrol_mls", nullptr, 100));
+    {
+        List_Letter r = Row(170, K::Blow_Off_High, "Blow_Off_Press_High");
+        r.P1_Bits = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                     "Blow_Off_Valve_ON", "Blow_Off_Full_Group_ON", "Blow_Off_Mode_ON"};
+        set(r);
+    }
+    set(Row(171, K::Pressure_10, "Blow_Off_Press_Low"));
+    set(Row(172, K::Blow_Off_Pulse, "Blow_Off_Gas_Pulse", "Blow_Off_Gas_Period"));
+    set(Row(173, K::Temperature, "PG_Preheating_Temp"));
+    return t;
+}();
+
+const List_Letter No_Letter = Row(0, K::None);
+
+// Value codecs of the controller's units.
+Byte_Pair Word_Pair(int64_t v)
+{
+    const auto w = uint16_t(std::clamp<int64_t>(v, 0, 0xFFFF));
+    return {uint8_t(w >> 8), uint8_t(w & 0xFF)};
+}
+
+Byte_Pair RPM_Pair(int32_t rpm)
+{
+    if (rpm <= 0)
+        return {0, 0};
+    return Word_Pair(30000000 / rpm);
+}
+
+int32_t RPM_From_Word(uint16_t w)
+{
+    if (w == 0 || w == 0xFFFF)
+        return 0;
+    return w >= 3750 ? 30000000 / w : 8000;
+}
+
+Byte_Pair Sensitivity_Pair(int32_t sensitiv)
+{
+    // The code is 10 bits wide; a value above 2500 has no code and would never be reached.
+    sensitiv = std::clamp(sensitiv, 0, 2500);
+    int32_t w = sensitiv * 1023 / 2500;
+    while ((w & 0x3FF) * 2500 / 1023 < sensitiv)
+        ++w;
+    return Word_Pair(w);
+}
+
+int32_t Percent_Code(int32_t p)
+{
+    int32_t x = p * 128 / 100;
+    for (int guard = 0; guard < 512 && x * 100 / 128 < p; ++guard)
+        ++x;
+    return x;
+}
+
+int32_t Influence_From_Byte(uint8_t b)
+{
+    if (b == 5)
+        return 0;
+    const int32_t v = (b & 0x7F) * 100 / 128;
+    return (b & 0x80) ? -v : v;
+}
+
+bool Get_Flag(const List_Env& env, const char* key)
+{
+    if (key[0] == '!')
+        return env.Field(key + 1) == 0;
+    return env.Field(key) != 0;
+}
+
+void Set_Flag(List_Env& env, const char* key, bool bit)
+{
+    if (key[0] == '!')
+        env.Set_Field(key + 1, bit ? 0 : 1);
+    else
+        env.Set_Field(key, bit ? 1 : 0);
+}
+
+uint8_t Bits_Of(const List_Env& env, const std::array<const char*, 8>& bits)
+{
+    uint8_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        if (bits[size_t(i)] && Get_Flag(env, bits[size_t(i)]))
+            v |= uint8_t(1u << i);
+    return v;
+}
+
+void Set_Bits(List_Env& env, const std::array<const char*, 8>& bits, uint8_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        if (bits[size_t(i)])
+            Set_Flag(env, bits[size_t(i)], (v >> i) & 1);
+}
+
+// Trunc(influence × 32768 / (S × 204.6)) with S the lambda support divided by the type's divisor.
+uint8_t Lambda_Influence_P2(const List_Env& env, int32_t influence, int32_t support)
+{
+    const int32_t divisor = env.Field("Lambda_Divisor");
+    if (divisor <= 0)
+        return 0;
+    const int32_t s = (support + (env.Name_Index("Liambda_Type") == 3 ? 40 : 0)) / divisor;
+    if (s <= 0)
+        return 0;
+    return uint8_t(int64_t(influence * 32768.0 / (s * 204.6)) & 0xFF);
+}
+
+} // namespace
+
+Read_Code_Memory& Read_Codes()
+{
+    static Read_Code_Memory memory;
+    return memory;
+}
+
+std::span<const List_Letter> List_Letter_Table()
+{
+    return Table;
+}
+
+const List_Letter& Find_List_Letter(uint8_t letter)
+{
+    if (letter < 65 || letter > 173)
+        return No_Letter;
+    return Table[size_t(letter - 65)];
+}
+
+uint8_t Wire_Letter(uint8_t letter)
+{
+    return letter == 'P' ? uint8_t('O') : letter;
+}
+
+bool Has_List_Builder(uint8_t letter)
+{
+    return Find_List_Letter(letter).Kind != K::None;
+}
+
+bool Has_List_Decoder(uint8_t letter)
+{
+    switch (Find_List_Letter(letter).Kind) {
+    case K::None:
+    case K::Same_As_O:
+    case K::Map_Slope:
+    case K::Map_Gas:
+    case K::Map_Petrol:
+    case K::Injector_Pair: return false;
+    default: return true;
+    }
+}
+
+std::vector<const char*> List_Letter_Fields(const List_Letter& row)
+{
+    std::vector<const char*> out;
+    if (!Has_List_Decoder(row.Letter))
+        return out;
+    const bool support_only = row.Kind == K::Influence_Pressure || row.Kind == K::Influence_Temp;
+    for (const char* k : {row.Field, support_only ? nullptr : row.Field2, row.Field3})
+        if (k)
+            out.push_back(k);
+    for (const auto* bits : {&row.P1_Bits, &row.P2_Bits})
+        for (const char* k : *bits)
+            if (k)
+                out.push_back(k[0] == '!' ? k + 1 : k);
+    if (row.Kind == K::Car_ID)
+        out.clear(); // read into Controller_Car_ID, not the configuration
+    return out;
+}
+
+std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
+{
+    const List_Letter& r = Find_List_Letter(letter);
+    const int32_t fw = env.Firmware_Version();
+    auto f = [&env](const char* key) { return env.Field(key); };
+
+    switch (r.Kind) {
+    case K::None: return std::nullopt;
+    case K::Word: return Word_Pair(f(r.Field));
+    case K::Word_Scaled: return Word_Pair(int64_t(f(r.Field)) * r.Scale);
+    case K::Temperature: {
+        if (auto code = env.Code_From_Temperature(f(r.Field)))
+            return Word_Pair(*code);
+        // Without the table resend what the controller last reported; its editor is off meanwhile.
+        const int32_t raw = Read_Codes().Codes[letter];
+        if (raw >= 0)
+            return Word_Pair(raw);
+        return std::nullopt;
+    }
+    case K::Pressure_10: return Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
+    case K::Pressure_1: return Word_Pair(env.Code_From_Pressure(1, f(r.Field)));
+    case K::RPM: return RPM_Pair(f(r.Field));
+    case K::Byte_Name: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(env.Name_Index(r.Field2))};
+    case K::Name_Inject_Num: return Byte_Pair{uint8_t(env.Name_Index(r.Field)), uint8_t(f(r.Field2))};
+    case K::Period_Percent: return Word_Pair(int64_t(f(r.Field)) * f("Inject_Period") / 100);
+    case K::Same_As_O: return Encode_List_Letter('O', env);
+    case K::Time_Flags: {
+        int32_t t = f(r.Field);
+        if (t == 0 && fw >= 205)
+            t = 128;
+        if (letter == 'R' && env.SL_Model_Flag() && fw == 155)
+            env.Set_Field("PG_Preheating", 1);
+        return Byte_Pair{uint8_t(t), Bits_Of(env, r.P2_Bits)};
+    }
+    case K::Level_Type_Byte: return Byte_Pair{uint8_t(env.Name_Index(r.Field)), uint8_t(f(r.Field2))};
+    case K::Level1_Flags: {
+        auto [p1, p2] = Word_Pair(f(r.Field) & 0x3FF);
+        return Byte_Pair{uint8_t(p1 | Bits_Of(env, r.P1_Bits)), p2};
+    }
+    case K::Car_ID: return Word_Pair(f(r.Field));
+    case K::Sensitivity: {
+        auto [p1, p2] = Sensitivity_Pair(f(r.Field));
+        if (env.RPM_Button_Down())
+            p1 |= 0x80;
+        return Byte_Pair{p1, p2};
+    }
+    case K::RPM_Filter: return Word_Pair(int64_t(f(r.Field)) * 100 / 4);
+    case K::Yellow_Or_RPM:
+        if (env.Has_Service_Time())
+            return Byte_Pair{uint8_t(f(r.Field)), 0};
+        return RPM_Pair(f(r.Field3));
+    case K::YW_Or_RPM:
+        if (env.Has_Service_Time())
+            return Byte_Pair{uint8_t(f(r.Field)), uint8_t(f(r.Field2))};
+        return RPM_Pair(f(r.Field3));
+    case K::Influence_Pressure:
+        env.Limit_Influence(letter);
+        return env.Encode_Influence(f(r.Field), env.Code_From_Pressure(1, f(r.Field2)), 32768);
+    case K::Influence_Temp:
+        env.Limit_Influence(letter);
+        return env.Encode_Influence(f(r.Field), f(r.Field2), 4096);
+    case K::Supp_Power_Lambda:
+        if (env.Power_Input_Flag())
+            return Word_Pair(f(r.Field) / 2);
+        return Word_Pair(int64_t(f(r.Field3)) * 1023 / 500);
+    case K::Infl_Power_Lambda: {
+        if (env.Power_Input_Flag()) {
+            env.Limit_Influence(letter);
+            return env.Encode_Influence(f(r.Field), f("Supp_Power") / 2, 32768);
+        }
+        const int32_t infl = f(r.Field3);
+        int32_t p1 = infl * 128 / 100;
+        if (p1 == 0)
+            p1 = 5;
+        return Byte_Pair{uint8_t(p1), Lambda_Influence_P2(env, infl, f("Supp_Lambda"))};
+    }
+    case K::Flags: return Byte_Pair{Bits_Of(env, r.P1_Bits), Bits_Of(env, r.P2_Bits)};
+    case K::Lambda_Word:
+        if (letter == 160)
+            env.Prepare_Lambda_Words();
+        return Word_Pair(f(r.Field));
+    case K::Byte_Percent: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(Percent_Code(f(r.Field2)))};
+    case K::Blow_Off_High: {
+        auto [p1, p2] = Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
+        return Byte_Pair{uint8_t(p1 | Bits_Of(env, r.P1_Bits)), p2};
+    }
+    case K::Blow_Off_Pulse: {
+        int32_t period = f(r.Field2);
+        const int32_t n = f("Inject_Num");
+        if (!f("Blow_Off_Full_Group_ON") && n >= 1)
+            period /= n;
+        return Byte_Pair{uint8_t(f(r.Field) / 2), uint8_t(period)};
+    }
+    case K::Map_Slope: return Word_Pair(env.Map_Slope_128(r.Scale));
+    case K::Map_Gas: return Word_Pair(env.Map_Gas(r.Scale));
+    case K::Map_Petrol: {
+        auto [p1, p2] = Word_Pair(env.Map_Petrol(r.Scale));
+        if (r.Scale >= 1 && env.Cap_Point_Select() && env.CLB_Idle_Point() == r.Scale)
+            p1 |= 0x80;
+        return Byte_Pair{p1, p2};
+    }
+    case K::Injector_Pair:
+        return Byte_Pair{uint8_t(env.Injector_Factor(r.Scale)), uint8_t(env.Injector_Factor(r.Scale + 1))};
+    }
+    return std::nullopt;
+}
+
+bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
+{
+    const List_Letter& r = Find_List_Letter(letter);
+    if (!Has_List_Decoder(letter))
+        return false;
+    const int32_t fw = env.Firmware_Version();
+    const uint16_t word = fw < 400 ? uint16_t(a << 8 | b) : uint16_t(b << 8 | a);
+    auto set = [&env](const char* key, int32_t v) { env.Set_Field(key, v); };
+
+    switch (r.Kind) {
+    case K::Word: set(r.Field, word); break;
+    case K::Word_Scaled: set(r.Field, word / r.Scale); break;
+    case K::Temperature:
+        Read_Codes().Codes[letter] = word;
+        set(r.Field, env.Temperature_From_Code(word) / 10);
+        if (letter == 'A')
+            set("PG_Preheating_Temp", env.SL_Model_Flag() ? env.Field("PG_Temper") : 5);
+        break;
+    case K::Pressure_10: set(r.Field, env.Pressure_From_Code(word) / 10); break;
+    case K::Pressure_1: set(r.Field, env.Pressure_From_Code(word)); break;
+    case K::RPM: set(r.Field, RPM_From_Word(word)); break;
+    case K::Byte_Name:
+        set(r.Field, a);
+        env.Set_Name_Index(r.Field2, b);
+        break;
+    case K::Name_Inject_Num:
+        env.Set_Name_Index(r.Field, a);
+        env.Set_Inject_Num(b);
+        break;
+    case K::Period_Percent: {
+        const int32_t period = env.Field("Inject_Period");
+        set(r.Field, period <= 0 ? 0 : (int32_t(word) * 100 + period / 2) / period);
+        break;
+    }
+    case K::Time_Flags:
+        set(r.Field, a == 128 ? 0 : a);
+        Set_Bits(env, r.P2_Bits, b);
+        break;
+    case K::Level_Type_Byte:
+        env.Set_Name_Index(r.Field, a);
+        set(r.Field2, b);
+        break;
+    case K::Level1_Flags:
+        Set_Bits(env, r.P1_Bits, uint8_t(word >> 8));
+        set(r.Field, ((word >> 8) & 3) * 256 + (word & 0xFF));
+        break;
+    case K::Car_ID: env.Set_Controller_Car_ID(word); break;
+    case K::Sensitivity: set(r.Field, (a == 0 && b == 0) ? 0 : (word & 0x3FF) * 2500 / 1023); break;
+    case K::RPM_Filter: set(r.Field, word * 4 / 100); break;
+    case K::Yellow_Or_RPM:
+        if (env.Has_Service_Time())
+            set(r.Field, a);
+        else
+            set(r.Field3, RPM_From_Word(word));
+        break;
+    case K::YW_Or_RPM:
+        if (env.Has_Service_Time()) {
+            set(r.Field, a);
+            set(r.Field2, b);
+        } else {
+            set(r.Field3, RPM_From_Word(word));
+        }
+        break;
+    case K::Influence_Pressure:
+    case K::Influence_Temp: set(r.Field, Influence_From_Byte(a)); break;
+    case K::Supp_Power_Lambda:
+        if (env.Power_Input_Flag())
+            set(r.Field, (word & 0x3FF) * 2);
+        else
+            set(r.Field3, (a == 0 && b == 0) ? 0 : (word & 0x3FF) * 500 / 1023);
+        break;
+    case K::Infl_Power_Lambda: {
+        const int32_t v = a == 5 ? 0 : int32_t((a / 128.0 + 0.005) * 100);
+        set(env.Power_Input_Flag() ? r.Field : r.Field3, v);
+        break;
+    }
+    case K::Flags:
+        Set_Bits(env, r.P1_Bits, a);
+        Set_Bits(env, r.P2_Bits, b);
+        if (a & 0x20)
+            set("PG_Yellow_Wire", 2);
+        break;
+    case K::Lambda_Word: set(r.Field, b << 8 | a); break;
+    case K::Byte_Percent:
+        set(r.Field, a);
+        set(r.Field2, b * 100 / 128);
+        break;
+    case K::Blow_Off_High:
+        Set_Bits(env, r.P1_Bits, uint8_t(word >> 8));
+        set(r.Field, env.Pressure_From_Code(uint16_t(word & 0x3FF)) / 10);
+        break;
+    case K::Blow_Off_Pulse: {
+        set(r.Field, a * 2);
+        const int32_t n = env.Field("Blow_Off_Full_Group_ON") ? 1 : env.Field("Inject_Num");
+        set(r.Field2, b * n);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> Pack_Triplets(const Request_Set& set, List_Env& env, std::array<uint8_t, 3> before)
+{
+    std::vector<uint8_t> out;
+    out.reserve(size_t(set.Request_Set_Count) * 3);
+    std::array<uint8_t, 3> last = before;
+    for (int i = 1; i <= set.Request_Set_Count; ++i) {
+        const uint8_t letter = set.At(i);
+        if (auto pair = Encode_List_Letter(letter, env))
+            last = {Wire_Letter(letter), pair->first, pair->second};
+        out.insert(out.end(), last.begin(), last.end());
+    }
+    return out;
+}
+
+int Decode_Config_Pairs(const uint8_t* reply, size_t length, const Request_Set& set, List_Env& env)
+{
+    size_t index = 1;
+    int decoded = 0;
+    for (int i = 1; i <= set.Request_Set_Count; ++i) {
+        index += 2;
+        // The pair must end before the sum byte.
+        if (length < 2 || index > length - 2)
+            break;
+        Decode_List_Letter(set.At(i), reply[index - 1], reply[index], env);
+        ++decoded;
+    }
+    return decoded;
+}
+
+uint8_t Service_Time_Length(bool block_option, int32_t firmware_version)
+{
+    if (!block_option)
+        return 9;
+    return firmware_version > 400 ? 11 : 10;
+}
+
+std::vector<uint8_t> Service_Time_Data(List_Env& env)
+{
+    const bool option = env.Service_Time_Block_Option();
+    const int32_t fw = env.Firmware_Version();
+    const int32_t hours = env.Field("Service_Time");
+    const uint32_t minutes = uint32_t(std::max<int32_t>(hours, 0)) * 60u;
+    uint8_t m[4] = {uint8_t(minutes >> 24), uint8_t(minutes >> 16), uint8_t(minutes >> 8), uint8_t(minutes)};
+    std::vector<uint8_t> out;
+    if (option) {
+        if (env.Field("Service_Time_Block"))
+            m[0] |= 0x80;
+        if (fw > 400)
+            out.push_back(0x31);
+        out.push_back(uint8_t(env.Field("Service_Time_Speed")));
+    }
+    const auto [t1, t2] = Word_Pair(hours);
+    out.insert(out.end(), {t1, t2, m[0], m[1], m[2], m[3]});
+    return out;
+}
+
+bool Decode_Service_Time_Reply(const uint8_t* reply, size_t length, List_Env& env)
+{
+    const bool option = env.Service_Time_Block_Option();
+    const int32_t fw = env.Firmware_Version();
+    const size_t expected = Service_Time_Length(option, fw);
+    if (length < expected)
+        return false;
+    size_t pos = 2;
+    if (option && fw > 400)
+        ++pos;
+    if (option)
+        env.Set_Field("Service_Time_Speed", reply[pos++]);
+    int32_t time;
+    uint8_t c[4]; // counter, highest byte first
+    if (fw < 400) {
+        time = reply[pos] << 8 | reply[pos + 1];
+        for (int i = 0; i < 4; ++i)
+            c[i] = reply[pos + 2 + size_t(i)];
+    } else {
+        time = reply[pos + 1] << 8 | reply[pos];
+        c[0] = reply[pos + 3];
+        c[1] = reply[pos + 2];
+        c[2] = reply[pos + 5];
+        c[3] = reply[pos + 4];
+    }
+    if (option) {
+        env.Set_Field("Service_Time_Block", (c[0] & 0x80) ? 1 : 0);
+        c[0] &= 0x7F;
+    } else {
+        env.Set_Field("Service_Time_Block", 0);
+    }
+    env.Set_Field("Service_Time", time);
+    env.Set_Field("Service_Time_Cnt", int32_t(uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3]));
+    return true;
+}
+
+} // namespace comm

@@ -1,0 +1,31 @@
+#pragma once
+// Status steps the link runs: the short-petrol-pulse warning and the receive-data messages.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace comm {
+
+class Short_Pulse_Class {
+public:
+    // Inputs and effects, bound to the configuration, Timer_Short_Pulse, the status list and sounds.
+    std::function<bool()> Petrol_Filter_ON;
+    std::function<int32_t()> Petrol_Filter; // microseconds
+    std::function<bool()> Sound_ON;
+    std::function<bool()> Timer_Running;
+    std::function<void()> Timer_Start;
+    std::function<void()> Timer_Stop;
+    std::function<void(int slot, const std::string&)> Add_Status_Message;
+    std::function<void(const std::string&)> Remove_Status_Message;
+    std::function<void()> Sound_Event;  // event 13
+    std::function<void()> Sound_Rearm;  // event 13 may sound again
+    std::function<std::string(const std::string& key)> Translate_Once;
+
+    // Petrol injection time t in microseconds, for every decoded live frame.
+    void Check_Short_Pulse(int32_t t);
+
+    int32_t Max_Short_Pulse = 0; // tenths of a millisecond
+    std::string Short_Pulse_Text;
+};
+
+} // namespace comm

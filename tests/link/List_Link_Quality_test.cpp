@@ -1,0 +1,139 @@
+// Link quality drain and the short-petrol-pulse status.
+#include "link/Link_Quality.h"
+#include "link/List_Status.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace comm;
+
+TEST(List_Link_Quality, Drain_Adapts_To_The_Reply_Delay)
+{
+    struct Case {
+        int delay, step, interval;
+    } cases[] = {{60, 2, 93}, {200, 2, 90}, {999, 2, 75}, {1, 2, 94}, {73, 2, 93}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        const auto d = Link_Quality_Adapt(5000, c.delay);
+        EXPECT_EQ(d.Step_Size, c.step);
+        EXPECT_EQ(d.Interval_Ms, c.interval);
+        // From 100 to 0 before the watchdog's 5 s run out, counted from the reply.
+        const int total = c.delay + 20 + (100 / d.Step_Size) * d.Interval_Ms;
+        EXPECT_LT(total, 5000);
+        EXPECT_GT(total, 4500);
+    }
+}
+
+// Ticks driven by hand: one adapting tick, then 50 draining ticks for a reply delay of 60; with a
+// delay whose adapted interval equals delay + 20 (73 + 20 = 93) the quality must still drain.
+TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
+{
+    for (int delay : {60, 73}) {
+        SCOPED_TRACE(delay);
+        Link_Quality_Class q;
+        std::vector<int> shown;
+        int ran_out = 0, stopped = 0;
+        q.Reply_Delay = [delay] { return delay; };
+        q.Show = [&](int32_t v, int bg, int text) {
+            shown.push_back(v);
+            EXPECT_EQ(text, bg + 1);
+            EXPECT_EQ(bg, Link_Quality_Color_Slot(v));
+        };
+        q.Ran_Out = [&] { ++ran_out; };
+        q.Show_Stopped = [&] { ++stopped; };
+
+        q.Link_Quality_Reset();
+        EXPECT_EQ(q.Link_Quality, 100);
+        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), delay + 20);
+        EXPECT_TRUE(q.Timer_Connect_Stabil.isActive());
+        q.Link_Quality_Step();
+        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), 93);
+        EXPECT_EQ(q.Link_Quality, 100);
+        int ticks = 0;
+        while (q.Timer_Connect_Stabil.isActive() && ticks < 200) {
+            q.Link_Quality_Step();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 50);
+        EXPECT_EQ(q.Link_Quality, 0);
+        EXPECT_EQ(ran_out, 1);
+        EXPECT_EQ(stopped, 1);
+        EXPECT_EQ(shown.front(), 100);
+        EXPECT_EQ(shown.back(), 0);
+        // A reply brings it back to 100 and the next tick adapts again.
+        q.Link_Quality_Reset();
+        EXPECT_EQ(q.Link_Quality, 100);
+        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), delay + 20);
+    }
+}
+
+TEST(List_Link_Quality, Colour_Bands)
+{
+    const std::pair<int, int> cases[] = {{100, 36}, {91, 36}, {90, 38}, {81, 38}, {80, 40}, {71, 40}, {70, 42},
+                                         {61, 42}, {60, 44}, {51, 44}, {50, 46}, {31, 46}, {30, 48}, {0, 48}};
+    for (auto [q, slot] : cases)
+        EXPECT_EQ(Link_Quality_Color_Slot(q), slot) << q;
+}
+
+namespace {
+
+struct Pulse_Fixture {
+    Short_Pulse_Class p;
+    bool running = false, filter_on = false, sound_on = true;
+    int32_t filter = 0;
+    std::vector<std::string> status; // current status texts
+    int sounds = 0, rearms = 0;
+
+    Pulse_Fixture()
+    {
+        p.Petrol_Filter_ON = [this] { return filter_on; };
+        p.Petrol_Filter = [this] { return filter; };
+        p.Sound_ON = [this] { return sound_on; };
+        p.Timer_Running = [this] { return running; };
+        p.Timer_Start = [this] { running = true; };
+        p.Timer_Stop = [this] { running = false; };
+        p.Add_Status_Message = [this](int slot, const std::string& t) {
+            EXPECT_EQ(slot, 55);
+            status.push_back(t);
+        };
+        p.Remove_Status_Message = [this](const std::string& t) { std::erase(status, t); };
+        p.Sound_Event = [this] { ++sounds; };
+        p.Sound_Rearm = [this] { ++rearms; };
+        p.Translate_Once = [](const std::string& key) {
+            return key == "Error_Short_Pulse_ON" ? std::string("Short impulse") : std::string("ms");
+        };
+    }
+};
+
+} // namespace
+
+TEST(List_Link_Quality, Short_Pulse_Keeps_The_Longest)
+{
+    Pulse_Fixture f;
+    f.p.Check_Short_Pulse(900);
+    EXPECT_EQ(f.status, (std::vector<std::string>{"Short impulse 0.9 ms"}));
+    EXPECT_EQ(f.sounds, 1);
+    EXPECT_TRUE(f.running);
+
+    f.p.Check_Short_Pulse(500); // shorter: the text stays, no second sound
+    EXPECT_EQ(f.status, (std::vector<std::string>{"Short impulse 0.9 ms"}));
+    EXPECT_EQ(f.sounds, 1);
+
+    f.p.Check_Short_Pulse(1150); // longer: the text is replaced
+    EXPECT_EQ(f.status, (std::vector<std::string>{"Short impulse 1.1 ms"}));
+    EXPECT_EQ(f.p.Max_Short_Pulse, 11);
+
+    for (int t : {0, -5, 1200, 5000})
+        f.p.Check_Short_Pulse(t);
+    EXPECT_EQ(f.p.Max_Short_Pulse, 11);
+
+    // A pulse the petrol filter takes away clears the warning.
+    f.filter_on = true;
+    f.filter = 600;
+    f.p.Check_Short_Pulse(600);
+    EXPECT_TRUE(f.status.empty());
+    EXPECT_FALSE(f.running);
+    EXPECT_EQ(f.rearms, 1);
+}
