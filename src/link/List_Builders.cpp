@@ -64,7 +64,7 @@ std::optional<List_Request> Param_Request(uint8_t header, uint8_t letter, List_E
     const auto pair = Encode_List_Letter(letter, env);
     if (!pair)
         return std::nullopt;
-    return List_Request{{header, Wire_Letter(letter), pair->first, pair->second}, 0, 3};
+    return List_Request{{header, Wire_Letter(letter), pair->p1, pair->p2}, 0, 3};
 }
 
 } // namespace comm

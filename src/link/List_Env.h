@@ -3,14 +3,13 @@
 // by their .cfg keys, the stateful value codecs (temperature table, pressure scale, influence
 // encoding), the calibration map, the injector factors and a few version and window states.
 // The program binds it to Configuration_Class; tests bind it to a plain map.
+#include "link/Value_Codecs.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace comm {
-
-using Byte_Pair = std::pair<uint8_t, uint8_t>;
 
 class List_Env {
 public:

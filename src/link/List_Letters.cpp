@@ -133,51 +133,27 @@ const std::array<List_Letter, 109> Table = [] {
 
 const List_Letter No_Letter = Row(0, K::None);
 
-// Value codecs of the controller's units.
+// Words above 16 bits or below 0 would wrap into other values; the nearest one is sent.
 Byte_Pair Word_Pair(int64_t v)
 {
-    const auto w = uint16_t(std::clamp<int64_t>(v, 0, 0xFFFF));
-    return {uint8_t(w >> 8), uint8_t(w & 0xFF)};
+    return Split_Word(int32_t(std::clamp<int64_t>(v, 0, 0xFFFF)));
 }
 
-Byte_Pair RPM_Pair(int32_t rpm)
-{
-    if (rpm <= 0)
-        return {0, 0};
-    return Word_Pair(30000000 / rpm);
-}
+uint8_t Hi(uint16_t w) { return uint8_t(w >> 8); }
+uint8_t Lo(uint16_t w) { return uint8_t(w & 0xFF); }
 
 int32_t RPM_From_Word(uint16_t w)
 {
-    if (w == 0 || w == 0xFFFF)
-        return 0;
-    return w >= 3750 ? 30000000 / w : 8000;
+    return RPM_From_Period(Hi(w), Lo(w));
 }
 
-Byte_Pair Sensitivity_Pair(int32_t sensitiv)
-{
-    // The code is 10 bits wide; a value above 2500 has no code and would never be reached.
-    sensitiv = std::clamp(sensitiv, 0, 2500);
-    int32_t w = sensitiv * 1023 / 2500;
-    while ((w & 0x3FF) * 2500 / 1023 < sensitiv)
-        ++w;
-    return Word_Pair(w);
-}
-
+// Smallest x from Trunc(p × 1.28) upwards with Trunc(x / 1.28) >= p.
 int32_t Percent_Code(int32_t p)
 {
     int32_t x = p * 128 / 100;
     for (int guard = 0; guard < 512 && x * 100 / 128 < p; ++guard)
         ++x;
     return x;
-}
-
-int32_t Influence_From_Byte(uint8_t b)
-{
-    if (b == 5)
-        return 0;
-    const int32_t v = (b & 0x7F) * 100 / 128;
-    return (b & 0x80) ? -v : v;
 }
 
 bool Get_Flag(const List_Env& env, const char* key)
@@ -209,18 +185,6 @@ void Set_Bits(List_Env& env, const std::array<const char*, 8>& bits, uint8_t v)
     for (int i = 0; i < 8; ++i)
         if (bits[size_t(i)])
             Set_Flag(env, bits[size_t(i)], (v >> i) & 1);
-}
-
-// Trunc(influence × 32768 / (S × 204.6)) with S the lambda support divided by the type's divisor.
-uint8_t Lambda_Influence_P2(const List_Env& env, int32_t influence, int32_t support)
-{
-    const int32_t divisor = env.Field("Lambda_Divisor");
-    if (divisor <= 0)
-        return 0;
-    const int32_t s = (support + (env.Name_Index("Liambda_Type") == 3 ? 40 : 0)) / divisor;
-    if (s <= 0)
-        return 0;
-    return uint8_t(int64_t(influence * 32768.0 / (s * 204.6)) & 0xFF);
 }
 
 } // namespace
@@ -305,10 +269,10 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
     }
     case K::Pressure_10: return Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
     case K::Pressure_1: return Word_Pair(env.Code_From_Pressure(1, f(r.Field)));
-    case K::RPM: return RPM_Pair(f(r.Field));
+    case K::RPM: return Split_RPM_Period(f(r.Field));
     case K::Byte_Name: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(env.Name_Index(r.Field2))};
     case K::Name_Inject_Num: return Byte_Pair{uint8_t(env.Name_Index(r.Field)), uint8_t(f(r.Field2))};
-    case K::Period_Percent: return Word_Pair(int64_t(f(r.Field)) * f("Inject_Period") / 100);
+    case K::Period_Percent: return Split_Period_Percent(f(r.Field), f("Inject_Period"));
     case K::Same_As_O: return Encode_List_Letter('O', env);
     case K::Time_Flags: {
         int32_t t = f(r.Field);
@@ -320,25 +284,26 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
     }
     case K::Level_Type_Byte: return Byte_Pair{uint8_t(env.Name_Index(r.Field)), uint8_t(f(r.Field2))};
     case K::Level1_Flags: {
-        auto [p1, p2] = Word_Pair(f(r.Field) & 0x3FF);
-        return Byte_Pair{uint8_t(p1 | Bits_Of(env, r.P1_Bits)), p2};
+        Byte_Pair p = Word_Pair(f(r.Field) & 0x3FF);
+        p.p1 |= Bits_Of(env, r.P1_Bits);
+        return p;
     }
     case K::Car_ID: return Word_Pair(f(r.Field));
     case K::Sensitivity: {
-        auto [p1, p2] = Sensitivity_Pair(f(r.Field));
+        Byte_Pair p = Split_Sensitivity_Code(f(r.Field));
         if (env.RPM_Button_Down())
-            p1 |= 0x80;
-        return Byte_Pair{p1, p2};
+            p.p1 |= 0x80;
+        return p;
     }
-    case K::RPM_Filter: return Word_Pair(int64_t(f(r.Field)) * 100 / 4);
+    case K::RPM_Filter: return Split_RPM_Filter(f(r.Field));
     case K::Yellow_Or_RPM:
         if (env.Has_Service_Time())
             return Byte_Pair{uint8_t(f(r.Field)), 0};
-        return RPM_Pair(f(r.Field3));
+        return Split_RPM_Period(f(r.Field3));
     case K::YW_Or_RPM:
         if (env.Has_Service_Time())
             return Byte_Pair{uint8_t(f(r.Field)), uint8_t(f(r.Field2))};
-        return RPM_Pair(f(r.Field3));
+        return Split_RPM_Period(f(r.Field3));
     case K::Influence_Pressure:
         env.Limit_Influence(letter);
         return env.Encode_Influence(f(r.Field), env.Code_From_Pressure(1, f(r.Field2)), 32768);
@@ -347,18 +312,16 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
         return env.Encode_Influence(f(r.Field), f(r.Field2), 4096);
     case K::Supp_Power_Lambda:
         if (env.Power_Input_Flag())
-            return Word_Pair(f(r.Field) / 2);
-        return Word_Pair(int64_t(f(r.Field3)) * 1023 / 500);
+            return Split_Half_Word(f(r.Field));
+        return Split_Lambda_Code(f(r.Field3));
     case K::Infl_Power_Lambda: {
         if (env.Power_Input_Flag()) {
             env.Limit_Influence(letter);
             return env.Encode_Influence(f(r.Field), f("Supp_Power") / 2, 32768);
         }
-        const int32_t infl = f(r.Field3);
-        int32_t p1 = infl * 128 / 100;
-        if (p1 == 0)
-            p1 = 5;
-        return Byte_Pair{uint8_t(p1), Lambda_Influence_P2(env, infl, f("Supp_Lambda"))};
+        // As the "Q" frame, but 0 goes out as 5 on every firmware.
+        return Encode_Lambda_Influence(f(r.Field3), f("Supp_Lambda"), f("Lambda_Divisor"),
+                                       env.Name_Index("Liambda_Type") == 3, std::max<int32_t>(fw, 205));
     }
     case K::Flags: return Byte_Pair{Bits_Of(env, r.P1_Bits), Bits_Of(env, r.P2_Bits)};
     case K::Lambda_Word:
@@ -367,8 +330,9 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
         return Word_Pair(f(r.Field));
     case K::Byte_Percent: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(Percent_Code(f(r.Field2)))};
     case K::Blow_Off_High: {
-        auto [p1, p2] = Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
-        return Byte_Pair{uint8_t(p1 | Bits_Of(env, r.P1_Bits)), p2};
+        Byte_Pair p = Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
+        p.p1 |= Bits_Of(env, r.P1_Bits);
+        return p;
     }
     case K::Blow_Off_Pulse: {
         int32_t period = f(r.Field2);
@@ -380,10 +344,10 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
     case K::Map_Slope: return Word_Pair(env.Map_Slope_128(r.Scale));
     case K::Map_Gas: return Word_Pair(env.Map_Gas(r.Scale));
     case K::Map_Petrol: {
-        auto [p1, p2] = Word_Pair(env.Map_Petrol(r.Scale));
+        Byte_Pair p = Word_Pair(env.Map_Petrol(r.Scale));
         if (r.Scale >= 1 && env.Cap_Point_Select() && env.CLB_Idle_Point() == r.Scale)
-            p1 |= 0x80;
-        return Byte_Pair{p1, p2};
+            p.p1 |= 0x80;
+        return p;
     }
     case K::Injector_Pair:
         return Byte_Pair{uint8_t(env.Injector_Factor(r.Scale)), uint8_t(env.Injector_Factor(r.Scale + 1))};
@@ -421,8 +385,7 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
         env.Set_Inject_Num(b);
         break;
     case K::Period_Percent: {
-        const int32_t period = env.Field("Inject_Period");
-        set(r.Field, period <= 0 ? 0 : (int32_t(word) * 100 + period / 2) / period);
+        set(r.Field, Period_Percent_From_Code(Hi(word), Lo(word), env.Field("Inject_Period")));
         break;
     }
     case K::Time_Flags:
@@ -438,8 +401,8 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
         set(r.Field, ((word >> 8) & 3) * 256 + (word & 0xFF));
         break;
     case K::Car_ID: env.Set_Controller_Car_ID(word); break;
-    case K::Sensitivity: set(r.Field, (a == 0 && b == 0) ? 0 : (word & 0x3FF) * 2500 / 1023); break;
-    case K::RPM_Filter: set(r.Field, word * 4 / 100); break;
+    case K::Sensitivity: set(r.Field, Sensitivity_From_Code(Hi(word), Lo(word))); break;
+    case K::RPM_Filter: set(r.Field, RPM_Filter_From_Code(Hi(word), Lo(word))); break;
     case K::Yellow_Or_RPM:
         if (env.Has_Service_Time())
             set(r.Field, a);
@@ -455,16 +418,15 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
         }
         break;
     case K::Influence_Pressure:
-    case K::Influence_Temp: set(r.Field, Influence_From_Byte(a)); break;
+    case K::Influence_Temp: set(r.Field, Signed_Influence_From_Byte(a)); break;
     case K::Supp_Power_Lambda:
         if (env.Power_Input_Flag())
-            set(r.Field, (word & 0x3FF) * 2);
+            set(r.Field, Voltage_From_Code(Hi(word), Lo(word)));
         else
-            set(r.Field3, (a == 0 && b == 0) ? 0 : (word & 0x3FF) * 500 / 1023);
+            set(r.Field3, Lambda_From_Code(Hi(word), Lo(word)));
         break;
     case K::Infl_Power_Lambda: {
-        const int32_t v = a == 5 ? 0 : int32_t((a / 128.0 + 0.005) * 100);
-        set(env.Power_Input_Flag() ? r.Field : r.Field3, v);
+        set(env.Power_Input_Flag() ? r.Field : r.Field3, Lambda_Influence_From_Byte(a));
         break;
     }
     case K::Flags:
@@ -501,7 +463,7 @@ std::vector<uint8_t> Pack_Triplets(const Request_Set& set, List_Env& env, std::a
     for (int i = 1; i <= set.Request_Set_Count; ++i) {
         const uint8_t letter = set.At(i);
         if (auto pair = Encode_List_Letter(letter, env))
-            last = {Wire_Letter(letter), pair->first, pair->second};
+            last = {Wire_Letter(letter), pair->p1, pair->p2};
         out.insert(out.end(), last.begin(), last.end());
     }
     return out;

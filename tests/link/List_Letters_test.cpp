@@ -28,10 +28,10 @@ bool Reply_Is_Pair(uint8_t letter, bool service_time)
 std::pair<uint8_t, uint8_t> As_Reply(uint8_t letter, Byte_Pair p, const Map_Env& env)
 {
     if (Reply_Is_Pair(letter, env.Service_Time))
-        return {p.first, p.second};
+        return {p.p1, p.p2};
     if (letter >= 160 && letter <= 162)
-        return {p.second, p.first};
-    return env.Version < 400 ? std::pair{p.first, p.second} : std::pair{p.second, p.first};
+        return {p.p2, p.p1};
+    return env.Version < 400 ? std::pair{p.p1, p.p2} : std::pair{p.p2, p.p1};
 }
 
 // Kinds whose value does not survive the controller's coding exactly; for them the bytes must.
@@ -216,7 +216,7 @@ TEST(List_Letters, Golden_Write_Bytes)
     // PG_Time 0 below 205 stays 0.
     env.Version = 204;
     env.Fields["PG_Time"] = 0;
-    EXPECT_EQ(Encode_List_Letter('R', env)->first, 0);
+    EXPECT_EQ(Encode_List_Letter('R', env)->p1, 0);
 }
 
 TEST(List_Letters, Golden_Reply_Decodes)
