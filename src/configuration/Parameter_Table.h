@@ -192,4 +192,27 @@ int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c);
 // Sets every row of the given defaulting routine to its default.
 void Apply_Defaults(Configuration_Class& c, Default_Set which);
 
+// Letters written together with an edited letter (after it, before the car identifier "_"), in
+// order, each with what it depends on. Kept per letter: a letter carries several fields and some
+// groups are longer than a row's companions.
+enum class Companion_If : uint8_t {
+    Always,
+    GP_TempVap_Label,      // Label_CFG_GP_TempVap enabled
+    Inject_Auto_Label,     // Label_CFG_Inject_Auto enabled
+    GP_RPM_Petrol_Idle_Box, // CheckBox_CFG_GP_RPM_Petrol_Idle enabled
+    Has_Blow_Off,
+    Has_Service_Time,
+};
+struct Write_Companion {
+    uint8_t letter = 0;
+    Companion_If when = Companion_If::Always;
+};
+struct Letter_Write_Group {
+    uint8_t letter = 0;
+    std::array<Write_Companion, 12> companions{}; // letter 0 ends the list
+};
+std::span<const Letter_Write_Group> Letter_Write_Groups();
+// The group of a letter, or nullptr when nothing is written with it.
+const Letter_Write_Group* Find_Write_Group(uint8_t letter);
+
 }  // namespace configuration

@@ -1,5 +1,6 @@
 #include "link/List_Request_Sets.h"
 
+#include "configuration/Parameter_Table.h"
 #include "link/List_Letters.h"
 
 #include <initializer_list>
@@ -88,49 +89,27 @@ Request_Set Build_Request_Set(int v)
 
 Request_Set Build_Write_Request_Set(uint8_t letter, const Write_Set_Inputs& in)
 {
+    using configuration::Companion_If;
     Request_Set s;
     // A letter without a List_Protocol builder would go out as whatever the frame before left.
     if (Has_List_Builder(letter))
         s.Push_Request_Set(letter);
-    switch (letter) {
-    case 'A':
-        if (in.GP_TempVap_Enabled)
-            s.Push_Request_Set(156);
-        break;
-    case 'B': s.Push_Request_Set('D'); break;
-    case 'F':
-        Push_All(s, {'G', 'H', 'I', 'J'});
-        if (in.Inject_Auto_Enabled)
-            s.Push_Request_Set(157);
-        if (in.Has_Blow_Off)
-            s.Push_Request_Set(172);
-        break;
-    case 'K': Push_All(s, {'L', 'M', ']', '^'}); break;
-    case ']': s.Push_Request_Set('^'); break;
-    case 'O': s.Push_Request_Set('N'); break;
-    case 'P': s.Push_Request_Set('Q'); break;
-    case 'S': Push_All(s, {'T', 'U', 'V', 'W', 'X', 154}); break;
-    case '\\':
-        Push_All(s, {'R', 'Y'});
-        Push_Span(s, 138, 145);
-        Push_All(s, {150, 151});
-        break;
-    case 130: s.Push_Request_Set(131); break;
-    case 132: s.Push_Request_Set(133); break;
-    case 134: Push_All(s, {135, 136}); break;
-    case 137: Push_Span(s, 138, 145); break;
-    case 146: Push_All(s, {147, 148}); break;
-    case 149: Push_All(s, {150, 151}); break;
-    case 156: s.Push_Request_Set('A'); break;
-    case 159:
-        s.Push_Request_Set('\\');
-        if (in.GP_RPM_Petrol_Idle_Enabled)
-            Push_All(s, {'C', 166});
-        if (in.Has_Service_Time)
-            Push_All(s, {134, 135});
-        break;
-    case 170: Push_All(s, {171, 172}); break;
-    default: break;
+    if (const auto* group = configuration::Find_Write_Group(letter)) {
+        for (const auto& c : group->companions) {
+            if (c.letter == 0)
+                break;
+            bool on = true;
+            switch (c.when) {
+            case Companion_If::Always: break;
+            case Companion_If::GP_TempVap_Label: on = in.GP_TempVap_Enabled; break;
+            case Companion_If::Inject_Auto_Label: on = in.Inject_Auto_Enabled; break;
+            case Companion_If::GP_RPM_Petrol_Idle_Box: on = in.GP_RPM_Petrol_Idle_Enabled; break;
+            case Companion_If::Has_Blow_Off: on = in.Has_Blow_Off; break;
+            case Companion_If::Has_Service_Time: on = in.Has_Service_Time; break;
+            }
+            if (on)
+                s.Push_Request_Set(c.letter);
+        }
     }
     s.Push_Request_Set('_');
     return s;

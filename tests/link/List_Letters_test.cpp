@@ -1,6 +1,7 @@
 // The List_Protocol letter table: every letter's fields, its write bytes and its read-back.
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
+#include "configuration/Parameter_Table.h"
 
 #include <gtest/gtest.h>
 
@@ -362,5 +363,40 @@ TEST(List_Letters, Service_Time_Frame_And_Reply)
         EXPECT_EQ(back.Field("Service_Time_Block"), c.option ? 1 : 0);
         EXPECT_EQ(back.Field("Service_Time_Speed"), c.option ? 0x55 : 9);
         EXPECT_FALSE(Decode_Service_Time_Reply(c.reply.data(), c.reply.size() - 1, back));
+    }
+}
+
+// The letter of every field lives in the parameter table; the List_Protocol encodings name the same
+// fields under the same letters.
+TEST(List_Letters, Letters_Agree_With_The_Parameter_Table)
+{
+    auto model_name = [](std::string key) {
+        // The power input shares the lambda fields under other keys.
+        if (key == "Supp_Power")
+            return std::string("Supp_Lambda");
+        if (key == "Infl_Power")
+            return std::string("Infl_Lambda");
+        return key;
+    };
+    std::set<std::string> listed;
+    for (const auto& r : List_Letter_Table()) {
+        for (const char* key : List_Letter_Fields(r)) {
+            const std::string name = model_name(key);
+            listed.insert(name);
+            const auto* row = configuration::Find_Param(name);
+            ASSERT_NE(row, nullptr) << name;
+            // "P" is the editor's letter of the lambda type; the List_Protocol sends it in "O".
+            const int expect = name == "Liambda_Type" ? 'P' : r.Letter;
+            EXPECT_EQ(row->letter, expect) << name;
+        }
+    }
+    // Rows with a letter that the List_Protocol reads are all in the letter table.
+    const std::set<std::string> block_only = {"Sup_Diff_Press", "Inf_Diff_Press", "Inf_Coll_Press", "Inf_Temp_Gas",
+                                              "Sup_Temp_Gas",   "Sup_Lambda",     "Inf_Lambda",     "Sup_Coll_Press",
+                                              "Inf_Coll_Press_Big", "Car_ID"};
+    for (const auto& row : configuration::Parameter_Table()) {
+        if (row.letter == 0 || block_only.count(row.name))
+            continue;
+        EXPECT_TRUE(listed.count(row.name)) << row.name << " letter " << int(row.letter);
     }
 }
