@@ -102,12 +102,6 @@ void Decode_Live_Data()
     Run_Live_Data_Pass();
 }
 void Show_Title_With_Owner() {}
-void Parse_Firmware_Version() {}
-void Show_Work_Hours() {}
-void Apply_Capabilities() {}
-void Version_Gate_Inject_Auto() {}
-void Version_Gate_Inject_Auto_Value() {}
-void Version_Gate_Inject_Correction() {}
 
 texts::Text_Table PSW_Text_En() { return {}; }
 

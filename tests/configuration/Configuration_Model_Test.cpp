@@ -101,7 +101,8 @@ TEST_F(Model, LevelAndMapSensorRecords)
     EXPECT_EQ(cfg().Pressure_1_Bar, 2000);
     EXPECT_EQ(Select_MAP_Sensor("unknown"), 0);
     EXPECT_EQ(cfg().Pressure_1_Bar, 2000);
-    EXPECT_EQ(state().Yellow_Wire_Modes, (std::array<uint8_t, 4>{3, 1, 2, 4}));
+    // Without a controller the basic feature set offers yellow-wire mode 1 only.
+    EXPECT_EQ(state().Yellow_Wire_Modes, (std::array<uint8_t, 4>{1, 1, 0, 0}));
 }
 
 // The factory configuration, written out from the field list so a wrong row shows up here.
@@ -178,7 +179,7 @@ TEST_F(Model, FactoryDefaultsAreThoseOfTheFieldList)
         {"Infl_TempGas_S", &C::Infl_TempGas_S, 10}, {"Supp_Lambda", &C::Supp_Lambda, 1400},
         {"Infl_Lambda", &C::Infl_Lambda, 50}, {"Level_Etalon", &C::Level_Etalon, 1288},
         {"Car_ID", &C::Car_ID, 0}, {"Service_Time", &C::Service_Time, 0},
-        {"Service_Time_Cnt", &C::Service_Time_Cnt, 0}, {"Service_Time_Speed", &C::Service_Time_Speed, 20},
+        {"Service_Time_Cnt", &C::Service_Time_Cnt, 0}, {"Service_Time_Speed", &C::Service_Time_Speed, 0 /* 20, cleared: no service time without a controller */},
         {"Service_Time_Block", &C::Service_Time_Block, 0},
     };
     const C& c = cfg();
@@ -187,7 +188,7 @@ TEST_F(Model, FactoryDefaultsAreThoseOfTheFieldList)
         int32_t got = std::visit([&](auto p) { return static_cast<int32_t>(c.*p); }, e.field);
         EXPECT_EQ(got, e.value);
     }
-    EXPECT_EQ(c.Program_Name, "Kelvor");
+    EXPECT_EQ(c.Program_Name, "Klv 4"); // "Kelvor" by its display name once the version is parsed
     EXPECT_EQ(c.Program_Version, "");
     EXPECT_EQ(c.RPM_Source, "1:5");
     EXPECT_EQ(c.Inject_Type, "VALTEK 3 Om");

@@ -1,0 +1,297 @@
+#include "link/Identification.h"
+
+#include "calibration/Calibration_Services.h"
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_State.h"
+#include "link/Link_State.h"
+
+#include <algorithm>
+#include <span>
+
+namespace comm {
+
+namespace {
+
+// A block length becomes a reply length (length + 3) in a one-byte counter.
+constexpr uint8_t Max_Block_Length = 252;
+
+uint8_t Block_Length(uint8_t n)
+{
+    return std::min(n, Max_Block_Length);
+}
+
+configuration::Configuration_Class& Config()
+{
+    return configuration::state().Configuration;
+}
+
+bool Main_Window_Enabled()
+{
+    const auto& h = Identification_Hooks();
+    return !h.Main_Window_Enabled || h.Main_Window_Enabled();
+}
+
+void Set_Cylinder_Limit(int limit)
+{
+    if (Identification_Hooks().Set_Cylinder_Limit)
+        Identification_Hooks().Set_Cylinder_Limit(limit);
+}
+
+void Reset_Yellow_Wire_Modes()
+{
+    auto& modes = configuration::state().Yellow_Wire_Modes;
+    modes = {};
+    modes[0] = 1;
+    modes[1] = 1;
+    Config().PG_Yellow_Wire = 1;
+}
+
+void Add_Yellow_Wire_Mode(uint8_t mode)
+{
+    auto& modes = configuration::state().Yellow_Wire_Modes;
+    for (int i = 1; i <= modes[0]; ++i)
+        if (modes[i] == mode)
+            return;
+    if (modes[0] + 1 < static_cast<int>(modes.size()))
+        modes[++modes[0]] = mode;
+}
+
+// The flags and values a feature carries, then its controls.
+void Enable_Feature(Feature f, bool on)
+{
+    State& s = state();
+    configuration::Configuration_Class& c = Config();
+    switch (f) {
+    case Feature::CNG:
+        s.Power_Input_Flag = on;
+        break;
+    case Feature::RPM_Sensitiv:
+        s.RPM_Sensitiv_Enabled = on;
+        break;
+    case Feature::Software_Level:
+        s.Level_Software_Flag = on;
+        break;
+    case Feature::Map_Save:
+        s.Cap_Map_Save = on;
+        break;
+    case Feature::Point_Select:
+        s.Cap_Point_Select = on;
+        break;
+    case Feature::RPM_Map:
+        calibration::state().RPM_Map_Enabled = on;
+        if (on)
+            calibration::state().Depend_Small_Map_Flag = Has_Feature(Feature::Small_RPM_Map);
+        break;
+    case Feature::Ignition_Delay:
+        // With the ignition-delay generation a blank protocol byte means protocol 0.
+        if (on && s.Protocol_Version == ' ')
+            s.Protocol_Version = 0;
+        break;
+    case Feature::Inject_Correction:
+        s.Corrector_Feature_Flag = on;
+        break;
+    case Feature::Gas_Accident:
+        s.Extended_Feature_Flag = on;
+        s.Pressure_Factor = on ? 0.8479 : 1.0;
+        if (on)
+            Add_Yellow_Wire_Mode(2);
+        break;
+    case Feature::Service_Time:
+        if (on) {
+            Add_Yellow_Wire_Mode(4);
+        } else {
+            c.Service_Time = 0;
+            c.Service_Time_Cnt = 0;
+        }
+        break;
+    case Feature::Gas_Accident_Current:
+        if (!on) {
+            c.Service_Time_Speed = 0;
+            c.Service_Time_Block = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    if (Identification_Hooks().Enable_Feature_Controls)
+        Identification_Hooks().Enable_Feature_Controls(f, on);
+}
+
+void Gate(Feature f)
+{
+    Enable_Feature(f, Feature_On(f));
+}
+
+// The groups that test their own predicate, in both feature sets.
+void Predicate_Groups()
+{
+    for (Feature f : {Feature::Service_Time, Feature::Gas_Accident_Current, Feature::Blow_Off, Feature::LANOS_Inject,
+                      Feature::SL_Preheat_Temp})
+        Gate(f);
+}
+
+void Feature_Set_Done(Feature_Set_Kind kind)
+{
+    configuration::Create_Level_Sensor_Boxes(8);
+    if (Identification_Hooks().Feature_Set_Applied)
+        Identification_Hooks().Feature_Set_Applied(kind);
+}
+
+} // namespace
+
+Identification_View& Identification_Hooks()
+{
+    static Identification_View hooks;
+    return hooks;
+}
+
+void Show_Work_Hours()
+{
+    const configuration::Configuration_Class& c = Config();
+    if (Identification_Hooks().Show_Work_Hours)
+        Identification_Hooks().Show_Work_Hours(c.Work_Gas != 0 || c.Work_Petrol != 0);
+}
+
+void Parse_Firmware_Version()
+{
+    State& s = state();
+    configuration::Configuration_Class& c = Config();
+    s.Firmware_Version = 0;
+    s.Model_Caption.clear();
+    const auto& h = Identification_Hooks();
+    if (c.Program_Name.empty()) {
+        if (h.Show_About_Program)
+            h.Show_About_Program(false);
+        return;
+    }
+    c.Program_Name = Model_Display_Name(c.Program_Name);
+    s.Model_Caption = "\"" + c.Program_Name + "\"";
+    if (c.Program_Version.empty())
+        return;
+    if (h.Show_About_Program)
+        h.Show_About_Program(true);
+    s.Firmware_Version = Version_From_Text(c.Program_Version);
+}
+
+void Store_Identity(const Controller_Identity& id, bool with_injector_length)
+{
+    State& s = state();
+    configuration::Configuration_Class& c = Config();
+    s.Live_Block_Length = Block_Length(id.Live_Block_Length);
+    s.Config_Block_Length = Block_Length(id.Config_Block_Length);
+    s.Map_Block_Length = Block_Length(id.Map_Block_Length);
+    s.Table_Block_Length = Block_Length(id.Table_Block_Length);
+    if (with_injector_length)
+        s.Injector_Block_Length = Block_Length(id.Injector_Block_Length);
+    c.Work_Gas = id.Work_Gas;
+    c.Work_Petrol = id.Work_Petrol;
+    s.Protocol_Version = id.Protocol_Version;
+    c.Program_Name = id.Program_Name;
+    c.Program_Date = id.Program_Date;
+    c.Program_Version = id.Program_Version;
+}
+
+void Decode_Identification(std::span<const uint8_t> reply)
+{
+    State& s = state();
+    configuration::Configuration_Class& c = Config();
+    Store_Identity(Decode_Block_Identity(reply), false);
+    Show_Work_Hours();
+    Parse_Firmware_Version();
+    // These controllers report 3.00 for what is 2.30.
+    if (s.Firmware_Version == 300) {
+        s.Firmware_Version = 230;
+        c.Program_Version = "2.30";
+    }
+    if (Identification_Hooks().ACB_Enable)
+        Identification_Hooks().ACB_Enable();
+    Apply_Basic_Features();
+    if (!Main_Window_Enabled() && Identification_Hooks().Input_Sync_Enabled)
+        Identification_Hooks().Input_Sync_Enabled();
+}
+
+void Parse_Identification(std::span<const uint8_t> reply)
+{
+    State& s = state();
+    Store_Identity(Decode_List_Identity(reply), true);
+    Parse_Firmware_Version();
+    Show_Work_Hours();
+    Set_Cylinder_Limit(Cylinder_Limit(s.Firmware_Version));
+    if (s.Firmware_Version < 400)
+        s.Injector_Block_Length = 4;
+    s.SL_Model_Flag = Has_Feature(Feature::SL_Model);
+    // On the SL model its own view decides the shared controls; elsewhere the features do.
+    auto& sl_view = Identification_Hooks().Apply_SL_Model_View;
+    if (s.SL_Model_Flag) {
+        Apply_Version_Features();
+        if (sl_view)
+            sl_view();
+    } else {
+        if (sl_view)
+            sl_view();
+        Apply_Version_Features();
+    }
+    if (!Main_Window_Enabled() && Identification_Hooks().Input_Sync_Enabled)
+        Identification_Hooks().Input_Sync_Enabled();
+}
+
+void Apply_Capabilities()
+{
+    if (Capability_Set(state().Firmware_Version) == Feature_Set_Kind::Basic)
+        Apply_Basic_Features();
+    else
+        Apply_Version_Features();
+}
+
+void Apply_Basic_Features()
+{
+    State& s = state();
+    s.Applied_Feature_Set = Feature_Set_Kind::Basic;
+    Reset_Yellow_Wire_Modes();
+    // Every version gate off, then the groups with their own predicates.
+    for (int f = 0; f <= static_cast<int>(Feature::Software_Level); ++f)
+        if (f < static_cast<int>(Feature::Service_Time) || f > static_cast<int>(Feature::SL_Preheat_Temp))
+            Enable_Feature(static_cast<Feature>(f), false);
+    Predicate_Groups();
+    for (Feature f : {Feature::ACB_Adjustment, Feature::Polarity, Feature::Ignition_Delay, Feature::Preheating_Box})
+        Gate(f);
+    if (s.Firmware_Version < 400) {
+        s.Injector_Block_Length = 4;
+        Set_Cylinder_Limit(4);
+    } else {
+        s.Map_Block_Length = s.Map_Block_Length > 6 ? static_cast<uint8_t>(s.Map_Block_Length - 6) : 0;
+        s.Injector_Block_Length = 6;
+        Set_Cylinder_Limit(Cylinder_Limit(s.Firmware_Version));
+    }
+    Feature_Set_Done(Feature_Set_Kind::Basic);
+}
+
+void Apply_Version_Features()
+{
+    state().Applied_Feature_Set = Feature_Set_Kind::By_Version;
+    Reset_Yellow_Wire_Modes();
+    for (Feature f : {Feature::Polarity, Feature::Ignition_Delay, Feature::Preheating_Box, Feature::ACB_Adjustment})
+        Enable_Feature(f, true);
+    for (Feature f : {Feature::RPM_Filter, Feature::RPM_Sensitiv, Feature::Software_Level, Feature::Petrol_Filter,
+                      Feature::CNG})
+        Gate(f);
+    for (int f = static_cast<int>(Feature::Preheating); f <= static_cast<int>(Feature::Pressure_High); ++f)
+        Gate(static_cast<Feature>(f));
+    Predicate_Groups();
+    Feature_Set_Done(Feature_Set_Kind::By_Version);
+}
+
+void Version_Gate(Feature f)
+{
+    Gate(f);
+}
+
+void Version_Gate_Petrol_Filter() { Gate(Feature::Petrol_Filter); }
+void Version_Gate_Preheating() { Gate(Feature::Preheating); }
+void Version_Gate_Switch_TempVap() { Gate(Feature::Switch_TempVap); }
+void Version_Gate_Inject_Auto() { Gate(Feature::Inject_Auto); }
+void Version_Gate_Inject_Auto_Value() { Gate(Feature::Inject_Auto_Value); }
+void Version_Gate_Inject_Correction() { Gate(Feature::Inject_Correction); }
+void Version_Gate_Password() { Gate(Feature::Password); }
+
+} // namespace comm

@@ -1,0 +1,64 @@
+#pragma once
+// Controller identification: the identify replies of both generations into the configuration's
+// identity fields and the link's globals, the firmware version, and the feature set it switches.
+// The window side (group boxes, editors behind each feature, captions) comes in through hooks that
+// the main window sets; the logic here runs without a window.
+#include "link/Firmware_Features.h"
+#include "link/Identity_Reply.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace comm {
+
+struct Identification_View {
+    // The About page's work-hours group and program group.
+    std::function<void(bool visible)> Show_Work_Hours;
+    std::function<void(bool visible)> Show_About_Program;
+    // The most cylinders the injector-count editor offers.
+    std::function<void(int limit)> Set_Cylinder_Limit;
+    // The controls behind one feature, switched on or off (the flags are set here already).
+    std::function<void(Feature f, bool on)> Enable_Feature_Controls;
+    // After a feature set: option order, level-sensor list, yellow-wire list, captions and hints.
+    std::function<void(Feature_Set_Kind kind)> Feature_Set_Applied;
+    // The SL model's view of the main window (pressure panels swapped for temperatures).
+    std::function<void()> Apply_SL_Model_View;
+    // Auto-calibration controls and script editor enabled after an older controller answered.
+    std::function<void()> ACB_Enable;
+    // False while the new-car wizard is open (the main window is disabled then).
+    std::function<bool()> Main_Window_Enabled;
+    // The wizard mirrors the configuration editors' enabled states.
+    std::function<void()> Input_Sync_Enabled;
+};
+
+// The hooks in force; unset hooks do nothing (and the main window counts as enabled).
+Identification_View& Identification_Hooks();
+
+// The older generation's "!" reply: identity, lengths, version, basic feature set.
+void Decode_Identification(std::span<const uint8_t> reply);
+// The newer generation's "0" reply: identity, lengths, version, features by version.
+void Parse_Identification(std::span<const uint8_t> reply);
+// Puts a decoded identity into the configuration and the link's globals, as the two above do.
+void Store_Identity(const Controller_Identity& id, bool with_injector_length);
+
+// Program_Name and Program_Version to Model_Caption, the display name and Firmware_Version.
+void Parse_Firmware_Version();
+void Show_Work_Hours();
+
+// The feature set for the current version without a controller reply.
+void Apply_Capabilities();
+void Apply_Basic_Features();
+void Apply_Version_Features();
+
+// Switches one feature's flags and controls by the feature set last applied.
+void Version_Gate(Feature f);
+void Version_Gate_Petrol_Filter();
+void Version_Gate_Preheating();
+void Version_Gate_Switch_TempVap();
+void Version_Gate_Inject_Auto();
+void Version_Gate_Inject_Auto_Value();
+void Version_Gate_Inject_Correction();
+void Version_Gate_Password();
+
+} // namespace comm
