@@ -43,7 +43,18 @@ void Reset_Yellow_Wire_Modes()
     modes = {};
     modes[0] = 1;
     modes[1] = 1;
-    Config().PG_Yellow_Wire = 1;
+}
+
+// The chosen yellow-wire mode stays when the feature set offers it; a car file loaded just before
+// keeps its setting.
+void Keep_Offered_Yellow_Wire_Mode()
+{
+    const auto& modes = configuration::state().Yellow_Wire_Modes;
+    int32_t& mode = Config().PG_Yellow_Wire;
+    for (int i = 1; i <= modes[0]; ++i)
+        if (modes[i] == mode)
+            return;
+    mode = 1;
 }
 
 void Add_Yellow_Wire_Mode(uint8_t mode)
@@ -132,6 +143,7 @@ void Predicate_Groups()
 
 void Feature_Set_Done(Feature_Set_Kind kind)
 {
+    Keep_Offered_Yellow_Wire_Mode();
     configuration::Create_Level_Sensor_Boxes(8);
     if (Identification_Hooks().Feature_Set_Applied)
         Identification_Hooks().Feature_Set_Applied(kind);

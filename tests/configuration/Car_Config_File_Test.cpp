@@ -80,6 +80,11 @@ void Change_Every_Field(C& c)
                 row.field.Set_Int(c, row.field.Get_Int(c) + 1000 + n);
         }
     }
+    // The identity decides what the load keeps: a firmware with every feature, and a yellow-wire
+    // mode it offers.
+    c.Program_Name = "Clv 8";
+    c.Program_Version = "4.56";
+    c.PG_Yellow_Wire = 4;
 }
 
 // The names of the fields that differ, for a readable failure.
@@ -122,6 +127,7 @@ TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
         for (const C* source : std::initializer_list<const C*>{&defaults, &changed}) {
             SCOPED_TRACE(std::string(source == &defaults ? "defaults" : "changed") + (power ? ", power" : ""));
             cfg() = *source;
+            comm::state().Firmware_Version = 410;  // a load sets it from the file's version
             ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
             cfg() = source == &defaults ? changed : defaults;
             ASSERT_TRUE(Load_Car_Config_File());
@@ -244,7 +250,8 @@ TEST_F(Car_File, NumberRulesOfSomeKeys)
 {
     comm::state().Firmware_Version = 410;
     // The injector count takes the value's low byte: 262 is 6.
-    tmp.Write("Config/AB123.cfg", "Inject_Num 262\r\nCar_ID 70000\r\nPG_Temper $3C\r\n");
+    tmp.Write("Config/AB123.cfg", "Program_Name Clv 8\r\nProgram_Version 4.10\r\n"
+                                  "Inject_Num 262\r\nCar_ID 70000\r\nPG_Temper $3C\r\n");
     ASSERT_TRUE(Load_Car_Config_File());
     EXPECT_EQ(cfg().Inject_Num, 6);
     EXPECT_EQ(cfg().PG_Temper, 60);

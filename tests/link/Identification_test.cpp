@@ -256,6 +256,15 @@ TEST_F(Identification, capabilities_without_a_controller_follow_the_stored_versi
     }
     // A stored display name reads back as itself.
     EXPECT_EQ(c.Program_Name, "Clv PM");
+    // A yellow-wire mode read from a car file stays when the firmware offers it.
+    for (auto [version, kept] : {std::pair{"4.56", 4}, std::pair{"4.50", 1}}) {
+        c.Program_Name = "Clv 8";
+        c.Program_Version = version;
+        c.PG_Yellow_Wire = 4;
+        comm::Parse_Firmware_Version();
+        comm::Apply_Capabilities();
+        EXPECT_EQ(c.PG_Yellow_Wire, kept) << version;
+    }
     // Single gates follow the set last applied: 4.46 by version has the injector correction.
     c.Program_Name = "Klv 6";
     c.Program_Version = "4.46";
