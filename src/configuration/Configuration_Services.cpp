@@ -39,13 +39,7 @@ void Show_New_Car_Panel() { shell::Log_Step("Show_New_Car_Panel"); }
 void Select_CFG_Option() {}
 void Clear_Runtime_Marks() {}
 
-void Show_CFG() {}
-void Enable_Inject_Auto(bool) {}
-void Enable_Inject_Timing_Editors(bool) {}
-void Enable_Inject_Num_Editor(bool) {}
-void Show_Inject_Timing(bool) {}
 void Fill_Level_Type_Combo() {}
-void Apply_Pressure_Sensor(int32_t value) { state().Configuration.Pressure_1_Bar = value; }
 void Show_MAP_Sensor() {}
 void Restart_Lambda_Trends() {}
 void Lambda_Type_Changed() {}

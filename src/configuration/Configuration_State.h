@@ -54,6 +54,11 @@ struct State {
     std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
     // The text of the last car-file failure shown to the user.
     std::string Last_File_Error;
+
+    // A received configuration had to be repaired; the link writes it back.
+    uint8_t CFG_Errors_Flag = 0;
+    // The configuration help pop-up is open: every edit is written at once.
+    uint8_t MiniCFG_Open_Flag = 0;
 };
 
 State& state();

@@ -171,6 +171,13 @@ struct Param_Desc {
 
     // Block_Protocol placements (one field may travel in two letters).
     std::array<Block_Place, 2> block{};
+    // Configuration page: the numeric editor of the field (its up-down, edit and label are
+    // "UpDown_CFG_", "Edit_CFG_" and "Label_CFG_" + editor; nullptr: none) and the option group
+    // 1..18 whose box holds it; edit_letter is the letter an edit asks to write (0: none), which
+    // is not always the field's own write letter.
+    const char* editor = nullptr;
+    uint8_t option_group = 0;
+    uint8_t edit_letter = 0;
 };
 
 // All rows; rows with a key are in the order the car file writes them.

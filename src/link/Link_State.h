@@ -68,6 +68,8 @@ struct State {
     std::string Edit_Rx_buf;
     std::string Edit_Rx_Error_byte;
     std::string Edit_Rx_Error_buf;
+    // The parameter letter waiting for Timer_Transmit_Now.
+    uint8_t Pending_Param_Letter = 0;
 };
 
 State& state();

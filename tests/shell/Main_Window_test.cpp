@@ -131,7 +131,8 @@ TEST_F(Main_Window, StartPageComesFromTheSettings)
 TEST_F(Main_Window, ActivationAsksForTheConfigurationOnceWhenLinked)
 {
     Start();
-    EXPECT_EQ(shell::state().UI_Ready_Flag, 0);
+    // Showing the configuration at start-up leaves the flag set; activation must set it all the same.
+    shell::state().UI_Ready_Flag = 0;
     shell::state().Read_CFG_On_Activate = 1;
     Form_OstrelGAS->FormActivate();
     EXPECT_EQ(shell::state().UI_Ready_Flag, 1);

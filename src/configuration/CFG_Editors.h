@@ -1,0 +1,127 @@
+#pragma once
+// The Configuration page's controls as plain state (enabled, limits, position, text, colour), the
+// numeric parameter editors built from the parameter table, and what an edit does: store, show,
+// push or limit neighbours, ask for the parameter's write, refresh the change marks.
+// The page widgets mirror this state; the logic runs and is tested without a window.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace configuration {
+
+struct Param_Desc;
+
+enum class Control_Kind : uint8_t { Label, Edit, UpDown, CheckBox, RadioButton, ComboBox, TrackBar, Button, GroupBox };
+
+// Background of an editor: its normal colour (window for edits, button face for check boxes and
+// radio buttons), or slot 52 for a value that differs from its reference, or slot 53.
+enum class Mark_Color : uint8_t { Normal, Not_Default, Without_Default, Btn_Face };
+
+struct Control_State {
+    Control_Kind Kind = Control_Kind::Label;
+    bool Enabled = true;
+    bool Visible = true;
+    int32_t Min = 0;
+    int32_t Max = 100;
+    int32_t Increment = 1;
+    int32_t Position = 0;
+    bool Checked = false;
+    std::string Text;
+    Mark_Color Color = Mark_Color::Normal;
+    uint8_t Option_Group = 0;  // 1..18: the option group whose box holds the control
+};
+
+// How an editor's edit box shows the up-down's position.
+enum class Show_Kind : uint8_t {
+    Buddy,         // the plain position
+    General,       // position / scale, shortest form
+    Fixed,         // position / scale with the row's decimals
+    Lambda,        // lambda volts (or power /100 for the fifth support while Power_Input_Flag)
+    Inject_Freq,   // injector PWM frequency from the period
+    Period_Save,   // map saving period (x100 ms with Cap_Map_Save)
+};
+
+// Keyboard rule of an editor's edit box.
+enum class Key_Rule_Kind : uint8_t { None, Step, Reapply, Buddy };
+
+struct Editor_Desc {
+    std::string Name;               // editor name: UpDown_CFG_ / Edit_CFG_ / Label_CFG_ + Name
+    const Param_Desc* Row = nullptr; // main field; nullptr for editors without a field of their own
+    int32_t Min = 0;
+    int32_t Max = 0;
+    int32_t Step = 1;
+    Show_Kind Show = Show_Kind::Buddy;
+    int32_t Scale = 1;
+    uint8_t Decimals = 0;
+    uint8_t Letter = 0;             // 0: no write is requested
+    Key_Rule_Kind Keys = Key_Rule_Kind::Buddy;
+    bool Marks = true;
+    uint8_t Option_Group = 0;
+};
+
+// ---- Controls ----
+
+// Builds every control of the page with its designed limits; called once, and again by tests.
+void Build_CFG_Controls();
+// The control of that name (created on first use, as a label).
+Control_State& Ctl(std::string_view name);
+bool Has_Ctl(std::string_view name);
+bool Ctl_Enabled(std::string_view name);
+const std::map<std::string, Control_State, std::less<>>& All_Controls();
+// Sets an up-down's position kept within its Min..Max, as the control does.
+void Set_Position(std::string_view updown, int32_t position);
+
+// ---- Editors ----
+
+const std::vector<Editor_Desc>& CFG_Editors();
+const Editor_Desc* Find_Editor(std::string_view name);
+
+// The text an editor's edit box shows for a raw value.
+std::string Editor_Text(const Editor_Desc& e, int32_t raw);
+// "/n" display: value / n, shortest form, the system's decimal separator.
+std::string Format_General(double value);
+std::string Format_Fixed(double value, int decimals);
+std::string Lambda_Volts_Text(int32_t raw);
+
+// Runs the editor's rule for the up-down's current position (store, show, neighbours, request,
+// marks). While UI_Ready_Flag is clear it stores and requests nothing.
+void Apply_Param_Editor(std::string_view name);
+// The up-down's arrow: position +- Increment kept in range, then the editor applies.
+void Click_UpDown(std::string_view name, bool up);
+// A text put into a buddy edit box: read as an integer; text that is not a number changes
+// nothing, a number beyond the range is taken as the nearest limit. Returns the applied position.
+int32_t Apply_Edit_Text(std::string_view name, const std::string& text);
+// Edit-box keys: Up 38 / Down 40 by exactly one (step editors) or re-apply (re-apply editors);
+// true when the key was an arrow the editor takes.
+bool UpDown_Arrow_Key(int key, std::string_view name);
+inline constexpr int VK_Up = 38;
+inline constexpr int VK_Down = 40;
+
+// The editor shows a field value: position (kept within limits) and text (the model's value).
+void Show_Editor(std::string_view name, int32_t raw);
+
+// Reset helpers.
+void CFG_Infl_CollPress_Default();
+void CFG_Infl_CollPress_Set_All(int16_t value);
+void CFG_Influences_Clear();
+void CFG_Influences_Default();
+
+// ---- Immediate write ----
+
+// Asks for the write of one Param_Letter after an edit (see the editors).
+void CFG_Request_Transmit(uint8_t letter);
+// The same without the Transmit_Now and window conditions and without stamping the car identity.
+void CFG_Request_Transmit_Now(uint8_t letter);
+
+// Window-side answers the logic asks for; the page sets them, tests replace them.
+struct CFG_Page_Hooks {
+    std::function<bool()> Main_Window_Enabled;  // unset: enabled
+    std::function<void()> Controls_Changed;     // mirror the control states into the widgets
+};
+CFG_Page_Hooks& Page_Hooks();
+void Controls_Changed();
+
+} // namespace configuration

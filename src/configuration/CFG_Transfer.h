@@ -1,0 +1,51 @@
+#pragma once
+// The Configuration page's commands: receive, transmit, save, load, defaults, and the start of a
+// whole-configuration write with its car-number write and car identity stamp.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace configuration {
+
+// Jobs the page hands to the link through Request_Code.
+inline constexpr uint8_t Comm_Request_Write_Config = 2;
+inline constexpr uint8_t Comm_Request_Read_Config = 3;
+inline constexpr uint8_t Comm_Request_Load_CFG_File = 9;
+inline constexpr uint8_t Comm_Request_Save_CFG_File = 10;
+inline constexpr uint8_t Comm_Request_Write_Car_Number = 17;
+
+struct Transfer_State {
+    uint8_t CFG_Write_Kind = 0;
+    int32_t CFG_Write_Step = 0;
+    uint8_t Status_Shown_Flag = 0;
+    uint8_t Map_After_CFG_Flag = 0;
+    uint8_t Car_Name_Index = 0;
+};
+Transfer_State& transfer_state();
+
+struct Transfer_Hooks {
+    // The open / save dialog in folder with file preset; false when cancelled. Unset: no dialogs.
+    std::function<bool(bool save, std::string& folder, std::string& file)> Choose_CFG_File;
+    // A random number 0..65534 for the car identity.
+    std::function<int32_t()> Random;
+    // The link sends the first parameter of the older generation's write chain.
+    std::function<void()> Send_First_Parameter;
+    // The auto-calibration runs (its car-number write looks texts up differently).
+    std::function<bool()> ACB_Running;
+};
+Transfer_Hooks& transfer_hooks();
+
+void Button_CFG_ReceivClick();
+void Button_CFG_TransmittClick();
+void Button_CFG_SaveClick();
+void Button_CFG_LoadClick();
+void Button_CFG_DefaultClick();
+
+void Start_CFG_Transmit();
+void Begin_CFG_Transmit();
+void Request_Car_Name_Write();
+void Request_Car_Name_Write_ACB();
+void Transmit_Corrected_CFG();
+void Stamp_Car_ID();
+
+} // namespace configuration
