@@ -1,0 +1,39 @@
+#pragma once
+// A fresh configuration with its type tables and factory defaults, and the page's controls as built.
+#include "configuration/CFG_Editors.h"
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_State.h"
+#include "link/Link_State.h"
+#include "link/Param_Controls.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+
+#include <gtest/gtest.h>
+
+class Cfg_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+        configuration::reset_state();
+        configuration::Page_Hooks() = {};
+        comm::Timer_Transmit_Now().stop();
+        comm::Timer_Transmit_Save().stop();
+        configuration::Fill_RPM_Sources();
+        configuration::Fill_Inject_Types();
+        configuration::Fill_Lambda_Types();
+        configuration::Create_Level_Sensor_Boxes(8);
+        configuration::Build_CFG_Controls();
+        configuration::Set_CFG_Default();
+        configuration::Default_Type_Fields();
+        shell::state().UI_Ready_Flag = 1;
+    }
+    void TearDown() override
+    {
+        comm::Timer_Transmit_Now().stop();
+        comm::Timer_Transmit_Save().stop();
+    }
+    configuration::Configuration_Class& Cfg() { return configuration::state().Configuration; }
+};
