@@ -117,6 +117,8 @@ void Show_CFG()
     Check("Liambda_Sensor", c.Liambda_Sensor);
     Combo("Liambda_Type", c.Liambda_Type);
     Set_Lambda_Type();
+    // The lambda supports are shown in volts of the type just set, not of the previous one.
+    Show("Support_Lambda", c.Sup_Lambda);
 
     Combo("Level_Type", c.Level_Type);
     Check("Level_Invert", c.Level_Invert);
@@ -345,11 +347,12 @@ void Mark_CFG_Changes()
     Mark("Edit_CFG_SaveMap_RPM_To", Enabled("Label_CFG_SaveMap_RPM"), c.SaveMap_RPM_To == 3500);
     Mark("CheckBox_CFG_Auto_Corr_Map", Enabled("Label_CFG_Auto_Corr_Map"), !c.Auto_Corr_MAP);
     Mark("Edit_CFG_Inject_Range", true, c.Inject_Range == 32);
-    if (Enabled("Label_CFG_Inject_PWM")) {
-        Mark("Edit_CFG_Inject_Start", true, c.Inject_Start == 5000);
-        Mark("Edit_CFG_Inject_PWM_DutyCycle", true, c.Inject_Duty == (old_fw ? 280 : 560));
-        Mark("Edit_CFG_Inject_PWM_Freq", true, c.Inject_Period == (old_fw ? 140 : 1120));
-    }
+    // A type with fixed timing disables these editors; they then show their normal colour rather
+    // than a mark left from before the type was applied.
+    const bool free_timing = Enabled("Label_CFG_Inject_PWM");
+    Mark("Edit_CFG_Inject_Start", free_timing, c.Inject_Start == 5000);
+    Mark("Edit_CFG_Inject_PWM_DutyCycle", free_timing, c.Inject_Duty == (old_fw ? 280 : 560));
+    Mark("Edit_CFG_Inject_PWM_Freq", free_timing, c.Inject_Period == (old_fw ? 140 : 1120));
     Mark("Edit_CFG_Pressure_1_Bar", true, c.Pressure_1_Bar == 1315);
     Mark("RadioButton_CFG_Check_Sensors1", true, c.Check_Sensors);
     Mark("RadioButton_CFG_Check_Sensors2", true, c.Check_Sensors);

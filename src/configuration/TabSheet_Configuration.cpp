@@ -1,10 +1,451 @@
 #include "configuration/TabSheet_Configuration.h"
 
+#include "configuration/CFG_Editors.h"
+#include "configuration/CFG_Transfer.h"
+#include "configuration/Configuration_State.h"
+#include "platform/Win_Color.h"
+#include "shell/Shell_State.h"
+#include "shell/Translate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <vector>
+
 namespace configuration {
+
+namespace {
+
+// Colours of the change marks (Windows values): slot 52 and slot 53 until the scheme sets them.
+constexpr uint32_t Not_Default_Color = 0xB0B0FF;
+constexpr uint32_t Without_Default_Color = 0x95FF95;
+
+struct Option_Group {
+    const char* Caption_Key;
+    const char* Caption;
+    const char* Box;
+};
+
+const Option_Group Groups[19] = {
+    {"", "", ""},
+    {"CFG_SwitchPG_Hint", "Petrol/Gas", "GroupBox_CFG_SwitchPG"},
+    {"CFG_SwitchGP_Hint", "Gas/Petrol", "GroupBox_CFG_SwitchGP"},
+    {"CFG_SwitchGP_RPM_Hint", "Gas/Petrol/Gas", "GroupBox_CFG_SwitchGP_RPM"},
+    {"CFG_RPM_Source_Hint", "R.P.M.", "GroupBox_CFG_RPM_Source"},
+    {"CFG_Petrol_Inject_Hint", "Petrol injection", "GroupBox_CFG_Petrol_Inject_Type"},
+    {"CFG_Save_Map_Hint", "MAP", "GroupBox_CFG_Save_Map"},
+    {"CFG_Gas_Injection_Hint", "Gas injector", "GroupBox_CFG_Injection"},
+    {"CFG_Gas_Level_Hint", "Gas level sensor", "GroupBox_CFG_Gas_Level_Set"},
+    {"CFG_PressureSensor_Hint", "Pressure sensor", "GroupBox_CFG_PressureSensor"},
+    {"CFG_Liambda_Sensor_Hint", "Lambda sensor", "GroupBox_CFG_Liambda_Sensor"},
+    {"CFG_GasType_Hint", "Gas type", "GroupBox_CFG_GasType"},
+    {"CFG_Check_Sensors_Hint", "Check sensors", "RadioGroup_CFG_Check_Sensors"},
+    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_Influence"},
+    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_CollPress"},
+    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_Infl_Supp2"},
+    {"CFG_DTB_Car_Hint", "Car", "GroupBox_IN_Car"},
+    {"CFG_DTB_Comments_Hint", "Comments", "GroupBox_IN_Comments"},
+    {"CFG_DTB_User_Hint", "Owner", "GroupBox_IN_User"},
+};
+
+constexpr int Basic_Order[] = {4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 13, 12, 16, 18, 17};
+constexpr int Extended_Order[] = {4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 14, 15, 12, 16, 18, 17};
+
+// The text of a key, or a readable form of the control's own name when no catalogue holds it.
+QString Caption_Of(const std::string& key, const std::string& fallback)
+{
+    QString t = shell::Ui_Text(key);
+    if (!t.isEmpty())
+        return t;
+    QString f = QString::fromStdString(fallback);
+    f.replace('_', ' ');
+    return f;
+}
+
+std::string Item_Name(const std::string& control)
+{
+    for (const char* prefix : {"Label_CFG_", "CheckBox_CFG_", "RadioButton_CFG_", "ComboBox_CFG_", "Button_CFG_"})
+        if (control.rfind(prefix, 0) == 0)
+            return control.substr(std::string(prefix).size());
+    return control;
+}
+
+void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = w->palette();
+    if (p.color(role) == color)
+        return;
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+} // namespace
 
 TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Configuration");
+    Build();
+    Page_Hooks().Controls_Changed = [this] { Sync_Controls(); };
+    Page_Hooks().Main_Window_Enabled = [this] { return window()->isEnabled(); };
+    Order_CFG_Options_Basic();
+    Sync_Controls();
+}
+
+TabSheet_Configuration::~TabSheet_Configuration()
+{
+    Page_Hooks().Controls_Changed = nullptr;
+    Page_Hooks().Main_Window_Enabled = nullptr;
+}
+
+QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* parent)
+{
+    const Control_State& s = Ctl(name);
+    const QString object = QString::fromStdString(name);
+    QWidget* w = nullptr;
+    switch (s.Kind) {
+    case Control_Kind::Label: {
+        auto* l = new QLabel(Caption_Of(name, Item_Name(name)), parent);
+        w = l;
+        break;
+    }
+    case Control_Kind::Edit: {
+        auto* e = new QLineEdit(parent);
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setAutoFillBackground(true);
+        w = e;
+        break;
+    }
+    case Control_Kind::UpDown: {
+        auto* sb = new QSpinBox(parent);
+        sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        sb->setRange(s.Min, s.Max);
+        sb->setSingleStep(s.Increment);
+        const std::string editor = name.substr(std::string("UpDown_CFG_").size());
+        connect(sb, &QSpinBox::valueChanged, this, [this, editor, name](int v) {
+            if (Syncing_)
+                return;
+            Click_UpDown(editor, v > Ctl(name).Position);
+            Sync_Controls();
+        });
+        w = sb;
+        break;
+    }
+    case Control_Kind::CheckBox: {
+        auto* cb = new QCheckBox(Caption_Of(name, Item_Name(name)), parent);
+        cb->setAutoFillBackground(true);
+        w = cb;
+        break;
+    }
+    case Control_Kind::RadioButton: {
+        auto* rb = new QRadioButton(Caption_Of(name, Item_Name(name)), parent);
+        rb->setAutoExclusive(false);
+        rb->setAutoFillBackground(true);
+        w = rb;
+        break;
+    }
+    case Control_Kind::ComboBox: {
+        auto* cb = new QComboBox(parent);
+        const State& st = state();
+        const Counted_Name_List* list = name == "ComboBox_CFG_RPM_Source"    ? &st.RPM_Source_List
+                                        : name == "ComboBox_CFG_Inject_Type" ? &st.Inject_Type_List
+                                        : name == "ComboBox_CFG_Liambda_Type" ? &st.Lambda_Type_List
+                                                                              : nullptr;
+        if (list)
+            for (size_t i = 1; i < list->size(); ++i)
+                cb->addItem(QString::fromStdString((*list)[i]));
+        if (name == "ComboBox_CFG_Level_Type")
+            for (const auto& box : st.Level_Sensor_Boxes)
+                cb->addItem(QString::fromStdString(box.Name));
+        w = cb;
+        break;
+    }
+    case Control_Kind::TrackBar: {
+        auto* sl = new QSlider(Qt::Horizontal, parent);
+        sl->setRange(s.Min, s.Max);
+        w = sl;
+        break;
+    }
+    case Control_Kind::Button: {
+        auto* b = new QPushButton(Caption_Of(name, Item_Name(name)), parent);
+        w = b;
+        break;
+    }
+    case Control_Kind::GroupBox: break;
+    }
+    if (w) {
+        w->setObjectName(object);
+        Widgets_[name] = w;
+    }
+    return w;
+}
+
+void TabSheet_Configuration::Build()
+{
+    Panel_CFG_Options_List = new QWidget(this);
+    Panel_CFG_Options_List->setObjectName("Panel_CFG_Options_List");
+    Panel_CFG_Options_List->setGeometry(4, 4, 233, 450);
+    Panel_CFG_Options = new QWidget(this);
+    Panel_CFG_Options->setObjectName("Panel_CFG_Options");
+    Panel_CFG_Options->setGeometry(242, 4, 530, 410);
+
+    for (int n = 1; n <= 18; ++n) {
+        auto* l = new QLabel(this->Panel_CFG_Options_List);
+        l->setObjectName(QString("Label_CFG_%1").arg(n));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Raised);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        l->setProperty("cfg_group", n);
+        l->hide();
+        Option_Labels[static_cast<size_t>(n)] = l;
+        auto* box = new QGroupBox(Panel_CFG_Options);
+        box->setObjectName(Groups[n].Box);
+        box->hide();
+        Group_Boxes[static_cast<size_t>(n)] = box;
+    }
+
+    // Rows of each option group: numeric editors in table order, then the other controls.
+    std::array<int, 19> row{};
+    auto place = [&](int group, std::initializer_list<std::pair<std::string, QRect>> parts) {
+        QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
+        const int top = 22 + row[static_cast<size_t>(group)]++ * 24;
+        for (const auto& [name, r] : parts)
+            if (QWidget* w = Make_Control(name, box))
+                w->setGeometry(r.x(), top + r.y(), r.width(), r.height());
+    };
+    for (const Editor_Desc& e : CFG_Editors()) {
+        if (e.Option_Group == 0)
+            continue;
+        std::string edit = "Edit_CFG_" + e.Name + (e.Name.rfind("RPM_CollPress_", 0) == 0 ? "R" : "");
+        place(e.Option_Group, {{"Label_CFG_" + e.Name, QRect(10, 0, 280, 21)},
+                               {edit, QRect(296, 0, 90, 21)},
+                               {"UpDown_CFG_" + e.Name, QRect(388, 0, 18, 21)}});
+    }
+    for (const auto& [name, s] : All_Controls()) {
+        if (s.Option_Group == 0 || Widgets_.count(name))
+            continue;
+        switch (s.Kind) {
+        case Control_Kind::CheckBox: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
+        case Control_Kind::RadioButton: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
+        case Control_Kind::ComboBox:
+            place(s.Option_Group, {{"Label_CFG_" + Item_Name(name), QRect(10, 0, 180, 21)}, {name, QRect(196, 0, 190, 22)}});
+            break;
+        case Control_Kind::TrackBar: {
+            const std::string n = name.substr(name.size() - 1);
+            place(s.Option_Group, {{name, QRect(10, 0, 280, 21)}, {"Edit_CFG_Level" + n, QRect(296, 0, 90, 21)}});
+            break;
+        }
+        case Control_Kind::Button: place(s.Option_Group, {{name, QRect(10, 0, 200, 23)}}); break;
+        case Control_Kind::Edit:
+            if (name.rfind("Edit_CFG_RPM_CollPress_", 0) == 0)
+                place(s.Option_Group, {{name, QRect(296, 0, 90, 21)}});
+            break;
+        default: break;
+        }
+    }
+    // Car and client record.
+    const std::pair<int, std::vector<const char*>> record[] = {
+        {16, {"Car_Num", "Car_Model", "Car_Engine", "Car_Jet", "Date_Mounting_set"}},
+        {18, {"User_Name", "User_Phone", "User_Address", "User_eMail"}},
+    };
+    for (const auto& [group, items] : record)
+        for (const char* item : items) {
+            QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
+            const int top = 22 + row[static_cast<size_t>(group)]++ * 24;
+            auto* l = new QLabel(Caption_Of(std::string("Label_") + item, item), box);
+            l->setGeometry(10, top, 150, 21);
+            auto* e = new QLineEdit(box);
+            e->setObjectName(QString("Edit_") + item);
+            e->setGeometry(166, top, 300, 21);
+            Widgets_[std::string("Edit_") + item] = e;
+        }
+    auto* memo = new QPlainTextEdit(Group_Boxes[17]);
+    memo->setObjectName("Memo_Car_Comments");
+    memo->setGeometry(10, 22, 456, 200);
+    Widgets_["Memo_Car_Comments"] = memo;
+    row[17] = 9;
+
+    for (int n = 1; n <= 18; ++n) {
+        QGroupBox* box = Group_Boxes[static_cast<size_t>(n)];
+        const int h = 30 + row[static_cast<size_t>(n)] * 24;
+        const int w = 480;
+        box->setGeometry((Panel_CFG_Options->width() - w) / 2, std::max(0, (Panel_CFG_Options->height() - h) / 2), w, h);
+    }
+
+    // Commands and the help line.
+    int x = 242;
+    for (const char* b : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load", "Button_CFG_Default"}) {
+        QWidget* w = Make_Control(b, this);
+        w->setGeometry(x, 420, 100, 26);
+        x += 106;
+    }
+    auto click = [this](const char* name, void (*fn)()) {
+        connect(static_cast<QPushButton*>(Widgets_[name]), &QPushButton::clicked, this, [this, fn] {
+            fn();
+            Sync_Controls();
+        });
+    };
+    click("Button_CFG_Receiv", &Button_CFG_ReceivClick);
+    click("Button_CFG_Transmitt", &Button_CFG_TransmittClick);
+    click("Button_CFG_Save", &Button_CFG_SaveClick);
+    click("Button_CFG_Load", &Button_CFG_LoadClick);
+    click("Button_CFG_Default", &Button_CFG_DefaultClick);
+    Label_CFG_Help = new QLabel(this);
+    Label_CFG_Help->setObjectName("Label_CFG_Help");
+    Label_CFG_Help->setGeometry(4, 456, 768, 18);
+}
+
+QWidget* TabSheet_Configuration::Control(const std::string& name) const
+{
+    auto it = Widgets_.find(name);
+    return it == Widgets_.end() ? nullptr : it->second;
+}
+
+void TabSheet_Configuration::Sync_Controls()
+{
+    if (Syncing_)
+        return;
+    Syncing_ = true;
+    const QColor window = palette().color(QPalette::Base);
+    const QColor face = palette().color(QPalette::Button);
+    for (const auto& [name, w] : Widgets_) {
+        if (!Has_Ctl(name))
+            continue;
+        const Control_State& s = Ctl(name);
+        if (w->isEnabled() != s.Enabled)
+            w->setEnabled(s.Enabled);
+        if (!s.Visible && !w->isHidden())
+            w->hide();
+        else if (s.Visible && w->isHidden())
+            w->show();
+        QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color)
+                    : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color)
+                    : s.Color == Mark_Color::Btn_Face       ? face
+                                                             : QColor();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QString t = QString::fromStdString(s.Text);
+            if (e->text() != t)
+                e->setText(t);
+            Set_Background(e, QPalette::Base, bg.isValid() ? bg : window);
+        } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
+            if (sb->minimum() != s.Min || sb->maximum() != s.Max)
+                sb->setRange(s.Min, std::max(s.Min, s.Max));
+            sb->setSingleStep(s.Increment);
+            if (sb->value() != s.Position)
+                sb->setValue(s.Position);
+        } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+            if (cb->isChecked() != s.Checked)
+                cb->setChecked(s.Checked);
+            Set_Background(cb, QPalette::Window, bg.isValid() ? bg : face);
+        } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+            if (rb->isChecked() != s.Checked)
+                rb->setChecked(s.Checked);
+            Set_Background(rb, QPalette::Window, bg.isValid() ? bg : face);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QString t = QString::fromStdString(s.Text);
+            const int i = combo->findText(t);
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+            else if (!t.isEmpty()) {
+                combo->addItem(t);
+                combo->setCurrentIndex(combo->count() - 1);
+            }
+        } else if (auto* sl = qobject_cast<QSlider*>(w)) {
+            if (sl->value() != s.Position)
+                sl->setValue(s.Position);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            const QString t = QString::fromStdString(s.Text);
+            if (memo->toPlainText() != t)
+                memo->setPlainText(t);
+        }
+    }
+    Syncing_ = false;
+}
+
+void TabSheet_Configuration::Order_CFG_Options_Basic()
+{
+    Option_Count_ = static_cast<int>(std::size(Basic_Order));
+    std::copy(std::begin(Basic_Order), std::end(Basic_Order), Option_Order_.begin());
+    Layout_CFG_Options();
+}
+
+void TabSheet_Configuration::Order_CFG_Options_Extended()
+{
+    Option_Count_ = static_cast<int>(std::size(Extended_Order));
+    std::copy(std::begin(Extended_Order), std::end(Extended_Order), Option_Order_.begin());
+    Layout_CFG_Options();
+}
+
+void TabSheet_Configuration::Layout_CFG_Options()
+{
+    for (int n = 1; n <= 18; ++n) {
+        QString caption = Caption_Of(Groups[n].Caption_Key, Groups[n].Caption);
+        if (shell::Ui_Text(Groups[n].Caption_Key).isEmpty())
+            caption = Groups[n].Caption;
+        if (n == 14 || n == 15)
+            caption += n == 14 ? " 1" : " 2";
+        Option_Labels[static_cast<size_t>(n)]->setText(caption);
+        Option_Labels[static_cast<size_t>(n)]->hide();
+        Group_Boxes[static_cast<size_t>(n)]->setTitle(caption);
+        Group_Boxes[static_cast<size_t>(n)]->hide();
+    }
+    for (int k = 1; k <= Option_Count_; ++k) {
+        QLabel* l = Option_Labels[static_cast<size_t>(Option_Order_[static_cast<size_t>(k - 1)])];
+        l->setGeometry(72, 26 * k - 21, 153, 23);
+        l->show();
+    }
+    Option_Current_ = 0;
+    if (Option_Count_ > 0)
+        Select_CFG_Option(Option_Order_[0]);
+}
+
+void TabSheet_Configuration::Select_CFG_Option(int group)
+{
+    if (group < 1 || group > 18)
+        return;
+    if (Option_Current_ >= 1) {
+        Group_Boxes[static_cast<size_t>(Option_Current_)]->hide();
+        Option_Labels[static_cast<size_t>(Option_Current_)]->setFrameShadow(QFrame::Raised);
+    }
+    Option_Current_ = group;
+    Group_Boxes[static_cast<size_t>(group)]->show();
+    Option_Labels[static_cast<size_t>(group)]->setFrameShadow(QFrame::Sunken);
+}
+
+void TabSheet_Configuration::Step_CFG_Option(char key)
+{
+    int pos = Option_Count_;
+    for (int k = 0; k < Option_Count_; ++k)
+        if (Option_Order_[static_cast<size_t>(k)] == Option_Current_) {
+            pos = k + 1;
+            break;
+        }
+    if (key == 'U' && pos > 1)
+        Select_CFG_Option(Option_Order_[static_cast<size_t>(pos - 2)]);
+    else if (key == 'D' && pos < Option_Count_)
+        Select_CFG_Option(Option_Order_[static_cast<size_t>(pos)]);
+}
+
+bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant g = watched->property("cfg_group");
+        if (g.isValid()) {
+            Select_CFG_Option(g.toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace configuration

@@ -1,13 +1,55 @@
 #pragma once
 #include <QWidget>
 
+#include <array>
+#include <map>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+
 namespace configuration {
 
-// Configuration page of the main window.
+// Configuration page of the main window. Its controls mirror the page state of CFG_Editors: each
+// is made from that state (one label, read-only edit and up-down per numeric parameter), placed
+// in the box of its option group, and refreshed whenever the state changes.
 class TabSheet_Configuration : public QWidget {
     Q_OBJECT
 public:
     explicit TabSheet_Configuration(QWidget* parent = nullptr);
+    ~TabSheet_Configuration() override;
+
+    // The control of a state name (nullptr when the page has none).
+    QWidget* Control(const std::string& name) const;
+    // Copies every control state into its widget.
+    void Sync_Controls();
+
+    // The option list: which groups it offers and which one shows.
+    void Order_CFG_Options_Basic();
+    void Order_CFG_Options_Extended();
+    void Layout_CFG_Options();
+    void Select_CFG_Option(int group);
+    void Step_CFG_Option(char key);
+    int CFG_Option_Current() const { return Option_Current_; }
+
+    QWidget* Panel_CFG_Options_List = nullptr;
+    QWidget* Panel_CFG_Options = nullptr;
+    QLabel* Label_CFG_Help = nullptr;
+    std::array<QGroupBox*, 19> Group_Boxes{};
+    std::array<QLabel*, 19> Option_Labels{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    QWidget* Make_Control(const std::string& name, QWidget* parent);
+
+    std::map<std::string, QWidget*, std::less<>> Widgets_;
+    std::array<int, 18> Option_Order_{};
+    int Option_Count_ = 0;
+    int Option_Current_ = 0;
+    bool Syncing_ = false;
 };
 
 } // namespace configuration

@@ -1,0 +1,293 @@
+// Parameter editors of the Configuration page: what an edit stores and shows, the dependent rules,
+// bad input, and the immediate write of one letter with its debounce and editor locking.
+#include "Cfg_Test_Fixture.h"
+
+#include "configuration/CFG_Show.h"
+#include "configuration/CFG_Transfer.h"
+#include "configuration/Configuration_Services.h"
+#include "configuration/TabSheet_Configuration.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <memory>
+
+using namespace configuration;
+
+class Cfg_Page_Editors : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        Show_CFG();
+    }
+    void Link_With_Transmit_Now()
+    {
+        shell::Settings().Transmit_Now = 1;
+        comm::state().Link_Up_Flag = 1;
+    }
+};
+
+TEST_F(Cfg_Page_Editors, EditStoresShowsAndMarks)
+{
+    Click_UpDown("GP_Time", true);
+    EXPECT_EQ(Cfg().GP_Time, 11);
+    EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "1.1");
+    EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Color, Mark_Color::Not_Default);
+    Click_UpDown("GP_Time", false);
+    EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Color, Mark_Color::Normal);
+    // Without a link nothing is pending and nothing is locked.
+    EXPECT_EQ(comm::state().Pending_Param_Letter, 0);
+    EXPECT_TRUE(Ctl("UpDown_CFG_PG_Temper").Enabled);
+}
+
+TEST_F(Cfg_Page_Editors, DependentRulesKeepTheirRelations)
+{
+    // Gas-to-petrol pressure raised to the petrol-to-gas one pushes that one up by a tenth.
+    Cfg().PG_Pressure = 6;
+    Show_CFG();
+    Set_Position("UpDown_CFG_GP_Pressure", 6);
+    Apply_Param_Editor("GP_Pressure");
+    EXPECT_EQ(Cfg().GP_Pressure, 6);
+    EXPECT_EQ(Cfg().PG_Pressure, 7);
+    // And the other way round.
+    Set_Position("UpDown_CFG_PG_Pressure", 3);
+    Apply_Param_Editor("PG_Pressure");
+    EXPECT_EQ(Cfg().PG_Pressure, 3);
+    EXPECT_EQ(Cfg().GP_Pressure, 2);
+
+    // Seven injectors are skipped both ways.
+    comm::state().Firmware_Version = 410;
+    Cfg().Inject_Num = 6;
+    Show_CFG();
+    Ctl("UpDown_CFG_Inject_Num").Enabled = true;
+    Click_UpDown("Inject_Num", true);
+    EXPECT_EQ(Cfg().Inject_Num, 8);
+    Click_UpDown("Inject_Num", false);
+    EXPECT_EQ(Cfg().Inject_Num, 6);
+
+    // The collector-pressure breakpoints stay strictly increasing.
+    Set_Position("UpDown_CFG_RPM_CollPress_1", Cfg().RPM_CollPress_2);
+    Apply_Param_Editor("RPM_CollPress_1");
+    EXPECT_LT(Cfg().RPM_CollPress_1, Cfg().RPM_CollPress_2);
+    EXPECT_LT(Cfg().RPM_CollPress_2, Cfg().RPM_CollPress_3);
+
+    // Lowering the support lowers the collector-pressure influences until the byte bound holds.
+    Cfg().Infl_CollPress_S0 = 95;
+    Set_Position("UpDown_CFG_Supp_CollPress", 5);
+    Apply_Param_Editor("Supp_CollPress");
+    EXPECT_LT(Cfg().Infl_CollPress_S0, 95);
+    EXPECT_EQ(Ctl("UpDown_CFG_Infl_CollPress_S0").Max, Ctl("UpDown_CFG_Infl_CollPress_B0").Max);
+}
+
+TEST_F(Cfg_Page_Editors, BadInputLeavesAValidValue)
+{
+    const struct {
+        const char* text;
+        int32_t expected;
+    } cases[] = {{"", 5}, {"abc", 5}, {"12x", 5}, {"30", 30}, {"99", 60}, {"-4", 5}, {"99999999999", 60}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.text);
+        Cfg().PG_Delay = 5;
+        Show_CFG();
+        EXPECT_EQ(Apply_Edit_Text("PG_Delay", t.text), t.expected);
+        EXPECT_EQ(Cfg().PG_Delay, t.expected);
+        EXPECT_EQ(Ctl("Edit_CFG_PG_Delay").Text, std::to_string(t.expected));
+    }
+    // A step editor: Up at Max keeps Max and still applies; other keys do nothing.
+    Set_Position("UpDown_CFG_GP_Time", 50);
+    Apply_Param_Editor("GP_Time");
+    EXPECT_TRUE(UpDown_Arrow_Key(VK_Up, "GP_Time"));
+    EXPECT_EQ(Cfg().GP_Time, 50);
+    EXPECT_FALSE(UpDown_Arrow_Key('A', "GP_Time"));
+    EXPECT_EQ(Cfg().GP_Time, 50);
+}
+
+TEST_F(Cfg_Page_Editors, ShowingTheConfigurationStoresAndRequestsNothing)
+{
+    Link_With_Transmit_Now();
+    shell::state().UI_Ready_Flag = 0;
+    Set_Position("UpDown_CFG_GP_Time", 40);
+    Apply_Param_Editor("GP_Time");
+    EXPECT_EQ(Cfg().GP_Time, 10);
+    Show_CFG();
+    EXPECT_EQ(shell::state().UI_Ready_Flag, 1);
+    EXPECT_EQ(comm::state().Pending_Param_Letter, 0);
+    EXPECT_FALSE(comm::Timer_Transmit_Now().isActive());
+}
+
+TEST_F(Cfg_Page_Editors, ImmediateWriteDebouncesAndLocksTheOtherLetters)
+{
+    Link_With_Transmit_Now();
+    Click_UpDown("GP_Time", true);
+    Click_UpDown("GP_Time", true);
+    Click_UpDown("GP_Time", true);
+    EXPECT_EQ(comm::state().Pending_Param_Letter, 69);
+    EXPECT_TRUE(comm::Timer_Transmit_Now().isActive());
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    EXPECT_TRUE(Ctl("UpDown_CFG_GP_Time").Enabled);
+    EXPECT_FALSE(Ctl("UpDown_CFG_PG_Temper").Enabled);
+    EXPECT_FALSE(Ctl("UpDown_CFG_Supp_CollPress").Enabled);
+
+    comm::Timer_Transmit_NowTimer();
+    EXPECT_EQ(comm::state().Request_Code, 69);
+    EXPECT_EQ(Cfg().GP_Time, 13);
+    EXPECT_FALSE(Ctl("UpDown_CFG_GP_Time").Enabled);
+    EXPECT_TRUE(comm::Timer_Transmit_Save().isActive());
+
+    comm::Timer_Transmit_SaveTimer();
+    EXPECT_TRUE(Ctl("UpDown_CFG_GP_Time").Enabled);
+    EXPECT_TRUE(Ctl("UpDown_CFG_PG_Temper").Enabled);
+}
+
+TEST_F(Cfg_Page_Editors, RequestConditions)
+{
+    const struct {
+        const char* name;
+        bool transmit_now, link, window, minicfg;
+        uint8_t pending;
+    } cases[] = {
+        {"all set", true, true, true, false, 69},
+        {"Transmit_Now off", false, true, true, false, 0},
+        {"no link", true, false, true, false, 0},
+        {"window disabled", true, true, false, false, 0},
+        {"help pop-up open", false, true, false, true, 69},
+        {"help pop-up without link", false, false, true, true, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        SetUp();
+        shell::Settings().Transmit_Now = t.transmit_now;
+        comm::state().Link_Up_Flag = t.link;
+        state().MiniCFG_Open_Flag = t.minicfg;
+        state().Car_File_Named_Flag = 1;
+        comm::state().Firmware_Version = 410;
+        Cfg().Car_ID = 1234;
+        const bool window = t.window;
+        Page_Hooks().Main_Window_Enabled = [window] { return window; };
+        Click_UpDown("GP_Time", true);
+        EXPECT_EQ(comm::state().Pending_Param_Letter, t.pending);
+        EXPECT_EQ(Cfg().GP_Time, 11);
+        // The help pop-up writes without stamping the car identity.
+        if (t.pending && !t.minicfg)
+            EXPECT_NE(Cfg().Car_ID, 1234);
+        else
+            EXPECT_EQ(Cfg().Car_ID, 1234);
+    }
+}
+
+TEST_F(Cfg_Page_Editors, LetterLocksFollowTheirConditions)
+{
+    // Free timing only for "ANOTHER": letter 72 locks nothing for another type.
+    Cfg().Inject_Type = "KEIHIN";
+    Ctl("UpDown_CFG_Inject_Start").Enabled = true;
+    comm::Enable_Param_Controls(72, false);
+    EXPECT_TRUE(Ctl("UpDown_CFG_Inject_Start").Enabled);
+    Cfg().Inject_Type = "ANOTHER";
+    comm::Enable_Param_Controls(72, false);
+    EXPECT_FALSE(Ctl("UpDown_CFG_Inject_Start").Enabled);
+    // With the automatic filter the manual filter stays locked.
+    Cfg().RPM_AutoFilter = 1;
+    comm::Enable_Param_Controls(129, true);
+    EXPECT_FALSE(Ctl("UpDown_CFG_RPM_Filter").Enabled);
+    Cfg().RPM_AutoFilter = 0;
+    Ctl("Edit_CFG_RPM_Filter").Enabled = true;
+    comm::Enable_Param_Controls(129, true);
+    EXPECT_TRUE(Ctl("UpDown_CFG_RPM_Filter").Enabled);
+}
+
+TEST_F(Cfg_Page_Editors, FactoryConfigurationMarksOnlyTheFifthInfluence)
+{
+    // LPG, the lambda input (not engine power) and firmware from 4.00.
+    comm::state().Firmware_Version = 410;
+    comm::state().Power_Input_Flag = 0;
+    Set_CFG_Default();
+    Cfg().LPG_on = 1;
+    Show_CFG();
+    std::vector<std::string> marked;
+    for (const auto& [name, s] : All_Controls())
+        if (s.Color == Mark_Color::Not_Default)
+            marked.push_back(name);
+    EXPECT_EQ(marked, std::vector<std::string>{"Edit_CFG_Infl_Lambda"});
+
+    // With CNG the collector-pressure and gas-temperature influences differ from their references.
+    Cfg().LPG_on = 0;
+    Mark_CFG_Changes();
+    int count = 0;
+    for (const auto& [name, s] : All_Controls())
+        if (s.Color == Mark_Color::Not_Default)
+            ++count;
+    EXPECT_EQ(count, 1 + 8 + 2);
+
+    // Skins supply their own colours: nothing is recoloured.
+    shell::Settings().Skin_On = 1;
+    Cfg().LPG_on = 1;
+    Mark_CFG_Changes();
+    EXPECT_EQ(Ctl("Edit_CFG_Infl_CollPress_S0").Color, Mark_Color::Not_Default);
+}
+
+TEST_F(Cfg_Page_Editors, DisplayFormats)
+{
+    Cfg().Sup_Lambda = 250;
+    const struct {
+        const char* type;
+        int32_t divisor;
+        const char* text;
+    } cases[] = {{"0 - 1 V", 5, "0.5"}, {"0 - 5 V +", 1, "2.5"}, {"0,8 - 1,6 V", 3, "1.23333333333333"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.type);
+        Cfg().Liambda_Type = t.type;
+        Show_CFG();
+        EXPECT_EQ(Cfg().Lambda_Divisor, t.divisor);
+        EXPECT_EQ(Ctl("Edit_CFG_Support_Lambda").Text, t.text);
+    }
+    shell::Settings().Service_View = 1;
+    comm::state().Cap_Map_Save = 1;
+    Cfg().Period_Save_Map = 242;
+    Show_CFG();
+    EXPECT_EQ(Ctl("Edit_CFG_Period_Save_Map").Text, "200");
+    EXPECT_EQ(Ctl("Edit_CFG_Num_Save_Map").Text, "15");
+    comm::state().Cap_Map_Save = 0;
+    Cfg().Period_Save_Map = 100;
+    Show_CFG();
+    EXPECT_EQ(Ctl("Edit_CFG_Period_Save_Map").Text, "100");
+}
+
+// The page's widgets mirror the state and drive the same editors.
+TEST_F(Cfg_Page_Editors, OffscreenPageEditsAndWritesOneLetter)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    Show_CFG();
+    auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Pressure"));
+    auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Pressure"));
+    ASSERT_TRUE(edit && spin);
+    EXPECT_EQ(edit->text(), "0.6");
+    EXPECT_TRUE(edit->isReadOnly());
+
+    Link_With_Transmit_Now();
+    spin->stepUp();
+    spin->stepUp();
+    spin->stepUp();
+    EXPECT_EQ(Cfg().PG_Pressure, 9);
+    EXPECT_EQ(edit->text(), "0.9");
+    EXPECT_EQ(comm::state().Pending_Param_Letter, 66);
+    EXPECT_FALSE(page->Control("UpDown_CFG_GP_Time")->isEnabled());
+    EXPECT_NE(edit->palette().color(QPalette::Base), page->palette().color(QPalette::Base));
+
+    comm::Timer_Transmit_NowTimer();
+    EXPECT_EQ(comm::state().Request_Code, 66);
+    EXPECT_FALSE(spin->isEnabled());
+    comm::Timer_Transmit_SaveTimer();
+    EXPECT_TRUE(spin->isEnabled());
+    EXPECT_TRUE(page->Control("UpDown_CFG_GP_Time")->isEnabled());
+
+    // The option list offers the basic order at start and steps through it.
+    EXPECT_EQ(page->CFG_Option_Current(), 4);
+    page->Step_CFG_Option('U');
+    EXPECT_EQ(page->CFG_Option_Current(), 4);
+    page->Step_CFG_Option('D');
+    EXPECT_EQ(page->CFG_Option_Current(), 1);
+    page->Select_CFG_Option(11);
+    page->Step_CFG_Option('D');
+    EXPECT_EQ(page->CFG_Option_Current(), 13);
+}
