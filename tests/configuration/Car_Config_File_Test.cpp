@@ -126,12 +126,16 @@ TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
         comm::state().Power_Input_Flag = power;
         for (const C* source : std::initializer_list<const C*>{&defaults, &changed}) {
             SCOPED_TRACE(std::string(source == &defaults ? "defaults" : "changed") + (power ? ", power" : ""));
+            // A loaded configuration is shown, and showing limits influences by their supports and
+            // takes the injector timing from the type: compare with the source as the page shows it.
             cfg() = *source;
             comm::state().Firmware_Version = 410;  // a load sets it from the file's version
+            Show_CFG();
+            const C shown = cfg();
             ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
             cfg() = source == &defaults ? changed : defaults;
             ASSERT_TRUE(Load_Car_Config_File());
-            Expect_Keyed_Fields_Equal(cfg(), *source);
+            Expect_Keyed_Fields_Equal(cfg(), shown);
         }
     }
     std::string text = Cfg_Text();
@@ -186,7 +190,7 @@ TEST_F(Car_File, StartUpLoadsTheLastFileAndMissingKeysKeepTheDefaults)
     C want = defaults;
     want.PG_Temper = 45;
     want.Liambda_Type = "0 - 5 V +";
-    want.Lambda_Divisor = 5;  // derived later by the page, not by the load
+    want.Lambda_Divisor = 1;  // derived when the loaded configuration is shown
     want.Level_Low = 0;
     want.Car_Model = "Golf";
     want.Car_ID = 0xFFFF;  // absent
