@@ -1,10 +1,13 @@
 #include "configuration/CFG_Transfer.h"
 
 #include "configuration/CFG_Editors.h"
+#include "configuration/CFG_Limits.h"
 #include "configuration/Car_Config_File.h"
 #include "configuration/Configuration_Services.h"
 #include "configuration/Configuration_State.h"
+#include "link/Block_Sequencer.h"
 #include "link/Firmware_Features.h"
+#include "link/Param_Controls.h"
 #include "link/Link_State.h"
 #include "shell/Settings_Class.h"
 #include "shell/Show_Message.h"
@@ -72,7 +75,7 @@ void Button_CFG_TransmittClick()
 {
     if (!Linked())
         return;
-    Transfer.Map_After_CFG_Flag = shell::Settings().Save_Load_Data;
+    comm::block_state().Map_After_CFG_Flag = shell::Settings().Save_Load_Data;
     Start_CFG_Transmit();
 }
 
@@ -81,7 +84,7 @@ void Start_CFG_Transmit()
     if (!Linked())
         return;
     Begin_CFG_Transmit();
-    if (Hooks.ACB_Running && Hooks.ACB_Running())
+    if (comm::block_state().ACB_Running)
         Request_Car_Name_Write_ACB();
     else
         Request_Car_Name_Write();
@@ -89,20 +92,24 @@ void Start_CFG_Transmit()
 
 void Begin_CFG_Transmit()
 {
-    comm::state().Request_Code = Comm_Request_Write_Config;
-    Transfer.CFG_Write_Kind = 2;
+    comm::Block_State& b = comm::block_state();
     // The visibility before the write, so the status panel comes back when it ends.
     Transfer.Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
     if (comm::state().Applied_Feature_Set != comm::Feature_Set_Kind::By_Version) {
+        comm::Start_Write_Run(Comm_Request_Write_Config, 32);
         Control_State& gauge = Ctl("Gauge_Transmit");
         gauge.Max = 32;
         gauge.Position = 0;
         gauge.Visible = true;
         Ctl("Button_Input").Visible = false;
         Ctl("Panel_ErrorStatus").Visible = false;
+    } else {
+        // The newer generation's programs report their own progress: the gauge stays as it is.
+        comm::state().Request_Code = Comm_Request_Write_Config;
+        b.CFG_Write_Kind = Comm_Request_Write_Config;
+        b.CFG_Write_Step = 1;
+        comm::state().CFG_Write_Chain_Flag = 1;
     }
-    Transfer.CFG_Write_Step = 1;
-    comm::state().CFG_Write_Chain_Flag = 1;
     Stamp_Car_ID();
     Controls_Changed();
 }
@@ -113,10 +120,11 @@ void Request_Car_Name_Write()
     const std::string name = Without_Extension(shell::Settings().CFG_File_Name);
     if (c.Car_File_Base == name || !Keeps_Car_ID(comm::state().Firmware_Version))
         return;
-    Transfer.Car_Name_Index = 0;
+    comm::block_state().Car_Name_Index = 0;
     c.Car_File_Base = name;
     Show_File_State();
     comm::state().Request_Code = Comm_Request_Write_Car_Number;
+    comm::block_state().Gauge_Transmit_Max += 8;
     Ctl("Gauge_Transmit").Max += 8;
     Controls_Changed();
 }
@@ -155,11 +163,10 @@ void Transmit_Corrected_CFG()
 {
     Show_CFG();
     state().CFG_Errors_Flag = 0;
-    Transfer.Map_After_CFG_Flag = 0;
+    comm::block_state().Map_After_CFG_Flag = 0;
     Begin_CFG_Transmit();
     comm::state().Request_Code = 0;
-    if (Hooks.Send_First_Parameter)
-        Hooks.Send_First_Parameter();
+    comm::Send_Param_Write('A');
 }
 
 void Button_CFG_SaveClick()
@@ -216,6 +223,34 @@ void Button_CFG_DefaultClick()
 {
     Set_CFG_Default();
     Show_CFG();
+}
+
+void Connect_Block_Hooks()
+{
+    comm::Block_Hooks& h = comm::block_state().Hooks;
+    auto fill = [](auto& hook, auto fn) {
+        if (!hook)
+            hook = fn;
+    };
+    fill(h.Show_CFG, [] { Show_CFG(); });
+    fill(h.Check_CFG_Range, [] { Check_CFG_Range(); });
+    fill(h.CFG_Errors, [] { return state().CFG_Errors_Flag != 0; });
+    fill(h.Transmit_Corrected_CFG, [] { Transmit_Corrected_CFG(); });
+    fill(h.Load_Car_Config_File, [] { Load_Car_Config_File(); });
+    fill(h.Save_Car_Config_File, [] { Save_Car_Config_File(); });
+    fill(h.Clear_Car_Record, [] { Clear_Car_Record(); });
+    fill(h.Timer_Transmit_Now_Running, [] { return comm::Timer_Transmit_Now().isActive(); });
+    fill(h.Gauge_Progress, [](int32_t step, int32_t max) {
+        Control_State& gauge = Ctl("Gauge_Transmit");
+        gauge.Max = max;
+        gauge.Position = step;
+        Controls_Changed();
+    });
+    fill(h.Write_Run_Complete, [] {
+        Ctl("Gauge_Transmit").Visible = false;
+        Ctl("Panel_ErrorStatus").Visible = Transfer.Status_Shown_Flag != 0;
+        Controls_Changed();
+    });
 }
 
 } // namespace configuration

@@ -14,12 +14,10 @@ inline constexpr uint8_t Comm_Request_Load_CFG_File = 9;
 inline constexpr uint8_t Comm_Request_Save_CFG_File = 10;
 inline constexpr uint8_t Comm_Request_Write_Car_Number = 17;
 
+// The write run's step, kind, car-number index, gauge and map flag are the Block_Protocol
+// sequencer's (comm::block_state()); the page keeps what it restores afterwards.
 struct Transfer_State {
-    uint8_t CFG_Write_Kind = 0;
-    int32_t CFG_Write_Step = 0;
     uint8_t Status_Shown_Flag = 0;
-    uint8_t Map_After_CFG_Flag = 0;
-    uint8_t Car_Name_Index = 0;
 };
 Transfer_State& transfer_state();
 
@@ -28,10 +26,6 @@ struct Transfer_Hooks {
     std::function<bool(bool save, std::string& folder, std::string& file)> Choose_CFG_File;
     // A random number 0..65534 for the car identity.
     std::function<int32_t()> Random;
-    // The link sends the first parameter of the older generation's write chain.
-    std::function<void()> Send_First_Parameter;
-    // The auto-calibration runs (its car-number write looks texts up differently).
-    std::function<bool()> ACB_Running;
 };
 Transfer_Hooks& transfer_hooks();
 
@@ -47,5 +41,8 @@ void Request_Car_Name_Write();
 void Request_Car_Name_Write_ACB();
 void Transmit_Corrected_CFG();
 void Stamp_Car_ID();
+
+// Fills the Block_Protocol sequencer's configuration hooks that are still empty.
+void Connect_Block_Hooks();
 
 } // namespace configuration

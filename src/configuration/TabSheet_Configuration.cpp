@@ -3,6 +3,8 @@
 #include "configuration/CFG_Editors.h"
 #include "configuration/CFG_Transfer.h"
 #include "configuration/Configuration_State.h"
+#include "link/Identification.h"
+#include "link/Param_Controls.h"
 #include "platform/Win_Color.h"
 #include "shell/Shell_State.h"
 #include "shell/Translate.h"
@@ -96,6 +98,26 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     Build();
     Page_Hooks().Controls_Changed = [this] { Sync_Controls(); };
     Page_Hooks().Main_Window_Enabled = [this] { return window()->isEnabled(); };
+    Connect_Block_Hooks();
+    // The controller's features switch this page's controls and choose the option order.
+    comm::Identification_View& ident = comm::Identification_Hooks();
+    Previous_Feature_Hook_ = ident.Enable_Feature_Controls;
+    Previous_Set_Hook_ = ident.Feature_Set_Applied;
+    auto previous_feature = ident.Enable_Feature_Controls;
+    ident.Enable_Feature_Controls = [previous_feature](comm::Feature f, bool on) {
+        if (previous_feature)
+            previous_feature(f, on);
+        comm::Enable_Feature_Controls(f, on);
+    };
+    auto previous_set = ident.Feature_Set_Applied;
+    ident.Feature_Set_Applied = [this, previous_set](comm::Feature_Set_Kind kind) {
+        if (previous_set)
+            previous_set(kind);
+        if (kind == comm::Feature_Set_Kind::By_Version)
+            Order_CFG_Options_Extended();
+        else
+            Order_CFG_Options_Basic();
+    };
     Order_CFG_Options_Basic();
     Sync_Controls();
 }
@@ -104,6 +126,8 @@ TabSheet_Configuration::~TabSheet_Configuration()
 {
     Page_Hooks().Controls_Changed = nullptr;
     Page_Hooks().Main_Window_Enabled = nullptr;
+    comm::Identification_Hooks().Enable_Feature_Controls = Previous_Feature_Hook_;
+    comm::Identification_Hooks().Feature_Set_Applied = Previous_Set_Hook_;
 }
 
 QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* parent)

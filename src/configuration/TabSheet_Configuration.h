@@ -1,6 +1,10 @@
 #pragma once
 #include <QWidget>
 
+#include "link/Firmware_Features.h"
+
+#include <functional>
+
 #include <array>
 #include <map>
 #include <string>
@@ -50,6 +54,8 @@ private:
     int Option_Count_ = 0;
     int Option_Current_ = 0;
     bool Syncing_ = false;
+    std::function<void(comm::Feature, bool)> Previous_Feature_Hook_;
+    std::function<void(comm::Feature_Set_Kind)> Previous_Set_Hook_;
 };
 
 } // namespace configuration

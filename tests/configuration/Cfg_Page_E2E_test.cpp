@@ -1,0 +1,227 @@
+// The Configuration page's commands end to end: the page, the link and the real port component
+// against the fake controller (Block_Protocol) on a pseudo-terminal at 9600-baud pace.
+#include "Cfg_Test_Fixture.h"
+
+#include "configuration/CFG_Transfer.h"
+#include "configuration/Car_Config_File.h"
+#include "configuration/Configuration_Services.h"
+#include "link/Block_Sequencer.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "support/Fake_Block.h"
+#include "support/Fake_Controller.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+
+#include <QDir>
+
+#include <memory>
+
+using namespace configuration;
+using namespace test_support;
+
+namespace {
+
+class Cfg_Page_E2E : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        comm::reset_hooks();
+        comm::reset_block_state();
+        shell::state().Start_Folder = folder.Root();
+        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
+        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
+        shell::Settings().CFG_File_Name = "AB123.cfg";
+        shell::Settings().Reply_Delay = 60;
+        state().Car_File_Named_Flag = 1;
+
+        Fake_Identity id;
+        id.Version = "2.30";
+        block = std::make_unique<Fake_Block>(id);
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        fake->Register(0x35, block->Protocol());
+        fake->Start();
+
+        comm::Link_Hooks& h = comm::hooks();
+        h.Start_Connect_Program = [] {};
+        h.Reply_Sequencer = [] {
+            const comm::State& s = comm::state();
+            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
+        };
+        link = std::make_unique<comm::Link>();
+        comm::Block_Hooks& b = comm::block_state().Hooks;
+        b.Queue = [this](const comm::Block_Request& r) {
+            comm::State& s = comm::state();
+            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
+            s.Request_Length = 5;
+            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
+            link->Queue_Tx_Frame();
+        };
+        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
+        Connect_Block_Hooks();
+
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        // An identified controller of the older generation; the conversation polls live data.
+        comm::state().Firmware_Version = 230;
+        comm::state().Link_Up_Flag = 1;
+        comm::state().Sending_Buf[0] = 0x35;
+        Show_CFG();
+        comm::Request_Live_Data();
+        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        fake.reset();
+        comm::reset_hooks();
+        comm::reset_block_state();
+        Cfg_Test::TearDown();
+    }
+
+    bool Receive()
+    {
+        Button_CFG_ReceivClick();
+        const size_t before = Config_Reads();
+        return Wait_Until([&] { return Config_Reads() > before && comm::state().Request_Code == 0; }, 5000) &&
+               Wait_Until([&] { return Last_Command() == '#'; }, 3000);
+    }
+    size_t Config_Reads()
+    {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 1 && e.Request[1] == '$';
+        return n;
+    }
+    size_t Writes_Of(uint8_t letter)
+    {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 1 && e.Request[1] == letter;
+        return n;
+    }
+    uint8_t Last_Command()
+    {
+        const auto ex = fake->Exchanges();
+        return ex.empty() || ex.back().Request.size() < 2 ? 0 : ex.back().Request[1];
+    }
+    std::array<uint8_t, 2> Fake_Letter(uint8_t letter)
+    {
+        return fake->With_Lock([&] { return block->Letter(letter); });
+    }
+
+    Temp_Folder folder;
+    std::unique_ptr<Fake_Block> block;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<comm::Link> link;
+};
+
+TEST_F(Cfg_Page_E2E, ReceiveShowsTheControllersValues)
+{
+    ASSERT_TRUE(Receive());
+    // The fake holds an ignition period of 25000 for the switching speed: 1200 rpm.
+    EXPECT_EQ(Cfg().PG_RPM, 1200);
+    EXPECT_EQ(Ctl("Edit_CFG_PG_RPM").Text, "1200");
+    EXPECT_EQ(Ctl("UpDown_CFG_PG_RPM").Position, 1200);
+    EXPECT_EQ(Ctl("Edit_CFG_PG_RPM").Color, Mark_Color::Not_Default);
+}
+
+TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
+{
+    ASSERT_TRUE(Receive());
+    shell::Settings().Transmit_Now = 1;
+    fake->Clear_Exchanges();
+    Click_UpDown("PG_RPM", true);
+    Click_UpDown("PG_RPM", true);
+    EXPECT_EQ(comm::state().Pending_Param_Letter, 67);
+    // Nothing goes out while the debounce runs.
+    Pump_Events(300);
+    EXPECT_EQ(Writes_Of('C'), 0u);
+    comm::Timer_Transmit_NowTimer();
+    ASSERT_TRUE(Wait_Until([&] { return Writes_Of('C') == 1; }, 3000));
+    Pump_Events(400);
+    EXPECT_EQ(Writes_Of('C'), 1u);
+    // 1400 rpm: an ignition period of 30000000 / 1400 = 21428 (0x53B4).
+    EXPECT_EQ(Fake_Letter('C'), (std::array<uint8_t, 2>{0x53, 0xB4}));
+    comm::Timer_Transmit_SaveTimer();
+    EXPECT_TRUE(Ctl("UpDown_CFG_GP_Time").Enabled);
+}
+
+TEST_F(Cfg_Page_E2E, TransmitPutsTheWholePageIntoTheController)
+{
+    ASSERT_TRUE(Receive());
+    Set_Position("UpDown_CFG_PG_RPM", 2000);
+    Apply_Param_Editor("PG_RPM");
+    Set_Position("UpDown_CFG_GP_Time", 15);
+    Apply_Param_Editor("GP_Time");
+    const int writes_before = fake->With_Lock([&] { return block->Config_Writes; });
+    Button_CFG_TransmittClick();
+    // A car number that the controller does not hold yet goes first.
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Write_Car_Number);
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().CFG_Write_Chain_Flag == 0 && Last_Command() == '#'; }, 15000));
+    EXPECT_GT(fake->With_Lock([&] { return block->Config_Writes; }), writes_before);
+    EXPECT_EQ(fake->With_Lock([&] { return block->Car_Number; })[0], 'A');
+
+    // Read back: the controller holds what the page showed.
+    Cfg().PG_RPM = 700;
+    Cfg().GP_Time = 40;
+    ASSERT_TRUE(Receive());
+    EXPECT_EQ(Cfg().PG_RPM, 2000);
+    EXPECT_EQ(Cfg().GP_Time, 15);
+}
+
+TEST_F(Cfg_Page_E2E, SaveAndLoadThroughThePageWhileLinked)
+{
+    ASSERT_TRUE(Receive());
+    Set_Position("UpDown_CFG_GP_Time", 25);
+    Apply_Param_Editor("GP_Time");
+    const Configuration_Class saved = Cfg();
+    Button_CFG_SaveClick();
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Save_CFG_File);
+    const std::string path = folder.Root() + "/Config/AB123.cfg";
+    ASSERT_TRUE(Wait_Until([&] { return QFile::exists(QString::fromStdString(path)); }, 3000));
+
+    Set_Position("UpDown_CFG_GP_Time", 40);
+    Apply_Param_Editor("GP_Time");
+    Button_CFG_LoadClick();
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Load_CFG_File);
+    ASSERT_TRUE(Wait_Until([&] { return Cfg().GP_Time == 25; }, 3000));
+    EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "2.5");
+    EXPECT_EQ(Cfg().PG_RPM, saved.PG_RPM);
+}
+
+TEST_F(Cfg_Page_E2E, TransmitWithoutALinkDoesNothing)
+{
+    ASSERT_TRUE(Receive());
+    comm::state().Link_Up_Flag = 0;
+    const Configuration_Class before = Cfg();
+    fake->Clear_Exchanges();
+    Button_CFG_TransmittClick();
+    Button_CFG_ReceivClick();
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    Pump_Events(400);
+    EXPECT_EQ(Writes_Of('A'), 0u);
+    EXPECT_TRUE(Cfg() == before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
+}
+
+TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
+{
+    ASSERT_TRUE(Receive());
+    Set_Position("UpDown_CFG_GP_Time", 30);
+    Apply_Param_Editor("GP_Time");
+    const Configuration_Class before = Cfg();
+    Button_CFG_TransmittClick();
+    ASSERT_TRUE(Wait_Until([&] { return Writes_Of('A') >= 1; }, 5000));
+    fake->Go_Silent(true);
+    Pump_Events(1500);
+    EXPECT_TRUE(Cfg().GP_Time == before.GP_Time && Cfg().PG_RPM == before.PG_RPM);
+    // No car file is written by a write that did not end.
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
+}
+
+} // namespace
