@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace shell {
 
@@ -105,7 +106,11 @@ Translation_State& translation_state() { return Storage(); }
 
 void reset_translation_state() { Storage() = Translation_State{}; }
 
-void Parse_Language_File(const std::string& bytes, Language_Lists& lists)
+namespace {
+
+// Walks the entry lines of a language file; visit(key, text) returns false to stop.
+template <class Visit>
+void For_Each_Language_Line(const std::string& bytes, Visit visit)
 {
     size_t pos = 0;
     bool first_line = true;
@@ -116,7 +121,7 @@ void Parse_Language_File(const std::string& bytes, Language_Lists& lists)
             end = bytes.size();
         std::string_view line(bytes.data() + pos, end - pos);
         pos = end + 1;
-        if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
+        if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
             ++pos;
         if (first_line) {
             first_line = false;
@@ -129,7 +134,7 @@ void Parse_Language_File(const std::string& bytes, Language_Lists& lists)
         if (line.empty() || line.front() == '{')
             continue;
         size_t cut = line.find_first_of(" \t");
-        std::string key(line.substr(0, cut));
+        std::string_view key = line.substr(0, cut);
         std::string_view text;
         if (cut != std::string_view::npos) {
             text = line.substr(cut);
@@ -138,8 +143,46 @@ void Parse_Language_File(const std::string& bytes, Language_Lists& lists)
             while (!text.empty() && Is_Blank_Or_Control(text.back()))
                 text.remove_suffix(1);
         }
-        lists.Add(Upper_Ascii(std::move(key)), std::string(text));
+        if (!visit(key, text))
+            return;
     }
+}
+
+bool Equal_Upper_Ascii(std::string_view a, std::string_view upper)
+{
+    if (a.size() != upper.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
+// The text of the first line with the key, read straight from the file's bytes.
+std::optional<std::string> Find_In_Language_File(const std::string& bytes, const std::string& upper_key)
+{
+    std::optional<std::string> found;
+    For_Each_Language_Line(bytes, [&](std::string_view key, std::string_view text) {
+        if (!Equal_Upper_Ascii(key, upper_key))
+            return true;
+        found.emplace(text);
+        return false;
+    });
+    return found;
+}
+
+} // namespace
+
+void Parse_Language_File(const std::string& bytes, Language_Lists& lists)
+{
+    For_Each_Language_Line(bytes, [&](std::string_view key, std::string_view text) {
+        lists.Add(Upper_Ascii(std::string(key)), std::string(text));
+        return true;
+    });
 }
 
 std::string Language_File_Path(const std::string& language)
@@ -174,10 +217,13 @@ std::string Translate_Once(const std::string& key)
 {
     if (Is_English())
         return English_Text(key);
-    // Lists of its own: a load that a caller has open stays as it is.
-    Language_Lists lists;
-    Read_Language_File(lists);
-    return Lookup(lists, key);
+    // Read on every call, as a single text needs; the lists of an open load stay as they are.
+    const std::string path = Language_File_Path(Settings().Language);
+    std::string bytes;
+    if (!path.empty() && platform::Read_File(path, bytes))
+        if (std::optional<std::string> text = Find_In_Language_File(bytes, Upper_Ascii(key)))
+            return *text;
+    return English_Text(key);
 }
 
 std::string Translate_Menu(const std::string& key)
