@@ -84,7 +84,13 @@ public:
     static constexpr int Cell_Count = 101;     // cell 0 holds the step-end and error-shown bytes
     static constexpr int Step_Cell_Budget = 2000; // cells one step may run before it counts as a runaway
 
-    explicit Comm_Interpreter(Comm_Host& host) : host_(host) {}
+    // Program_Counter and Comm_Step_End live where the frame layer reaches them (its time-out rule
+    // steps the counter back, Queue_Tx_Frame ends the step); by default in the interpreter itself.
+    explicit Comm_Interpreter(Comm_Host& host) : Comm_Interpreter(host, own_counter_, own_step_end_) {}
+    Comm_Interpreter(Comm_Host& host, int32_t& program_counter, uint8_t& step_end)
+        : Program_Counter(program_counter), step_end_(step_end), host_(host)
+    {
+    }
 
     // One step (called after an accepted 0x17 reply, after a time-out re-entry, and at connect).
     void Run_Comm_Program();
@@ -101,16 +107,24 @@ public:
     void Push_Program_Cell(int32_t value);
 
     // Queue_Tx_Frame ends the step through this.
-    void Set_Step_End() { Current_Program[0] |= 1; }
-    bool Comm_Step_End() const { return (Current_Program[0] & 1) != 0; }
+    void Set_Step_End() { step_end_ = 1; }
+    bool Comm_Step_End() const { return step_end_ != 0; }
+    // Kept in the second byte of cell 0.
     bool Comm_Error_Shown() const { return (Current_Program[0] & 0x100) != 0; }
 
     std::array<int32_t, Cell_Count> Current_Program{};
-    int32_t Program_Counter = 0;
     Comm_Program_Id Loaded = Comm_Program_Id::Monitoring_Loop;
 
 private:
-    void Clear_Step_End() { Current_Program[0] &= ~int32_t(1); }
+    int32_t own_counter_ = 0;
+    uint8_t own_step_end_ = 0;
+
+public:
+    int32_t& Program_Counter;
+
+private:
+    uint8_t& step_end_;
+    void Clear_Step_End() { step_end_ = 0; }
     void Comm_Program_Error();
     bool In_Range(int32_t pc) const { return pc >= 1 && pc < Cell_Count; }
     int32_t Cell(int32_t pc) const { return In_Range(pc) ? Current_Program[size_t(pc)] : 0; }

@@ -1,0 +1,736 @@
+#include "link/List_Link.h"
+
+#include "calibration/Calibration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "configuration/Parameter_Table.h"
+#include "link/Block_Requests.h"
+#include "link/Block_Sequencer.h"
+#include "link/Comm_Request.h"
+#include "link/Firmware_Features.h"
+#include "link/Identity_Reply.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/List_Builders.h"
+#include "link/List_Letters.h"
+#include "link/Live_Data.h"
+#include "link/Value_Codecs.h"
+#include "shell/OstrelMSG_Class.h"
+#include "shell/Settings_Class.h"
+#include "shell/Show_Message.h"
+#include "shell/Translate.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace comm {
+
+namespace {
+
+constexpr int Kind_Text = 4;
+constexpr int Kind_Text_Key = 7;
+constexpr int Kind_Version_Error = 10;
+
+List_State& List_Instance()
+{
+    static List_State s;
+    return s;
+}
+
+std::unique_ptr<List_Protocol_Class>& Installed()
+{
+    static std::unique_ptr<List_Protocol_Class> p;
+    return p;
+}
+
+template <typename F, typename... A>
+void Call(const F& f, A&&... a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+bool Ask(const std::function<bool()>& f, bool otherwise = false)
+{
+    return f ? f() : otherwise;
+}
+
+configuration::Configuration_Class& Config()
+{
+    return configuration::state().Configuration;
+}
+
+// The power input uses the lambda fields under other keys.
+std::string_view Model_Name(std::string_view key)
+{
+    if (key == "Supp_Power")
+        return "Supp_Lambda";
+    if (key == "Infl_Power")
+        return "Infl_Lambda";
+    return key;
+}
+
+const configuration::Param_Desc* Row_Of(std::string_view key)
+{
+    return configuration::Find_Param(Model_Name(key));
+}
+
+const configuration::Counted_Name_List* List_Of(std::string_view key)
+{
+    auto& c = configuration::state();
+    if (key == "Inject_Type")
+        return &c.Inject_Type_List;
+    if (key == "RPM_Source")
+        return &c.RPM_Source_List;
+    if (key == "Liambda_Type")
+        return &c.Lambda_Type_List;
+    return nullptr;
+}
+
+void Status_Add(int slot, const char* key)
+{
+    shell::Add_Status_Message(slot, shell::Translate(key));
+}
+
+void Status_Remove(const char* key)
+{
+    shell::Remove_Status_Message(shell::Translate(key));
+}
+
+} // namespace
+
+List_State& list_state()
+{
+    return List_Instance();
+}
+
+void reset_list_state()
+{
+    List_Instance() = List_State{};
+}
+
+List_Protocol_Class::List_Protocol_Class(Link& link)
+    : Interpreter(*this, state().Program_Counter, state().Comm_Step_End), link_(link)
+{
+    Timer_Wait.setSingleShot(true);
+    Quality.Reply_Delay = [] { return int32_t(shell::Settings().Reply_Delay); };
+    Quality.Watchdog_Interval = [this] { return int32_t(link_.Timer_Connect.interval()); };
+    Quality.Ran_Out = [] {
+        // While the link is up a reply may still come before the watchdog; the replies that follow
+        // must not be read as coming from firmware 0.
+        if (!state().Link_Up_Flag)
+            state().Firmware_Version = 0;
+    };
+}
+
+List_Protocol_Class::~List_Protocol_Class() = default;
+
+uint8_t List_Protocol_Class::Header() const
+{
+    return state().Sending_Buf[0];
+}
+
+void List_Protocol_Class::Queue_Frame(const std::vector<uint8_t>& frame, uint8_t request_length, uint8_t reply_length)
+{
+    State& s = state();
+    const size_t n = std::min(frame.size(), size_t(Link_Buffer_Size - 1));
+    std::memcpy(s.Request_Buf, frame.data(), n);
+    s.Request_Length = request_length ? request_length : uint8_t(n + 1);
+    s.Rx_Expected_Length = reply_length;
+    if (n >= 2)
+        list_state().Sent_Commands.push_back(frame[1]);
+    link_.Queue_Tx_Frame();
+}
+
+void List_Protocol_Class::Queue_Read(uint8_t command, int data_length)
+{
+    Queue_Frame({Header(), command, command, command}, 5, uint8_t(std::min(data_length, 252) + 3));
+}
+
+// ---- Comm_Host ----
+
+uint8_t List_Protocol_Class::Request_Code() const
+{
+    return state().Request_Code;
+}
+
+void List_Protocol_Class::Set_Request_Code(uint8_t code)
+{
+    state().Request_Code = code;
+}
+
+void List_Protocol_Class::Load_Car_Config_File()
+{
+    Call(list_state().Hooks.Load_Car_Config_File);
+}
+
+void List_Protocol_Class::Save_Car_Config_File()
+{
+    Call(list_state().Hooks.Save_Car_Config_File);
+}
+
+void List_Protocol_Class::Step_Timers_Off()
+{
+    link_.Timer_Sending.stop();
+    link_.Timer_Connect.stop();
+}
+
+void List_Protocol_Class::Watchdog_On()
+{
+    link_.Timer_Connect.start();
+}
+
+uint8_t List_Protocol_Class::CFG_Write_Kind() const
+{
+    return block_state().CFG_Write_Kind;
+}
+
+void List_Protocol_Class::Program_Loaded(Comm_Program_Id id)
+{
+    if (id != Comm_Program_Id::Write_Param_Program)
+        return;
+    List_State& l = list_state();
+    l.Current_Set = Build_Write_Request_Set(state().Request_Code, Write_Inputs());
+    l.Next_Frame_Length = l.Current_Set.Frame_Length();
+}
+
+void List_Protocol_Class::Script_Error(const std::string& text)
+{
+    shell::Show_Message(Kind_Text, text, 255);
+}
+
+void List_Protocol_Class::Program_Runaway()
+{
+    // A program that lost its way starts the link over, as the watchdog would.
+    Interpreter.Load_Program(Comm_Program_Id::Connect_Program);
+    Interpreter.Program_Counter = 0;
+}
+
+void List_Protocol_Class::Start_Wait(int32_t ms)
+{
+    Timer_Wait.start(std::max(0, ms));
+}
+
+void List_Protocol_Class::Write_Param(int32_t letter)
+{
+    const uint8_t l = uint8_t(letter);
+    const int32_t fw = state().Firmware_Version;
+    if (l == '_' && !(fw >= 220 || (fw >= 155 && fw <= 199))) {
+        Queue_Read('#', state().Live_Block_Length);
+        return;
+    }
+    if (auto r = Param_Request(Header(), l, *this)) {
+        state().CFG_Unsaved_Flag = 1;
+        Queue_Frame(r->Frame, 5, 3);
+    }
+}
+
+Write_Set_Inputs List_Protocol_Class::Write_Inputs() const
+{
+    const List_Hooks& h = list_state().Hooks;
+    Write_Set_Inputs in;
+    in.GP_TempVap_Enabled = Ask(h.GP_TempVap_Label_Enabled);
+    in.Inject_Auto_Enabled = Ask(h.Inject_Auto_Label_Enabled);
+    in.GP_RPM_Petrol_Idle_Enabled = Ask(h.GP_RPM_Petrol_Idle_Enabled);
+    in.Has_Blow_Off = Has_Blow_Off();
+    in.Has_Service_Time = comm::Has_Service_Time();
+    return in;
+}
+
+void List_Protocol_Class::Run_Action(int32_t action)
+{
+    State& s = state();
+    List_State& l = list_state();
+    List_Hooks& h = l.Hooks;
+    block_state().Map.CLB_Point_Count = std::clamp(block_state().Map.CLB_Point_Count, 0, 8);
+    const auto& map = block_state().Map;
+
+    switch (action) {
+    case 21: link_.Send_Identify(); break;
+    case 22: {
+        const auto r = Identification_Request(Header(), s.Receive_Buf[2]);
+        Queue_Frame(r.Frame, 5, r.Rx_Expected_Length);
+        break;
+    }
+    case 23: Parse_Identification(); break;
+    case 24: Call(h.Link_Established); break;
+    case 25:
+        block_state().CFG_Write_Step = 0;
+        Queue_Read('#', s.Live_Block_Length);
+        if (configuration::state().Car_File_Named_Flag && s.CFG_Unsaved_Flag)
+            Call(h.Save_Car_Config_File);
+        break;
+    case 26: Decode_Live(); break;
+    case 27: s.Initial_Read_Flag = 1; break;
+    case 28: s.Initial_Read_Flag = 0; break;
+    case 29: Queue_Frame({Header(), ',', 8, 8}, 5, 11); break;
+    case 30: Call(h.Car_Number_From_Reply); break;
+    case 31: Queue_Read('$', s.Config_Block_Length); break;
+    case 32: Parse_Config_Reply(); break;
+    case 33: Queue_Read('%', s.Map_Block_Length); break;
+    case 34: Decode_Map_Reply(s.Receive_Buf, s.Rx_Expected_Length); break;
+    case 35: Queue_Read(0x27, s.Table_Block_Length); break;
+    case 36: Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, true); break;
+    case 37: Queue_Read(0x28, s.Table_Block_Length); break;
+    case 38: Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, false); break;
+    case 39: Queue_Read('+', s.Injector_Block_Length); break;
+    case 40: Decode_Factor_Reply(s.Receive_Buf, s.Rx_Expected_Length); break;
+    case 41:
+        if (s.Work_State == 1 || s.Work_State == 2)
+            Queue_Read(0x28, s.Table_Block_Length);
+        else if (s.Work_State == 4)
+            Queue_Read(0x27, s.Table_Block_Length);
+        break;
+    case 42:
+        if (s.Work_State == 1 || s.Work_State == 2)
+            Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, false);
+        else if (s.Work_State == 4)
+            Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, true);
+        break;
+    case 43: l.Next_Frame_Length = 11; break;
+    case 44:
+        l.Current_Set = Build_Request_Set(s.Firmware_Version);
+        l.Next_Frame_Length = l.Current_Set.Frame_Length();
+        break;
+    case 45:
+        l.Current_Set = Build_Map_Request_Set(map.CLB_Point_Count);
+        l.Next_Frame_Length = l.Current_Set.Frame_Length();
+        break;
+    case 46:
+        l.Current_Set = Build_Factor_Request_Set(Config().Inject_Num);
+        l.Next_Frame_Length = l.Current_Set.Frame_Length();
+        break;
+    case 47: {
+        Status_Add(61, "Error_Transmission");
+        const auto r = Announce_Request(Header(), l.Next_Frame_Length);
+        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        break;
+    }
+    case 48: {
+        const auto r = Car_Number_Frame(Header(), Config().Car_File_Base, l.Next_Frame_Length);
+        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        break;
+    }
+    case 49:
+    case 50:
+    case 51: {
+        if (action == 50)
+            Compute_Map_Slopes();
+        state().CFG_Unsaved_Flag = 1;
+        const std::array<uint8_t, 3> before = {s.Request_Buf[1], s.Request_Buf[2], s.Request_Buf[3]};
+        const auto r = Triplet_Frame(Header(), uint8_t('2' + (action - 49)), l.Current_Set, *this, l.Next_Frame_Length, before);
+        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        break;
+    }
+    case 52: s.Request_Length = 5; break;
+    case 54: End_Of_Write(); break;
+    case 55: {
+        const auto r = Next_Work_Mode_Request(s.Work_State);
+        Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3);
+        break;
+    }
+    case 56: {
+        const auto& b = block_state();
+        std::array<bool, 8> down{};
+        for (size_t i = 0; i < 8; ++i)
+            down[i] = b.Gas_Fors_Down[i] != 0;
+        const auto r = Force_Injectors_Request(down, Config().Inject_Num);
+        Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3);
+        break;
+    }
+    case 57: {
+        const auto& b = block_state();
+        const auto r = Release_Injectors_Request(b.Inject_Set_Down, s.Cap_Map_Save, b.ACB_Running);
+        Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3);
+        break;
+    }
+    case 58: Queue_Frame({Header(), '"', 0, 2}, 5, 3); break;
+    case 59: Queue_Read(0x29, s.Table_Block_Length); break;
+    case 60: Queue_Read(0x2A, s.Table_Block_Length); break;
+    case 61: Queue_Frame({Header(), '&', '&', '&'}, 5, 3); break;
+    case 62: Write_Param(128); break;
+    case 63:
+    case 64: break;
+    case 65:
+        Interpreter.Set_Step_End();
+        Call(h.Show_Loader);
+        break;
+    case 66: {
+        l.Save_Report_Flag = 0;
+        const auto r = Control_Word_Frame(Header(), l.Control_Word);
+        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        break;
+    }
+    case 67: l.Control_Word &= ~1u; break;
+    case 68:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75: Call(h.Depend_Action, int(action)); break;
+    case 77: Status_Add(61, "Error_Receiv_Data_On"); break;
+    case 78:
+        Status_Remove("Error_Receiv_Data_On");
+        Status_Add(57, "Error_Receiv_Data_Off");
+        break;
+    case 79: l.Next_Frame_Length = 67; break;
+    case 80: Call(h.Write_Device_Password); break;
+    case 81: Call(h.Read_Device_Password); break;
+    case 82: Call(h.Remember_Device_Password); break;
+    case 83: Call(h.Decode_Device_Password); break;
+    case 84: Call(h.CLB_Copy_MAP_Layer); break;
+    case 85: Call(h.CLB_Keep_MAP_Layer); break;
+    case 86: l.Next_Frame_Length = Service_Time_Length(Service_Time_Block_Option(), s.Firmware_Version); break;
+    case 87: {
+        s.CFG_Unsaved_Flag = 1;
+        const auto r = Service_Time_Frame(Header(), *this);
+        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        Status_Remove("Error_Transmission");
+        break;
+    }
+    case 88: {
+        const auto r = Service_Time_Request(Header(), *this);
+        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        break;
+    }
+    case 89: Decode_Service_Time(); break;
+    case 150:
+        l.Save_Report_Flag = 0;
+        Call(h.Show_Inject_Detect_Result);
+        break;
+    default: break;
+    }
+}
+
+bool List_Protocol_Class::Test_Condition(int32_t condition)
+{
+    State& s = state();
+    List_State& l = list_state();
+    List_Hooks& h = l.Hooks;
+    switch (condition) {
+    case 200: {
+        s.Close_After_Reply_Flag = 0;
+        const bool newer = s.Protocol_Version > 40;
+        if (newer)
+            shell::Show_Message(Kind_Version_Error, "", 255);
+        Call(h.Set_Main_Window_Enabled, !newer);
+        return newer;
+    }
+    case 201: return block_state().Map_Button_Down != 0;
+    case 202: return shell::Settings().Save_Load_Data != 0;
+    case 203: return block_state().ACB_Running == 0;
+    case 204: return (s.Receive_Buf[6] & 0x10) == 0;
+    case 205: return !Timer_Wait.isActive();
+    case 206: {
+        const bool r = Config().Auto_Corr_MAP && l.Map_Reread_Flag;
+        l.Map_Reread_Flag = 0;
+        return r;
+    }
+    case 207: return l.Save_Report_Flag != 0;
+    // Without the block transfer in place the programs skip the RPM-dependence map.
+    case 208: return calibration::state().RPM_Map_Enabled && h.Depend_Action && h.Depend_Complete;
+    case 209: return Ask(h.Depend_Complete, true);
+    case 210: return Ask(h.Depend_Begin_Write);
+    case 211: return Ask(h.Password_Check_Enabled);
+    case 212: return comm::Has_Service_Time();
+    default: return true;
+    }
+}
+
+// ---- decoders ----
+
+void List_Protocol_Class::Decode_Live()
+{
+    State& s = state();
+    List_State& l = list_state();
+    // The controller reports with bit 0x10 of byte 6 that it saved data in its memory. Read before
+    // the decoder, which may turn the reply's words around in place.
+    const uint8_t status = s.Rx_Expected_Length > 6 ? s.Receive_Buf[6] : 0;
+    if (l.Hooks.Decode_Live_Data)
+        l.Hooks.Decode_Live_Data();
+    else
+        Run_Live_Data_Pass();
+    if ((status & 0x10) && !(l.Last_Live_Status & 0x10)) {
+        l.Map_Reread_Flag = 1;
+        l.Save_Report_Flag = 1;
+    }
+    l.Last_Live_Status = status;
+}
+
+void List_Protocol_Class::Parse_Identification()
+{
+    State& s = state();
+    const Controller_Identity id =
+        Decode_List_Identity(std::span<const uint8_t>(s.Receive_Buf, s.Rx_Expected_Length));
+    s.Protocol_Version = id.Protocol_Version;
+    s.Live_Block_Length = std::min<uint8_t>(id.Live_Block_Length, 252);
+    s.Config_Block_Length = std::min<uint8_t>(id.Config_Block_Length, 252);
+    s.Map_Block_Length = std::min<uint8_t>(id.Map_Block_Length, 252);
+    s.Injector_Block_Length = std::min<uint8_t>(id.Injector_Block_Length, 252);
+    s.Table_Block_Length = std::min<uint8_t>(id.Table_Block_Length, 252);
+    auto& c = Config();
+    c.Program_Name = Model_Display_Name(id.Program_Name);
+    c.Program_Date = id.Program_Date;
+    c.Program_Version = id.Program_Version;
+    c.Work_Gas = id.Work_Gas;
+    c.Work_Petrol = id.Work_Petrol;
+    s.Firmware_Version = c.Program_Version.empty() ? 0 : Version_From_Text(c.Program_Version);
+    s.Model_Caption = "\"" + c.Program_Name + "\"";
+    if (s.Firmware_Version < 400)
+        s.Injector_Block_Length = 4;
+    s.SL_Model_Flag = s.Firmware_Version >= 155 && s.Firmware_Version <= 199;
+    Call(list_state().Hooks.Identification_Decoded);
+}
+
+void List_Protocol_Class::Parse_Config_Reply()
+{
+    State& s = state();
+    List_State& l = list_state();
+    l.Current_Set = Build_Request_Set(s.Firmware_Version);
+    Decode_Config_Pairs(s.Receive_Buf, s.Rx_Expected_Length, l.Current_Set, *this);
+
+    auto& cs = configuration::state();
+    const auto& settings = shell::Settings();
+    cs.Car_File_Named_Flag = !settings.CFG_File_Name.empty();
+    const int32_t own = Config().Car_ID, theirs = block_state().Controller_Car_ID;
+    auto valid = [](int32_t id) { return id != 0 && id != 0xFFFF; };
+    if (valid(own) && valid(theirs) && cs.Car_File_Named_Flag && own != theirs && settings.CFG_File_Name != "Temp.cfg") {
+        const std::string path = settings.CFG_File_Path + "/" + settings.CFG_File_Name;
+        const bool exists = l.Hooks.File_Exists ? l.Hooks.File_Exists(path) : QFileInfo::exists(QString::fromStdString(path));
+        if (exists)
+            shell::Show_Message(Kind_Text_Key, "Error_ID", 255);
+    }
+    Call(l.Hooks.Show_CFG);
+    if (Config().MonoInject) {
+        l.Inject_Kind_Changed_Flag = 0;
+        Call(l.Hooks.Enable_Gas_Fors_Buttons, false);
+    }
+}
+
+void List_Protocol_Class::Decode_Service_Time()
+{
+    State& s = state();
+    if (!Decode_Service_Time_Reply(s.Receive_Buf, s.Rx_Expected_Length, *this))
+        return;
+    if (Config().Service_Time > 0 && Config().Service_Time_Cnt == 0)
+        Status_Add(63, "ST_Message_Din_Indic");
+    Call(list_state().Hooks.Show_Service_Time);
+}
+
+void List_Protocol_Class::End_Of_Write()
+{
+    List_State& l = list_state();
+    state().CFG_Write_Chain_Flag = 0;
+    if (l.Inject_Kind_Changed_Flag) {
+        l.Inject_Kind_Changed_Flag = 0;
+        Call(l.Hooks.Enable_Gas_Fors_Buttons, !Config().MonoInject);
+    }
+    Call(l.Hooks.End_Of_Write);
+    Status_Remove("Error_Transmission");
+}
+
+// ---- List_Env ----
+
+int32_t List_Protocol_Class::Field(std::string_view key) const
+{
+    const auto* row = Row_Of(key);
+    return row ? row->field.Get_Int(Config()) : 0;
+}
+
+void List_Protocol_Class::Set_Field(std::string_view key, int32_t value)
+{
+    if (const auto* row = Row_Of(key))
+        row->field.Set_Int(Config(), value);
+}
+
+int32_t List_Protocol_Class::Name_Index(std::string_view key) const
+{
+    const auto* row = Row_Of(key);
+    if (!row)
+        return 0;
+    const std::string& name = row->field.Get_Text(Config());
+    if (key == "Level_Type")
+        return configuration::Level_Type_Index(name);
+    const auto* list = List_Of(key);
+    return list ? configuration::List_Index_Of(name, *list) : 0;
+}
+
+void List_Protocol_Class::Set_Name_Index(std::string_view key, int32_t index)
+{
+    const auto* row = Row_Of(key);
+    if (!row)
+        return;
+    if (key == "Level_Type") {
+        row->field.Set_Text(Config(), configuration::Level_Type_Name(index));
+        return;
+    }
+    if (const auto* list = List_Of(key))
+        row->field.Set_Text(Config(), configuration::List_Name_At(index, *list));
+    if (key == "Liambda_Type")
+        configuration::Set_Lambda_Type();
+}
+
+void List_Protocol_Class::Set_Inject_Num(int32_t n)
+{
+    configuration::Set_Inject_Num(uint8_t(n));
+}
+
+void List_Protocol_Class::Set_Controller_Car_ID(int32_t id)
+{
+    block_state().Controller_Car_ID = id;
+}
+
+int32_t List_Protocol_Class::Firmware_Version() const
+{
+    return state().Firmware_Version;
+}
+
+bool List_Protocol_Class::Has_Service_Time() const
+{
+    return comm::Has_Service_Time();
+}
+
+bool List_Protocol_Class::Power_Input_Flag() const
+{
+    return state().Power_Input_Flag != 0;
+}
+
+bool List_Protocol_Class::SL_Model_Flag() const
+{
+    return state().SL_Model_Flag != 0;
+}
+
+bool List_Protocol_Class::RPM_Button_Down() const
+{
+    return Ask(list_state().Hooks.RPM_Button_Down);
+}
+
+bool List_Protocol_Class::Service_Time_Block_Option() const
+{
+    return Ask(list_state().Hooks.Service_Time_Block_Option, comm::Has_Service_Time());
+}
+
+std::optional<uint16_t> List_Protocol_Class::Code_From_Temperature(int32_t degrees)
+{
+    if (auto p = comm::Code_From_Temperature(degrees))
+        return uint16_t(p->p1 << 8 | p->p2);
+    return std::nullopt;
+}
+
+int32_t List_Protocol_Class::Temperature_From_Code(uint16_t word)
+{
+    return comm::Temperature_From_Code(uint8_t(word >> 8), uint8_t(word));
+}
+
+uint16_t List_Protocol_Class::Code_From_Pressure(int32_t scale, int32_t value)
+{
+    return uint16_t(comm::Code_From_Pressure(scale, value, {Config().Pressure_1_Bar, state().Pressure_Factor}));
+}
+
+int32_t List_Protocol_Class::Pressure_From_Code(uint16_t word)
+{
+    return comm::Pressure_From_Code(uint8_t(word >> 8), uint8_t(word), {Config().Pressure_1_Bar, state().Pressure_Factor});
+}
+
+Byte_Pair List_Protocol_Class::Encode_Influence(int32_t influence, int32_t support, int32_t scale)
+{
+    return comm::Encode_Influence(influence, support, scale, state().Firmware_Version);
+}
+
+void List_Protocol_Class::Limit_Influence(uint8_t letter)
+{
+    Call(list_state().Hooks.Limit_Influence, letter);
+}
+
+void List_Protocol_Class::Prepare_Lambda_Words()
+{
+    if (Ask(list_state().Hooks.Lambda_Form_Shown))
+        Call(list_state().Hooks.Encode_Lambda_Words);
+}
+
+void List_Protocol_Class::Compute_Map_Slopes()
+{
+    comm::Compute_Map_Slopes(block_state().Map);
+}
+
+int32_t List_Protocol_Class::Map_Slope_128(int point) const
+{
+    return int32_t(block_state().Map.Slopes[size_t(point)] * 128);
+}
+
+int32_t List_Protocol_Class::Map_Gas(int point) const
+{
+    return block_state().Map.Gas[size_t(point)];
+}
+
+int32_t List_Protocol_Class::Map_Petrol(int point) const
+{
+    return block_state().Map.Petrol[size_t(point)];
+}
+
+int32_t List_Protocol_Class::CLB_Idle_Point() const
+{
+    return block_state().Map.CLB_Idle_Point;
+}
+
+bool List_Protocol_Class::Cap_Point_Select() const
+{
+    return state().Cap_Point_Select != 0;
+}
+
+int32_t List_Protocol_Class::Injector_Factor(int index) const
+{
+    return block_state().Map.ADJ_Factors[size_t(index)];
+}
+
+// ---- installation ----
+
+List_Protocol_Class* Active_List_Protocol()
+{
+    return Installed().get();
+}
+
+List_Protocol_Class& Install_List_Protocol(Link& link)
+{
+    auto& p = Installed();
+    p = std::make_unique<List_Protocol_Class>(link);
+    Link_Hooks& h = hooks();
+    h.Run_Comm_Program = [] {
+        List_Protocol_Class* lp = Active_List_Protocol();
+        if (!lp)
+            return;
+        State& s = state();
+        List_State& l = list_state();
+        // The counter reset rides in the "5" frame once; once it is answered it must not repeat.
+        if (s.Sending_Buf[0] == List_Protocol && s.Sending_Buf[1] == '5' && (s.Sending_Buf[3] & 0x02))
+            l.Control_Word &= ~2u;
+        ++l.Steps;
+        lp->Run_Comm_Program();
+    };
+    h.Start_Connect_Program = [] {
+        if (List_Protocol_Class* lp = Active_List_Protocol()) {
+            lp->Start_Connect_Program();
+        }
+    };
+    h.Link_Quality_Reset = [] {
+        if (List_Protocol_Class* lp = Active_List_Protocol())
+            lp->Quality.Link_Quality_Reset();
+    };
+    return *p;
+}
+
+void Remove_List_Protocol()
+{
+    Link_Hooks& h = hooks();
+    h.Run_Comm_Program = nullptr;
+    h.Start_Connect_Program = nullptr;
+    h.Link_Quality_Reset = nullptr;
+    Installed().reset();
+}
+
+} // namespace comm

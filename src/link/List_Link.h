@@ -1,0 +1,159 @@
+#pragma once
+// The List_Protocol conversation on the link: the communication programs' actions and conditions,
+// the request builders on the link's buffers and the letter codecs on the configuration model.
+// Install_List_Protocol hands accepted 0x17 replies and the connect program to it.
+#include "link/Comm_Program.h"
+#include "link/Link_Quality.h"
+#include "link/List_Env.h"
+#include "link/List_Request_Sets.h"
+
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace comm {
+
+class Link;
+
+// What the programs reach in other parts of the program. An empty hook is skipped; actions whose
+// hook is empty queue nothing, so the program goes on with its next cell.
+struct List_Hooks {
+    std::function<void()> Identification_Decoded; // features by version, SL layout, wizard sync
+    std::function<void()> Link_Established;
+    std::function<void()> Decode_Live_Data;        // empty: the live-data pass
+    std::function<void()> Car_Number_From_Reply;
+    std::function<void()> Load_Car_Config_File;
+    std::function<void()> Save_Car_Config_File;
+    std::function<void()> Show_CFG;
+    std::function<void(bool on)> Enable_Gas_Fors_Buttons;
+    std::function<void(bool on)> Set_Main_Window_Enabled;
+    std::function<bool(const std::string& path)> File_Exists;
+    std::function<void()> Show_Service_Time;
+    std::function<void()> Show_Inject_Detect_Result;
+    std::function<void()> Show_Loader;
+    std::function<void()> End_Of_Write;            // panel, auto-calibration hold, Timer_Cut_Off
+    std::function<void()> CLB_Copy_MAP_Layer;
+    std::function<void()> CLB_Keep_MAP_Layer;
+    // Device password (Part of the password window): frames "8" and "9" queue through Queue_Frame.
+    std::function<bool()> Password_Check_Enabled;
+    std::function<void()> Write_Device_Password;
+    std::function<void()> Read_Device_Password;
+    std::function<void()> Remember_Device_Password;
+    std::function<void()> Decode_Device_Password;
+    // RPM-dependence block transfer; without them the programs skip the block.
+    std::function<void(int action)> Depend_Action;  // 68..75
+    std::function<bool()> Depend_Complete;          // condition 209
+    std::function<bool()> Depend_Begin_Write;       // condition 210
+    // Window states read by conditions and builders.
+    std::function<bool()> GP_TempVap_Label_Enabled;
+    std::function<bool()> Inject_Auto_Label_Enabled;
+    std::function<bool()> GP_RPM_Petrol_Idle_Enabled;
+    std::function<bool()> Service_Time_Block_Option; // CheckBox_CFG_ST_Block_Gas enabled
+    std::function<bool()> RPM_Button_Down;
+    std::function<bool()> Lambda_Form_Shown;
+    std::function<void()> Encode_Lambda_Words;
+    std::function<void(uint8_t letter)> Limit_Influence;
+};
+
+// The List_Protocol's globals.
+struct List_State {
+    Request_Set Current_Set; // the Request_Set of the frame being built
+    uint8_t Next_Frame_Length = 0;
+    uint32_t Control_Word = 0;
+    uint8_t Map_Reread_Flag = 0;
+    uint8_t Save_Report_Flag = 0;
+    uint8_t Inject_Kind_Changed_Flag = 0;
+    uint8_t Last_Live_Status = 0; // byte 6 of the last live reply
+    List_Hooks Hooks;
+    // Commands queued, oldest first (tests and the service view).
+    std::vector<uint8_t> Sent_Commands;
+    uint64_t Steps = 0;
+};
+List_State& list_state();
+void reset_list_state();
+
+// The interpreter, its host and the letter environment, bound to the program's globals.
+class List_Protocol_Class : public Comm_Host, public List_Env {
+public:
+    explicit List_Protocol_Class(Link& link);
+    ~List_Protocol_Class() override;
+
+    Comm_Interpreter Interpreter;
+    Link_Quality_Class Quality;
+    QTimer Timer_Wait;
+
+    void Run_Comm_Program() { Interpreter.Run_Comm_Program(); }
+    void Start_Connect_Program() { Interpreter.Start_Connect_Program(); }
+
+    // Comm_Host
+    uint8_t Request_Code() const override;
+    void Set_Request_Code(uint8_t code) override;
+    void Load_Car_Config_File() override;
+    void Save_Car_Config_File() override;
+    void Step_Timers_Off() override;
+    void Watchdog_On() override;
+    void Run_Action(int32_t action) override;
+    bool Test_Condition(int32_t condition) override;
+    void Write_Param(int32_t letter) override;
+    void Start_Wait(int32_t ms) override;
+    uint8_t CFG_Write_Kind() const override;
+    void Program_Loaded(Comm_Program_Id id) override;
+    void Script_Error(const std::string& text) override;
+    void Program_Runaway() override;
+
+    // List_Env
+    int32_t Field(std::string_view key) const override;
+    void Set_Field(std::string_view key, int32_t value) override;
+    int32_t Name_Index(std::string_view key) const override;
+    void Set_Name_Index(std::string_view key, int32_t index) override;
+    void Set_Inject_Num(int32_t n) override;
+    void Set_Controller_Car_ID(int32_t id) override;
+    int32_t Firmware_Version() const override;
+    bool Has_Service_Time() const override;
+    bool Power_Input_Flag() const override;
+    bool SL_Model_Flag() const override;
+    bool RPM_Button_Down() const override;
+    bool Service_Time_Block_Option() const override;
+    std::optional<uint16_t> Code_From_Temperature(int32_t degrees) override;
+    int32_t Temperature_From_Code(uint16_t word) override;
+    uint16_t Code_From_Pressure(int32_t scale, int32_t value) override;
+    int32_t Pressure_From_Code(uint16_t word) override;
+    Byte_Pair Encode_Influence(int32_t influence, int32_t support, int32_t scale) override;
+    void Limit_Influence(uint8_t letter) override;
+    void Prepare_Lambda_Words() override;
+    void Compute_Map_Slopes() override;
+    int32_t Map_Slope_128(int point) const override;
+    int32_t Map_Gas(int point) const override;
+    int32_t Map_Petrol(int point) const override;
+    int32_t CLB_Idle_Point() const override;
+    bool Cap_Point_Select() const override;
+    int32_t Injector_Factor(int index) const override;
+
+    // Puts a frame into Request_Buf and queues it (the sum is added there).
+    void Queue_Frame(const std::vector<uint8_t>& frame, uint8_t request_length, uint8_t reply_length);
+
+private:
+    void Queue_Read(uint8_t command, int data_length);
+    void Parse_Identification();
+    void Parse_Config_Reply();
+    void Decode_Service_Time();
+    void End_Of_Write();
+    void Decode_Live();
+    uint8_t Header() const;
+    Write_Set_Inputs Write_Inputs() const;
+
+    Link& link_;
+};
+
+// The instance the installed hooks run (null until installed).
+List_Protocol_Class* Active_List_Protocol();
+// Binds the List_Protocol to the link's hooks: accepted 0x17 replies, the connect program and
+// the link quality. Returns the instance, owned by the List_Protocol until Remove_List_Protocol.
+List_Protocol_Class& Install_List_Protocol(Link& link);
+void Remove_List_Protocol();
+
+} // namespace comm

@@ -1,0 +1,425 @@
+// The List_Protocol end to end: the communication programs on the real link and port component
+// against the fake controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_State.h"
+#include "link/Block_Sequencer.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "link/List_Letters.h"
+#include "link/Value_Codecs.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "support/Fake_List.h"
+#include "support/Qt_Wait.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace test_support;
+
+namespace {
+
+configuration::Configuration_Class& Model()
+{
+    return configuration::state().Configuration;
+}
+
+Fake_Identity List_Identity(const char* version)
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::List;
+    id.Name = "Celvaro4";
+    id.Version = version;
+    id.Config_Length = std::string(version) >= "4" ? 128 : 112;
+    id.Map_Length = 36;
+    id.Injector_Length = 4;
+    return id;
+}
+
+class List_E2E : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        link.reset();
+        comm::Remove_List_Protocol();
+        fake.reset();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_temperature_source();
+    }
+
+    // Opens the port: the connect program identifies the controller and reads it completely.
+    void Start(Fake_Identity id, bool connect = true)
+    {
+        comm::reset_state();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_block_state();
+        comm::Read_Codes() = comm::Read_Code_Memory();
+        configuration::reset_state();
+        configuration::Fill_RPM_Sources();
+        configuration::Fill_Inject_Types();
+        configuration::Fill_Lambda_Types();
+        configuration::Create_Level_Sensor_Boxes(8);
+        shell::reset_state();
+        shell::Reset_Settings();
+        shell::state().Start_Folder = folder.path().toStdString();
+        shell::Settings().Reply_Delay = 10;
+        shell::Settings().CFG_File_Name = "";
+        // Temperature code i stands for i - 40 degrees.
+        comm::reset_temperature_source();
+        std::vector<int16_t> table;
+        for (int i = 0; i < 1024; ++i)
+            table.push_back(int16_t(i * 10 - 400));
+        comm::temperature_source().Table.Set_Values(table);
+        comm::temperature_source().Warn = [](const std::string&) {};
+
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        list = std::make_unique<Fake_List>(id);
+        fake->Register(0x17, list->Protocol());
+        fake->Start();
+        shell::Settings().Port_Name = fake->Port_Path();
+
+        link = std::make_unique<comm::Link>();
+        lp = &comm::Install_List_Protocol(*link);
+        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
+        comm::list_state().Hooks.Show_CFG = [this] { ++shown; };
+        if (!connect)
+            return;
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+    }
+
+    // The Monitoring_Loop runs and has polled since the last look.
+    bool Wait_Polling(int ms = 4000)
+    {
+        const int polls = list->Frames('#');
+        return Wait_Until(
+            [&] {
+                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
+                       list->Frames('#') >= polls + 2;
+            },
+            ms);
+    }
+
+    // Requests seen by the fake from exchange `from` on.
+    std::vector<Bytes> Requests_From(size_t from)
+    {
+        std::vector<Bytes> out;
+        const auto ex = fake->Exchanges();
+        for (size_t i = from; i < ex.size(); ++i)
+            out.push_back(ex[i].Request);
+        return out;
+    }
+
+    std::string Commands_From(size_t from)
+    {
+        std::string s;
+        for (const Bytes& r : Requests_From(from))
+            if (r[1] != '#')
+                s += r[1] >= 0x20 && r[1] < 0x7F ? char(r[1]) : '?';
+        return s;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<comm::Link> link;
+    comm::List_Protocol_Class* lp = nullptr;
+    int shown = 0;
+};
+
+TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
+{
+    Start(List_Identity("4.50"));
+    EXPECT_EQ(comm::state().Firmware_Version, 450);
+    EXPECT_EQ(Model().Program_Name, "Clv 4");
+    EXPECT_EQ(comm::state().Link_Up_Flag, 1);
+    // Identify with the List header, then everything the connect program reads, in its order.
+    const auto ex = fake->Exchanges();
+    ASSERT_GE(ex.size(), 10u);
+    EXPECT_EQ(ex[0].Request, (Bytes{0x17, '!', '!', '!', 0x7A}));
+    EXPECT_EQ(ex[1].Request, (Bytes{0x17, '0', '0', '0', 0xA7}));
+    EXPECT_EQ(Commands_From(0).substr(0, 10), std::string("!0,$%") + char(0x27) + char(0x28) + "+");
+
+    // Words low byte first from 4.00, pairs as written; every letter of the set in its field.
+    EXPECT_EQ(Model().Pressure_1_Bar, 1315);
+    EXPECT_EQ(Model().PG_RPM, 1200);
+    EXPECT_EQ(Model().Inject_Period, 4000);
+    EXPECT_EQ(Model().Inject_Start, 2000);
+    EXPECT_EQ(Model().Inject_Range, 32);
+    EXPECT_EQ(Model().Inject_Accelerator, 10);
+    EXPECT_EQ(Model().GP_Time, 10);
+    EXPECT_EQ(Model().RPM_Source, "1:5");
+    EXPECT_EQ(Model().PG_Time, 20);
+    EXPECT_EQ(Model().Liambda_Sensor, 1);
+    EXPECT_EQ(Model().Save_Map, 1);
+    EXPECT_EQ(Model().Check_Sensors, 1);
+    EXPECT_EQ(Model().Level1, 100);
+    EXPECT_EQ(Model().Level_Low, 1);
+    EXPECT_EQ(Model().Level5, 500);
+    EXPECT_EQ(Model().PG_Temper, 30);
+    EXPECT_EQ(Model().RPM_CollPress_1, 800);
+    EXPECT_EQ(Model().Infl_CollPress_S0, 20);
+    EXPECT_EQ(Model().Infl_CollPress_S1, -20);
+    EXPECT_EQ(Model().Infl_CollPress_S2, 0);
+    EXPECT_EQ(Model().Lambda_Corr_U, 0x0102);
+    EXPECT_EQ(Model().Inject_Corr_Factor, 100);
+    EXPECT_EQ(Model().GP_Cut_Off_Mode_Time, 20);
+    EXPECT_EQ(comm::block_state().Controller_Car_ID, 0x1234);
+    EXPECT_EQ(comm::block_state().Map.Gas[1], 1500);
+    EXPECT_GE(shown, 1);
+}
+
+TEST_F(List_E2E, Words_Come_High_Byte_First_Below_4_00)
+{
+    Start(List_Identity("2.58"));
+    EXPECT_EQ(comm::state().Firmware_Version, 258);
+    EXPECT_EQ(Model().Pressure_1_Bar, 1315);
+    EXPECT_EQ(Model().Inject_Period, 4000);
+    EXPECT_EQ(Model().GAS_Accident_Count, 0);
+    EXPECT_EQ(Model().MAZDA_Factor_Inject, 100);
+}
+
+// Fault for the first answer to a command, injected as the fake receives the request.
+void Fault_On(Fake_Controller& fake, Fake_List& list, uint8_t command, std::optional<Fault> fault)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    list.On_Request = [&fake, command, fault, done](const Bytes& r) {
+        if (fault && r[1] == command && !done->exchange(true))
+            fake.Inject(*fault);
+    };
+}
+
+// One edit: "1" announces 12 bytes, "2" carries the letter, its companion and the car identifier;
+// a lost or spoilt answer repeats the announcement and the frame.
+TEST_F(List_E2E, Write_Of_One_Parameter)
+{
+    struct Case {
+        const char* what;
+        uint8_t command;
+        std::optional<Fault> fault;
+        const char* commands;
+        int writes;
+    } cases[] = {
+        {"clean", 0, std::nullopt, "12", 1},
+        {"answer to the announcement lost", '1', Fault{Fault_Kind::Drop}, "112", 1},
+        {"answer to the frame lost", '2', Fault{Fault_Kind::Drop}, "1212", 2},
+        {"answer to the frame with a wrong sum", '2', Fault{Fault_Kind::Corrupt, 0x01, -1}, "1212", 2},
+    };
+    Start(List_Identity("4.50"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = list->Write_Counts()['B'];
+        const size_t mark = fake->Exchange_Count();
+        Fault_On(*fake, *list, c.command, c.fault);
+        Model().PG_Pressure = 8;
+        comm::state().Request_Code = 'B';
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(Commands_From(mark), c.commands);
+        EXPECT_EQ(list->Write_Counts()['B'] - before, c.writes);
+        // 0.8 bar at 1315 is code 0x00D7; "D" and "_" go with it.
+        EXPECT_EQ(list->Letter('B'), (std::array<uint8_t, 2>{0x00, 0xD7}));
+        EXPECT_EQ(list->Letter('D'), (std::array<uint8_t, 2>{0x00, 0x86}));
+        for (const Bytes& r : Requests_From(mark)) {
+            if (r[1] == '1')
+                EXPECT_EQ(r, (Bytes{0x17, '1', '1', 12, 0x85}));
+            if (r[1] == '2')
+                EXPECT_EQ(r, (Bytes{0x17, '2', 'B', 0x00, 0xD7, 'D', 0x00, 0x86, '_', 0x00, 0x00, 0x8B}));
+        }
+        list->On_Request = nullptr;
+        Model().PG_Pressure = 6;
+    }
+}
+
+// The whole configuration goes out and, read back, gives the same model; with a lost answer the
+// frame goes again and the controller ends with the same values.
+TEST_F(List_E2E, Write_Whole_Configuration_And_Read_It_Back)
+{
+    for (bool lose : {false, true}) {
+        SCOPED_TRACE(lose ? "answer to the frame lost" : "clean");
+        Start(List_Identity("4.50"));
+        const auto start_config = list->Config();
+        const auto before = list->Write_Counts();
+        const configuration::Configuration_Class read = Model();
+        const size_t mark = fake->Exchange_Count();
+        Fault_On(*fake, *list, '2', lose ? std::optional<Fault>(Fault{Fault_Kind::Drop}) : std::nullopt);
+        comm::block_state().CFG_Write_Kind = 2;
+        comm::state().Request_Code = 2;
+        ASSERT_TRUE(Wait_Polling(6000));
+        EXPECT_EQ(Commands_From(mark), lose ? "12121314" : "121314");
+        const auto counts = list->Write_Counts();
+        for (uint8_t l : list->Letters()) {
+            const int n = counts.count(l) ? counts.at(l) : 0;
+            const int b = before.count(l) ? before.at(l) : 0;
+            // The car identifier closes each of the three frames.
+            EXPECT_EQ(n - b, (lose ? 2 : 1) + (l == '_' ? 2 : 0)) << int(l);
+        }
+        // Everything as it was, but the car identifier: the program's own (no car file: 0).
+        auto expect = start_config;
+        expect['_'] = {0, 0};
+        const auto now = list->Config();
+        for (const auto& [l, bytes] : expect)
+            EXPECT_EQ(now.at(l), bytes) << "letter " << int(l);
+        EXPECT_EQ(list->Map()[2].Gas, 2000);
+
+        // Spoil a few fields, read the configuration again.
+        Model().PG_RPM = 0;
+        Model().Inject_Period = 0;
+        Model().Level1 = 0;
+        Model().Infl_CollPress_S1 = 0;
+        list->On_Request = nullptr;
+        const int reads = list->Frames('$');
+        comm::state().Request_Code = 3;
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(list->Frames('$'), reads + 1);
+        EXPECT_TRUE(Model() == read);
+        TearDown();
+    }
+}
+
+// Each request code runs its program: the frames the controller sees until live polling resumes.
+TEST_F(List_E2E, Each_Request_Code_Runs_Its_Program)
+{
+    struct Case {
+        uint8_t code;
+        std::string commands;
+    } cases[] = {
+        {1, "\""},      {3, ",$%"},    {4, "131412"}, {5, ",$%"},  {6, "\""},     {7, "\""},   {8, "\""},
+        {11, "\x27\x28"}, {12, "\x29"}, {13, "\x2A"}, {14, "&"},   {15, "14"},    {16, "+"},   {17, "1-121314"},
+        {18, ",,$%"},   {20, "?"},      {23, "\x29" "13"}, {24, "\"1255$%"}, {25, ""}, {28, "5"}, {29, "1:"},
+        {30, ";"},      {'H', "12"},    {173, "12"},
+    };
+    Start(List_Identity("4.50"));
+    list->On_Request = [this](const Bytes& r) {
+        // The controller reports its detection result after the first control word.
+        if (r[1] == '5')
+            list->Set_Live_Status(0x10);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        list->Set_Live_Status(0);
+        ASSERT_TRUE(Wait_Polling());
+        comm::block_state().CFG_Write_Kind = 2;
+        comm::list_state().Control_Word = c.code == 24 ? 1 : 0;
+        const size_t mark = fake->Exchange_Count();
+        comm::state().Request_Code = c.code;
+        const bool polling = Wait_Polling(6000);
+        EXPECT_EQ(Commands_From(mark), c.commands);
+        ASSERT_TRUE(polling);
+    }
+}
+
+TEST_F(List_E2E, Control_Word_Counter_Reset_Is_Sent_Once)
+{
+    Start(List_Identity("4.50"));
+    comm::list_state().Control_Word |= 2;
+    comm::state().Request_Code = 28;
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(list->Control_Word(), 2u);
+    EXPECT_EQ(comm::list_state().Control_Word & 2, 0u);
+    comm::state().Request_Code = 28;
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(list->Control_Word(), 0u);
+}
+
+TEST_F(List_E2E, Service_Time_Written_And_Read)
+{
+    Start(List_Identity("4.50"));
+    Model().Service_Time = 250;
+    comm::state().Request_Code = 29;
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(list->Service_Time().Hours, 250);
+    EXPECT_EQ(list->Service_Time().Minutes, 15000u);
+    Model().Service_Time = 0;
+    Model().Service_Time_Cnt = 0;
+    comm::state().Request_Code = 30;
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Model().Service_Time, 250);
+    EXPECT_EQ(Model().Service_Time_Cnt, 15000);
+}
+
+// A configuration reply shorter than the letters of the version: the letters past its end keep
+// their values; a longer one changes nothing more.
+TEST_F(List_E2E, Configuration_Reply_Length_Disagrees_With_The_Set)
+{
+    Fake_Identity id = List_Identity("4.50");
+    id.Config_Length = 100; // 50 pairs of 64
+    Start(id, false);
+    Model().Inject_Accelerator = 77;
+    Model().Lambda_Corr_U = 0x4444;
+    link->ComPort.Set_Port_Name(fake->Port_Path());
+    link->ComPort.Open_Port();
+    ASSERT_TRUE(Wait_Polling(8000));
+    EXPECT_EQ(Model().Pressure_1_Bar, 1315); // inside the reply
+    EXPECT_EQ(Model().Level_Etalon, 0x0508); // the 50th pair
+    EXPECT_EQ(Model().Inject_Accelerator, 77);
+    EXPECT_EQ(Model().Lambda_Corr_U, 0x4444);
+    TearDown();
+
+    id.Config_Length = 250;
+    Start(id);
+    EXPECT_EQ(Model().Inject_Accelerator, 10);
+    EXPECT_EQ(Model().GP_Cut_Off_Mode_Time, 20);
+}
+
+// An identification frame that announces too little: no field is read past the reply, the link
+// keeps asking and nothing lands in the configuration.
+TEST_F(List_E2E, Identification_Too_Short)
+{
+    Fake_Identity id = List_Identity("4.50");
+    id.List_Id_Length = 10;
+    Start(id, false);
+    const configuration::Configuration_Class before = Model();
+    link->ComPort.Set_Port_Name(fake->Port_Path());
+    link->ComPort.Open_Port();
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 8; }, 5000));
+    EXPECT_EQ(comm::state().Firmware_Version, 0);
+    EXPECT_EQ(list->Write_Counts().size(), 0u);
+    configuration::Configuration_Class now = Model();
+    now.Program_Name = before.Program_Name;
+    now.Program_Date = before.Program_Date;
+    now.Program_Version = before.Program_Version;
+    now.Work_Gas = before.Work_Gas;
+    now.Work_Petrol = before.Work_Petrol;
+    EXPECT_TRUE(now == before);
+}
+
+// A request code that is no job and no letter repeats the last request; nothing is written.
+TEST_F(List_E2E, Codes_Outside_The_Letters_Write_Nothing)
+{
+    Start(List_Identity("4.50"));
+    for (uint8_t code : {uint8_t(64), uint8_t(174), uint8_t(200), uint8_t(255), uint8_t(19)}) {
+        SCOPED_TRACE(int(code));
+        const size_t mark = fake->Exchange_Count();
+        comm::state().Request_Code = code;
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(Commands_From(mark), "");
+        EXPECT_TRUE(list->Write_Counts().empty());
+    }
+}
+
+// A program that never queues a request is stopped, and the link starts over with the connect
+// program instead of hanging.
+TEST_F(List_E2E, A_Step_That_Never_Ends_Restarts_The_Link)
+{
+    Start(List_Identity("4.50"));
+    const int identifies = list->Frames('!');
+    const int32_t cells[] = {205, -1};
+    lp->Interpreter.Load_Cells(cells);
+    lp->Interpreter.Program_Counter = 0;
+    lp->Timer_Wait.start(60000);
+    ASSERT_TRUE(Wait_Polling(8000));
+    EXPECT_EQ(list->Frames('!'), identifies + 1);
+    EXPECT_EQ(comm::state().Firmware_Version, 450);
+}
+
+} // namespace

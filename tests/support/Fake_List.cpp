@@ -1,0 +1,311 @@
+#include "support/Fake_List.h"
+
+#include <algorithm>
+
+namespace test_support {
+
+namespace {
+
+constexpr uint8_t H = 0x17;
+
+// The configuration reply's order: the letters every newer controller of these versions reports,
+// then those that came with later firmware.
+const std::vector<uint8_t> Base_Order = {
+    '_', 'Z', 'A', 'B', 'C', 'R', '\\', 'D', 'E', 130, 131, 128, 129, 'O', '[', 132, 133, 'S', 'T', 'U', 'V', 'W', 'X',
+    'F', 'G', 'Y', 'H', 'I', 'J', 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
+    150, 151, 152, 153, 154};
+const std::vector<uint8_t> Extra_258 = {155, 156, 157, 158, 159, 164};
+const std::vector<uint8_t> Extra_450 = {155, 156, 157, 158, 159, 'K', 160, 161, 162, 163, 164, 165, 166, 167};
+
+// Letters whose two bytes the controller reports as written (p1 first) in every version; the
+// others are 16-bit words, reported low byte first from 4.00; 160..162 always low byte first.
+const std::set<uint8_t> Pair_Letters = {'E', 'F', 'O', 'R', 'S', '\\', 138, 139, 140, 141, 142, 143, 144, 145,
+                                        147, 148, 150, 151, 153, 159, 163, 164, 167, 172};
+
+// Starting configuration, as write bytes (p1, p2).
+const std::map<uint8_t, std::array<uint8_t, 2>> Start_Config = {
+    {'_', {0x12, 0x34}}, {'Z', {0x05, 0x23}}, {'A', {0x00, 0x46}}, {'B', {0x00, 0xA1}}, {'C', {0x61, 0xA8}},
+    {'R', {20, 0x0B}},   {'\\', {5, 0x11}},   {'D', {0x00, 0x86}}, {'E', {10, 5}},       {130, {0x17, 0x70}},
+    {131, {0x1A, 0x0A}}, {128, {0x00, 0x67}}, {129, {0x00, 0xFA}}, {'O', {10, 1}},       {'[', {0x00, 0x50}},
+    {132, {0x4E, 0x20}}, {133, {0x21, 0x7B}}, {'S', {2, 64}},      {'T', {0x40, 0x64}},  {'U', {0x00, 0xC8}},
+    {'V', {0x01, 0x2C}}, {'W', {0x01, 0x90}}, {'X', {0x01, 0xF4}}, {'F', {3, 4}},        {'G', {0x7D, 0x00}},
+    {'Y', {0x04, 0xB0}}, {'H', {0x07, 0xD0}}, {'I', {0x03, 0xE8}}, {'J', {0x0F, 0xA0}},  {134, {0x92, 0x7C}},
+    {135, {0x61, 0xA8}}, {136, {0x27, 0x10}}, {137, {0x00, 0x50}}, {138, {0x1A, 0x53}},  {139, {0x9A, 0x53}},
+    {140, {0x05, 0x00}}, {141, {0x1A, 0x53}}, {142, {0x1A, 0x53}}, {143, {0x1A, 0x53}},  {144, {0x1A, 0x53}},
+    {145, {0x1A, 0x53}}, {146, {0x00, 0x63}}, {147, {0x1A, 0x43}}, {148, {0x1A, 0x43}},  {149, {0x00, 0x5A}},
+    {150, {0x1A, 0x10}}, {151, {0x1A, 0x10}}, {152, {0x01, 0x90}}, {153, {0x1A, 0x10}},  {154, {0x05, 0x08}},
+    {155, {0x27, 0x10}}, {156, {0x00, 0x3C}}, {157, {0x07, 0xD0}}, {158, {0x00, 0x46}},  {159, {0x01, 0x00}},
+    {'K', {0x01, 0x90}}, {160, {0x01, 0x02}}, {161, {0x02, 0x03}}, {162, {0x03, 0x04}},  {163, {5, 0x80}},
+    {164, {0, 0x80}},    {165, {0x01, 0x42}}, {166, {0x6A, 0x88}}, {167, {20, 0x40}},
+};
+
+} // namespace
+
+Bytes Fake_List::Frame(uint8_t command, const Bytes& data)
+{
+    Bytes f = {H, command};
+    f.insert(f.end(), data.begin(), data.end());
+    return Close_Frame(f);
+}
+
+Fake_List::Fake_List(Fake_Identity identity) : identity_(std::move(identity))
+{
+    identity_.Generation = Fake_Generation::List;
+    for (uint8_t l : Letters()) {
+        auto it = Start_Config.find(l);
+        letters_[l] = it != Start_Config.end() ? it->second : std::array<uint8_t, 2>{0, 0};
+    }
+    for (int i = 0; i < 9; ++i)
+        map_[size_t(i)] = {uint16_t(128 + i), uint16_t(1000 + 500 * i), uint16_t(1200 + 500 * i)};
+    factors_ = {128, 129, 130, 131, 132, 133, 134, 135};
+    gas_layer_.assign(identity_.Table_Length, 0x11);
+    petrol_layer_.assign(identity_.Table_Length, 0x22);
+    const char number[] = "KA123";
+    for (size_t i = 0; i < 8; ++i)
+        car_number_[i] = i < 5 ? uint8_t(number[i]) : 0xFF;
+}
+
+int Fake_List::Version() const
+{
+    const std::string& v = identity_.Version;
+    const auto dot = v.find('.');
+    if (dot == std::string::npos)
+        return 0;
+    return std::stoi(v.substr(0, dot)) * 100 + std::stoi(v.substr(dot + 1));
+}
+
+std::vector<uint8_t> Fake_List::Letters() const
+{
+    std::vector<uint8_t> order = Base_Order;
+    const auto& extra = Version() >= 400 ? Extra_450 : Extra_258;
+    order.insert(order.end(), extra.begin(), extra.end());
+    return order;
+}
+
+Fake_Protocol Fake_List::Protocol()
+{
+    return Fake_Protocol{[this](const Bytes& head) { return Request_Length(head); },
+                         [this](const Bytes& request) { return Answer(request); }};
+}
+
+size_t Fake_List::Request_Length(const Bytes& head)
+{
+    if (head.size() < 2)
+        return 0;
+    switch (head[1]) {
+    case '2':
+    case '3':
+    case '4':
+    case '-':
+    case '8':
+    case ':': {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::max<size_t>(announced_, 3);
+    }
+    default: return 5;
+    }
+}
+
+std::array<uint8_t, 2> Fake_List::Letter(uint8_t letter)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return letters_[letter];
+}
+
+void Fake_List::Set_Letter(uint8_t letter, uint8_t p1, uint8_t p2)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    letters_[letter] = {p1, p2};
+}
+
+std::map<uint8_t, std::array<uint8_t, 2>> Fake_List::Config()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return letters_;
+}
+
+std::map<uint8_t, int> Fake_List::Write_Counts()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return write_counts_;
+}
+
+int Fake_List::Frames(uint8_t command)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_[command];
+}
+
+uint32_t Fake_List::Control_Word()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return control_word_;
+}
+
+std::array<uint8_t, 8> Fake_List::Car_Number()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return car_number_;
+}
+
+Fake_List::Service Fake_List::Service_Time()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {service_hours_, service_minutes_, service_speed_, service_block_};
+}
+
+void Fake_List::Set_Live_Status(uint8_t byte6)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_status_ = byte6;
+}
+
+std::array<Fake_List::Map_Point, 9> Fake_List::Map()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return map_;
+}
+
+Bytes Fake_List::Config_Reply()
+{
+    Bytes data;
+    for (uint8_t l : Letters()) {
+        const auto [p1, p2] = letters_[l];
+        const bool swap = (l >= 160 && l <= 162) || (!Pair_Letters.count(l) && Low_First());
+        data.push_back(swap ? p2 : p1);
+        data.push_back(swap ? p1 : p2);
+    }
+    // The announced length decides what goes out.
+    data.resize(identity_.Config_Length, 0);
+    return Frame('$', data);
+}
+
+Bytes Fake_List::Map_Reply()
+{
+    Bytes data;
+    auto word = [&](uint16_t w) {
+        if (Low_First()) {
+            data.push_back(uint8_t(w & 0xFF));
+            data.push_back(uint8_t(w >> 8));
+        } else {
+            data.push_back(uint8_t(w >> 8));
+            data.push_back(uint8_t(w & 0xFF));
+        }
+    };
+    for (const Map_Point& p : map_) {
+        word(p.Slope);
+        word(p.Gas);
+        word(p.Petrol);
+    }
+    data.resize(identity_.Map_Length, 0);
+    return Frame('%', data);
+}
+
+void Fake_List::Take_Triplets(const Bytes& r)
+{
+    // [h][cmd] then triplets up to the sum.
+    for (size_t i = 2; i + 3 < r.size(); i += 3) {
+        const uint8_t l = r[i];
+        ++write_counts_[l];
+        const uint8_t p1 = r[i + 1], p2 = r[i + 2];
+        if (l >= 'a' && l <= '~' && !(l >= 's' && l <= 'u')) {
+            const int base = l <= 'r' ? l - 'a' : l - 'v' + 18;
+            Map_Point& p = map_[size_t(base / 3)];
+            const uint16_t w = uint16_t(p1 << 8 | p2);
+            (base % 3 == 0 ? p.Slope : base % 3 == 1 ? p.Gas : p.Petrol) = w;
+        } else if (l == 's' || l == 't' || l == 'u' || l == 0x7F) {
+            const size_t k = l == 0x7F ? 6 : size_t(l - 's') * 2;
+            factors_[k] = p1;
+            factors_[k + 1] = p2;
+        } else {
+            letters_[l] = {p1, p2};
+        }
+    }
+}
+
+std::optional<Bytes> Fake_List::Answer(const Bytes& r)
+{
+    if (On_Request)
+        On_Request(r);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const uint8_t c = r[1];
+    ++frames_[c];
+    const Fake_Identity& id = identity_;
+    switch (c) {
+    case '!': return Fake_List_Identify_Reply(id);
+    case '0': return Fake_List_Identification_Frame(id);
+    case '#': {
+        Bytes live(id.Live_Length, 0);
+        if (live.size() > 4)
+            live[4] = live_status_;
+        return Frame('#', live);
+    }
+    case '$': return Config_Reply();
+    case '%': return Map_Reply();
+    case '+': {
+        Bytes f(factors_.begin(), factors_.end());
+        f.resize(id.Injector_Length, 0);
+        return Frame('+', f);
+    }
+    case 0x27:
+    case 0x29:
+        if (c == 0x29)
+            std::fill(gas_layer_.begin(), gas_layer_.end(), 0);
+        return Frame(c, gas_layer_);
+    case 0x28:
+    case 0x2A:
+        if (c == 0x2A)
+            std::fill(petrol_layer_.begin(), petrol_layer_.end(), 0);
+        return Frame(c, petrol_layer_);
+    case ',': return Frame(',', Bytes(car_number_.begin(), car_number_.end()));
+    case '1':
+        announced_ = r[3];
+        return Frame('1', {});
+    case '2':
+    case '3':
+    case '4': Take_Triplets(r); return Frame(c, {});
+    case '-':
+        for (size_t i = 0; i < 8 && i + 2 < r.size() - 1; ++i)
+            car_number_[i] = r[i + 2];
+        return Frame('-', {});
+    case '5': control_word_ = uint32_t(r[2] << 8 | r[3]); return Frame('5', {});
+    case '"':
+    case '&': return Frame(c, {});
+    case ':': {
+        size_t i = 2;
+        if (Block_Option && r.size() == 11)
+            ++i; // the byte the announcement left
+        if (Block_Option)
+            service_speed_ = r[i++];
+        service_hours_ = uint16_t(r[i] << 8 | r[i + 1]);
+        service_block_ = Block_Option && (r[i + 2] & 0x80);
+        service_minutes_ = uint32_t((r[i + 2] & 0x7F) << 24 | r[i + 3] << 16 | r[i + 4] << 8 | r[i + 5]);
+        return Frame(':', {});
+    }
+    case ';': {
+        Bytes d;
+        if (Block_Option && Version() > 400)
+            d.push_back(0);
+        if (Block_Option)
+            d.push_back(service_speed_);
+        const uint8_t top = uint8_t((service_minutes_ >> 24) | (service_block_ && Block_Option ? 0x80 : 0));
+        if (Low_First()) {
+            d.insert(d.end(), {uint8_t(service_hours_), uint8_t(service_hours_ >> 8), uint8_t(service_minutes_ >> 16), top,
+                               uint8_t(service_minutes_), uint8_t(service_minutes_ >> 8)});
+        } else {
+            d.insert(d.end(), {uint8_t(service_hours_ >> 8), uint8_t(service_hours_), top, uint8_t(service_minutes_ >> 16),
+                               uint8_t(service_minutes_ >> 8), uint8_t(service_minutes_)});
+        }
+        return Frame(';', d);
+    }
+    default:
+        if (c >= 65 && c <= 173) {
+            ++write_counts_[c];
+            letters_[c] = {r[2], r[3]};
+            return Frame(c, {});
+        }
+        return std::nullopt;
+    }
+}
+
+} // namespace test_support

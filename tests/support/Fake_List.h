@@ -1,0 +1,86 @@
+#pragma once
+// The newer controller generation's side of the List_Protocol (header 0x17), for the fake
+// controller. It holds a configuration (the two write bytes of each letter), a calibration map,
+// injector factors, the two pressure layers, a car number, a service time and a control word; it
+// answers every request of the communication programs and applies every write. Its letter orders
+// and byte orders are its own tables, written down here by hand: nothing is shared with the
+// program.
+//
+// Use: Fake_List list(identity); controller.Register(0x17, list.Protocol());
+// The handler runs on the controller's thread; read its state through the accessors, which lock.
+#include "support/Fake_Controller.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace test_support {
+
+class Fake_List {
+public:
+    // Versions it knows the configuration order of: 2.58 (words high byte first) and 4.50 (low first).
+    explicit Fake_List(Fake_Identity identity);
+
+    Fake_Protocol Protocol();
+    std::optional<Bytes> Answer(const Bytes& request);
+    size_t Request_Length(const Bytes& head);
+
+    // The configuration order of the identity's version.
+    std::vector<uint8_t> Letters() const;
+    // Write bytes of a letter (high byte first for words).
+    std::array<uint8_t, 2> Letter(uint8_t letter);
+    void Set_Letter(uint8_t letter, uint8_t p1, uint8_t p2);
+    std::map<uint8_t, std::array<uint8_t, 2>> Config();
+    // How often each letter arrived in a "2".."4" frame or a single write.
+    std::map<uint8_t, int> Write_Counts();
+    int Frames(uint8_t command);  // requests seen by command
+    uint32_t Control_Word();
+    std::array<uint8_t, 8> Car_Number();
+    // Service time: hours, minutes left, speed, gas blocking.
+    struct Service { uint16_t Hours; uint32_t Minutes; uint8_t Speed; bool Block; };
+    Service Service_Time();
+    // Called for every request before it is answered, on the controller's thread: a test may
+    // inject a fault for exactly this answer there.
+    std::function<void(const Bytes& request)> On_Request;
+    // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set.
+    bool Block_Option = false;
+    void Set_Live_Status(uint8_t byte6);
+
+    struct Map_Point {
+        uint16_t Slope = 128;
+        uint16_t Gas = 0;
+        uint16_t Petrol = 0;
+    };
+    std::array<Map_Point, 9> Map();
+
+    // The frame the controller sends for a command with the given data (sum added).
+    static Bytes Frame(uint8_t command, const Bytes& data);
+
+private:
+    int Version() const;
+    bool Low_First() const { return Version() >= 400; }
+    Bytes Config_Reply();
+    Bytes Map_Reply();
+    void Take_Triplets(const Bytes& request);
+
+    std::mutex mutex_;
+    Fake_Identity identity_;
+    std::map<uint8_t, std::array<uint8_t, 2>> letters_;
+    std::map<uint8_t, int> write_counts_;
+    std::map<uint8_t, int> frames_;
+    std::array<Map_Point, 9> map_{};
+    std::array<uint8_t, 8> factors_{};
+    Bytes gas_layer_, petrol_layer_;
+    std::array<uint8_t, 8> car_number_{};
+    uint8_t service_speed_ = 20;
+    uint16_t service_hours_ = 100;
+    uint32_t service_minutes_ = 3000;
+    bool service_block_ = false;
+    uint32_t control_word_ = 0;
+    uint8_t live_status_ = 0;
+    uint8_t announced_ = 5;
+};
+
+} // namespace test_support
