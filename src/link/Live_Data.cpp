@@ -69,7 +69,7 @@ int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Input
 
     // Positions the reply does not carry read as zero.
     std::array<uint8_t, Live_Frame_Span> b{};
-    std::memcpy(b.data(), frame, std::min(data_end, b.size()));
+    if (data_end > 0) std::memcpy(b.data(), frame, std::min(data_end, b.size()));
     auto word = [&](size_t k) { return Make_Word(b[k], b[k + 1]); };
     auto clear_bits = [&](size_t k, uint8_t mask) {
         b[k] &= mask;
