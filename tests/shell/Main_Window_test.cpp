@@ -210,6 +210,8 @@ TEST_F(Main_Window, ShutdownReplacesTheLoaderProgramWhenANewOneWaits)
 
 TEST_F(Main_Window, RescalingFollowsTheWindowHeightWithoutDrift)
 {
+    // The window starts in its normal state (the default is maximised).
+    Write_Settings("Full_Screen False\r\n");
     Start();
     auto* w = Form_OstrelGAS;
     QWidget* tabs = w->PageControl_OstrelGAS;
