@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,52 @@ TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
         q.Link_Quality_Reset();
         EXPECT_EQ(q.Link_Quality, 100);
         EXPECT_EQ(q.Timer_Connect_Stabil.interval(), delay + 20);
+    }
+}
+
+// Replies lost at different rates, in virtual time with the ticks called by hand: a reply every
+// 70 ms, a lost one costs its 500 ms time-out. The quality shows the time since the last accepted
+// reply; only a silence longer than the watchdog's lets it run out.
+TEST(List_Link_Quality, Under_Lost_Replies)
+{
+    struct Case {
+        const char* pattern; // per exchange: '.' answered, 'x' lost
+        int lowest;
+        int ran_out;
+    } cases[] = {
+        {"..........", 100, 0},
+        {"...x...x...x.", 90, 0},
+        {".xx.xx.xx.", 80, 0},
+        {".xxxx.", 58, 0},
+        {".xxxxxxxxx.", 4, 0},
+        {".xxxxxxxxxx.", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        Link_Quality_Class q;
+        int lowest = 100, ran_out = 0;
+        q.Reply_Delay = [] { return 60; };
+        q.Show = [&](int32_t v, int, int) { lowest = std::min<int>(lowest, v); };
+        q.Ran_Out = [&] { ++ran_out; };
+        double now = 0, next_tick = -1;
+        auto run_ticks_until = [&](double t) {
+            while (q.Timer_Connect_Stabil.isActive() && next_tick <= t) {
+                now = next_tick;
+                q.Link_Quality_Step();
+                next_tick = now + q.Timer_Connect_Stabil.interval();
+            }
+            now = t;
+        };
+        for (const char* e = c.pattern; *e; ++e) {
+            run_ticks_until(now + (*e == '.' ? 70 : 500));
+            if (*e == '.') {
+                q.Link_Quality_Reset();
+                next_tick = now + q.Timer_Connect_Stabil.interval();
+            }
+        }
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(ran_out, c.ran_out);
+        EXPECT_EQ(q.Link_Quality, 100); // the last reply brought it back
     }
 }
 
