@@ -1,13 +1,63 @@
 #pragma once
-#include <QDialog>
+// The message window: shows the message stored by Show_Message, without blocking anyone.
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class QLabel;
+class QPushButton;
 
 namespace shell {
 
-// Message dialog.
-class TForm_MSG : public QDialog {
+class TForm_MSG : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int Designed_Client_Width = 405;
+    static constexpr int Designed_Client_Height = 205;
+
     explicit TForm_MSG(QWidget* parent = nullptr);
+    ~TForm_MSG() override;
+
+    // Handlers named as the program knows them; tests call them directly.
+    void Timer_MSG_runTimer();
+    void FormShow();
+    void Timer_MSGTimer();
+    void Button_MSGClick(int button_kind);
+    void FormClose();
+
+    QWidget* Panel_MSG = nullptr;
+    QWidget* Panel_MSG_Txt = nullptr;
+    QWidget* Panel_MSG_Btn = nullptr;
+    QLabel* Image_MSG = nullptr;  // the turning wheel
+
+    // Made when the window shows, freed when it closes.
+    std::array<QPushButton*, 3> MSG_Buttons{};
+    QLabel* Label_MSG_Countdown = nullptr;
+    QLabel* Label_MSG_Text = nullptr;
+
+    QTimer Timer_MSG;      // countdown and closing
+    QTimer Timer_MSG_run;  // shows the stored request
+
+    int32_t Remaining_Ms() const { return Remaining_Ms_; }
+    int32_t Ticks_Left() const { return Ticks_Left_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Free_Run_Time_Controls();
+    void Draw_Wheel();
+
+    std::string Countdown_Prefix_;
+    std::string Seconds_Unit_;
+    std::string Yes_Caption_;
+    std::string No_Caption_;
+    int32_t Remaining_Ms_ = 0;
+    int32_t Ticks_Left_ = 0;
+    int32_t Wheel_Spoke_ = 0;  // kept from one countdown to the next
 };
 
 } // namespace shell

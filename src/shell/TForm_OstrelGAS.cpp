@@ -17,6 +17,7 @@
 #include "monitoring/TabSheet_General.h"
 #include "monitoring/TabSheet_Oscilloscope.h"
 #include "platform/File_System.h"
+#include "platform/Win_Color.h"
 #include "shell/OstrelMSG_Class.h"
 #include "shell/Param_File.h"
 #include "shell/Settings_Class.h"
@@ -111,7 +112,12 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Creating_ = false;
 }
 
-TForm_OstrelGAS::~TForm_OstrelGAS() = default;
+TForm_OstrelGAS::~TForm_OstrelGAS()
+{
+    // The list outlives the window; its panel hooks must not.
+    if (Status_Messages)
+        Status_Messages->Panel = {};
+}
 
 void TForm_OstrelGAS::Build_Controls()
 {
@@ -166,6 +172,40 @@ void TForm_OstrelGAS::Build_Controls()
     Panel_ErrorStatus->setFrameShape(QFrame::Panel);
     Panel_ErrorStatus->setFrameShadow(QFrame::Sunken);
     Panel_ErrorStatus->setAutoFillBackground(true);
+    Panel_ErrorStatus->hide();
+    Label_ErrorStatus = new QLabel(Panel_ErrorStatus);
+    Label_ErrorStatus->setObjectName("Label_ErrorStatus");
+    Label_ErrorStatus->setGeometry(Panel_ErrorStatus->contentsRect());
+    Label_ErrorStatus->setAlignment(Qt::AlignCenter);
+    Label_ErrorStatus->setAutoFillBackground(true);
+}
+
+void TForm_OstrelGAS::Bind_Status_Panel()
+{
+    OstrelMSG_Class::Panel_Hooks& h = Status_Messages->Panel;
+    h.Show = [this](int slot, const std::string& text) {
+        Panel_ErrorStatus->show();
+        QPalette p = Label_ErrorStatus->palette();
+        p.setColor(QPalette::Window, platform::Win_Color(Status_Slot_Color(slot)));
+        p.setColor(QPalette::WindowText, platform::Win_Color(Status_Slot_Color(slot + 1)));
+        Label_ErrorStatus->setPalette(p);
+        // With skin colours the skin's panel shows through.
+        const Settings_Class& st = Settings();
+        Label_ErrorStatus->setAutoFillBackground(!(st.Skin_On && !st.Colors_ON));
+        Label_ErrorStatus->setText(Decode_Text(text));
+    };
+    h.Hide = [this] {
+        QPalette p = Panel_ErrorStatus->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Button));
+        Panel_ErrorStatus->setPalette(p);
+        Label_ErrorStatus->clear();
+        Panel_ErrorStatus->hide();
+    };
+    h.Timer_On = [this] {
+        if (!Timer_Error.isActive())
+            Timer_Error.start();
+    };
+    h.Timer_Off = [this] { Timer_Error.stop(); };
 }
 
 void TForm_OstrelGAS::Show_Link_Down()
@@ -238,6 +278,7 @@ void TForm_OstrelGAS::FormCreate()
 
     // The status list comes first: loading the last car file may already add a status message.
     Status_Messages = std::make_unique<OstrelMSG_Class>();
+    Bind_Status_Panel();
     Log_Step("Status_Messages");
     Log_Step("Create_Settings");
     Create_Settings();

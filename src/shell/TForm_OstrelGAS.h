@@ -62,6 +62,7 @@ public:
     QLabel* Label_ConnectStatus = nullptr;
     QLabel* Panel_ConnectStatus_PerCent = nullptr;
     QLabel* Panel_ErrorStatus = nullptr;
+    QLabel* Label_ErrorStatus = nullptr;  // fills Panel_ErrorStatus
     // The new-car start panel; while it shows, maximising does not rescale.
     QWidget* Panel_New_Car = nullptr;
 
@@ -84,6 +85,7 @@ private:
     void Build_Controls();
     void Scale_Panel(int factor);
     void Show_Link_Down();
+    void Bind_Status_Panel();
 
     int Panel_Scale_ = 10000;
     bool Creating_ = true;

@@ -1,0 +1,533 @@
+// The status-message list and the message window.
+#include "link/Link_State.h"
+#include "platform/Win_Color.h"
+#include "shell/OstrelMSG_Class.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "shell/Show_Message.h"
+#include "shell/TForm_MSG.h"
+#include "shell/TForm_OstrelGAS.h"
+#include "shell/Translate.h"
+#include "shell/Ui_Windows.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell::OstrelMSG_Class;
+
+// ---------------------------------------------------------------- status list
+
+// The panel as the list drives it: what shows, whether it is visible, whether Timer_Error runs and
+// how often it was started afresh.
+struct Fake_Panel {
+    bool visible = false;
+    std::string text;
+    int slot = 0;
+    bool timer = false;
+    int timer_starts = 0;
+
+    void Bind(OstrelMSG_Class& list)
+    {
+        list.Panel.Show = [this](int s, const std::string& t) {
+            visible = true;
+            slot = s;
+            text = t;
+        };
+        list.Panel.Hide = [this] {
+            visible = false;
+            text.clear();
+        };
+        list.Panel.Timer_On = [this] {
+            if (!timer)
+                ++timer_starts;
+            timer = true;
+        };
+        list.Panel.Timer_Off = [this] { timer = false; };
+    }
+};
+
+std::vector<std::string> Entries(const OstrelMSG_Class& list)
+{
+    return {list.Msg_Text.begin(), list.Msg_Text.begin() + list.Msg_Count};
+}
+
+class Status_List : public ::testing::Test {
+protected:
+    OstrelMSG_Class list;
+    Fake_Panel panel;
+    void SetUp() override
+    {
+        shell::Status_Shown_Flag = 0;
+        panel.Bind(list);
+    }
+    // "+A" adds A, "-A" removes A, "!A" shows A as a passing notice, "tick" is Timer_Error's tick,
+    // "port" is the link emptying the list when the port opens.
+    void Run(const std::vector<std::string>& ops)
+    {
+        for (const std::string& op : ops) {
+            if (op == "tick")
+                list.Next_Status_Message();
+            else if (op == "port")
+                list.Msg_Count = 0;
+            else if (op[0] == '+')
+                list.Add_Status_Message(shell::Color_MSG_Error_BG, op.substr(1));
+            else if (op[0] == '-')
+                list.Remove_Status_Message(op.substr(1));
+            else if (op[0] == '!')
+                list.Show_Status_Message(shell::Color_MSG_Complete_BG, op.substr(1));
+        }
+    }
+};
+
+TEST_F(Status_List, OperationSequences)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> ops;
+        std::vector<std::string> entries;
+        const char* shown;  // nullptr: panel hidden
+        bool timer;
+    } cases[] = {
+        {"same text twice keeps one entry", {"+A", "+B", "+A"}, {"A", "B"}, "B", true},
+        {"re-added after removal", {"+A", "-A", "+A"}, {"A"}, "A", true},
+        {"re-added after the port emptied the list", {"+A", "+B", "port", "tick", "+A"}, {"A"}, "A", true},
+        {"removing the shown middle entry wraps to the first", {"+A", "+B", "+C", "tick", "tick", "-B"},
+         {"A", "C"}, "A", true},
+        {"removing the shown first entry shows the next", {"+A", "+B", "+C", "tick", "-A"}, {"B", "C"}, "C", true},
+        {"removing the last entry hides the panel", {"+A", "-A"}, {}, nullptr, false},
+        {"a text not listed changes no entry but moves on", {"+A", "+B", "-X"}, {"A", "B"}, "A", true},
+        {"notice with an empty list goes with the next tick", {"!ok", "tick"}, {}, nullptr, false},
+        {"notice stays until the next turn of the list", {"+A", "+B", "!ok"}, {"A", "B"}, "ok", true},
+        {"removal on an empty list stops the timer, notice stays", {"!ok", "-X"}, {}, "ok", false},
+        {"a single entry is shown again at each tick", {"+A", "tick", "tick"}, {"A"}, "A", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list = OstrelMSG_Class{};
+        panel = Fake_Panel{};
+        panel.Bind(list);
+        shell::Status_Shown_Flag = 0;
+        Run(c.ops);
+        EXPECT_EQ(Entries(list), c.entries);
+        EXPECT_EQ(panel.visible, c.shown != nullptr);
+        EXPECT_EQ(shell::Status_Shown_Flag, c.shown != nullptr ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(panel.text, c.shown);
+        }
+        EXPECT_EQ(panel.timer, c.timer);
+        if (list.Msg_Count) {
+            EXPECT_LE(list.Msg_Current, list.Msg_Count);
+        }
+    }
+}
+
+TEST_F(Status_List, TicksTurnThroughTheEntriesEachInItsOwnColours)
+{
+    list.Add_Status_Message(shell::Color_MSG_Error_BG, "engine off");
+    list.Add_Status_Message(shell::Color_MSG_Transmit_BG, "transmission");
+    list.Add_Status_Message(shell::Color_MSG_Service_BG, "service");
+    EXPECT_EQ(panel.text, "service");  // a new entry shows at once
+    const std::pair<const char*, int> turn[] = {
+        {"engine off", 55}, {"transmission", 61}, {"service", 63}, {"engine off", 55}, {"transmission", 61}};
+    for (const auto& [text, slot] : turn) {
+        list.Next_Status_Message();
+        EXPECT_EQ(panel.text, text);
+        EXPECT_EQ(panel.slot, slot);
+    }
+    // Every entry gets its full period; a passing notice keeps the running one.
+    const int starts = panel.timer_starts;
+    list.Show_Status_Message(shell::Color_MSG_Complete_BG, "saved");
+    EXPECT_EQ(panel.timer_starts, starts);
+    list.Next_Status_Message();
+    EXPECT_EQ(panel.timer_starts, starts + 1);
+}
+
+TEST_F(Status_List, NeverHoldsMoreThanTenEntries)
+{
+    const char* const sources[] = {"Short pulse 1.2 ms",    "Error_Receiv_Data_On", "Error_Transmission",
+                                   "ST_Message_Din_Indic",  "ST_Message_Block_Indic", "Error_Engine_off",
+                                   "Error_Low_pressure",    "Error_Not_Save_Data",  "Error_Mode_MAZDA",
+                                   "Error_Blow_Off",        "Error_Mode_LANOS"};
+    for (const char* s : sources)
+        list.Add_Status_Message(shell::Color_MSG_Error_BG, s);
+    ASSERT_EQ(list.Msg_Count, OstrelMSG_Class::Capacity);
+    EXPECT_EQ(Entries(list).back(), "Error_Blow_Off");
+    EXPECT_EQ(panel.text, "Error_Blow_Off");  // the dropped text is not shown either
+    for (int i = 0; i < 12; ++i)
+        list.Next_Status_Message();
+    EXPECT_LE(list.Msg_Current, list.Msg_Count);
+
+    // Room again: the eleventh condition is listed when it comes again.
+    list.Remove_Status_Message("Error_Engine_off");
+    list.Add_Status_Message(shell::Color_MSG_Error_BG, "Error_Mode_LANOS");
+    EXPECT_EQ(list.Msg_Count, OstrelMSG_Class::Capacity);
+    EXPECT_EQ(Entries(list).back(), "Error_Mode_LANOS");
+
+    // A count set past the end by mistake is read as a full list, never past it.
+    list.Msg_Count = 200;
+    list.Add_Status_Message(shell::Color_MSG_Error_BG, "new");
+    list.Remove_Status_Message("Short pulse 1.2 ms");
+    EXPECT_EQ(list.Msg_Count, OstrelMSG_Class::Capacity - 1);
+}
+
+TEST(Status_Messages_Global, CallsBeforeTheListExistsDoNothing)
+{
+    auto saved = std::move(shell::Status_Messages);
+    shell::Status_Messages.reset();
+    EXPECT_NO_FATAL_FAILURE({
+        shell::Add_Status_Message(55, "A");
+        shell::Remove_Status_Message("A");
+        shell::Show_Status_Message(57, "B");
+        shell::Next_Status_Message();
+    });
+    shell::Status_Messages = std::move(saved);
+}
+
+// ---------------------------------------------------------------- status panel of the main window
+
+class Status_Panel : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    void SetUp() override
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+        shell::Create_All_Windows();
+    }
+    void TearDown() override { shell::Destroy_All_Windows(); }
+};
+
+TEST_F(Status_Panel, ShowsTurnsAndHidesOnTheMainWindow)
+{
+    shell::TForm_OstrelGAS& w = *Form_OstrelGAS;
+    shell::Settings().Colors_ON = 1;
+    EXPECT_TRUE(w.Panel_ErrorStatus->isHidden());
+
+    shell::Add_Status_Message(shell::Color_MSG_Error_BG, "Engine off");
+    shell::Add_Status_Message(shell::Color_MSG_Service_BG, "Service");
+    EXPECT_FALSE(w.Panel_ErrorStatus->isHidden());
+    EXPECT_TRUE(w.Timer_Error.isActive());
+    EXPECT_EQ(w.Label_ErrorStatus->text(), "Service");
+    EXPECT_EQ(w.Label_ErrorStatus->palette().color(QPalette::Window), platform::Win_Color(0xFF00FF));
+    EXPECT_EQ(w.Label_ErrorStatus->palette().color(QPalette::WindowText), platform::Win_Color(0x000000));
+
+    w.Timer_ErrorTimer();
+    EXPECT_EQ(w.Label_ErrorStatus->text(), "Engine off");
+    EXPECT_EQ(w.Label_ErrorStatus->palette().color(QPalette::Window), platform::Win_Color(0x0000FF));
+    EXPECT_EQ(w.Label_ErrorStatus->palette().color(QPalette::WindowText), platform::Win_Color(0xFFFFFF));
+
+    shell::Remove_Status_Message("Engine off");
+    shell::Remove_Status_Message("Service");
+    EXPECT_TRUE(w.Panel_ErrorStatus->isHidden());
+    EXPECT_TRUE(w.Label_ErrorStatus->text().isEmpty());
+    EXPECT_FALSE(w.Timer_Error.isActive());
+    EXPECT_EQ(shell::Status_Shown_Flag, 0);
+}
+
+// ---------------------------------------------------------------- message window
+
+class Message_Window : public ::testing::Test {
+protected:
+    int loader_opened = 0;
+    std::unique_ptr<shell::TForm_MSG> form;
+
+    void SetUp() override
+    {
+        shell::reset_state();
+        shell::Reset_Settings();
+        comm::reset_state();
+        shell::reset_message_state();
+        shell::message_state().Open_Loader = [this] { ++loader_opened; };
+        form = std::make_unique<shell::TForm_MSG>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        shell::reset_message_state();
+    }
+
+    // A request and the show tick after it.
+    void Show(int kind, const std::string& text = "", uint32_t color = 255)
+    {
+        shell::Show_Message(kind, text, color);
+        form->Timer_MSG_runTimer();
+    }
+    QString Text() const { return form->Label_MSG_Text ? form->Label_MSG_Text->text() : QString("<none>"); }
+    std::vector<QPushButton*> Buttons() const
+    {
+        std::vector<QPushButton*> v;
+        for (QPushButton* b : form->MSG_Buttons)
+            if (b)
+                v.push_back(b);
+        return v;
+    }
+    QPushButton* Button(const QString& caption) const
+    {
+        for (QPushButton* b : Buttons())
+            if (b->text() == caption)
+                return b;
+        return nullptr;
+    }
+    // Runs Timer_MSG's ticks until the window closes (at most n).
+    int Tick_Until_Closed(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            form->Timer_MSGTimer();
+            if (!form->isVisible())
+                return i;
+        }
+        return -1;
+    }
+};
+
+TEST(Message_Layout, ButtonStripGeometry)
+{
+    const struct {
+        int buttons, percent;
+        bool countdown;
+        int width, left, strip, picture;
+    } cases[] = {
+        {2, 40, false, 156, 44, 40, 0},   // Yes and No: the pair with its gap is 317 wide
+        {1, 30, false, 118, 143, 40, 0},  // OK alone
+        {1, 30, true, 101, 180, 61, 57},  // OK beside the turning wheel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.buttons << " x " << c.percent << "% countdown " << c.countdown);
+        const shell::Button_Strip s = shell::Layout_Button_Strip(405, c.buttons, c.percent, c.countdown);
+        EXPECT_EQ(s.Button_Width, c.width);
+        EXPECT_EQ(s.Button_Left, c.left);
+        EXPECT_EQ(s.Strip_Height, c.strip);
+        EXPECT_EQ(s.Picture_Side, c.picture);
+    }
+}
+
+TEST_F(Message_Window, EachKindShowsItsTextButtonsAndColour)
+{
+    shell::state().Temperature_File_Name = "Drovan.dat";
+    const std::string save_cfg = shell::English_Text("Loader_Save_CFG");
+    const struct {
+        int kind;
+        const char* given;
+        std::string text;
+        std::vector<QString> buttons;
+        std::vector<int> lefts;
+        bool countdown;
+    } cases[] = {
+        {3, "", "Drovan.dat file not found Temperature ERROR", {"OK"}, {143}, false},
+        {4, "Port busy", "Port busy", {"OK"}, {143}, false},
+        {4, "", "", {"OK"}, {143}, false},
+        {5, "", "Too big oscilloscope file. Record is stoped", {"OK"}, {143}, false},
+        {6, "", save_cfg + " \"Temp.cfg\"", {"OK"}, {180}, true},
+        {7, "Error_ID", shell::English_Text("Error_ID"), {"OK"}, {143}, false},
+        {7, "", "", {"OK"}, {143}, false},
+        {8, "", "Recommended to change the firmware (software in the ECU)", {"OK"}, {143}, false},
+        {9, "4.12", "Recommended to change the firmware (software in the unit) to the newer 4.12",
+         {"Yes", "No"}, {44, 205}, false},
+        {10, "", "To work with this device you need to install a new version of the program", {"OK"}, {143}, false},
+        {11, "Saved", "Saved", {"OK"}, {180}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " \"" << c.given << "\"");
+        Show(c.kind, c.given, 0xFF0000);
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isModal());
+        EXPECT_EQ(form->windowTitle(), "Message");
+        EXPECT_EQ(Text().toStdString(), c.text);
+        EXPECT_EQ(form->Label_MSG_Text->palette().color(QPalette::WindowText), platform::Win_Color(0xFF0000));
+        const auto buttons = Buttons();
+        ASSERT_EQ(buttons.size(), c.buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->text(), c.buttons[i]);
+            EXPECT_EQ(buttons[i]->x(), c.lefts[i]);
+            EXPECT_EQ(buttons[i]->cursor().shape(), Qt::PointingHandCursor);
+        }
+        EXPECT_EQ(form->Label_MSG_Countdown != nullptr, c.countdown);
+        EXPECT_EQ(form->Image_MSG->isVisibleTo(form.get()), c.countdown);
+        EXPECT_EQ(form->Panel_MSG_Btn->height(), c.countdown ? 61 : 40);
+        EXPECT_EQ(form->Panel_MSG_Btn->y(), form->Panel_MSG_Txt->height());
+        if (c.countdown) {
+            EXPECT_EQ(form->Label_MSG_Countdown->text(), "The window will close after");
+            EXPECT_EQ(form->Label_MSG_Countdown->palette().color(QPalette::WindowText), platform::Win_Color(0xFFF75B));
+        }
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->Label_MSG_Text, nullptr);
+        EXPECT_EQ(Buttons().size(), 0u);
+    }
+}
+
+TEST_F(Message_Window, RequestsBeforeTheTickLeaveOnlyTheLast)
+{
+    shell::Show_Message(shell::Kind_Text, "first", 255);
+    shell::Show_Message(shell::Kind_Timed_Text, "second", 0xFF0000);
+    EXPECT_FALSE(form->isVisible());  // nothing shows before the tick
+    ASSERT_TRUE(form->Timer_MSG_run.isActive());
+    form->Timer_MSG_runTimer();
+    EXPECT_EQ(Text(), "second");
+    EXPECT_NE(form->Label_MSG_Countdown, nullptr);
+    EXPECT_FALSE(form->Timer_MSG_run.isActive());
+    // Once: a further tick has nothing left to show.
+    QLabel* label = form->Label_MSG_Text;
+    form->Timer_MSG_runTimer();
+    EXPECT_EQ(form->Label_MSG_Text, label);
+    form->close();
+    form->Timer_MSG_runTimer();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Message_Window, ALaterRequestDoesNotPutOffTheTick)
+{
+    shell::Show_Message(shell::Kind_Text, "first", 255);
+    test_support::Pump_Events(40);
+    shell::Show_Message(shell::Kind_Text, "second", 255);
+    if (form->Timer_MSG_run.isActive()) {
+        EXPECT_LE(form->Timer_MSG_run.remainingTime(), 70);
+    }
+    EXPECT_TRUE(test_support::Wait_Until([&] { return form->isVisible(); }, 2000));
+    EXPECT_EQ(Text(), "second");
+}
+
+TEST_F(Message_Window, ShowsOnlyFromItsOwnTickAndNeverModal)
+{
+    // A link timer reporting a failure: the request returns at once and no window opens inside it.
+    bool inside_checked = false;
+    QTimer link_timer;
+    link_timer.setSingleShot(true);
+    QObject::connect(&link_timer, &QTimer::timeout, [&] {
+        shell::Show_Message(shell::Kind_Version_Error, "", 255);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        inside_checked = true;
+    });
+    link_timer.start(0);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return form->isVisible(); }, 2000));
+    EXPECT_TRUE(inside_checked);
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Text().toStdString(), shell::English_Text("Error_Version"));
+}
+
+TEST_F(Message_Window, CountdownClosesAfterThirtyTicks)
+{
+    Show(shell::Kind_Timed_Text, "Done");
+    EXPECT_EQ(form->Ticks_Left(), 30);
+    EXPECT_TRUE(form->Timer_MSG.isActive());
+    form->Timer_MSGTimer();
+    EXPECT_EQ(form->Label_MSG_Countdown->text(), "The window will close after 2.9 sec");
+    for (int i = 2; i <= 30; ++i)
+        form->Timer_MSGTimer();
+    EXPECT_EQ(form->Label_MSG_Countdown->text(), "The window will close after 0.0 sec");
+    EXPECT_TRUE(form->isVisible());
+    form->Timer_MSGTimer();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Timer_MSG.isActive());
+}
+
+TEST_F(Message_Window, AfterAButtonClickLaterCountdownsTickInTwoTenths)
+{
+    Show(shell::Kind_Text, "Read this");
+    Button("OK")->click();
+    EXPECT_TRUE(form->isVisible());  // closes at the next tick, not inside the click
+    EXPECT_EQ(form->Timer_MSG.interval(), 200);
+    EXPECT_EQ(Tick_Until_Closed(1), 1);
+
+    Show(shell::Kind_Loader_Save_CFG);
+    EXPECT_EQ(form->Ticks_Left(), 15);
+    form->Timer_MSGTimer();
+    EXPECT_EQ(form->Label_MSG_Countdown->text(), "The window will close after 2.8 sec");
+    EXPECT_EQ(Tick_Until_Closed(20), 15);
+}
+
+TEST_F(Message_Window, ClosingActsOnTheShownKind)
+{
+    const struct {
+        const char* name;
+        int kind;
+        const char* button;  // nullptr: the close box
+        bool linked;
+        bool closes_program;
+        int loader;
+    } cases[] = {
+        {"version error by OK", shell::Kind_Version_Error, "OK", false, true, 0},
+        {"version error by close box", shell::Kind_Version_Error, nullptr, true, true, 0},
+        {"plain text by OK", shell::Kind_Text, "OK", true, false, 0},
+        {"new firmware, Yes, linked", shell::Kind_New_HEX_Version, "Yes", true, false, 1},
+        {"new firmware, Yes, not linked", shell::Kind_New_HEX_Version, "Yes", false, false, 0},
+        {"new firmware, No, linked", shell::Kind_New_HEX_Version, "No", true, false, 0},
+        {"new firmware, close box, linked", shell::Kind_New_HEX_Version, nullptr, true, false, 0},
+        {"firmware too old, OK, linked", shell::Kind_HEX_Version_Error, "OK", true, false, 1},
+        {"firmware too old, OK, not linked", shell::Kind_HEX_Version_Error, "OK", false, false, 0},
+        {"timed text by OK, linked", shell::Kind_Timed_Text, "OK", true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        comm::state().Close_After_Reply_Flag = 0;
+        comm::state().Link_Up_Flag = c.linked ? 1 : 0;
+        loader_opened = 0;
+        Show(c.kind, "4.12");
+        ASSERT_TRUE(form->isVisible());
+        if (c.button) {
+            QPushButton* b = Button(c.button);
+            ASSERT_NE(b, nullptr);
+            b->click();
+            EXPECT_EQ(Tick_Until_Closed(1), 1);
+        } else {
+            form->close();
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(comm::state().Close_After_Reply_Flag, c.closes_program ? 1 : 0);
+        EXPECT_EQ(loader_opened, c.loader);
+        EXPECT_EQ(shell::message_state().Shown.Kind, 0);
+    }
+}
+
+TEST_F(Message_Window, ARequestWhileShownWaitsForTheClose)
+{
+    comm::state().Link_Up_Flag = 1;
+    Show(shell::Kind_Text, "Port busy");
+    // The controller turns out too new for the program while the notice is still open.
+    shell::Show_Message(shell::Kind_Version_Error, "", 255);
+    form->Timer_MSG_runTimer();
+    EXPECT_EQ(Text(), "Port busy");
+    // Closing the notice neither ends the program nor loses the waiting message.
+    Button("OK")->click();
+    EXPECT_EQ(Tick_Until_Closed(1), 1);
+    EXPECT_EQ(comm::state().Close_After_Reply_Flag, 0);
+    ASSERT_TRUE(form->Timer_MSG_run.isActive());
+    form->Timer_MSG_runTimer();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(Text().toStdString(), shell::English_Text("Error_Version"));
+    Button("OK")->click();
+    EXPECT_EQ(Tick_Until_Closed(1), 1);
+    EXPECT_EQ(comm::state().Close_After_Reply_Flag, 1);
+
+    // Likewise a firmware offer's Yes opens the loader only for the offer the user sees.
+    Show(shell::Kind_New_HEX_Version, "4.12");
+    shell::Show_Message(shell::Kind_Text, "Saved", 0xFF0000);
+    form->Timer_MSG_runTimer();
+    Button("Yes")->click();
+    EXPECT_EQ(loader_opened, 1);
+}
+
+TEST_F(Message_Window, ARequestBeforeTheWindowExistsShowsOnceItDoes)
+{
+    form.reset();
+    shell::Show_Message(shell::Kind_Text, "Early", 255);
+    form = std::make_unique<shell::TForm_MSG>();
+    EXPECT_TRUE(form->Timer_MSG_run.isActive());
+    form->Timer_MSG_runTimer();
+    EXPECT_EQ(Text(), "Early");
+}
+
+} // namespace
