@@ -2,6 +2,9 @@
 // What the shell asks of live monitoring at start-up, on page changes and at shutdown.
 #include "texts/Text_Table.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace monitoring {
 
 void Init_Oscilloscope();
@@ -10,6 +13,12 @@ void Init_GEN_Lambda_Trend();
 void Build_Inject_Panels();
 void Play_Welcome_Sound();
 void Save_OSC_Settings();
+
+// Event sounds waiting to play, oldest first (the count is the vector's size).
+std::vector<uint8_t>& Sound_Queue();
+// Plays one sound event's wave file; TForm_Sound's Timer_Sound plays the rest of the queue.
+void Play_Sound_File(int event);
+void Start_Timer_Sound();
 
 // Built-in English texts of the windows below, asked after the general tables; filled in with them.
 texts::Text_Table Drive_Text_En(); // test-drive window

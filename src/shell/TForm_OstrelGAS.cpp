@@ -5,6 +5,7 @@
 #include "calibration/TabSheet_Calibration.h"
 #include "configuration/Configuration_Services.h"
 #include "configuration/Configuration_State.h"
+#include "configuration/TForm_MiniCFG.h"
 #include "configuration/TabSheet_Configuration.h"
 #include "firmware/Firmware_Services.h"
 #include "link/Link.h"
@@ -27,6 +28,7 @@
 #include "shell/TabSheet_Settings.h"
 #include "shell/Translate.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -36,6 +38,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -300,6 +303,11 @@ void TForm_OstrelGAS::FormCreate()
     monitoring::Build_Inject_Panels();
     comm::Decode_Live_Data();
 
+    if (auto* cpu = findChild<QLabel*>("Label_ERR_CPU_Freq_MHz"))
+        cpu->setText("0");
+    if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
+        quartz->hide();
+
     if (!Settings().Show_New_Car)
         configuration::Show_New_Car_Panel();
     Status_Messages->Status_Flags = 0xC0;
@@ -363,7 +371,8 @@ void TForm_OstrelGAS::Startup_After_Create()
                                     {QString::fromStdString(s.Exe_Base_Name), QString::fromLatin1(Project_Name)},
                                     QString::fromStdString(s.Start_Folder));
     }
-    monitoring::Play_Welcome_Sound();
+    if (Settings().Sound_ON)
+        monitoring::Play_Welcome_Sound();
     Apply_Color_Scheme();
     Log_Step("Startup_After_Create");
 }
@@ -387,6 +396,11 @@ void TForm_OstrelGAS::FormActivate()
     if (comm::state().Link_Up_Flag && s.Read_CFG_On_Activate) {
         s.Read_CFG_On_Activate = 0;
         comm::state().Request_Code = 3;
+    }
+    if (Form_MiniCFG && Form_MiniCFG->isVisible()) {
+        auto* keep_closed = Form_MiniCFG->findChild<QAbstractButton*>("CheckBox_MiniCFG");
+        if (keep_closed && keep_closed->isChecked())
+            Form_MiniCFG->close();
     }
 }
 
@@ -424,11 +438,14 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     int p = Panel_OstrelGAS->width() > 0 ? Panel_OstrelGAS->width() : 1;
     if (width() <= Panel_OstrelGAS->width())
         Scale_Panel(static_cast<int32_t>(width()) * 10000 / p);
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
-        Settings().Full_Screen = 1;
-    } else {
+    const bool full = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
+    if (!full)
         resize(s.Remembered_Client_Size[0], s.Remembered_Client_Size[1]);
-        Settings().Full_Screen = 0;
+    // The Settings page's box shows the state; its click handler would only store the same value.
+    Settings().Full_Screen = full ? 1 : 0;
+    if (auto* box = findChild<QAbstractButton*>("CheckBox_Full_Screen")) {
+        QSignalBlocker block(box);
+        box->setChecked(full);
     }
     outer = frameGeometry().size();
     s.Remembered_Form_Size[0] = outer.width();
@@ -481,7 +498,11 @@ void TForm_OstrelGAS::Page_Setup()
     }
 }
 
-void TForm_OstrelGAS::FormClose() {}
+void TForm_OstrelGAS::FormClose()
+{
+    if (Form_MiniCFG && Form_MiniCFG->isVisible())
+        Form_MiniCFG->close();
+}
 
 void TForm_OstrelGAS::FormDestroy()
 {
@@ -501,6 +522,8 @@ void TForm_OstrelGAS::FormDestroy()
     if (st.Save_by_Closed) {
         s.Settings_File_Exists = 1;
         Param_Open(file);
+        if (Settings_View().Enable_INI_Load)
+            Settings_View().Enable_INI_Load(true);
         Load_Language_File();
         Save_Settings();
         monitoring::Save_OSC_Settings();
@@ -528,7 +551,16 @@ void TForm_OstrelGAS::Timer_ErrorTimer() { Next_Status_Message(); }
 
 void TForm_OstrelGAS::Timer_EventTimer() { Run_UI_Event(); }
 
-void TForm_OstrelGAS::Timer_Sound_AccessTimer() { Timer_Sound_Access.stop(); }
+void TForm_OstrelGAS::Timer_Sound_AccessTimer()
+{
+    Timer_Sound_Access.stop();
+    // The event sounds held back while the link came up start now.
+    std::vector<uint8_t>& queue = monitoring::Sound_Queue();
+    if (Settings().Sound_ON && !queue.empty()) {
+        monitoring::Start_Timer_Sound();
+        monitoring::Play_Sound_File(queue.front());
+    }
+}
 
 void TForm_OstrelGAS::showEvent(QShowEvent* event)
 {
