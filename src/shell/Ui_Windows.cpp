@@ -2,6 +2,9 @@
 
 #include "shell/Shell_State.h"
 
+#include "link/Link_Services.h"
+#include <QCoreApplication>
+
 #include "calibration/TForm_Lambda.h"
 #include "calibration/TForm_RPM.h"
 #include "calibration/TForm_RPM_Scaler.h"
@@ -128,6 +131,18 @@ void Destroy_All_Windows()
     Drop(Form_OG_Input);
     Drop(Form_Sim);
     Drop(Form_OstrelGAS);
+}
+
+void Main_Block_Start(const std::string& first_argument)
+{
+    State& s = state();
+    s.Command_Line_Arg = first_argument;
+    s.Application_Title = First_Application_Title;
+    QCoreApplication::setApplicationName(QString::fromLatin1(First_Application_Title));
+    Create_All_Windows();
+    if (Errors_Show_Requested(s.Command_Line_Arg))
+        comm::Log_TxRx_Error(0, 0, 0, 0);
+    Form_OstrelGAS->Startup_After_Create();
 }
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The program's windows, one instance each, reached through these globals once created.
 
 namespace shell { class TForm_OstrelGAS; class TForm_MSG; class TForm_Font; class TForm_NY; class TForm_Color; }
@@ -40,5 +41,9 @@ void Destroy_All_Windows();
 // Object names of the created windows, in creation order.
 const char* const* Window_Order();
 int Window_Count();
+
+// The entry up to the message loop: the first argument kept, the first title, the 22 windows, the
+// error window when the argument asks for it, then the start-up after creation.
+void Main_Block_Start(const std::string& first_argument);
 
 } // namespace shell

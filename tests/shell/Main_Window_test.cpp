@@ -1,5 +1,7 @@
 #include "calibration/TabSheet_AutoCalibration.h"
 #include "link/Link_State.h"
+#include "link/TForm_OG_Error.h"
+#include "link/TxRx_Error_Log.h"
 #include "shell/OstrelMSG_Class.h"
 #include "shell/Param_File.h"
 #include "shell/Settings_Class.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,12 +178,14 @@ TEST_F(Main_Window, ShutdownWritesWhatTheSettingsAsk)
         ASSERT_TRUE(f.Find("Secret_Key"));
         EXPECT_EQ(f.Param_Value, "");
         EXPECT_EQ(f.Find("Page_Number"), c.page_number);
-        if (c.page_number && !c.many_keys)
+        if (c.page_number && !c.many_keys) {
             EXPECT_EQ(f.Param_Value, "3");
-        if (!c.many_keys)
+        }
+        if (!c.many_keys) {
             EXPECT_EQ(f.Param_Keys.size(), c.page_number ? 3u : 2u);
-        else
+        } else {
             EXPECT_GT(f.Param_Keys.size(), 3u);
+        }
         EXPECT_EQ(shell::Settings().Service_View, 0);
         EXPECT_EQ(shell::Settings().TxRx_Error_Logging, 0);
         shell::Destroy_All_Windows();
@@ -254,18 +259,50 @@ TEST_F(Main_Window, NewCarPanelHoldsBackRescaling)
     EXPECT_TRUE(w->Timer_Resize.isActive());
 }
 
-TEST(Command_Line, ErrorWindowOnlyForTheExactCode)
+// The first argument through the real entry: the error window with its opening entry only for the
+// exact code with "_Errors_Show", with or without a settings file; the service flags only with one.
+TEST_F(Main_Window, CommandLineAccessCode)
 {
     const struct {
         const char* arg;
-        bool show;
+        bool settings_file;
+        int service_view;
+        int logging;
+        bool error_window;
     } cases[] = {
-        {"Kirdel5381_Errors_Show", true}, {"Kirdel5381", false},       {"Kirdel5381_Errors", false},
-        {"kirdel5381_Errors_Show", false}, {"Kirdel5381_errors_show", false}, {"", false},
-        {"Kirdel5381_Errors_Show ", false},
+        {"Kirdel5381", true, 1, 1, false},
+        {"Kirdel5381_Errors", true, 0, 1, false},
+        {"Kirdel5381_Errors_Show", true, 0, 1, true},
+        {"Kirdel5381_Errors_Show", false, 0, 0, true},
+        {"Kirdel5381", false, 0, 0, false},
+        {"kirdel5381", true, 0, 0, false},
+        {"Kirdel5381_errors_show", true, 0, 0, false},
+        {"Kirdel5381_Errors_Show ", true, 0, 0, false},
+        {"", true, 0, 0, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(shell::Errors_Show_Requested(c.arg), c.show) << c.arg;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arg) + (c.settings_file ? " with settings file" : " without settings file"));
+        SetUp();
+        comm::Error_Log().Reset();
+        if (c.settings_file)
+            Write_Settings("Search_Port False\r\n");
+        else
+            std::remove(dir.Path(Ini()).c_str());
+        shell::Main_Block_Start(c.arg);
+        EXPECT_EQ(shell::state().Command_Line_Arg, c.arg);
+        EXPECT_EQ(shell::Settings().Service_View, c.service_view);
+        EXPECT_EQ(shell::Settings().TxRx_Error_Logging, c.logging);
+        EXPECT_EQ(Form_OG_Error->isVisible(), c.error_window);
+        // The opening entry goes to the log file in the start folder.
+        EXPECT_EQ(dir.Exists(comm::TxRx_Log_File_Name), c.error_window);
+        std::remove(dir.Path(comm::TxRx_Log_File_Name).c_str());
+        // The error window comes after the 22 windows and before the link starts.
+        if (c.error_window) {
+            EXPECT_LT(Step_Index("Create TForm_Color"), Step_Index("Log_TxRx_Error 0"));
+            EXPECT_LT(Step_Index("Log_TxRx_Error 0"), Step_Index("Startup_After_Create"));
+        }
+        shell::Destroy_All_Windows();
+    }
 }
 
 } // namespace
