@@ -6,7 +6,20 @@
 #include "shell/Show_Message.h"
 #include "shell/Text_Helpers.h"
 #include "shell/Translate.h"
+#include "shell/TForm_OstrelGAS.h"
+#include "shell/TabSheet_About.h"
+#include "shell/TabSheet_Settings.h"
+#include "shell/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -693,6 +706,149 @@ TEST(Settings_Helpers, ColourTexts)
         EXPECT_EQ(Text_To_Color(c.text, color), c.ok) << c.text;
         EXPECT_EQ(color, c.color) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
+
+// The whole program started in a temporary start folder, as the main window does it.
+class Settings_Page : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+
+    void SetUp() override
+    {
+        reset_state();
+        Reset_Settings();
+        reset_translation_state();
+        dir.Write("Language/Testlang.lng", "Drovan test language\r\n"
+                                           "TabSheet_General Allgemein\r\nTabSheet_Settings Einstellungen\r\n"
+                                           "GroupBox_Language Sprache\r\nLabel_English_Menu Englisches Menue\r\n"
+                                           "Panel_ConnectStatus_Not_Connect Getrennt\r\n");
+    }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        Reset_Settings();
+        reset_translation_state();
+    }
+    void Start(const std::string& settings_text)
+    {
+        dir.Write(Exe_Base() + ".ini", settings_text);
+        shell::Create_All_Windows();
+    }
+    static QString Tab(int i) { return Form_OstrelGAS->PageControl_OstrelGAS->tabText(i); }
+};
+
+TEST_F(Settings_Page, ChoosingALanguageReCaptionsTheMainWindowAtOnce)
+{
+    Start("Full_Screen False\r\n");
+    TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
+    QComboBox* box = page->ComboBox_Language;
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), "Testlang");
+    EXPECT_EQ(Tab(0), "F1 General");
+    EXPECT_FALSE(page->CheckBox_English_Menu->isVisibleTo(page)) << "no English menu while the language is English";
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* language;
+        const char* tab_general;
+        const char* group_language;
+    } steps[] = {
+        {"choose it", [&] { box->setCurrentIndex(1); page->ComboBox_LanguageChange(); }, "Testlang", "F1 Allgemein", "Sprache"},
+        // The English menu puts the tabs back in English; the page's own captions keep the language.
+        {"English menu", [&] { page->Label_English_MenuClick(); }, "Testlang", "F1 General", "Sprache"},
+        // A typed name in other capitals selects the language, as typed, and ends the English menu.
+        {"typed", [&] { box->setEditText("TESTLANG"); page->ComboBox_LanguageChange(); }, "TESTLANG", "F1 Allgemein", "Sprache"},
+        {"unknown name", [&] { box->setEditText("Klingon"); page->ComboBox_LanguageChange(); }, "TESTLANG", "F1 Allgemein", "Sprache"},
+        {"back to English", [&] { box->setCurrentIndex(0); page->ComboBox_LanguageChange(); }, "English", "F1 General", "Language"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(Settings().Language, s.language);
+        EXPECT_EQ(Tab(0), s.tab_general);
+        EXPECT_EQ(page->GroupBox_Language->title(), s.group_language);
+        EXPECT_EQ(box->currentText().toStdString(), s.language);
+    }
+    // Texts the language file lacks come in English.
+    EXPECT_EQ(Tab(1), "F2 Config");
+}
+
+TEST_F(Settings_Page, EnglishMenuFollowsItsBoxAndItsLabel)
+{
+    Start("Full_Screen False\r\nLanguage Testlang\r\n");
+    TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
+    EXPECT_EQ(Tab(6), "F7 Einstellungen");
+    EXPECT_TRUE(page->CheckBox_English_Menu->isVisibleTo(page));
+    page->CheckBox_English_Menu->click();
+    EXPECT_EQ(Settings().English_Menu, 1);
+    EXPECT_EQ(Tab(6), "F7 Settings");
+    page->Label_English_MenuClick();
+    EXPECT_FALSE(page->CheckBox_English_Menu->isChecked());
+    EXPECT_EQ(Settings().English_Menu, 0);
+    EXPECT_EQ(Tab(6), "F7 Einstellungen");
+}
+
+TEST_F(Settings_Page, StartUpShowsTheServiceViewsAndTheDealerBoxes)
+{
+    const struct {
+        const char* settings;
+        bool service;
+        bool firm;
+        bool tech;
+    } cases[] = {
+        {"Secret_Key Kirdel5381\r\nFirm_Box_Show True\r\nFirm_Box_Name Dealer\r\nFirm_Phone Tel.: 1\r\n", true, true, false},
+        {"Tech_Box_Show True\r\nTech_Box_Name tech@dealer\r\n", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SetUp();
+        Start(std::string("Full_Screen False\r\n") + c.settings);
+        TabSheet_About* about = Form_OstrelGAS->TabSheet_About;
+        EXPECT_EQ(about->Edit_Tx_buf->isVisibleTo(about), c.service);
+        EXPECT_EQ(about->Edit_Rx_Error_byte->isVisibleTo(about), c.service);
+        EXPECT_EQ(about->GroupBox_About_OstrelAddress->isVisibleTo(about), c.firm);
+        EXPECT_EQ(about->GroupBox_About_Technic->isVisibleTo(about), c.tech);
+        if (c.firm) {
+            EXPECT_EQ(about->GroupBox_About_OstrelAddress->title(), "Dealer");
+            EXPECT_EQ(about->Label_About_Phone->text(), "Tel.: 1");
+        }
+        if (c.tech)
+            EXPECT_EQ(about->Label_About_Technic_Email->text(), "tech@dealer");
+        shell::Destroy_All_Windows();
+    }
+}
+
+TEST_F(Settings_Page, PriorityBoxShowsTheClassInForceAndMarksAChange)
+{
+    Priority_System saved = Priority_OS();
+    std::string in_force = "Normal";
+    Priority_OS().Set_Class = [&](const std::string& n) { in_force = n; };
+    Priority_OS().Read_Class = [&] { return in_force; };
+    Priority_OS().Raise_UI_Thread = [] {};
+    Start("Full_Screen False\r\nPriority Idle\r\n");
+    TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
+    QComboBox* box = page->ComboBox_Priority;
+    EXPECT_EQ(box->currentText(), "Idle") << "start-up shows the stored name";
+    EXPECT_EQ(in_force, "Normal") << "and does not apply it";
+    const QColor plain = QPalette().color(QPalette::Base);
+    EXPECT_NE(box->palette().color(QPalette::Base), plain);
+    box->setEditText("Quick");
+    page->ComboBox_PriorityChange();
+    EXPECT_EQ(box->currentText(), "Normal");
+    box->setEditText("High");
+    page->Button_INI_PriorityClick();
+    EXPECT_EQ(in_force, "High");
+    EXPECT_EQ(Settings().Priority, "High");
+    EXPECT_EQ(box->palette().color(QPalette::Base), plain);
+    Priority_OS() = saved;
 }
 
 } // namespace
