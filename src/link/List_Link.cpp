@@ -448,13 +448,14 @@ void List_Protocol_Class::Decode_Live()
 {
     State& s = state();
     List_State& l = list_state();
-    // The controller reports with bit 0x10 of byte 6 that it saved data in its memory. Read before
-    // the decoder, which may turn the reply's words around in place.
-    const uint8_t status = s.Rx_Expected_Length > 6 ? s.Receive_Buf[6] : 0;
     if (l.Hooks.Decode_Live_Data)
         l.Hooks.Decode_Live_Data();
     else
         Run_Live_Data_Pass();
+    // The controller reports with bit 0x10 of status byte B that it saved data in its memory. Read
+    // after the pass: from 4.00 the words come low byte first and the pass has turned them round
+    // in the reply, so byte 6 is the status byte only now (before, it is the gas temperature code).
+    const uint8_t status = s.Rx_Expected_Length > 6 ? s.Receive_Buf[6] : 0;
     if ((status & 0x10) && !(l.Last_Live_Status & 0x10)) {
         l.Map_Reread_Flag = 1;
         l.Save_Report_Flag = 1;

@@ -1,6 +1,7 @@
 #include "support/Fake_List.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace test_support {
 
@@ -237,7 +238,11 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
     case '#': {
         Bytes live(id.Live_Length, 0);
         if (live.size() > 4)
-            live[4] = live_status_;
+            live[4] = live_status_; // status byte B, frame byte 6
+        // From 4.00 every word of the live block goes low byte first.
+        if (Low_First())
+            for (size_t j = 0; j + 1 < live.size(); j += 2)
+                std::swap(live[j], live[j + 1]);
         return Frame('#', live);
     }
     case '$': return Config_Reply();
