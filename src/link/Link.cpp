@@ -1,10 +1,15 @@
 #include "link/Link.h"
 
 #include "link/Comm_Request.h"
+#include "link/Link_Connection.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_State.h"
 #include "shell/Settings_Class.h"
+#include "shell/Show_Message.h"
+#include "shell/Translate.h"
 
 #include <QtGlobal>
 
@@ -34,6 +39,26 @@ void Call(const std::function<void()>& hook)
         hook();
 }
 
+// Colour slots of the status labels.
+constexpr int Port_Open_Slots[2] = {32, 33};
+constexpr int Port_Closed_Slots[2] = {34, 35};
+constexpr int Linked_Slots[2] = {36, 37};
+constexpr int Not_Linked_Slots[2] = {48, 49};
+constexpr int Kind_Text_Key = 7;
+constexpr uint32_t Red = 255;
+
+void Port_Status(const int (&slots)[2])
+{
+    if (hooks().Show_Port_Status)
+        hooks().Show_Port_Status(shell::Settings().Port_Name, slots[0], slots[1]);
+}
+
+void Connect_Status(const std::string& text, const int (&slots)[2])
+{
+    if (hooks().Show_Connect_Status)
+        hooks().Show_Connect_Status(text, slots[0], slots[1]);
+}
+
 bool Service_Texts_On()
 {
     const shell::Settings_Class& s = shell::Settings();
@@ -61,6 +86,28 @@ std::string Hex_Dump(const uint8_t* bytes, int count)
         out += digits[bytes[i] & 0x0F];
     }
     return out;
+}
+
+std::string Watchdog_Message_Key(uint8_t header, uint8_t command)
+{
+    if (header == List_Protocol) {
+        if (command == '"')
+            return "Error_CFG_Transmitt";
+        if (command == '$' || command == '%' || command == '+' || command == ',')
+            return "Error_CFG_Receiv";
+        if (command >= '1' && command <= '4')
+            return "Error_Data_Transmitt";
+    } else if (header == Block_Protocol) {
+        if (command == '"' || (command >= 'A' && command <= '_'))
+            return "Error_CFG_Transmitt";
+        if (command == '$' || command == '+' || command == ',')
+            return "Error_CFG_Receiv";
+        if (command == '%')
+            return "Error_CLB_Receiv";
+        if (command >= 'a' && command <= 0x7F)
+            return "Error_CLB_Transmitt";
+    }
+    return {};
 }
 
 Link::Link(QObject* parent) : QObject(parent)
@@ -93,6 +140,8 @@ Link::~Link()
     ComPort.OnAfterClose = nullptr;
     ComPort.OnRxChar = nullptr;
     ComPort.Close_Port();
+    if (Protocols_Installed)
+        Remove_Link_Protocols();
     if (Active_Link == this)
         Active_Link = nullptr;
 }
@@ -116,6 +165,14 @@ void Link::Log(int kind, int computed_sum, int received_sum, int expected, int r
 {
     if (shell::Settings().TxRx_Error_Logging)
         Log_TxRx_Error(kind, computed_sum, received_sum, expected, received);
+}
+
+void Link::Message(const std::string& key)
+{
+    if (hooks().Show_Message)
+        hooks().Show_Message(Kind_Text_Key, key, Red);
+    else
+        shell::Show_Message(Kind_Text_Key, key, Red);
 }
 
 void Link::Queue_Tx_Frame()
@@ -335,10 +392,61 @@ void Link::Timer_ConnectTimer()
         hooks().Timer_ConnectTimer();
         return;
     }
-    // Until the watchdog is filled in: identify again.
+    State& s = state();
+    if (shell::Settings().Service_View && hooks().Service_View_Changed)
+        hooks().Service_View_Changed(2);
     Timer_Sending.stop();
-    state().Request_Code = 0;
-    Start_Connect_Program();
+    s.Request_Code = 0;
+    Log(11, 0, 0, 0, 0);
+    if (s.Link_Up_Flag) {
+        // The link is torn down and identification starts again.
+        ComPortAfterOpen();
+    } else if (!(hooks().Loader_Active && hooks().Loader_Active())) {
+        Start_Connect_Program();
+        Send_Identify();
+    }
+    if (!s.Watchdog_Report_Latch) {
+        s.Watchdog_Report_Latch = 1;
+        // The interrupted transfer is named by the last frame sent.
+        const std::string key = Watchdog_Message_Key(s.Sending_Buf[0], s.Sending_Buf[1]);
+        if (!key.empty()) {
+            Message(key);
+            s.Watchdog_Report_Latch = 0;
+            Call(hooks().Watchdog_Report);
+        }
+    }
+    Log(12, 0, 0, 0, 0);
+}
+
+void Link::Link_Established()
+{
+    State& s = state();
+    Timer_On(Timer_Check_Tx);
+    s.Link_Up_Flag = 1;
+    Timer_On(Timer_Connect);
+    // A watchdog firing without a message while the link was down must not silence the reports
+    // of this link's failed transfers.
+    s.Watchdog_Report_Latch = 0;
+    Connect_Status(configuration::state().Configuration.Program_Name, Linked_Slots);
+    Call(hooks().Link_Quality_Stop);
+    if (hooks().Enable_Link_Controls)
+        hooks().Enable_Link_Controls(true);
+    Call(hooks().Link_Established);
+}
+
+void Link::Link_Lost()
+{
+    State& s = state();
+    s.Link_Up_Flag = 0;
+    Timer_Connect.stop();
+    if (hooks().Show_Connect_Status)
+        Connect_Status(shell::Translate_Once("Panel_ConnectStatus_Not_Connect"), Not_Linked_Slots);
+    Call(hooks().Link_Quality_Stop);
+    if (hooks().Enable_Link_Controls)
+        hooks().Enable_Link_Controls(false);
+    s.Initial_Read_Flag = 0;
+    s.Request_Code = 0;
+    Call(hooks().Link_Lost);
 }
 
 void Link::ComPortAfterOpen()
@@ -351,8 +459,10 @@ void Link::ComPortAfterOpen()
         ComPortAfterClose();
         return;
     }
-    Call(hooks().Link_Lost);
+    Link_Lost();
     state().Port_Open_Flag = 1;
+    Port_Status(Port_Open_Slots);
+    Call(hooks().Clear_Status_Messages);
     Start_Connect_Program();
 }
 
@@ -367,7 +477,8 @@ void Link::ComPortAfterClose()
 
 void Link::Port_Closed_State()
 {
-    Call(hooks().Link_Lost);
+    Link_Lost();
+    Port_Status(Port_Closed_Slots);
     state().Port_Open_Flag = 0;
     Timer_Check_Tx.stop();
     Timer_Connect.stop();
@@ -383,6 +494,8 @@ void Link::Port_Lost_Restart()
     Port_Closed_State();
     if (!state().Port_Search_Flag)
         Start_Connect_Program();
+    Call(hooks().Link_Quality_Stop);
+    Call(hooks().Port_Search_Continue);
 }
 
 void Link::Start_Connect_Program()

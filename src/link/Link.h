@@ -20,6 +20,9 @@ inline constexpr int Check_Tx_Ms = 500;
 uint8_t Frame_Sum(const uint8_t* bytes, int count);
 // A blank and two upper-case hexadecimal digits per byte.
 std::string Hex_Dump(const uint8_t* bytes, int count);
+// The text key the watchdog reports for the last frame sent (header, command); empty when a
+// missing reply to that frame is no failed transfer (identify, live data).
+std::string Watchdog_Message_Key(uint8_t header, uint8_t command);
 
 class Link : public QObject {
     Q_OBJECT
@@ -49,12 +52,19 @@ public:
     void ComPortAfterOpen();
     void ComPortAfterClose();
 
-    // Recovery steps; each runs its hook when one is set, else the minimal step here.
+    // The controller is identified / lost: flags, clocks, status display, then the window side.
+    void Link_Established();
+    void Link_Lost();
+
+    // Recovery steps; each runs its hook when one is set, else the step here.
     void Port_Closed_State();
     void Port_Lost_Restart();
     void Start_Connect_Program();
     // Sets the port name to the stored Port_Name, closes, clears Port_Fault_Flag and opens.
     void Reopen_Stored_Port();
+
+    // Both protocols are bound to this link (Install_Link_Protocols).
+    bool Protocols_Installed = false;
 
     // Counters for diagnostics and measurements.
     uint64_t Accepted_Replies = 0;
@@ -64,6 +74,7 @@ private:
     void Timer_On(QTimer& timer);
     void Set_Interval(QTimer& timer, int ms);
     void Log(int kind, int computed_sum, int received_sum, int expected, int received);
+    void Message(const std::string& key);
 };
 
 } // namespace comm

@@ -2,7 +2,9 @@
 // Where the rest of the program plugs into the link: the reply handlers by header, the
 // per-reply page work, recovery steps and window updates. An empty hook is skipped (or, where
 // noted, replaced by the link's own minimal step), so each owner fills in only its own.
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace comm {
 
@@ -21,7 +23,21 @@ struct Link_Hooks {
     std::function<void()> Port_Lost_Restart;
     std::function<void()> Start_Connect_Program;
     std::function<void()> Timer_ConnectTimer;
+    // Window side of the link going down or up (the link's own flags and timers are set already).
     std::function<void()> Link_Lost;
+    std::function<void()> Link_Established;
+    std::function<void()> Link_Quality_Stop;
+    std::function<void(bool on)> Enable_Link_Controls;
+    // The status-message list emptied and the status panel hidden (the port has just opened).
+    std::function<void()> Clear_Status_Messages;
+    // Port search: Timer_Select_ComPort after a port fault (1000 ms, on with the Search_Port setting).
+    std::function<void()> Port_Search_Continue;
+    // The loader owns the port: the watchdog restarts nothing.
+    std::function<bool()> Loader_Active;
+    // The watchdog reported a failed transfer: transmit gauge hidden, the wizard steps back.
+    std::function<void()> Watchdog_Report;
+    // Messages of the link; empty: the program's message dialog.
+    std::function<void(int kind, const std::string& text, uint32_t color)> Show_Message;
     // Port search: the current port had its identify requests.
     std::function<void()> Try_Next_Port;
 
@@ -42,6 +58,9 @@ struct Link_Hooks {
     // (accepted), -1: texts only.
     std::function<void(int indicator)> Service_View_Changed;
     std::function<void()> Close_Main_Window;
+    // Link-state display: the port label and the controller label with their colour slots.
+    std::function<void(const std::string& text, int back_slot, int text_slot)> Show_Port_Status;
+    std::function<void(const std::string& text, int back_slot, int text_slot)> Show_Connect_Status;
 };
 
 Link_Hooks& hooks();

@@ -3,6 +3,8 @@
 #include "link/Live_Data.h"
 
 #include "link/Link.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
 #include "platform/Port_List.h"
@@ -11,10 +13,23 @@
 
 namespace comm {
 
+namespace {
+
+// The main window's link: bound to both protocols at its first use.
+Link* Bound_Link()
+{
+    Link* link = Link::Active();
+    if (link && !link->Protocols_Installed)
+        Install_Link_Protocols(*link);
+    return link;
+}
+
+} // namespace
+
 bool Open_Port()
 {
     shell::Log_Step("Open_Port");
-    Link* link = Link::Active();
+    Link* link = Bound_Link();
     if (!link)
         return false;
     link->ComPort.Open_Port();
@@ -49,14 +64,14 @@ void Search_Ports() { shell::Log_Step("Search_Ports"); }
 void Start_Connect_Program()
 {
     shell::Log_Step("Start_Connect_Program");
-    if (Link* link = Link::Active())
+    if (Link* link = Bound_Link())
         link->Start_Connect_Program();
 }
 
 void Send_Identify()
 {
     shell::Log_Step("Send_Identify");
-    if (Link* link = Link::Active())
+    if (Link* link = Bound_Link())
         link->Send_Identify();
 }
 
@@ -95,7 +110,11 @@ void Log_TxRx_Error(int kind, int computed_sum, int received_sum, int expected_l
 }
 void Show_Work_Mode() {}
 void Show_Level_Mode() {}
-void Enable_Link_Controls(bool) {}
+void Enable_Link_Controls(bool on)
+{
+    if (hooks().Enable_Link_Controls)
+        hooks().Enable_Link_Controls(on);
+}
 void Decode_Live_Data()
 {
     shell::Log_Step("Decode_Live_Data");

@@ -60,6 +60,8 @@ struct State {
     // Port search: set while ports are tried in turn; identify requests sent to the current one.
     uint8_t Port_Search_Flag = 0;
     uint8_t Identify_Tries = 0;
+    // The watchdog has fired without a message to show; it stays quiet until the link is up again.
+    uint8_t Watchdog_Report_Latch = 0;
 
     // Service-view texts of the last frames: count and " XX" per byte.
     std::string Edit_Tx_byte;
