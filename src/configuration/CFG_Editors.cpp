@@ -677,6 +677,17 @@ void Click_UpDown(std::string_view name, bool up)
     Last_Direction = 0;
 }
 
+void Change_UpDown(std::string_view name, int32_t position)
+{
+    Control_State& u = Ctl(UpDown_Name(name));
+    if (!u.Enabled || position == u.Position)
+        return;
+    Last_Direction = position > u.Position ? 1 : -1;
+    Set_Position(UpDown_Name(name), position);
+    Apply_Param_Editor(name);
+    Last_Direction = 0;
+}
+
 int32_t Apply_Edit_Text(std::string_view name, const std::string& text)
 {
     const std::string updown = UpDown_Name(name);

@@ -91,6 +91,9 @@ std::string Lambda_Volts_Text(int32_t raw);
 void Apply_Param_Editor(std::string_view name);
 // The up-down's arrow: position +- Increment kept in range, then the editor applies.
 void Click_UpDown(std::string_view name, bool up);
+// The up-down moved to a position by the widget (arrow, wheel or typed number): kept in range,
+// then the editor applies as for an arrow in that direction.
+void Change_UpDown(std::string_view name, int32_t position);
 // A text put into a buddy edit box: read as an integer; text that is not a number changes
 // nothing, a number beyond the range is taken as the nearest limit. Returns the applied position.
 int32_t Apply_Edit_Text(std::string_view name, const std::string& text);

@@ -6,6 +6,8 @@
 #include "link/Firmware_Features.h"
 #include "link/Link_State.h"
 #include "link/Value_Codecs.h"
+#include "shell/Show_Message.h"
+#include "shell/Translate.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +20,12 @@ namespace {
 using C = Configuration_Class;
 
 Configuration_Class& Cfg() { return state().Configuration; }
+
+// The message for a repaired configuration; a language file may translate it by its key.
+constexpr const char* Range_Repaired_Key = "Error_CFG_Range";
+constexpr const char* Range_Repaired_Text =
+    "Configuration values from the controller were out of range and have been set to their defaults";
+constexpr int Message_Kind_Text = 4;
 
 bool Fits(int32_t a, int32_t code, int shift)
 {
@@ -205,6 +213,29 @@ void Check_Field_Name(const Counted_Name_List& list, uint8_t default_index, std:
     }
 }
 
+namespace {
+
+// The map-saving period as its editor holds it for this controller: with the map-save count the
+// low 4 bits against the editor's 1..15; without it the whole byte, 1..255, as the service view
+// shows it. The designed 1..15 alone would "repair" the factory 100 at every read and write the
+// whole configuration back each time.
+void Check_Map_Period(int32_t& field)
+{
+    const Control_State& u = Ctl("UpDown_CFG_Period_Save_Map");
+    bool bad = false;
+    if (comm::state().Cap_Map_Save)
+        bad = field < 0 || field > 255 || (field & 0x0F) < std::max(u.Min, 1) || (field & 0x0F) > std::min(u.Max, 15) ||
+              (field >> 4) < 1;
+    else
+        bad = field < std::max(u.Min, 1) || field > 255;
+    if (bad) {
+        field = 100;
+        state().CFG_Errors_Flag = 1;
+    }
+}
+
+} // namespace
+
 void Check_CFG_Range()
 {
     State& s = state();
@@ -241,7 +272,7 @@ void Check_CFG_Range()
         if (!r.Gated || gate)
             Check_Field_Range(r.UpDown, r.Def, c.*r.Field);
     Check_Field_Name(s.RPM_Source_List, 5, c.RPM_Source);
-    Check_Field_Range("UpDown_CFG_Period_Save_Map", 100, c.Period_Save_Map);
+    Check_Map_Period(c.Period_Save_Map);
     Check_Field_Range("UpDown_CFG_SaveMap_TempVap", 50, c.SaveMap_TempVap);
     Check_Field_Name(s.Inject_Type_List, 1, c.Inject_Type);
     Check_Field_Range("UpDown_CFG_Inject_Range", 32, c.Inject_Range);
@@ -270,6 +301,14 @@ void Check_CFG_Range()
         c.Level_Type = Level_Type_Name(1);
         Ctl("ComboBox_CFG_Level_Type").Text = c.Level_Type;
         Apply_Level_Record(1);
+    }
+    // The repaired values go back to the controller by themselves; the fitter is told, so that a
+    // changed setting does not pass unnoticed.
+    if (s.CFG_Errors_Flag) {
+        std::string text = shell::Translate_Once(Range_Repaired_Key);
+        if (text.empty())
+            text = Range_Repaired_Text;
+        shell::Show_Message(Message_Kind_Text, text);
     }
 }
 

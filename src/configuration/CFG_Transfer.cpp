@@ -9,6 +9,7 @@
 #include "link/Firmware_Features.h"
 #include "link/Param_Controls.h"
 #include "link/Link_State.h"
+#include "link/List_Link.h"
 #include "shell/Settings_Class.h"
 #include "shell/Show_Message.h"
 #include "shell/Translate.h"
@@ -56,6 +57,8 @@ void Show_File_State()
     label.Text = key.empty() ? std::string() : shell::Translate_Once(key);
 }
 
+constexpr uint8_t List_Protocol_Header = 0x17;
+
 // Kind of the message dialog that shows the text of a key.
 constexpr int Kind_Text_Key = 7;
 constexpr uint32_t Red_Text = 0x0000FF;
@@ -95,7 +98,8 @@ void Begin_CFG_Transmit()
     comm::Block_State& b = comm::block_state();
     // The visibility before the write, so the status panel comes back when it ends.
     Transfer.Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
-    if (comm::state().Applied_Feature_Set != comm::Feature_Set_Kind::By_Version) {
+    // The List_Protocol's programs report their own progress: the gauge stays as it is there.
+    if (comm::state().Sending_Buf[0] != List_Protocol_Header) {
         comm::Start_Write_Run(Comm_Request_Write_Config, 32);
         Control_State& gauge = Ctl("Gauge_Transmit");
         gauge.Max = 32;
@@ -104,7 +108,6 @@ void Begin_CFG_Transmit()
         Ctl("Button_Input").Visible = false;
         Ctl("Panel_ErrorStatus").Visible = false;
     } else {
-        // The newer generation's programs report their own progress: the gauge stays as it is.
         comm::state().Request_Code = Comm_Request_Write_Config;
         b.CFG_Write_Kind = Comm_Request_Write_Config;
         b.CFG_Write_Step = 1;
@@ -250,6 +253,38 @@ void Connect_Block_Hooks()
         Ctl("Gauge_Transmit").Visible = false;
         Ctl("Panel_ErrorStatus").Visible = Transfer.Status_Shown_Flag != 0;
         Controls_Changed();
+    });
+}
+
+void Connect_List_Hooks()
+{
+    comm::List_Hooks& h = comm::list_state().Hooks;
+    auto fill = [](auto& hook, auto fn) {
+        if (!hook)
+            hook = fn;
+    };
+    fill(h.Show_CFG, [] { Show_CFG(); });
+    fill(h.Load_Car_Config_File, [] { Load_Car_Config_File(); });
+    fill(h.Save_Car_Config_File, [] { Save_Car_Config_File(); });
+    fill(h.GP_TempVap_Label_Enabled, [] { return Ctl_Enabled("Label_CFG_GP_TempVap"); });
+    fill(h.Inject_Auto_Label_Enabled, [] { return Ctl_Enabled("Label_CFG_Inject_Auto"); });
+    fill(h.GP_RPM_Petrol_Idle_Enabled, [] { return Ctl_Enabled("CheckBox_CFG_GP_RPM_Petrol_Idle"); });
+    fill(h.Service_Time_Block_Option, [] { return Ctl_Enabled("CheckBox_CFG_ST_Block_Gas"); });
+    fill(h.Limit_Influence, [](uint8_t letter) {
+        if (letter >= 138 && letter <= 141)
+            CFG_Limit_Infl_CollPress_S();
+        else if (letter >= 142 && letter <= 145)
+            CFG_Limit_Infl_CollPress_B();
+        else if (letter == 147)
+            CFG_Limit_Infl_DiffPress_S();
+        else if (letter == 148)
+            CFG_Limit_Infl_DiffPress_B();
+        else if (letter == 150)
+            CFG_Limit_Infl_TempGas_S();
+        else if (letter == 151)
+            CFG_Limit_Infl_TempGas_B();
+        else if (letter == 153)
+            CFG_Limit_Infl_Lambda();
     });
 }
 

@@ -44,5 +44,8 @@ void Stamp_Car_ID();
 
 // Fills the Block_Protocol sequencer's configuration hooks that are still empty.
 void Connect_Block_Hooks();
+// The same for the List_Protocol's programs: page display, car files, the editors' enabled
+// states their frames read, and the influence limits run before a factor is encoded.
+void Connect_List_Hooks();
 
 } // namespace configuration

@@ -99,6 +99,7 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     Page_Hooks().Controls_Changed = [this] { Sync_Controls(); };
     Page_Hooks().Main_Window_Enabled = [this] { return window()->isEnabled(); };
     Connect_Block_Hooks();
+    Connect_List_Hooks();
     // The controller's features switch this page's controls and choose the option order.
     comm::Identification_View& ident = comm::Identification_Hooks();
     Previous_Feature_Hook_ = ident.Enable_Feature_Controls;
@@ -152,13 +153,15 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     case Control_Kind::UpDown: {
         auto* sb = new QSpinBox(parent);
         sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        // A typed number counts once it is complete (Enter or leaving the box), not per digit.
+        sb->setKeyboardTracking(false);
         sb->setRange(s.Min, s.Max);
         sb->setSingleStep(s.Increment);
         const std::string editor = name.substr(std::string("UpDown_CFG_").size());
         connect(sb, &QSpinBox::valueChanged, this, [this, editor, name](int v) {
             if (Syncing_)
                 return;
-            Click_UpDown(editor, v > Ctl(name).Position);
+            Change_UpDown(editor, v);
             Sync_Controls();
         });
         w = sb;

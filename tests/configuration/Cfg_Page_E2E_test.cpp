@@ -8,10 +8,12 @@
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
+#include "link/Value_Codecs.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
+#include "shell/Show_Message.h"
 
 #include <QDir>
 
@@ -35,9 +37,16 @@ protected:
         shell::Settings().CFG_File_Name = "AB123.cfg";
         shell::Settings().Reply_Delay = 60;
         state().Car_File_Named_Flag = 1;
+        // Temperature code i stands for i - 40 degrees.
+        comm::reset_temperature_source();
+        std::vector<int16_t> table;
+        for (int i = 0; i < 1024; ++i)
+            table.push_back(int16_t(i * 10 - 400));
+        comm::temperature_source().Table.Set_Values(table);
+        comm::temperature_source().Warn = [](const std::string&) {};
 
         Fake_Identity id;
-        id.Version = "2.30";
+        id.Version = Version_Text();
         block = std::make_unique<Fake_Block>(id);
         fake = std::make_unique<Fake_Controller>(id);
         ASSERT_TRUE(fake->Ok());
@@ -66,7 +75,7 @@ protected:
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
         // An identified controller of the older generation; the conversation polls live data.
-        comm::state().Firmware_Version = 230;
+        comm::state().Firmware_Version = block->Version();
         comm::state().Link_Up_Flag = 1;
         comm::state().Sending_Buf[0] = 0x35;
         Show_CFG();
@@ -80,8 +89,11 @@ protected:
         fake.reset();
         comm::reset_hooks();
         comm::reset_block_state();
+        comm::reset_temperature_source();
         Cfg_Test::TearDown();
     }
+
+    virtual const char* Version_Text() const { return "2.30"; }
 
     bool Receive()
     {
@@ -222,6 +234,36 @@ TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
     EXPECT_TRUE(Cfg().GP_Time == before.GP_Time && Cfg().PG_RPM == before.PG_RPM);
     // No car file is written by a write that did not end.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
+}
+
+// A controller older than 2.10 sends values its editors cannot hold: the range check repairs
+// them, the fitter is told, and the repaired configuration goes back to the controller.
+class Cfg_Page_E2E_Old : public Cfg_Page_E2E {
+protected:
+    const char* Version_Text() const override { return "2.05"; }
+};
+
+TEST_F(Cfg_Page_E2E_Old, OutOfRangeValuesAreRepairedShownAndWrittenBack)
+{
+    shell::reset_message_state();
+    fake->With_Lock([&] {
+        block->Set_Letter('E', 99, block->Letter('E')[1]);  // 9.9 s gas-to-petrol time: above 5.0
+    });
+    ASSERT_TRUE(Receive());
+    EXPECT_EQ(Cfg().GP_Time, 10);
+    EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "1");
+    EXPECT_EQ(shell::message_state().Message_Kind, 4);
+    EXPECT_NE(shell::message_state().Message_Text.find("out of range"), std::string::npos);
+    // The next live reply starts the write-back of the repaired configuration.
+    ASSERT_TRUE(Wait_Until([&] { return Fake_Letter('E')[0] == 10; }, 8000));
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().CFG_Write_Chain_Flag == 0 && Last_Command() == '#'; }, 15000));
+    EXPECT_EQ(state().CFG_Errors_Flag, 0);
+
+    // A configuration within every limit is taken as it is, without a message.
+    shell::reset_message_state();
+    ASSERT_TRUE(Receive());
+    EXPECT_EQ(Cfg().GP_Time, 10);
+    EXPECT_EQ(shell::message_state().Message_Kind, 0);
 }
 
 } // namespace

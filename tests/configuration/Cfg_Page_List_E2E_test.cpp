@@ -1,0 +1,232 @@
+// The Configuration page against a List_Protocol controller, end to end: the page's own widgets
+// offscreen, the communication programs on the real link and port component, and the fake
+// controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
+#include "Cfg_Test_Fixture.h"
+
+#include "configuration/CFG_Transfer.h"
+#include "configuration/Configuration_Services.h"
+#include "configuration/Parameter_Table.h"
+#include "configuration/TabSheet_Configuration.h"
+#include "link/Block_Sequencer.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/List_Letters.h"
+#include "link/List_Link.h"
+#include "link/Value_Codecs.h"
+#include "support/Fake_List.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <memory>
+
+using namespace configuration;
+using namespace test_support;
+
+namespace {
+
+class Cfg_Page_List_E2E : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_block_state();
+        comm::Read_Codes() = comm::Read_Code_Memory();
+        shell::state().Start_Folder = folder.Root();
+        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
+        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
+        shell::Settings().CFG_File_Name = "AB123.cfg";
+        shell::Settings().Reply_Delay = 10;
+        state().Car_File_Named_Flag = 1;
+        // Temperature code i stands for i - 40 degrees.
+        comm::reset_temperature_source();
+        std::vector<int16_t> table;
+        for (int i = 0; i < 1024; ++i)
+            table.push_back(int16_t(i * 10 - 400));
+        comm::temperature_source().Table.Set_Values(table);
+        comm::temperature_source().Warn = [](const std::string&) {};
+
+        Fake_Identity id;
+        id.Generation = Fake_Generation::List;
+        id.Name = "Celvaro4";
+        id.Version = "4.50";
+        id.Config_Length = 128;
+        id.Map_Length = 36;
+        id.Injector_Length = 4;
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        list = std::make_unique<Fake_List>(id);
+        fake->Register(0x17, list->Protocol());
+        fake->Start();
+
+        page = std::make_unique<TabSheet_Configuration>();
+        link = std::make_unique<comm::Link>();
+        lp = &comm::Install_List_Protocol(*link);
+        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        comm::Remove_List_Protocol();
+        page.reset();
+        fake.reset();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_block_state();
+        comm::reset_temperature_source();
+        Cfg_Test::TearDown();
+    }
+
+    bool Wait_Polling(int ms = 5000)
+    {
+        const int polls = list->Frames('#');
+        return Wait_Until(
+            [&] {
+                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
+                       list->Frames('#') >= polls + 2;
+            },
+            ms);
+    }
+
+    void Press(const char* button)
+    {
+        auto* b = qobject_cast<QPushButton*>(page->Control(button));
+        ASSERT_TRUE(b);
+        b->click();
+    }
+    QSpinBox* Spin(const std::string& editor) { return qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_" + editor)); }
+    QString Text(const std::string& editor)
+    {
+        auto* e = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_" + editor));
+        return e ? e->text() : QString("?");
+    }
+    int Writes(uint8_t letter) { return list->Write_Counts()[letter]; }
+
+    Temp_Folder folder;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<TabSheet_Configuration> page;
+    std::unique_ptr<comm::Link> link;
+    comm::List_Protocol_Class* lp = nullptr;
+};
+
+TEST_F(Cfg_Page_List_E2E, ReceiveShowsTheControllersValues)
+{
+    // The controller's gas-to-petrol time changes behind the program's back.
+    list->Set_Letter('E', 25, list->Letter('E')[1]);
+    const int reads = list->Frames('$');
+    Press("Button_CFG_Receiv");
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Read_Config);
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(list->Frames('$'), reads + 1);
+    EXPECT_EQ(Cfg().GP_Time, 25);
+    EXPECT_EQ(Text("GP_Time"), "2.5");
+    EXPECT_EQ(Spin("GP_Time")->value(), 25);
+}
+
+// Arrow clicks with Transmit_Now on: the other letters' editors lock at once, one write of the
+// last value leaves when the 700 ms debounce ends, and everything unlocks a second later.
+TEST_F(Cfg_Page_List_E2E, QuickEditsLeaveAsOneWriteOfTheLastValue)
+{
+    shell::Settings().Transmit_Now = 1;
+    for (int clicks : {1, 3}) {
+        SCOPED_TRACE(clicks);
+        ASSERT_TRUE(Wait_Polling());
+        ASSERT_TRUE(Wait_Until([&] { return Spin("PG_Temper")->isEnabled(); }, 3000));
+        const int before = Writes('E');
+        const int32_t start = Cfg().GP_Time;
+        for (int i = 0; i < clicks; ++i)
+            Spin("GP_Time")->stepUp();
+        EXPECT_EQ(Cfg().GP_Time, start + clicks);
+        EXPECT_EQ(Text("GP_Time").toStdString(), Format_General((start + clicks) / 10.0));
+        EXPECT_EQ(comm::state().Pending_Param_Letter, 69);
+        EXPECT_FALSE(Spin("PG_Temper")->isEnabled());
+        Pump_Events(400);
+        EXPECT_EQ(Writes('E'), before) << "written before the debounce ended";
+        ASSERT_TRUE(Wait_Until([&] { return Writes('E') == before + 1; }, 3000));
+        EXPECT_EQ(list->Letter('E')[0], start + clicks);
+        ASSERT_TRUE(Wait_Until([&] { return Spin("PG_Temper")->isEnabled() && Spin("GP_Time")->isEnabled(); }, 3000));
+        EXPECT_EQ(Writes('E'), before + 1);
+    }
+}
+
+TEST_F(Cfg_Page_List_E2E, TransmitPutsTheWholePageIntoTheController)
+{
+    Spin("GP_Time")->setValue(15);
+    Spin("PG_RPM")->setValue(2000);
+    Spin("Inject_Range")->setValue(25);
+    ASSERT_EQ(Cfg().GP_Time, 15);
+    const int frames = list->Frames('2');
+    Press("Button_CFG_Transmitt");
+    ASSERT_TRUE(Wait_Until([&] { return list->Frames('2') > frames; }, 3000));
+    ASSERT_TRUE(Wait_Polling(8000));
+    const Configuration_Class sent = Cfg();
+    EXPECT_EQ(list->Letter('E')[0], 15);
+
+    // Read back into a spoilt model: the controller holds what the page showed.
+    Cfg().GP_Time = 40;
+    Cfg().PG_RPM = 700;
+    Cfg().Inject_Range = 30;
+    Press("Button_CFG_Receiv");
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Cfg().GP_Time, 15);
+    EXPECT_EQ(Cfg().PG_RPM, 2000);
+    EXPECT_EQ(Cfg().Inject_Range, 25);
+    // Every parameter the page shows came back as sent. The accelerator travels as a percent of
+    // the injector period and does not survive the round trip yet (reported to the link's owner).
+    for (const Param_Desc& r : Parameter_Table())
+        if (std::string_view(r.name) != "Inject_Accelerator")
+            EXPECT_EQ(r.field.Get_Int(Cfg()), r.field.Get_Int(sent)) << r.name;
+    EXPECT_EQ(Text("PG_RPM"), "2000");
+}
+
+TEST_F(Cfg_Page_List_E2E, SaveThenLoadThroughThePageButtons)
+{
+    Spin("GP_Time")->setValue(25);
+    const Configuration_Class saved = Cfg();
+    const QString path = QString::fromStdString(folder.Root() + "/Config/AB123.cfg");
+    Press("Button_CFG_Save");
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Save_CFG_File);
+    ASSERT_TRUE(Wait_Until([&] { return QFile::exists(path); }, 3000));
+    ASSERT_TRUE(Wait_Polling());
+
+    Spin("GP_Time")->setValue(40);
+    Spin("PG_Temper")->setValue(60);
+    Press("Button_CFG_Load");
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Load_CFG_File);
+    ASSERT_TRUE(Wait_Until([&] { return Cfg().GP_Time == 25; }, 3000));
+    EXPECT_EQ(Cfg().PG_Temper, saved.PG_Temper);
+    EXPECT_EQ(Text("GP_Time"), "2.5");
+    EXPECT_EQ(Spin("PG_Temper")->value(), saved.PG_Temper);
+}
+
+// The line goes dead while the whole configuration is being written: the model stays as the
+// page shows it and no car file appears.
+TEST_F(Cfg_Page_List_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
+{
+    Spin("GP_Time")->setValue(30);
+    const Configuration_Class before = Cfg();
+    const int frames = list->Frames('2');
+    Press("Button_CFG_Transmitt");
+    ASSERT_TRUE(Wait_Until([&] { return list->Frames('2') > frames; }, 3000));
+    fake->Go_Silent(true);
+    Pump_Events(2500);
+    EXPECT_EQ(Cfg().GP_Time, before.GP_Time);
+    EXPECT_EQ(Cfg().PG_RPM, before.PG_RPM);
+    EXPECT_EQ(Text("GP_Time"), "3");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
+}
+
+} // namespace
