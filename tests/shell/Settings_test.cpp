@@ -760,14 +760,15 @@ TEST_F(Settings_Page, ChoosingALanguageReCaptionsTheMainWindowAtOnce)
         const char* language;
         const char* tab_general;
         const char* group_language;
+        const char* status = nullptr;
     } steps[] = {
-        {"choose it", [&] { box->setCurrentIndex(1); page->ComboBox_LanguageChange(); }, "Testlang", "F1 Allgemein", "Sprache"},
+        {"choose it", [&] { box->setCurrentIndex(1); page->ComboBox_LanguageChange(); }, "Testlang", "F1 Allgemein", "Sprache", "Getrennt"},
         // The English menu puts the tabs back in English; the page's own captions keep the language.
         {"English menu", [&] { page->Label_English_MenuClick(); }, "Testlang", "F1 General", "Sprache"},
         // A typed name in other capitals selects the language, as typed, and ends the English menu.
         {"typed", [&] { box->setEditText("TESTLANG"); page->ComboBox_LanguageChange(); }, "TESTLANG", "F1 Allgemein", "Sprache"},
         {"unknown name", [&] { box->setEditText("Klingon"); page->ComboBox_LanguageChange(); }, "TESTLANG", "F1 Allgemein", "Sprache"},
-        {"back to English", [&] { box->setCurrentIndex(0); page->ComboBox_LanguageChange(); }, "English", "F1 General", "Language"},
+        {"back to English", [&] { box->setCurrentIndex(0); page->ComboBox_LanguageChange(); }, "English", "F1 General", "Language", "Disconnect"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -776,6 +777,9 @@ TEST_F(Settings_Page, ChoosingALanguageReCaptionsTheMainWindowAtOnce)
         EXPECT_EQ(Tab(0), s.tab_general);
         EXPECT_EQ(page->GroupBox_Language->title(), s.group_language);
         EXPECT_EQ(box->currentText().toStdString(), s.language);
+        if (s.status) {
+            EXPECT_EQ(Form_OstrelGAS->Label_ConnectStatus->text(), s.status) << "the link-down status too";
+        }
     }
     // Texts the language file lacks come in English.
     EXPECT_EQ(Tab(1), "F2 Config");
@@ -820,8 +824,9 @@ TEST_F(Settings_Page, StartUpShowsTheServiceViewsAndTheDealerBoxes)
             EXPECT_EQ(about->GroupBox_About_OstrelAddress->title(), "Dealer");
             EXPECT_EQ(about->Label_About_Phone->text(), "Tel.: 1");
         }
-        if (c.tech)
+        if (c.tech) {
             EXPECT_EQ(about->Label_About_Technic_Email->text(), "tech@dealer");
+        }
         shell::Destroy_All_Windows();
     }
 }
