@@ -8,6 +8,8 @@
 #include "configuration/TabSheet_Configuration.h"
 
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSpinBox>
 
 #include <memory>
@@ -290,4 +292,40 @@ TEST_F(Cfg_Page_Editors, OffscreenPageEditsAndWritesOneLetter)
     page->Select_CFG_Option(11);
     page->Step_CFG_Option('D');
     EXPECT_EQ(page->CFG_Option_Current(), 13);
+}
+
+namespace {
+void Key(QWidget* w, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+} // namespace
+
+// Typing into an up-down of the page: text, nothing or a number beyond the range leaves the model
+// with a valid value that the edit shows.
+TEST_F(Cfg_Page_Editors, TypedInputIntoThePageKeepsAValidValue)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    Show_CFG();
+    auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Delay"));
+    auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Delay"));
+    ASSERT_TRUE(spin && edit);
+    const struct {
+        const char* typed;
+        int32_t expected;
+    } cases[] = {{"abc", 5}, {"", 5}, {"30", 30}, {"-4", 30}, {"99", 9}, {"12x", 12}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.typed);
+        spin->selectAll();
+        Key(spin, Qt::Key_Delete);
+        for (const QChar c : QString(t.typed))
+            Key(spin, c.toUpper().unicode(), c);
+        Key(spin, Qt::Key_Return);
+        EXPECT_EQ(Cfg().PG_Delay, t.expected);
+        EXPECT_EQ(spin->value(), t.expected);
+        EXPECT_EQ(edit->text().toStdString(), std::to_string(t.expected));
+    }
 }
