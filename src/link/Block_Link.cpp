@@ -1,6 +1,13 @@
 #include "link/Block_Link.h"
 
+#include <QTimer>
+
 #include <span>
+#include <string>
+
+#include "configuration/CFG_Editors.h"
+#include "configuration/Car_Config_File.h"
+#include "configuration/Configuration_State.h"
 
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
@@ -8,6 +15,8 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
+#include "platform/File_System.h"
+#include "shell/Translate.h"
 
 namespace comm {
 
@@ -48,6 +57,23 @@ void Install_Block_Protocol(Link& link)
     });
     Fill(b.Decode_Live_Data, [] { Run_Live_Data_Pass(); });
     Fill(b.Start_Connect_Program, [l] { l->Start_Connect_Program(); });
+    Fill(b.Post, [l](std::function<void()> job) { QTimer::singleShot(0, l, std::move(job)); });
+    // Car files come from Windows installations: the name is matched without regard to case.
+    Fill(b.File_Exists, [](const std::string& path) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return platform::File_Exists(path);
+        return platform::File_Exists(platform::Find_File_No_Case(path.substr(0, slash), path.substr(slash + 1)));
+    });
+    Fill(b.Ask_CFG_OverWrite, [] { configuration::Ask_CFG_OverWrite(); });
+    Fill(b.Show_Car_File_State, [] {
+        std::string key;
+        bool visible = false;
+        uint32_t color = 0;
+        configuration::Car_File_State_Text(configuration::state().Configuration.Car_File_Base, key, visible, color);
+        configuration::Control_State& label = configuration::Ctl("Label_Car_File");
+        label.Visible = visible;
+        label.Text = key.empty() ? std::string() : shell::Translate_Once(key);
+    });
     hooks().Reply_Sequencer = [] {
         const State& s = state();
         Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);

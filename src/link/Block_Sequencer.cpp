@@ -315,13 +315,50 @@ void Start_Write_Run(uint8_t code, int32_t gauge_max)
     Call(b.Hooks.Gauge_Progress, 0, gauge_max);
 }
 
+namespace {
+
+// After a write with the car number changed: the overwrite question, then, when the file now
+// names another car, its number goes to the controller first (and the configuration is read
+// back); the car file is saved either way.
+void Car_File_Question()
+{
+    Block_State& b = block_state();
+    b.Car_File_Question_Pending = 0;
+    Call(b.Hooks.Ask_CFG_OverWrite);
+    auto& cs = configuration::state();
+    const std::string& name = shell::Settings().CFG_File_Name;
+    const size_t dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const int32_t v = Version();
+    if ((v >= 220 && base != cs.Configuration.Car_File_Base) || (v >= 155 && v <= 199)) {
+        b.Car_Name_Index = 0;
+        b.CFG_Write_Kind = 0;
+        cs.Configuration.Car_File_Base = base;
+        Call(b.Hooks.Show_Car_File_State);
+        // The car number goes out at the next reply, in place of the live request.
+        state().Request_Code = 17;
+    }
+    Call(b.Hooks.Save_Car_Config_File);
+}
+
+} // namespace
+
 void Request_Live_Data()
 {
     Block_State& b = block_state();
     b.CFG_Write_Step = 0;
     Queue(Read_Request(block_cmd::Live, state().Live_Block_Length));
     auto& cs = configuration::state();
-    if (cs.Car_File_Named_Flag && state().CFG_Unsaved_Flag) Call(b.Hooks.Save_Car_Config_File);
+    if (!cs.Car_File_Named_Flag || !state().CFG_Unsaved_Flag || b.Car_File_Question_Pending) return;
+    const auto& set = shell::Settings();
+    if (cs.Car_Number_Changed_Flag && set.Transmit_Now && b.Hooks.File_Exists &&
+        b.Hooks.File_Exists(set.CFG_File_Path + "/" + set.CFG_File_Name)) {
+        b.Car_File_Question_Pending = 1;
+        if (b.Hooks.Post) b.Hooks.Post([] { Car_File_Question(); });
+        else Car_File_Question();
+        return;
+    }
+    Call(b.Hooks.Save_Car_Config_File);
 }
 
 void Request_Config_Block() { Queue(Read_Request(block_cmd::Config, state().Config_Block_Length)); }

@@ -63,6 +63,11 @@ struct Block_Hooks {
     std::function<void()> Write_Run_Interrupted;   // a live request ended a run before its end
     std::function<void()> Restart_Timer_Cut_Off;
     std::function<void()> Log_Unserved_Code;
+    // Runs a job after the reply's step has ended (a question box must not open inside it);
+    // empty: at once.
+    std::function<void(std::function<void()>)> Post;
+    std::function<void()> Ask_CFG_OverWrite;    // may choose another car file
+    std::function<void()> Show_Car_File_State;  // Label_Car_File for the new car number
 };
 
 // State of the conversation (the link's globals of this protocol).
@@ -72,6 +77,7 @@ struct Block_State {
     uint8_t CFG_Write_Kind = 0;
     int32_t Car_Name_Index = 0;
     uint8_t Map_After_CFG_Flag = 0;
+    uint8_t Car_File_Question_Pending = 0;  // the overwrite question waits to be asked
     int32_t Controller_Car_ID = 0;
     uint8_t Map_Button_Down = 0;        // Button_CLB_Mapa
     uint8_t Gas_Fors_Down[8] = {};      // Button_Gas_Fors1..8

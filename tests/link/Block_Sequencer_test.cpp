@@ -336,3 +336,68 @@ TEST_F(Sequencer_Test, Map_And_Factor_Frames_Carry_The_Map)
 }
 
 } // namespace
+
+namespace {
+
+// After an edit with the car number changed and Transmit_Now on, the next live request asks
+// whether to overwrite the car file (after the reply's step), sends the file's car number when it
+// names another car, and saves the file.
+TEST_F(Sequencer_Test, Changed_Car_Number_Asks_Then_Sends_It)
+{
+    struct Case {
+        const char* what;
+        int version;
+        bool transmit_now, changed, exists;
+        const char* chosen_file;  // the file the question leaves chosen
+        int asks;
+        const char* sent;         // after the live request
+    } cases[] = {
+        {"other car", 230, true, true, true, "XY99.cfg", 1, "--------$"},
+        {"same car", 230, true, true, true, "AB12.cfg", 1, "#"},
+        {"SL model sends it always", 170, true, true, true, "AB12.cfg", 1, "--------$"},
+        {"below 2.20 no car number", 210, true, true, true, "XY99.cfg", 1, "#"},
+        {"no immediate write", 230, false, true, true, "XY99.cfg", 0, "#"},
+        {"number unchanged", 230, true, false, true, "XY99.cfg", 0, "#"},
+        {"no file yet", 230, true, true, false, "XY99.cfg", 0, "#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        state().Firmware_Version = c.version;
+        auto& cs = configuration::state();
+        cs.Car_File_Named_Flag = 1;
+        cs.Car_Number_Changed_Flag = c.changed ? 1 : 0;
+        cs.Configuration.Car_File_Base = "AB12";
+        state().CFG_Unsaved_Flag = 1;
+        shell::Settings().Transmit_Now = c.transmit_now;
+        shell::Settings().CFG_File_Name = "AB12.cfg";
+        int asks = 0, saves = 0;
+        std::vector<std::function<void()>> posted;
+        Block_Hooks& h = block_state().Hooks;
+        h.File_Exists = [&](const std::string&) { return c.exists; };
+        h.Post = [&](std::function<void()> job) { posted.push_back(std::move(job)); };
+        h.Ask_CFG_OverWrite = [&] {
+            ++asks;
+            shell::Settings().CFG_File_Name = c.chosen_file;
+        };
+        h.Save_Car_Config_File = [&] {
+            ++saves;
+            state().CFG_Unsaved_Flag = 0;
+        };
+        Answer(Read_Request('#', 36));
+        Answer(Read_Request('#', 36));  // a second reply before the question was asked
+        EXPECT_EQ(asks, 0);
+        for (auto& job : posted) job();
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(posted.size(), size_t(c.asks));
+        const std::string expected = c.sent;
+        EXPECT_EQ(Run(int(expected.size())), expected);
+        if (expected.size() > 1) {
+            EXPECT_EQ(cs.Configuration.Car_File_Base, std::string(c.chosen_file).substr(0, 4));
+            EXPECT_EQ(block_state().Car_Name_Index, 8);
+        }
+    }
+}
+
+} // namespace
