@@ -15,6 +15,9 @@
 
 #include <QDir>
 
+#include <string_view>
+#include <vector>
+
 namespace configuration {
 
 namespace {
@@ -27,12 +30,6 @@ constexpr int Page_Calibration = 2;
 constexpr size_t Max_File_Name = 128;
 
 shell::Param_File_Class& File() { return shell::Param_File(); }
-
-bool Car_ID_Kept_By_Firmware()
-{
-    int32_t fw = comm::state().Firmware_Version;
-    return fw >= 220 || (fw >= 155 && fw <= 199);
-}
 
 // A text of the language catalogue, or the built-in words when the catalogue has none.
 std::string Text_Or(const std::string& key, const char* english)
@@ -50,6 +47,39 @@ void Report(const std::string& text)
 void Report_Unsafe_Name(const std::string& file)
 {
     Report(Text_Or("Error_CFG_File_Name", "The car number cannot be used as a file name:") + " \"" + file + "\"");
+}
+
+// Keys of the last configuration read whose numbers lay outside what their editors allow, with
+// the value found; such a number is not taken, as if it were malformed.
+std::vector<std::string> Out_Of_Limits;
+
+// The limits a number read from a file must keep. The map-saving period is one byte whose high
+// half may hold the save count, so its editor's narrow range does not apply to the stored value.
+bool Within_Limits(const Param_Desc& row, int32_t value, const Configuration_Class& c)
+{
+    if (!row.has_limits)
+        return true;
+    if (std::string_view(row.name) == "Period_Save_Map")
+        return value >= 1 && value <= 255;
+    return value >= Param_Min(row, c) && value <= Param_Max(row, c);
+}
+
+void Report_Out_Of_Limits()
+{
+    if (Out_Of_Limits.empty())
+        return;
+    std::string list;
+    for (const std::string& k : Out_Of_Limits)
+        list += (list.empty() ? "" : ", ") + k;
+    Out_Of_Limits.clear();
+    Report(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") + " " +
+           list);
+}
+
+bool Car_ID_Kept_By_Firmware()
+{
+    int32_t fw = comm::state().Firmware_Version;
+    return fw >= 220 || (fw >= 155 && fw <= 199);
 }
 
 // A value line cannot carry a line break (it would start a new entry) nor "{" (it starts the
@@ -221,11 +251,15 @@ void Load_Param_Key(const Param_Desc& row)
         uint8_t n = static_cast<uint8_t>(f.Param_Int & 0xFF);
         if (read && n >= 4 && n <= 8)
             Set_Inject_Num(n);
+        else if (read)
+            Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
         break;
     }
     default:
-        if (read)
+        if (read && Within_Limits(row, f.Param_Int, c))
             row.field.Set_Int(c, f.Param_Int);
+        else if (read)
+            Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
         break;
     }
 }
@@ -281,6 +315,7 @@ void CFG_Read_Parameters()
 
 void Load_CFG_Keys()
 {
+    Out_Of_Limits.clear();
     Load_Program_Keys();
     for (Key_Group g : {Key_Group::PG, Key_Group::GP, Key_Group::Influence, Key_Group::Options,
                         Key_Group::Petrol_Inject, Key_Group::Injection, Key_Group::Pressure,
@@ -324,6 +359,7 @@ bool Load_Car_Config_File()
         Clear_Car_Record();
         Load_Car_Keys();
         f.Release();
+        Report_Out_Of_Limits();
         comm::Apply_Capabilities();
         Show_CFG();
     };
@@ -377,6 +413,7 @@ void Load_Last_Car_File()
     Clear_Car_Record();
     Load_Car_Keys();
     f.Release();
+    Report_Out_Of_Limits();
 }
 
 void Save_Program_Keys() { Save_Group(Key_Group::Program); }

@@ -52,7 +52,8 @@ protected:
     std::string History(const std::string& name) { return "Config/History/AB123/2026.03/" + name; }
 };
 
-// Every keyed field gets a value unlike its default, chosen from the row so new rows are covered.
+// Every keyed field gets a value unlike its default (within its limits), chosen from the row so new
+// rows are covered.
 void Change_Every_Field(C& c)
 {
     int32_t n = 0;
@@ -76,6 +77,10 @@ void Change_Every_Field(C& c)
         default:
             if (row.field.is_text())
                 row.field.Set_Text(c, std::string("Text of ") + row.name);
+            else if (row.has_limits)
+                // A number outside its editor's limits is refused on load: use the other end.
+                row.field.Set_Int(c, row.field.Get_Int(c) == Param_Max(row, c) ? Param_Min(row, c)
+                                                                                : Param_Max(row, c));
             else
                 row.field.Set_Int(c, row.field.Get_Int(c) + 1000 + n);
         }
@@ -240,14 +245,58 @@ TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
         EXPECT_EQ(Differences(cfg(), want), "");
     }
     // Empty file, binary garbage and a cut line.
-    for (std::string bytes : {std::string(), std::string("\0\0\xFF\x1A garbage", 13), std::string("PG_Temper 4")}) {
+    for (std::string bytes : {std::string(), std::string("\0\0\xFF\x1A garbage", 13), std::string("PG_Temper 1")}) {
         tmp.Write("Config/AB123.cfg", bytes);
         cfg() = before;
         EXPECT_TRUE(Load_Car_Config_File());
         EXPECT_EQ(List_Index_Of(cfg().Inject_Type, state().Inject_Type_List), 1);
         EXPECT_EQ(Level_Type_Index(cfg().Level_Type), 1);
     }
-    EXPECT_EQ(cfg().PG_Temper, 4);
+    // "PG_Temper 1" (cut from "PG_Temper 105") lies below the editor's 5: not taken.
+    EXPECT_EQ(cfg().PG_Temper, before.PG_Temper);
+}
+
+// A number outside what its editor allows is not taken, the rest of the file is, the user is told
+// which keys were refused, and the file itself stays as it was, at start-up and on a load.
+TEST_F(Car_File, NumbersOutsideTheirLimitsAreRefusedWithAMessage)
+{
+    const struct {
+        const char* line;
+        int32_t C::*field;
+    } cases[] = {
+        {"PG_Temper 111", &C::PG_Temper},           {"PG_Temper 4", &C::PG_Temper},
+        {"Inf_Coll_Press -100", &C::Inf_Coll_Press}, {"Pressure_1_Bar 65535", &C::Pressure_1_Bar},
+        {"Level3 1024", &C::Level3},                 {"Infl_CollPress_S2 96", &C::Infl_CollPress_S2},
+        {"Inject_Num 3", &C::Inject_Num},            {"Period_Save_Map 256", &C::Period_Save_Map},
+    };
+    const C before = cfg();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = std::string(c.line) + " {r}\r\nGP_Time 40 {r}\r\n";
+        tmp.Write("Config/AB123.cfg", text);
+        for (bool at_start : {false, true}) {
+            cfg() = before;
+            state().Last_File_Error.clear();
+            if (at_start)
+                Load_Last_Car_File();
+            else
+                EXPECT_TRUE(Load_Car_Config_File());
+            EXPECT_EQ(cfg().*c.field, before.*c.field);
+            EXPECT_EQ(cfg().GP_Time, 40);
+            const std::string key = std::string(c.line).substr(0, std::string(c.line).find(' '));
+            EXPECT_NE(state().Last_File_Error.find(key), std::string::npos)
+                << state().Last_File_Error;
+            EXPECT_EQ(Cfg_Text(), text);
+        }
+    }
+    // Values at the limits and a stored map-saving period with its count are taken without a word.
+    tmp.Write("Config/AB123.cfg", "PG_Temper 110\r\nSup_Temp_Gas 10\r\nPeriod_Save_Map 242\r\n");
+    state().Last_File_Error.clear();
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().PG_Temper, 110);
+    EXPECT_EQ(cfg().Sup_Temp_Gas, 10);
+    EXPECT_EQ(cfg().Period_Save_Map, 242);
+    EXPECT_EQ(state().Last_File_Error, "");
 }
 
 TEST_F(Car_File, NumberRulesOfSomeKeys)
