@@ -81,6 +81,16 @@ std::string Item_Name(const std::string& control)
     return control;
 }
 
+// A check box or radio button has its caption on the label beside it; it shows that text.
+QString Box_Caption(const std::string& control)
+{
+    const std::string item = Item_Name(control);
+    QString t = shell::Ui_Text(control);
+    if (t.isEmpty())
+        t = shell::Ui_Text("Label_CFG_" + item);
+    return t.isEmpty() ? Caption_Of(control, item) : t;
+}
+
 void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color)
 {
     QPalette p = w->palette();
@@ -168,13 +178,13 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
         break;
     }
     case Control_Kind::CheckBox: {
-        auto* cb = new QCheckBox(Caption_Of(name, Item_Name(name)), parent);
+        auto* cb = new QCheckBox(Box_Caption(name), parent);
         cb->setAutoFillBackground(true);
         w = cb;
         break;
     }
     case Control_Kind::RadioButton: {
-        auto* rb = new QRadioButton(Caption_Of(name, Item_Name(name)), parent);
+        auto* rb = new QRadioButton(Box_Caption(name), parent);
         rb->setAutoExclusive(false);
         rb->setAutoFillBackground(true);
         w = rb;

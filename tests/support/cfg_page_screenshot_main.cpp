@@ -1,0 +1,141 @@
+// Pictures of the Configuration page filled from the fake controller over a pseudo-terminal:
+// drovan_cfg_page_screenshot OUT_FOLDER [list|block]. Saves one picture per option group shown
+// (cfg_page_<group>.png), so that each group's layout can be looked at.
+#include "configuration/CFG_Editors.h"
+#include "configuration/CFG_Transfer.h"
+#include "configuration/Configuration_Class.h"
+#include "configuration/Configuration_Services.h"
+#include "configuration/Configuration_State.h"
+#include "configuration/TabSheet_Configuration.h"
+#include "link/Block_Sequencer.h"
+#include "link/Link.h"
+#include "link/Identification.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/List_Letters.h"
+#include "link/List_Link.h"
+#include "link/Value_Codecs.h"
+#include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
+#include "support/Fake_Block.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_List.h"
+#include "support/Qt_Wait.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace test_support;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER [list|block]\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    const bool list_protocol = argc < 3 || std::string(argv[2]) != "block";
+
+    shell::Reset_Settings();
+    shell::Settings().Reply_Delay = 10;
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    configuration::Fill_RPM_Sources();
+    configuration::Fill_Inject_Types();
+    configuration::Fill_Lambda_Types();
+    configuration::Create_Level_Sensor_Boxes(8);
+    configuration::Build_CFG_Controls();
+    configuration::Set_CFG_Default();
+    configuration::Default_Type_Fields();
+    comm::Read_Codes() = comm::Read_Code_Memory();
+    std::vector<int16_t> table;
+    for (int i = 0; i < 1024; ++i)
+        table.push_back(int16_t(i * 10 - 400));
+    comm::temperature_source().Table.Set_Values(table);
+    comm::temperature_source().Warn = [](const std::string&) {};
+
+    Fake_Identity id;
+    if (list_protocol) {
+        id.Generation = Fake_Generation::List;
+        id.Name = "Celvaro4";
+        id.Version = "4.50";
+        id.Config_Length = 128;
+        id.Map_Length = 36;
+        id.Injector_Length = 4;
+    } else {
+        id.Version = "2.30";
+    }
+    Fake_Controller fake(id);
+    if (!fake.Ok()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
+    }
+    Fake_List list(id);
+    Fake_Block block(id);
+    if (list_protocol)
+        fake.Register(0x17, list.Protocol());
+    else
+        fake.Register(0x35, block.Protocol());
+    fake.Start();
+
+    auto page = std::make_unique<configuration::TabSheet_Configuration>();
+    page->resize(776, 476);
+    auto link = std::make_unique<comm::Link>();
+    bool ready = false;
+    if (list_protocol) {
+        comm::Install_List_Protocol(*link);
+        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
+        // The controller's features switch the page's editors as identification does.
+        comm::list_state().Hooks.Identification_Decoded = [] { comm::Apply_Capabilities(); };
+        link->ComPort.Set_Port_Name(fake.Port_Path());
+        link->ComPort.Open_Port();
+        ready = Wait_Until([] { return comm::state().Link_Up_Flag && comm::state().Request_Code == 0; }, 10000);
+        Pump_Events(1500);
+    } else {
+        comm::Link_Hooks& h = comm::hooks();
+        h.Start_Connect_Program = [] {};
+        h.Reply_Sequencer = [] {
+            const comm::State& s = comm::state();
+            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
+        };
+        comm::block_state().Hooks.Queue = [&link](const comm::Block_Request& r) {
+            comm::State& s = comm::state();
+            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
+            s.Request_Length = 5;
+            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
+            link->Queue_Tx_Frame();
+        };
+        link->ComPort.Set_Port_Name(fake.Port_Path());
+        link->ComPort.Open_Port();
+        comm::state().Firmware_Version = block.Version();
+        comm::state().Link_Up_Flag = 1;
+        comm::state().Sending_Buf[0] = 0x35;
+        comm::Apply_Capabilities();
+        configuration::Show_CFG();
+        comm::Request_Live_Data();
+        Pump_Events(500);
+        configuration::Button_CFG_ReceivClick();
+        ready = Wait_Until([] { return comm::state().Request_Code == 0; }, 5000);
+        Pump_Events(1500);
+    }
+    if (!ready)
+        std::fprintf(stderr, "the controller was not read; the page shows the factory values\n");
+
+    int rc = 0;
+    page->show();
+    for (int group = 1; group <= 18; ++group) {
+        page->Select_CFG_Option(group);
+        Pump_Events(50);
+        if (!page->grab().save(out + QString("/cfg_page_%1.png").arg(group, 2, 10, QChar('0'))))
+            rc = 1;
+    }
+    link.reset();
+    comm::Remove_List_Protocol();
+    page.reset();
+    return rc;
+}
