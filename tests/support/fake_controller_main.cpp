@@ -1,6 +1,8 @@
 // The fake controller on its own: opens a pseudo-terminal, prints the path of its slave side
 // (the program's port name) and answers until interrupted (SIGINT or SIGTERM).
+#include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
+#include "support/Fake_List.h"
 
 #include <csignal>
 #include <cstdio>
@@ -15,17 +17,28 @@ void On_Signal(int) { Stop_Requested = 1; }
 int main(int argc, char** argv)
 {
     test_support::Fake_Identity id;
+    bool version_given = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0)
             id.Generation = test_support::Fake_Generation::List;
-        else if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc)
+        else if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc) {
             id.Version = argv[++i];
-        else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
+            version_given = true;
+        } else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
             id.Name = argv[++i];
         else {
             std::fprintf(stderr, "usage: %s [--list] [--version X.YY] [--name NAME]\n", argv[0]);
             return 2;
         }
+    }
+    if (id.Generation == test_support::Fake_Generation::List) {
+        // The newer generation's defaults: a version whose configuration order the fake knows.
+        if (!version_given)
+            id.Version = "4.50";
+        if (id.Name == "Kelvor")
+            id.Name = "Celvaro4";
+        id.Config_Length = id.Version >= "4" ? 128 : 112;
+        id.Injector_Length = 4;
     }
     std::signal(SIGINT, On_Signal);
     std::signal(SIGTERM, On_Signal);
@@ -34,6 +47,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
+    // The whole conversation of the generation: configuration, map, live data.
+    test_support::Fake_Block block(id);
+    test_support::Fake_List list(id);
+    if (id.Generation == test_support::Fake_Generation::List)
+        controller.Register(0x17, list.Protocol());
+    else
+        controller.Register(0x35, block.Protocol());
     controller.Start();
     std::printf("%s\n", controller.Port_Path().c_str());
     std::fflush(stdout);
