@@ -260,10 +260,51 @@ void TabSheet_Configuration::Build()
             if (QWidget* w = Make_Control(name, box))
                 w->setGeometry(r.x(), top + r.y(), r.width(), r.height());
     };
+    // The collector-pressure correction is a table: one row per engine-speed band with its edges
+    // and its factors for a smaller and a bigger support.
+    auto in_band_table = [](const std::string& editor) {
+        return editor.rfind("RPM_CollPress_", 0) == 0 || editor.rfind("Infl_CollPress_S", 0) == 0 ||
+               editor.rfind("Infl_CollPress_B", 0) == 0;
+    };
+    {
+        QGroupBox* box = Group_Boxes[14];
+        auto header = [box](const char* key, const char* fallback, int x, int w) {
+            auto* l = new QLabel(Caption_Of(key, fallback), box);
+            l->setGeometry(x, 22, w, 21);
+        };
+        header("CFG_RPM_Source_Hint", "R.P.M.", 60, 150);
+        header("Label_CFG_InflCollPress_Small", "if smaller support", 230, 110);
+        header("Label_CFG_InflCollPress_Big", "if bigger support", 350, 110);
+        const char* const from[] = {nullptr, "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"};
+        for (int band = 0; band < 4; ++band) {
+            const int top = 22 + (band + 1) * 24;
+            const std::string n = std::to_string(band);
+            auto* number = new QLabel(QString::number(band + 1), box);
+            number->setGeometry(10, top, 40, 21);
+            if (from[band])
+                if (QWidget* w = Make_Control(from[band], box))
+                    w->setGeometry(60, top, 60, 21);
+            if (band < 3) {
+                const std::string edge = "RPM_CollPress_" + std::to_string(band + 1);
+                if (QWidget* w = Make_Control("Edit_CFG_" + edge + "R", box))
+                    w->setGeometry(128, top, 60, 21);
+                if (QWidget* w = Make_Control("UpDown_CFG_" + edge, box))
+                    w->setGeometry(190, top, 18, 21);
+            }
+            for (const auto& [side, x] : {std::pair{"S", 230}, std::pair{"B", 350}}) {
+                const std::string editor = std::string("Infl_CollPress_") + side + n;
+                if (QWidget* w = Make_Control("Edit_CFG_" + editor, box))
+                    w->setGeometry(x, top, 70, 21);
+                if (QWidget* w = Make_Control("UpDown_CFG_" + editor, box))
+                    w->setGeometry(x + 72, top, 18, 21);
+            }
+        }
+        row[14] = 5;
+    }
     for (const Editor_Desc& e : CFG_Editors()) {
-        if (e.Option_Group == 0)
+        if (e.Option_Group == 0 || (e.Option_Group == 14 && in_band_table(e.Name)))
             continue;
-        std::string edit = "Edit_CFG_" + e.Name + (e.Name.rfind("RPM_CollPress_", 0) == 0 ? "R" : "");
+        std::string edit = "Edit_CFG_" + e.Name;
         place(e.Option_Group, {{"Label_CFG_" + e.Name, QRect(10, 0, 280, 21)},
                                {edit, QRect(296, 0, 90, 21)},
                                {"UpDown_CFG_" + e.Name, QRect(388, 0, 18, 21)}});
@@ -284,8 +325,6 @@ void TabSheet_Configuration::Build()
         }
         case Control_Kind::Button: place(s.Option_Group, {{name, QRect(10, 0, 200, 23)}}); break;
         case Control_Kind::Edit:
-            if (name.rfind("Edit_CFG_RPM_CollPress_", 0) == 0)
-                place(s.Option_Group, {{name, QRect(296, 0, 90, 21)}});
             break;
         default: break;
         }
