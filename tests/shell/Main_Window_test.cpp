@@ -201,6 +201,44 @@ TEST_F(Main_Window, NoSettingsFileStartsOnDefaultsAndShutdownCreatesIt)
     EXPECT_TRUE(dir.Exists(Ini()));
 }
 
+// Damaged settings files: the program starts, takes what reads, and the shutdown's save keeps the
+// entries it could not use instead of cutting the file short.
+TEST_F(Main_Window, DamagedSettingsFilesStartAndSurviveTheShutdown)
+{
+    const std::string huge(1 << 20, 'z');
+    const struct {
+        const char* what;
+        std::string text;
+        int reply_delay;
+    } cases[] = {
+        {"empty", "", 60},
+        {"binary", std::string("\0\x01\xff\xfe junk\0\x1a\r\nReply_Delay 75\r\n", 29), 60},
+        {"1 MB line", "Comment_Key " + huge + "\r\nReply_Delay 75\r\n", 75},
+        {"no closing brace", "Reply_Delay 75 {remark without its end\r\n", 75},
+        {"no value", "Reply_Delay\r\nSearch_Port\r\n", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Write_Settings(c.text);
+        Start();
+        EXPECT_EQ(shell::Settings().Reply_Delay, c.reply_delay);
+        EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), 0);
+        Form_OstrelGAS->FormDestroy();
+        shell::Param_File_Class f;
+        ASSERT_TRUE(f.Load(dir.Path(Ini())));
+        EXPECT_TRUE(f.Find("Language"));
+        // A file that is not text is set aside whole, and the program goes on without it.
+        if (c.text.find('\0') != std::string::npos)
+            EXPECT_EQ(dir.Read(Ini() + ".bad"), c.text);
+        if (c.text.find("Comment_Key") != std::string::npos) {
+            ASSERT_TRUE(f.Find("Comment_Key"));
+            EXPECT_EQ(f.Param_Value, huge);
+        }
+        shell::Destroy_All_Windows();
+    }
+}
+
 TEST_F(Main_Window, ShutdownReplacesTheLoaderProgramWhenANewOneWaits)
 {
     Start();
