@@ -4,6 +4,7 @@
 #include "configuration/CFG_Limits.h"
 #include "configuration/Configuration_Services.h"
 #include "configuration/Configuration_State.h"
+#include "link/Firmware_Features.h"
 #include "link/Link_State.h"
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
@@ -30,6 +31,58 @@ void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enable
     if (!Enabled(enabled_by))
         flag = 0;
     Check(box, flag != 0);
+}
+
+void Set_Enabled(std::initializer_list<const char*> names, bool on)
+{
+    for (const char* n : names)
+        Ctl(n).Enabled = on;
+}
+
+void Editor_Enabled(const char* editor, bool on)
+{
+    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
+        Ctl(std::string(prefix) + editor).Enabled = on;
+}
+
+// The editors behind an option follow its check box. A box the controller does not offer
+// (disabled) keeps its editors disabled whatever it shows.
+bool Box_On(const char* box) { return Ctl(box).Enabled && Ctl(box).Checked; }
+
+void Enable_Preheating_Editors(bool on)
+{
+    Set_Enabled({"Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating"}, on);
+    if (comm::Has_SL_Preheat_Temp())
+        Editor_Enabled("PG_Preheating_Temp", on);
+}
+
+void Enable_Petrol_Filter_Editors(bool on)
+{
+    Set_Enabled({"Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor",
+                 "Edit_CFG_Petrol_Filter_Factor"},
+                on);
+}
+
+void Enable_Petrol_Filter_Controls(bool on)
+{
+    if (!on)
+        Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked = false;
+    Set_Enabled({"CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Filter_ON"}, on);
+    Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
+}
+
+void Enable_Petrol_Pass_Controls(bool on)
+{
+    if (!on)
+        Ctl("CheckBox_CFG_Petrol_Pass_ON").Checked = false;
+    Set_Enabled({"CheckBox_CFG_Petrol_Pass_ON", "Label_CFG_Petrol_Pass_ON"}, on);
+}
+
+void Enable_Blow_Off_Editors(bool on)
+{
+    Set_Enabled({"CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group"}, on);
+    for (const char* e : {"BO_Press_High", "BO_Press_Low", "BO_Gas_Period", "BO_Gas_Pulse"})
+        Editor_Enabled(e, on);
 }
 
 std::string Without_Extension(const std::string& name)
@@ -59,6 +112,7 @@ void Show_CFG()
     Show("PG_Time", c.PG_Time);
     Show("PG_Delay", c.PG_Delay);
     Flag_Shown(c.PG_Preheating, "PG_Preheating", "Label_CFG_PG_Preheating");
+    Enable_Preheating_Editors(c.PG_Preheating != 0 && Enabled("Label_CFG_PG_Preheating"));
 
     Check("GP_Buzzer", c.GP_Buzzer);
     Show("GP_Pressure", c.GP_Pressure);
@@ -191,6 +245,11 @@ void CFG_Show_Parameters()
     Flag_Shown(c.GP_RPM_Temp, "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
     Show("GP_RPM_Petrol", c.GP_RPM_Petrol);
     Show("GP_RPM_Gas", c.GP_RPM_Gas);
+    {
+        const bool on = Box_On("CheckBox_CFG_GP_RPM_Temp");
+        Set_Enabled({"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol"}, on);
+        Editor_Enabled("GP_RPM_Gas", on);
+    }
 
     Show("SaveMap_RPM_From", c.SaveMap_RPM_From);
     Show("SaveMap_RPM_To", c.SaveMap_RPM_To);
@@ -218,13 +277,19 @@ void CFG_Show_Parameters()
     CFG_Limit_Infl_DiffPress_S();
     CFG_Limit_Infl_DiffPress_B();
 
+    // The petrol filter goes with sequential injection, the petrol pass with the non-sequential one.
+    if (Enabled("Label_CFG_Petrol_Filter_ON"))
+        Enable_Petrol_Filter_Controls(Ctl("RadioButton_CFG_SequentInjection").Checked);
     if (Enabled("Label_CFG_Petrol_Filter_ON")) {
         Check("Petrol_Filter_ON", c.Petrol_Filter_ON);
+        Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
         Show("Petrol_Filter", c.Petrol_Filter);
     } else {
         c.Petrol_Filter_ON = 0;
         Check("Petrol_Filter_ON", false);
     }
+    if (Enabled("Label_CFG_Petrol_Pass_ON"))
+        Enable_Petrol_Pass_Controls(Ctl("RadioButton_CFG_NoSequentInjection").Checked);
     if (Enabled("Label_CFG_Petrol_Pass_ON")) {
         Check("Petrol_Pass_ON", c.Petrol_Pass_ON);
     } else {
@@ -245,6 +310,8 @@ void CFG_Show_Parameters()
     Check("Inject_Corr", c.Inject_Corr);
     Show("Inject_Corr_Count", c.Inject_Corr_Count);
     Show("Inject_Corr_Factor", c.Inject_Corr_Factor);
+    Editor_Enabled("Inject_Corr_Count", Box_On("CheckBox_CFG_Inject_Corr"));
+    Editor_Enabled("Inject_Corr_Factor", Box_On("CheckBox_CFG_Inject_Corr"));
 
     Check("PG_GAS_Accident", c.PG_GAS_Accident);
     Check("MAZDA_ON_Inject", c.MAZDA_ON_Inject);
@@ -257,6 +324,8 @@ void CFG_Show_Parameters()
     Show("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time);
     Show("Petrol_Filter_Factor", c.Petrol_Filter_Factor);
     Check("PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
+    Set_Enabled({"Edit_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_RPM_Petrol_Idle"}, Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
+    Set_Enabled({"Edit_CFG_GP_Cut_Off_Mode_Time", "UpDown_CFG_GP_Cut_Off_Mode_Time"}, Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
 
     Ctl("ComboBox_CFG_PG_Yellow_Wire").Text =
         c.PG_Yellow_Wire == 1 || c.PG_Yellow_Wire == 2 || c.PG_Yellow_Wire == 4 ? std::to_string(c.PG_Yellow_Wire) : "Error";
@@ -266,10 +335,14 @@ void CFG_Show_Parameters()
     Check("Enrichment_Petrol", c.Enrichment_Petrol_ON);
     Show("Enrichment_Petrol_RPM", c.Enrichment_Petrol_RPM);
     Show("Enrichment_Petrol_mls", c.Enrichment_Petrol_mls);
+    for (const char* e : {"Enrichment_Petrol_RPM", "Enrichment_Petrol_mls"})
+        Editor_Enabled(e, c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
     Check("Level_DIN1", c.Level_DIN1);
 
-    if (Enabled("CheckBox_CFG_GP_Pressure_High"))
+    if (Enabled("CheckBox_CFG_GP_Pressure_High")) {
         Check("GP_Pressure_High", c.GP_Pressure_High_ON);
+        Set_Enabled({"Edit_CFG_GP_Pressure_High", "UpDown_CFG_GP_Pressure_High"}, c.GP_Pressure_High_ON != 0);
+    }
 
     Check("BO_On", c.Blow_Off_Mode_ON);
     Check("BO_Valve_ON", c.Blow_Off_Valve_ON);
@@ -277,6 +350,7 @@ void CFG_Show_Parameters()
     Show("BO_Press_High", c.Blow_Off_Press_High);
     Show("BO_Press_Low", c.Blow_Off_Press_Low);
     Show("BO_Gas_Pulse", c.Blow_Off_Gas_Pulse);
+    Enable_Blow_Off_Editors(Box_On("CheckBox_CFG_BO_On"));
     Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
     period.Min = std::min(Ctl("UpDown_CFG_BO_Gas_Pulse").Position / 10 + 2 * c.Inject_Num, period.Max);
     if (period.Min >= period.Position)

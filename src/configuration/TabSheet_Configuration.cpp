@@ -309,8 +309,11 @@ void TabSheet_Configuration::Build()
                                {edit, QRect(296, 0, 90, 21)},
                                {"UpDown_CFG_" + e.Name, QRect(388, 0, 18, 21)}});
     }
+    // Then by kind: type choices, options, track bars with their volts, command buttons last.
+    for (Control_Kind kind : {Control_Kind::ComboBox, Control_Kind::CheckBox, Control_Kind::RadioButton,
+                              Control_Kind::TrackBar, Control_Kind::Button})
     for (const auto& [name, s] : All_Controls()) {
-        if (s.Option_Group == 0 || Widgets_.count(name))
+        if (s.Option_Group == 0 || s.Kind != kind || Widgets_.count(name))
             continue;
         switch (s.Kind) {
         case Control_Kind::CheckBox: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;

@@ -329,3 +329,45 @@ TEST_F(Cfg_Page_Editors, TypedInputIntoThePageKeepsAValidValue)
         EXPECT_EQ(edit->text().toStdString(), std::to_string(t.expected));
     }
 }
+
+// The editors behind an option follow its check box when the page is filled; a box the controller
+// does not offer keeps them off.
+TEST_F(Cfg_Page_Editors, OptionEditorsFollowTheirBoxes)
+{
+    using Set = void (*)(Configuration_Class&);
+    const struct {
+        const char* what;
+        Set set;
+        const char* control;
+        bool enabled;
+    } cases[] = {
+        {"blow-off on", [](Configuration_Class& c) { c.Blow_Off_Mode_ON = 1; }, "UpDown_CFG_BO_Gas_Pulse", true},
+        {"blow-off off", [](Configuration_Class& c) { c.Blow_Off_Mode_ON = 0; }, "UpDown_CFG_BO_Press_High", false},
+        {"correction on", [](Configuration_Class& c) { c.Inject_Corr = 1; }, "UpDown_CFG_Inject_Corr_Count", true},
+        {"correction off", [](Configuration_Class& c) { c.Inject_Corr = 0; }, "UpDown_CFG_Inject_Corr_Factor", false},
+        {"petrol idle off", [](Configuration_Class& c) { c.GP_RPM_Petrol_Idle_ON = 0; }, "UpDown_CFG_GP_RPM_Petrol_Idle", false},
+        {"enrichment on", [](Configuration_Class& c) { c.Enrichment_Petrol_ON = 1; }, "UpDown_CFG_Enrichment_Petrol_RPM", true},
+        {"filter with sequential injection", [](Configuration_Class& c) { c.Petrol_Filter_ON = 1; }, "UpDown_CFG_Petrol_Filter", true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        t.set(Cfg());
+        Show_CFG();
+        EXPECT_EQ(Ctl(t.control).Enabled, t.enabled);
+    }
+    SetUp();
+    Cfg().Blow_Off_Mode_ON = 1;
+    Ctl("CheckBox_CFG_BO_On").Enabled = false;
+    Show_CFG();
+    EXPECT_FALSE(Ctl("UpDown_CFG_BO_Gas_Pulse").Enabled);
+
+    // The petrol filter goes with sequential injection only: shown with another kind it is off.
+    SetUp();
+    Cfg().Petrol_Filter_ON = 1;
+    Cfg().NoSequentInject = 1;
+    Show_CFG();
+    EXPECT_EQ(Cfg().Petrol_Filter_ON, 0);
+    EXPECT_FALSE(Ctl("UpDown_CFG_Petrol_Filter").Enabled);
+    EXPECT_FALSE(Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked);
+}
