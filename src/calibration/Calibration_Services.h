@@ -18,6 +18,8 @@ struct State {
     uint8_t CLB_Key_Select_Flag = 0;
     uint8_t CLB_Key_Hold_Flag = 0;
     uint16_t RPM_Plot_Samples[73] = {};
+    // Selected point of the chart's times view and of its factors view; -1: none.
+    int32_t CLB_Point_Selection[2] = {-1, -1};
 };
 
 State& state();

@@ -6,6 +6,8 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "calibration/Calibration_Services.h"
+#include "configuration/CFG_Editors.h"
+#include "monitoring/Monitoring_Services.h"
 #include "shell/Shell_State.h"
 
 #include <iterator>
@@ -281,6 +283,8 @@ void Apply_Inject_Type()
     shell::state().UI_Ready_Flag = 0;
     Configuration_Class& c = state().Configuration;
     int32_t fw = comm::state().Firmware_Version;
+    // The period counts in finer steps from firmware 4.00.
+    Ctl("UpDown_CFG_Inject_PWM_Freq").Increment = fw < 400 ? 1 : 10;
     uint8_t t = List_Index_Of(c.Inject_Type, state().Inject_Type_List);
     if (t < Free_Inject_Type) {
         Enable_Inject_Auto(true);
@@ -301,6 +305,12 @@ void Apply_Inject_Type()
         Enable_Inject_Auto(false);
     }
     Show_Inject_Timing(t == Free_Inject_Type);
+    // The chart and the jets bar take the type's time range.
+    calibration::state().CLB_Point_Selection[0] = -1;
+    calibration::state().CLB_Point_Selection[1] = -1;
+    calibration::CLB_Draw_Chart();
+    monitoring::Setup_GEN_Jets_Bar();
+    monitoring::Draw_GEN_Jets_Bar();
     shell::state().UI_Ready_Flag = 1;
 }
 

@@ -10,6 +10,8 @@ void Init_Oscilloscope() { shell::Log_Step("Init_Oscilloscope"); }
 void Draw_GEN_Lambda_Trend() { shell::Log_Step("Draw_GEN_Lambda_Trend"); }
 void Init_GEN_Lambda_Trend() { shell::Log_Step("Init_GEN_Lambda_Trend"); }
 void Build_Inject_Panels() { shell::Log_Step("Build_Inject_Panels"); }
+void Setup_GEN_Jets_Bar() {}
+void Draw_GEN_Jets_Bar() {}
 void Play_Welcome_Sound() { shell::Log_Step("Play_Welcome_Sound"); }
 void Save_OSC_Settings() { shell::Log_Step("Save_OSC_Settings"); }
 

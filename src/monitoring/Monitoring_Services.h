@@ -11,6 +11,10 @@ void Init_Oscilloscope();
 void Draw_GEN_Lambda_Trend();
 void Init_GEN_Lambda_Trend();
 void Build_Inject_Panels();
+// The General page's jets bar: its range from the injector type's recommended gas time, and its
+// drawing with the current gas injection time.
+void Setup_GEN_Jets_Bar();
+void Draw_GEN_Jets_Bar();
 void Play_Welcome_Sound();
 void Save_OSC_Settings();
 
