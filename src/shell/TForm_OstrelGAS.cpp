@@ -9,6 +9,7 @@
 #include "configuration/TabSheet_Configuration.h"
 #include "firmware/Firmware_Services.h"
 #include "link/Link.h"
+#include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/TForm_Sim.h"
@@ -97,6 +98,16 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Form_OstrelGAS");
     Link_Engine = std::make_unique<comm::Link>();
+    // The link's state: the controller's name while linked, else "Disconnect".
+    comm::hooks().Show_Connect_Status = [this](const std::string& text, int back_slot, int) {
+        if (!Label_ConnectStatus)
+            return;
+        Label_ConnectStatus->setText(Decode_Text(text));
+        QPalette pal = Label_ConnectStatus->palette();
+        pal.setColor(QPalette::Window, back_slot == 36 ? QColor(0x00, 0x80, 0x00) : QColor(0xC0, 0x00, 0x00));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        Label_ConnectStatus->setPalette(pal);
+    };
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     Build_Controls();
@@ -120,6 +131,7 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
     // The list outlives the window; its panel hooks must not.
     if (Status_Messages)
         Status_Messages->Panel = {};
+    comm::hooks().Show_Connect_Status = nullptr;
 }
 
 void TForm_OstrelGAS::Build_Controls()
