@@ -208,6 +208,10 @@ void BM_Block_Config_Write(benchmark::State& st)
 {
     Run_Job(st, Proto::Block, [] { comm::Start_Write_Run(2, 32); });
 }
+void BM_Block_Map_Write(benchmark::State& st)
+{
+    Run_Job(st, Proto::Block, [] { comm::Start_Write_Run(4, 24); });
+}
 void BM_List_Config_Read(benchmark::State& st)
 {
     Run_Job(st, Proto::List, [] { comm::state().Request_Code = 3; });
@@ -215,6 +219,15 @@ void BM_List_Config_Read(benchmark::State& st)
 void BM_List_Config_Write(benchmark::State& st)
 {
     Run_Job(st, Proto::List, [] {
+        comm::block_state().CFG_Write_Kind = 2;
+        comm::state().Request_Code = 2;
+    });
+}
+// With the setting Save_Load_Data the configuration write carries the map and factors too.
+void BM_List_Config_Map_Factor_Write(benchmark::State& st)
+{
+    Run_Job(st, Proto::List, [] {
+        shell::Settings().Save_Load_Data = 1;
         comm::block_state().CFG_Write_Kind = 2;
         comm::state().Request_Code = 2;
     });
@@ -259,9 +272,11 @@ void BM_List_Live_Polling(benchmark::State& st) { Live_Rate(st, Proto::List); }
 
 BENCHMARK(BM_Block_Config_Read)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Block_Config_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Block_Map_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Block_Live_Polling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_List_Config_Read)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_List_Config_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_List_Config_Map_Factor_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_List_Live_Polling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
