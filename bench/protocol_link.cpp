@@ -83,9 +83,7 @@ struct Rig {
             fake->Register(0x17, list->Protocol());
         } else {
             block = std::make_unique<Fake_Block>(id);
-            fake->Register(0x35, Fake_Protocol{nullptr, [this](const Bytes& r) {
-                                   return fake->With_Lock([&] { return block->Answer(r); });
-                               }});
+            fake->Register(0x35, block->Protocol(*fake));
         }
         fake->Start();
         link = std::make_unique<comm::Link>();

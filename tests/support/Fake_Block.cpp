@@ -124,6 +124,13 @@ Fake_Protocol Fake_Block::Protocol()
     return Fake_Protocol{nullptr, [this](const Bytes& request) { return Answer(request); }};
 }
 
+Fake_Protocol Fake_Block::Protocol(Fake_Controller& controller)
+{
+    Fake_Controller* c = &controller;
+    return Fake_Protocol{nullptr,
+                         [this, c](const Bytes& request) { return c->With_Lock([&] { return Answer(request); }); }};
+}
+
 std::optional<Bytes> Fake_Block::Answer(const Bytes& request)
 {
     if (request.size() < 5) return std::nullopt;

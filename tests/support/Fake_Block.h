@@ -4,9 +4,9 @@
 // factors, a car number and live engine state; it answers every request and applies every write.
 // Its layouts are its own tables, written down here by hand: nothing is shared with the program.
 //
-// Use: Fake_Block block(identity); controller.Register(0x35, block.Protocol());
-// The handler runs on the controller's thread under its lock; read the block's state through
-// controller.With_Lock.
+// Use: Fake_Block block(identity); controller.Register(0x35, block.Protocol(controller));
+// The handler then answers on the controller's thread under the controller's lock; read the
+// block's state through controller.With_Lock. Protocol() without the controller answers unlocked.
 #include "support/Fake_Controller.h"
 
 #include <array>
@@ -20,6 +20,7 @@ public:
     explicit Fake_Block(Fake_Identity identity = {});
 
     Fake_Protocol Protocol();
+    Fake_Protocol Protocol(Fake_Controller& controller);
     std::optional<Bytes> Answer(const Bytes& request);
 
     // Major * 100 + minor of the identity's version text.
