@@ -5,6 +5,7 @@
 #include "configuration/Configuration_Services.h"
 #include "configuration/Configuration_State.h"
 #include "link/Firmware_Features.h"
+#include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
@@ -277,7 +278,9 @@ void CFG_Show_Parameters()
     CFG_Limit_Infl_DiffPress_S();
     CFG_Limit_Infl_DiffPress_B();
 
-    // The petrol filter goes with sequential injection, the petrol pass with the non-sequential one.
+    // The controller's petrol options first, then the injection kind: the filter goes with
+    // sequential injection, the pass with the non-sequential one.
+    comm::Version_Gate_Petrol_Filter();
     if (Enabled("Label_CFG_Petrol_Filter_ON"))
         Enable_Petrol_Filter_Controls(Ctl("RadioButton_CFG_SequentInjection").Checked);
     if (Enabled("Label_CFG_Petrol_Filter_ON")) {
