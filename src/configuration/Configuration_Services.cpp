@@ -21,12 +21,19 @@ void Init_Configuration()
     l.Map_Block_Length = 36;
     l.Table_Block_Length = 32;
     Fill_RPM_Sources();
+    Fill_Combo("ComboBox_CFG_RPM_Source", {s.RPM_Source_List.begin() + 1, s.RPM_Source_List.end()});
     Fill_Inject_Types();
+    Fill_Combo("ComboBox_CFG_Inject_Type", {s.Inject_Type_List.begin() + 1, s.Inject_Type_List.end()});
     Fill_Lambda_Types();
+    Fill_Combo("ComboBox_CFG_Liambda_Type", {s.Lambda_Type_List.begin() + 1, s.Lambda_Type_List.end()});
     Create_Level_Sensor_Boxes(8);
     s.Yellow_Wire_Modes = {3, 1, 2, 4};
     s.Configuration.PG_Yellow_Wire = 1;
     Create_MAP_Sensor_Boxes();
+    std::vector<std::string> map_names;
+    for (const MAP_Sensor_Box_Class& box : s.MAP_Sensor_Boxes)
+        map_names.push_back(box.Name);
+    Fill_Combo("ComboBox_CFG_Map_Type", map_names);
     calibration::Depend_Init_Grid();
     Set_CFG_Default();
     Default_Type_Fields();
@@ -39,7 +46,26 @@ void Show_New_Car_Panel() { shell::Log_Step("Show_New_Car_Panel"); }
 void Select_CFG_Option() {}
 void Clear_Runtime_Marks() {}
 
-void Fill_Level_Type_Combo() {}
+Combo_Fill_Fn& Combo_Fill_Hook()
+{
+    static Combo_Fill_Fn hook;
+    return hook;
+}
+
+void Fill_Combo(const std::string& combo, const std::vector<std::string>& items)
+{
+    if (Combo_Fill_Hook())
+        Combo_Fill_Hook()(combo, items);
+}
+
+void Fill_Level_Type_Combo()
+{
+    std::vector<std::string> names;
+    for (const Level_Sensor_Box_Class& box : state().Level_Sensor_Boxes)
+        if (box.Name != "SOFTWARE" || comm::state().Level_Software_Flag)
+            names.push_back(box.Name);
+    Fill_Combo("ComboBox_CFG_Level_Type", names);
+}
 void Show_MAP_Sensor() {}
 void Restart_Lambda_Trends() {}
 void Lambda_Type_Changed() {}

@@ -1,6 +1,9 @@
 #pragma once
 // What the shell, the link and the pages ask of the configuration side.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 #include "texts/Text_Table.h"
 
 namespace configuration {
@@ -21,7 +24,13 @@ void Enable_Inject_Timing_Editors(bool on);
 void Enable_Inject_Num_Editor(bool on);
 // After Apply_Inject_Type: the timing editors show the type's timing (free_type: "ANOTHER").
 void Show_Inject_Timing(bool free_type);
+// The page's level type list: every record name, "SOFTWARE" only while the firmware has it.
 void Fill_Level_Type_Combo();
+// Puts items into the combo boxes of that name. The page is built before the type tables exist,
+// so the main window installs the hook that fills them when the tables are made.
+using Combo_Fill_Fn = std::function<void(const std::string& combo, const std::vector<std::string>& items)>;
+Combo_Fill_Fn& Combo_Fill_Hook();
+void Fill_Combo(const std::string& combo, const std::vector<std::string>& items);
 // The pressure-sensor editor takes a sensor's value: stores Pressure_1_Bar, shows it, requests
 // its write and marks changes.
 void Apply_Pressure_Sensor(int32_t value);

@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -122,6 +123,17 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Timer_Sound_Access.setSingleShot(true);
     connect(&Timer_Sound_Access, &QTimer::timeout, this, [this] { Timer_Sound_AccessTimer(); });
 
+    // The Configuration page's type lists are filled when the model makes its tables.
+    configuration::Combo_Fill_Hook() = [this](const std::string& name, const std::vector<std::string>& items) {
+        for (QComboBox* box : findChildren<QComboBox*>(QString::fromStdString(name))) {
+            QSignalBlocker block(box);
+            const QString current = box->currentText();
+            box->clear();
+            for (const std::string& item : items)
+                box->addItem(Decode_Text(item));
+            box->setCurrentIndex(box->findText(current));
+        }
+    };
     FormCreate();
     Creating_ = false;
 }
@@ -131,6 +143,7 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
     // The list outlives the window; its panel hooks must not.
     if (Status_Messages)
         Status_Messages->Panel = {};
+    configuration::Combo_Fill_Hook() = nullptr;
     comm::hooks().Show_Connect_Status = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "shell/Ui_Windows.h"
 #include "support/Temp_Folder.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -87,6 +88,26 @@ TEST_F(Main_Window, StartsInTheFixedOrder)
     // No controller: the link shows as down.
     EXPECT_FALSE(Form_OstrelGAS->Label_ConnectStatus->text().isEmpty());
     EXPECT_EQ(Form_OstrelGAS->Panel_ConnectStatus_PerCent->text(), "0%");
+
+    // The Configuration page exists before the model's type tables; its lists are filled all the same,
+    // the level list without "SOFTWARE" while no controller offers it.
+    const struct {
+        const char* combo;
+        int count;
+        const char* shown;
+    } lists[] = {
+        {"ComboBox_CFG_RPM_Source", 7, "1:5"},
+        {"ComboBox_CFG_Inject_Type", 24, "VALTEK 3 Om"},
+        {"ComboBox_CFG_Liambda_Type", 3, "0 - 1 V"},
+        {"ComboBox_CFG_Level_Type", 7, "RESERVE"},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.combo);
+        auto* box = Form_OstrelGAS->findChild<QComboBox*>(l.combo);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->count(), l.count);
+        EXPECT_EQ(box->currentText().toStdString(), l.shown);
+    }
 }
 
 TEST_F(Main_Window, StartupConnectionStepChoosesHowToReachTheController)
