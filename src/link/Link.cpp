@@ -1,6 +1,7 @@
 #include "link/Link.h"
 
 #include "link/Comm_Request.h"
+#include "link/Identification.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
@@ -446,6 +447,9 @@ void Link::Link_Lost()
         hooks().Enable_Link_Controls(false);
     s.Initial_Read_Flag = 0;
     s.Request_Code = 0;
+    // Without a controller the injector-count editor offers every count again.
+    if (Identification_Hooks().Set_Cylinder_Limit)
+        Identification_Hooks().Set_Cylinder_Limit(8);
     Call(hooks().Link_Lost);
 }
 

@@ -8,6 +8,7 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
+#include "firmware/Firmware_Services.h"
 #include "shell/Show_Message.h"
 
 #include <span>
@@ -76,6 +77,11 @@ void Install_Link_Protocols(Link& link)
     // The connect program of the newer generation sends the identify request either generation
     // answers; its replies reach the sequencer of their header.
     Install_List_Protocol(link);
+    Fill(h.Link_Quality_Stop, [] {
+        if (List_Protocol_Class* lp = Active_List_Protocol())
+            lp->Quality.Link_Quality_Stop();
+    });
+    Fill(h.Loader_Active, [] { return firmware::state().Loader_Active_Flag != 0; });
     List_Hooks& lh = list_state().Hooks;
     lh.Link_Established = [l] { l->Link_Established(); };
     lh.Identification_Decoded = [] { Parse_Identification(Reply()); };
@@ -87,6 +93,8 @@ void Remove_Link_Protocols()
     Remove_List_Protocol();
     Link_Hooks& h = hooks();
     h.Reply_Sequencer = nullptr;
+    h.Link_Quality_Stop = nullptr;
+    h.Loader_Active = nullptr;
     Block_Hooks& b = block_state().Hooks;
     b.Queue = nullptr;
     b.Timers_Off = nullptr;
