@@ -76,8 +76,7 @@ void BM_Drovan_Start_To_Main_Window_Shown(benchmark::State& st)
         shell::reset_state();
         shell::Reset_Settings();
         comm::reset_state();
-        shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
+        shell::Main_Block_Start("");
         Form_OstrelGAS->show();
         QApplication::processEvents();
         st.PauseTiming();
