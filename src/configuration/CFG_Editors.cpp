@@ -188,6 +188,23 @@ void Show_Breakpoints()
 
 using Rule_Fn = void (*)(const Editor_Desc&, int32_t);
 
+// A collector-pressure factor set by hand still has to fit its support.
+void Infl_CollPress_S_Rule(const Editor_Desc& e, int32_t p)
+{
+    Store(e, p);
+    Show_Text(e, p);
+    CFG_Limit_Infl_CollPress_S();
+    Finish(e);
+}
+
+void Infl_CollPress_B_Rule(const Editor_Desc& e, int32_t p)
+{
+    Store(e, p);
+    Show_Text(e, p);
+    CFG_Limit_Infl_CollPress_B();
+    Finish(e);
+}
+
 // The rows whose rule differs from store, show, request, marks.
 const std::unordered_map<std::string, Rule_Fn>& Rules()
 {
@@ -423,6 +440,14 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              CFG_Limit_Infl_DiffPress_B();
              Finish(e);
          }},
+        {"Infl_CollPress_S0", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_S1", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_S2", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_S3", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_B0", Infl_CollPress_B_Rule},
+        {"Infl_CollPress_B1", Infl_CollPress_B_Rule},
+        {"Infl_CollPress_B2", Infl_CollPress_B_Rule},
+        {"Infl_CollPress_B3", Infl_CollPress_B_Rule},
         {"Supp_TempGas", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
              Show_Text(e, p);
@@ -742,6 +767,23 @@ bool UpDown_Arrow_Key(int key, std::string_view name)
         return false;
     }
     return false;
+}
+
+void Apply_Level_TrackBar(int n)
+{
+    if (n < 1 || n > 5 || !UI_Ready())
+        return;
+    Configuration_Class& c = Cfg();
+    // The software sensor learns its levels itself: the bars change nothing then.
+    if (Ctl("ComboBox_CFG_Level_Type").Text == "SOFTWARE" || c.Level_Type == "SOFTWARE")
+        return;
+    const std::string bar = "TrackBar_CFG_Level" + std::to_string(n);
+    const int32_t p = Ctl(bar).Position;
+    int32_t* levels[] = {&c.Level1, &c.Level2, &c.Level3, &c.Level4, &c.Level5};
+    *levels[n - 1] = p;
+    Ctl("Edit_CFG_Level" + std::to_string(n)).Text = Format_Fixed(p * 5.0 / 1023.0, 2);
+    CFG_Request_Transmit(static_cast<uint8_t>(83 + n));
+    Controls_Changed();
 }
 
 void CFG_Infl_CollPress_Default()

@@ -106,6 +106,10 @@ inline constexpr int VK_Down = 40;
 // The editor shows a field value: position (kept within limits) and text (the model's value).
 void Show_Editor(std::string_view name, int32_t raw);
 
+// A level track bar (1..5) moved: its threshold, shown in volts, asked to be written by letter
+// 83 + n. Nothing at all while the "SOFTWARE" level sensor is chosen.
+void Apply_Level_TrackBar(int n);
+
 // Reset helpers.
 void CFG_Infl_CollPress_Default();
 void CFG_Infl_CollPress_Set_All(int16_t value);

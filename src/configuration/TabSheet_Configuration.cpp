@@ -124,6 +124,7 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     ident.Feature_Set_Applied = [this, previous_set](comm::Feature_Set_Kind kind) {
         if (previous_set)
             previous_set(kind);
+        comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
         if (kind == comm::Feature_Set_Kind::By_Version)
             Order_CFG_Options_Extended();
         else
@@ -209,6 +210,14 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     case Control_Kind::TrackBar: {
         auto* sl = new QSlider(Qt::Horizontal, parent);
         sl->setRange(s.Min, s.Max);
+        const int n = name.back() - '0';
+        connect(sl, &QSlider::valueChanged, this, [this, name, n](int v) {
+            if (Syncing_)
+                return;
+            Set_Position(name, v);
+            Apply_Level_TrackBar(n);
+            Sync_Controls();
+        });
         w = sl;
         break;
     }

@@ -3,6 +3,7 @@
 #include "configuration/CFG_Editors.h"
 #include "configuration/Configuration_State.h"
 #include "link/Link_State.h"
+#include "shell/Settings_Class.h"
 
 #include <map>
 
@@ -200,7 +201,12 @@ const std::vector<Feature_Group>& Feature_Groups()
                    Editor_Triple("GP_RPM_Petrol_Idle"), {"CheckBox_CFG_GP_Cut_Off_Mode_Time", "Label_CFG_GP_Cut_Off_Mode_Time"},
                    Editor_Triple("GP_Cut_Off_Mode_Time"), Editor_Triple("Petrol_Filter_Factor")})},
             {Feature::Service_Time, {"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine"}},
-            {Feature::Blow_Off, {"CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_BO_On", "Label_CFG_BO_On"}},
+            {Feature::Blow_Off,
+             join({{"CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_BO_On", "Label_CFG_BO_On", "CheckBox_CFG_BO_Valve_ON",
+                    "Label_CFG_BO_Valve", "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group"},
+                   Editor_Triple("BO_Press_High"), Editor_Triple("BO_Press_Low"), Editor_Triple("BO_Gas_Period"),
+                   Editor_Triple("BO_Gas_Pulse")})},
+            {Feature::Gas_Accident_Current, {"CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "CheckBox_CFG_Level_DIN1"}},
             {Feature::LANOS_Inject, {"CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject"}},
             {Feature::SL_Preheat_Temp, {"Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp"}},
         };
@@ -289,11 +295,43 @@ void Enable_Feature_Controls(Feature f, bool on)
         Ctl("Edit_CFG_Inject_Auto").Enabled = v;
         Ctl("UpDown_CFG_Inject_Auto").Enabled = v;
     }
+    if (f == Feature::Inject_Correction) {
+        // The lambda corrector is never offered on the 8.xx firmware.
+        const int32_t fw = state().Firmware_Version;
+        Ctl("Button_CFG_Lambda").Enabled = on && !(fw >= 800 && fw <= 900);
+    }
+    if (f == Feature::Gas_Accident) {
+        const bool pmc = on && state().Firmware_Version > 400;
+        Ctl("CheckBox_CFG_Inject_PMC").Enabled = pmc;
+        Ctl("Label_CFG_Inject_PMC").Enabled = pmc;
+    }
     if (f == Feature::Blow_Off && !on) {
         Ctl("CheckBox_CFG_GP_Pressure_High").Checked = false;
         Ctl("CheckBox_CFG_BO_On").Checked = false;
         Ctl("CheckBox_CFG_BO_Full_Group").Checked = false;
     }
+    configuration::Controls_Changed();
+}
+
+void Enable_Second_Generation_Controls(bool on)
+{
+    // The RPM switch-over group; its box unchecked when the controller lacks it.
+    if (!on)
+        Ctl("CheckBox_CFG_GP_RPM_Temp").Checked = false;
+    for (const char* n : {"GroupBox_CFG_SwitchGP_RPM", "CheckBox_CFG_GP_RPM_Temp", "Label_CFG_GP_RPM_Petrol"})
+        Ctl(n).Enabled = on;
+    const bool rpm = Ctl("CheckBox_CFG_GP_RPM_Temp").Checked;
+    for (const char* n : {"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol", "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Gas",
+                          "UpDown_CFG_GP_RPM_Gas"})
+        Ctl(n).Enabled = rpm && on;
+    for (const char* n : {"Label_CFG_SaveMap_RPM", "Label_CFG_SaveMap_RPM_From", "Edit_CFG_SaveMap_RPM_From",
+                          "UpDown_CFG_SaveMap_RPM_From", "Label_CFG_SaveMap_RPM_To", "Edit_CFG_SaveMap_RPM_To",
+                          "UpDown_CFG_SaveMap_RPM_To"})
+        Ctl(n).Enabled = on;
+    if (on && shell::Settings().Service_View)
+        for (const char* n : {"Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
+                              "Button_CFG_Infl_CollPress_Set"})
+            Ctl(n).Visible = true;
     configuration::Controls_Changed();
 }
 

@@ -28,6 +28,9 @@ void Timer_Transmit_SaveTimer();
 
 // The controls behind one firmware feature switched on or off (flags are set by identification).
 void Enable_Feature_Controls(Feature f, bool on);
+// The newer generation's own controls (engine-speed switch-over, map-saving speed range, the
+// service view's influence master); off for the basic feature set.
+void Enable_Second_Generation_Controls(bool on);
 // The controls a feature switches.
 std::vector<std::string> Feature_Controls(Feature f);
 

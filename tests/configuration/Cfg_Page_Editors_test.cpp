@@ -2,14 +2,15 @@
 // bad input, and the immediate write of one letter with its debounce and editor locking.
 #include "Cfg_Test_Fixture.h"
 
+#include "configuration/CFG_Limits.h"
 #include "configuration/CFG_Show.h"
 #include "configuration/CFG_Transfer.h"
 #include "configuration/Configuration_Services.h"
 #include "configuration/TabSheet_Configuration.h"
 
-#include <QLineEdit>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <memory>
@@ -370,4 +371,74 @@ TEST_F(Cfg_Page_Editors, OptionEditorsFollowTheirBoxes)
     EXPECT_EQ(Cfg().Petrol_Filter_ON, 0);
     EXPECT_FALSE(Ctl("UpDown_CFG_Petrol_Filter").Enabled);
     EXPECT_FALSE(Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked);
+}
+
+TEST_F(Cfg_Page_Editors, LevelBarsStoreShowAndWriteUnlessTheSensorIsSoftware)
+{
+    for (const char* type : {"AEB 1050", "SOFTWARE"}) {
+        SCOPED_TRACE(type);
+        SetUp();
+        Link_With_Transmit_Now();
+        Cfg().Level_Type = type;
+        Ctl("ComboBox_CFG_Level_Type").Text = type;
+        const int32_t before = Cfg().Level2;
+        Set_Position("TrackBar_CFG_Level2", 512);
+        Apply_Level_TrackBar(2);
+        const bool software = std::string(type) == "SOFTWARE";
+        EXPECT_EQ(Cfg().Level2, software ? before : 512);
+        EXPECT_EQ(comm::state().Pending_Param_Letter, software ? 0 : 85);
+        if (!software)
+            EXPECT_EQ(Ctl("Edit_CFG_Level2").Text, "2.50");
+    }
+}
+
+// A collector-pressure factor raised by hand against a stale editor maximum still fits its support.
+TEST_F(Cfg_Page_Editors, CollectorFactorsFitTheirSupportWhenEdited)
+{
+    Cfg().Supp_CollPress = 5;
+    Ctl("UpDown_CFG_Infl_CollPress_S1").Max = 95;
+    Set_Position("UpDown_CFG_Infl_CollPress_S1", 95);
+    Apply_Param_Editor("Infl_CollPress_S1");
+    const int32_t code = Pressure_Support_Code(1, 5);
+    EXPECT_LE(Cfg().Infl_CollPress_S1 * 32768.0 / (code * 100.0), 255.0);
+    EXPECT_EQ(Ctl("UpDown_CFG_Infl_CollPress_S1").Max, std::min(Influence_Max(code, 15), 95));
+    EXPECT_EQ(Ctl("UpDown_CFG_Infl_CollPress_S1").Position, Cfg().Infl_CollPress_S1);
+}
+
+TEST_F(Cfg_Page_Editors, ControllerFeaturesSwitchTheirControls)
+{
+    using comm::Feature;
+    const struct {
+        const char* what;
+        int32_t firmware;
+        Feature feature;
+        bool on;
+        const char* control;
+        bool enabled;
+    } cases[] = {
+        {"lambda corrector on 4.50", 450, Feature::Inject_Correction, true, "Button_CFG_Lambda", true},
+        {"lambda corrector never on 8.46", 846, Feature::Inject_Correction, true, "Button_CFG_Lambda", false},
+        {"correction editors on 8.46", 846, Feature::Inject_Correction, true, "UpDown_CFG_Inject_Corr_Count", true},
+        {"PMC needs more than 4.00", 400, Feature::Gas_Accident, true, "CheckBox_CFG_Inject_PMC", false},
+        {"PMC on 4.01", 401, Feature::Gas_Accident, true, "CheckBox_CFG_Inject_PMC", true},
+        {"no blow-off: its editors off", 450, Feature::Blow_Off, false, "UpDown_CFG_BO_Gas_Pulse", false},
+        {"no service time: gas blocking off", 450, Feature::Gas_Accident_Current, false, "CheckBox_CFG_ST_Block_Gas", false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        comm::state().Firmware_Version = t.firmware;
+        comm::Enable_Feature_Controls(t.feature, t.on);
+        EXPECT_EQ(Ctl(t.control).Enabled, t.enabled);
+    }
+    // The basic feature set has no engine-speed switch-over and no map-saving speed range.
+    SetUp();
+    Ctl("CheckBox_CFG_GP_RPM_Temp").Checked = true;
+    comm::Enable_Second_Generation_Controls(false);
+    EXPECT_FALSE(Ctl("CheckBox_CFG_GP_RPM_Temp").Checked);
+    EXPECT_FALSE(Ctl("UpDown_CFG_GP_RPM_Gas").Enabled);
+    EXPECT_FALSE(Ctl("UpDown_CFG_SaveMap_RPM_From").Enabled);
+    comm::Enable_Second_Generation_Controls(true);
+    EXPECT_TRUE(Ctl("UpDown_CFG_SaveMap_RPM_To").Enabled);
+    EXPECT_FALSE(Ctl("UpDown_CFG_GP_RPM_Gas").Enabled);  // its box is still unchecked
 }
