@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -33,6 +34,9 @@ std::string Full_Car_File(int car)
                                                                                  : std::to_string(row.def + car % 7);
         if (row.rule == Key_Rule::List_Name || row.rule == Key_Rule::Level_Name)
             value = row.def_text;
+        // Values a workshop's files hold: within the editors' limits, so no load refuses one.
+        if (row.has_limits && !row.field.is_text())
+            value = std::to_string(std::clamp(row.def + car % 7, row.min, row.max));
         text += shell::Pad_Key(key) + value + " {Remark of " + key + "}\r\n";
     }
     for (int i = 1; i <= 36; ++i) {
