@@ -106,6 +106,7 @@ void Show_CFG()
 {
     shell::state().UI_Ready_Flag = 0;
     Configuration_Class& c = Cfg();
+    Show_About_Fields();
 
     Show("PG_Temper", c.PG_Temper);
     Show("PG_Pressure", c.PG_Pressure);
@@ -189,6 +190,16 @@ void Show_CFG()
     shell::state().UI_Ready_Flag = 1;
     Mark_CFG_Changes();
     Controls_Changed();
+}
+
+void Show_About_Fields()
+{
+    const Configuration_Class& c = Cfg();
+    Ctl("Edit_About_Ver").Text = c.Program_Version;
+    Ctl("Edit_About_Date").Text = c.Program_Date;
+    // Work counters are kept in minutes and shown in hours.
+    Ctl("Edit_About_Work_Gas").Text = Format_Fixed(c.Work_Gas / 60.0, 2);
+    Ctl("Edit_About_Work_Petrol").Text = Format_Fixed(c.Work_Petrol / 60.0, 2);
 }
 
 void Show_Level_Sensor()

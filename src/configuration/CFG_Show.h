@@ -8,6 +8,8 @@ void CFG_Show_Parameters();
 void CFG_Show_Supports();
 void CFG_Show_Influences();
 void Show_Car_Record();
+// The controller's identity and work hours for the About page.
+void Show_About_Fields();
 void Show_Level_Sensor();
 void Mark_CFG_Changes();
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 
 #include <memory>
@@ -254,6 +255,21 @@ TEST_F(Cfg_Page_Editors, DisplayFormats)
     Cfg().Period_Save_Map = 100;
     Show_CFG();
     EXPECT_EQ(Ctl("Edit_CFG_Period_Save_Map").Text, "100");
+
+    // The system's decimal separator.
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Cfg().Liambda_Type = "0 - 1 V";
+    Show_CFG();
+    EXPECT_EQ(Ctl("Edit_CFG_Support_Lambda").Text, "0,5");
+    QLocale::setDefault(system);
+
+    // Work counters in minutes show as hours with two decimals.
+    Cfg().Work_Gas = 150;
+    Cfg().Work_Petrol = 1;
+    Show_CFG();
+    EXPECT_EQ(Ctl("Edit_About_Work_Gas").Text, "2.50");
+    EXPECT_EQ(Ctl("Edit_About_Work_Petrol").Text, "0.02");
 }
 
 // The page's widgets mirror the state and drive the same editors.
