@@ -69,6 +69,7 @@ protected:
             link->Queue_Tx_Frame();
         };
         b.Timers_Off = [this] { link->Timer_Connect.stop(); };
+        b.Connect_On = [this] { link->Timer_Connect.start(); };
         Connect_Block_Hooks();
 
         link->ComPort.Set_Port_Name(fake->Port_Path());
@@ -78,6 +79,7 @@ protected:
         comm::state().Firmware_Version = block->Version();
         comm::state().Link_Up_Flag = 1;
         comm::state().Sending_Buf[0] = 0x35;
+        link->Timer_Connect.start();
         Show_CFG();
         comm::Request_Live_Data();
         ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
@@ -229,8 +231,10 @@ TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
     const Configuration_Class before = Cfg();
     Button_CFG_TransmittClick();
     ASSERT_TRUE(Wait_Until([&] { return Writes_Of('A') >= 1; }, 5000));
+    shell::reset_message_state();
     fake->Go_Silent(true);
-    Pump_Events(1500);
+    // The link's watchdog gives up on the write and says so.
+    EXPECT_TRUE(Wait_Until([] { return shell::message_state().Message_Text == "Error_CFG_Transmitt"; }, 9000));
     EXPECT_TRUE(Cfg().GP_Time == before.GP_Time && Cfg().PG_RPM == before.PG_RPM);
     // No car file is written by a write that did not end.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));

@@ -9,6 +9,7 @@
 #include "configuration/TabSheet_Configuration.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
+#include "link/Link_Connection.h"
 #include "link/Link_Hooks.h"
 #include "link/List_Letters.h"
 #include "link/List_Link.h"
@@ -68,8 +69,9 @@ protected:
 
         page = std::make_unique<TabSheet_Configuration>();
         link = std::make_unique<comm::Link>();
-        lp = &comm::Install_List_Protocol(*link);
-        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
+        // Both protocols bound as the program binds them; the newer generation answers.
+        comm::Install_Link_Protocols(*link);
+        lp = comm::Active_List_Protocol();
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
@@ -79,7 +81,6 @@ protected:
     void TearDown() override
     {
         link.reset();
-        comm::Remove_List_Protocol();
         page.reset();
         fake.reset();
         comm::reset_hooks();
