@@ -186,7 +186,7 @@ TEST_F(Cfg_Page_List_E2E, TransmitPutsTheWholePageIntoTheController)
     EXPECT_EQ(Cfg().PG_RPM, 2000);
     EXPECT_EQ(Cfg().Inject_Range, 25);
     // Every parameter the page shows came back as sent. The accelerator travels as a percent of
-    // the injector period and does not survive the round trip yet (reported to the link's owner).
+    // the injector period, which this controller holds as 0: it can only come back as 0.
     for (const Param_Desc& r : Parameter_Table())
         if (std::string_view(r.name) != "Inject_Accelerator")
             EXPECT_EQ(r.field.Get_Int(Cfg()), r.field.Get_Int(sent)) << r.name;
