@@ -175,6 +175,10 @@ TEST_F(Cfg_Page_List_E2E, TransmitPutsTheWholePageIntoTheController)
     ASSERT_TRUE(Wait_Polling(8000));
     const Configuration_Class sent = Cfg();
     EXPECT_EQ(list->Letter('E')[0], 15);
+    // The car file's number went first, as the controller did not hold it.
+    const auto number = list->Car_Number();
+    EXPECT_EQ(std::string(number.begin(), number.begin() + 5), "AB123");
+    EXPECT_EQ(Cfg().Car_File_Base, "AB123");
 
     // Read back into a spoilt model: the controller holds what the page showed.
     Cfg().GP_Time = 40;
