@@ -1,5 +1,6 @@
 #include "configuration/CFG_Transfer.h"
 
+#include "calibration/Calibration_Services.h"
 #include "configuration/CFG_Editors.h"
 #include "configuration/CFG_Limits.h"
 #include "configuration/Car_Config_File.h"
@@ -226,6 +227,13 @@ void Button_CFG_DefaultClick()
 {
     Set_CFG_Default();
     Show_CFG();
+    // The calibration map goes with the configuration: its point selection is cleared and the
+    // chart drawn again. Nothing is sent; the fitter transmits afterwards.
+    if (shell::Settings().Save_Load_Data) {
+        calibration::state().CLB_Point_Selection[0] = -1;
+        calibration::state().CLB_Point_Selection[1] = -1;
+        calibration::CLB_Draw_Chart();
+    }
 }
 
 void Connect_Block_Hooks()

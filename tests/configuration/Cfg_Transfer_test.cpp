@@ -2,6 +2,7 @@
 // number written first, the car identity stamp and the file commands' refusals.
 #include "Cfg_Test_Fixture.h"
 
+#include "calibration/Calibration_Services.h"
 #include "configuration/CFG_Transfer.h"
 #include "configuration/Configuration_Services.h"
 #include "link/Block_Sequencer.h"
@@ -177,6 +178,26 @@ TEST_F(Cfg_Transfer, CommandsWithoutALinkOrAFile)
     Button_CFG_LoadClick();
     EXPECT_EQ(Cfg().GP_Time, 33);
     EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "3.3");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Cfg_Transfer, DefaultsAreShownAndNothingIsSent)
+{
+    comm::state().Link_Up_Flag = 1;
+    shell::Settings().Transmit_Now = 1;
+    calibration::state().CLB_Point_Selection[0] = 3;
+    Cfg().GP_Time = 40;
+    Cfg().PG_Temper = 60;
+    Button_CFG_DefaultClick();
+    EXPECT_EQ(Cfg().GP_Time, 10);
+    EXPECT_EQ(Cfg().PG_Temper, 30);
+    EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "1");
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    EXPECT_EQ(comm::state().Pending_Param_Letter, 0);
+    EXPECT_EQ(calibration::state().CLB_Point_Selection[0], -1);
 }
 
 } // namespace
