@@ -4,13 +4,14 @@
 #include "platform/Serial_Reader.h"
 #include "shell/Show_Message.h"
 
-#include <QMetaObject>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace comm {
 
@@ -84,12 +85,26 @@ void TComPort::Open_Port()
         ++Generation_;
         const unsigned generation = Generation_;
         Event_Pending_.store(false);
-        Reader_ = std::make_unique<platform::Serial_Reader>(
-            Device_.Fd(), static_cast<std::size_t>(std::max(Input_Size_, 1024)), [this, generation] {
-                if (!Event_Pending_.exchange(true))
-                    QMetaObject::invokeMethod(
-                        this, [this, generation] { Raise_Port_Events(generation); }, Qt::QueuedConnection);
+        Wake_Fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (Wake_Fd_ >= 0) {
+            Wake_Notifier_ = new QSocketNotifier(Wake_Fd_, QSocketNotifier::Read, this);
+            const int fd = Wake_Fd_;
+            connect(Wake_Notifier_, &QSocketNotifier::activated, this, [this, fd, generation] {
+                std::uint64_t n = 0;
+                [[maybe_unused]] ssize_t r = ::read(fd, &n, sizeof n);
+                Raise_Port_Events(generation);
             });
+            Reader_ = std::make_unique<platform::Serial_Reader>(
+                Device_.Fd(), static_cast<std::size_t>(std::max(Input_Size_, 1024)), [this, fd] {
+                    // One wake-up at a time; the receive event takes everything that waits.
+                    if (!Event_Pending_.exchange(true)) {
+                        const std::uint64_t one = 1;
+                        [[maybe_unused]] ssize_t w = ::write(fd, &one, sizeof one);
+                    }
+                });
+        } else {
+            Fault(errno);
+        }
     }
     if (OnAfterOpen)
         OnAfterOpen();
@@ -124,6 +139,16 @@ void TComPort::Stop_Thread()
     if (Reader_) {
         Reader_->Stop();
         Reader_.reset();
+    }
+    if (Wake_Notifier_) {
+        // This may run inside the notifier's own event: it goes once that event is over.
+        Wake_Notifier_->setEnabled(false);
+        Wake_Notifier_->deleteLater();
+        Wake_Notifier_ = nullptr;
+    }
+    if (Wake_Fd_ >= 0) {
+        ::close(Wake_Fd_);
+        Wake_Fd_ = -1;
     }
     Event_Pending_.store(false);
 }

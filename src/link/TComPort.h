@@ -1,12 +1,13 @@
 #pragma once
 // The serial port component. A failing device call never throws: it sets Port_Fault_Flag,
 // and while that flag is set reads, writes, purges and line or time-out settings do nothing.
-// One event thread per open port receives the bytes; the receive event is handed to the
-// thread that owns this object (the user-interface thread) as a queued call.
+// One event thread per open port receives the bytes; it wakes the thread that owns this object
+// (the user-interface thread) through an event counter that thread watches, and never waits for it.
 
 #include "platform/Serial_Device.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <atomic>
@@ -103,6 +104,9 @@ private:
 
     platform::Serial_Device Device_;
     std::unique_ptr<platform::Serial_Reader> Reader_;
+    // The event thread's wake-ups: a counter it writes and the user-interface thread watches.
+    int Wake_Fd_ = -1;
+    QSocketNotifier* Wake_Notifier_ = nullptr;
     unsigned Generation_ = 0;
     std::atomic<bool> Event_Pending_{false};
     bool In_Rx_Event_ = false;

@@ -95,6 +95,8 @@ struct Controller {
         }
         fake.Start();
     }
+    // The controller's thread runs the protocols: it stops before they go.
+    ~Controller() { fake.Stop(); }
     // Requests with this command go unanswered.
     std::atomic<uint8_t> mute_command{0};
     Fake_Controller fake;
