@@ -11,7 +11,10 @@
 #include "link/Param_Controls.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
+#include "platform/File_System.h"
+#include "shell/Param_File.h"
 #include "shell/Settings_Class.h"
+#include "shell/Shell_State.h"
 #include "shell/Show_Message.h"
 #include "shell/Translate.h"
 
@@ -63,6 +66,20 @@ constexpr uint8_t List_Protocol_Header = 0x17;
 // Kind of the message dialog that shows the text of a key.
 constexpr int Kind_Text_Key = 7;
 constexpr uint32_t Red_Text = 0x0000FF;
+
+bool Dialogs() { return shell::Settings().Show_Dialogs && Hooks.Choose_CFG_File; }
+
+// With Save_Dir the chosen folder and file go into the settings file at once.
+void Remember_CFG_File()
+{
+    Show_Car_File_Names();
+    const shell::Settings_Class& s = shell::Settings();
+    if (!s.Save_Dir)
+        return;
+    const std::string ini = shell::Settings_File_Path();
+    shell::Param_Write_Key(ini, "CFG_File_Path", s.CFG_File_Path, shell::Translate_For_File("CFG_File_Path_Rem"));
+    shell::Param_Write_Key(ini, "CFG_File_Name", s.CFG_File_Name, shell::Translate_For_File("CFG_File_Name_Rem"));
+}
 
 } // namespace
 
@@ -176,7 +193,7 @@ void Transmit_Corrected_CFG()
 void Button_CFG_SaveClick()
 {
     shell::Settings_Class& s = shell::Settings();
-    if (Hooks.Choose_CFG_File) {
+    if (Dialogs()) {
         std::string folder = s.CFG_File_Path;
         std::string file = s.CFG_File_Name == "Default" ? std::string() : s.CFG_File_Name;
         if (!Hooks.Choose_CFG_File(true, folder, file))
@@ -186,7 +203,7 @@ void Button_CFG_SaveClick()
         state().Car_Number_Changed_Flag = 0;
         Ctl("Edit_Car_Num").Text = Without_Extension(file);
         Show_File_State();
-        Show_Car_File_Names();
+        Remember_CFG_File();
     } else if (s.CFG_File_Name == "Default") {
         shell::Show_Message(Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
         return;
@@ -201,15 +218,16 @@ void Button_CFG_SaveClick()
 void Button_CFG_LoadClick()
 {
     shell::Settings_Class& s = shell::Settings();
-    if (Hooks.Choose_CFG_File) {
+    if (Dialogs()) {
         std::string folder = s.CFG_File_Path;
         std::string file = s.CFG_File_Name == ".cfg" ? std::string("Temp.cfg") : s.CFG_File_Name;
-        if (file == "Default")
+        // The preset name only when that file is there to be opened.
+        if (file == "Default" || !platform::File_Exists(folder + "/" + file))
             file.clear();
         if (!Hooks.Choose_CFG_File(false, folder, file))
             return;
         Set_Current_CFG_File(folder, file);
-        Show_Car_File_Names();
+        Remember_CFG_File();
     } else if (s.CFG_File_Name == "Default") {
         shell::Show_Message(Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
         return;

@@ -22,7 +22,8 @@ struct Transfer_State {
 Transfer_State& transfer_state();
 
 struct Transfer_Hooks {
-    // The open / save dialog in folder with file preset; false when cancelled. Unset: no dialogs.
+    // The open / save dialog in folder with file preset (empty: none); false when cancelled. Used
+    // while the setting Show_Dialogs is on; unset: no dialogs.
     std::function<bool(bool save, std::string& folder, std::string& file)> Choose_CFG_File;
     // A random number 0..65534 for the car identity.
     std::function<int32_t()> Random;

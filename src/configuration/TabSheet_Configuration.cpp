@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +112,25 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     Page_Hooks().Main_Window_Enabled = [this] { return window()->isEnabled(); };
     Connect_Block_Hooks();
     Connect_List_Hooks();
+    // The car-file dialogs of the Save and Load buttons.
+    if (!transfer_hooks().Choose_CFG_File) {
+        Own_File_Dialog_ = true;
+        transfer_hooks().Choose_CFG_File = [this](bool save, std::string& folder, std::string& file) {
+            const QString start = QString::fromStdString(file.empty() ? folder : folder + "/" + file);
+            const QString filter = "*.cfg";
+            const QString chosen = save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                                        : QFileDialog::getOpenFileName(this, QString(), start, filter);
+            if (chosen.isEmpty())
+                return false;
+            QFileInfo info(chosen);
+            QString name = info.fileName();
+            if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
+                name += ".cfg";
+            folder = info.absolutePath().toStdString();
+            file = name.toStdString();
+            return true;
+        };
+    }
     // The controller's features switch this page's controls and choose the option order.
     comm::Identification_View& ident = comm::Identification_Hooks();
     Previous_Feature_Hook_ = ident.Enable_Feature_Controls;
@@ -138,6 +159,8 @@ TabSheet_Configuration::~TabSheet_Configuration()
 {
     Page_Hooks().Controls_Changed = nullptr;
     Page_Hooks().Main_Window_Enabled = nullptr;
+    if (Own_File_Dialog_)
+        transfer_hooks().Choose_CFG_File = nullptr;
     comm::Identification_Hooks().Enable_Feature_Controls = Previous_Feature_Hook_;
     comm::Identification_Hooks().Feature_Set_Applied = Previous_Set_Hook_;
 }

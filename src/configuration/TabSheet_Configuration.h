@@ -54,6 +54,7 @@ private:
     int Option_Count_ = 0;
     int Option_Current_ = 0;
     bool Syncing_ = false;
+    bool Own_File_Dialog_ = false;
     std::function<void(comm::Feature, bool)> Previous_Feature_Hook_;
     std::function<void(comm::Feature_Set_Kind)> Previous_Set_Hook_;
 };

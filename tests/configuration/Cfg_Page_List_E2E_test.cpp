@@ -45,6 +45,8 @@ protected:
         shell::Settings().CFG_File_Path = folder.Root() + "/Config";
         shell::Settings().CFG_File_Name = "AB123.cfg";
         shell::Settings().Reply_Delay = 10;
+        // The page's buttons use the file named in the settings, without dialogs.
+        shell::Settings().Show_Dialogs = 0;
         state().Car_File_Named_Flag = 1;
         // Temperature code i stands for i - 40 degrees.
         comm::reset_temperature_source();

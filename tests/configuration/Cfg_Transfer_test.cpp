@@ -6,6 +6,7 @@
 #include "configuration/CFG_Transfer.h"
 #include "configuration/Configuration_Services.h"
 #include "link/Block_Sequencer.h"
+#include "shell/Param_File.h"
 #include "shell/Show_Message.h"
 #include "support/Temp_Folder.h"
 
@@ -27,6 +28,7 @@ protected:
         shell::reset_message_state();
         Connect_Block_Hooks();
         shell::state().Start_Folder = folder.Root();
+        shell::state().Settings_File_Name = "Drovan.ini";
         shell::Settings().CFG_File_Path = folder.Root() + "/Config";
         QDir().mkpath(QString::fromStdString(shell::Settings().CFG_File_Path));
         state().Clock = [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 7, 30)); };
@@ -149,6 +151,11 @@ TEST_F(Cfg_Transfer, CommandsWithoutALinkOrAFile)
     EXPECT_EQ(comm::state().CFG_Write_Chain_Flag, 0);
 
     // No file chosen and no dialogs: the message, nothing loaded or saved.
+    shell::Settings().Show_Dialogs = 0;
+    transfer_hooks().Choose_CFG_File = [](bool, std::string&, std::string&) {
+        ADD_FAILURE() << "a dialog with Show_Dialogs off";
+        return false;
+    };
     shell::Settings().CFG_File_Name = "Default";
     Cfg().GP_Time = 33;
     for (void (*command)() : {&Button_CFG_LoadClick, &Button_CFG_SaveClick}) {
@@ -161,6 +168,7 @@ TEST_F(Cfg_Transfer, CommandsWithoutALinkOrAFile)
     EXPECT_TRUE(QDir(QString::fromStdString(shell::Settings().CFG_File_Path)).isEmpty());
 
     // The save dialog cancelled: no file and no dated copy.
+    shell::Settings().Show_Dialogs = 1;
     shell::Settings().CFG_File_Name = "AB123.cfg";
     transfer_hooks().Choose_CFG_File = [](bool, std::string&, std::string&) { return false; };
     Button_CFG_SaveClick();
@@ -174,6 +182,8 @@ TEST_F(Cfg_Transfer, CommandsWithoutALinkOrAFile)
     Button_CFG_SaveClick();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(shell::Settings().CFG_File_Path + "/CD456.cfg")));
     EXPECT_EQ(shell::Settings().CFG_File_Name, "CD456.cfg");
+    // With Save_Dir the choice is in the settings file at once.
+    EXPECT_TRUE(shell::Param_File_Has_Key(shell::Settings_File_Path(), "CFG_File_Name"));
     Cfg().GP_Time = 12;
     Button_CFG_LoadClick();
     EXPECT_EQ(Cfg().GP_Time, 33);
