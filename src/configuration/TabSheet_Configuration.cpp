@@ -181,6 +181,14 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setAutoFillBackground(true);
+        // The arrow keys in a parameter's edit box step its up-down.
+        std::string editor = name.rfind("Edit_CFG_", 0) == 0 ? name.substr(9) : std::string();
+        if (editor.rfind("RPM_CollPress_", 0) == 0 && editor.back() == 'R')
+            editor.pop_back();
+        if (!editor.empty() && Find_Editor(editor)) {
+            e->setProperty("cfg_editor", QString::fromStdString(editor));
+            e->installEventFilter(this);
+        }
         w = e;
         break;
     }
@@ -549,6 +557,15 @@ void TabSheet_Configuration::Step_CFG_Option(char key)
 
 bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const QVariant editor = watched->property("cfg_editor");
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (editor.isValid() && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            UpDown_Arrow_Key(key == Qt::Key_Up ? VK_Up : VK_Down, editor.toString().toStdString());
+            Sync_Controls();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const QVariant g = watched->property("cfg_group");
         if (g.isValid()) {

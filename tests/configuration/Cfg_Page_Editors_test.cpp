@@ -458,3 +458,28 @@ TEST_F(Cfg_Page_Editors, ControllerFeaturesSwitchTheirControls)
     EXPECT_TRUE(Ctl("UpDown_CFG_SaveMap_RPM_To").Enabled);
     EXPECT_FALSE(Ctl("UpDown_CFG_GP_RPM_Gas").Enabled);  // its box is still unchecked
 }
+
+// The arrow keys in a step editor's edit box move it by exactly one, whatever its increment;
+// other keys do nothing.
+TEST_F(Cfg_Page_Editors, ArrowKeysInAnEditBoxStepByOne)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    Show_CFG();
+    QWidget* edit = page->Control("Edit_CFG_Influence_DifferentPressure");
+    ASSERT_TRUE(edit);
+    const int32_t start = Cfg().Inf_Diff_Press;
+    const struct {
+        int key;
+        QString text;
+        int32_t expected;
+    } cases[] = {{Qt::Key_Up, {}, start + 1}, {Qt::Key_Up, {}, start + 2}, {Qt::Key_Down, {}, start + 1}, {Qt::Key_A, "a", start + 1}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.key);
+        Key(edit, t.key, t.text);
+        EXPECT_EQ(Cfg().Inf_Diff_Press, t.expected);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(edit)->text().toStdString(), Format_General(t.expected / 100.0));
+    }
+    // The up-down's own arrow moves by its increment.
+    qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_Influence_DifferentPressure"))->stepUp();
+    EXPECT_EQ(Cfg().Inf_Diff_Press, start + 1 + 5);
+}
