@@ -226,8 +226,8 @@ void Fake_List::Take_Triplets(const Bytes& r)
 
 std::optional<Bytes> Fake_List::Answer(const Bytes& r)
 {
-    if (On_Request)
-        On_Request(r);
+    if (auto hook = On_Request.Get())
+        hook(r);
     std::lock_guard<std::mutex> lock(mutex_);
     const uint8_t c = r[1];
     ++frames_[c];

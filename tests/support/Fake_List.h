@@ -42,8 +42,24 @@ public:
     struct Service { uint16_t Hours; uint32_t Minutes; uint8_t Speed; bool Block; };
     Service Service_Time();
     // Called for every request before it is answered, on the controller's thread: a test may
-    // inject a fault for exactly this answer there.
-    std::function<void(const Bytes& request)> On_Request;
+    // inject a fault for exactly this answer there. Tests set it while the controller runs, so it
+    // is set and read under a lock of its own.
+    struct Request_Hook {
+        Request_Hook& operator=(std::function<void(const Bytes&)> f)
+        {
+            std::lock_guard<std::mutex> lock(m);
+            fn = std::move(f);
+            return *this;
+        }
+        std::function<void(const Bytes&)> Get()
+        {
+            std::lock_guard<std::mutex> lock(m);
+            return fn;
+        }
+        std::mutex m;
+        std::function<void(const Bytes&)> fn;
+    };
+    Request_Hook On_Request;
     // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set.
     bool Block_Option = false;
     void Set_Live_Status(uint8_t byte6);
