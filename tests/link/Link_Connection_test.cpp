@@ -83,7 +83,7 @@ struct Controller {
     {
         if (id.Generation == Fake_Generation::Block) {
             block = std::make_unique<Fake_Block>(id);
-            Fake_Protocol inner = block->Protocol();
+            Fake_Protocol inner = block->Protocol(fake);
             fake.Register(0x35, Fake_Protocol{inner.Request_Length, [this, inner](const Bytes& request) {
                                                   if (request.size() > 1 && request[1] == mute_command.load())
                                                       return std::optional<Bytes>();
