@@ -413,8 +413,8 @@ void Link::Timer_ConnectTimer()
         if (!key.empty()) {
             Message(key);
             s.Watchdog_Report_Latch = 0;
-            Call(hooks().Watchdog_Report);
         }
+        Call(hooks().Watchdog_Report);
     }
     Log(12, 0, 0, 0, 0);
 }

@@ -34,7 +34,8 @@ struct Link_Hooks {
     std::function<void()> Port_Search_Continue;
     // The loader owns the port: the watchdog restarts nothing.
     std::function<bool()> Loader_Active;
-    // The watchdog reported a failed transfer: transmit gauge hidden, the wizard steps back.
+    // The watchdog's report (it is quiet after a firing without a message until the link is up
+    // again): transmit gauge hidden, input button shown, the new-car wizard one step back.
     std::function<void()> Watchdog_Report;
     // Messages of the link; empty: the program's message dialog.
     std::function<void(int kind, const std::string& text, uint32_t color)> Show_Message;

@@ -140,6 +140,7 @@ protected:
         h.Show_Connect_Status = [this](const std::string& text, int back, int) {
             connect_status = text + "/" + std::to_string(back);
         };
+        h.Watchdog_Report = [this] { ++reports; };
         sent_identify_headers().clear();
         link = std::make_unique<comm::Link>();
     }
@@ -177,6 +178,7 @@ protected:
     std::unique_ptr<comm::Link> link;
     std::vector<std::string> messages;
     std::string connect_status;
+    int reports = 0;
 };
 
 // From a cold start the identify header alternates 0x17, 0x35, ... until one generation answers;
@@ -247,8 +249,14 @@ TEST_F(Link_Connection, watchdog_reports_the_interrupted_transfer_and_the_link_c
     Pump_Events(600);
     link->Timer_ConnectTimer();
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(reports, 1);
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_EQ(connect_status.substr(connect_status.find('/')), "/48");
+    // Identifying goes on unanswered: the watchdog stays quiet.
+    Pump_Events(300);
+    link->Timer_ConnectTimer();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(reports, 1);
     fake.Go_Silent(false);
     ASSERT_TRUE(Linked(6000));
 
@@ -266,6 +274,7 @@ TEST_F(Link_Connection, watchdog_reports_the_interrupted_transfer_and_the_link_c
     link->Timer_ConnectTimer();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "7 Error_CFG_Receiv");
+    EXPECT_EQ(reports, 2);
     EXPECT_EQ(comm::state().Request_Code, 0);
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     controller->mute_command = 0;
