@@ -194,7 +194,9 @@ bool Comm_Interpreter::Timeout_Reentry(uint8_t cmd)
         Program_Counter -= 2;
     else
         return false;
+    Reentry_Step = true;
     Run_Comm_Program();
+    Reentry_Step = false;
     return true;
 }
 

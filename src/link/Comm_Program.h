@@ -114,6 +114,9 @@ public:
 
     std::array<int32_t, Cell_Count> Current_Program{};
     Comm_Program_Id Loaded = Comm_Program_Id::Monitoring_Loop;
+    // Set while a time-out re-entry runs its step. Such a step answers no reply, so it must not
+    // restart the link watchdog: a dead line would otherwise repeat "1" for ever unreported.
+    bool Reentry_Step = false;
 
 private:
     int32_t own_counter_ = 0;

@@ -272,7 +272,9 @@ void Link::Timer_SendingTimer()
     switch (s.Sending_Buf[0]) {
     case List_Protocol: {
         const uint8_t command = s.Sending_Buf[1];
-        if (command == '1') {
+        if (hooks().Comm_Timeout_Reentry && command >= '1' && command <= '4') {
+            hooks().Comm_Timeout_Reentry(command);
+        } else if (command == '1') {
             s.Program_Counter -= 1;
             Call(hooks().Run_Comm_Program);
         } else if (command >= '2' && command <= '4') {

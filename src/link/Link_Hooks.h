@@ -11,6 +11,8 @@ namespace comm {
 struct Link_Hooks {
     // Accepted replies by header: 0x17, 0x35, 0xF1. Each reads Receive_Buf.
     std::function<void()> Run_Comm_Program;
+    // A 0x17 reply timed out after the announcement or a data frame (command byte given).
+    std::function<void(uint8_t)> Comm_Timeout_Reentry;
     std::function<void()> Reply_Sequencer;
     std::function<void()> Loader_Reply;
     std::function<void()> Link_Quality_Reset;

@@ -175,11 +175,15 @@ void List_Protocol_Class::Save_Car_Config_File()
 void List_Protocol_Class::Step_Timers_Off()
 {
     link_.Timer_Sending.stop();
-    link_.Timer_Connect.stop();
+    if (!Interpreter.Reentry_Step)
+        link_.Timer_Connect.stop();
 }
 
 void List_Protocol_Class::Watchdog_On()
 {
+    // A re-entry step keeps the watchdog's running time; only an answered step restarts it.
+    if (Interpreter.Reentry_Step && link_.Timer_Connect.isActive())
+        return;
     link_.Timer_Connect.start();
 }
 
@@ -713,6 +717,12 @@ List_Protocol_Class& Install_List_Protocol(Link& link)
         ++l.Steps;
         lp->Run_Comm_Program();
     };
+    h.Comm_Timeout_Reentry = [](uint8_t command) {
+        if (List_Protocol_Class* lp = Active_List_Protocol()) {
+            ++list_state().Steps;
+            lp->Interpreter.Timeout_Reentry(command);
+        }
+    };
     h.Start_Connect_Program = [] {
         if (List_Protocol_Class* lp = Active_List_Protocol()) {
             lp->Start_Connect_Program();
@@ -729,6 +739,7 @@ void Remove_List_Protocol()
 {
     Link_Hooks& h = hooks();
     h.Run_Comm_Program = nullptr;
+    h.Comm_Timeout_Reentry = nullptr;
     h.Start_Connect_Program = nullptr;
     h.Link_Quality_Reset = nullptr;
     Installed().reset();

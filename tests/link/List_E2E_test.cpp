@@ -422,4 +422,28 @@ TEST_F(List_E2E, A_Step_That_Never_Ends_Restarts_The_Link)
     EXPECT_EQ(comm::state().Firmware_Version, 450);
 }
 
+// The line dies in the middle of a one-parameter write: the announcement is repeated at every
+// time-out, but those repeats answer nothing, so the watchdog still fires, names the write and
+// clears the request.
+TEST_F(List_E2E, A_Dead_Line_During_A_Write_Ends_At_The_Watchdog)
+{
+    Start(List_Identity("4.50"));
+    std::vector<std::string> messages;
+    comm::hooks().Show_Message = [&](int kind, const std::string& text, uint32_t) {
+        messages.push_back(text);
+    };
+    // A shorter watchdog keeps the test short; the rule does not depend on its length.
+    link->Timer_Connect.setInterval(1500);
+    ASSERT_TRUE(Wait_Polling());
+    fake->Go_Silent(true);
+    Model().PG_Pressure = 8;
+    comm::state().Request_Code = 'B';
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Sending_Buf[1] == '1'; }, 2000));
+    ASSERT_TRUE(Wait_Until([&] { return !messages.empty(); }, 4000)) << "the watchdog never fired";
+    EXPECT_EQ(messages.front(), "Error_Data_Transmitt");
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    fake->Go_Silent(false);
+    ASSERT_TRUE(Wait_Polling(8000)) << "the link did not come back";
+}
+
 } // namespace
