@@ -100,6 +100,12 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     setObjectName("Form_OstrelGAS");
     Link_Engine = std::make_unique<comm::Link>();
     // The link's state: the controller's name while linked, else "Disconnect".
+    // Status messages belong to the controller that was on the port: a new opening empties them.
+    comm::hooks().Clear_Status_Messages = [this] {
+        if (Status_Messages)
+            Status_Messages->Msg_Count = 0;
+        Timer_ErrorTimer();
+    };
     comm::hooks().Show_Connect_Status = [this](const std::string& text, int back_slot, int) {
         if (!Label_ConnectStatus)
             return;
@@ -145,6 +151,7 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         Status_Messages->Panel = {};
     configuration::Combo_Fill_Hook() = nullptr;
     comm::hooks().Show_Connect_Status = nullptr;
+    comm::hooks().Clear_Status_Messages = nullptr;
 }
 
 void TForm_OstrelGAS::Build_Controls()
@@ -238,7 +245,9 @@ void TForm_OstrelGAS::Bind_Status_Panel()
 
 void TForm_OstrelGAS::Show_Link_Down()
 {
-    Label_ConnectStatus->setText(Caption_Or("Panel_ConnectStatus_Not_Connect", "Not connected"));
+    // The language file is not loaded at this point of the start-up: look the text up on its own.
+    const std::string text = Translate_Once("Panel_ConnectStatus_Not_Connect");
+    Label_ConnectStatus->setText(text.empty() ? QStringLiteral("Not connected") : Decode_Text(text));
     QPalette pal = Label_ConnectStatus->palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0x00, 0x00));
     pal.setColor(QPalette::WindowText, Qt::white);

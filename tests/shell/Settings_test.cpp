@@ -785,6 +785,13 @@ TEST_F(Settings_Page, ChoosingALanguageReCaptionsTheMainWindowAtOnce)
     EXPECT_EQ(Tab(1), "F2 Config");
 }
 
+TEST_F(Settings_Page, StartingInALanguageShowsTheLinkDownInIt)
+{
+    Start("Full_Screen False\r\nLanguage Testlang\r\n");
+    EXPECT_EQ(Tab(0), "F1 Allgemein");
+    EXPECT_EQ(Form_OstrelGAS->Label_ConnectStatus->text(), "Getrennt");
+}
+
 TEST_F(Settings_Page, EnglishMenuFollowsItsBoxAndItsLabel)
 {
     Start("Full_Screen False\r\nLanguage Testlang\r\n");
