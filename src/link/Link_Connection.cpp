@@ -1,6 +1,6 @@
 #include "link/Link_Connection.h"
 
-#include "link/Block_Requests.h"
+#include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
 #include "link/Link.h"
@@ -45,34 +45,13 @@ void Install_Link_Protocols(Link& link)
 {
     Link* l = &link;
     Link_Hooks& h = hooks();
-    h.Reply_Sequencer = [] {
-        const State& s = state();
-        comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
-    };
-
+    // The older generation's sequencer, as it runs on any link; then what the whole program adds.
+    Install_Block_Protocol(link);
     Block_Hooks& b = block_state().Hooks;
-    b.Queue = [l](const Block_Request& r) {
-        State& s = state();
-        // The header stays that of the frame last sent.
-        Put_Block_Request(s.Request_Buf, s.Sending_Buf[0], r);
-        s.Request_Length = 5;
-        s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
-        l->Queue_Tx_Frame();
-    };
-    b.Timers_Off = [l] {
-        l->Timer_Sending.stop();
-        l->Timer_Connect.stop();
-    };
-    b.Connect_On = [l] { l->Timer_Connect.start(); };
-    b.Timer_Sending_On = [l] {
-        if (!l->Timer_Sending.isActive())
-            l->Timer_Sending.start();
-    };
     b.Decode_Identification = [] { Decode_Identification(Reply()); };
     b.Link_Established = [l] { l->Link_Established(); };
     b.Start_Connect_Program = [l] { l->Start_Connect_Program(); };
     Fill(b.Show_Error_Key, [](const std::string& key) { Red_Key_Message(key); });
-    Fill(b.Decode_Live_Data, [] { Decode_Live_Data(); });
 
     // The connect program of the newer generation sends the identify request either generation
     // answers; its replies reach the sequencer of their header.
@@ -91,15 +70,11 @@ void Install_Link_Protocols(Link& link)
 void Remove_Link_Protocols()
 {
     Remove_List_Protocol();
+    Remove_Block_Protocol();
     Link_Hooks& h = hooks();
-    h.Reply_Sequencer = nullptr;
     h.Link_Quality_Stop = nullptr;
     h.Loader_Active = nullptr;
     Block_Hooks& b = block_state().Hooks;
-    b.Queue = nullptr;
-    b.Timers_Off = nullptr;
-    b.Connect_On = nullptr;
-    b.Timer_Sending_On = nullptr;
     b.Decode_Identification = nullptr;
     b.Link_Established = nullptr;
     b.Start_Connect_Program = nullptr;

@@ -193,9 +193,11 @@ TEST_F(Cfg_Page_List_E2E, TransmitPutsTheWholePageIntoTheController)
     EXPECT_EQ(Cfg().Inject_Range, 25);
     // Every parameter the page shows came back as sent. The accelerator travels as a percent of
     // the injector period, which this controller holds as 0: it can only come back as 0.
-    for (const Param_Desc& r : Parameter_Table())
-        if (std::string_view(r.name) != "Inject_Accelerator")
+    for (const Param_Desc& r : Parameter_Table()) {
+        if (std::string_view(r.name) != "Inject_Accelerator") {
             EXPECT_EQ(r.field.Get_Int(Cfg()), r.field.Get_Int(sent)) << r.name;
+        }
+    }
     EXPECT_EQ(Text("PG_RPM"), "2000");
 }
 
