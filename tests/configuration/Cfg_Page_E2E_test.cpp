@@ -9,6 +9,7 @@
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
 #include "link/Value_Codecs.h"
+#include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Qt_Wait.h"
@@ -38,12 +39,7 @@ protected:
         shell::Settings().Reply_Delay = 60;
         state().Car_File_Named_Flag = 1;
         // Temperature code i stands for i - 40 degrees.
-        comm::reset_temperature_source();
-        std::vector<int16_t> table;
-        for (int i = 0; i < 1024; ++i)
-            table.push_back(int16_t(i * 10 - 400));
-        comm::temperature_source().Table.Set_Values(table);
-        comm::temperature_source().Warn = [](const std::string&) {};
+        Use_Linear_Temperature_Table();
 
         Fake_Identity id;
         id.Version = Version_Text();

@@ -14,6 +14,7 @@
 #include "link/List_Letters.h"
 #include "link/List_Link.h"
 #include "link/Value_Codecs.h"
+#include "support/Temperature_Table.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -49,12 +50,7 @@ protected:
         shell::Settings().Show_Dialogs = 0;
         state().Car_File_Named_Flag = 1;
         // Temperature code i stands for i - 40 degrees.
-        comm::reset_temperature_source();
-        std::vector<int16_t> table;
-        for (int i = 0; i < 1024; ++i)
-            table.push_back(int16_t(i * 10 - 400));
-        comm::temperature_source().Table.Set_Values(table);
-        comm::temperature_source().Warn = [](const std::string&) {};
+        Use_Linear_Temperature_Table();
 
         Fake_Identity id;
         id.Generation = Fake_Generation::List;

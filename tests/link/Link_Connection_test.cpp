@@ -14,6 +14,7 @@
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
+#include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
@@ -122,12 +123,8 @@ protected:
         shell::state().Start_Folder = folder.path().toStdString();
         shell::Settings().Reply_Delay = 20;
         shell::Settings().CFG_File_Name = "";
-        comm::reset_temperature_source();
-        std::vector<int16_t> table;
-        for (int i = 0; i < 1024; ++i)
-            table.push_back(int16_t(i * 10 - 400));
-        comm::temperature_source().Table.Set_Values(table);
-        comm::temperature_source().Warn = [](const std::string&) {};
+        // Temperature code i stands for i - 40 degrees.
+        Use_Linear_Temperature_Table();
 
         comm::Link_Hooks& h = comm::hooks();
         h.Show_Message = [this](int kind, const std::string& text, uint32_t) {

@@ -11,6 +11,7 @@
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
+#include "support/Temperature_Table.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 
@@ -72,12 +73,7 @@ protected:
         shell::Settings().Reply_Delay = 10;
         shell::Settings().CFG_File_Name = "";
         // Temperature code i stands for i - 40 degrees.
-        comm::reset_temperature_source();
-        std::vector<int16_t> table;
-        for (int i = 0; i < 1024; ++i)
-            table.push_back(int16_t(i * 10 - 400));
-        comm::temperature_source().Table.Set_Values(table);
-        comm::temperature_source().Warn = [](const std::string&) {};
+        Use_Linear_Temperature_Table();
 
         fake = std::make_unique<Fake_Controller>(id);
         ASSERT_TRUE(fake->Ok());
@@ -230,10 +226,12 @@ TEST_F(List_E2E, Write_Of_One_Parameter)
         EXPECT_EQ(list->Letter('B'), (std::array<uint8_t, 2>{0x00, 0xD7}));
         EXPECT_EQ(list->Letter('D'), (std::array<uint8_t, 2>{0x00, 0x86}));
         for (const Bytes& r : Requests_From(mark)) {
-            if (r[1] == '1')
+            if (r[1] == '1') {
                 EXPECT_EQ(r, (Bytes{0x17, '1', '1', 12, 0x85}));
-            if (r[1] == '2')
+            }
+            if (r[1] == '2') {
                 EXPECT_EQ(r, (Bytes{0x17, '2', 'B', 0x00, 0xD7, 'D', 0x00, 0x86, '_', 0x00, 0x00, 0x8B}));
+            }
         }
         list->On_Request = nullptr;
         Model().PG_Pressure = 6;

@@ -17,6 +17,7 @@
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
+#include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
@@ -53,11 +54,8 @@ int main(int argc, char** argv)
     configuration::Set_CFG_Default();
     configuration::Default_Type_Fields();
     comm::Read_Codes() = comm::Read_Code_Memory();
-    std::vector<int16_t> table;
-    for (int i = 0; i < 1024; ++i)
-        table.push_back(int16_t(i * 10 - 400));
-    comm::temperature_source().Table.Set_Values(table);
-    comm::temperature_source().Warn = [](const std::string&) {};
+    // Temperature code i stands for i - 40 degrees.
+    Use_Linear_Temperature_Table();
 
     Fake_Identity id;
     if (list_protocol) {
