@@ -8,6 +8,14 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
+#include "link/List_Status.h"
+#include "link/Live_Data.h"
+#include "configuration/Configuration_State.h"
+#include "shell/OstrelMSG_Class.h"
+#include "shell/Settings_Class.h"
+#include "shell/Translate.h"
+
+#include <QTimer>
 #include "firmware/Firmware_Services.h"
 #include "shell/Show_Message.h"
 
@@ -39,6 +47,34 @@ void Red_Key_Message(const std::string& key)
         shell::Show_Message(7, key, 255);
 }
 
+// Every live frame's petrol times go through the short-pulse check; the warning leaves the status
+// list after 10 s without a short pulse. The timer lives with the link until the General page has
+// its own.
+void Bind_Short_Pulse_Report(Link& link)
+{
+    auto* timer = link.findChild<QTimer*>("Timer_Short_Pulse");
+    if (!timer) {
+        timer = new QTimer(&link);
+        timer->setObjectName("Timer_Short_Pulse");
+        timer->setInterval(10000);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            timer->stop();
+            shell::Remove_Status_Message(Short_Pulse().Short_Pulse_Text);
+        });
+    }
+    Short_Pulse_Class& p = Short_Pulse();
+    p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
+    p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
+    p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
+    p.Timer_Running = [timer] { return timer->isActive(); };
+    p.Timer_Start = [timer] { timer->start(); };
+    p.Timer_Stop = [timer] { timer->stop(); };
+    p.Add_Status_Message = [](int slot, const std::string& text) { shell::Add_Status_Message(slot, text); };
+    p.Remove_Status_Message = [](const std::string& text) { shell::Remove_Status_Message(text); };
+    p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
+    Fill(live_pass_settings().Hooks.Short_Pulse_Check, [](int32_t t) { Short_Pulse().Check_Short_Pulse(t); });
+}
+
 } // namespace
 
 void Install_Link_Protocols(Link& link)
@@ -64,11 +100,15 @@ void Install_Link_Protocols(Link& link)
     List_Hooks& lh = list_state().Hooks;
     lh.Link_Established = [l] { l->Link_Established(); };
     lh.Identification_Decoded = [] { Parse_Identification(Reply()); };
+    Bind_Short_Pulse_Report(link);
     link.Protocols_Installed = true;
 }
 
 void Remove_Link_Protocols()
 {
+    // The report's timer goes with the link.
+    Short_Pulse() = Short_Pulse_Class{};
+    live_pass_settings().Hooks.Short_Pulse_Check = nullptr;
     Remove_List_Protocol();
     Remove_Block_Protocol();
     Link_Hooks& h = hooks();

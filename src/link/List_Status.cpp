@@ -2,6 +2,12 @@
 
 namespace comm {
 
+Short_Pulse_Class& Short_Pulse()
+{
+    static Short_Pulse_Class report;
+    return report;
+}
+
 void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
 {
     if (!(t > 0 && t < 1200))

@@ -28,4 +28,7 @@ public:
     std::string Short_Pulse_Text;
 };
 
+// The program's one report, bound to the link by Install_Link_Protocols.
+Short_Pulse_Class& Short_Pulse();
+
 } // namespace comm

@@ -14,6 +14,7 @@
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
+#include "shell/OstrelMSG_Class.h"
 #include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
@@ -21,6 +22,7 @@
 
 #include <QTemporaryDir>
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -308,6 +310,38 @@ TEST_F(Link_Connection, a_port_that_disappears_and_reappears_is_reopened)
     EXPECT_EQ(comm::state().Port_Open_Flag, 1);
     EXPECT_EQ(comm::state().Port_Fault_Flag, 0);
     EXPECT_EQ(comm::state().Firmware_Version, 450);
+}
+
+// A short petrol pulse in the live data puts its warning in the status list; the warning goes again
+// once the report's timer runs out without another.
+TEST_F(Link_Connection, a_short_petrol_pulse_in_live_data_is_reported_until_it_stops)
+{
+    shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
+    const auto shown = [] {
+        const shell::OstrelMSG_Class& m = *shell::Status_Messages;
+        return m.Msg_Count > 0 ? m.Msg_Text[0] : std::string();
+    };
+    controller = std::make_unique<Controller>(Block_Identity("2.30"));
+    Connect_Stored_Port(controller->fake.Port_Path());
+    ASSERT_TRUE(Linked(6000));
+    configuration::state().Configuration.Petrol_Filter_ON = 0;
+    // 800 microseconds on the first cylinder.
+    controller->fake.With_Lock([&] {
+        controller->block->Live[20] = 0x03;
+        controller->block->Live[21] = 0x20;
+    });
+    EXPECT_TRUE(Wait_Until([&] { return shown() == "Short impulse 0.8 ms"; }, 4000)) << shown();
+    auto* timer = link->findChild<QTimer*>("Timer_Short_Pulse");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+
+    controller->fake.With_Lock([&] {
+        controller->block->Live[20] = 0x0B;
+        controller->block->Live[21] = 0xB8;
+    });
+    timer->setInterval(300);
+    EXPECT_TRUE(Wait_Until([&] { return shown().empty(); }, 3000)) << shown();
+    shell::Status_Messages.reset();
 }
 
 } // namespace
