@@ -403,8 +403,9 @@ TEST_F(Cfg_Page_Editors, LevelBarsStoreShowAndWriteUnlessTheSensorIsSoftware)
         const bool software = std::string(type) == "SOFTWARE";
         EXPECT_EQ(Cfg().Level2, software ? before : 512);
         EXPECT_EQ(comm::state().Pending_Param_Letter, software ? 0 : 85);
-        if (!software)
+        if (!software) {
             EXPECT_EQ(Ctl("Edit_CFG_Level2").Text, "2.50");
+        }
     }
 }
 

@@ -337,8 +337,10 @@ TEST(Comm_Program, Built_In_Programs_Are_Well_Formed)
         const auto cells = Comm_Program_Cells(id);
         SCOPED_TRACE(Comm_Program_Name(id));
         EXPECT_LT(cells.size(), size_t(Comm_Interpreter::Cell_Count));
-        for (size_t c = 0; c < cells.size(); ++c)
-            if (cells[c] == 49 || cells[c] == 50 || cells[c] == 51)
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c] == 49 || cells[c] == 50 || cells[c] == 51) {
                 EXPECT_EQ(cells[c - 1], 47) << c;
+            }
+        }
     }
 }

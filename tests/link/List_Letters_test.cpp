@@ -163,20 +163,23 @@ TEST(List_Letters, Every_Letter_Reads_Back_What_It_Wrote)
             ASSERT_TRUE(Decode_List_Letter(r.Letter, a, b, back));
 
             const bool lossy = Lossy(r, env);
-            if (!lossy)
+            if (!lossy) {
                 EXPECT_EQ(Encode_List_Letter(r.Letter, back), sent);
+            }
             for (const char* key : List_Letter_Fields(r)) {
                 if (!back.Written.count(key))
                     continue; // the variant not in use (RPM or service-time field, power or lambda)
-                if (env.Names.count(key))
+                if (env.Names.count(key)) {
                     EXPECT_EQ(back.Name_Index(key), env.Name_Index(key)) << key;
-                else if (lossy)
+                } else if (lossy) {
                     EXPECT_NEAR(back.Field(key), env.Field(key), 2) << key;
-                else
+                } else {
                     EXPECT_EQ(back.Field(key), env.Field(key)) << key;
+                }
             }
-            if (r.Kind == Letter_Kind::Car_ID)
+            if (r.Kind == Letter_Kind::Car_ID) {
                 EXPECT_EQ(back.Controller_Car_ID, 0x1357);
+            }
         }
     }
 }
