@@ -1,6 +1,7 @@
 #include "configuration/Parameter_Table.h"
 
 #include "link/Link_State.h"
+#include "shell/Param_File.h"
 
 #include <algorithm>
 
@@ -217,22 +218,6 @@ const Letter_Write_Group Write_Groups[] = {
     {170, {W{171}, W{172}}},
 };
 
-bool Equal_No_Case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int32_t Field_Ref::Get_Int(const Configuration_Class& c) const
@@ -281,9 +266,9 @@ const Param_Desc* Find_Param_By_Key(std::string_view key)
     for (const Param_Desc& row : Rows) {
         if (row.group == Key_Group::None)
             continue;
-        if (Equal_No_Case(key, row.cfg_key ? row.cfg_key : row.name))
+        if (shell::Equal_No_Case(key, row.cfg_key ? row.cfg_key : row.name))
             return &row;
-        if (row.power_cfg_key && Equal_No_Case(key, row.power_cfg_key))
+        if (row.power_cfg_key && shell::Equal_No_Case(key, row.power_cfg_key))
             return &row;
     }
     return nullptr;

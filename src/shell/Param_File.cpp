@@ -20,21 +20,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool Equal_No_Case(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
 // add a second line instead of replacing the first. Such a key is kept whole.
@@ -94,6 +79,22 @@ bool Split_Key(const std::string& line, std::string& key, std::string& rest)
 }
 
 } // namespace
+
+bool Equal_No_Case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
 
 std::string Upper_Ascii(std::string text)
 {

@@ -6,6 +6,7 @@
 // file, as every caller expects; tests may build their own Param_File_Class.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -20,6 +21,8 @@ std::string Pad_Key(const std::string& key);
 bool Param_Str_To_Int(const std::string& text, int32_t& result);
 
 std::string Upper_Ascii(std::string text);
+// Keys compare without regard to ASCII case, as the files come from Windows installations.
+bool Equal_No_Case(std::string_view a, std::string_view b);
 
 class Param_File_Class {
 public:

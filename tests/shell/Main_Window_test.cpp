@@ -250,8 +250,9 @@ TEST_F(Main_Window, DamagedSettingsFilesStartAndSurviveTheShutdown)
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         EXPECT_TRUE(f.Find("Language"));
         // A file that is not text is set aside whole, and the program goes on without it.
-        if (c.text.find('\0') != std::string::npos)
+        if (c.text.find('\0') != std::string::npos) {
             EXPECT_EQ(dir.Read(Ini() + ".bad"), c.text);
+        }
         if (c.text.find("Comment_Key") != std::string::npos) {
             ASSERT_TRUE(f.Find("Comment_Key"));
             EXPECT_EQ(f.Param_Value, huge);
