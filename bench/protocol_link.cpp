@@ -18,6 +18,7 @@
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
+#include "support/Temperature_Table.h"
 
 #include <QCoreApplication>
 
@@ -57,12 +58,8 @@ struct Rig {
         shell::Settings().CFG_File_Name = "";
         configuration::reset_state();
         configuration::Init_Configuration();
-        comm::reset_temperature_source();
-        std::vector<int16_t> table;
-        for (int i = 0; i < 1024; ++i)
-            table.push_back(int16_t(i - 400));
-        comm::temperature_source().Table.Set_Values(table);
-        comm::temperature_source().Warn = [](const std::string&) {};
+        // The fake's table: code i reads i - 400 tenths of a degree.
+        test_support::Use_Linear_Temperature_Table(1);
 
         Fake_Identity id;
         if (p == Proto::List) {

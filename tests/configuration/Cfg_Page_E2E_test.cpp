@@ -9,11 +9,11 @@
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
 #include "link/Value_Codecs.h"
-#include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
 #include "shell/Show_Message.h"
 
 #include <QDir>

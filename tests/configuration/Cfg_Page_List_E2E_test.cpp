@@ -14,10 +14,10 @@
 #include "link/List_Letters.h"
 #include "link/List_Link.h"
 #include "link/Value_Codecs.h"
-#include "support/Temperature_Table.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 // Configuration write frames and the configuration block, through the parameter table.
+#include "support/Temperature_Table.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,12 +29,9 @@ protected:
         comm::reset_state();
         configuration::reset_state();
         configuration::Init_Configuration();
-        reset_temperature_source();
         raw_temperature_codes() = {};
         // Code i stands for i - 400 tenths of a degree.
-        std::vector<int16_t> table(1024);
-        for (int i = 0; i < 1024; ++i) table[size_t(i)] = int16_t(i - 400);
-        temperature_source().Table.Set_Values(table);
+        test_support::Use_Linear_Temperature_Table(1);
     }
     void TearDown() override { reset_temperature_source(); }
 

@@ -16,6 +16,7 @@
 #include "shell/Shell_State.h"
 #include "support/Fake_Block.h"
 #include "support/Qt_Wait.h"
+#include "support/Temperature_Table.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +70,7 @@ protected:
         configuration::reset_state();
         configuration::Init_Configuration();
         // The fake's table: code i reads i - 400 tenths of a degree.
-        comm::reset_temperature_source();
-        std::vector<int16_t> table;
-        for (int i = 0; i < 1024; ++i)
-            table.push_back(int16_t(i - 400));
-        comm::temperature_source().Table.Set_Values(table);
-        comm::temperature_source().Warn = [](const std::string&) {};
+        test_support::Use_Linear_Temperature_Table(1);
 
         block = std::make_unique<Fake_Block>(id);
         fake = std::make_unique<Fake_Controller>(id);

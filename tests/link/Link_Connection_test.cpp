@@ -15,10 +15,10 @@
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
 #include "shell/OstrelMSG_Class.h"
-#include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
+#include "support/Temperature_Table.h"
 
 #include <QTemporaryDir>
 

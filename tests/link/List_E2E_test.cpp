@@ -11,9 +11,9 @@
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
-#include "support/Temperature_Table.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
+#include "support/Temperature_Table.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,5 @@
 // Live-data decoding: frames of both controller generations decoded to the live values.
+#include "support/Temperature_Table.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,11 +64,8 @@ protected:
 
     void SetUp() override
     {
-        reset_temperature_source();
         // Code i reads i tenths of a degree minus 40 degrees.
-        std::vector<int16_t> table(1024);
-        for (int i = 0; i < 1024; ++i) table[size_t(i)] = int16_t(i - 400);
-        temperature_source().Table.Set_Values(table);
+        test_support::Use_Linear_Temperature_Table(1);
         in.Pressure = {1000, 1.0};
         in.Live_Block_Length = 36;
     }

@@ -3,7 +3,8 @@
 
 namespace test_support {
 
-// Temperature code i stands for i - 40 degrees; table warnings are silenced.
-void Use_Linear_Temperature_Table();
+// Temperature code i stands for i * tenths_per_code - 400 tenths of a degree; table warnings are
+// silenced. With 1 it is the fake controller's own table.
+void Use_Linear_Temperature_Table(int tenths_per_code = 10);
 
 } // namespace test_support

@@ -17,11 +17,11 @@
 #include "link/Value_Codecs.h"
 #include "shell/Settings_Class.h"
 #include "shell/Shell_State.h"
-#include "support/Temperature_Table.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
+#include "support/Temperature_Table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,8 +54,8 @@ int main(int argc, char** argv)
     configuration::Set_CFG_Default();
     configuration::Default_Type_Fields();
     comm::Read_Codes() = comm::Read_Code_Memory();
-    // Temperature code i stands for i - 40 degrees.
-    Use_Linear_Temperature_Table();
+    // The fake's own table, so that the picture shows the temperatures it holds.
+    Use_Linear_Temperature_Table(1);
 
     Fake_Identity id;
     if (list_protocol) {
