@@ -1,14 +1,14 @@
 // Car files: one full file loaded and saved, and every file of a folder of 10 000 loaded, each
 // beside a baseline that only moves the same bytes (read, or read and atomic write).
-#include "configuration/Car_Config_File.h"
-#include "configuration/Configuration_Services.h"
-#include "configuration/Configuration_State.h"
-#include "configuration/Parameter_Table.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Link_State.h"
 #include "platform/File_System.h"
-#include "shell/Param_File.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Temp_Folder.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Fake_Controller.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // polling. Each is reported as a ratio to the protocol floor: the sum over its frames of the
 // reply delay plus the request and reply bytes at 960 bytes/s. A ratio of 1.00 means the program
 // adds nothing to what the line and the controller's pacing take.
-#include "configuration/Configuration_Services.h"
-#include "configuration/Configuration_State.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
@@ -13,8 +13,8 @@
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
 #include "link/Value_Codecs.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"

@@ -1,10 +1,10 @@
 // Parameter-file load and save, and program start-up to the main window shown against a bare
 // Qt window made in the same run.
-#include "shell/Param_File.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
-#include "shell/TForm_OstrelGAS.h"
-#include "shell/Ui_Windows.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
 #include "link/Link_State.h"
 #include "support/Temp_Folder.h"
 

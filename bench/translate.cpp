@@ -1,8 +1,8 @@
 // Text look-up speed: a caption refresh asks for every key once; single texts read the language
 // file each time. The linear scan beside the indexed look-up is the baseline.
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
-#include "shell/Translate.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Translate.h"
 #include "support/Temp_Folder.h"
 #include "texts/Text_Table.h"
 

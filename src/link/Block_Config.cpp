@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "configuration/Configuration_State.h"
-#include "configuration/Parameter_Table.h"
+#include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Block_Requests.h"
 
 namespace comm {

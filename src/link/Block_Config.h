@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "configuration/Configuration_Class.h"
+#include "model/Configuration_Class.h"
 #include "link/Value_Codecs.h"
 
 namespace comm {

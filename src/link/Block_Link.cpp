@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "configuration/CFG_Editors.h"
-#include "configuration/Car_Config_File.h"
-#include "configuration/Configuration_State.h"
+#include "tools/CFG_Editors.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_State.h"
 
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
@@ -16,7 +16,7 @@
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "platform/File_System.h"
-#include "shell/Translate.h"
+#include "core/Translate.h"
 
 namespace comm {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "configuration/Configuration_State.h"
+#include "model/Configuration_State.h"
 #include "link/Block_Config.h"
 #include "link/Link_State.h"
-#include "shell/Settings_Class.h"
+#include "core/Settings_Class.h"
 
 namespace comm {
 

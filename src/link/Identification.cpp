@@ -1,8 +1,8 @@
 #include "link/Identification.h"
 
-#include "calibration/Calibration_Services.h"
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_State.h"
+#include "tools/Calibration_Services.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_State.h"
 #include "link/Link_State.h"
 
 #include <algorithm>

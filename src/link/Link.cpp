@@ -6,11 +6,11 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_State.h"
-#include "shell/Settings_Class.h"
-#include "shell/Show_Message.h"
-#include "shell/Translate.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_State.h"
+#include "core/Settings_Class.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
 
 #include <QtGlobal>
 

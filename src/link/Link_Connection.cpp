@@ -10,14 +10,14 @@
 #include "link/List_Link.h"
 #include "link/List_Status.h"
 #include "link/Live_Data.h"
-#include "configuration/Configuration_State.h"
-#include "shell/OstrelMSG_Class.h"
-#include "shell/Settings_Class.h"
-#include "shell/Translate.h"
+#include "model/Configuration_State.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Settings_Class.h"
+#include "core/Translate.h"
 
 #include <QTimer>
-#include "firmware/Firmware_Services.h"
-#include "shell/Show_Message.h"
+#include "tools/Firmware_Services.h"
+#include "core/Show_Message.h"
 
 #include <span>
 

@@ -8,8 +8,8 @@
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
 #include "platform/Port_List.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 
 namespace comm {
 

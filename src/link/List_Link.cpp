@@ -1,8 +1,8 @@
 #include "link/List_Link.h"
 
-#include "calibration/Calibration_Services.h"
-#include "configuration/Configuration_State.h"
-#include "configuration/Parameter_Table.h"
+#include "tools/Calibration_Services.h"
+#include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Block_Requests.h"
 #include "link/Block_Sequencer.h"
 #include "link/Comm_Request.h"
@@ -15,10 +15,10 @@
 #include "link/List_Letters.h"
 #include "link/Live_Data.h"
 #include "link/Value_Codecs.h"
-#include "shell/OstrelMSG_Class.h"
-#include "shell/Settings_Class.h"
-#include "shell/Show_Message.h"
-#include "shell/Translate.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Settings_Class.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
 
 #include <QFileInfo>
 

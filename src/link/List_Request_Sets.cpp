@@ -1,6 +1,6 @@
 #include "link/List_Request_Sets.h"
 
-#include "configuration/Parameter_Table.h"
+#include "model/Parameter_Table.h"
 #include "link/List_Letters.h"
 
 #include <initializer_list>

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "calibration/Calibration_Services.h"
-#include "configuration/Configuration_State.h"
+#include "tools/Calibration_Services.h"
+#include "model/Configuration_State.h"
 #include "link/Firmware_Features.h"
 #include "link/Link_State.h"
-#include "shell/Settings_Class.h"
+#include "core/Settings_Class.h"
 
 namespace comm {
 

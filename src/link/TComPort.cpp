@@ -2,7 +2,7 @@
 
 #include "link/Link_State.h"
 #include "platform/Serial_Reader.h"
-#include "shell/Show_Message.h"
+#include "core/Show_Message.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 
 #include "link/Link.h"
 #include "link/Link_State.h"
-#include "shell/Shell_State.h"
+#include "core/Shell_State.h"
 
 #include <QFile>
 #include <QFileInfo>

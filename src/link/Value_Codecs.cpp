@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/Shell_State.h"
-#include "shell/Translate.h"
+#include "core/Shell_State.h"
+#include "core/Translate.h"
 
 namespace comm {
 

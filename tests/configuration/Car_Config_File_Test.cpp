@@ -1,14 +1,14 @@
 // Car configuration files: every key through a save and a load, the keys of other parts kept,
 // history copies, the overwrite question and bad files and names.
-#include "configuration/Car_Config_File.h"
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_Services.h"
-#include "configuration/Configuration_State.h"
-#include "configuration/Parameter_Table.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Link_State.h"
-#include "shell/Param_File.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Temp_Folder.h"
 
 #include <gtest/gtest.h>

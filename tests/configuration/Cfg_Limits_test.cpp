@@ -1,9 +1,9 @@
 // Range check of a received configuration and the influence limits by support.
 #include "Cfg_Test_Fixture.h"
 
-#include "configuration/CFG_Limits.h"
-#include "configuration/CFG_Show.h"
-#include "configuration/Configuration_Services.h"
+#include "model/CFG_Limits.h"
+#include "tools/CFG_Show.h"
+#include "model/Configuration_Services.h"
 
 
 using namespace configuration;

@@ -2,9 +2,9 @@
 // against the fake controller (Block_Protocol) on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Test_Fixture.h"
 
-#include "configuration/CFG_Transfer.h"
-#include "configuration/Car_Config_File.h"
-#include "configuration/Configuration_Services.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Services.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -14,7 +14,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
-#include "shell/Show_Message.h"
+#include "core/Show_Message.h"
 
 #include <QDir>
 

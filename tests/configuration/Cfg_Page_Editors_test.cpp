@@ -2,11 +2,11 @@
 // bad input, and the immediate write of one letter with its debounce and editor locking.
 #include "Cfg_Test_Fixture.h"
 
-#include "configuration/CFG_Limits.h"
-#include "configuration/CFG_Show.h"
-#include "configuration/CFG_Transfer.h"
-#include "configuration/Configuration_Services.h"
-#include "configuration/TabSheet_Configuration.h"
+#include "model/CFG_Limits.h"
+#include "tools/CFG_Show.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Configuration_Services.h"
+#include "windows/TabSheet_Configuration.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -3,10 +3,10 @@
 // controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Test_Fixture.h"
 
-#include "configuration/CFG_Transfer.h"
-#include "configuration/Configuration_Services.h"
-#include "configuration/Parameter_Table.h"
-#include "configuration/TabSheet_Configuration.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Configuration_Services.h"
+#include "model/Parameter_Table.h"
+#include "windows/TabSheet_Configuration.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"

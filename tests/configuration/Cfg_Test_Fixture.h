@@ -1,12 +1,12 @@
 #pragma once
 // A fresh configuration with its type tables and factory defaults, and the page's controls as built.
-#include "configuration/CFG_Editors.h"
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_State.h"
+#include "tools/CFG_Editors.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_State.h"
 #include "link/Link_State.h"
-#include "link/Param_Controls.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "tools/Param_Controls.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 
 #include <gtest/gtest.h>
 

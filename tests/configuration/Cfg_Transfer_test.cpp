@@ -2,12 +2,12 @@
 // number written first, the car identity stamp and the file commands' refusals.
 #include "Cfg_Test_Fixture.h"
 
-#include "calibration/Calibration_Services.h"
-#include "configuration/CFG_Transfer.h"
-#include "configuration/Configuration_Services.h"
+#include "tools/Calibration_Services.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Configuration_Services.h"
 #include "link/Block_Sequencer.h"
-#include "shell/Param_File.h"
-#include "shell/Show_Message.h"
+#include "core/Param_File.h"
+#include "core/Show_Message.h"
 #include "support/Temp_Folder.h"
 
 #include <QDateTime>

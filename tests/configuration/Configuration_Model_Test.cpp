@@ -1,12 +1,12 @@
 // The configuration model: type tables, lookups, factory defaults and the type-derived fields.
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_Services.h"
-#include "configuration/Configuration_State.h"
-#include "configuration/Parameter_Table.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Link_State.h"
-#include "shell/Param_File.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "configuration/Configuration_Services.h"
-#include "configuration/Configuration_State.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
 #include "link/Block_Config.h"
 #include "link/Link_State.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 
 using namespace comm;
 using configuration::Configuration_Class;

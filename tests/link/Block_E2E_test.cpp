@@ -1,9 +1,9 @@
 // The Block_Protocol end to end: identification, the initial read, single and whole writes on the
 // real link and port component against the fake controller's Block_Protocol handler on a
 // pseudo-terminal at 9600-baud pace.
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_Services.h"
-#include "configuration/Configuration_State.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
 #include "link/Block_Config.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
@@ -12,8 +12,8 @@
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "link/Value_Codecs.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Fake_Block.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"

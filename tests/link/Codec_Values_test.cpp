@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "link/Value_Codecs.h"
-#include "shell/Shell_State.h"
+#include "core/Shell_State.h"
 
 using namespace comm;
 

@@ -6,8 +6,8 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Fake_Controller.h"
 #include "support/Qt_Wait.h"
 

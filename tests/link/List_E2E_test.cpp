@@ -1,7 +1,7 @@
 // The List_Protocol end to end: the communication programs on the real link and port component
 // against the fake controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
-#include "configuration/Configuration_Class.h"
-#include "configuration/Configuration_State.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_State.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -9,8 +9,8 @@
 #include "link/List_Link.h"
 #include "link/List_Letters.h"
 #include "link/Value_Codecs.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"

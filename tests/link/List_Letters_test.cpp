@@ -1,7 +1,7 @@
 // The List_Protocol letter table: every letter's fields, its write bytes and its read-back.
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
-#include "configuration/Parameter_Table.h"
+#include "model/Parameter_Table.h"
 
 #include <gtest/gtest.h>
 

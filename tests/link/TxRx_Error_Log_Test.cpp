@@ -2,10 +2,10 @@
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
-#include "link/TForm_OG_Error.h"
+#include "windows/TForm_OG_Error.h"
 #include "link/TxRx_Error_Log.h"
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 
 #include <QFile>
 #include <QLineEdit>

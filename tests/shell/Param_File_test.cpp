@@ -1,4 +1,4 @@
-#include "shell/Param_File.h"
+#include "core/Param_File.h"
 
 #include "platform/File_System.h"
 #include "support/Temp_Folder.h"

@@ -1,4 +1,4 @@
-#include "shell/Text_Helpers.h"
+#include "core/Text_Helpers.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "shell/Translate.h"
+#include "core/Translate.h"
 
-#include "shell/Settings_Class.h"
-#include "shell/Shell_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "support/Temp_Folder.h"
 
 #include <gtest/gtest.h>

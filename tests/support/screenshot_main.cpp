@@ -1,9 +1,9 @@
 // Starts the program's windows in the current folder, shows the main window on the chosen page and
 // saves a picture of it: drovan_screenshot OUT.png [PAGE].
 #include "link/Link_State.h"
-#include "shell/Shell_State.h"
-#include "shell/TForm_OstrelGAS.h"
-#include "shell/Ui_Windows.h"
+#include "core/Shell_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -1,0 +1,448 @@
+#include "core/Param_File.h"
+
+#include "platform/File_System.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+
+namespace shell {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
+}
+
+
+// Car files hold keys "Total error N": the blank inside would end the key, so a later save would
+// add a second line instead of replacing the first. Such a key is kept whole.
+size_t Total_Error_Key_End(const std::string& s)
+{
+    static const std::string prefix = "TOTAL ERROR ";
+    if (s.size() <= prefix.size() || !Equal_No_Case(s.substr(0, prefix.size()), prefix))
+        return std::string::npos;
+    size_t i = prefix.size();
+    size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    if (i == digits)
+        return std::string::npos;
+    if (i < s.size() && s[i] != ' ' && s[i] != '=')
+        return std::string::npos;
+    return i;
+}
+
+std::vector<std::string> Split_Lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.push_back(bytes.substr(start, i - start));
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// Splits off the key; returns the rest of the line as the rules give it. False for a skipped line.
+bool Split_Key(const std::string& line, std::string& key, std::string& rest)
+{
+    size_t b = 0;
+    while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32)
+        ++b;
+    std::string s = line.substr(b);
+    if (s.empty() || s[0] == '{' || s[0] == '[')
+        return false;
+    size_t end = Total_Error_Key_End(s);
+    if (end == std::string::npos)
+        end = s.find_first_of(" =");
+    if (end == std::string::npos) {
+        key = Upper_Ascii(Trim(s));
+        rest.clear();
+    } else {
+        key = Upper_Ascii(Trim(s.substr(0, end)));
+        rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
+    }
+    return true;
+}
+
+} // namespace
+
+bool Equal_No_Case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string Upper_Ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return text;
+}
+
+bool Parse_Param_Line(const std::string& line, std::string& key, std::string& value, std::string& remark)
+{
+    std::string rest;
+    if (!Split_Key(line, key, rest))
+        return false;
+    if (rest.empty()) {
+        value = " ";
+        remark = " ";
+        return true;
+    }
+    size_t brace = rest.find('{');
+    if (brace == std::string::npos) {
+        value = rest;
+        remark = " ";
+        return true;
+    }
+    // The character before "{" (the writer's blank) is dropped, and so is the rest's last one ("}").
+    value = brace == 0 ? std::string() : Trim(rest.substr(0, brace - 1));
+    std::string after = rest.substr(brace + 1);
+    if (!after.empty())
+        after.pop_back();
+    remark = Trim(after);
+    return true;
+}
+
+std::string Pad_Key(const std::string& key)
+{
+    if (key.size() < 29)
+        return key + std::string(29 - key.size(), ' ');
+    return key.substr(0, 29) + " ";
+}
+
+bool Param_Str_To_Int(const std::string& text, int32_t& result)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size())
+        return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * base + d;
+        if (v > 2147483648LL)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX || v < INT32_MIN)
+        return false;
+    result = static_cast<int32_t>(v);
+    return true;
+}
+
+bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
+{
+    Last_Error.clear();
+    Open_Failed = false;
+    std::string bytes;
+    if (!platform::File_Exists(path))
+        return false;
+    if (!platform::Read_File(path, bytes, &Last_Error)) {
+        Open_Failed = true;
+        return false;
+    }
+    Param_Keys.clear();
+    Param_Values.clear();
+    Param_Remarks.clear();
+    Loaded = true;
+    for (const std::string& line : Split_Lines(bytes)) {
+        std::string key, value, remark;
+        if (prefix < 0) {
+            if (!Parse_Param_Line(line, key, value, remark))
+                continue;
+        } else {
+            std::string rest;
+            if (!Split_Key(line, key, rest))
+                continue;
+            value = rest.empty() ? std::string(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
+            remark = " ";
+        }
+        Param_Keys.push_back(std::move(key));
+        Param_Values.push_back(std::move(value));
+        Param_Remarks.push_back(std::move(remark));
+    }
+    return true;
+}
+
+bool Param_File_Class::Load(const std::string& path) { return Load_Lines(path, -1); }
+
+bool Param_File_Class::Load_Prefix(const std::string& path, int n) { return Load_Lines(path, n < 0 ? 0 : n); }
+
+bool Param_File_Class::Open(const std::string& path)
+{
+    if (Load(path))
+        return true;
+    Param_Keys.clear();
+    Param_Values.clear();
+    Param_Remarks.clear();
+    Loaded = true;
+    return false;
+}
+
+bool Param_File_Class::Find(const std::string& key)
+{
+    Param_Index = -1;
+    std::string k = Upper_Ascii(key);
+    for (size_t i = 0; i < Param_Keys.size(); ++i) {
+        if (Equal_No_Case(Param_Keys[i], k)) {
+            Param_Index = static_cast<int32_t>(i);
+            Param_Value = Param_Values[i];
+            Param_Remark = Param_Remarks[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Param_File_Class::Find_Value(const std::string& text)
+{
+    Param_Index = -1;
+    for (size_t i = 0; i < Param_Values.size(); ++i) {
+        if (Equal_No_Case(Param_Values[i], text)) {
+            Param_Index = static_cast<int32_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Param_File_Class::Read_Int(const std::string& key)
+{
+    if (!Find(key))
+        return false;
+    int32_t v;
+    if (!Param_Str_To_Int(Param_Value, v))
+        return false;
+    Param_Int = v;
+    return true;
+}
+
+bool Param_File_Class::Read_Bool(const std::string& key)
+{
+    if (!Find(key))
+        return false;
+    Param_Value = Upper_Ascii(Param_Value);
+    if (Param_Value == "TRUE") {
+        Param_Bool = 1;
+        return true;
+    }
+    if (Param_Value == "FALSE") {
+        Param_Bool = 0;
+        return true;
+    }
+    return false;
+}
+
+void Param_File_Class::Set(const std::string& key, const std::string& value, const std::string& remark)
+{
+    Loaded = true;
+    if (Find(key)) {
+        size_t i = static_cast<size_t>(Param_Index);
+        Param_Keys[i] = key;
+        Param_Values[i] = value;
+        Param_Remarks[i] = remark;
+        return;
+    }
+    Param_Keys.push_back(key);
+    Param_Values.push_back(value);
+    Param_Remarks.push_back(remark);
+}
+
+bool Param_File_Class::Delete(const std::string& key)
+{
+    Param_Index = -1;
+    std::string k = Upper_Ascii(key);
+    for (size_t i = 0; i < Param_Keys.size(); ++i) {
+        if (Equal_No_Case(Param_Keys[i], k)) {
+            Param_Index = static_cast<int32_t>(i);
+            Param_Keys.erase(Param_Keys.begin() + static_cast<long>(i));
+            Param_Values.erase(Param_Values.begin() + static_cast<long>(i));
+            Param_Remarks.erase(Param_Remarks.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Param_File_Class::Serialize() const
+{
+    std::string out;
+    for (size_t i = 0; i < Param_Keys.size(); ++i) {
+        out += Pad_Key(Param_Keys[i]);
+        out += Param_Values[i];
+        out += " {";
+        out += Param_Remarks[i];
+        out += "}\r\n";
+    }
+    return out;
+}
+
+bool Param_File_Class::Save(const std::string& path)
+{
+    bool ok;
+    if (Open_Failed) {
+        // The file exists but was never read: writing now would replace it with a fragment.
+        ok = false;
+        if (Last_Error.empty())
+            Last_Error = path + ": cannot be read";
+    } else {
+        ok = platform::Atomic_Write_File(path, Serialize(), &Last_Error);
+    }
+    Release();
+    return ok;
+}
+
+void Param_File_Class::Release()
+{
+    Param_Keys.clear();
+    Param_Values.clear();
+    Param_Remarks.clear();
+    Loaded = false;
+    Open_Failed = false;
+}
+
+bool Param_File_Class::Write_Key(const std::string& path, const std::string& key, const std::string& value,
+                                 const std::string& remark)
+{
+    Open(path);
+    Set(key, value, remark);
+    return Save(path);
+}
+
+bool Param_File_Class::File_Has_Key(const std::string& path, const std::string& key)
+{
+    if (!Load(path))
+        return false;
+    bool found = Find(key);
+    Release();
+    return found;
+}
+
+bool Param_File_Class::Split_Path(const std::string& path)
+{
+    size_t p = path.find_last_of("/\\");
+    if (path.empty() || p == std::string::npos)
+        return false;
+    Split_Folder = path.substr(0, p);
+    Split_File_Name = path.substr(p + 1);
+    return true;
+}
+
+Param_File_Class& Param_File()
+{
+    static Param_File_Class instance;
+    return instance;
+}
+
+bool Param_Load(const std::string& path) { return Param_File().Load(path); }
+bool Param_Load_Prefix(const std::string& path, int n) { return Param_File().Load_Prefix(path, n); }
+bool Param_Open(const std::string& path) { return Param_File().Open(path); }
+bool Param_Find(const std::string& key) { return Param_File().Find(key); }
+bool Param_Find_Value(const std::string& text) { return Param_File().Find_Value(text); }
+bool Param_Read_Int(const std::string& key) { return Param_File().Read_Int(key); }
+bool Param_Read_Bool(const std::string& key) { return Param_File().Read_Bool(key); }
+void Param_Set(const std::string& key, const std::string& value, const std::string& remark)
+{
+    Param_File().Set(key, value, remark);
+}
+bool Param_Delete(const std::string& key) { return Param_File().Delete(key); }
+bool Param_Save(const std::string& path) { return Param_File().Save(path); }
+void Param_Release() { Param_File().Release(); }
+bool Param_Write_Key(const std::string& path, const std::string& key, const std::string& value,
+                     const std::string& remark)
+{
+    return Param_File().Write_Key(path, key, value, remark);
+}
+bool Param_File_Has_Key(const std::string& path, const std::string& key)
+{
+    return Param_File().File_Has_Key(path, key);
+}
+
+std::string Strip_Extension(const std::string& text)
+{
+    size_t p = text.rfind('.');
+    if (p == std::string::npos)
+        return text;
+    return text.substr(0, p);
+}
+
+bool Split_Path(const std::string& path) { return Param_File().Split_Path(path); }
+
+std::string Wrap_Hint(const std::string& text, int hint_length)
+{
+    // A hand-edited settings file may hold 0 or less; that would divide by zero.
+    size_t h = hint_length < 1 ? 30 : static_cast<size_t>(hint_length);
+    std::string t = text;
+    size_t l = t.size();
+    if (l == 0)
+        return {};
+    size_t n = l / h + 1;
+    size_t w = l / n;
+    std::string r;
+    while (l > w) {
+        size_t i = w < 1 ? 1 : w;
+        while (t[i - 1] != ' ' && i < l)
+            ++i;
+        r += t.substr(0, i);
+        if (i < l) {
+            r += '\n';
+            t = t.substr(i);
+        } else {
+            t.clear();
+        }
+        l = t.size();
+    }
+    return r + t;
+}
+
+} // namespace shell

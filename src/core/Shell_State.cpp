@@ -1,0 +1,50 @@
+#include "core/Shell_State.h"
+
+#include "platform/File_System.h"
+
+namespace shell {
+
+namespace {
+State& Storage()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+State& state() { return Storage(); }
+
+void reset_state() { Storage() = State{}; }
+
+void Log_Step(const std::string& step)
+{
+    auto& log = state().Step_Log;
+    if (log.size() > 1000)
+        log.erase(log.begin(), log.begin() + 500);
+    log.push_back(step);
+}
+
+bool Errors_Show_Requested(const std::string& command_line_arg)
+{
+    return command_line_arg == std::string(Service_Access_Code) + "_Errors_Show";
+}
+
+std::string Settings_File_Path()
+{
+    const State& s = state();
+    return platform::Find_File_No_Case(s.Start_Folder, s.Settings_File_Name);
+}
+
+Yes_No_Prompt& Ask_Yes_No_Handler()
+{
+    // Without a window system nobody can answer: the safe answer is no.
+    static Yes_No_Prompt prompt = [](const std::string&, const std::string&) { return false; };
+    return prompt;
+}
+
+bool Ask_Yes_No(const std::string& caption, const std::string& question)
+{
+    return Ask_Yes_No_Handler()(caption, question);
+}
+
+} // namespace shell

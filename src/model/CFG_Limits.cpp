@@ -1,0 +1,315 @@
+#include "model/CFG_Limits.h"
+
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Show.h"
+#include "model/Configuration_State.h"
+#include "link/Firmware_Features.h"
+#include "link/Link_State.h"
+#include "link/Value_Codecs.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace configuration {
+
+namespace {
+
+using C = Configuration_Class;
+
+Configuration_Class& Cfg() { return state().Configuration; }
+
+// The message for a repaired configuration; a language file may translate it by its key.
+constexpr const char* Range_Repaired_Key = "Error_CFG_Range";
+constexpr const char* Range_Repaired_Text =
+    "Configuration values from the controller were out of range and have been set to their defaults";
+constexpr int Message_Kind_Text = 4;
+
+bool Fits(int32_t a, int32_t code, int shift)
+{
+    if (a == 0)
+        return true;
+    if (code <= 0)
+        return false;
+    return double(a) * double(1 << shift) / (double(code) * 100.0) <= 255.0;
+}
+
+enum class Support_Code { Pressure, Itself, Half_Word };
+
+struct Infl_Limit {
+    int32_t C::*Support;
+    Support_Code Code;
+    int Shift;
+    bool Signed;
+    int Count;
+    std::array<int32_t C::*, 4> Fields;
+    std::array<const char*, 4> Editors;
+};
+
+int32_t Code_Of(const Infl_Limit& l)
+{
+    const int32_t s = Cfg().*l.Support;
+    switch (l.Code) {
+    case Support_Code::Pressure: return Pressure_Support_Code(1, s);
+    case Support_Code::Itself: return s;
+    case Support_Code::Half_Word: {
+        const comm::Byte_Pair p = comm::Split_Half_Word(s);
+        return comm::Make_Word(p.p1, p.p2);
+    }
+    }
+    return 0;
+}
+
+void Run_Limit(const Infl_Limit& l)
+{
+    const int32_t c = Code_Of(l);
+    const bool support_set = Cfg().*l.Support != 0;
+    for (int i = 0; i < l.Count; ++i) {
+        int32_t& v = Cfg().*l.Fields[static_cast<size_t>(i)];
+        if (support_set)
+            v = Fit_Influence(v, c, l.Shift, l.Signed);
+    }
+    int32_t max = Influence_Max(c, l.Shift);
+    for (int i = 0; i < l.Count; ++i) {
+        std::string updown = std::string("UpDown_CFG_") + l.Editors[static_cast<size_t>(i)];
+        Control_State& u = Ctl(updown);
+        u.Max = std::min(max, 95);
+        if (l.Signed)
+            u.Min = std::max(-max, -95);
+        Show_Editor(l.Editors[static_cast<size_t>(i)], Cfg().*l.Fields[static_cast<size_t>(i)]);
+    }
+    Mark_CFG_Changes();
+}
+
+const Infl_Limit CollPress_S{&C::Supp_CollPress, Support_Code::Pressure, 15, true, 4,
+                             {&C::Infl_CollPress_S0, &C::Infl_CollPress_S1, &C::Infl_CollPress_S2, &C::Infl_CollPress_S3},
+                             {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3"}};
+const Infl_Limit CollPress_B{&C::Supp_CollPress, Support_Code::Pressure, 15, true, 4,
+                             {&C::Infl_CollPress_B0, &C::Infl_CollPress_B1, &C::Infl_CollPress_B2, &C::Infl_CollPress_B3},
+                             {"Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"}};
+const Infl_Limit DiffPress_S{&C::Supp_DiffPress, Support_Code::Pressure, 15, true, 1, {&C::Infl_DiffPress_S}, {"Infl_DiffPress_S"}};
+const Infl_Limit DiffPress_B{&C::Supp_DiffPress, Support_Code::Pressure, 15, true, 1, {&C::Infl_DiffPress_B}, {"Infl_DiffPress_B"}};
+const Infl_Limit TempGas_S{&C::Supp_TempGas, Support_Code::Itself, 12, true, 1, {&C::Infl_TempGas_S}, {"Infl_TempGas_S"}};
+const Infl_Limit TempGas_B{&C::Supp_TempGas, Support_Code::Itself, 12, true, 1, {&C::Infl_TempGas_B}, {"Infl_TempGas_B"}};
+const Infl_Limit Lambda{&C::Supp_Lambda, Support_Code::Half_Word, 15, false, 1, {&C::Infl_Lambda}, {"Infl_Lambda"}};
+
+// First generation: the support in tenths of a bar, an upper cap of 100.
+void First_Generation_Limit(int32_t C::*support, int32_t C::*influence, const char* editor)
+{
+    const int32_t s = Cfg().*support;
+    const int32_t code = Pressure_Support_Code(10, s);
+    int32_t& v = Cfg().*influence;
+    // A negative factor never exceeds the bound.
+    if (s != 0 && v > 0)
+        v = Fit_Influence(v, code, 15, false);
+    Ctl(std::string("UpDown_CFG_") + editor).Max = std::min(Influence_Max(code, 15), 100);
+    Show_Editor(editor, v);
+    Mark_CFG_Changes();
+}
+
+} // namespace
+
+int32_t Fit_Influence(int32_t v, int32_t code, int shift, bool signed_side)
+{
+    if (!signed_side && v < 0)
+        return 0;
+    const int32_t a = v < 0 ? -v : v;
+    if (Fits(a, code, shift))
+        return v;
+    if (code <= 0)
+        return 0;
+    // The bound in closed form, then settled against the same test the step loop would make.
+    const double bound = 255.0 * double(code) * 100.0 / double(1 << shift);
+    int32_t n = std::max<int32_t>(0, static_cast<int32_t>(std::ceil((a - bound) / 5.0)));
+    while (n > 0 && a - 5 * (n - 1) >= 0 && Fits(a - 5 * (n - 1), code, shift))
+        --n;
+    while (a - 5 * n >= 0 && !Fits(a - 5 * n, code, shift))
+        ++n;
+    const int32_t r = a - 5 * n;
+    if (r < 0)
+        return 0;
+    return v < 0 ? -r : r;
+}
+
+int32_t Influence_Max(int32_t code, int shift)
+{
+    if (code <= 0)
+        return 0;
+    return static_cast<int32_t>((int64_t(code) * 25500) >> shift);
+}
+
+int32_t Pressure_Support_Code(int32_t scale, int32_t support)
+{
+    const comm::Pressure_Scale ps{Cfg().Pressure_1_Bar, comm::state().Pressure_Factor};
+    const comm::Byte_Pair p = comm::Split_Pressure_Code(scale, support, ps);
+    return comm::Make_Word(p.p1, p.p2);
+}
+
+void CFG_Limit_Infl_CollPress_S() { Run_Limit(CollPress_S); }
+void CFG_Limit_Infl_CollPress_B() { Run_Limit(CollPress_B); }
+void CFG_Limit_Infl_DiffPress_S() { Run_Limit(DiffPress_S); }
+void CFG_Limit_Infl_DiffPress_B() { Run_Limit(DiffPress_B); }
+void CFG_Limit_Infl_TempGas_S() { Run_Limit(TempGas_S); }
+void CFG_Limit_Infl_TempGas_B() { Run_Limit(TempGas_B); }
+void CFG_Limit_Infl_Lambda() { Run_Limit(Lambda); }
+
+void CFG_Limit_Inf_Diff_Press()
+{
+    First_Generation_Limit(&C::Sup_Diff_Press, &C::Inf_Diff_Press, "Influence_DifferentPressure");
+}
+
+void CFG_Limit_Inf_Coll_Press_Big()
+{
+    First_Generation_Limit(&C::Sup_Coll_Press, &C::Inf_Coll_Press_Big, "Influence_CollectorPressure_Big");
+}
+
+void CFG_Limit_Inf_Coll_Press()
+{
+    Configuration_Class& c = Cfg();
+    const int32_t code = Pressure_Support_Code(10, c.Sup_Coll_Press);
+    if (c.Sup_Coll_Press != 0)
+        c.Inf_Coll_Press = Fit_Influence(c.Inf_Coll_Press, code, 15, true);
+    Control_State& u = Ctl("UpDown_CFG_Influence_CollectorPressure");
+    const int32_t max = Influence_Max(code, 15);
+    const int32_t fw = comm::state().Firmware_Version;
+    if (fw >= 202 || (fw >= 155 && fw <= 199)) {
+        u.Min = std::max(-max, -95);
+        u.Max = std::min(max, 95);
+    } else {
+        u.Min = 0;
+        u.Max = max;
+    }
+    Show_Editor("Influence_CollectorPressure", c.Inf_Coll_Press);
+    Mark_CFG_Changes();
+}
+
+void CFG_Limit_Inf_Temp_Gas()
+{
+    Configuration_Class& c = Cfg();
+    c.Sup_Temp_Gas = Ctl("UpDown_CFG_Support_TempGas").Position;
+    if (c.Sup_Temp_Gas > 0 && c.Inf_Temp_Gas > 0)
+        c.Inf_Temp_Gas = Fit_Influence(c.Inf_Temp_Gas, c.Sup_Temp_Gas, 12, false);
+    Ctl("UpDown_CFG_Influence_TempGas").Max = std::min(Influence_Max(c.Sup_Temp_Gas, 12), 100);
+    Show_Editor("Influence_TempGas", c.Inf_Temp_Gas);
+    CFG_Request_Transmit(79);
+}
+
+void Check_Field_Range(const char* updown, int32_t def, int32_t& field)
+{
+    const Control_State& u = Ctl(updown);
+    if (field < u.Min || field > u.Max) {
+        field = def;
+        state().CFG_Errors_Flag = 1;
+    }
+}
+
+void Check_Field_Name(const Counted_Name_List& list, uint8_t default_index, std::string& name)
+{
+    if (name == "Error") {
+        name = List_Name_At(default_index, list);
+        state().CFG_Errors_Flag = 1;
+    }
+}
+
+namespace {
+
+// The map-saving period as its editor holds it for this controller: with the map-save count the
+// low 4 bits against the editor's 1..15; without it the whole byte, 1..255, as the service view
+// shows it. The designed 1..15 alone would "repair" the factory 100 at every read and write the
+// whole configuration back each time.
+void Check_Map_Period(int32_t& field)
+{
+    const Control_State& u = Ctl("UpDown_CFG_Period_Save_Map");
+    bool bad = false;
+    if (comm::state().Cap_Map_Save)
+        bad = field < 0 || field > 255 || (field & 0x0F) < std::max(u.Min, 1) || (field & 0x0F) > std::min(u.Max, 15) ||
+              (field >> 4) < 1;
+    else
+        bad = field < std::max(u.Min, 1) || field > 255;
+    if (bad) {
+        field = 100;
+        state().CFG_Errors_Flag = 1;
+    }
+}
+
+} // namespace
+
+void Check_CFG_Range()
+{
+    State& s = state();
+    Configuration_Class& c = s.Configuration;
+    s.CFG_Errors_Flag = 0;
+    const int32_t fw = comm::state().Firmware_Version;
+    const bool gate = fw > 204 || (fw >= 155 && fw <= 199);
+
+    struct Row {
+        int32_t C::*Field;
+        const char* UpDown;
+        int32_t Def;
+        bool Gated;
+    };
+    static const Row Rows_1[] = {
+        {&C::PG_Temper, "UpDown_CFG_PG_Temper", 30, false},
+        {&C::PG_Pressure, "UpDown_CFG_PG_Pressure", 6, false},
+        {&C::PG_RPM, "UpDown_CFG_PG_RPM", 600, false},
+        {&C::PG_Time, "UpDown_CFG_PG_Time", 20, false},
+        {&C::PG_Delay, "UpDown_CFG_PG_Delay", 5, true},
+        {&C::GP_Pressure, "UpDown_CFG_GP_Pressure", 5, false},
+        {&C::GP_Time, "UpDown_CFG_GP_Time", 10, false},
+        {&C::Inf_Diff_Press, "UpDown_CFG_Influence_DifferentPressure", 30, false},
+        {&C::Sup_Diff_Press, "UpDown_CFG_Support_DifferentPressure", 10, false},
+        {&C::Inf_Coll_Press_Big, "UpDown_CFG_Influence_CollectorPressure_Big", 20, true},
+        {&C::Inf_Coll_Press, "UpDown_CFG_Influence_CollectorPressure", 20, false},
+        {&C::Sup_Coll_Press, "UpDown_CFG_Support_CollectorPressure", 4, false},
+        {&C::Inf_Temp_Gas, "UpDown_CFG_Influence_TempGas", 10, false},
+        {&C::Sup_Temp_Gas, "UpDown_CFG_Support_TempGas", 40, false},
+        {&C::Inf_Lambda, "UpDown_CFG_Influence_Lambda", 0, false},
+        {&C::Sup_Lambda, "UpDown_CFG_Support_Lambda", 250, false},
+    };
+    for (const Row& r : Rows_1)
+        if (!r.Gated || gate)
+            Check_Field_Range(r.UpDown, r.Def, c.*r.Field);
+    Check_Field_Name(s.RPM_Source_List, 5, c.RPM_Source);
+    Check_Map_Period(c.Period_Save_Map);
+    Check_Field_Range("UpDown_CFG_SaveMap_TempVap", 50, c.SaveMap_TempVap);
+    Check_Field_Name(s.Inject_Type_List, 1, c.Inject_Type);
+    Check_Field_Range("UpDown_CFG_Inject_Range", 32, c.Inject_Range);
+    Check_Field_Range("UpDown_CFG_Petrol_Filter", 1200, c.Petrol_Filter);
+
+    struct Timing {
+        const char* Type;
+        int32_t Start, Duty, Period;
+    };
+    static const Timing Timings[] = {{"VALTEK 1 Om", 2000, 120, 100}, {"PLANIjet", 3000, 168, 140}};
+    for (const Timing& t : Timings) {
+        if (c.Inject_Type != t.Type)
+            continue;
+        for (auto [field, value] : {std::pair{&C::Inject_Start, t.Start}, std::pair{&C::Inject_Duty, t.Duty},
+                                    std::pair{&C::Inject_Period, t.Period}}) {
+            if (c.*field != value) {
+                c.*field = value;
+                s.CFG_Errors_Flag = 1;
+            }
+        }
+    }
+    Check_Field_Range("UpDown_CFG_Pressure_1_Bar", 1315, c.Pressure_1_Bar);
+    Check_Field_Name(s.Lambda_Type_List, 1, c.Liambda_Type);
+    if (c.Level_Type == "Error") {
+        s.CFG_Errors_Flag = 1;
+        c.Level_Type = Level_Type_Name(1);
+        Ctl("ComboBox_CFG_Level_Type").Text = c.Level_Type;
+        Apply_Level_Record(1);
+    }
+    // The repaired values go back to the controller by themselves; the fitter is told, so that a
+    // changed setting does not pass unnoticed.
+    if (s.CFG_Errors_Flag) {
+        std::string text = shell::Translate_Once(Range_Repaired_Key);
+        if (text.empty())
+            text = Range_Repaired_Text;
+        shell::Show_Message(Message_Kind_Text, text);
+    }
+}
+
+} // namespace configuration

@@ -1,0 +1,47 @@
+#pragma once
+// Limits of the configuration: the range check of a configuration from the older controllers and
+// the influence factors bounded by their supports (an influence travels as one byte relative to
+// its coded support).
+#include <cstdint>
+#include <string>
+
+#include "model/Configuration_Class.h"
+
+namespace configuration {
+
+// Repairs a received configuration: every checked number outside its editor's current limits
+// takes its factory default, "Error" type names take their list's default, and CFG_Errors_Flag
+// tells the link to write the repaired configuration back.
+void Check_CFG_Range();
+// field := def and CFG_Errors_Flag := 1 when field lies outside the up-down's Min..Max.
+void Check_Field_Range(const char* updown, int32_t def, int32_t& field);
+// name := the list's element default_index and CFG_Errors_Flag := 1 when name is "Error".
+void Check_Field_Name(const Counted_Name_List& list, uint8_t default_index, std::string& name);
+
+// The value an influence factor keeps under a support code: moved towards zero in steps of 5
+// until |v| x 2^shift / (code x 100) fits 255. A factor that cannot fit without crossing zero
+// (a support code below 1) becomes 0. signed_side false: a negative factor becomes 0.
+int32_t Fit_Influence(int32_t v, int32_t code, int shift, bool signed_side);
+// The editor maximum a support code allows: code x 25500 div 2^shift.
+int32_t Influence_Max(int32_t code, int shift);
+
+// The support codes the limits work with.
+int32_t Pressure_Support_Code(int32_t scale, int32_t support);
+
+// Second generation.
+void CFG_Limit_Infl_CollPress_S();
+void CFG_Limit_Infl_CollPress_B();
+void CFG_Limit_Infl_DiffPress_S();
+void CFG_Limit_Infl_DiffPress_B();
+void CFG_Limit_Infl_TempGas_S();
+void CFG_Limit_Infl_TempGas_B();
+void CFG_Limit_Infl_Lambda();
+
+// First generation.
+void CFG_Limit_Inf_Diff_Press();
+void CFG_Limit_Inf_Coll_Press();
+void CFG_Limit_Inf_Coll_Press_Big();
+// Runs inside the gas-temperature support editor: takes its position, limits, asks for letter 79.
+void CFG_Limit_Inf_Temp_Gas();
+
+} // namespace configuration

@@ -1,0 +1,644 @@
+#include "model/Car_Config_File.h"
+
+#include "tools/Calibration_Services.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "platform/File_System.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+
+#include <QDir>
+
+#include <string_view>
+#include <vector>
+
+namespace configuration {
+
+namespace {
+
+constexpr int Kind_Text = 4;
+constexpr uint32_t Red_Text = 0x0000FF;
+constexpr int Page_Configuration = 1;
+constexpr int Page_Calibration = 2;
+// Room for the folder names and the history suffix within the system's 255-byte name limit.
+constexpr size_t Max_File_Name = 128;
+
+shell::Param_File_Class& File() { return shell::Param_File(); }
+
+// A text of the language catalogue, or the built-in words when the catalogue has none.
+std::string Text_Or(const std::string& key, const char* english)
+{
+    std::string text = shell::Translate_Once(key);
+    return text.empty() ? std::string(english) : text;
+}
+
+void Report(const std::string& text)
+{
+    state().Last_File_Error = text;
+    shell::Show_Message(Kind_Text, text, Red_Text);
+}
+
+void Report_Unsafe_Name(const std::string& file)
+{
+    Report(Text_Or("Error_CFG_File_Name", "The car number cannot be used as a file name:") + " \"" + file + "\"");
+}
+
+// Keys of the last configuration read whose numbers lay outside what their editors allow, with
+// the value found; such a number is not taken, as if it were malformed.
+std::vector<std::string> Out_Of_Limits;
+
+// The limits a number read from a file must keep. The map-saving period is one byte whose high
+// half may hold the save count, so its editor's narrow range does not apply to the stored value.
+bool Within_Limits(const Param_Desc& row, int32_t value, const Configuration_Class& c)
+{
+    if (!row.has_limits)
+        return true;
+    if (std::string_view(row.name) == "Period_Save_Map")
+        return value >= 1 && value <= 255;
+    return value >= Param_Min(row, c) && value <= Param_Max(row, c);
+}
+
+void Report_Out_Of_Limits()
+{
+    if (Out_Of_Limits.empty())
+        return;
+    std::string list;
+    for (const std::string& k : Out_Of_Limits)
+        list += (list.empty() ? "" : ", ") + k;
+    Out_Of_Limits.clear();
+    Report(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") + " " +
+           list);
+}
+
+bool Car_ID_Kept_By_Firmware()
+{
+    int32_t fw = comm::state().Firmware_Version;
+    return fw >= 220 || (fw >= 155 && fw <= 199);
+}
+
+// A value line cannot carry a line break (it would start a new entry) nor "{" (it starts the
+// remark and would cut the value), so single-line texts are written without them.
+std::string Clean_Value(const std::string& text)
+{
+    std::string out = text;
+    for (char& ch : out) {
+        if (ch == '\r' || ch == '\n')
+            ch = ' ';
+        else if (ch == '{')
+            ch = '(';
+    }
+    return out;
+}
+
+void Save_Group(Key_Group group)
+{
+    for (const Param_Desc& row : Parameter_Table())
+        if (row.group == group)
+            Save_Param_Key(row);
+}
+
+void Load_Group(Key_Group group)
+{
+    for (const Param_Desc& row : Parameter_Table())
+        if (row.group == group)
+            Load_Param_Key(row);
+}
+
+bool Make_Folder(const std::string& path)
+{
+    if (platform::Folder_Exists(path))
+        return true;
+    if (QDir().mkpath(QString::fromLocal8Bit(path.c_str())) && platform::Folder_Exists(path))
+        return true;
+    Report(Text_Or("Error_Folder_Create", "The folder cannot be created:") + " \"" + path + "\"");
+    return false;
+}
+
+QDateTime Now()
+{
+    const State& s = state();
+    return s.Clock ? s.Clock() : QDateTime::currentDateTime();
+}
+
+// Runs f with the language the file remarks are written in, and the catalogue loaded.
+template <class F> void With_File_Language(F f)
+{
+    shell::Settings_Class& settings = shell::Settings();
+    std::string language = settings.Language;
+    if (settings.English_Menu)
+        settings.Language = "English";
+    shell::Load_Language_File();
+    f();
+    shell::Release_Language_File();
+    settings.Language = language;
+}
+
+} // namespace
+
+std::string CFG_Folder()
+{
+    const std::string& path = shell::Settings().CFG_File_Path;
+    return path.empty() ? shell::state().Start_Folder + "/Config" : path;
+}
+
+std::string Current_CFG_Path() { return CFG_Folder() + "/" + shell::Settings().CFG_File_Name; }
+
+bool Is_Safe_CFG_File_Name(const std::string& file_name)
+{
+    if (file_name.empty() || file_name.size() > Max_File_Name)
+        return false;
+    if (shell::Strip_Extension(file_name).empty())
+        return false;
+    if (file_name.find("..") != std::string::npos)
+        return false;
+    for (unsigned char ch : file_name)
+        if (ch < 32 || ch == 127 || ch == '/' || ch == '\\')
+            return false;
+    return true;
+}
+
+std::string Encode_Car_Comments(const std::string& text)
+{
+    std::string out = text;
+    for (char& ch : out) {
+        if (ch == '\r')
+            ch = '\x1D';
+        else if (ch == '\n')
+            ch = '\x1A';
+        else if (ch == '{')
+            ch = '(';
+    }
+    return out;
+}
+
+std::string Decode_Car_Comments(const std::string& text)
+{
+    std::string out = text;
+    for (char& ch : out) {
+        if (ch == '\x1D')
+            ch = '\r';
+        else if (ch == '\x1A')
+            ch = '\n';
+    }
+    return out;
+}
+
+void Load_Param_Key(const Param_Desc& row)
+{
+    Configuration_Class& c = state().Configuration;
+    shell::Param_File_Class& f = File();
+    const std::string key = Param_Cfg_Key(row);
+    if (key.empty())
+        return;
+
+    if (row.field.is_text()) {
+        if (!f.Find(key)) {
+            if (row.rule == Key_Rule::Absent_Clears)
+                row.field.Set_Text(c, "");
+            return;
+        }
+        // A key alone on its line reads as one blank: an empty text.
+        std::string value = f.Param_Value == " " ? std::string() : f.Param_Value;
+        switch (row.rule) {
+        case Key_Rule::List_Name: {
+            const Counted_Name_List* list = nullptr;
+            switch (row.type_list) {
+            case Type_List::RPM_Source: list = &state().RPM_Source_List; break;
+            case Type_List::Inject_Type: list = &state().Inject_Type_List; break;
+            case Type_List::Lambda_Type: list = &state().Lambda_Type_List; break;
+            case Type_List::None: break;
+            }
+            if (list)
+                value = List_Name_Or_Default(value, *list, row.field.Get_Text(c));
+            break;
+        }
+        case Key_Rule::Level_Name: value = Valid_Level_Type(value); break;
+        case Key_Rule::Comment: value = Decode_Car_Comments(value); break;
+        default: break;
+        }
+        row.field.Set_Text(c, value);
+        return;
+    }
+
+    if (row.field.is_flag()) {
+        if (f.Read_Bool(key))
+            row.field.Set_Int(c, f.Param_Bool);
+        return;
+    }
+
+    bool read = f.Read_Int(key);
+    switch (row.rule) {
+    case Key_Rule::Absent_Clears:
+        if (read)
+            row.field.Set_Int(c, f.Param_Int);
+        else if (f.Param_Index < 0)
+            row.field.Set_Int(c, 0);
+        break;
+    case Key_Rule::Car_ID:
+        if (read)
+            row.field.Set_Int(c, f.Param_Int);
+        else if (f.Param_Index < 0)
+            row.field.Set_Int(c, 0xFFFF);
+        break;
+    case Key_Rule::Inject_Num: {
+        // A count outside the editor's 4..8 would size the injector panels wrongly: keep the field.
+        uint8_t n = static_cast<uint8_t>(f.Param_Int & 0xFF);
+        if (read && n >= 4 && n <= 8)
+            Set_Inject_Num(n);
+        else if (read)
+            Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
+        break;
+    }
+    default:
+        if (read && Within_Limits(row, f.Param_Int, c))
+            row.field.Set_Int(c, f.Param_Int);
+        else if (read)
+            Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
+        break;
+    }
+}
+
+void Save_Param_Key(const Param_Desc& row)
+{
+    const Configuration_Class& c = state().Configuration;
+    const std::string key = Param_Cfg_Key(row);
+    if (key.empty())
+        return;
+    if (row.rule == Key_Rule::Car_ID && !(state().Car_File_Named_Flag && Car_ID_Kept_By_Firmware()))
+        return;
+
+    std::string value;
+    if (row.field.is_text())
+        value = row.rule == Key_Rule::Comment ? Encode_Car_Comments(row.field.Get_Text(c))
+                                              : Clean_Value(row.field.Get_Text(c));
+    else if (row.field.is_flag())
+        value = row.field.Get_Int(c) ? "True" : "False";
+    else
+        value = std::to_string(row.field.Get_Int(c));
+
+    std::string remark_key = Param_Remark_Key(row);
+    std::string remark = remark_key.empty() ? std::string() : shell::Translate(remark_key);
+    if (!remark_key.empty())
+        remark += row.remark_suffix;
+    File().Set(key, value, remark);
+}
+
+void Load_Program_Keys()
+{
+    if (comm::state().Link_Up_Flag)
+        return;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (row.group != Key_Group::Program)
+            continue;
+        Load_Param_Key(row);
+        std::string_view name = row.name;
+        if (name == "Program_Version")
+            comm::Parse_Firmware_Version();
+        else if (name == "Work_Petrol")
+            comm::Show_Work_Hours();
+    }
+}
+
+void CFG_Read_Parameters()
+{
+    Load_Group(Key_Group::Param);
+    for (const char* name : {"GP_RPM_Temp", "GP_RPM_Petrol", "GP_RPM_Gas"})
+        if (const Param_Desc* row = Find_Param(name))
+            Load_Param_Key(*row);
+}
+
+void Load_CFG_Keys()
+{
+    Out_Of_Limits.clear();
+    Load_Program_Keys();
+    for (Key_Group g : {Key_Group::PG, Key_Group::GP, Key_Group::Influence, Key_Group::Options,
+                        Key_Group::Petrol_Inject, Key_Group::Injection, Key_Group::Pressure,
+                        Key_Group::Lambda, Key_Group::Level})
+        Load_Group(g);
+    CFG_Read_Parameters();
+    calibration::Depend_Read_Keys();
+    if (state().Lambda_Button_Enabled)
+        calibration::Lambda_Read_Keys();
+}
+
+void Load_Car_Keys()
+{
+    Load_Group(Key_Group::Car);
+    Load_Group(Key_Group::User);
+}
+
+void Clear_Car_Record()
+{
+    Configuration_Class& c = state().Configuration;
+    for (const Param_Desc& row : Parameter_Table())
+        if ((row.group == Key_Group::Car || row.group == Key_Group::User) && row.field.is_text())
+            row.field.Set_Text(c, "");
+}
+
+bool Load_Car_Config_File()
+{
+    State& s = state();
+    shell::Param_File_Class& f = File();
+    if (!f.Load(s.CFG_Load_Path)) {
+        if (!f.Last_Error.empty())
+            Report(f.Last_Error);
+        s.Car_Number_Changed_Flag = 0;
+        return false;
+    }
+    calibration::ADJ_Read_Factors();
+    calibration::ADJ_Show_Factors();
+
+    auto read_configuration = [&] {
+        Load_CFG_Keys();
+        Clear_Car_Record();
+        Load_Car_Keys();
+        f.Release();
+        Report_Out_Of_Limits();
+        comm::Apply_Capabilities();
+        Show_CFG();
+    };
+    int page = shell::state().Active_Page;
+    if (shell::Settings().Save_Load_Data) {
+        read_configuration();
+    } else if (page == Page_Configuration) {
+        read_configuration();
+        s.Car_Number_Changed_Flag = 0;
+        return true;
+    } else if (page == Page_Calibration) {
+        Load_Program_Keys();
+        f.Release();
+        comm::Apply_Capabilities();
+    } else {
+        f.Release();
+        s.Car_Number_Changed_Flag = 0;
+        return true;
+    }
+    if (f.Load(s.CFG_Load_Path)) {
+        calibration::CLB_Read_Points();
+        f.Release();
+    }
+    calibration::CLB_Draw_Chart();
+    s.Car_Number_Changed_Flag = 0;
+    return true;
+}
+
+bool Load_Car_Record_File(const std::string& name)
+{
+    if (!Is_Safe_CFG_File_Name(name))
+        return false;
+    shell::Param_File_Class& f = File();
+    bool loaded = f.Load(CFG_Folder() + "/" + name);
+    Clear_Car_Record();
+    if (loaded)
+        Load_Car_Keys();
+    f.Release();
+    return loaded;
+}
+
+void Load_Last_Car_File()
+{
+    const std::string& name = shell::Settings().CFG_File_Name;
+    if (name == "Default" || !Is_Safe_CFG_File_Name(name))
+        return;
+    shell::Param_File_Class& f = File();
+    if (!f.Load(Current_CFG_Path()))
+        return;
+    Load_CFG_Keys();
+    Clear_Car_Record();
+    Load_Car_Keys();
+    f.Release();
+    Report_Out_Of_Limits();
+}
+
+void Save_Program_Keys() { Save_Group(Key_Group::Program); }
+void Save_PG_Keys() { Save_Group(Key_Group::PG); }
+void Save_GP_Keys() { Save_Group(Key_Group::GP); }
+void Save_Petrol_Inject_Keys() { Save_Group(Key_Group::Petrol_Inject); }
+void Save_Lambda_Keys() { Save_Group(Key_Group::Lambda); }
+void Save_Level_Keys() { Save_Group(Key_Group::Level); }
+void Save_Car_Keys() { Save_Group(Key_Group::Car); }
+void Save_User_Keys() { Save_Group(Key_Group::User); }
+void CFG_Write_Parameters() { Save_Group(Key_Group::Param); }
+
+void Save_Main_Keys()
+{
+    Save_PG_Keys();
+    Save_GP_Keys();
+    Save_Group(Key_Group::Influence);
+    Save_Group(Key_Group::Options);
+    Save_Petrol_Inject_Keys();
+    Save_Group(Key_Group::Injection);
+    Save_Group(Key_Group::Pressure);
+    Save_Lambda_Keys();
+    Save_Level_Keys();
+}
+
+void CFG_Write_Errors()
+{
+    const comm::State& l = comm::state();
+    uint8_t first = l.Controller_Error_Bits[0];
+    uint8_t second = l.Controller_Error_Bits[1];
+    bool corrector = l.Corrector_Feature_Flag != 0;
+    if (!(second != 0 || (first != 0 && !(corrector && first == 0x80))))
+        return;
+    bool link_option = state().GP_Link_Label_Enabled != 0;
+    int n = 0;
+    auto write = [&](const char* text_key, const char* code) {
+        File().Set("Total error " + std::to_string(++n), shell::Translate(text_key), code);
+    };
+    if (first & 0x01)
+        write("Memo_ERR_TempVap_Current_1", "ErrTemp 01");
+    if (first & 0x10)
+        write("Memo_ERR_TempGas_Current_1", "ErrTemp 10");
+    if (second & 0x01)
+        write("Memo_ERR_PressVap_Current_1", "ErrPress 01");
+    if (second & 0x10)
+        write("Memo_ERR_PressCol_Current_1", "ErrPress 10");
+    if (link_option) {
+        if (second & 0x02) {
+            write("Memo_ERR_Link_Inject_1", "ErrPress 02");
+            write("Memo_ERR_Link_Inject_2", "ErrPress 02");
+        }
+        if (second & 0x04)
+            write("Memo_ERR_Press_Leakage_Gas", "ErrPress 04");
+        if (second & 0x08)
+            write("Memo_ERR_Short_Circuit", "ErrPress 08");
+    }
+    if (corrector) {
+        if (second & 0x20)
+            write("Memo_ERR_KS_Program", "ErrPress 20");
+        if (second & 0x40)
+            write("Memo_ERR_KS_Config", "ErrPress 40");
+        if (second & 0x80)
+            write("Memo_ERR_KS_Calibr", "ErrPress 80");
+    }
+}
+
+void Save_CFG_Keys()
+{
+    Save_Program_Keys();
+    Save_Main_Keys();
+    Save_Car_Keys();
+    Save_User_Keys();
+    CFG_Write_Parameters();
+    if (calibration::state().RPM_Map_Enabled)
+        calibration::Depend_Write_Keys();
+    if (state().Lambda_Button_Enabled)
+        calibration::Lambda_Write_Keys();
+    CFG_Write_Errors();
+}
+
+bool Save_Car_Config_File()
+{
+    State& s = state();
+    shell::Settings_Class& settings = shell::Settings();
+    const std::string file = settings.CFG_File_Name;
+    if (!Is_Safe_CFG_File_Name(file)) {
+        Report_Unsafe_Name(file);
+        return false;
+    }
+    if (settings.CFG_File_Path.empty() || !platform::Folder_Exists(settings.CFG_File_Path)) {
+        settings.CFG_File_Path = shell::state().Start_Folder + "/Config";
+        if (!Make_Folder(settings.CFG_File_Path))
+            return false;
+    }
+    const std::string folder = settings.CFG_File_Path;
+    const std::string path = folder + "/" + file;
+
+    shell::Param_File_Class& f = File();
+    f.Open(path);
+    bool saved = false;
+    With_File_Language([&] {
+        calibration::ADJ_Write_Factors();
+        int page = shell::state().Active_Page;
+        if (s.Car_File_Named_Flag) {
+            Save_CFG_Keys();
+            calibration::CLB_Write_Points();
+            comm::state().CFG_Unsaved_Flag = 0;
+        } else if (settings.Save_Load_Data) {
+            Save_CFG_Keys();
+            calibration::CLB_Write_Points();
+        } else if (page == Page_Configuration) {
+            Save_CFG_Keys();
+        } else if (page == Page_Calibration) {
+            calibration::CLB_Write_Points();
+        }
+        saved = f.Save(path);
+    });
+    if (!saved) {
+        Report(Text_Or("Error_CFG_Save", "The configuration file was not saved:") + " " + f.Last_Error);
+        return false;
+    }
+    Save_CFG_History(folder, file);
+    return true;
+}
+
+std::string Save_CFG_History(const std::string& folder, const std::string& file)
+{
+    if (!Is_Safe_CFG_File_Name(file))
+        return {};
+    QDateTime now = Now();
+    const std::string root = folder + "/History";
+    const std::string month = root + "/" + shell::Strip_Extension(file) + "/" +
+                              now.toString("yyyy.MM").toStdString();
+    if (!Make_Folder(root) || !Make_Folder(month))
+        return {};
+
+    std::string bytes;
+    if (!platform::Read_File(folder + "/" + file, bytes))
+        return {};
+    const std::string stem = month + "/" + now.toString("dd").toStdString() +
+                             now.toString("_hh.mm.").toStdString();
+    std::string target = stem + "cfg";
+    // An earlier copy of the same minute is kept: a changed file goes beside it.
+    for (int n = 2; platform::File_Exists(target); ++n) {
+        std::string old;
+        if (platform::Read_File(target, old) && old == bytes)
+            return target;
+        if (n > 999)
+            return {};
+        target = stem.substr(0, stem.size() - 1) + "_" + std::to_string(n) + ".cfg";
+    }
+    // A copy that cannot be made is not worth a message: the car file itself is saved.
+    return platform::Atomic_Write_File(target, bytes) ? target : std::string();
+}
+
+void Set_Current_CFG_File(const std::string& folder, const std::string& file)
+{
+    shell::Settings_Class& settings = shell::Settings();
+    // The history tree is a whole path component "History", not any name that starts so.
+    size_t p = std::string::npos;
+    for (size_t i = folder.find("/History"); i != std::string::npos; i = folder.find("/History", i + 1)) {
+        size_t end = i + 8;
+        if (end == folder.size() || folder[end] == '/') {
+            p = i;
+            break;
+        }
+    }
+    if (p == std::string::npos) {
+        settings.CFG_File_Path = folder;
+        settings.CFG_File_Name = file;
+    } else {
+        settings.CFG_File_Path = folder.substr(0, p);
+        std::string rest = p + 9 <= folder.size() ? folder.substr(p + 9) : std::string();
+        size_t slash = rest.find('/');
+        settings.CFG_File_Name = slash != std::string::npos && slash > 0 ? rest.substr(0, slash) + ".cfg" : file;
+    }
+    state().CFG_Load_Path = folder + "/" + file;
+}
+
+void Ask_CFG_OverWrite()
+{
+    State& s = state();
+    shell::Settings_Class& settings = shell::Settings();
+    std::string question;
+    With_File_Language([&] {
+        question = Current_CFG_Path() + " " + shell::Translate("Error_OverWrite");
+    });
+    if (!shell::Ask_Yes_No(shell::state().Application_Title, question)) {
+        std::string folder = CFG_Folder();
+        std::string file = settings.CFG_File_Name;
+        if (s.Choose_CFG_Save_File && s.Choose_CFG_Save_File(folder, file)) {
+            settings.CFG_File_Path = folder;
+            settings.CFG_File_Name = file;
+            Show_Car_File_Names();
+        }
+    }
+    if (settings.Save_Dir) {
+        shell::Param_File_Class ini;
+        ini.Open(shell::Settings_File_Path());
+        ini.Set("CFG_File_Path", settings.CFG_File_Path, shell::Translate_Once("CFG_File_Path_Rem"));
+        ini.Set("CFG_File_Name", settings.CFG_File_Name, shell::Translate_Once("CFG_File_Name_Rem"));
+        ini.Save(shell::Settings_File_Path());
+    }
+    s.Car_Number_Changed_Flag = 0;
+}
+
+void Car_File_State_Text(const std::string& car_number, std::string& key, bool& visible, uint32_t& color)
+{
+    key.clear();
+    visible = !car_number.empty();
+    if (!visible)
+        return;
+    State& s = state();
+    if (QString::fromLatin1(s.Configuration.Car_File_Base.c_str())
+            .compare(QString::fromLatin1(car_number.c_str()), Qt::CaseInsensitive) == 0) {
+        key = "Error_CurrentWrite";
+        color = 0x008000;
+        s.Car_Number_Changed_Flag = 0;
+    } else if (platform::File_Exists(platform::Find_File_No_Case(CFG_Folder(), shell::Settings().CFG_File_Name))) {
+        key = "Error_ExistWrite";
+        color = 0x0000FF;
+    } else {
+        key = "Error_NewWrite";
+        color = 0xFF0000;
+    }
+}
+
+} // namespace configuration

@@ -1,0 +1,75 @@
+#include "model/Configuration_Services.h"
+
+#include "tools/Calibration_Services.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_State.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "core/Shell_State.h"
+
+namespace configuration {
+
+void Init_Configuration()
+{
+    shell::Log_Step("Init_Configuration");
+    State& s = state();
+    s.Configuration = Configuration_Class{};
+    comm::State& l = comm::state();
+    l.Live_Block_Length = 36;
+    l.Config_Block_Length = 62;
+    l.Map_Block_Length = 36;
+    l.Table_Block_Length = 32;
+    Fill_RPM_Sources();
+    Fill_Combo("ComboBox_CFG_RPM_Source", {s.RPM_Source_List.begin() + 1, s.RPM_Source_List.end()});
+    Fill_Inject_Types();
+    Fill_Combo("ComboBox_CFG_Inject_Type", {s.Inject_Type_List.begin() + 1, s.Inject_Type_List.end()});
+    Fill_Lambda_Types();
+    Fill_Combo("ComboBox_CFG_Liambda_Type", {s.Lambda_Type_List.begin() + 1, s.Lambda_Type_List.end()});
+    Create_Level_Sensor_Boxes(8);
+    s.Yellow_Wire_Modes = {3, 1, 2, 4};
+    s.Configuration.PG_Yellow_Wire = 1;
+    Create_MAP_Sensor_Boxes();
+    std::vector<std::string> map_names;
+    for (const MAP_Sensor_Box_Class& box : s.MAP_Sensor_Boxes)
+        map_names.push_back(box.Name);
+    Fill_Combo("ComboBox_CFG_Map_Type", map_names);
+    calibration::Depend_Init_Grid();
+    Set_CFG_Default();
+    Default_Type_Fields();
+    Load_Last_Car_File();
+    comm::Apply_Capabilities();
+    Show_CFG();
+}
+
+void Show_New_Car_Panel() { shell::Log_Step("Show_New_Car_Panel"); }
+void Select_CFG_Option() {}
+void Clear_Runtime_Marks() {}
+
+Combo_Fill_Fn& Combo_Fill_Hook()
+{
+    static Combo_Fill_Fn hook;
+    return hook;
+}
+
+void Fill_Combo(const std::string& combo, const std::vector<std::string>& items)
+{
+    if (Combo_Fill_Hook())
+        Combo_Fill_Hook()(combo, items);
+}
+
+void Fill_Level_Type_Combo()
+{
+    std::vector<std::string> names;
+    for (const Level_Sensor_Box_Class& box : state().Level_Sensor_Boxes)
+        if (box.Name != "SOFTWARE" || comm::state().Level_Software_Flag)
+            names.push_back(box.Name);
+    Fill_Combo("ComboBox_CFG_Level_Type", names);
+}
+void Show_MAP_Sensor() {}
+void Restart_Lambda_Trends() {}
+void Lambda_Type_Changed() {}
+void Show_Car_File_Names() {}
+texts::Text_Table DTB_Text_En() { return {}; }
+
+} // namespace configuration

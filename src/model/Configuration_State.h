@@ -1,0 +1,67 @@
+#pragma once
+// Globals of the controller configuration, grouped so a test can start from a fresh set.
+#include <QDateTime>
+
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Configuration_Class.h"
+
+namespace configuration {
+
+// A gas-level sensor type: its name and what choosing it copies into the configuration.
+struct Level_Sensor_Box_Class {
+    std::string Name;
+    uint8_t Invert = 0;
+    uint8_t Low_Resistance = 0;
+    std::array<int32_t, 5> Levels{};
+};
+
+// A manifold pressure sensor type and its signal for 1 bar (Pressure_1_Bar units).
+struct MAP_Sensor_Box_Class {
+    std::string Name;
+    int32_t Value = 0;
+};
+
+struct State {
+    Configuration_Class Configuration;
+
+    Counted_Name_List RPM_Source_List;
+    Counted_Name_List Inject_Type_List;
+    Counted_Name_List Lambda_Type_List;
+    std::vector<Level_Sensor_Box_Class> Level_Sensor_Boxes;
+    std::vector<MAP_Sensor_Box_Class> MAP_Sensor_Boxes;
+    // Element 0 is the count, then that many modes (1, 2 or 4).
+    std::array<uint8_t, 4> Yellow_Wire_Modes{};
+
+    // Full path of the file the next load reads.
+    std::string CFG_Load_Path;
+    // A car number is entered; it changed since the last load or save.
+    uint8_t Car_File_Named_Flag = 0;
+    uint8_t Car_Number_Changed_Flag = 0;
+
+    // Enabled states of two page controls that decide what the car file holds: the lambda
+    // corrector button (its keys and defaults) and the injector-link option (its error keys).
+    uint8_t Lambda_Button_Enabled = 0;
+    uint8_t GP_Link_Label_Enabled = 0;
+
+    // The clock of the history copies and the save dialog offered when an overwrite is refused
+    // (folder and file in, the chosen ones out; false when cancelled). Tests replace both.
+    std::function<QDateTime()> Clock;
+    std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
+    // The text of the last car-file failure shown to the user.
+    std::string Last_File_Error;
+
+    // A received configuration had to be repaired; the link writes it back.
+    uint8_t CFG_Errors_Flag = 0;
+    // The configuration help pop-up is open: every edit is written at once.
+    uint8_t MiniCFG_Open_Flag = 0;
+};
+
+State& state();
+void reset_state();
+
+}  // namespace configuration

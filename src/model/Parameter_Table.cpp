@@ -1,0 +1,326 @@
+#include "model/Parameter_Table.h"
+
+#include "link/Link_State.h"
+#include "core/Param_File.h"
+
+#include <algorithm>
+
+namespace configuration {
+
+namespace {
+
+using C = Configuration_Class;
+using G = Key_Group;
+using R = Key_Rule;
+using D = Default_Set;
+using B = Block_Codec;
+using S = Block_Slot;
+
+const std::string Empty_Text;
+
+int32_t Period_Save_Map_Default(const C&) { return comm::state().Cap_Map_Save ? 242 : 100; }
+int32_t Supp_Lambda_Default(const C&) { return comm::state().Power_Input_Flag ? 1400 : 250; }
+int32_t Infl_Lambda_Default(const C&) { return comm::state().Power_Input_Flag ? 50 : 0; }
+
+// Rows with a key are in the order the car file writes them; rows without a key follow.
+const Param_Desc Rows[] = {
+    // Controller identity, kept from the controller; read from a file only while the link is down.
+    {.name = "Program_Name", .field = &C::Program_Name, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = "Kelvor"},
+    {.name = "Program_Version", .field = &C::Program_Version, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = ""},
+    {.name = "Program_Date", .field = &C::Program_Date, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = ""},
+    {.name = "Work_Gas", .field = &C::Work_Gas, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def = 0},
+    {.name = "Work_Petrol", .field = &C::Work_Petrol, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def = 0},
+
+    {.name = "PG_Temper", .field = &C::PG_Temper, .group = G::PG, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 5, .max = 110, .step = 5, .letter = 'A', .block = {{{.letter = 'A', .codec = B::Temperature}}}, .editor = "PG_Temper", .option_group = 1, .edit_letter = 65},
+    {.name = "PG_Pressure", .field = &C::PG_Pressure, .group = G::PG, .default_set = D::Factory, .def = 6, .has_limits = true, .min = 2, .max = 16, .scale = 10, .letter = 'B', .block = {{{.letter = 'B', .codec = B::Pressure}}}, .editor = "PG_Pressure", .option_group = 1, .edit_letter = 66},
+    {.name = "PG_RPM", .field = &C::PG_RPM, .group = G::PG, .default_set = D::Factory, .def = 600, .has_limits = true, .min = 600, .max = 8000, .step = 100, .letter = 'C', .block = {{{.letter = 'C', .codec = B::RPM_Period}}}, .editor = "PG_RPM", .option_group = 1, .edit_letter = 67},
+    {.name = "PG_Time", .field = &C::PG_Time, .group = G::PG, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 50, .scale = 10, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P1, .codec = B::Time_128}}}, .editor = "PG_Time", .option_group = 1, .edit_letter = 82},
+    {.name = "PG_Delay", .field = &C::PG_Delay, .group = G::PG, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 5, .max = 60, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P1, .codec = B::Time_128}}}, .editor = "PG_Delay", .option_group = 1, .edit_letter = 92},
+    {.name = "PG_Preheating", .field = &C::PG_Preheating, .group = G::PG, .remark_suffix = " < 5", .default_set = D::Factory, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x80}}}},
+
+    {.name = "GP_Buzzer", .field = &C::GP_Buzzer, .group = G::GP, .default_set = D::Factory, .def = 1, .letter = 'T', .block = {{{.letter = 'T', .slot = S::P1, .codec = B::Flag, .mask = 0x80}}}},
+    {.name = "GP_Pressure", .field = &C::GP_Pressure, .group = G::GP, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 1, .max = 15, .scale = 10, .letter = 'D', .block = {{{.letter = 'D', .codec = B::Pressure}}}, .editor = "GP_Pressure", .option_group = 2, .edit_letter = 66},
+    {.name = "GP_Time", .field = &C::GP_Time, .group = G::GP, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 5, .max = 50, .scale = 10, .letter = 'E', .block = {{{.letter = 'E', .slot = S::P1, .codec = B::Byte}}}, .editor = "GP_Time", .option_group = 2, .edit_letter = 69},
+    {.name = "GP_RPM_Temp", .field = &C::GP_RPM_Temp, .group = G::GP, .default_set = D::Factory, .def = 0, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x01, .read_from = -1}}}},
+    {.name = "GP_RPM_Petrol", .field = &C::GP_RPM_Petrol, .group = G::GP, .default_set = D::Factory, .def = 5000, .has_limits = true, .min = 3000, .max = 7000, .step = 100, .letter = 130, .editor = "GP_RPM_Petrol", .option_group = 3, .edit_letter = 130},
+    {.name = "GP_RPM_Gas", .field = &C::GP_RPM_Gas, .group = G::GP, .default_set = D::Factory, .def = 4500, .has_limits = true, .min = 2000, .max = 6000, .step = 100, .letter = 131, .editor = "GP_RPM_Gas", .option_group = 3, .edit_letter = 130},
+
+    {.name = "Inf_Diff_Press", .field = &C::Inf_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = 'L', .block = {{{.letter = 'L', .slot = S::P1, .codec = B::Influence_Press, .support = &C::Sup_Diff_Press}}}, .editor = "Influence_DifferentPressure", .option_group = 13, .edit_letter = 76},
+    {.name = "Sup_Diff_Press", .field = &C::Sup_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 25, .scale = 10, .letter = 'K', .block = {{{.letter = 'K', .slot = S::P1, .codec = B::Byte}}}, .editor = "Support_DifferentPressure", .option_group = 13, .edit_letter = 75},
+    {.name = "Inf_Coll_Press_Big", .field = &C::Inf_Coll_Press_Big, .group = G::Influence, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = '^', .block = {{{.letter = '^', .slot = S::P1, .codec = B::Influence_Press, .support = &C::Sup_Coll_Press}}}, .editor = "Influence_CollectorPressure_Big", .option_group = 13, .edit_letter = 77},
+    {.name = "Inf_Coll_Press", .field = &C::Inf_Coll_Press, .group = G::Influence, .remark_key = "Inf_Coll_Press_Small_Rem", .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 'M', .block = {{{.letter = 'M', .slot = S::P1, .codec = B::Influence_Press_Signed, .support = &C::Sup_Coll_Press}}}, .editor = "Influence_CollectorPressure", .option_group = 13, .edit_letter = 77},
+    {.name = "Sup_Coll_Press", .field = &C::Sup_Coll_Press, .group = G::Influence, .default_set = D::Factory, .def = 4, .has_limits = true, .min = 1, .max = 25, .scale = 10, .letter = ']', .block = {{{.letter = 'K', .slot = S::P2, .codec = B::Byte, .read_below = 205}, {.letter = ']', .codec = B::Pressure, .read_from = 205}}}, .editor = "Support_CollectorPressure", .option_group = 13, .edit_letter = 75},
+    {.name = "Inf_Temp_Gas", .field = &C::Inf_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = 'N', .block = {{{.letter = 'N', .slot = S::P1, .codec = B::Influence_Temp, .support = &C::Sup_Temp_Gas}}}, .editor = "Influence_TempGas", .option_group = 13, .edit_letter = 78},
+    {.name = "Sup_Temp_Gas", .field = &C::Sup_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 10, .max = 150, .letter = 'O', .block = {{{.letter = 'O', .slot = S::P1, .codec = B::Byte}}}, .editor = "Support_TempGas", .option_group = 13, .edit_letter = 79},
+    {.name = "Inf_Lambda", .field = &C::Inf_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 0, .has_limits = true, .min = 0, .max = 50, .scale = 100, .letter = 'Q', .block = {{{.letter = 'Q', .slot = S::P1, .codec = B::Lambda_Influence, .support = &C::Sup_Lambda}}}, .editor = "Influence_Lambda", .option_group = 13, .edit_letter = 81},
+    {.name = "Sup_Lambda", .field = &C::Sup_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 250, .has_limits = true, .min = 10, .max = 500, .step = 5, .letter = 'P', .block = {{{.letter = 'P', .slot = S::P2, .codec = B::Half}}}, .editor = "Support_Lambda", .option_group = 13, .edit_letter = 80},
+
+    {.name = "RPM_Source", .field = &C::RPM_Source, .group = G::Options, .rule = R::List_Name, .type_list = Type_List::RPM_Source, .default_set = D::Factory, .def_text = "1:5", .letter = 'E', .block = {{{.letter = 'E', .slot = S::P2, .codec = B::List_Index}}}},
+    {.name = "Check_Sensors", .field = &C::Check_Sensors, .group = G::Options, .default_set = D::Factory, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x08}}}},
+    {.name = "Sensor_OFF", .field = &C::Sensor_OFF, .group = G::Options, .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x10}}}},
+    {.name = "Save_Map", .field = &C::Save_Map, .group = G::Options, .default_set = D::Factory, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x02}}}},
+    {.name = "Period_Save_Map", .field = &C::Period_Save_Map, .group = G::Options, .default_set = D::Factory, .def = 100, .def_fn = Period_Save_Map_Default, .has_limits = true, .min = 1, .max = 15, .letter = 'O', .block = {{{.letter = 'O', .slot = S::P2, .codec = B::Byte}}}, .editor = "Period_Save_Map", .option_group = 6, .edit_letter = 79},
+    {.name = "SaveMap_TempVap", .field = &C::SaveMap_TempVap, .group = G::Options, .default_set = D::Factory, .def = 50, .has_limits = true, .min = 20, .max = 150, .letter = '[', .block = {{{.letter = '[', .codec = B::Temperature}}}, .editor = "SaveMap_TempVap", .option_group = 6, .edit_letter = 91},
+
+    {.name = "Polarity_Pulse", .field = &C::Polarity_Pulse, .group = G::Petrol_Inject, .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x40}}}},
+    {.name = "MonoInject", .field = &C::MonoInject, .group = G::Petrol_Inject, .remark_key = "MonoInjection_Rem", .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x04}}}},
+    {.name = "NoSequentInject", .field = &C::NoSequentInject, .group = G::Petrol_Inject, .remark_key = "NoSequentInjection_Rem", .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x20}}}},
+
+    {.name = "Inject_Type", .field = &C::Inject_Type, .group = G::Injection, .rule = R::List_Name, .type_list = Type_List::Inject_Type, .default_set = D::Type_Fields, .def_text = "VALTEK 3 Om", .letter = 'F', .block = {{{.letter = 'F', .slot = S::P1, .codec = B::List_Index}}}},
+    {.name = "Inject_Num", .field = &C::Inject_Num, .group = G::Injection, .rule = R::Inject_Num, .default_set = D::Type_Fields, .def = 6, .has_limits = true, .min = 4, .max = 8, .letter = 'F', .block = {{{.letter = 'F', .slot = S::P2, .codec = B::Inject_Num}}}, .editor = "Inject_Num", .option_group = 7, .edit_letter = 70},
+    {.name = "Inject_Range", .field = &C::Inject_Range, .group = G::Injection, .default_set = D::Factory, .def = 32, .has_limits = true, .min = 20, .max = 32, .letter = 'G', .block = {{{.letter = 'G', .codec = B::Word_Milli}}}, .editor = "Inject_Range", .option_group = 7, .edit_letter = 71},
+    // The timing follows the injector type (Apply_Inject_Type); only "ANOTHER" has defaults.
+    {.name = "Inject_Start", .field = &C::Inject_Start, .group = G::Injection, .has_limits = true, .min = 0, .max = 32767, .step = 100, .letter = 'H', .block = {{{.letter = 'H', .codec = B::Word}}}, .editor = "Inject_Start", .option_group = 7, .edit_letter = 72},
+    {.name = "Inject_Duty", .field = &C::Inject_Duty, .group = G::Injection, .letter = 'I', .block = {{{.letter = 'I', .codec = B::Word}}}, .editor = "Inject_PWM_DutyCycle", .option_group = 7, .edit_letter = 73},
+    {.name = "Inject_Period", .field = &C::Inject_Period, .group = G::Injection, .has_limits = true, .min = 1, .max = 32000, .letter = 'J', .block = {{{.letter = 'J', .codec = B::Word}}}, .editor = "Inject_PWM_Freq", .option_group = 7, .edit_letter = 73},
+    {.name = "Inject_Accelerator", .field = &C::Inject_Accelerator, .group = G::Injection, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 100, .letter = 'K', .editor = "Inject_PWM_Accelerator", .option_group = 7},
+
+    {.name = "Pressure_1_Bar", .field = &C::Pressure_1_Bar, .group = G::Pressure, .default_set = D::Factory, .def = 1315, .has_limits = true, .min = 500, .max = 3000, .step = 5, .scale = 1000, .letter = 'Z', .block = {{{.letter = 'Z', .codec = B::Word}}}, .editor = "Pressure_1_Bar", .option_group = 9, .edit_letter = 90},
+
+    {.name = "Liambda_Type", .field = &C::Liambda_Type, .group = G::Lambda, .rule = R::List_Name, .type_list = Type_List::Lambda_Type, .default_set = D::Type_Fields, .def_text = "0 - 1 V", .letter = 'P', .block = {{{.letter = 'P', .slot = S::P1, .codec = B::List_Index}}}},
+    {.name = "Liambda_Sensor", .field = &C::Liambda_Sensor, .group = G::Lambda, .default_set = D::Type_Fields, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x01}}}},
+
+    // The level defaults are those of the "RESERVE" sensor record.
+    {.name = "Level_Type", .field = &C::Level_Type, .group = G::Level, .rule = R::Level_Name, .default_set = D::Type_Fields, .def_text = "RESERVE", .letter = 'S', .block = {{{.letter = 'S', .slot = S::P1, .codec = B::Level_Index}}}},
+    {.name = "Level_Invert", .field = &C::Level_Invert, .group = G::Level, .default_set = D::Type_Fields, .def = 0, .letter = 'T', .block = {{{.letter = 'T', .slot = S::P1, .codec = B::Flag, .mask = 0x10}}}},
+    {.name = "Level_Sensitiv", .field = &C::Level_Sensitiv, .group = G::Level, .default_set = D::Type_Fields, .def = 64, .letter = 'S', .block = {{{.letter = 'S', .slot = S::P2, .codec = B::Byte}}}},
+    {.name = "Level_90", .field = &C::Level_90, .group = G::Level, .default_set = D::Type_Fields, .def = 0, .letter = 'T', .block = {{{.letter = 'T', .slot = S::P1, .codec = B::Flag, .mask = 0x20}}}},
+    {.name = "Level_Low", .field = &C::Level_Low, .group = G::Level, .default_set = D::Type_Fields, .def = 1, .letter = 'T', .block = {{{.letter = 'T', .slot = S::P1, .codec = B::Flag, .mask = 0x40}}}},
+    {.name = "Level1", .field = &C::Level1, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023, .letter = 'T', .block = {{{.letter = 'T', .codec = B::Level_Word}}}},
+    {.name = "Level2", .field = &C::Level2, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023, .letter = 'U', .block = {{{.letter = 'U', .codec = B::Word}}}},
+    {.name = "Level3", .field = &C::Level3, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023, .letter = 'V', .block = {{{.letter = 'V', .codec = B::Word}}}},
+    {.name = "Level4", .field = &C::Level4, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023, .letter = 'W', .block = {{{.letter = 'W', .codec = B::Word}}}},
+    {.name = "Level5", .field = &C::Level5, .group = G::Level, .default_set = D::Type_Fields, .def = 100, .has_limits = true, .min = 0, .max = 1023, .letter = 'X', .block = {{{.letter = 'X', .codec = B::Word}}}},
+    {.name = "Level_DIN1", .field = &C::Level_DIN1, .group = G::Level, .letter = 159},
+
+    {.name = "Car_ID", .field = &C::Car_ID, .group = G::Car, .rule = R::Car_ID, .letter = '_', .block = {{{.letter = '_', .codec = B::Word, .read_from = -1}}}},
+    {.name = "Car_Model", .field = &C::Car_Model, .group = G::Car},
+    {.name = "Car_Engine", .field = &C::Car_Engine, .group = G::Car},
+    {.name = "Car_Jet", .field = &C::Car_Jet, .group = G::Car},
+    {.name = "Date_Mounting", .field = &C::Date_Mounting, .group = G::Car},
+
+    {.name = "User_Name", .field = &C::User_Name, .group = G::User},
+    {.name = "User_Phone", .field = &C::User_Phone, .group = G::User},
+    {.name = "User_Address", .field = &C::User_Address, .group = G::User},
+    {.name = "User_eMail", .field = &C::User_eMail, .group = G::User},
+    {.name = "Car_Comments", .field = &C::Car_Comments, .group = G::User, .rule = R::Comment},
+    {.name = "Date_Save", .field = &C::Date_Save, .group = G::User},
+
+    {.name = "RPM_Sensitiv", .field = &C::RPM_Sensitiv, .group = G::Param, .default_set = D::Factory, .def = 250, .has_limits = true, .min = 5, .max = 2000, .scale = 100, .letter = 128, .editor = "RPM_Sensitiv", .option_group = 4, .edit_letter = 128},
+    {.name = "RPM_Filter", .field = &C::RPM_Filter, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 100, .scale = 10, .letter = 129, .editor = "RPM_Filter", .option_group = 4, .edit_letter = 129},
+    {.name = "RPM_AutoFilter", .field = &C::RPM_AutoFilter, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x02, .read_from = -1}}}},
+    {.name = "SaveMap_RPM_From", .field = &C::SaveMap_RPM_From, .group = G::Param, .default_set = D::Factory, .def = 1500, .has_limits = true, .min = 1100, .max = 3900, .step = 100, .letter = 132, .editor = "SaveMap_RPM_From", .option_group = 6, .edit_letter = 132},
+    {.name = "SaveMap_RPM_To", .field = &C::SaveMap_RPM_To, .group = G::Param, .default_set = D::Factory, .def = 3500, .has_limits = true, .min = 1100, .max = 4000, .step = 100, .letter = 133, .editor = "SaveMap_RPM_To", .option_group = 6, .edit_letter = 132},
+    {.name = "RPM_CollPress_1", .field = &C::RPM_CollPress_1, .group = G::Param, .default_set = D::Factory, .def = 800, .has_limits = true, .min = 700, .max = 7800, .step = 100, .letter = 134, .editor = "RPM_CollPress_1", .option_group = 14, .edit_letter = 134},
+    {.name = "RPM_CollPress_2", .field = &C::RPM_CollPress_2, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 800, .max = 7900, .step = 100, .letter = 135, .editor = "RPM_CollPress_2", .option_group = 14, .edit_letter = 134},
+    {.name = "RPM_CollPress_3", .field = &C::RPM_CollPress_3, .group = G::Param, .default_set = D::Factory, .def = 3000, .has_limits = true, .min = 900, .max = 8000, .step = 100, .letter = 136, .editor = "RPM_CollPress_3", .option_group = 14, .edit_letter = 134},
+    {.name = "Supp_CollPress", .field = &C::Supp_CollPress, .group = G::Param, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 1, .max = 250, .scale = 100, .letter = 137, .editor = "Supp_CollPress", .option_group = 14, .edit_letter = 137},
+    {.name = "Infl_CollPress_B0", .field = &C::Infl_CollPress_B0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 142, .editor = "Infl_CollPress_B0", .option_group = 14, .edit_letter = 142},
+    {.name = "Infl_CollPress_S0", .field = &C::Infl_CollPress_S0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 138, .editor = "Infl_CollPress_S0", .option_group = 14, .edit_letter = 138},
+    {.name = "Infl_CollPress_B1", .field = &C::Infl_CollPress_B1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 143, .editor = "Infl_CollPress_B1", .option_group = 14, .edit_letter = 143},
+    {.name = "Infl_CollPress_S1", .field = &C::Infl_CollPress_S1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 139, .editor = "Infl_CollPress_S1", .option_group = 14, .edit_letter = 139},
+    {.name = "Infl_CollPress_B2", .field = &C::Infl_CollPress_B2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 144, .editor = "Infl_CollPress_B2", .option_group = 14, .edit_letter = 144},
+    {.name = "Infl_CollPress_S2", .field = &C::Infl_CollPress_S2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 140, .editor = "Infl_CollPress_S2", .option_group = 14, .edit_letter = 140},
+    {.name = "Infl_CollPress_B3", .field = &C::Infl_CollPress_B3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 145, .editor = "Infl_CollPress_B3", .option_group = 14, .edit_letter = 145},
+    {.name = "Infl_CollPress_S3", .field = &C::Infl_CollPress_S3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 141, .editor = "Infl_CollPress_S3", .option_group = 14, .edit_letter = 141},
+    {.name = "Supp_DiffPress", .field = &C::Supp_DiffPress, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 250, .scale = 100, .letter = 146, .editor = "Supp_DiffPress", .option_group = 15, .edit_letter = 146},
+    {.name = "Infl_DiffPress_B", .field = &C::Infl_DiffPress_B, .group = G::Param, .default_set = D::Factory, .def = 30, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 148, .editor = "Infl_DiffPress_B", .option_group = 15, .edit_letter = 148},
+    {.name = "Infl_DiffPress_S", .field = &C::Infl_DiffPress_S, .group = G::Param, .default_set = D::Factory, .def = 50, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 147, .editor = "Infl_DiffPress_S", .option_group = 15, .edit_letter = 147},
+    {.name = "Supp_TempGas", .field = &C::Supp_TempGas, .group = G::Param, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 1, .max = 155, .letter = 149, .editor = "Supp_TempGas", .option_group = 15, .edit_letter = 149},
+    {.name = "Infl_TempGas_B", .field = &C::Infl_TempGas_B, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 151, .editor = "Infl_TempGas_B", .option_group = 15, .edit_letter = 151},
+    {.name = "Infl_TempGas_S", .field = &C::Infl_TempGas_S, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 150, .editor = "Infl_TempGas_S", .option_group = 15, .edit_letter = 150},
+    // The fifth input is engine power instead of lambda on some controllers: same field, other key.
+    {.name = "Supp_Lambda", .field = &C::Supp_Lambda, .group = G::Param, .power_cfg_key = "Supp_Power", .default_set = D::Factory, .def = 250, .def_fn = Supp_Lambda_Default, .has_limits = true, .min = 10, .max = 2046, .step = 5, .letter = 152, .editor = "Supp_Lambda", .option_group = 15, .edit_letter = 152},
+    {.name = "Infl_Lambda", .field = &C::Infl_Lambda, .group = G::Param, .power_cfg_key = "Infl_Power", .default_set = D::Factory, .def = 0, .def_fn = Infl_Lambda_Default, .has_limits = true, .min = 0, .max = 95, .step = 5, .scale = 100, .letter = 153, .editor = "Infl_Lambda", .option_group = 15, .edit_letter = 153},
+    {.name = "LPG_on", .field = &C::LPG_on, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag_Inverted, .mask = 0x04, .read_from = -1}}}},
+    {.name = "CNG_Variator", .field = &C::CNG_Variator, .group = G::Param, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x08, .read_from = -1}}}},
+    {.name = "Petrol_Filter", .field = &C::Petrol_Filter, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 100, .max = 2500, .step = 100, .scale = 1000, .letter = 'Y', .block = {{{.letter = 'Y', .codec = B::Word}}}, .editor = "Petrol_Filter", .option_group = 5, .edit_letter = 89},
+    {.name = "Petrol_Filter_ON", .field = &C::Petrol_Filter_ON, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x10, .read_from = -1}}}},
+    {.name = "Petrol_Pass_ON", .field = &C::Petrol_Pass_ON, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x20, .read_from = -1}}}},
+    {.name = "PG_Preheating_ms", .field = &C::PG_Preheating_ms, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 3, .max = 32, .letter = 155, .editor = "PG_Preheating", .option_group = 1, .edit_letter = 155},
+    {.name = "GP_TempVap", .field = &C::GP_TempVap, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 110, .step = 5, .letter = 156, .editor = "GP_TempVap", .option_group = 2, .edit_letter = 156},
+    {.name = "Inject_Auto", .field = &C::Inject_Auto, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x40, .read_from = -1}}}},
+    {.name = "Inject_AutoTempGas", .field = &C::Inject_AutoTempGas, .group = G::Param, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 0, .max = 40, .letter = 158, .editor = "Inject_Auto", .option_group = 7, .edit_letter = 158},
+    {.name = "Auto_Corr_MAP", .field = &C::Auto_Corr_MAP, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x80, .read_from = -1}}}},
+    {.name = "GP_Link", .field = &C::GP_Link, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "RPM_Virtual", .field = &C::RPM_Virtual, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Inject_PMC", .field = &C::Inject_PMC, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Inject_SC", .field = &C::Inject_SC, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Inject_Corr", .field = &C::Inject_Corr, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Inject_Corr_Count", .field = &C::Inject_Corr_Count, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 1, .max = 100, .letter = 163, .editor = "Inject_Corr_Count", .option_group = 7, .edit_letter = 163},
+    {.name = "Inject_Corr_Factor", .field = &C::Inject_Corr_Factor, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 199, .scale = 100, .letter = 163, .editor = "Inject_Corr_Factor", .option_group = 7, .edit_letter = 163},
+    {.name = "PG_Petrol_Valve", .field = &C::PG_Petrol_Valve, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "PG_GAS_Accident", .field = &C::PG_GAS_Accident, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = 159},
+    {.name = "MAZDA_ON_Inject", .field = &C::MAZDA_ON_Inject, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "MAZDA_Factor_Inject", .field = &C::MAZDA_Factor_Inject, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 199, .scale = 100, .letter = 164, .editor = "MAZDA_Factor_Inject", .option_group = 5, .edit_letter = 164},
+    {.name = "GAS_Accident_Count", .field = &C::GAS_Accident_Count, .group = G::Param, .default_set = D::Factory, .def = 0, .has_limits = true, .min = 0, .max = 255, .letter = 164, .editor = "GAS_Accident_Count", .option_group = 1, .edit_letter = 164},
+    {.name = "GP_Pressure_High", .field = &C::GP_Pressure_High, .group = G::Param, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 15, .max = 44, .scale = 10, .letter = 165, .editor = "GP_Pressure_High", .option_group = 2, .edit_letter = 165},
+    {.name = "GP_RPM_Petrol_Idle_ON", .field = &C::GP_RPM_Petrol_Idle_ON, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "GP_RPM_Petrol_Idle", .field = &C::GP_RPM_Petrol_Idle, .group = G::Param, .default_set = D::Factory, .def = 1100, .has_limits = true, .min = 500, .max = 1500, .step = 100, .letter = 166, .editor = "GP_RPM_Petrol_Idle", .option_group = 3, .edit_letter = 67},
+    {.name = "GP_Cut_Off_Mode_Time_ON", .field = &C::GP_Cut_Off_Mode_Time_ON, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "GP_Cut_Off_Mode_Time", .field = &C::GP_Cut_Off_Mode_Time, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 1, .max = 255, .letter = 167, .editor = "GP_Cut_Off_Mode_Time", .option_group = 3, .edit_letter = 167},
+    {.name = "Petrol_Filter_Factor", .field = &C::Petrol_Filter_Factor, .group = G::Param, .default_set = D::Factory, .def = 50, .has_limits = true, .min = 0, .max = 199, .scale = 100, .letter = 167, .editor = "Petrol_Filter_Factor", .option_group = 5, .edit_letter = 167},
+    {.name = "PG_GAS_Hot_Engine", .field = &C::PG_GAS_Hot_Engine, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Service_Time", .field = &C::Service_Time, .group = G::Param},
+    {.name = "Service_Time_Cnt", .field = &C::Service_Time_Cnt, .group = G::Param},
+    {.name = "PG_Yellow_Wire", .field = &C::PG_Yellow_Wire, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = 134},
+    {.name = "PG_YW_Delay", .field = &C::PG_YW_Delay, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 250, .scale = 10, .decimals = 1, .letter = 135, .editor = "PG_YW_Delay", .option_group = 1, .edit_letter = 135},
+    {.name = "PG_YW_Impulse", .field = &C::PG_YW_Impulse, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 250, .scale = 10, .decimals = 1, .letter = 135, .editor = "PG_YW_Impulse", .option_group = 1, .edit_letter = 135},
+    {.name = "Enrichment_Petrol_ON", .field = &C::Enrichment_Petrol_ON, .group = G::Param, .remark_key = "Enrichment_Petrol_ON", .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Enrichment_Petrol_RPM", .field = &C::Enrichment_Petrol_RPM, .group = G::Param, .remark_key = "Enrichment_Petrol_RPM", .default_set = D::Factory, .def = 3000, .has_limits = true, .min = 2500, .max = 8000, .step = 100, .letter = 168, .editor = "Enrichment_Petrol_RPM", .option_group = 5, .edit_letter = 168},
+    {.name = "Enrichment_Petrol_mls", .field = &C::Enrichment_Petrol_mls, .group = G::Param, .remark_key = "Enrichment_Petrol_mls", .default_set = D::Factory, .def = 150, .has_limits = true, .min = 80, .max = 300, .scale = 10, .letter = 169, .editor = "Enrichment_Petrol_mls", .option_group = 5, .edit_letter = 169},
+    {.name = "Service_Time_Block", .field = &C::Service_Time_Block, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 159},
+    {.name = "Service_Time_Speed", .field = &C::Service_Time_Speed, .group = G::Param, .default_set = D::Factory, .def = 20},
+    {.name = "GP_Pressure_High_ON", .field = &C::GP_Pressure_High_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 1, .letter = 159},
+    {.name = "Blow_Off_Valve_ON", .field = &C::Blow_Off_Valve_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 0, .letter = 170},
+    {.name = "Blow_Off_Mode_ON", .field = &C::Blow_Off_Mode_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 0, .letter = 170},
+    {.name = "Blow_Off_Full_Group_ON", .field = &C::Blow_Off_Full_Group_ON, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 0, .letter = 170},
+    {.name = "Blow_Off_Press_High", .field = &C::Blow_Off_Press_High, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 35, .has_limits = true, .min = 11, .max = 44, .scale = 10, .letter = 170, .editor = "BO_Press_High", .option_group = 3, .edit_letter = 170},
+    {.name = "Blow_Off_Press_Low", .field = &C::Blow_Off_Press_Low, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 20, .has_limits = true, .min = 10, .max = 43, .scale = 10, .letter = 171, .editor = "BO_Press_Low", .option_group = 3, .edit_letter = 170},
+    {.name = "Blow_Off_Gas_Pulse", .field = &C::Blow_Off_Gas_Pulse, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 100, .has_limits = true, .min = 10, .max = 320, .step = 2, .scale = 10, .letter = 172, .editor = "BO_Gas_Pulse", .option_group = 3, .edit_letter = 170},
+    {.name = "Blow_Off_Gas_Period", .field = &C::Blow_Off_Gas_Period, .group = G::Param, .remark_key = "", .default_set = D::Factory, .def = 120, .has_limits = true, .min = 1, .max = 255, .letter = 172, .editor = "BO_Gas_Period", .option_group = 3, .edit_letter = 170},
+    {.name = "LANOS_ON_Inject", .field = &C::LANOS_ON_Inject, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = 'T', .block = {{{.letter = 'T', .slot = S::P1, .codec = B::Flag, .mask = 0x08, .read_from = -1}}}},
+    {.name = "PG_Preheating_Temp", .field = &C::PG_Preheating_Temp, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 0, .max = 110, .letter = 173, .editor = "PG_Preheating_Temp", .option_group = 1, .edit_letter = 173},
+
+    // Parameters without a key of this subsystem.
+    {.name = "Inject_Start_2", .field = &C::Inject_Start_2, .letter = 157},
+    {.name = "Lambda_Divisor", .field = &C::Lambda_Divisor},
+    // The lambda corrector keeps these under its own keys and defaults.
+    {.name = "Lambda_Corr_U", .field = &C::Lambda_Corr_U, .letter = 160},
+    {.name = "Lambda_Corr_H", .field = &C::Lambda_Corr_H, .letter = 161},
+    {.name = "Lambda_Corr_L", .field = &C::Lambda_Corr_L, .letter = 162},
+    {.name = "Level_Etalon", .field = &C::Level_Etalon, .default_set = D::Type_Fields, .def = 1288, .letter = 154},
+    {.name = "Car_File_Base", .field = &C::Car_File_Base},
+};
+
+using W = Write_Companion;
+using I = Companion_If;
+
+const Letter_Write_Group Write_Groups[] = {
+    {'A', {W{156, I::GP_TempVap_Label}}},
+    {'B', {W{'D'}}},
+    {'F', {W{'G'}, W{'H'}, W{'I'}, W{'J'}, W{157, I::Inject_Auto_Label}, W{172, I::Has_Blow_Off}}},
+    {'K', {W{'L'}, W{'M'}, W{']'}, W{'^'}}},
+    {']', {W{'^'}}},
+    {'O', {W{'N'}}},
+    {'P', {W{'Q'}}},
+    {'S', {W{'T'}, W{'U'}, W{'V'}, W{'W'}, W{'X'}, W{154}}},
+    {'\\', {W{'R'}, W{'Y'}, W{138}, W{139}, W{140}, W{141}, W{142}, W{143}, W{144}, W{145}, W{150}, W{151}}},
+    {130, {W{131}}},
+    {132, {W{133}}},
+    {134, {W{135}, W{136}}},
+    {137, {W{138}, W{139}, W{140}, W{141}, W{142}, W{143}, W{144}, W{145}}},
+    {146, {W{147}, W{148}}},
+    {149, {W{150}, W{151}}},
+    {156, {W{'A'}}},
+    {159, {W{'\\'}, W{'C', I::GP_RPM_Petrol_Idle_Box}, W{166, I::GP_RPM_Petrol_Idle_Box}, W{134, I::Has_Service_Time},
+           W{135, I::Has_Service_Time}}},
+    {170, {W{171}, W{172}}},
+};
+
+} // namespace
+
+int32_t Field_Ref::Get_Int(const Configuration_Class& c) const
+{
+    switch (kind_) {
+    case Kind::Number: return c.*number_;
+    case Kind::Flag: return c.*flag_ ? 1 : 0;
+    case Kind::Word: return c.*word_;
+    default: return 0;
+    }
+}
+
+void Field_Ref::Set_Int(Configuration_Class& c, int32_t value) const
+{
+    switch (kind_) {
+    case Kind::Number: c.*number_ = value; break;
+    case Kind::Flag: c.*flag_ = value != 0 ? 1 : 0; break;
+    case Kind::Word: c.*word_ = static_cast<uint16_t>(value & 0xFFFF); break;
+    default: break;
+    }
+}
+
+const std::string& Field_Ref::Get_Text(const Configuration_Class& c) const
+{
+    return kind_ == Kind::Text ? c.*text_ : Empty_Text;
+}
+
+void Field_Ref::Set_Text(Configuration_Class& c, const std::string& value) const
+{
+    if (kind_ == Kind::Text)
+        c.*text_ = value;
+}
+
+std::span<const Param_Desc> Parameter_Table() { return Rows; }
+
+const Param_Desc* Find_Param(std::string_view name)
+{
+    for (const Param_Desc& row : Rows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+const Param_Desc* Find_Param_By_Key(std::string_view key)
+{
+    for (const Param_Desc& row : Rows) {
+        if (row.group == Key_Group::None)
+            continue;
+        if (shell::Equal_No_Case(key, row.cfg_key ? row.cfg_key : row.name))
+            return &row;
+        if (row.power_cfg_key && shell::Equal_No_Case(key, row.power_cfg_key))
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string Param_Cfg_Key(const Param_Desc& row)
+{
+    if (row.group == Key_Group::None)
+        return {};
+    if (row.power_cfg_key && comm::state().Power_Input_Flag)
+        return row.power_cfg_key;
+    return row.cfg_key ? row.cfg_key : row.name;
+}
+
+std::string Param_Remark_Key(const Param_Desc& row)
+{
+    if (row.remark_key)
+        return row.remark_key;
+    std::string key = Param_Cfg_Key(row);
+    return key.empty() ? key : key + "_Rem";
+}
+
+int32_t Param_Min(const Param_Desc& row, const Configuration_Class& c)
+{
+    return row.min_fn ? row.min_fn(c) : row.min;
+}
+
+int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c)
+{
+    return row.max_fn ? row.max_fn(c) : row.max;
+}
+
+void Apply_Defaults(Configuration_Class& c, Default_Set which)
+{
+    for (const Param_Desc& row : Rows) {
+        if (row.default_set != which)
+            continue;
+        if (row.field.is_text())
+            row.field.Set_Text(c, row.def_text ? row.def_text : "");
+        else
+            row.field.Set_Int(c, row.def_fn ? row.def_fn(c) : row.def);
+    }
+}
+
+std::span<const Letter_Write_Group> Letter_Write_Groups() { return Write_Groups; }
+
+const Letter_Write_Group* Find_Write_Group(uint8_t letter)
+{
+    for (const Letter_Write_Group& g : Write_Groups)
+        if (g.letter == letter)
+            return &g;
+    return nullptr;
+}
+
+} // namespace configuration

@@ -1,0 +1,23 @@
+// Program entry: the windows in their fixed order, the start-up connection step, the message loop.
+#include "core/Shell_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    shell::Ask_Yes_No_Handler() = [](const std::string& caption, const std::string& question) {
+        return QMessageBox::question(nullptr, QString::fromLocal8Bit(caption.c_str()),
+                                     QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
+    };
+    shell::Main_Block_Start(argc > 1 ? argv[1] : "");
+    Form_OstrelGAS->show();
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    int rc = app.exec();
+    Form_OstrelGAS->FormDestroy();
+    shell::Destroy_All_Windows();
+    return rc;
+}

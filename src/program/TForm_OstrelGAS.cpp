@@ -1,0 +1,627 @@
+#include "program/TForm_OstrelGAS.h"
+
+#include "tools/Calibration_Services.h"
+#include "windows/TabSheet_AutoCalibration.h"
+#include "windows/TabSheet_Calibration.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "windows/TForm_MiniCFG.h"
+#include "windows/TabSheet_Configuration.h"
+#include "tools/Firmware_Services.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "windows/TForm_Sim.h"
+#include "program/Ui_Windows.h"
+#include "tools/Monitoring_Services.h"
+#include "windows/TabSheet_Errors.h"
+#include "windows/TabSheet_General.h"
+#include "windows/TabSheet_Oscilloscope.h"
+#include "platform/File_System.h"
+#include "platform/Win_Color.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_Services.h"
+#include "core/Shell_State.h"
+#include "windows/TabSheet_About.h"
+#include "windows/TabSheet_Settings.h"
+#include "core/Translate.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace shell {
+
+namespace {
+
+// Designed geometry and font size of a control, kept so that repeated rescaling never drifts.
+constexpr const char* Designed_Rect = "drovan_designed_rect";
+constexpr const char* Designed_Font = "drovan_designed_font";
+
+// Records the designed geometry and (own) font size of a control once. A control made after
+// start-up is taken as designed at the scale then in force.
+void Remember_Design(QWidget* w, int old_scale, bool own_font)
+{
+    if (w->property(Designed_Rect).isValid())
+        return;
+    QRect g = w->geometry();
+    w->setProperty(Designed_Rect, QRect(g.x() * 10000 / old_scale, g.y() * 10000 / old_scale,
+                                        g.width() * 10000 / old_scale, g.height() * 10000 / old_scale));
+    // Controls without a font of their own inherit the panel's, which is scaled once.
+    double pt = own_font ? w->font().pointSizeF() * 10000.0 / old_scale : 0.0;
+    w->setProperty(Designed_Font, pt);
+}
+
+void Scale_Widget(QWidget* w, int scale)
+{
+    QRect d = w->property(Designed_Rect).toRect();
+    w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
+                   d.height() * scale / 10000);
+    double pt = w->property(Designed_Font).toDouble();
+    if (pt > 0) {
+        QFont f = w->font();
+        f.setPointSizeF(pt * scale / 10000.0);
+        w->setFont(f);
+    }
+}
+
+std::string Page_Caption_Key(int index)
+{
+    static const char* const keys[] = {"TabSheet_General",         "TabSheet_Configuration", "TabSheet_Calibration",
+                                       "TabSheet_Oscilloscope",    "TabSheet_AutoCalibration", "TabSheet_Errors",
+                                       "TabSheet_Settings",        "TabSheet_About"};
+    return keys[index];
+}
+
+QString Caption_Or(const std::string& key, const char* fallback)
+{
+    QString t = Ui_Text(key);
+    return t.isEmpty() ? QString::fromLatin1(fallback) : t;
+}
+
+} // namespace
+
+TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Form_OstrelGAS");
+    Link_Engine = std::make_unique<comm::Link>();
+    // The link's state: the controller's name while linked, else "Disconnect".
+    // Status messages belong to the controller that was on the port: a new opening empties them.
+    comm::hooks().Clear_Status_Messages = [this] {
+        if (Status_Messages)
+            Status_Messages->Msg_Count = 0;
+        Timer_ErrorTimer();
+    };
+    comm::hooks().Show_Connect_Status = [this](const std::string& text, int back_slot, int) {
+        if (!Label_ConnectStatus)
+            return;
+        Label_ConnectStatus->setText(Decode_Text(text));
+        QPalette pal = Label_ConnectStatus->palette();
+        pal.setColor(QPalette::Window, back_slot == 36 ? QColor(0x00, 0x80, 0x00) : QColor(0xC0, 0x00, 0x00));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        Label_ConnectStatus->setPalette(pal);
+    };
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    Build_Controls();
+    resize(Designed_Client_Width, Designed_Client_Height);
+
+    Timer_Resize.setInterval(10);
+    connect(&Timer_Resize, &QTimer::timeout, this, [this] { Timer_ResizeTimer(); });
+    Timer_Error.setInterval(2000);
+    connect(&Timer_Error, &QTimer::timeout, this, [this] { Timer_ErrorTimer(); });
+    connect(&Timer_Event, &QTimer::timeout, this, [this] { Timer_EventTimer(); });
+    Timer_Sound_Access.setInterval(10000);
+    Timer_Sound_Access.setSingleShot(true);
+    connect(&Timer_Sound_Access, &QTimer::timeout, this, [this] { Timer_Sound_AccessTimer(); });
+
+    // The Configuration page's type lists are filled when the model makes its tables.
+    configuration::Combo_Fill_Hook() = [this](const std::string& name, const std::vector<std::string>& items) {
+        for (QComboBox* box : findChildren<QComboBox*>(QString::fromStdString(name))) {
+            QSignalBlocker block(box);
+            const QString current = box->currentText();
+            box->clear();
+            for (const std::string& item : items)
+                box->addItem(Decode_Text(item));
+            box->setCurrentIndex(box->findText(current));
+        }
+    };
+    FormCreate();
+    Creating_ = false;
+}
+
+TForm_OstrelGAS::~TForm_OstrelGAS()
+{
+    // The list outlives the window; its panel hooks must not.
+    if (Status_Messages)
+        Status_Messages->Panel = {};
+    configuration::Combo_Fill_Hook() = nullptr;
+    comm::hooks().Show_Connect_Status = nullptr;
+    comm::hooks().Clear_Status_Messages = nullptr;
+}
+
+void TForm_OstrelGAS::Build_Controls()
+{
+    Panel_OstrelGAS = new QWidget(this);
+    Panel_OstrelGAS->setObjectName("Panel_OstrelGAS");
+    Panel_OstrelGAS->setGeometry(0, 0, 780, 520);
+
+    PageControl_OstrelGAS = new QTabWidget(Panel_OstrelGAS);
+    PageControl_OstrelGAS->setObjectName("PageControl_OstrelGAS");
+    PageControl_OstrelGAS->setGeometry(2, 2, 781, 492);
+
+    TabSheet_General = new monitoring::TabSheet_General;
+    TabSheet_Configuration = new configuration::TabSheet_Configuration;
+    TabSheet_Calibration = new calibration::TabSheet_Calibration;
+    TabSheet_Oscilloscope = new monitoring::TabSheet_Oscilloscope;
+    TabSheet_AutoCalibration = new calibration::TabSheet_AutoCalibration;
+    TabSheet_Errors = new monitoring::TabSheet_Errors;
+    TabSheet_Settings = new shell::TabSheet_Settings;
+    TabSheet_About = new shell::TabSheet_About;
+    const char* const fallback[] = {"General", "Configuration", "Calibration", "Oscilloscope",
+                                    "AutoCalibration", "Errors", "Settings", "About"};
+    QWidget* pages[] = {TabSheet_General,         TabSheet_Configuration, TabSheet_Calibration,
+                        TabSheet_Oscilloscope,    TabSheet_AutoCalibration, TabSheet_Errors,
+                        TabSheet_Settings,        TabSheet_About};
+    for (int i = 0; i < 8; ++i)
+        PageControl_OstrelGAS->addTab(pages[i], Caption_Or(Page_Caption_Key(i), fallback[i]));
+    // Page changes made by the user; the start page is selected without running this.
+    connect(PageControl_OstrelGAS, &QTabWidget::currentChanged, this, [this] {
+        if (!Creating_)
+            PageControl_OstrelGASChange();
+    });
+
+    Label_ConnectStatus = new QLabel(Panel_OstrelGAS);
+    Label_ConnectStatus->setObjectName("Label_ConnectStatus");
+    Label_ConnectStatus->setGeometry(4, 497, 250, 18);
+    Label_ConnectStatus->setAutoFillBackground(true);
+    Label_ConnectStatus->setAlignment(Qt::AlignCenter);
+    Label_ConnectStatus->setFrameShape(QFrame::Panel);
+    Label_ConnectStatus->setFrameShadow(QFrame::Sunken);
+
+    Panel_ConnectStatus_PerCent = new QLabel(Panel_OstrelGAS);
+    Panel_ConnectStatus_PerCent->setObjectName("Panel_ConnectStatus_PerCent");
+    Panel_ConnectStatus_PerCent->setGeometry(256, 497, 50, 18);
+    Panel_ConnectStatus_PerCent->setAlignment(Qt::AlignCenter);
+    Panel_ConnectStatus_PerCent->setFrameShape(QFrame::Panel);
+    Panel_ConnectStatus_PerCent->setFrameShadow(QFrame::Sunken);
+    Panel_ConnectStatus_PerCent->setAutoFillBackground(true);
+
+    Panel_ErrorStatus = new QLabel(Panel_OstrelGAS);
+    Panel_ErrorStatus->setObjectName("Panel_ErrorStatus");
+    Panel_ErrorStatus->setGeometry(308, 497, 468, 18);
+    Panel_ErrorStatus->setFrameShape(QFrame::Panel);
+    Panel_ErrorStatus->setFrameShadow(QFrame::Sunken);
+    Panel_ErrorStatus->setAutoFillBackground(true);
+    Panel_ErrorStatus->hide();
+    Label_ErrorStatus = new QLabel(Panel_ErrorStatus);
+    Label_ErrorStatus->setObjectName("Label_ErrorStatus");
+    Label_ErrorStatus->setGeometry(Panel_ErrorStatus->contentsRect());
+    Label_ErrorStatus->setAlignment(Qt::AlignCenter);
+    Label_ErrorStatus->setAutoFillBackground(true);
+}
+
+void TForm_OstrelGAS::Bind_Status_Panel()
+{
+    OstrelMSG_Class::Panel_Hooks& h = Status_Messages->Panel;
+    h.Show = [this](int slot, const std::string& text) {
+        Panel_ErrorStatus->show();
+        QPalette p = Label_ErrorStatus->palette();
+        p.setColor(QPalette::Window, platform::Win_Color(Status_Slot_Color(slot)));
+        p.setColor(QPalette::WindowText, platform::Win_Color(Status_Slot_Color(slot + 1)));
+        Label_ErrorStatus->setPalette(p);
+        // With skin colours the skin's panel shows through.
+        const Settings_Class& st = Settings();
+        Label_ErrorStatus->setAutoFillBackground(!(st.Skin_On && !st.Colors_ON));
+        Label_ErrorStatus->setText(Decode_Text(text));
+    };
+    h.Hide = [this] {
+        QPalette p = Panel_ErrorStatus->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Button));
+        Panel_ErrorStatus->setPalette(p);
+        Label_ErrorStatus->clear();
+        Panel_ErrorStatus->hide();
+    };
+    h.Timer_On = [this] {
+        if (!Timer_Error.isActive())
+            Timer_Error.start();
+    };
+    h.Timer_Off = [this] { Timer_Error.stop(); };
+}
+
+void TForm_OstrelGAS::Show_Link_Down()
+{
+    // The language file is not loaded at this point of the start-up: look the text up on its own.
+    const std::string text = Translate_Once("Panel_ConnectStatus_Not_Connect");
+    Label_ConnectStatus->setText(text.empty() ? QStringLiteral("Not connected") : Decode_Text(text));
+    QPalette pal = Label_ConnectStatus->palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0x00, 0x00));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    Label_ConnectStatus->setPalette(pal);
+    Panel_ConnectStatus_PerCent->setText("0%");
+    Panel_ConnectStatus_PerCent->setPalette(pal);
+}
+
+void TForm_OstrelGAS::FormCreate()
+{
+    State& s = state();
+    s.Form_Shown_Flag = 0;
+    // Pages redraw often; Qt widgets are double-buffered already.
+
+    s.Start_Folder = QDir::currentPath().toStdString();
+    std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+    s.Exe_Base_Name = Strip_Extension(exe);
+    s.Application_Title = s.Exe_Base_Name + "  V" + Version_Text;
+    QCoreApplication::setApplicationName(QString::fromStdString(s.Application_Title));
+    setWindowTitle(QString::fromStdString(s.Application_Title));
+    Log_Step("Title");
+
+    QSize outer = frameGeometry().size();
+    s.Remembered_Form_Size[0] = outer.width();
+    s.Remembered_Form_Size[1] = outer.height();
+    s.Remembered_Client_Size[0] = width();
+    s.Remembered_Client_Size[1] = height();
+    s.Initial_Form_Width = outer.width();
+    s.Initial_Form_Height = outer.height();
+    if (QWidget* b = findChild<QWidget*>("Button_CFG_Lambda"))
+        s.Lambda_Button_Width = b->width();
+
+    s.Help_Folder = s.Start_Folder + "/Help";
+    s.Language_Folder = s.Start_Folder + "/Language";
+    s.Settings_File_Name = s.Exe_Base_Name + ".ini";
+    s.Temperature_File_Name = s.Exe_Base_Name + ".dat";
+    s.Config_PNG_Folder = s.Start_Folder + "/Config_PNG/";
+    s.Skin_Folder = s.Start_Folder + "/Skins";
+
+    // Initial state the other subsystems rely on.
+    comm::State& l = comm::state();
+    l.Model_Caption.clear();
+    l.Port_Fault_Flag = 0;
+    l.Port_Open_Flag = 0;
+    l.Link_Up_Flag = 0;
+    l.CFG_Write_Chain_Flag = 0;
+    l.Initial_Read_Flag = 0;
+    l.Control_Word_Flags = 0;
+    l.Extended_Feature_Flag = 0;
+    l.Level_Software_Flag = 0;
+    l.Work_State = 2;
+    l.Power_Input_Flag = 1;
+    l.Temperature_First_Use = 1;
+    s.UI_Ready_Flag = 0;
+    s.Read_CFG_On_Activate = 0;
+    firmware::state().Loader_Active_Flag = 0;
+    firmware::state().Loader_Connected_Flag = 0;
+    calibration::reset_state();
+    configuration::Clear_Runtime_Marks();
+
+    if (QWidget* img = findChild<QWidget*>("Image_GEN_Lambda")) {
+        s.Lambda_Image_Size[0] = img->width();
+        s.Lambda_Image_Size[1] = img->height();
+    }
+
+    // The status list comes first: loading the last car file may already add a status message.
+    Status_Messages = std::make_unique<OstrelMSG_Class>();
+    Bind_Status_Panel();
+    Log_Step("Status_Messages");
+    Log_Step("Create_Settings");
+    Create_Settings();
+    configuration::Init_Configuration();
+    calibration::CLB_Init_Map();
+    monitoring::Init_Oscilloscope();
+    calibration::ACB_Init_Page();
+    monitoring::Draw_GEN_Lambda_Trend();
+    if (configuration::state().Configuration.Liambda_Sensor)
+        monitoring::Init_GEN_Lambda_Trend();
+    for (uint16_t& sample : calibration::state().RPM_Plot_Samples)
+        sample = 0;
+
+    comm::Show_Work_Mode();
+    comm::Enable_Link_Controls(false);
+    Show_Link_Down();
+    Restore_Window_Placement();
+    Select_Start_Page();
+    monitoring::Build_Inject_Panels();
+    comm::Decode_Live_Data();
+
+    if (auto* cpu = findChild<QLabel*>("Label_ERR_CPU_Freq_MHz"))
+        cpu->setText("0");
+    if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
+        quartz->hide();
+
+    if (!Settings().Show_New_Car)
+        configuration::Show_New_Car_Panel();
+    Status_Messages->Status_Flags = 0xC0;
+    comm::Show_Level_Mode();
+    Mark_Settings_Changes();
+    Page_Setup();
+}
+
+void TForm_OstrelGAS::Restore_Window_Placement()
+{
+    const Settings_Class& st = Settings();
+    if (st.Full_Screen) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    move(st.Position_Left, st.Position_Top);
+}
+
+void TForm_OstrelGAS::Select_Start_Page()
+{
+    TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+    calibration::ACB_Page_View();
+    const Settings_Class& st = Settings();
+    int page = st.Select_Page ? st.Page_Number : 0;
+    // Qt cannot show no page at all: a stored number outside the pages shows General.
+    if (page < 0 || page > 7)
+        page = 0;
+    PageControl_OstrelGAS->setCurrentIndex(page);
+}
+
+void TForm_OstrelGAS::Startup_After_Create()
+{
+    State& s = state();
+    // Branding icon for a renamed program file.
+    if (Upper_Ascii(s.Exe_Base_Name) != Project_Name) {
+        std::string ico = platform::Find_File_No_Case(s.Start_Folder, s.Exe_Base_Name + ".ico");
+        if (platform::File_Exists(ico)) {
+            QIcon icon(QString::fromStdString(ico));
+            QGuiApplication::setWindowIcon(icon);
+            setWindowIcon(icon);
+            Log_Step("Icon");
+        }
+    }
+    // Link.
+    if (Settings().Search_Port) {
+        comm::Search_Ports();
+    } else if (comm::Port_In_Registry()) {
+        comm::Set_Port_Name(Settings().Port_Name);
+        comm::Open_Port();
+    } else {
+        comm::Start_Connect_Program();
+        comm::Send_Identify();
+    }
+    // Updater: only a program that is there and may run is started; the result is not examined.
+    if (Settings().UpDate) {
+        std::string updater = platform::Find_File_No_Case(s.Start_Folder, "Velnup.exe");
+        QFileInfo fi(QString::fromStdString(updater));
+        if (fi.isFile() && fi.isExecutable())
+            QProcess::startDetached(fi.filePath(),
+                                    {QString::fromStdString(s.Exe_Base_Name), QString::fromLatin1(Project_Name)},
+                                    QString::fromStdString(s.Start_Folder));
+    }
+    if (Settings().Sound_ON)
+        monitoring::Play_Welcome_Sound();
+    Apply_Color_Scheme();
+    Log_Step("Startup_After_Create");
+}
+
+void TForm_OstrelGAS::FormShow()
+{
+    State& s = state();
+    if (s.Form_Shown_Flag)
+        return;
+    s.Form_Shown_Flag = 1;
+    comm::Show_Title_With_Owner();
+    if (!Settings().Skin_On)
+        Caption_Group_Boxes();
+    Post_UI_Event(1, 500);
+}
+
+void TForm_OstrelGAS::FormActivate()
+{
+    State& s = state();
+    s.UI_Ready_Flag = 1;
+    if (comm::state().Link_Up_Flag && s.Read_CFG_On_Activate) {
+        s.Read_CFG_On_Activate = 0;
+        comm::state().Request_Code = 3;
+    }
+    if (Form_MiniCFG && Form_MiniCFG->isVisible()) {
+        auto* keep_closed = Form_MiniCFG->findChild<QAbstractButton*>("CheckBox_MiniCFG");
+        if (keep_closed && keep_closed->isChecked())
+            Form_MiniCFG->close();
+    }
+}
+
+void TForm_OstrelGAS::FormCanResize()
+{
+    if (Panel_New_Car && Panel_New_Car->isVisible())
+        return;
+    Timer_Resize.start();
+}
+
+void TForm_OstrelGAS::Scale_Panel(int factor)
+{
+    int old_scale = Panel_Scale_;
+    Panel_Scale_ = static_cast<int>(static_cast<int64_t>(Panel_Scale_) * factor / 10000);
+    if (Panel_Scale_ < 1)
+        Panel_Scale_ = 1;
+    const QList<QWidget*> children = Panel_OstrelGAS->findChildren<QWidget*>();
+    Remember_Design(Panel_OstrelGAS, old_scale, true);
+    for (QWidget* w : children)
+        Remember_Design(w, old_scale, w->testAttribute(Qt::WA_SetFont));
+    Scale_Widget(Panel_OstrelGAS, Panel_Scale_);
+    for (QWidget* w : children)
+        Scale_Widget(w, Panel_Scale_);
+}
+
+void TForm_OstrelGAS::Timer_ResizeTimer()
+{
+    State& s = state();
+    QSize outer = frameGeometry().size();
+    if (outer.width() == s.Remembered_Form_Size[0] && outer.height() == s.Remembered_Form_Size[1])
+        return;
+    Timer_Resize.stop();
+    int32_t h0 = s.Remembered_Form_Size[1] > 0 ? s.Remembered_Form_Size[1] : 1;
+    Scale_Panel(static_cast<int32_t>(outer.height()) * 10000 / h0 );
+    int p = Panel_OstrelGAS->width() > 0 ? Panel_OstrelGAS->width() : 1;
+    if (width() <= Panel_OstrelGAS->width())
+        Scale_Panel(static_cast<int32_t>(width()) * 10000 / p);
+    const bool full = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
+    if (!full)
+        resize(s.Remembered_Client_Size[0], s.Remembered_Client_Size[1]);
+    // The Settings page's box shows the state; its click handler would only store the same value.
+    Settings().Full_Screen = full ? 1 : 0;
+    if (auto* box = findChild<QAbstractButton*>("CheckBox_Full_Screen")) {
+        QSignalBlocker block(box);
+        box->setChecked(full);
+    }
+    outer = frameGeometry().size();
+    s.Remembered_Form_Size[0] = outer.width();
+    s.Remembered_Form_Size[1] = outer.height();
+    if (calibration::state().RPM_Map_Enabled)
+        calibration::Depend_Layout();
+    monitoring::Build_Inject_Panels();
+}
+
+void TForm_OstrelGAS::PageControl_OstrelGASChange()
+{
+    if (calibration::state().RPM_Map_Enabled)
+        calibration::Depend_Show(false);
+    if (!comm::state().Link_Up_Flag) {
+        // Without a controller the page shows the simulator's values.
+        if (Form_Sim)
+            Form_Sim->TrackBar_Sim_T_VapChange();
+        comm::Decode_Live_Data();
+    }
+    Page_Setup();
+    if (Settings().Colors_ON)
+        Apply_Color_Scheme();
+}
+
+void TForm_OstrelGAS::Page_Setup()
+{
+    Hint_Main_Window_English();
+    int page = PageControl_OstrelGAS->currentIndex();
+    state().Active_Page = page;
+    if (page == Configuration) {
+        Set_Help_Cursor(crDefault);
+        Set_Show_Hint_All(false);
+        configuration::Select_CFG_Option();
+    } else {
+        Set_Help_Cursor_CFG(Settings().Show_Hint ? crHelp : crDefault);
+        Set_Show_Hint_All(Settings().Show_Hint != 0);
+    }
+    if (page == AutoCalibration) {
+        if (TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1) {
+            calibration::ACB_Enable_Options(false);
+            // Adjustment cannot run on eight gas injectors.
+            bool eight = configuration::state().Configuration.Inject_Num == 8;
+            calibration::ACB_Enable_Start(!eight);
+            TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
+                Decode_Text(Translate_Once(eight ? "ACB_Prompt_Test_Start_8" : "ACB_Prompt_Test_Start")));
+        } else {
+            calibration::ACB_Enable_Start(true);
+            calibration::ACB_Enable_Options(true);
+        }
+    }
+}
+
+void TForm_OstrelGAS::FormClose()
+{
+    if (Form_MiniCFG && Form_MiniCFG->isVisible())
+        Form_MiniCFG->close();
+}
+
+void TForm_OstrelGAS::FormDestroy()
+{
+    State& s = state();
+    Settings_Class& st = Settings();
+    Log_Step("FormDestroy");
+    comm::Stop_Link_Timers();
+    Timer_Error.stop();
+    calibration::Stop_ACB_View_Timer();
+    if (comm::Port_Connected())
+        comm::Close_Port();
+
+    const std::string file = Settings_File_Path();
+    std::string saved_language = st.Language;
+    if (st.English_Menu)
+        st.Language = "English";
+    if (st.Save_by_Closed) {
+        s.Settings_File_Exists = 1;
+        Param_Open(file);
+        if (Settings_View().Enable_INI_Load)
+            Settings_View().Enable_INI_Load(true);
+        Load_Language_File();
+        Save_Settings();
+        monitoring::Save_OSC_Settings();
+        calibration::Save_ACB_Settings();
+        calibration::Save_ADJ_Settings();
+        Release_Language_File();
+        Param_Save(file);
+    } else if (st.Select_Page) {
+        Param_Write_Key(file, "Page_Number", std::to_string(PageControl_OstrelGAS->currentIndex()),
+                        Translate_Once("Page_Number_Rem"));
+    }
+    st.Language = saved_language;
+    Param_Write_Key(file, "Language", st.Language, Translate_Once("Language_Rem"));
+    st.Service_View = 0;
+    st.TxRx_Error_Logging = 0;
+    Param_Write_Key(file, "Secret_Key", "", "");
+
+    // The maker's new loader replaces the old one in one step, so a failure never loses both.
+    std::string fresh = platform::Find_File_No_Case(s.Start_Folder, "Kasmore_tmp.exe");
+    if (platform::File_Exists(fresh))
+        platform::Replace_File(fresh, s.Start_Folder + "/Kasmore.exe");
+}
+
+void TForm_OstrelGAS::Timer_ErrorTimer() { Next_Status_Message(); }
+
+void TForm_OstrelGAS::Timer_EventTimer() { Run_UI_Event(); }
+
+void TForm_OstrelGAS::Timer_Sound_AccessTimer()
+{
+    Timer_Sound_Access.stop();
+    // The event sounds held back while the link came up start now.
+    std::vector<uint8_t>& queue = monitoring::Sound_Queue();
+    if (Settings().Sound_ON && !queue.empty()) {
+        monitoring::Start_Timer_Sound();
+        monitoring::Play_Sound_File(queue.front());
+    }
+}
+
+void TForm_OstrelGAS::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TForm_OstrelGAS::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    if (event->type() == QEvent::WindowStateChange)
+        FormCanResize();
+}
+
+void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!Creating_)
+        FormCanResize();
+}
+
+void TForm_OstrelGAS::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+} // namespace shell

@@ -1,0 +1,861 @@
+#include "tools/CFG_Editors.h"
+
+#include "model/CFG_Limits.h"
+#include "tools/CFG_Show.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
+#include "link/Link_State.h"
+#include "tools/Param_Controls.h"
+#include "link/Value_Codecs.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+namespace configuration {
+
+namespace {
+
+std::map<std::string, Control_State, std::less<>> Controls;
+std::vector<Editor_Desc> Editors;
+CFG_Page_Hooks Hooks;
+// Direction of the last arrow (the sensitivity editor chooses its step by it).
+int Last_Direction = 0;
+
+Configuration_Class& Cfg() { return state().Configuration; }
+
+std::string UpDown_Name(std::string_view editor) { return "UpDown_CFG_" + std::string(editor); }
+
+// The breakpoints' edits sit at the right of their band.
+std::string Edit_Name(std::string_view editor)
+{
+    if (editor.starts_with("RPM_CollPress_"))
+        return "Edit_CFG_" + std::string(editor) + "R";
+    return "Edit_CFG_" + std::string(editor);
+}
+
+void Add(const std::string& name, Control_Kind kind, uint8_t group)
+{
+    Control_State c;
+    c.Kind = kind;
+    c.Option_Group = group;
+    Controls[name] = c;
+}
+
+void Add_Editor(const Editor_Desc& e)
+{
+    Editors.push_back(e);
+    Add("Label_CFG_" + e.Name, Control_Kind::Label, e.Option_Group);
+    Add(Edit_Name(e.Name), Control_Kind::Edit, e.Option_Group);
+    Add(UpDown_Name(e.Name), Control_Kind::UpDown, e.Option_Group);
+    Control_State& u = Controls[UpDown_Name(e.Name)];
+    u.Min = e.Min;
+    u.Max = e.Max;
+    u.Increment = e.Step;
+    u.Position = std::clamp(0, e.Min, e.Max);
+}
+
+struct Named_Control {
+    const char* Name;
+    uint8_t Group;
+};
+
+// Check boxes with their caption labels, by option group.
+const Named_Control Check_Boxes[] = {
+    {"PG_Preheating", 1}, {"PG_GAS_Accident", 1}, {"PG_GAS_Hot_Engine", 1},
+    {"GP_Buzzer", 2}, {"GP_Link", 2}, {"GP_Pressure_High", 2},
+    {"GP_RPM_Temp", 3}, {"GP_RPM_Petrol_Idle", 3}, {"GP_Cut_Off_Mode_Time", 3},
+    {"BO_On", 3}, {"BO_Valve_ON", 3}, {"BO_Full_Group", 3},
+    {"RPM_AutoFilter", 4}, {"RPM_Virtual", 4},
+    {"Polarity_Plius", 5}, {"Polarity_Minus", 5}, {"Petrol_Filter_ON", 5}, {"Petrol_Pass_ON", 5},
+    {"MAZDA_ON_Inject", 5}, {"LANOS_ON_Inject", 5}, {"Enrichment_Petrol", 5},
+    {"Save_Map", 6}, {"Auto_Corr_Map", 6},
+    {"Inject_PMC", 7}, {"Inject_SC", 7}, {"Inject_Auto", 7}, {"Inject_Corr", 7},
+    {"Level_Invert", 8}, {"Level_90", 8}, {"Level_Low", 8}, {"Level_DIN1", 8},
+    {"Liambda_Sensor", 10},
+    {"CNG_Variator", 11},
+    {"Sensor_OFF", 12},
+    {"ST_Block_Gas", 0},
+};
+const Named_Control Radio_Buttons[] = {
+    {"SequentInjection", 5}, {"NoSequentInjection", 5}, {"MonoInjection", 5},
+    {"LPG", 11}, {"CNG", 11},
+    {"Check_Sensors1", 12}, {"Check_Sensors2", 12},
+};
+const Named_Control Combo_Boxes[] = {
+    {"PG_Yellow_Wire", 1}, {"RPM_Source", 4}, {"Inject_Type", 7}, {"Level_Type", 8}, {"Liambda_Type", 10},
+};
+const Named_Control Buttons[] = {
+    {"LevelSensor_Set", 8}, {"LevelSensor_Clr", 8}, {"Infl_CollPress_Set", 14}, {"RPM_set", 4},
+    {"Lambda", 10}, {"Receiv", 0}, {"Transmitt", 0}, {"Save", 0}, {"Load", 0}, {"Default", 0},
+};
+
+struct Apply_Context {
+    const Editor_Desc& E;
+    int32_t P;
+};
+
+bool UI_Ready() { return shell::state().UI_Ready_Flag != 0; }
+
+void Store(const Editor_Desc& e, int32_t p)
+{
+    if (e.Row)
+        e.Row->field.Set_Int(Cfg(), p);
+}
+
+void Show_Text(const Editor_Desc& e, int32_t raw) { Ctl(Edit_Name(e.Name)).Text = Editor_Text(e, raw); }
+
+int32_t Pos(std::string_view editor) { return Ctl(UpDown_Name(editor)).Position; }
+int32_t Inc(std::string_view editor) { return Ctl(UpDown_Name(editor)).Increment; }
+
+// Stores and shows a neighbour that a rule moved, without running its own rule.
+void Store_Neighbour(std::string_view editor)
+{
+    const Editor_Desc* n = Find_Editor(editor);
+    if (!n)
+        return;
+    Store(*n, Pos(editor));
+    Show_Text(*n, Pos(editor));
+}
+
+// Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.
+int Apply_Depth = 0;
+
+void Request(const Editor_Desc& e, const char* only_while_enabled = nullptr)
+{
+    if (e.Letter == 0)
+        return;
+    if (only_while_enabled && !Ctl_Enabled(only_while_enabled))
+        return;
+    CFG_Request_Transmit(e.Letter);
+}
+
+void Finish(const Editor_Desc& e, const char* only_while_enabled = nullptr)
+{
+    Request(e, only_while_enabled);
+    if (e.Marks)
+        Mark_CFG_Changes();
+}
+
+void Apply_Blow_Off_Timing()
+{
+    Configuration_Class& c = Cfg();
+    Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
+    period.Min = std::min(Ctl("UpDown_CFG_BO_Gas_Pulse").Position / 10 + 2 * c.Inject_Num, period.Max);
+    if (period.Min >= period.Position)
+        period.Position = period.Min;
+    c.Blow_Off_Gas_Period = period.Position;
+    Ctl("Edit_CFG_BO_Gas_Period").Text = std::to_string(period.Position);
+}
+
+// The breakpoints of the collector-pressure bands stay strictly increasing.
+void Apply_RPM_Breakpoint(int n, int32_t p, int direction_hint)
+{
+    const std::string self = "RPM_CollPress_" + std::to_string(n);
+    if (n < 3) {
+        const std::string next = "RPM_CollPress_" + std::to_string(n + 1);
+        if (p >= Pos(next)) {
+            Set_Position(UpDown_Name(next), p + Inc(next));
+            Apply_Param_Editor(next);
+        }
+    }
+    if (n > 1 && direction_hint <= 0) {
+        const std::string prev = "RPM_CollPress_" + std::to_string(n - 1);
+        if (p <= Pos(prev)) {
+            Set_Position(UpDown_Name(prev), p - Inc(prev));
+            Apply_Param_Editor(prev);
+        }
+    }
+}
+
+void Show_Breakpoints()
+{
+    const Configuration_Class& c = Cfg();
+    Ctl("Edit_CFG_RPM_CollPress_1R").Text = std::to_string(c.RPM_CollPress_1);
+    Ctl("Edit_CFG_RPM_CollPress_2R").Text = std::to_string(c.RPM_CollPress_2);
+    Ctl("Edit_CFG_RPM_CollPress_3R").Text = std::to_string(c.RPM_CollPress_3);
+    Ctl("Edit_CFG_RPM_CollPress_2L").Text = std::to_string(c.RPM_CollPress_1);
+    Ctl("Edit_CFG_RPM_CollPress_3L").Text = std::to_string(c.RPM_CollPress_2);
+    Ctl("Edit_CFG_RPM_CollPress_4R").Text = std::to_string(c.RPM_CollPress_3);
+}
+
+using Rule_Fn = void (*)(const Editor_Desc&, int32_t);
+
+// A collector-pressure factor set by hand still has to fit its support.
+void Infl_CollPress_S_Rule(const Editor_Desc& e, int32_t p)
+{
+    Store(e, p);
+    Show_Text(e, p);
+    CFG_Limit_Infl_CollPress_S();
+    Finish(e);
+}
+
+void Infl_CollPress_B_Rule(const Editor_Desc& e, int32_t p)
+{
+    Store(e, p);
+    Show_Text(e, p);
+    CFG_Limit_Infl_CollPress_B();
+    Finish(e);
+}
+
+// The rows whose rule differs from store, show, request, marks.
+const std::unordered_map<std::string, Rule_Fn>& Rules()
+{
+    static const std::unordered_map<std::string, Rule_Fn> rules = {
+        {"PG_Temper", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("GP_TempVap"))
+                 Set_Position("UpDown_CFG_GP_TempVap", Pos("GP_TempVap") - Inc("GP_TempVap"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("GP_TempVap");
+             Finish(e);
+         }},
+        {"GP_TempVap", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("PG_Temper"))
+                 Set_Position("UpDown_CFG_PG_Temper", Pos("PG_Temper") + Inc("PG_Temper"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("PG_Temper");
+             Finish(e);
+         }},
+        {"PG_Pressure", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             if (Cfg().GP_Pressure > Cfg().PG_Pressure - 1) {
+                 Set_Position("UpDown_CFG_GP_Pressure", Cfg().PG_Pressure - 1);
+                 Apply_Param_Editor("GP_Pressure");
+             }
+             Finish(e);
+         }},
+        {"GP_Pressure", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             if (Cfg().PG_Pressure < Cfg().GP_Pressure + 1) {
+                 Set_Position("UpDown_CFG_PG_Pressure", Cfg().GP_Pressure + 1);
+                 Apply_Param_Editor("PG_Pressure");
+             }
+             Finish(e);
+         }},
+        {"PG_RPM", [](const Editor_Desc& e, int32_t p) {
+             const bool idle = Cfg().GP_RPM_Petrol_Idle_ON != 0;
+             if (idle && Pos("GP_RPM_Petrol_Idle") >= p)
+                 Set_Position("UpDown_CFG_GP_RPM_Petrol_Idle", p - 100);
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("GP_RPM_Petrol_Idle");
+             CFG_Request_Transmit(idle && Ctl_Enabled("CheckBox_CFG_GP_RPM_Petrol_Idle") ? 159 : 67);
+             Mark_CFG_Changes();
+         }},
+        {"GP_RPM_Petrol_Idle", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             if (Cfg().GP_RPM_Petrol_Idle_ON && p >= Pos("PG_RPM"))
+                 Set_Position("UpDown_CFG_PG_RPM", p + 100);
+             Apply_Param_Editor("PG_RPM");
+         }},
+        {"GP_RPM_Petrol", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("GP_RPM_Gas"))
+                 Set_Position("UpDown_CFG_GP_RPM_Gas", Pos("GP_RPM_Gas") - Inc("GP_RPM_Gas"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("GP_RPM_Gas");
+             Finish(e);
+         }},
+        {"GP_RPM_Gas", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("GP_RPM_Petrol"))
+                 Set_Position("UpDown_CFG_GP_RPM_Petrol", Pos("GP_RPM_Petrol") + Inc("GP_RPM_Petrol"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("GP_RPM_Petrol");
+             Finish(e);
+         }},
+        {"GAS_Accident_Count", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             Finish(e, "CheckBox_CFG_MAZDA_ON_Inject");
+         }},
+        {"GP_Cut_Off_Mode_Time", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             Finish(e, "CheckBox_CFG_GP_Cut_Off_Mode_Time");
+         }},
+        {"Petrol_Filter_Factor", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             Finish(e, "CheckBox_CFG_Petrol_Filter_ON");
+         }},
+        {"MAZDA_Factor_Inject", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             Finish(e, "CheckBox_CFG_MAZDA_ON_Inject");
+         }},
+        {"BO_Press_High", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("BO_Press_Low"))
+                 Set_Position("UpDown_CFG_BO_Press_Low", Pos("BO_Press_Low") - Inc("BO_Press_Low"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("BO_Press_Low");
+             Finish(e);
+         }},
+        {"BO_Press_Low", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("BO_Press_High"))
+                 Set_Position("UpDown_CFG_BO_Press_High", Pos("BO_Press_High") + Inc("BO_Press_High"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("BO_Press_High");
+             Finish(e);
+         }},
+        {"BO_Gas_Pulse", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             Apply_Blow_Off_Timing();
+             Finish(e);
+         }},
+        {"BO_Gas_Period", [](const Editor_Desc& e, int32_t) {
+             Apply_Blow_Off_Timing();
+             Finish(e);
+         }},
+        {"RPM_Sensitiv", [](const Editor_Desc& e, int32_t p) {
+             Control_State& u = Ctl("UpDown_CFG_RPM_Sensitiv");
+             if (p == 10 && Last_Direction != 0)
+                 u.Increment = Last_Direction < 0 ? 1 : 10;
+             else if (p == 300 && Last_Direction != 0)
+                 u.Increment = Last_Direction < 0 ? 10 : 50;
+             Store(e, p);
+             Show_Text(e, p);
+             Finish(e);
+         }},
+        {"Period_Save_Map", [](const Editor_Desc& e, int32_t p) {
+             Configuration_Class& c = Cfg();
+             if (comm::state().Cap_Map_Save)
+                 c.Period_Save_Map = (c.Period_Save_Map & 0xF0) | (p & 0x0F);
+             else
+                 c.Period_Save_Map = p;
+             Show_Text(e, p);
+             Finish(e);
+         }},
+        {"Num_Save_Map", [](const Editor_Desc& e, int32_t p) {
+             Configuration_Class& c = Cfg();
+             c.Period_Save_Map = (c.Period_Save_Map & 0x0F) | ((p & 0x0F) << 4);
+             Show_Text(e, p);
+         }},
+        {"SaveMap_RPM_From", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("SaveMap_RPM_To"))
+                 Set_Position("UpDown_CFG_SaveMap_RPM_To", Pos("SaveMap_RPM_To") + Inc("SaveMap_RPM_To"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("SaveMap_RPM_To");
+             Finish(e);
+         }},
+        {"SaveMap_RPM_To", [](const Editor_Desc& e, int32_t p) {
+             if (p == Pos("SaveMap_RPM_From"))
+                 Set_Position("UpDown_CFG_SaveMap_RPM_From", Pos("SaveMap_RPM_From") - Inc("SaveMap_RPM_From"));
+             Store(e, p);
+             Show_Text(e, p);
+             Store_Neighbour("SaveMap_RPM_From");
+             Finish(e);
+         }},
+        {"Inject_Num", [](const Editor_Desc& e, int32_t p) {
+             // Seven cylinders are never kept: the count jumps over 7.
+             if (p == 7) {
+                 p = Cfg().Inject_Num == 6 ? 8 : 6;
+                 Set_Position("UpDown_CFG_Inject_Num", p);
+                 p = Pos("Inject_Num");
+             }
+             Store(e, p);
+             Show_Text(e, p);
+             Finish(e);
+         }},
+        {"Inject_Start", [](const Editor_Desc& e, int32_t p) {
+             Cfg().Inject_Start = p;
+             Cfg().Inject_Start_2 = p;
+             Show_Text(e, p);
+             Finish(e);
+         }},
+        {"Inject_PWM_DutyCycle", [](const Editor_Desc& e, int32_t p) {
+             Cfg().Inject_Duty = comm::Inject_Duty_From_Percent(p, Cfg().Inject_Period, comm::state().Firmware_Version);
+             Ctl("Edit_CFG_Inject_PWM_DutyCycle").Text = std::to_string(p);
+             Finish(e);
+         }},
+        {"Inject_PWM_Freq", [](const Editor_Desc& e, int32_t p) {
+             Cfg().Inject_Period = p;
+             Show_Text(e, p);
+             Cfg().Inject_Duty = comm::Inject_Duty_From_Percent(Pos("Inject_PWM_DutyCycle"), Cfg().Inject_Period,
+                                                                comm::state().Firmware_Version);
+             Finish(e);
+         }},
+        {"Pressure_1_Bar", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             Show_MAP_Sensor();
+             Finish(e);
+         }},
+        {"Support_DifferentPressure", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Inf_Diff_Press();
+             Finish(e);
+         }},
+        {"Support_CollectorPressure", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Inf_Coll_Press();
+             CFG_Limit_Inf_Coll_Press_Big();
+             Finish(e);
+         }},
+        {"Support_TempGas", [](const Editor_Desc& e, int32_t p) {
+             Show_Text(e, p);
+             CFG_Limit_Inf_Temp_Gas();
+         }},
+        {"Supp_CollPress", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Infl_CollPress_S();
+             CFG_Limit_Infl_CollPress_B();
+             Finish(e);
+         }},
+        {"Supp_DiffPress", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Infl_DiffPress_S();
+             CFG_Limit_Infl_DiffPress_B();
+             Finish(e);
+         }},
+        {"Infl_DiffPress_S", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Infl_DiffPress_S();
+             Finish(e);
+         }},
+        {"Infl_DiffPress_B", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Infl_DiffPress_B();
+             Finish(e);
+         }},
+        {"Infl_CollPress_S0", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_S1", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_S2", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_S3", Infl_CollPress_S_Rule},
+        {"Infl_CollPress_B0", Infl_CollPress_B_Rule},
+        {"Infl_CollPress_B1", Infl_CollPress_B_Rule},
+        {"Infl_CollPress_B2", Infl_CollPress_B_Rule},
+        {"Infl_CollPress_B3", Infl_CollPress_B_Rule},
+        {"Supp_TempGas", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             CFG_Limit_Infl_TempGas_S();
+             CFG_Limit_Infl_TempGas_B();
+             Finish(e);
+         }},
+        {"Supp_Lambda", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             if (comm::state().Power_Input_Flag)
+                 CFG_Limit_Infl_Lambda();
+             Finish(e);
+         }},
+        {"Infl_Lambda", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Show_Text(e, p);
+             if (comm::state().Power_Input_Flag)
+                 CFG_Limit_Infl_Lambda();
+             Finish(e);
+         }},
+        {"Infl_CollPress", [](const Editor_Desc& e, int32_t p) { Show_Text(e, p); }},
+        {"RPM_CollPress_1", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Apply_RPM_Breakpoint(1, p, 0);
+             Show_Breakpoints();
+             Finish(e);
+         }},
+        {"RPM_CollPress_2", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Apply_RPM_Breakpoint(2, p, 0);
+             Show_Breakpoints();
+             Finish(e);
+         }},
+        {"RPM_CollPress_3", [](const Editor_Desc& e, int32_t p) {
+             Store(e, p);
+             Apply_RPM_Breakpoint(3, p, 0);
+             Show_Breakpoints();
+             Finish(e);
+         }},
+    };
+    return rules;
+}
+
+} // namespace
+
+// ---- Controls ----
+
+void Build_CFG_Controls()
+{
+    Controls.clear();
+    Editors.clear();
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (!row.editor)
+            continue;
+        Editor_Desc e;
+        e.Name = row.editor;
+        e.Row = &row;
+        e.Min = row.min;
+        e.Max = row.max;
+        e.Step = row.step;
+        e.Scale = row.scale;
+        e.Decimals = row.decimals;
+        e.Show = row.scale == 1 ? Show_Kind::Buddy : row.decimals ? Show_Kind::Fixed : Show_Kind::General;
+        e.Letter = row.edit_letter;
+        e.Option_Group = row.option_group;
+        e.Keys = e.Show == Show_Kind::Buddy ? Key_Rule_Kind::Buddy : Key_Rule_Kind::Step;
+        Add_Editor(e);
+    }
+    // Editors whose position is not the field's raw value, or that have no field of their own.
+    auto fix = [](const char* name, auto&& change) {
+        for (Editor_Desc& e : Editors)
+            if (e.Name == name) {
+                change(e);
+                Control_State& u = Controls[UpDown_Name(e.Name)];
+                u.Min = e.Min;
+                u.Max = e.Max;
+                u.Increment = e.Step;
+                u.Position = std::clamp(u.Position, e.Min, e.Max);
+            }
+    };
+    fix("Inject_PWM_DutyCycle", [](Editor_Desc& e) { e.Min = 1; e.Max = 100; });
+    fix("Inject_PWM_Freq", [](Editor_Desc& e) { e.Show = Show_Kind::Inject_Freq; e.Keys = Key_Rule_Kind::Reapply; });
+    fix("Period_Save_Map", [](Editor_Desc& e) { e.Show = Show_Kind::Period_Save; e.Keys = Key_Rule_Kind::None; e.Marks = false; });
+    fix("Support_Lambda", [](Editor_Desc& e) { e.Show = Show_Kind::Lambda; e.Keys = Key_Rule_Kind::Step; });
+    fix("Supp_Lambda", [](Editor_Desc& e) { e.Show = Show_Kind::Lambda; e.Keys = Key_Rule_Kind::Step; });
+    for (const char* n : {"PG_YW_Delay", "PG_YW_Impulse", "BO_Press_High", "BO_Press_Low", "BO_Gas_Pulse", "BO_Gas_Period",
+                          "Petrol_Filter", "Petrol_Filter_Factor", "Enrichment_Petrol_mls"})
+        fix(n, [](Editor_Desc& e) { e.Keys = Key_Rule_Kind::None; });
+    for (const char* n : {"RPM_Sensitiv", "RPM_Filter", "MAZDA_Factor_Inject", "Inject_Corr_Factor"})
+        fix(n, [](Editor_Desc& e) { e.Keys = Key_Rule_Kind::Reapply; });
+    for (const char* n : {"PG_YW_Delay", "PG_YW_Impulse", "RPM_Sensitiv", "RPM_Filter", "Petrol_Filter", "Inject_Num",
+                          "Inject_PWM_Accelerator", "Support_TempGas"})
+        fix(n, [](Editor_Desc& e) { e.Marks = false; });
+    Add_Editor({.Name = "Num_Save_Map", .Min = 1, .Max = 15, .Marks = false, .Option_Group = 6});
+    Add_Editor({.Name = "Infl_CollPress", .Min = -95, .Max = 95, .Step = 5, .Show = Show_Kind::General, .Scale = 100,
+                .Keys = Key_Rule_Kind::Step, .Marks = false, .Option_Group = 14});
+    Controls["UpDown_CFG_Infl_CollPress"].Position = 20;
+
+    for (const Named_Control& c : Check_Boxes) {
+        Add(std::string("CheckBox_CFG_") + c.Name, Control_Kind::CheckBox, c.Group);
+        Add(std::string("Label_CFG_") + c.Name, Control_Kind::Label, c.Group);
+    }
+    for (const Named_Control& c : Radio_Buttons)
+        Add(std::string("RadioButton_CFG_") + c.Name, Control_Kind::RadioButton, c.Group);
+    for (const Named_Control& c : Combo_Boxes) {
+        Add(std::string("ComboBox_CFG_") + c.Name, Control_Kind::ComboBox, c.Group);
+        Add(std::string("Label_CFG_") + c.Name, Control_Kind::Label, c.Group);
+    }
+    for (const Named_Control& c : Buttons)
+        Add(std::string("Button_CFG_") + c.Name, Control_Kind::Button, c.Group);
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        Add("TrackBar_CFG_Level" + n, Control_Kind::TrackBar, 8);
+        Controls["TrackBar_CFG_Level" + n].Max = 1023;
+        Add("Edit_CFG_Level" + n, Control_Kind::Edit, 8);
+    }
+    for (const char* n : {"Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"})
+        Add(n, Control_Kind::Edit, 14);
+    // The master influence and its button show only with the service views.
+    for (const char* n : {"Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
+                          "Button_CFG_Infl_CollPress_Set", "Label_CFG_Infl_CollPress"})
+        Controls[n].Visible = false;
+    for (const char* n : {"Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map"})
+        Controls[n].Visible = false;
+    Add("Label_CFG_SaveMap_RPM", Control_Kind::Label, 6);
+    Add("Label_CFG_Inject_PWM", Control_Kind::Label, 7);
+}
+
+Control_State& Ctl(std::string_view name)
+{
+    if (Controls.empty())
+        Build_CFG_Controls();
+    auto it = Controls.find(name);
+    if (it == Controls.end())
+        it = Controls.emplace(std::string(name), Control_State{}).first;
+    return it->second;
+}
+
+bool Has_Ctl(std::string_view name) { return Controls.find(name) != Controls.end(); }
+
+bool Ctl_Enabled(std::string_view name) { return Ctl(name).Enabled; }
+
+const std::map<std::string, Control_State, std::less<>>& All_Controls()
+{
+    if (Controls.empty())
+        Build_CFG_Controls();
+    return Controls;
+}
+
+void Set_Position(std::string_view updown, int32_t position)
+{
+    Control_State& u = Ctl(updown);
+    u.Position = std::clamp(position, u.Min, std::max(u.Min, u.Max));
+}
+
+// ---- Editors ----
+
+const std::vector<Editor_Desc>& CFG_Editors()
+{
+    if (Controls.empty())
+        Build_CFG_Controls();
+    return Editors;
+}
+
+const Editor_Desc* Find_Editor(std::string_view name)
+{
+    for (const Editor_Desc& e : CFG_Editors())
+        if (e.Name == name)
+            return &e;
+    return nullptr;
+}
+
+std::string Format_General(double value)
+{
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains('e'))
+        s = QString::number(value, 'f', 6);
+    return s.replace('.', QLocale().decimalPoint()).toStdString();
+}
+
+std::string Format_Fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).replace('.', QLocale().decimalPoint()).toStdString();
+}
+
+std::string Lambda_Volts_Text(int32_t raw)
+{
+    const Configuration_Class& c = Cfg();
+    // An unknown lambda type leaves the divisor as it was; a divisor of 0 must not reach here.
+    const int32_t d = c.Lambda_Divisor > 0 ? c.Lambda_Divisor : 5;
+    double v = double(raw) / (d * 100.0);
+    if (c.Liambda_Type == List_Name_At(3, state().Lambda_Type_List))
+        v += 0.4;
+    return Format_General(v);
+}
+
+std::string Editor_Text(const Editor_Desc& e, int32_t raw)
+{
+    switch (e.Show) {
+    case Show_Kind::Buddy: return std::to_string(raw);
+    case Show_Kind::General: return Format_General(double(raw) / e.Scale);
+    case Show_Kind::Fixed: return Format_Fixed(double(raw) / e.Scale, e.Decimals);
+    case Show_Kind::Lambda:
+        if (e.Name == "Supp_Lambda" && comm::state().Power_Input_Flag)
+            return Format_General(double(raw) / 100);
+        return Lambda_Volts_Text(raw);
+    case Show_Kind::Inject_Freq: return comm::Inject_Frequency_Text(raw, comm::state().Firmware_Version);
+    case Show_Kind::Period_Save: return std::to_string(comm::state().Cap_Map_Save ? raw * 100 : raw);
+    }
+    return {};
+}
+
+void Show_Editor(std::string_view name, int32_t raw)
+{
+    const Editor_Desc* e = Find_Editor(name);
+    if (!e)
+        return;
+    Set_Position(UpDown_Name(name), raw);
+    Show_Text(*e, raw);
+}
+
+void Apply_Param_Editor(std::string_view name)
+{
+    const Editor_Desc* e = Find_Editor(name);
+    // Copies into the page (Show_CFG) fire the handlers too: they neither store nor transmit.
+    if (!e || !UI_Ready() || Apply_Depth > 8)
+        return;
+    ++Apply_Depth;
+    const int32_t p = Pos(name);
+    auto it = Rules().find(e->Name);
+    if (it != Rules().end()) {
+        it->second(*e, p);
+    } else {
+        Store(*e, p);
+        Show_Text(*e, p);
+        Finish(*e);
+    }
+    --Apply_Depth;
+    if (Apply_Depth == 0)
+        Controls_Changed();
+}
+
+void Click_UpDown(std::string_view name, bool up)
+{
+    Control_State& u = Ctl(UpDown_Name(name));
+    if (!u.Enabled)
+        return;
+    Last_Direction = up ? 1 : -1;
+    Set_Position(UpDown_Name(name), u.Position + (up ? u.Increment : -u.Increment));
+    Apply_Param_Editor(name);
+    Last_Direction = 0;
+}
+
+void Change_UpDown(std::string_view name, int32_t position)
+{
+    Control_State& u = Ctl(UpDown_Name(name));
+    if (!u.Enabled || position == u.Position)
+        return;
+    Last_Direction = position > u.Position ? 1 : -1;
+    Set_Position(UpDown_Name(name), position);
+    Apply_Param_Editor(name);
+    Last_Direction = 0;
+}
+
+int32_t Apply_Edit_Text(std::string_view name, const std::string& text)
+{
+    const std::string updown = UpDown_Name(name);
+    int32_t v = 0;
+    const char* b = text.data();
+    const char* end = text.data() + text.size();
+    while (b < end && *b == ' ')
+        ++b;
+    auto [ptr, ec] = std::from_chars(b, end, v);
+    if (ec == std::errc::result_out_of_range) {
+        v = (b < end && *b == '-') ? Ctl(updown).Min : Ctl(updown).Max;
+        ec = {};
+        ptr = end;
+    }
+    if (ec == std::errc() && ptr == end && b != end)
+        Set_Position(updown, v);
+    Apply_Param_Editor(name);
+    // The edit shows what the model took.
+    if (const Editor_Desc* e = Find_Editor(name))
+        Show_Text(*e, Pos(name));
+    Controls_Changed();
+    return Pos(name);
+}
+
+bool UpDown_Arrow_Key(int key, std::string_view name)
+{
+    if (key != VK_Up && key != VK_Down)
+        return false;
+    const Editor_Desc* e = Find_Editor(name);
+    if (!e)
+        return false;
+    const std::string updown = UpDown_Name(name);
+    switch (e->Keys) {
+    case Key_Rule_Kind::Step:
+        Set_Position(updown, Pos(name) + (key == VK_Up ? 1 : -1));
+        if (e->Name == "Infl_CollPress") {
+            Show_Text(*e, Pos(name));
+            Controls_Changed();
+            return true;
+        }
+        Apply_Param_Editor(name);
+        return true;
+    case Key_Rule_Kind::Reapply:
+        Last_Direction = key == VK_Up ? 1 : -1;
+        Apply_Param_Editor(name);
+        Last_Direction = 0;
+        return true;
+    case Key_Rule_Kind::Buddy:
+        Click_UpDown(name, key == VK_Up);
+        return true;
+    case Key_Rule_Kind::None:
+        return false;
+    }
+    return false;
+}
+
+void Apply_Level_TrackBar(int n)
+{
+    if (n < 1 || n > 5 || !UI_Ready())
+        return;
+    Configuration_Class& c = Cfg();
+    // The software sensor learns its levels itself: the bars change nothing then.
+    if (Ctl("ComboBox_CFG_Level_Type").Text == "SOFTWARE" || c.Level_Type == "SOFTWARE")
+        return;
+    const std::string bar = "TrackBar_CFG_Level" + std::to_string(n);
+    const int32_t p = Ctl(bar).Position;
+    int32_t* levels[] = {&c.Level1, &c.Level2, &c.Level3, &c.Level4, &c.Level5};
+    *levels[n - 1] = p;
+    Ctl("Edit_CFG_Level" + std::to_string(n)).Text = Format_Fixed(p * 5.0 / 1023.0, 2);
+    CFG_Request_Transmit(static_cast<uint8_t>(83 + n));
+    Controls_Changed();
+}
+
+void CFG_Infl_CollPress_Default()
+{
+    Set_Position("UpDown_CFG_Infl_CollPress", 20);
+    Ctl("Edit_CFG_Infl_CollPress").Text = Format_General(0.2);
+    CFG_Infl_CollPress_Set_All(20);
+}
+
+void CFG_Infl_CollPress_Set_All(int16_t value)
+{
+    for (const char* n : {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
+                          "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"}) {
+        Set_Position(UpDown_Name(n), value);
+        Apply_Param_Editor(n);
+    }
+}
+
+namespace {
+const char* const Influence_Editors[] = {"Infl_DiffPress_S", "Infl_DiffPress_B", "Infl_TempGas_S", "Infl_TempGas_B",
+                                         "Infl_Lambda", "Influence_DifferentPressure", "Influence_CollectorPressure",
+                                         "Influence_CollectorPressure_Big", "Influence_TempGas", "Influence_Lambda"};
+void Set_Influences(const int32_t (&values)[10])
+{
+    for (int i = 0; i < 10; ++i) {
+        Set_Position(UpDown_Name(Influence_Editors[i]), values[i]);
+        Apply_Param_Editor(Influence_Editors[i]);
+    }
+    Mark_CFG_Changes();
+    Controls_Changed();
+}
+} // namespace
+
+void CFG_Influences_Clear() { Set_Influences({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
+
+void CFG_Influences_Default()
+{
+    Set_Influences({50, 30, 10, 5, comm::state().Power_Input_Flag ? 50 : 0, 30, 20, 20, 10, 0});
+}
+
+// ---- Immediate write ----
+
+void CFG_Request_Transmit(uint8_t letter)
+{
+    if (state().MiniCFG_Open_Flag) {
+        CFG_Request_Transmit_Now(letter);
+        return;
+    }
+    const bool window_enabled = !Hooks.Main_Window_Enabled || Hooks.Main_Window_Enabled();
+    if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::state().Link_Up_Flag || !window_enabled)
+        return;
+    comm::state().Pending_Param_Letter = letter;
+    comm::Enable_Param_Controls_But_One(letter, true, false);
+    comm::Timer_Transmit_Now().start();
+    Stamp_Car_ID();
+}
+
+void CFG_Request_Transmit_Now(uint8_t letter)
+{
+    if (!UI_Ready() || !comm::state().Link_Up_Flag)
+        return;
+    comm::state().Pending_Param_Letter = letter;
+    comm::Enable_Param_Controls_But_One(letter, true, false);
+    comm::Timer_Transmit_Now().start();
+}
+
+CFG_Page_Hooks& Page_Hooks() { return Hooks; }
+
+void Controls_Changed()
+{
+    if (Hooks.Controls_Changed)
+        Hooks.Controls_Changed();
+}
+
+} // namespace configuration

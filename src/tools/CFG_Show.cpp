@@ -1,0 +1,580 @@
+#include "tools/CFG_Show.h"
+
+#include "tools/CFG_Editors.h"
+#include "model/CFG_Limits.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "link/Firmware_Features.h"
+#include "link/Identification.h"
+#include "link/Link_State.h"
+#include "link/Value_Codecs.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+
+#include <string>
+
+namespace configuration {
+
+namespace {
+
+Configuration_Class& Cfg() { return state().Configuration; }
+
+void Show(const char* editor, int32_t raw) { Show_Editor(editor, raw); }
+
+void Check(const std::string& name, bool on) { Ctl("CheckBox_CFG_" + name).Checked = on; }
+void Radio(const std::string& name, bool on) { Ctl("RadioButton_CFG_" + name).Checked = on; }
+void Combo(const std::string& name, const std::string& text) { Ctl("ComboBox_CFG_" + name).Text = text; }
+bool Enabled(const std::string& name) { return Ctl_Enabled(name); }
+
+// A flag whose editor is disabled for the connected controller is written back as false.
+void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enabled_by)
+{
+    if (!Enabled(enabled_by))
+        flag = 0;
+    Check(box, flag != 0);
+}
+
+void Set_Enabled(std::initializer_list<const char*> names, bool on)
+{
+    for (const char* n : names)
+        Ctl(n).Enabled = on;
+}
+
+void Editor_Enabled(const char* editor, bool on)
+{
+    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
+        Ctl(std::string(prefix) + editor).Enabled = on;
+}
+
+// The editors behind an option follow its check box. A box the controller does not offer
+// (disabled) keeps its editors disabled whatever it shows.
+bool Box_On(const char* box) { return Ctl(box).Enabled && Ctl(box).Checked; }
+
+void Enable_Preheating_Editors(bool on)
+{
+    Set_Enabled({"Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating"}, on);
+    if (comm::Has_SL_Preheat_Temp())
+        Editor_Enabled("PG_Preheating_Temp", on);
+}
+
+void Enable_Petrol_Filter_Editors(bool on)
+{
+    Set_Enabled({"Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor",
+                 "Edit_CFG_Petrol_Filter_Factor"},
+                on);
+}
+
+void Enable_Petrol_Filter_Controls(bool on)
+{
+    if (!on)
+        Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked = false;
+    Set_Enabled({"CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Filter_ON"}, on);
+    Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
+}
+
+void Enable_Petrol_Pass_Controls(bool on)
+{
+    if (!on)
+        Ctl("CheckBox_CFG_Petrol_Pass_ON").Checked = false;
+    Set_Enabled({"CheckBox_CFG_Petrol_Pass_ON", "Label_CFG_Petrol_Pass_ON"}, on);
+}
+
+void Enable_Blow_Off_Editors(bool on)
+{
+    Set_Enabled({"CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group"}, on);
+    for (const char* e : {"BO_Press_High", "BO_Press_Low", "BO_Gas_Period", "BO_Gas_Pulse"})
+        Editor_Enabled(e, on);
+}
+
+std::string Without_Extension(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Colours one editor: normal unless the condition holds, the editor is enabled and the value
+// differs from its reference.
+void Mark(const std::string& name, bool condition, bool equal)
+{
+    Control_State& c = Ctl(name);
+    c.Color = (!condition || !c.Enabled || equal) ? Mark_Color::Normal : Mark_Color::Not_Default;
+}
+
+} // namespace
+
+void Show_CFG()
+{
+    shell::state().UI_Ready_Flag = 0;
+    Configuration_Class& c = Cfg();
+    Show_About_Fields();
+
+    Show("PG_Temper", c.PG_Temper);
+    Show("PG_Pressure", c.PG_Pressure);
+    Show("PG_RPM", c.PG_RPM);
+    Show("PG_Time", c.PG_Time);
+    Show("PG_Delay", c.PG_Delay);
+    Flag_Shown(c.PG_Preheating, "PG_Preheating", "Label_CFG_PG_Preheating");
+    Enable_Preheating_Editors(c.PG_Preheating != 0 && Enabled("Label_CFG_PG_Preheating"));
+
+    Check("GP_Buzzer", c.GP_Buzzer);
+    Show("GP_Pressure", c.GP_Pressure);
+    Show("GP_Time", c.GP_Time);
+
+    Show("Influence_DifferentPressure", c.Inf_Diff_Press);
+    Show("Support_DifferentPressure", c.Sup_Diff_Press);
+    CFG_Limit_Inf_Diff_Press();
+    Show("Influence_CollectorPressure_Big", c.Inf_Coll_Press_Big);
+    Show("Influence_CollectorPressure", c.Inf_Coll_Press);
+    Show("Support_CollectorPressure", c.Sup_Coll_Press);
+    CFG_Limit_Inf_Coll_Press();
+    CFG_Limit_Inf_Coll_Press_Big();
+    Show("Influence_TempGas", c.Inf_Temp_Gas);
+    Show("Support_TempGas", c.Sup_Temp_Gas);
+    Show("Influence_Lambda", c.Inf_Lambda);
+    Show("Support_Lambda", c.Sup_Lambda);
+
+    Radio("Check_Sensors1", c.Check_Sensors);
+    Radio("Check_Sensors2", !c.Check_Sensors);
+    Check("Sensor_OFF", c.Sensor_OFF);
+    Check("Save_Map", c.Save_Map);
+
+    if (shell::Settings().Service_View) {
+        const bool cap = comm::state().Cap_Map_Save != 0;
+        for (const char* n : {"Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map"})
+            Ctl(n).Visible = cap;
+        Control_State& period = Ctl("UpDown_CFG_Period_Save_Map");
+        if (cap) {
+            period.Increment = 1;
+            period.Max = 15;
+            Show("Period_Save_Map", c.Period_Save_Map & 0x0F);
+            Show("Num_Save_Map", (c.Period_Save_Map & 0xF0) >> 4);
+        } else {
+            period.Increment = 10;
+            period.Max = 255;
+            Show("Period_Save_Map", c.Period_Save_Map);
+        }
+    }
+
+    Show("SaveMap_TempVap", c.SaveMap_TempVap);
+    Combo("RPM_Source", c.RPM_Source);
+
+    Check("Polarity_Plius", c.Polarity_Pulse);
+    Check("Polarity_Minus", !c.Polarity_Pulse);
+
+    Radio("NoSequentInjection", c.NoSequentInject);
+    Radio("MonoInjection", c.MonoInject);
+    Radio("SequentInjection", !c.NoSequentInject && !c.MonoInject);
+
+    Combo("Inject_Type", c.Inject_Type);
+    Show("Inject_Num", c.Inject_Num);
+    Show("Inject_Range", c.Inject_Range);
+
+    Show("Pressure_1_Bar", c.Pressure_1_Bar);
+    Check("Liambda_Sensor", c.Liambda_Sensor);
+    Combo("Liambda_Type", c.Liambda_Type);
+    Set_Lambda_Type();
+    // The lambda supports are shown in volts of the type just set, not of the previous one.
+    Show("Support_Lambda", c.Sup_Lambda);
+
+    Combo("Level_Type", c.Level_Type);
+    Check("Level_Invert", c.Level_Invert);
+    Check("Level_90", c.Level_90);
+    Check("Level_Low", c.Level_Low);
+
+    Show_Level_Sensor();
+    Show_MAP_Sensor();
+    Show_Car_Record();
+    CFG_Show_Parameters();
+    Apply_Inject_Type();
+    // Whatever the flag was before, a shown configuration leaves the page ready.
+    shell::state().UI_Ready_Flag = 1;
+    Mark_CFG_Changes();
+    Controls_Changed();
+}
+
+void Show_About_Fields()
+{
+    const Configuration_Class& c = Cfg();
+    Ctl("Edit_About_Ver").Text = c.Program_Version;
+    Ctl("Edit_About_Date").Text = c.Program_Date;
+    // Work counters are kept in minutes and shown in hours.
+    Ctl("Edit_About_Work_Gas").Text = Format_Fixed(c.Work_Gas / 60.0, 2);
+    Ctl("Edit_About_Work_Petrol").Text = Format_Fixed(c.Work_Petrol / 60.0, 2);
+}
+
+void Show_Level_Sensor()
+{
+    const Configuration_Class& c = Cfg();
+    const int32_t levels[] = {c.Level1, c.Level2, c.Level3, c.Level4, c.Level5};
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Set_Position("TrackBar_CFG_Level" + n, levels[i]);
+        Ctl("Edit_CFG_Level" + n).Text = Format_Fixed(Ctl("TrackBar_CFG_Level" + n).Position * 5.0 / 1023.0, 2);
+    }
+}
+
+void Show_Car_Record()
+{
+    const Configuration_Class& c = Cfg();
+    Ctl("Edit_Car_Num").Text = Without_Extension(shell::Settings().CFG_File_Name);
+    Ctl("Edit_Car_Model").Text = c.Car_Model;
+    Ctl("Edit_Car_Engine").Text = c.Car_Engine;
+    Ctl("Edit_Car_Jet").Text = c.Car_Jet;
+    Ctl("Label_Date_Save_set").Text = c.Date_Save;
+    Ctl("Edit_Date_Mounting_set").Text = c.Date_Mounting;
+    Ctl("Edit_User_Name").Text = c.User_Name;
+    Ctl("Edit_User_Phone").Text = c.User_Phone;
+    Ctl("Edit_User_Address").Text = c.User_Address;
+    Ctl("Edit_User_eMail").Text = c.User_eMail;
+    std::string comments;
+    for (char ch : c.Car_Comments)
+        comments += ch == '\x1D' ? '\r' : ch == '\x1A' ? '\n' : ch;
+    Ctl("Memo_Car_Comments").Text = comments;
+}
+
+void CFG_Show_Parameters()
+{
+    Configuration_Class& c = Cfg();
+    Show("RPM_Sensitiv", c.RPM_Sensitiv);
+    Show("RPM_Filter", c.RPM_Filter);
+    Check("RPM_AutoFilter", c.RPM_AutoFilter);
+    if (Enabled("Label_CFG_RPM_AutoFilter") && Enabled("CheckBox_CFG_RPM_AutoFilter")) {
+        for (const char* n : {"Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter"})
+            Ctl(n).Enabled = !c.RPM_AutoFilter;
+    } else if (!Enabled("Label_CFG_RPM_AutoFilter")) {
+        c.RPM_AutoFilter = 0;
+        Check("RPM_AutoFilter", false);
+    }
+    // The sensitivity's step follows its range; at 11 and 301..309 it stays as it was.
+    Control_State& sens = Ctl("UpDown_CFG_RPM_Sensitiv");
+    if (sens.Position >= 2 && sens.Position <= 10)
+        sens.Increment = 2;
+    else if (sens.Position >= 12 && sens.Position <= 300)
+        sens.Increment = 10;
+    else if (sens.Position >= 310 && sens.Position <= 2000)
+        sens.Increment = 50;
+
+    Flag_Shown(c.GP_RPM_Temp, "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
+    Show("GP_RPM_Petrol", c.GP_RPM_Petrol);
+    Show("GP_RPM_Gas", c.GP_RPM_Gas);
+    {
+        const bool on = Box_On("CheckBox_CFG_GP_RPM_Temp");
+        Set_Enabled({"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol"}, on);
+        Editor_Enabled("GP_RPM_Gas", on);
+    }
+
+    Show("SaveMap_RPM_From", c.SaveMap_RPM_From);
+    Show("SaveMap_RPM_To", c.SaveMap_RPM_To);
+    Show("RPM_CollPress_1", c.RPM_CollPress_1);
+    Show("RPM_CollPress_2", c.RPM_CollPress_2);
+    Show("RPM_CollPress_3", c.RPM_CollPress_3);
+    Ctl("Edit_CFG_RPM_CollPress_2L").Text = std::to_string(c.RPM_CollPress_1);
+    Ctl("Edit_CFG_RPM_CollPress_3L").Text = std::to_string(c.RPM_CollPress_2);
+    Ctl("Edit_CFG_RPM_CollPress_4R").Text = std::to_string(c.RPM_CollPress_3);
+
+    if (!Enabled("RadioButton_CFG_CNG"))
+        c.LPG_on = 1;
+    Radio("LPG", c.LPG_on);
+    Radio("CNG", !c.LPG_on);
+    Ctl("CheckBox_CFG_CNG_Variator").Enabled = !c.LPG_on;
+    Ctl("Label_CFG_CNG_Variator").Enabled = !c.LPG_on;
+    if (c.LPG_on)
+        c.CNG_Variator = 0;
+    Check("CNG_Variator", c.CNG_Variator);
+
+    CFG_Show_Supports();
+    CFG_Show_Influences();
+    CFG_Limit_Infl_CollPress_S();
+    CFG_Limit_Infl_CollPress_B();
+    CFG_Limit_Infl_DiffPress_S();
+    CFG_Limit_Infl_DiffPress_B();
+
+    // The controller's petrol options first, then the injection kind: the filter goes with
+    // sequential injection, the pass with the non-sequential one.
+    comm::Version_Gate_Petrol_Filter();
+    if (Enabled("Label_CFG_Petrol_Filter_ON"))
+        Enable_Petrol_Filter_Controls(Ctl("RadioButton_CFG_SequentInjection").Checked);
+    if (Enabled("Label_CFG_Petrol_Filter_ON")) {
+        Check("Petrol_Filter_ON", c.Petrol_Filter_ON);
+        Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
+        Show("Petrol_Filter", c.Petrol_Filter);
+    } else {
+        c.Petrol_Filter_ON = 0;
+        Check("Petrol_Filter_ON", false);
+    }
+    if (Enabled("Label_CFG_Petrol_Pass_ON"))
+        Enable_Petrol_Pass_Controls(Ctl("RadioButton_CFG_NoSequentInjection").Checked);
+    if (Enabled("Label_CFG_Petrol_Pass_ON")) {
+        Check("Petrol_Pass_ON", c.Petrol_Pass_ON);
+    } else {
+        c.Petrol_Pass_ON = 0;
+        Check("Petrol_Pass_ON", false);
+    }
+
+    Show("PG_Preheating", c.PG_Preheating_ms);
+    Show("GP_TempVap", c.GP_TempVap);
+    Flag_Shown(c.Inject_Auto, "Inject_Auto", "Label_CFG_Inject_Auto");
+    Show("Inject_Auto", c.Inject_AutoTempGas);
+    Flag_Shown(c.Auto_Corr_MAP, "Auto_Corr_Map", "Label_CFG_Auto_Corr_Map");
+
+    Check("GP_Link", c.GP_Link);
+    Check("RPM_Virtual", c.RPM_Virtual);
+    Check("Inject_PMC", c.Inject_PMC);
+    Check("Inject_SC", c.Inject_SC);
+    Check("Inject_Corr", c.Inject_Corr);
+    Show("Inject_Corr_Count", c.Inject_Corr_Count);
+    Show("Inject_Corr_Factor", c.Inject_Corr_Factor);
+    Editor_Enabled("Inject_Corr_Count", Box_On("CheckBox_CFG_Inject_Corr"));
+    Editor_Enabled("Inject_Corr_Factor", Box_On("CheckBox_CFG_Inject_Corr"));
+
+    Check("PG_GAS_Accident", c.PG_GAS_Accident);
+    Check("MAZDA_ON_Inject", c.MAZDA_ON_Inject);
+    Show("MAZDA_Factor_Inject", c.MAZDA_Factor_Inject);
+    Show("GAS_Accident_Count", c.GAS_Accident_Count);
+    Show("GP_Pressure_High", c.GP_Pressure_High);
+    Check("GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle_ON);
+    Show("GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle);
+    Check("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time_ON);
+    Show("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time);
+    Show("Petrol_Filter_Factor", c.Petrol_Filter_Factor);
+    Check("PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
+    Set_Enabled({"Edit_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_RPM_Petrol_Idle"}, Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
+    Set_Enabled({"Edit_CFG_GP_Cut_Off_Mode_Time", "UpDown_CFG_GP_Cut_Off_Mode_Time"}, Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
+
+    Ctl("ComboBox_CFG_PG_Yellow_Wire").Text =
+        c.PG_Yellow_Wire == 1 || c.PG_Yellow_Wire == 2 || c.PG_Yellow_Wire == 4 ? std::to_string(c.PG_Yellow_Wire) : "Error";
+    Show("PG_YW_Delay", c.PG_YW_Delay);
+    Show("PG_YW_Impulse", c.PG_YW_Impulse);
+
+    Check("Enrichment_Petrol", c.Enrichment_Petrol_ON);
+    Show("Enrichment_Petrol_RPM", c.Enrichment_Petrol_RPM);
+    Show("Enrichment_Petrol_mls", c.Enrichment_Petrol_mls);
+    for (const char* e : {"Enrichment_Petrol_RPM", "Enrichment_Petrol_mls"})
+        Editor_Enabled(e, c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
+    Check("Level_DIN1", c.Level_DIN1);
+
+    if (Enabled("CheckBox_CFG_GP_Pressure_High")) {
+        Check("GP_Pressure_High", c.GP_Pressure_High_ON);
+        Set_Enabled({"Edit_CFG_GP_Pressure_High", "UpDown_CFG_GP_Pressure_High"}, c.GP_Pressure_High_ON != 0);
+    }
+
+    Check("BO_On", c.Blow_Off_Mode_ON);
+    Check("BO_Valve_ON", c.Blow_Off_Valve_ON);
+    Check("BO_Full_Group", c.Blow_Off_Full_Group_ON);
+    Show("BO_Press_High", c.Blow_Off_Press_High);
+    Show("BO_Press_Low", c.Blow_Off_Press_Low);
+    Show("BO_Gas_Pulse", c.Blow_Off_Gas_Pulse);
+    Enable_Blow_Off_Editors(Box_On("CheckBox_CFG_BO_On"));
+    Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
+    period.Min = std::min(Ctl("UpDown_CFG_BO_Gas_Pulse").Position / 10 + 2 * c.Inject_Num, period.Max);
+    if (period.Min >= period.Position)
+        period.Position = period.Min;
+    Show("BO_Gas_Period", c.Blow_Off_Gas_Period);
+
+    Check("LANOS_ON_Inject", c.LANOS_ON_Inject);
+    Show("PG_Preheating_Temp", c.PG_Preheating_Temp);
+}
+
+void CFG_Show_Supports()
+{
+    const Configuration_Class& c = Cfg();
+    Show("Supp_CollPress", c.Supp_CollPress);
+    Show("Supp_DiffPress", c.Supp_DiffPress);
+    Show("Supp_TempGas", c.Supp_TempGas);
+    Show("Supp_Lambda", c.Supp_Lambda);
+}
+
+void CFG_Show_Influences()
+{
+    const Configuration_Class& c = Cfg();
+    Show("Infl_CollPress", 20);
+    const int32_t values[] = {c.Infl_CollPress_S0, c.Infl_CollPress_S1, c.Infl_CollPress_S2, c.Infl_CollPress_S3,
+                              c.Infl_CollPress_B0, c.Infl_CollPress_B1, c.Infl_CollPress_B2, c.Infl_CollPress_B3,
+                              c.Infl_DiffPress_S,  c.Infl_DiffPress_B,  c.Infl_TempGas_S,   c.Infl_TempGas_B,
+                              c.Infl_Lambda};
+    const char* const names[] = {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
+                                 "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3",
+                                 "Infl_DiffPress_S",  "Infl_DiffPress_B",  "Infl_TempGas_S",   "Infl_TempGas_B",
+                                 "Infl_Lambda"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        Show(names[i], values[i]);
+}
+
+void Mark_CFG_Changes()
+{
+    if (shell::Settings().Skin_On)
+        return;
+    const Configuration_Class& c = Cfg();
+    const bool lpg = c.LPG_on != 0;
+    const bool old_fw = comm::state().Firmware_Version < 400;
+
+    Mark("Edit_CFG_PG_Temper", true, c.PG_Temper == 30);
+    Mark("Edit_CFG_PG_Pressure", true, c.PG_Pressure == 6);
+    Mark("Edit_CFG_PG_RPM", true, c.PG_RPM == 600);
+    Mark("Edit_CFG_PG_Time", true, c.PG_Time == 20);
+    Mark("Edit_CFG_PG_Delay", true, c.PG_Delay == 5);
+    Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), c.PG_Preheating);
+    Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), c.PG_Preheating_ms == 10);
+    if (!Enabled("Edit_CFG_PG_Preheating"))
+        Ctl("Edit_CFG_PG_Preheating_Temp").Color = Mark_Color::Normal;
+    else if (Enabled("Edit_CFG_PG_Preheating_Temp"))
+        Mark("Edit_CFG_PG_Preheating_Temp", true, c.PG_Preheating_Temp == 5);
+    Mark("CheckBox_CFG_GP_Buzzer", true, c.GP_Buzzer);
+    Mark("Edit_CFG_GP_Pressure", true, c.GP_Pressure == 5);
+    Mark("Edit_CFG_GP_TempVap", Enabled("UpDown_CFG_GP_TempVap"), c.GP_TempVap == 20);
+    Mark("Edit_CFG_GP_Time", true, c.GP_Time == 10);
+    const bool rpm_temp = Enabled("CheckBox_CFG_GP_RPM_Temp");
+    Mark("CheckBox_CFG_GP_RPM_Temp", rpm_temp, !c.GP_RPM_Temp);
+    const bool rpm_temp_on = rpm_temp && Ctl("CheckBox_CFG_GP_RPM_Temp").Checked;
+    Mark("Edit_CFG_GP_RPM_Petrol", rpm_temp_on, c.GP_RPM_Petrol == 5000);
+    Mark("Edit_CFG_GP_RPM_Gas", rpm_temp_on, c.GP_RPM_Gas == 4500);
+    Mark("CheckBox_CFG_RPM_AutoFilter", Enabled("Label_CFG_RPM_AutoFilter"), c.RPM_AutoFilter);
+    Mark("CheckBox_CFG_Save_Map", Enabled("CheckBox_CFG_Save_Map"), c.Save_Map);
+    Mark("Edit_CFG_SaveMap_TempVap", true, c.SaveMap_TempVap == 50);
+    Mark("Edit_CFG_SaveMap_RPM_From", Enabled("Label_CFG_SaveMap_RPM"), c.SaveMap_RPM_From == 1500);
+    Mark("Edit_CFG_SaveMap_RPM_To", Enabled("Label_CFG_SaveMap_RPM"), c.SaveMap_RPM_To == 3500);
+    Mark("CheckBox_CFG_Auto_Corr_Map", Enabled("Label_CFG_Auto_Corr_Map"), !c.Auto_Corr_MAP);
+    Mark("Edit_CFG_Inject_Range", true, c.Inject_Range == 32);
+    // A type with fixed timing disables these editors; they then show their normal colour rather
+    // than a mark left from before the type was applied.
+    const bool free_timing = Enabled("Label_CFG_Inject_PWM");
+    Mark("Edit_CFG_Inject_Start", free_timing, c.Inject_Start == 5000);
+    Mark("Edit_CFG_Inject_PWM_DutyCycle", free_timing, c.Inject_Duty == (old_fw ? 280 : 560));
+    Mark("Edit_CFG_Inject_PWM_Freq", free_timing, c.Inject_Period == (old_fw ? 140 : 1120));
+    Mark("Edit_CFG_Pressure_1_Bar", true, c.Pressure_1_Bar == 1315);
+    Mark("RadioButton_CFG_Check_Sensors1", true, c.Check_Sensors);
+    Mark("RadioButton_CFG_Check_Sensors2", true, c.Check_Sensors);
+    Mark("CheckBox_CFG_Sensor_OFF", true, !c.Sensor_OFF);
+    Mark("Edit_CFG_Influence_DifferentPressure", true, c.Inf_Diff_Press == 30);
+    Mark("Edit_CFG_Influence_CollectorPressure_Big", true, c.Inf_Coll_Press_Big == 20);
+    Mark("Edit_CFG_Influence_CollectorPressure", true, c.Inf_Coll_Press == 20);
+    Mark("Edit_CFG_Influence_TempGas", true, c.Inf_Temp_Gas == 10);
+    Mark("Edit_CFG_Influence_Lambda", true, c.Inf_Lambda == 0);
+    const std::pair<const char*, bool> breakpoints[] = {
+        {"1R", c.RPM_CollPress_1 == 800}, {"2L", c.RPM_CollPress_1 == 800}, {"2R", c.RPM_CollPress_2 == 1200},
+        {"3L", c.RPM_CollPress_2 == 1200}, {"3R", c.RPM_CollPress_3 == 3000}, {"4R", c.RPM_CollPress_3 == 3000}};
+    for (const auto& [suffix, equal] : breakpoints)
+        Mark(std::string("Edit_CFG_RPM_CollPress_") + suffix, true, equal);
+    const int32_t coll_ref = lpg ? 20 : 0;
+    const int32_t coll[] = {c.Infl_CollPress_B0, c.Infl_CollPress_B1, c.Infl_CollPress_B2, c.Infl_CollPress_B3,
+                            c.Infl_CollPress_S0, c.Infl_CollPress_S1, c.Infl_CollPress_S2, c.Infl_CollPress_S3};
+    const char* const coll_names[] = {"B0", "B1", "B2", "B3", "S0", "S1", "S2", "S3"};
+    for (int i = 0; i < 8; ++i)
+        Mark(std::string("Edit_CFG_Infl_CollPress_") + coll_names[i], true, coll[i] == coll_ref);
+    Mark("Edit_CFG_Infl_DiffPress_B", true, c.Infl_DiffPress_B == 30);
+    Mark("Edit_CFG_Infl_DiffPress_S", true, c.Infl_DiffPress_S == 50);
+    Mark("Edit_CFG_Infl_TempGas_B", true, c.Infl_TempGas_B == (lpg ? 5 : 20));
+    Mark("Edit_CFG_Infl_TempGas_S", true, c.Infl_TempGas_S == (lpg ? 10 : 20));
+    Mark("Edit_CFG_Infl_Lambda", true, c.Infl_Lambda == 50);
+    Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), c.Inject_Auto);
+    Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), c.Inject_AutoTempGas == 30);
+    Mark("CheckBox_CFG_GP_Link", true, !c.GP_Link);
+    Mark("CheckBox_CFG_RPM_Virtual", true, !c.RPM_Virtual);
+    Mark("CheckBox_CFG_Inject_SC", Enabled("Label_CFG_Inject_SC"), !c.Inject_SC);
+    Mark("CheckBox_CFG_Inject_PMC", Enabled("Label_CFG_Inject_PMC"), !c.Inject_PMC);
+    const bool corr = Enabled("CheckBox_CFG_Inject_Corr");
+    Mark("CheckBox_CFG_Inject_Corr", corr, !c.Inject_Corr);
+    const bool corr_on = corr && Ctl("CheckBox_CFG_Inject_Corr").Checked;
+    Mark("Edit_CFG_Inject_Corr_Count", corr_on, c.Inject_Corr_Count == 5);
+    Mark("Edit_CFG_Inject_Corr_Factor", corr_on, c.Inject_Corr_Factor == 100);
+    Mark("CheckBox_CFG_PG_GAS_Accident", Enabled("Label_CFG_PG_GAS_Accident"), c.PG_GAS_Accident);
+    const bool mazda_box = Enabled("CheckBox_CFG_MAZDA_ON_Inject") || Enabled("CheckBox_CFG_LANOS_ON_Inject");
+    if (mazda_box) {
+        Mark("CheckBox_CFG_MAZDA_ON_Inject", true, !c.MAZDA_ON_Inject);
+        Mark("CheckBox_CFG_LANOS_ON_Inject", true, !c.LANOS_ON_Inject);
+    } else {
+        Ctl("CheckBox_CFG_MAZDA_ON_Inject").Color = Mark_Color::Normal;
+    }
+    if (mazda_box && Enabled("Label_CFG_MAZDA_Factor_Inject"))
+        Mark("Edit_CFG_MAZDA_Factor_Inject", true, c.MAZDA_Factor_Inject == 100);
+    else
+        Ctl("Edit_CFG_MAZDA_Factor_Inject").Color = mazda_box ? Mark_Color::Btn_Face : Mark_Color::Normal;
+    Mark("Edit_CFG_GAS_Accident_Count", Enabled("Label_CFG_GAS_Accident_Count") && Enabled("Label_CFG_PG_GAS_Accident"),
+         c.GAS_Accident_Count == 0);
+    const bool high_box = Enabled("CheckBox_CFG_GP_Pressure_High");
+    Mark("Edit_CFG_GP_Pressure_High",
+         (high_box && Ctl("CheckBox_CFG_GP_Pressure_High").Checked) || (!high_box && Enabled("Label_CFG_GP_Pressure_High")),
+         c.GP_Pressure_High == 30);
+    struct Box_With_Edits {
+        const char* Box;
+        bool Box_Equal;
+        std::vector<std::pair<const char*, bool>> Edits;
+    };
+    const Box_With_Edits boxes[] = {
+        {"GP_RPM_Petrol_Idle", !c.GP_RPM_Petrol_Idle_ON, {{"GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle == 1100}}},
+        {"GP_Cut_Off_Mode_Time", !c.GP_Cut_Off_Mode_Time_ON, {{"GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time == 20}}},
+        {"Petrol_Filter_ON", c.Petrol_Filter_ON != 0, {{"Petrol_Filter_Factor", c.Petrol_Filter_Factor == 50}}},
+        {"Enrichment_Petrol", !c.Enrichment_Petrol_ON,
+         {{"Enrichment_Petrol_RPM", c.Enrichment_Petrol_RPM == 3000}, {"Enrichment_Petrol_mls", c.Enrichment_Petrol_mls == 150}}},
+    };
+    for (const Box_With_Edits& b : boxes) {
+        const std::string box = std::string("CheckBox_CFG_") + b.Box;
+        const bool on = Enabled(box);
+        Mark(box, on, b.Box_Equal);
+        for (const auto& [edit, equal] : b.Edits)
+            Mark(std::string("Edit_CFG_") + edit, on && Ctl(box).Checked, equal);
+    }
+    Mark("CheckBox_CFG_PG_GAS_Hot_Engine", Enabled("Label_CFG_PG_GAS_Hot_Engine"), !c.PG_GAS_Hot_Engine);
+    Mark("CheckBox_CFG_ST_Block_Gas", Enabled("CheckBox_CFG_ST_Block_Gas"), !c.Service_Time_Block);
+    const bool bo = Enabled("CheckBox_CFG_BO_On") && Ctl("CheckBox_CFG_BO_On").Checked;
+    Mark("CheckBox_CFG_BO_On", bo, !c.Blow_Off_Mode_ON);
+    Mark("CheckBox_CFG_BO_Full_Group", bo, !c.Blow_Off_Full_Group_ON);
+    Mark("CheckBox_CFG_BO_Valve_ON", bo, !c.Blow_Off_Valve_ON);
+    Mark("Edit_CFG_BO_Press_High", bo, c.Blow_Off_Press_High == 35);
+    Mark("Edit_CFG_BO_Press_Low", bo, c.Blow_Off_Press_Low == 20);
+    Mark("Edit_CFG_BO_Gas_Pulse", bo, c.Blow_Off_Gas_Pulse == 100);
+    Mark("Edit_CFG_BO_Gas_Period", bo, c.Blow_Off_Gas_Period == 120);
+    Controls_Changed();
+}
+
+} // namespace configuration
+
+namespace configuration {
+
+void Enable_Inject_Auto(bool on)
+{
+    if (comm::state().SL_Model_Flag)
+        on = false;
+    for (const char* n : {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto"})
+        Ctl(n).Enabled = on;
+    if (!on)
+        Ctl("CheckBox_CFG_Inject_Auto").Checked = false;
+}
+
+void Enable_Inject_Timing_Editors(bool on)
+{
+    for (const char* e : {"Inject_Start", "Inject_PWM_DutyCycle", "Inject_PWM_Freq"})
+        for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
+            Ctl(std::string(prefix) + e).Enabled = on;
+    Ctl("Label_CFG_Inject_PWM").Enabled = on;
+    const bool pmc = on && Ctl_Enabled("Label_CFG_Inject_PMC");
+    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
+        Ctl(std::string(prefix) + "Inject_PWM_Accelerator").Enabled = pmc;
+}
+
+void Enable_Inject_Num_Editor(bool on)
+{
+    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
+        Ctl(std::string(prefix) + "Inject_Num").Enabled = on;
+}
+
+void Show_Inject_Timing(bool)
+{
+    const Configuration_Class& c = state().Configuration;
+    const int32_t fw = comm::state().Firmware_Version;
+    Show_Editor("Inject_Start", c.Inject_Start);
+    Show_Editor("Inject_PWM_DutyCycle", comm::Inject_Duty_Percent(c.Inject_Duty, c.Inject_Period, fw));
+    Show_Editor("Inject_PWM_Freq", c.Inject_Period);
+    Show_Editor("Inject_PWM_Accelerator", c.Inject_Accelerator);
+}
+
+void Apply_Pressure_Sensor(int32_t value)
+{
+    Set_Position("UpDown_CFG_Pressure_1_Bar", value);
+    // A sensor chosen while the page is being filled still takes effect in the model.
+    if (!shell::state().UI_Ready_Flag)
+        state().Configuration.Pressure_1_Bar = Ctl("UpDown_CFG_Pressure_1_Bar").Position;
+    Apply_Param_Editor("Pressure_1_Bar");
+}
+
+} // namespace configuration

@@ -1,0 +1,20 @@
+#include "tools/Firmware_Services.h"
+
+namespace firmware {
+
+namespace {
+State& Storage()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+State& state() { return Storage(); }
+void reset_state() { Storage() = State{}; }
+
+void Open_Loader() {}
+
+texts::Text_Table Loader_Text_En() { return {}; }
+
+} // namespace firmware

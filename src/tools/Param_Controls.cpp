@@ -1,0 +1,346 @@
+#include "tools/Param_Controls.h"
+
+#include "tools/CFG_Editors.h"
+#include "model/Configuration_State.h"
+#include "link/Link_State.h"
+#include "core/Settings_Class.h"
+
+#include <map>
+
+namespace comm {
+
+namespace {
+
+using configuration::Ctl;
+
+enum class When : uint8_t {
+    Always,
+    If,            // set only while the named control is enabled
+    If_Else_Off,   // set while the named control is enabled, disabled otherwise
+    Free_Timing,   // set only while the injector type is "ANOTHER"
+    Sequential,    // set only while neither NoSequentInject nor MonoInject
+    Filter_Manual, // disabled while RPM_AutoFilter, else as If
+};
+
+struct Letter_Control {
+    uint8_t Letter;
+    const char* Control;
+    When Rule = When::Always;
+    const char* Other = nullptr;
+};
+
+const Letter_Control Letter_Controls[] = {
+    {65, "UpDown_CFG_PG_Temper"},
+    {66, "UpDown_CFG_PG_Pressure"},
+    {67, "UpDown_CFG_PG_RPM"},
+    {68, "UpDown_CFG_GP_Pressure"},
+    {69, "UpDown_CFG_GP_Time"},
+    {69, "ComboBox_CFG_RPM_Source"},
+    {70, "ComboBox_CFG_Inject_Type"},
+    {70, "UpDown_CFG_Inject_Num"},
+    {71, "UpDown_CFG_Inject_Range"},
+    {72, "UpDown_CFG_Inject_Start", When::Free_Timing},
+    {73, "UpDown_CFG_Inject_PWM_DutyCycle", When::Free_Timing},
+    {73, "UpDown_CFG_Inject_PWM_Freq", When::Free_Timing},
+    {75, "UpDown_CFG_Support_DifferentPressure"},
+    {75, "UpDown_CFG_Support_CollectorPressure"},
+    {76, "UpDown_CFG_Influence_DifferentPressure"},
+    {77, "UpDown_CFG_Influence_CollectorPressure"},
+    {77, "UpDown_CFG_Influence_CollectorPressure_Big"},
+    {78, "UpDown_CFG_Influence_TempGas"},
+    {79, "UpDown_CFG_Period_Save_Map"},
+    {79, "ComboBox_CFG_Liambda_Type"},
+    {79, "UpDown_CFG_Support_Lambda"},
+    {79, "UpDown_CFG_Support_TempGas"},
+    {81, "UpDown_CFG_Influence_Lambda"},
+    {82, "UpDown_CFG_PG_Time"},
+    {82, "CheckBox_CFG_Liambda_Sensor"},
+    {82, "CheckBox_CFG_Save_Map", When::Sequential},
+    {82, "RadioButton_CFG_MonoInjection"},
+    {82, "RadioButton_CFG_NoSequentInjection"},
+    {82, "RadioButton_CFG_SequentInjection"},
+    {82, "RadioButton_CFG_Check_Sensors1"},
+    {82, "RadioButton_CFG_Check_Sensors2"},
+    {82, "CheckBox_CFG_Sensor_OFF"},
+    {82, "CheckBox_CFG_Polarity_Plius"},
+    {82, "CheckBox_CFG_Polarity_Minus"},
+    {82, "CheckBox_CFG_PG_Preheating"},
+    {82, "CheckBox_CFG_Petrol_Pass_ON", When::If_Else_Off, "Label_CFG_Petrol_Pass_ON"},
+    {82, "CheckBox_CFG_Petrol_Filter_ON", When::If_Else_Off, "Label_CFG_Petrol_Filter_ON"},
+    {84, "TrackBar_CFG_Level1"},
+    {84, "CheckBox_CFG_Level_Invert"},
+    {84, "CheckBox_CFG_Level_90"},
+    {84, "CheckBox_CFG_Level_Low"},
+    {84, "CheckBox_CFG_GP_Buzzer"},
+    {85, "TrackBar_CFG_Level2"},
+    {86, "TrackBar_CFG_Level3"},
+    {87, "TrackBar_CFG_Level4"},
+    {88, "TrackBar_CFG_Level5"},
+    {89, "UpDown_CFG_Petrol_Filter", When::If_Else_Off, "Edit_CFG_Petrol_Filter"},
+    {90, "UpDown_CFG_Pressure_1_Bar"},
+    {91, "UpDown_CFG_SaveMap_TempVap"},
+    {92, "UpDown_CFG_PG_Delay"},
+    {92, "CheckBox_CFG_GP_RPM_Temp", When::If, "Edit_CFG_GP_RPM_Petrol"},
+    {92, "CheckBox_CFG_RPM_AutoFilter", When::If, "Edit_CFG_RPM_Filter"},
+    {92, "Label_CFG_RPM_AutoFilter", When::If, "Edit_CFG_RPM_Filter"},
+    {92, "CheckBox_CFG_Inject_Auto", When::If, "Edit_CFG_Inject_Auto"},
+    {92, "Label_CFG_Inject_Auto", When::If, "Edit_CFG_Inject_Auto"},
+    {92, "CheckBox_CFG_Auto_Corr_Map", When::If_Else_Off, "Label_CFG_Auto_Corr_Map"},
+    {128, "UpDown_CFG_RPM_Sensitiv", When::If, "Edit_CFG_RPM_Sensitiv"},
+    {129, "UpDown_CFG_RPM_Filter", When::Filter_Manual, "Edit_CFG_RPM_Filter"},
+    {130, "UpDown_CFG_GP_RPM_Petrol"},
+    {130, "UpDown_CFG_GP_RPM_Gas"},
+    {132, "UpDown_CFG_SaveMap_RPM_From"},
+    {132, "UpDown_CFG_SaveMap_RPM_To"},
+    {134, "UpDown_CFG_RPM_CollPress_1"},
+    {134, "UpDown_CFG_RPM_CollPress_2"},
+    {134, "UpDown_CFG_RPM_CollPress_3"},
+    {137, "UpDown_CFG_Supp_CollPress"},
+    {138, "UpDown_CFG_Infl_CollPress_S0"},
+    {139, "UpDown_CFG_Infl_CollPress_S1"},
+    {140, "UpDown_CFG_Infl_CollPress_S2"},
+    {141, "UpDown_CFG_Infl_CollPress_S3"},
+    {142, "UpDown_CFG_Infl_CollPress_B0"},
+    {143, "UpDown_CFG_Infl_CollPress_B1"},
+    {144, "UpDown_CFG_Infl_CollPress_B2"},
+    {145, "UpDown_CFG_Infl_CollPress_B3"},
+    {146, "UpDown_CFG_Supp_DiffPress"},
+    {147, "UpDown_CFG_Infl_DiffPress_S"},
+    {148, "UpDown_CFG_Infl_DiffPress_B"},
+    {149, "UpDown_CFG_Supp_TempGas"},
+    {150, "UpDown_CFG_Infl_TempGas_S"},
+    {151, "UpDown_CFG_Infl_TempGas_B"},
+    {152, "UpDown_CFG_Supp_Lambda"},
+    {153, "UpDown_CFG_Infl_Lambda"},
+    {154, "Button_CFG_LevelSensor_Clr"},
+    {154, "Button_CFG_LevelSensor_Set"},
+    {155, "UpDown_CFG_PG_Preheating"},
+    {156, "UpDown_CFG_GP_TempVap"},
+    {158, "UpDown_CFG_Inject_Auto"},
+    {170, "UpDown_CFG_BO_Press_High"},
+    {171, "UpDown_CFG_BO_Press_Low"},
+    {172, "UpDown_CFG_BO_Gas_Period"},
+    {172, "UpDown_CFG_BO_Gas_Pulse"},
+    {173, "UpDown_CFG_PG_Preheating_Temp"},
+};
+
+void Set_Enabled(const Letter_Control& c, bool on)
+{
+    const configuration::Configuration_Class& cfg = configuration::state().Configuration;
+    switch (c.Rule) {
+    case When::Always: Ctl(c.Control).Enabled = on; break;
+    case When::If:
+        if (Ctl(c.Other).Enabled)
+            Ctl(c.Control).Enabled = on;
+        break;
+    case When::If_Else_Off: Ctl(c.Control).Enabled = Ctl(c.Other).Enabled && on; break;
+    case When::Free_Timing:
+        if (cfg.Inject_Type == configuration::List_Name_At(24, configuration::state().Inject_Type_List))
+            Ctl(c.Control).Enabled = on;
+        break;
+    case When::Sequential:
+        if (!cfg.NoSequentInject && !cfg.MonoInject)
+            Ctl(c.Control).Enabled = on;
+        break;
+    case When::Filter_Manual:
+        if (cfg.RPM_AutoFilter)
+            Ctl(c.Control).Enabled = false;
+        else if (Ctl(c.Other).Enabled)
+            Ctl(c.Control).Enabled = on;
+        break;
+    }
+}
+
+void Set_Letter(uint8_t letter, bool on)
+{
+    for (const Letter_Control& c : Letter_Controls)
+        if (c.Letter == letter)
+            Set_Enabled(c, on);
+}
+
+struct Feature_Group {
+    Feature F;
+    std::vector<std::string> Controls;
+};
+
+std::vector<std::string> Editor_Triple(const char* editor)
+{
+    return {std::string("Label_CFG_") + editor, std::string("Edit_CFG_") + editor, std::string("UpDown_CFG_") + editor};
+}
+
+const std::vector<Feature_Group>& Feature_Groups()
+{
+    static const std::vector<Feature_Group> groups = [] {
+        auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+            std::vector<std::string> out;
+            for (const auto& p : parts)
+                out.insert(out.end(), p.begin(), p.end());
+            return out;
+        };
+        return std::vector<Feature_Group>{
+            {Feature::RPM_Filter, join({Editor_Triple("RPM_Filter"), {"Label_CFG_RPM_AutoFilter", "CheckBox_CFG_RPM_AutoFilter"}})},
+            {Feature::RPM_Sensitiv, join({Editor_Triple("RPM_Sensitiv"), {"Button_CFG_RPM_set"}})},
+            {Feature::Petrol_Filter, {"Label_CFG_Petrol_Filter_ON", "CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Pass_ON",
+                                      "CheckBox_CFG_Petrol_Pass_ON"}},
+            {Feature::CNG, {"Label_CFG_CNG", "RadioButton_CFG_CNG", "CheckBox_CFG_CNG_Variator", "Label_CFG_CNG_Variator",
+                            "CheckBox_CFG_Petrol_Filter_ON"}},
+            {Feature::Preheating, {"Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating"}},
+            {Feature::Switch_TempVap, Editor_Triple("GP_TempVap")},
+            {Feature::Inject_Auto, {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto"}},
+            {Feature::Auto_Corr_Map, {"Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map"}},
+            {Feature::RPM_Scaler, {"CheckBox_CFG_GP_Link", "Label_CFG_GP_Link", "CheckBox_CFG_RPM_Virtual", "Label_CFG_RPM_Virtual"}},
+            {Feature::Password, {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC"}},
+            {Feature::Inject_Correction,
+             join({{"CheckBox_CFG_Inject_Corr", "Label_CFG_Inject_Corr"}, Editor_Triple("Inject_Corr_Count"),
+                   Editor_Triple("Inject_Corr_Factor")})},
+            {Feature::Gas_Accident, {"CheckBox_CFG_PG_GAS_Accident", "Label_CFG_PG_GAS_Accident"}},
+            {Feature::Gas_Accident_Counter,
+             join({{"CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject"}, Editor_Triple("GAS_Accident_Count")})},
+            {Feature::Pressure_High,
+             join({Editor_Triple("GP_Pressure_High"), {"CheckBox_CFG_GP_RPM_Petrol_Idle", "Label_CFG_GP_RPM_Petrol_Idle"},
+                   Editor_Triple("GP_RPM_Petrol_Idle"), {"CheckBox_CFG_GP_Cut_Off_Mode_Time", "Label_CFG_GP_Cut_Off_Mode_Time"},
+                   Editor_Triple("GP_Cut_Off_Mode_Time"), Editor_Triple("Petrol_Filter_Factor")})},
+            {Feature::Service_Time, {"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine"}},
+            {Feature::Blow_Off,
+             join({{"CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_BO_On", "Label_CFG_BO_On", "CheckBox_CFG_BO_Valve_ON",
+                    "Label_CFG_BO_Valve", "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group"},
+                   Editor_Triple("BO_Press_High"), Editor_Triple("BO_Press_Low"), Editor_Triple("BO_Gas_Period"),
+                   Editor_Triple("BO_Gas_Pulse")})},
+            {Feature::Gas_Accident_Current, {"CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "CheckBox_CFG_Level_DIN1"}},
+            {Feature::LANOS_Inject, {"CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject"}},
+            {Feature::SL_Preheat_Temp, {"Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp"}},
+        };
+    }();
+    return groups;
+}
+
+} // namespace
+
+void Enable_Param_Controls(uint8_t letter, bool on)
+{
+    Set_Letter(letter, on);
+    configuration::Controls_Changed();
+}
+
+void Enable_All_Param_Controls(bool on)
+{
+    for (int l = 65; l <= 173; ++l)
+        Set_Letter(static_cast<uint8_t>(l), on);
+    configuration::Controls_Changed();
+}
+
+void Enable_Param_Controls_But_One(uint8_t letter, bool state_letter, bool state_others)
+{
+    for (int l = 65; l <= 173; ++l)
+        Set_Letter(static_cast<uint8_t>(l), l == letter ? state_letter : state_others);
+    configuration::Controls_Changed();
+}
+
+std::vector<std::string> Param_Letter_Controls(uint8_t letter)
+{
+    std::vector<std::string> out;
+    for (const Letter_Control& c : Letter_Controls)
+        if (c.Letter == letter)
+            out.emplace_back(c.Control);
+    return out;
+}
+
+QTimer& Timer_Transmit_Now()
+{
+    static QTimer* t = [] {
+        auto* timer = new QTimer;
+        timer->setInterval(700);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] { Timer_Transmit_NowTimer(); });
+        return timer;
+    }();
+    return *t;
+}
+
+QTimer& Timer_Transmit_Save()
+{
+    static QTimer* t = [] {
+        auto* timer = new QTimer;
+        timer->setInterval(1000);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] { Timer_Transmit_SaveTimer(); });
+        return timer;
+    }();
+    return *t;
+}
+
+void Timer_Transmit_NowTimer()
+{
+    Timer_Transmit_Now().stop();
+    Timer_Transmit_Save().start();
+    State& s = state();
+    s.Request_Code = s.Pending_Param_Letter;
+    Enable_Param_Controls(s.Pending_Param_Letter, false);
+}
+
+void Timer_Transmit_SaveTimer()
+{
+    Timer_Transmit_Save().stop();
+    Enable_All_Param_Controls(true);
+}
+
+void Enable_Feature_Controls(Feature f, bool on)
+{
+    for (const Feature_Group& g : Feature_Groups())
+        if (g.F == f)
+            for (const std::string& c : g.Controls)
+                Ctl(c).Enabled = on;
+    if (f == Feature::Inject_Auto_Value) {
+        const bool v = on && configuration::state().Configuration.Inject_Auto;
+        Ctl("Edit_CFG_Inject_Auto").Enabled = v;
+        Ctl("UpDown_CFG_Inject_Auto").Enabled = v;
+    }
+    if (f == Feature::Inject_Correction) {
+        // The lambda corrector is never offered on the 8.xx firmware.
+        const int32_t fw = state().Firmware_Version;
+        Ctl("Button_CFG_Lambda").Enabled = on && !(fw >= 800 && fw <= 900);
+    }
+    if (f == Feature::Gas_Accident) {
+        const bool pmc = on && state().Firmware_Version > 400;
+        Ctl("CheckBox_CFG_Inject_PMC").Enabled = pmc;
+        Ctl("Label_CFG_Inject_PMC").Enabled = pmc;
+    }
+    if (f == Feature::Blow_Off && !on) {
+        Ctl("CheckBox_CFG_GP_Pressure_High").Checked = false;
+        Ctl("CheckBox_CFG_BO_On").Checked = false;
+        Ctl("CheckBox_CFG_BO_Full_Group").Checked = false;
+    }
+    configuration::Controls_Changed();
+}
+
+void Enable_Second_Generation_Controls(bool on)
+{
+    // The RPM switch-over group; its box unchecked when the controller lacks it.
+    if (!on)
+        Ctl("CheckBox_CFG_GP_RPM_Temp").Checked = false;
+    for (const char* n : {"GroupBox_CFG_SwitchGP_RPM", "CheckBox_CFG_GP_RPM_Temp", "Label_CFG_GP_RPM_Petrol"})
+        Ctl(n).Enabled = on;
+    const bool rpm = Ctl("CheckBox_CFG_GP_RPM_Temp").Checked;
+    for (const char* n : {"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol", "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Gas",
+                          "UpDown_CFG_GP_RPM_Gas"})
+        Ctl(n).Enabled = rpm && on;
+    for (const char* n : {"Label_CFG_SaveMap_RPM", "Label_CFG_SaveMap_RPM_From", "Edit_CFG_SaveMap_RPM_From",
+                          "UpDown_CFG_SaveMap_RPM_From", "Label_CFG_SaveMap_RPM_To", "Edit_CFG_SaveMap_RPM_To",
+                          "UpDown_CFG_SaveMap_RPM_To"})
+        Ctl(n).Enabled = on;
+    if (on && shell::Settings().Service_View)
+        for (const char* n : {"Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
+                              "Button_CFG_Infl_CollPress_Set"})
+            Ctl(n).Visible = true;
+    configuration::Controls_Changed();
+}
+
+std::vector<std::string> Feature_Controls(Feature f)
+{
+    for (const Feature_Group& g : Feature_Groups())
+        if (g.F == f)
+            return g.Controls;
+    return {};
+}
+
+} // namespace comm

@@ -1,0 +1,264 @@
+#include "windows/TForm_MSG.h"
+
+#include "platform/Win_Color.h"
+#include "core/Settings_Class.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "program/Ui_Windows.h"
+#include "program/TForm_OstrelGAS.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QtMath>
+
+namespace shell {
+
+namespace {
+
+constexpr int Wheel_Steps = 25;
+constexpr uint32_t Countdown_Color = 0xFFF75B;
+
+void Set_Text_Color(QWidget* w, uint32_t color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, platform::Win_Color(color));
+    w->setPalette(p);
+}
+
+} // namespace
+
+TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Form_MSG");
+    // Single border with only the system menu, above every other window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Message"));
+    setFixedSize(Designed_Client_Width, Designed_Client_Height);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    setFont(f);
+
+    Panel_MSG = new QWidget(this);
+    Panel_MSG->setObjectName("Panel_MSG");
+    Panel_MSG->setGeometry(0, 0, Designed_Client_Width, Designed_Client_Height);
+    Panel_MSG_Txt = new QWidget(Panel_MSG);
+    Panel_MSG_Txt->setObjectName("Panel_MSG_Txt");
+    Panel_MSG_Txt->setGeometry(0, 0, 405, 157);
+    Panel_MSG_Btn = new QWidget(Panel_MSG);
+    Panel_MSG_Btn->setObjectName("Panel_MSG_Btn");
+    Panel_MSG_Btn->setGeometry(0, 157, 405, 49);
+    Image_MSG = new QLabel(Panel_MSG_Btn);
+    Image_MSG->setObjectName("Image_MSG");
+    Image_MSG->setGeometry(4, 4, 41, 41);
+    Image_MSG->hide();
+
+    Timer_MSG.setInterval(100);
+    connect(&Timer_MSG, &QTimer::timeout, this, [this] { Timer_MSGTimer(); });
+    Timer_MSG_run.setInterval(100);
+    connect(&Timer_MSG_run, &QTimer::timeout, this, [this] { Timer_MSG_runTimer(); });
+
+    // A request while the show tick is already counting keeps that tick.
+    Message_State& m = message_state();
+    m.Request_Show = [this] {
+        if (!Timer_MSG_run.isActive())
+            Timer_MSG_run.start();
+    };
+    // A message asked for before this window existed is shown now.
+    if (m.Message_Kind != 0)
+        Timer_MSG_run.start();
+}
+
+TForm_MSG::~TForm_MSG()
+{
+    message_state().Request_Show = nullptr;
+}
+
+void TForm_MSG::Timer_MSG_runTimer()
+{
+    Timer_MSG_run.stop();
+    if (isVisible()) {
+        // The shown message stays; the new one waits for its close.
+        raise();
+        activateWindow();
+        return;
+    }
+    if (!message_state().Take_Request())
+        return;
+    if (Form_OstrelGAS) {
+        const QRect owner = Form_OstrelGAS->frameGeometry();
+        move(owner.center() - rect().center());
+    }
+    show();
+}
+
+void TForm_MSG::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm_MSG::FormShow()
+{
+    Free_Run_Time_Controls();
+    Begin_Translation();
+    setWindowTitle(Decode_Text(Translate("Error_Message")));
+    Countdown_Prefix_ = Translate("URL_Msg_Loader_Close");
+    Seconds_Unit_ = Translate("Dim_Sec_Long");
+    Yes_Caption_ = Translate("Error_Yes");
+    No_Caption_ = Translate("Error_No");
+    End_Translation();
+
+    const Message_Request& shown = message_state().Shown;
+    const Message_Look look = Message_Look_Of(shown);
+    const int n = static_cast<int>(look.Buttons.size());
+    const bool countdown = look.Countdown_Ms > 0;
+    const int strip_width = Panel_MSG_Txt->width();
+    const Button_Strip strip = Layout_Button_Strip(strip_width, n, look.Percent, countdown);
+
+    const int text_height = Panel_MSG->height() - strip.Strip_Height;
+    Panel_MSG_Txt->setGeometry(Panel_MSG_Txt->x(), 0, strip_width, text_height);
+    Panel_MSG_Btn->setGeometry(Panel_MSG_Txt->x(), 0, strip_width, strip.Strip_Height);
+    if (countdown) {
+        Image_MSG->setGeometry(2, 2, strip.Picture_Side, strip.Picture_Side);
+        Image_MSG->show();
+        Label_MSG_Countdown = new QLabel(Panel_MSG_Btn);
+        Label_MSG_Countdown->setObjectName("Label_MSG_Countdown");
+        Label_MSG_Countdown->setGeometry(Image_MSG->width() + 2, 40, strip_width - Image_MSG->width() - 2, 16);
+        Label_MSG_Countdown->setAlignment(Qt::AlignCenter);
+        Label_MSG_Countdown->setWordWrap(false);
+        Label_MSG_Countdown->setText(Decode_Text(Countdown_Prefix_));
+        Label_MSG_Countdown->show();
+    } else {
+        Image_MSG->hide();
+    }
+
+    for (int i = 0; i < n && i < static_cast<int>(MSG_Buttons.size()); ++i) {
+        const int kind = look.Buttons[static_cast<size_t>(i)];
+        auto* b = new QPushButton(Panel_MSG_Btn);
+        b->setObjectName(QStringLiteral("Button_MSG_%1").arg(i + 1));
+        b->setGeometry(strip.Button_Left + i * (strip.Button_Width + Button_Gap), 5, strip.Button_Width, 30);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setProperty("tag", kind);
+        b->setText(kind == Button_Yes  ? Decode_Text(Yes_Caption_)
+                   : kind == Button_No ? Decode_Text(No_Caption_)
+                                       : QStringLiteral("OK"));
+        connect(b, &QPushButton::clicked, this, [this, kind] { Button_MSGClick(kind); });
+        b->show();
+        MSG_Buttons[static_cast<size_t>(i)] = b;
+    }
+
+    Label_MSG_Text = new QLabel(Panel_MSG_Txt);
+    Label_MSG_Text->setObjectName("Label_MSG_Text");
+    Label_MSG_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), Panel_MSG_Txt->height());
+    Label_MSG_Text->setAlignment(Qt::AlignCenter);
+    Label_MSG_Text->setWordWrap(true);
+    QFont f = Label_MSG_Text->font();
+    f.setPointSize(16);
+    Label_MSG_Text->setFont(f);
+    Label_MSG_Text->setText(Decode_Text(look.Text));
+    Set_Text_Color(Label_MSG_Text, shown.Color);
+    Label_MSG_Text->show();
+
+    if (Label_MSG_Countdown && !Settings().Skin_On)
+        Set_Text_Color(Label_MSG_Countdown, Countdown_Color);
+
+    if (countdown) {
+        Remaining_Ms_ = look.Countdown_Ms;
+        Ticks_Left_ = look.Countdown_Ms / Timer_MSG.interval();
+        Timer_MSG.start();
+        Image_MSG->setEnabled(true);
+    }
+    Panel_MSG_Btn->move(Panel_MSG_Btn->x(), Panel_MSG_Txt->y() + Panel_MSG_Txt->height());
+}
+
+void TForm_MSG::Timer_MSGTimer()
+{
+    if (Ticks_Left_ <= 0) {
+        Timer_MSG.stop();
+        close();
+        return;
+    }
+    Remaining_Ms_ -= Timer_MSG.interval();
+    if (Label_MSG_Countdown)
+        Label_MSG_Countdown->setText(Decode_Text(Countdown_Text(Countdown_Prefix_, Remaining_Ms_, Seconds_Unit_)));
+    --Ticks_Left_;
+    Draw_Wheel();
+}
+
+void TForm_MSG::Draw_Wheel()
+{
+    const int w = Image_MSG->width();
+    const int h = Image_MSG->height();
+    if (w <= 0 || h <= 0)
+        return;
+    QPixmap pix(w, h);
+    pix.fill(Qt::transparent);
+    {
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool skin = Settings().Skin_On != 0;
+        const QColor spoke = skin ? QColor(Qt::black) : platform::Win_Color(Countdown_Color);
+        const QColor current = skin ? QColor(Qt::white) : platform::Win_Color(0x0000FF);
+        const QPointF c(w / 2.0, h / 2.0);
+        const double outer = std::min(w, h) / 2.0;
+        for (int i = 0; i < Wheel_Steps; ++i) {
+            const double a = qDegreesToRadians(360.0 * i / Wheel_Steps);
+            const QPointF dir(std::cos(a), -std::sin(a));
+            p.setPen(QPen(i == Wheel_Spoke_ ? current : spoke, 2));
+            p.drawLine(c + dir * (outer * 0.45), c + dir * (outer - 1));
+        }
+    }
+    Wheel_Spoke_ = (Wheel_Spoke_ + 1) % Wheel_Steps;
+    Image_MSG->setPixmap(pix);
+}
+
+void TForm_MSG::Button_MSGClick(int button_kind)
+{
+    Timer_MSG.stop();
+    Image_MSG->setEnabled(false);
+    message_state().Button_Clicked(button_kind);
+    // Close from the next tick, not from inside the button's own click.
+    Ticks_Left_ = 0;
+    Timer_MSG.setInterval(200);
+    Timer_MSG.start();
+}
+
+void TForm_MSG::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm_MSG::FormClose()
+{
+    Timer_MSG.stop();
+    Timer_MSG_run.stop();
+    if (message_state().Closed())
+        Timer_MSG_run.start();
+    Free_Run_Time_Controls();
+}
+
+void TForm_MSG::Free_Run_Time_Controls()
+{
+    // Later deletion: a close may come while one of them is still delivering its click.
+    auto drop = [](auto*& w) {
+        if (w) {
+            w->hide();
+            w->deleteLater();
+            w = nullptr;
+        }
+    };
+    for (QPushButton*& b : MSG_Buttons)
+        drop(b);
+    drop(Label_MSG_Countdown);
+    drop(Label_MSG_Text);
+}
+
+} // namespace shell

@@ -1,0 +1,579 @@
+#include "windows/TabSheet_Configuration.h"
+
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Configuration_State.h"
+#include "link/Identification.h"
+#include "tools/Param_Controls.h"
+#include "platform/Win_Color.h"
+#include "core/Shell_State.h"
+#include "core/Translate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <vector>
+
+namespace configuration {
+
+namespace {
+
+// Colours of the change marks (Windows values): slot 52 and slot 53 until the scheme sets them.
+constexpr uint32_t Not_Default_Color = 0xB0B0FF;
+constexpr uint32_t Without_Default_Color = 0x95FF95;
+
+struct Option_Group {
+    const char* Caption_Key;
+    const char* Caption;
+    const char* Box;
+};
+
+const Option_Group Groups[19] = {
+    {"", "", ""},
+    {"CFG_SwitchPG_Hint", "Petrol/Gas", "GroupBox_CFG_SwitchPG"},
+    {"CFG_SwitchGP_Hint", "Gas/Petrol", "GroupBox_CFG_SwitchGP"},
+    {"CFG_SwitchGP_RPM_Hint", "Gas/Petrol/Gas", "GroupBox_CFG_SwitchGP_RPM"},
+    {"CFG_RPM_Source_Hint", "R.P.M.", "GroupBox_CFG_RPM_Source"},
+    {"CFG_Petrol_Inject_Hint", "Petrol injection", "GroupBox_CFG_Petrol_Inject_Type"},
+    {"CFG_Save_Map_Hint", "MAP", "GroupBox_CFG_Save_Map"},
+    {"CFG_Gas_Injection_Hint", "Gas injector", "GroupBox_CFG_Injection"},
+    {"CFG_Gas_Level_Hint", "Gas level sensor", "GroupBox_CFG_Gas_Level_Set"},
+    {"CFG_PressureSensor_Hint", "Pressure sensor", "GroupBox_CFG_PressureSensor"},
+    {"CFG_Liambda_Sensor_Hint", "Lambda sensor", "GroupBox_CFG_Liambda_Sensor"},
+    {"CFG_GasType_Hint", "Gas type", "GroupBox_CFG_GasType"},
+    {"CFG_Check_Sensors_Hint", "Check sensors", "RadioGroup_CFG_Check_Sensors"},
+    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_Influence"},
+    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_CollPress"},
+    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_Infl_Supp2"},
+    {"CFG_DTB_Car_Hint", "Car", "GroupBox_IN_Car"},
+    {"CFG_DTB_Comments_Hint", "Comments", "GroupBox_IN_Comments"},
+    {"CFG_DTB_User_Hint", "Owner", "GroupBox_IN_User"},
+};
+
+constexpr int Basic_Order[] = {4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 13, 12, 16, 18, 17};
+constexpr int Extended_Order[] = {4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 14, 15, 12, 16, 18, 17};
+
+// The text of a key, or a readable form of the control's own name when no catalogue holds it.
+QString Caption_Of(const std::string& key, const std::string& fallback)
+{
+    QString t = shell::Ui_Text(key);
+    if (!t.isEmpty())
+        return t;
+    QString f = QString::fromStdString(fallback);
+    f.replace('_', ' ');
+    return f;
+}
+
+std::string Item_Name(const std::string& control)
+{
+    for (const char* prefix : {"Label_CFG_", "CheckBox_CFG_", "RadioButton_CFG_", "ComboBox_CFG_", "Button_CFG_"})
+        if (control.rfind(prefix, 0) == 0)
+            return control.substr(std::string(prefix).size());
+    return control;
+}
+
+// A check box or radio button has its caption on the label beside it; it shows that text.
+QString Box_Caption(const std::string& control)
+{
+    const std::string item = Item_Name(control);
+    QString t = shell::Ui_Text(control);
+    if (t.isEmpty())
+        t = shell::Ui_Text("Label_CFG_" + item);
+    return t.isEmpty() ? Caption_Of(control, item) : t;
+}
+
+void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = w->palette();
+    if (p.color(role) == color)
+        return;
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("TabSheet_Configuration");
+    Build();
+    Page_Hooks().Controls_Changed = [this] { Sync_Controls(); };
+    Page_Hooks().Main_Window_Enabled = [this] { return window()->isEnabled(); };
+    Connect_Block_Hooks();
+    Connect_List_Hooks();
+    // The car-file dialogs of the Save and Load buttons.
+    if (!transfer_hooks().Choose_CFG_File) {
+        Own_File_Dialog_ = true;
+        transfer_hooks().Choose_CFG_File = [this](bool save, std::string& folder, std::string& file) {
+            const QString start = QString::fromStdString(file.empty() ? folder : folder + "/" + file);
+            const QString filter = "*.cfg";
+            const QString chosen = save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                                        : QFileDialog::getOpenFileName(this, QString(), start, filter);
+            if (chosen.isEmpty())
+                return false;
+            QFileInfo info(chosen);
+            QString name = info.fileName();
+            if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
+                name += ".cfg";
+            folder = info.absolutePath().toStdString();
+            file = name.toStdString();
+            return true;
+        };
+    }
+    // The controller's features switch this page's controls and choose the option order.
+    comm::Identification_View& ident = comm::Identification_Hooks();
+    Previous_Feature_Hook_ = ident.Enable_Feature_Controls;
+    Previous_Set_Hook_ = ident.Feature_Set_Applied;
+    auto previous_feature = ident.Enable_Feature_Controls;
+    ident.Enable_Feature_Controls = [previous_feature](comm::Feature f, bool on) {
+        if (previous_feature)
+            previous_feature(f, on);
+        comm::Enable_Feature_Controls(f, on);
+    };
+    auto previous_set = ident.Feature_Set_Applied;
+    ident.Feature_Set_Applied = [this, previous_set](comm::Feature_Set_Kind kind) {
+        if (previous_set)
+            previous_set(kind);
+        comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
+        if (kind == comm::Feature_Set_Kind::By_Version)
+            Order_CFG_Options_Extended();
+        else
+            Order_CFG_Options_Basic();
+    };
+    Order_CFG_Options_Basic();
+    Sync_Controls();
+}
+
+TabSheet_Configuration::~TabSheet_Configuration()
+{
+    Page_Hooks().Controls_Changed = nullptr;
+    Page_Hooks().Main_Window_Enabled = nullptr;
+    if (Own_File_Dialog_)
+        transfer_hooks().Choose_CFG_File = nullptr;
+    comm::Identification_Hooks().Enable_Feature_Controls = Previous_Feature_Hook_;
+    comm::Identification_Hooks().Feature_Set_Applied = Previous_Set_Hook_;
+}
+
+QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* parent)
+{
+    const Control_State& s = Ctl(name);
+    const QString object = QString::fromStdString(name);
+    QWidget* w = nullptr;
+    switch (s.Kind) {
+    case Control_Kind::Label: {
+        auto* l = new QLabel(Caption_Of(name, Item_Name(name)), parent);
+        w = l;
+        break;
+    }
+    case Control_Kind::Edit: {
+        auto* e = new QLineEdit(parent);
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setAutoFillBackground(true);
+        // The arrow keys in a parameter's edit box step its up-down.
+        std::string editor = name.rfind("Edit_CFG_", 0) == 0 ? name.substr(9) : std::string();
+        if (editor.rfind("RPM_CollPress_", 0) == 0 && editor.back() == 'R')
+            editor.pop_back();
+        if (!editor.empty() && Find_Editor(editor)) {
+            e->setProperty("cfg_editor", QString::fromStdString(editor));
+            e->installEventFilter(this);
+        }
+        w = e;
+        break;
+    }
+    case Control_Kind::UpDown: {
+        auto* sb = new QSpinBox(parent);
+        sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        // A typed number counts once it is complete (Enter or leaving the box), not per digit.
+        sb->setKeyboardTracking(false);
+        sb->setRange(s.Min, s.Max);
+        sb->setSingleStep(s.Increment);
+        const std::string editor = name.substr(std::string("UpDown_CFG_").size());
+        connect(sb, &QSpinBox::valueChanged, this, [this, editor, name](int v) {
+            if (Syncing_)
+                return;
+            Change_UpDown(editor, v);
+            Sync_Controls();
+        });
+        w = sb;
+        break;
+    }
+    case Control_Kind::CheckBox: {
+        auto* cb = new QCheckBox(Box_Caption(name), parent);
+        cb->setAutoFillBackground(true);
+        w = cb;
+        break;
+    }
+    case Control_Kind::RadioButton: {
+        auto* rb = new QRadioButton(Box_Caption(name), parent);
+        rb->setAutoExclusive(false);
+        rb->setAutoFillBackground(true);
+        w = rb;
+        break;
+    }
+    case Control_Kind::ComboBox: {
+        auto* cb = new QComboBox(parent);
+        const State& st = state();
+        const Counted_Name_List* list = name == "ComboBox_CFG_RPM_Source"    ? &st.RPM_Source_List
+                                        : name == "ComboBox_CFG_Inject_Type" ? &st.Inject_Type_List
+                                        : name == "ComboBox_CFG_Liambda_Type" ? &st.Lambda_Type_List
+                                                                              : nullptr;
+        if (list)
+            for (size_t i = 1; i < list->size(); ++i)
+                cb->addItem(QString::fromStdString((*list)[i]));
+        if (name == "ComboBox_CFG_Level_Type")
+            for (const auto& box : st.Level_Sensor_Boxes)
+                cb->addItem(QString::fromStdString(box.Name));
+        w = cb;
+        break;
+    }
+    case Control_Kind::TrackBar: {
+        auto* sl = new QSlider(Qt::Horizontal, parent);
+        sl->setRange(s.Min, s.Max);
+        const int n = name.back() - '0';
+        connect(sl, &QSlider::valueChanged, this, [this, name, n](int v) {
+            if (Syncing_)
+                return;
+            Set_Position(name, v);
+            Apply_Level_TrackBar(n);
+            Sync_Controls();
+        });
+        w = sl;
+        break;
+    }
+    case Control_Kind::Button: {
+        auto* b = new QPushButton(Caption_Of(name, Item_Name(name)), parent);
+        w = b;
+        break;
+    }
+    case Control_Kind::GroupBox: break;
+    }
+    if (w) {
+        w->setObjectName(object);
+        Widgets_[name] = w;
+    }
+    return w;
+}
+
+void TabSheet_Configuration::Build()
+{
+    Panel_CFG_Options_List = new QWidget(this);
+    Panel_CFG_Options_List->setObjectName("Panel_CFG_Options_List");
+    Panel_CFG_Options_List->setGeometry(4, 4, 233, 450);
+    Panel_CFG_Options = new QWidget(this);
+    Panel_CFG_Options->setObjectName("Panel_CFG_Options");
+    Panel_CFG_Options->setGeometry(242, 4, 530, 410);
+
+    for (int n = 1; n <= 18; ++n) {
+        auto* l = new QLabel(this->Panel_CFG_Options_List);
+        l->setObjectName(QString("Label_CFG_%1").arg(n));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Raised);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        l->setProperty("cfg_group", n);
+        l->hide();
+        Option_Labels[static_cast<size_t>(n)] = l;
+        auto* box = new QGroupBox(Panel_CFG_Options);
+        box->setObjectName(Groups[n].Box);
+        box->hide();
+        Group_Boxes[static_cast<size_t>(n)] = box;
+    }
+
+    // Rows of each option group: numeric editors in table order, then the other controls.
+    std::array<int, 19> row{};
+    auto place = [&](int group, std::initializer_list<std::pair<std::string, QRect>> parts) {
+        QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
+        const int top = 22 + row[static_cast<size_t>(group)]++ * 24;
+        for (const auto& [name, r] : parts)
+            if (QWidget* w = Make_Control(name, box))
+                w->setGeometry(r.x(), top + r.y(), r.width(), r.height());
+    };
+    // The collector-pressure correction is a table: one row per engine-speed band with its edges
+    // and its factors for a smaller and a bigger support.
+    auto in_band_table = [](const std::string& editor) {
+        return editor.rfind("RPM_CollPress_", 0) == 0 || editor.rfind("Infl_CollPress_S", 0) == 0 ||
+               editor.rfind("Infl_CollPress_B", 0) == 0;
+    };
+    {
+        QGroupBox* box = Group_Boxes[14];
+        auto header = [box](const char* key, const char* fallback, int x, int w) {
+            auto* l = new QLabel(Caption_Of(key, fallback), box);
+            l->setGeometry(x, 22, w, 21);
+        };
+        header("CFG_RPM_Source_Hint", "R.P.M.", 60, 150);
+        header("Label_CFG_InflCollPress_Small", "if smaller support", 230, 110);
+        header("Label_CFG_InflCollPress_Big", "if bigger support", 350, 110);
+        const char* const from[] = {nullptr, "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"};
+        for (int band = 0; band < 4; ++band) {
+            const int top = 22 + (band + 1) * 24;
+            const std::string n = std::to_string(band);
+            auto* number = new QLabel(QString::number(band + 1), box);
+            number->setGeometry(10, top, 40, 21);
+            if (from[band])
+                if (QWidget* w = Make_Control(from[band], box))
+                    w->setGeometry(60, top, 60, 21);
+            if (band < 3) {
+                const std::string edge = "RPM_CollPress_" + std::to_string(band + 1);
+                if (QWidget* w = Make_Control("Edit_CFG_" + edge + "R", box))
+                    w->setGeometry(128, top, 60, 21);
+                if (QWidget* w = Make_Control("UpDown_CFG_" + edge, box))
+                    w->setGeometry(190, top, 18, 21);
+            }
+            for (const auto& [side, x] : {std::pair{"S", 230}, std::pair{"B", 350}}) {
+                const std::string editor = std::string("Infl_CollPress_") + side + n;
+                if (QWidget* w = Make_Control("Edit_CFG_" + editor, box))
+                    w->setGeometry(x, top, 70, 21);
+                if (QWidget* w = Make_Control("UpDown_CFG_" + editor, box))
+                    w->setGeometry(x + 72, top, 18, 21);
+            }
+        }
+        row[14] = 5;
+    }
+    for (const Editor_Desc& e : CFG_Editors()) {
+        if (e.Option_Group == 0 || (e.Option_Group == 14 && in_band_table(e.Name)))
+            continue;
+        std::string edit = "Edit_CFG_" + e.Name;
+        place(e.Option_Group, {{"Label_CFG_" + e.Name, QRect(10, 0, 280, 21)},
+                               {edit, QRect(296, 0, 90, 21)},
+                               {"UpDown_CFG_" + e.Name, QRect(388, 0, 18, 21)}});
+    }
+    // Then by kind: type choices, options, track bars with their volts, command buttons last.
+    for (Control_Kind kind : {Control_Kind::ComboBox, Control_Kind::CheckBox, Control_Kind::RadioButton,
+                              Control_Kind::TrackBar, Control_Kind::Button})
+    for (const auto& [name, s] : All_Controls()) {
+        if (s.Option_Group == 0 || s.Kind != kind || Widgets_.count(name))
+            continue;
+        switch (s.Kind) {
+        case Control_Kind::CheckBox: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
+        case Control_Kind::RadioButton: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
+        case Control_Kind::ComboBox:
+            place(s.Option_Group, {{"Label_CFG_" + Item_Name(name), QRect(10, 0, 180, 21)}, {name, QRect(196, 0, 190, 22)}});
+            break;
+        case Control_Kind::TrackBar: {
+            const std::string n = name.substr(name.size() - 1);
+            place(s.Option_Group, {{name, QRect(10, 0, 280, 21)}, {"Edit_CFG_Level" + n, QRect(296, 0, 90, 21)}});
+            break;
+        }
+        case Control_Kind::Button: place(s.Option_Group, {{name, QRect(10, 0, 200, 23)}}); break;
+        case Control_Kind::Edit:
+            break;
+        default: break;
+        }
+    }
+    // Car and client record.
+    const std::pair<int, std::vector<const char*>> record[] = {
+        {16, {"Car_Num", "Car_Model", "Car_Engine", "Car_Jet", "Date_Mounting_set"}},
+        {18, {"User_Name", "User_Phone", "User_Address", "User_eMail"}},
+    };
+    for (const auto& [group, items] : record)
+        for (const char* item : items) {
+            QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
+            const int top = 22 + row[static_cast<size_t>(group)]++ * 24;
+            auto* l = new QLabel(Caption_Of(std::string("Label_") + item, item), box);
+            l->setGeometry(10, top, 150, 21);
+            auto* e = new QLineEdit(box);
+            e->setObjectName(QString("Edit_") + item);
+            e->setGeometry(166, top, 300, 21);
+            Widgets_[std::string("Edit_") + item] = e;
+        }
+    auto* memo = new QPlainTextEdit(Group_Boxes[17]);
+    memo->setObjectName("Memo_Car_Comments");
+    memo->setGeometry(10, 22, 456, 200);
+    Widgets_["Memo_Car_Comments"] = memo;
+    row[17] = 9;
+
+    for (int n = 1; n <= 18; ++n) {
+        QGroupBox* box = Group_Boxes[static_cast<size_t>(n)];
+        const int h = 30 + row[static_cast<size_t>(n)] * 24;
+        const int w = 480;
+        box->setGeometry((Panel_CFG_Options->width() - w) / 2, std::max(0, (Panel_CFG_Options->height() - h) / 2), w, h);
+    }
+
+    // Commands and the help line.
+    int x = 242;
+    for (const char* b : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load", "Button_CFG_Default"}) {
+        QWidget* w = Make_Control(b, this);
+        w->setGeometry(x, 420, 100, 26);
+        x += 106;
+    }
+    auto click = [this](const char* name, void (*fn)()) {
+        connect(static_cast<QPushButton*>(Widgets_[name]), &QPushButton::clicked, this, [this, fn] {
+            fn();
+            Sync_Controls();
+        });
+    };
+    click("Button_CFG_Receiv", &Button_CFG_ReceivClick);
+    click("Button_CFG_Transmitt", &Button_CFG_TransmittClick);
+    click("Button_CFG_Save", &Button_CFG_SaveClick);
+    click("Button_CFG_Load", &Button_CFG_LoadClick);
+    click("Button_CFG_Default", &Button_CFG_DefaultClick);
+    Label_CFG_Help = new QLabel(this);
+    Label_CFG_Help->setObjectName("Label_CFG_Help");
+    Label_CFG_Help->setGeometry(4, 456, 768, 18);
+}
+
+QWidget* TabSheet_Configuration::Control(const std::string& name) const
+{
+    auto it = Widgets_.find(name);
+    return it == Widgets_.end() ? nullptr : it->second;
+}
+
+void TabSheet_Configuration::Sync_Controls()
+{
+    if (Syncing_)
+        return;
+    Syncing_ = true;
+    const QColor window = palette().color(QPalette::Base);
+    const QColor face = palette().color(QPalette::Button);
+    for (const auto& [name, w] : Widgets_) {
+        if (!Has_Ctl(name))
+            continue;
+        const Control_State& s = Ctl(name);
+        if (w->isEnabled() != s.Enabled)
+            w->setEnabled(s.Enabled);
+        if (!s.Visible && !w->isHidden())
+            w->hide();
+        else if (s.Visible && w->isHidden())
+            w->show();
+        QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color)
+                    : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color)
+                    : s.Color == Mark_Color::Btn_Face       ? face
+                                                             : QColor();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QString t = QString::fromStdString(s.Text);
+            if (e->text() != t)
+                e->setText(t);
+            Set_Background(e, QPalette::Base, bg.isValid() ? bg : window);
+        } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
+            if (sb->minimum() != s.Min || sb->maximum() != s.Max)
+                sb->setRange(s.Min, std::max(s.Min, s.Max));
+            sb->setSingleStep(s.Increment);
+            if (sb->value() != s.Position)
+                sb->setValue(s.Position);
+        } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+            if (cb->isChecked() != s.Checked)
+                cb->setChecked(s.Checked);
+            Set_Background(cb, QPalette::Window, bg.isValid() ? bg : face);
+        } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+            if (rb->isChecked() != s.Checked)
+                rb->setChecked(s.Checked);
+            Set_Background(rb, QPalette::Window, bg.isValid() ? bg : face);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QString t = QString::fromStdString(s.Text);
+            const int i = combo->findText(t);
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+            else if (!t.isEmpty()) {
+                combo->addItem(t);
+                combo->setCurrentIndex(combo->count() - 1);
+            }
+        } else if (auto* sl = qobject_cast<QSlider*>(w)) {
+            if (sl->value() != s.Position)
+                sl->setValue(s.Position);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            const QString t = QString::fromStdString(s.Text);
+            if (memo->toPlainText() != t)
+                memo->setPlainText(t);
+        }
+    }
+    Syncing_ = false;
+}
+
+void TabSheet_Configuration::Order_CFG_Options_Basic()
+{
+    Option_Count_ = static_cast<int>(std::size(Basic_Order));
+    std::copy(std::begin(Basic_Order), std::end(Basic_Order), Option_Order_.begin());
+    Layout_CFG_Options();
+}
+
+void TabSheet_Configuration::Order_CFG_Options_Extended()
+{
+    Option_Count_ = static_cast<int>(std::size(Extended_Order));
+    std::copy(std::begin(Extended_Order), std::end(Extended_Order), Option_Order_.begin());
+    Layout_CFG_Options();
+}
+
+void TabSheet_Configuration::Layout_CFG_Options()
+{
+    for (int n = 1; n <= 18; ++n) {
+        QString caption = Caption_Of(Groups[n].Caption_Key, Groups[n].Caption);
+        if (shell::Ui_Text(Groups[n].Caption_Key).isEmpty())
+            caption = Groups[n].Caption;
+        if (n == 14 || n == 15)
+            caption += n == 14 ? " 1" : " 2";
+        Option_Labels[static_cast<size_t>(n)]->setText(caption);
+        Option_Labels[static_cast<size_t>(n)]->hide();
+        Group_Boxes[static_cast<size_t>(n)]->setTitle(caption);
+        Group_Boxes[static_cast<size_t>(n)]->hide();
+    }
+    for (int k = 1; k <= Option_Count_; ++k) {
+        QLabel* l = Option_Labels[static_cast<size_t>(Option_Order_[static_cast<size_t>(k - 1)])];
+        l->setGeometry(72, 26 * k - 21, 153, 23);
+        l->show();
+    }
+    Option_Current_ = 0;
+    if (Option_Count_ > 0)
+        Select_CFG_Option(Option_Order_[0]);
+}
+
+void TabSheet_Configuration::Select_CFG_Option(int group)
+{
+    if (group < 1 || group > 18)
+        return;
+    if (Option_Current_ >= 1) {
+        Group_Boxes[static_cast<size_t>(Option_Current_)]->hide();
+        Option_Labels[static_cast<size_t>(Option_Current_)]->setFrameShadow(QFrame::Raised);
+    }
+    Option_Current_ = group;
+    Group_Boxes[static_cast<size_t>(group)]->show();
+    Option_Labels[static_cast<size_t>(group)]->setFrameShadow(QFrame::Sunken);
+}
+
+void TabSheet_Configuration::Step_CFG_Option(char key)
+{
+    int pos = Option_Count_;
+    for (int k = 0; k < Option_Count_; ++k)
+        if (Option_Order_[static_cast<size_t>(k)] == Option_Current_) {
+            pos = k + 1;
+            break;
+        }
+    if (key == 'U' && pos > 1)
+        Select_CFG_Option(Option_Order_[static_cast<size_t>(pos - 2)]);
+    else if (key == 'D' && pos < Option_Count_)
+        Select_CFG_Option(Option_Order_[static_cast<size_t>(pos)]);
+}
+
+bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QVariant editor = watched->property("cfg_editor");
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (editor.isValid() && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            UpDown_Arrow_Key(key == Qt::Key_Up ? VK_Up : VK_Down, editor.toString().toStdString());
+            Sync_Controls();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant g = watched->property("cfg_group");
+        if (g.isValid()) {
+            Select_CFG_Option(g.toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace configuration

@@ -1,0 +1,456 @@
+#include "windows/TabSheet_Settings.h"
+
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "platform/Win_Color.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_Services.h"
+#include "core/Shell_State.h"
+#include "windows/TabSheet_About.h"
+#include "core/Translate.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace shell {
+
+namespace {
+
+TabSheet_Settings* Hooks_Owner = nullptr;
+
+// Background colours of editors that differ from their default and of those without one, until
+// the colour scheme gives them (scheme on: its values; off: grey and the button face).
+QColor Not_Default_Color() { return platform::Win_Color(Settings().Colors_ON ? 0xB0B0FF : 0xC0C0C0); }
+QColor Without_Default_Color() { return platform::Win_Color(Settings().Colors_ON ? 0x95FF95 : 0xFF00000F); }
+
+void Set_Background(QWidget* w, const QColor* color)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color ? *color : QPalette().color(QPalette::Base));
+    w->setPalette(p);
+}
+
+// A label beside a check box: a click toggles the box.
+class Click_Label : public QLabel {
+public:
+    Click_Label(QWidget* parent, std::function<void()> on_click) : QLabel(parent), on_click_(std::move(on_click)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && on_click_)
+            on_click_();
+    }
+
+private:
+    std::function<void()> on_click_;
+};
+
+template <class T> T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* c = new T(parent);
+    c->setObjectName(name);
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+QString Local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
+
+// Captions of the Settings page's controls: most take their own name as key, some another's.
+struct Caption_Key {
+    const char* control;
+    const char* key;
+};
+constexpr Caption_Key Settings_Captions[] = {
+    {"GroupBox_Language", "GroupBox_Language"},
+    {"GroupBox_Priority", "GroupBox_Priority"},
+    {"GroupBox_Skins", "GroupBox_Skins"},
+    {"Label_Port_Name", "Label_Port_Name"},
+    {"Label_Search_Port", "Label_Search_Port"},
+    {"Button_Setup_Port", "Button_Setup_Port"},
+    {"Label_English_Menu", "Label_English_Menu"},
+    {"Button_Setup_Font", "Button_Setup_Font"},
+    {"Label_File_Path", "Label_File_Path"},
+    {"Label_File_Name", "Label_File_Name"},
+    {"Button_File_Name", "Button_File_Name"},
+    {"Button_INI_Priority", "Button_INI_Priority"},
+    {"Button_INI_Save", "Button_INI_Save"},
+    {"Button_INI_Load", "Button_INI_Load"},
+    {"Button_INI_Default", "Button_INI_Default"},
+    {"Button_INI_Sound", "Button_INI_Sound"},
+    {"Label_Skinned", "Label_Skinned"},
+    {"Label_Loader_AutoFilter", "Label_Loader_AutoFilter"},
+    {"Label_Show_Dialogs", "CheckBox_Show_Dialogs"},
+    {"Label_Save_Dir", "CheckBox_Save_Dir"},
+    {"Label_SaveLoadData", "CheckBox_SaveLoadData"},
+    {"Label_Full_Screen", "CheckBox_Full_Screen"},
+    {"Label_Select_Page", "CheckBox_Select_Page"},
+    {"Label_Save_by_Closed", "CheckBox_Save_by_Closed"},
+    {"Label_Form_Style", "CheckBox_Form_Style"},
+    {"Label_Transmit_Now", "CheckBox_Transmit_Now"},
+    {"Label_Show_Hint", "CheckBox_Show_Hint"},
+    {"Label_checkPassword", "CheckBox_checkPassword"},
+    {"Label_New_Car", "CheckBox_New_Car"},
+    {"Label_Sim", "CheckBox_Sim"},
+    {"Label_UpDate", "CheckBox_Update"},
+    {"Button_File_Name_Default", "Button_INI_Default"},
+    {"Button_Colors", "Settings"},
+    {"Label_Colors", "Turn_On_Off"},
+};
+
+void Set_Caption(QObject* control, const QString& text)
+{
+    if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(control))
+        g->setTitle(text);
+}
+
+// Controls only the service access code shows.
+constexpr const char* Service_Controls[] = {
+    "Edit_Tx_buf", "Edit_Tx_byte", "Edit_Rx_buf", "Edit_Rx_byte", "Edit_Rx_Error_buf", "Edit_Rx_Error_byte",
+    "Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
+    "Button_CFG_Infl_CollPress_Set", "Edit_INI_Delay_Compensation", "UpDown_INI_Delay_Compensation",
+    "Label_CFG_Ct", "Edit_CFG_Ct", "Edit_CFG_Ct_Indic", "Label_CFG_St", "Edit_CFG_St", "Edit_CFG_St_Indic",
+    "Label_CFG_SaveMap_mls", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map", "Label_CFG_Num_Save_Map",
+    "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "CheckBox_CLB_Map_Ctrl", "CheckBox_CLB_Map_Ctrl2",
+};
+
+} // namespace
+
+void Set_Check(QCheckBox* box, bool checked)
+{
+    if (!box || box->isChecked() == checked)
+        return;
+    {
+        QSignalBlocker block(box);
+        box->setChecked(checked);
+    }
+    Q_EMIT box->clicked(checked);
+}
+
+TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("TabSheet_Settings");
+
+    GroupBox_Language = Make<QGroupBox>(this, "GroupBox_Language", 8, 8, 250, 82);
+    ComboBox_Language = Make<QComboBox>(GroupBox_Language, "ComboBox_Language", 10, 22, 230, 22);
+    ComboBox_Language->setEditable(true);
+    ComboBox_Language->setInsertPolicy(QComboBox::NoInsert);
+    CheckBox_English_Menu = Make<QCheckBox>(GroupBox_Language, "CheckBox_English_Menu", 10, 54, 18, 18);
+    Label_English_Menu = new Click_Label(GroupBox_Language, [this] { Label_English_MenuClick(); });
+    Label_English_Menu->setObjectName("Label_English_Menu");
+    Label_English_Menu->setGeometry(32, 54, 208, 18);
+
+    GroupBox_Priority = Make<QGroupBox>(this, "GroupBox_Priority", 8, 98, 250, 58);
+    ComboBox_Priority = Make<QComboBox>(GroupBox_Priority, "ComboBox_Priority", 10, 24, 140, 22);
+    ComboBox_Priority->setEditable(true);
+    ComboBox_Priority->setInsertPolicy(QComboBox::NoInsert);
+    for (size_t i = 1; i < Priority_Names.size(); ++i)
+        ComboBox_Priority->addItem(QString::fromLatin1(Priority_Names[i]));
+    Button_INI_Priority = Make<QPushButton>(GroupBox_Priority, "Button_INI_Priority", 158, 22, 82, 26);
+
+    GroupBox_Skins = Make<QGroupBox>(this, "GroupBox_Skins", 8, 164, 250, 58);
+    ComboBox_Skins = Make<QComboBox>(GroupBox_Skins, "ComboBox_Skins", 10, 24, 230, 22);
+    ComboBox_Skins->setEditable(true);
+    ComboBox_Skins->setInsertPolicy(QComboBox::NoInsert);
+
+    // A choice from the list, or a typed name once the typing is done.
+    connect(ComboBox_Language, &QComboBox::activated, this, [this] { ComboBox_LanguageChange(); });
+    connect(ComboBox_Language->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (ComboBox_Language->lineEdit()->isModified()) {
+            ComboBox_Language->lineEdit()->setModified(false);
+            ComboBox_LanguageChange();
+        }
+    });
+    connect(CheckBox_English_Menu, &QCheckBox::clicked, this, [this] { CheckBox_English_MenuClick(); });
+    connect(ComboBox_Priority, &QComboBox::activated, this, [this] { ComboBox_PriorityChange(); });
+    connect(ComboBox_Priority->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBox_PriorityChange(); });
+    connect(Button_INI_Priority, &QPushButton::clicked, this, [this] { Button_INI_PriorityClick(); });
+    connect(ComboBox_Skins, &QComboBox::activated, this, [this] { ComboBox_SkinsChange(); });
+    connect(ComboBox_Skins->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (ComboBox_Skins->lineEdit()->isModified()) {
+            ComboBox_Skins->lineEdit()->setModified(false);
+            ComboBox_SkinsChange();
+        }
+    });
+
+    Install_Hooks();
+}
+
+TabSheet_Settings::~TabSheet_Settings()
+{
+    if (Hooks_Owner != this)
+        return;
+    Hooks_Owner = nullptr;
+    Settings_View_Hooks& v = Settings_View();
+    auto branding = std::move(v.Show_Branding);
+    v = Settings_View_Hooks{};
+    v.Show_Branding = std::move(branding);
+    Language_View_Hooks& l = Language_View();
+    l.Show_English_Menu_Box = nullptr;
+    l.Caption_Main_Window = nullptr;
+    l.Show_English_Menu_Captions = nullptr;
+}
+
+void TabSheet_Settings::Install_Hooks()
+{
+    Hooks_Owner = this;
+    // Controls of other pages are looked up by name in the whole window, so each shows the
+    // settings once its page has it.
+    auto find = [this](const char* name) { return window()->findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto check = [this](const char* name, uint8_t value) {
+        Set_Check(window()->findChild<QCheckBox*>(QString::fromLatin1(name)), value != 0);
+    };
+    auto line = [this](const char* name, const std::string& text) {
+        if (auto* e = window()->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            e->setText(Decode_Text(text));
+    };
+    auto spin = [this](const char* name, int32_t value) {
+        if (auto* s = window()->findChild<QSpinBox*>(QString::fromLatin1(name))) {
+            QSignalBlocker block(s);
+            s->setValue(static_cast<int16_t>(value));
+        }
+    };
+
+    Settings_View_Hooks& v = Settings_View();
+    v.Show_Service_View = [find](bool on) {
+        for (const char* name : Service_Controls)
+            if (QWidget* w = find(name))
+                w->setVisible(on);
+    };
+    v.Enable_INI_Load = [find](bool on) {
+        if (QWidget* w = find("Button_INI_Load"))
+            w->setEnabled(on);
+    };
+    v.Show_Settings_Page = [find, check, line, spin] {
+        const Settings_Class& s = Settings();
+        line("Edit_Port_Name", s.Port_Name);
+        check("CheckBox_Search_Port", s.Search_Port);
+        spin("UpDown_Reply_Delay", s.Reply_Delay);
+        spin("UpDown_INI_Delay_Compensation", s.Delay_Compensation);
+        check("CheckBox_Save_Dir", s.Save_Dir);
+        check("CheckBox_Show_Dialogs", s.Show_Dialogs);
+        check("CheckBox_SaveLoadData", s.Save_Load_Data);
+        line("Edit_CFG_File_Path", s.CFG_File_Path);
+        line("Edit_CFG_File_Name", s.CFG_File_Name);
+        if (QWidget* w = find("Edit_CFG_File_Path"))
+            w->setEnabled(s.CFG_File_Name != "Default");
+        check("CheckBox_Full_Screen", s.Full_Screen);
+        check("CheckBox_Transmit_Now", s.Transmit_Now);
+        check("CheckBox_Select_Page", s.Select_Page);
+        check("CheckBox_Form_Style", s.Form_Style);
+        check("CheckBox_Save_by_Closed", s.Save_by_Closed);
+        check("CheckBox_Show_New_Car", s.Show_New_Car);
+        check("CheckBox_New_Car", s.Show_New_Car);
+        check("CheckBox_Show_Hint", s.Show_Hint);
+        check("CheckBox_UpDate", s.UpDate);
+        check("CheckBox_CheckPassword", s.CheckPassword);
+        const QColor none = Without_Default_Color();
+        for (const char* name : {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name", "ComboBox_Language",
+                                 "Edit_Port_Name"})
+            Set_Background(find(name), &none);
+    };
+    v.Show_Language_Box = [this] { Show_Language_Box(); };
+    v.Show_Settings_Rest = [this, find, check, spin] {
+        const Settings_Class& s = Settings();
+        {
+            QSignalBlocker block(ComboBox_Priority);
+            ComboBox_Priority->setEditText(Local(s.Priority));
+        }
+        check("CheckBox_GEN_Averaging", s.GEN_Averaging);
+        if (auto* b = window()->findChild<QAbstractButton*>("Button_GEN_Averaging_Petrol_Gas"))
+            b->setChecked(s.GEN_Averaging != 0);
+        for (const char* name : {"Edit_GEN_Averaging", "UpDown_GEN_Averaging"})
+            if (QWidget* w = find(name))
+                w->setEnabled(s.GEN_Averaging != 0);
+        if (auto* sp = window()->findChild<QSpinBox*>("UpDown_GEN_Averaging"))
+            sp->setMaximum(100);
+        spin("UpDown_GEN_Averaging", s.GEN_Averaging_Num);
+        check("CheckBox_CLB_Grid", s.CLB_View_Grid);
+        check("CheckBox_CLB_Diagram", s.CLB_Diagram);
+    };
+    v.Show_Skin_List = [this](const std::vector<std::string>& names) {
+        QSignalBlocker block(ComboBox_Skins);
+        const QString text = ComboBox_Skins->currentText();
+        ComboBox_Skins->clear();
+        for (const std::string& n : names)
+            ComboBox_Skins->addItem(Local(n));
+        ComboBox_Skins->setEditText(text);
+    };
+    v.Show_Skin_Choice = [this, check] {
+        const Settings_Class& s = Settings();
+        check("CheckBox_Skinned", s.Skin_On);
+        {
+            QSignalBlocker block(ComboBox_Skins);
+            ComboBox_Skins->setEditText(Local(s.Skin_Data));
+        }
+        check("CheckBox_Colors", s.Colors_ON);
+    };
+    v.Mark_Changes = [this, find](bool priority_changed, bool delay_changed) {
+        const QColor c = Not_Default_Color();
+        Set_Background(find("Edit_Reply_Delay"), delay_changed ? &c : nullptr);
+        Set_Background(ComboBox_Priority, priority_changed ? &c : nullptr);
+    };
+    v.Priority_Text = [this] { return ComboBox_Priority->currentText().toStdString(); };
+    v.Window_Position = [this](int32_t& top, int32_t& left) {
+        if (window() == this)
+            return;
+        top = window()->pos().y();
+        left = window()->pos().x();
+    };
+    v.Active_Page = [this]() -> int32_t {
+        if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+            return pc->currentIndex();
+        return state().Active_Page;
+    };
+
+    Language_View_Hooks& l = Language_View();
+    l.Show_English_Menu_Box = [this](bool visible) {
+        CheckBox_English_Menu->setVisible(visible);
+        Label_English_Menu->setVisible(visible);
+    };
+    l.Caption_Main_Window = [this] { Caption_Main_Window(window()); };
+    l.Show_English_Menu_Captions = [this](const English_Menu_Captions& captions) {
+        if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+            for (int i = 0; i < pc->count() && i < static_cast<int>(captions.Page_Tabs.size()); ++i)
+                pc->setTabText(i, Decode_Text(captions.Page_Tabs[static_cast<size_t>(i)]));
+    };
+}
+
+void TabSheet_Settings::Show_Language_Box()
+{
+    const Settings_Class& s = Settings();
+    {
+        QSignalBlocker block(CheckBox_English_Menu);
+        CheckBox_English_Menu->setChecked(s.English_Menu != 0);
+    }
+    QSignalBlocker block(ComboBox_Language);
+    ComboBox_Language->clear();
+    int index = -1;
+    for (size_t k = 0; k < s.Language_Names.size() && !s.Language_Names[k].empty(); ++k) {
+        ComboBox_Language->addItem(Local(s.Language_Names[k]));
+        if (s.Language_Names[k] == s.Language)
+            index = static_cast<int>(k);
+    }
+    if (index >= 0)
+        ComboBox_Language->setCurrentIndex(index);
+    ComboBox_Language->setEditText(Local(s.Language));
+}
+
+void TabSheet_Settings::ComboBox_LanguageChange()
+{
+    Settings_Class& s = Settings();
+    const QString text = ComboBox_Language->currentText();
+    for (int i = 0; i < ComboBox_Language->count(); ++i) {
+        if (text.compare(ComboBox_Language->itemText(i), Qt::CaseInsensitive) == 0) {
+            Set_Check(CheckBox_English_Menu, false);
+            // The name typed is the one stored; files are found without regard to case.
+            s.Language = text.toLocal8Bit().toStdString();
+            break;
+        }
+    }
+    Apply_Language_Settings();
+    if (const auto& redraw = Language_View().Redraw_Oscilloscope)
+        redraw();
+    // The auto-calibration prompt in the new language, unless a run shows its own.
+    QWidget* w = window();
+    auto* prompt = w->findChild<QLabel*>("Label_ACB_Prompt");
+    auto* run = w->findChild<QAbstractButton*>("Button_ACB_StartStop");
+    auto* pages = w->findChild<QTabWidget*>("PageControl_ACB");
+    if (prompt && !(run && run->isChecked()))
+        prompt->setText(
+            Decode_Text(Translate_Once(pages && pages->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
+}
+
+void TabSheet_Settings::CheckBox_English_MenuClick()
+{
+    Settings().English_Menu = CheckBox_English_Menu->isChecked() ? 1 : 0;
+    Apply_English_Menu();
+    comm::Show_Title_With_Owner();
+}
+
+void TabSheet_Settings::Label_English_MenuClick() { Set_Check(CheckBox_English_Menu, !CheckBox_English_Menu->isChecked()); }
+
+void TabSheet_Settings::ComboBox_PriorityChange()
+{
+    const std::string text = ComboBox_Priority->currentText().toStdString();
+    bool known = false;
+    for (size_t i = 1; i < Priority_Names.size(); ++i)
+        known = known || text == Priority_Names[i];
+    if (!known) {
+        QSignalBlocker block(ComboBox_Priority);
+        ComboBox_Priority->setEditText(QString::fromStdString(Read_Process_Priority(text)));
+    }
+    Mark_Settings_Changes();
+}
+
+void TabSheet_Settings::Button_INI_PriorityClick()
+{
+    const std::string now = Set_Process_Priority(ComboBox_Priority->currentText().toStdString());
+    QSignalBlocker block(ComboBox_Priority);
+    ComboBox_Priority->setEditText(QString::fromStdString(now));
+    Mark_Settings_Changes();
+}
+
+void TabSheet_Settings::ComboBox_SkinsChange()
+{
+    // The selected item's text; empty when the user typed instead of choosing.
+    const int i = ComboBox_Skins->currentIndex();
+    const QString text = i >= 0 && ComboBox_Skins->itemText(i) == ComboBox_Skins->currentText()
+                             ? ComboBox_Skins->itemText(i)
+                             : QString();
+    const std::string name = text.toLocal8Bit().toStdString();
+    if (name == Settings().Skin_Data)
+        return;
+    Settings().Skin_Data = name;
+    Post_UI_Event(4, 200);
+}
+
+void TabSheet_Settings::Caption_Page()
+{
+    for (const Caption_Key& c : Settings_Captions)
+        if (QObject* control = findChild<QObject*>(QString::fromLatin1(c.control)))
+            Set_Caption(control, Decode_Text(Translate(c.key)));
+}
+
+void Caption_Main_Window(QWidget* main_window)
+{
+    if (!main_window)
+        return;
+    static constexpr const char* Tab_Keys[8] = {
+        "TabSheet_General", "TabSheet_Configuration", "TabSheet_Calibration", "TabSheet_Oscilloscope",
+        "TabSheet_AutoCalibration", "TabSheet_Errors", "TabSheet_Settings", "TabSheet_About",
+    };
+    if (!comm::state().Link_Up_Flag) {
+        if (auto* l = main_window->findChild<QLabel*>("Label_ConnectStatus"))
+            l->setText(Decode_Text(Translate("Panel_ConnectStatus_Not_Connect")));
+        if (auto* l = main_window->findChild<QLabel*>("Panel_ConnectStatus_PerCent"))
+            l->setText("0%");
+    }
+    if (auto* pc = main_window->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+        for (int i = 0; i < pc->count() && i < 8; ++i)
+            pc->setTabText(i, Decode_Text("F" + std::to_string(i + 1) + " " + Translate(Tab_Keys[i])));
+    if (auto* page = main_window->findChild<TabSheet_Settings*>())
+        page->Caption_Page();
+    else if (auto* self = qobject_cast<TabSheet_Settings*>(main_window))
+        self->Caption_Page();
+    if (auto* about = main_window->findChild<TabSheet_About*>())
+        about->Caption_Page();
+}
+
+} // namespace shell
