@@ -32,5 +32,7 @@ endfunction()
 
 # Every program, test and benchmark links the whole program less its entry.
 function(drovan_link_all TARGET)
-  target_link_libraries(${TARGET} PRIVATE drovan_program)
+  # Until every upward call goes through a hook, lower layers still name symbols of higher ones.
+  target_link_libraries(${TARGET} PRIVATE drovan_program
+    "$<LINK_GROUP:RESCAN,drovan_core,drovan_model,drovan_link,drovan_tools,drovan_windows,drovan_program>")
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/Shell_State.h"
 
 #include "link/Link_Services.h"
+#include "program/Wiring.h"
 #include <QCoreApplication>
 
 #include "windows/TForm_Lambda.h"
@@ -139,6 +140,7 @@ void Main_Block_Start(const std::string& first_argument)
     s.Command_Line_Arg = first_argument;
     s.Application_Title = First_Application_Title;
     QCoreApplication::setApplicationName(QString::fromLatin1(First_Application_Title));
+    program::Wire_Program();
     Create_All_Windows();
     if (Errors_Show_Requested(s.Command_Line_Arg))
         comm::Log_TxRx_Error(0, 0, 0, 0);
