@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "tools/CFG_Editors.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
 
@@ -65,15 +64,6 @@ void Install_Block_Protocol(Link& link)
         return platform::File_Exists(platform::Find_File_No_Case(path.substr(0, slash), path.substr(slash + 1)));
     });
     Fill(b.Ask_CFG_OverWrite, [] { configuration::Ask_CFG_OverWrite(); });
-    Fill(b.Show_Car_File_State, [] {
-        std::string key;
-        bool visible = false;
-        uint32_t color = 0;
-        configuration::Car_File_State_Text(configuration::state().Configuration.Car_File_Base, key, visible, color);
-        configuration::Control_State& label = configuration::Ctl("Label_Car_File");
-        label.Visible = visible;
-        label.Text = key.empty() ? std::string() : shell::Translate_Once(key);
-    });
     hooks().Reply_Sequencer = [] {
         const State& s = state();
         Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);

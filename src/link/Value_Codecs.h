@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the controller's codes and the program's units. Everything here is free of
-// side effects except the temperature lookups, which read the temperature table file.
+// side effects except the temperature lookups, which read the temperature table file. Words, the
+// half word and the pressure codes are in model/Code_Words.h, which the limits share.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,40 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "model/Code_Words.h"
+
 namespace comm {
 
-// Two data bytes of a frame, high byte (p1) first.
-struct Byte_Pair {
-    uint8_t p1 = 0;
-    uint8_t p2 = 0;
-    bool operator==(const Byte_Pair&) const = default;
-};
-
-// Width of the sensor codes the controller reports (10 bits).
-inline constexpr int32_t Sensor_Code_Max = 0x3FF;
-
-Byte_Pair Split_Word(int32_t value);
-int32_t Make_Word(uint8_t high, uint8_t low);
 int32_t Make_Int24(uint8_t b2, uint8_t b1, uint8_t b0);
 uint32_t Make_Int32(uint8_t b3, uint8_t b2, uint8_t b1, uint8_t b0);
 std::array<uint8_t, 4> Split_Int32(uint32_t value);
-Byte_Pair Split_Half_Word(int32_t value);
 
 // Engine speed travels as the ignition period 30000000 / RPM.
 Byte_Pair Split_RPM_Period(int32_t rpm);
 int32_t RPM_From_Period(uint8_t high, uint8_t low);
-
-// Pressure sensor scale: Pressure_1_Bar thousandths of a volt per bar, and the pressure factor of
-// controllers with the emergency gas start.
-struct Pressure_Scale {
-    int32_t Pressure_1_Bar = 0;
-    double Pressure_Factor = 1.0;
-};
-// Hundredths of a bar.
-int32_t Pressure_From_Code(uint8_t high, uint8_t low, const Pressure_Scale& scale);
-// scale 1: value in hundredths of a bar; scale 10: tenths. The result is a sensor code 0..0x3FF.
-int32_t Code_From_Pressure(int32_t scale, int32_t value, const Pressure_Scale& pressure);
-Byte_Pair Split_Pressure_Code(int32_t scale, int32_t value, const Pressure_Scale& pressure);
 
 int32_t Voltage_From_Code(uint8_t high, uint8_t low);
 int32_t Lambda_From_Code(uint8_t high, uint8_t low);

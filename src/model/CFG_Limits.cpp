@@ -1,16 +1,14 @@
 #include "model/CFG_Limits.h"
 
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Show.h"
+#include "model/Code_Words.h"
 #include "model/Configuration_State.h"
-#include "link/Firmware_Features.h"
-#include "link/Link_State.h"
-#include "link/Value_Codecs.h"
+#include "model/Parameter_Table.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 namespace configuration {
@@ -19,7 +17,38 @@ namespace {
 
 using C = Configuration_Class;
 
+Limits_Hooks Hooks;
+
 Configuration_Class& Cfg() { return state().Configuration; }
+
+std::string Up_Down(const char* editor) { return std::string("UpDown_CFG_") + editor; }
+
+Editor_Range Editor(std::string_view updown)
+{
+    if (!Hooks.Editor)
+        return {INT32_MIN, INT32_MAX, 0};
+    return Hooks.Editor(updown);
+}
+
+void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max)
+{
+    if (Hooks.Set_Editor_Range)
+        Hooks.Set_Editor_Range(updown, min, max);
+}
+
+void Set_Editor_Max(std::string_view updown, int32_t max) { Set_Editor_Range(updown, Editor(updown).Min, max); }
+
+void Show_Editor(std::string_view editor, int32_t raw)
+{
+    if (Hooks.Show_Editor)
+        Hooks.Show_Editor(editor, raw);
+}
+
+void Mark_CFG_Changes()
+{
+    if (Hooks.Mark_CFG_Changes)
+        Hooks.Mark_CFG_Changes();
+}
 
 // The message for a repaired configuration; a language file may translate it by its key.
 constexpr const char* Range_Repaired_Key = "Error_CFG_Range";
@@ -73,11 +102,9 @@ void Run_Limit(const Infl_Limit& l)
     }
     int32_t max = Influence_Max(c, l.Shift);
     for (int i = 0; i < l.Count; ++i) {
-        std::string updown = std::string("UpDown_CFG_") + l.Editors[static_cast<size_t>(i)];
-        Control_State& u = Ctl(updown);
-        u.Max = std::min(max, 95);
-        if (l.Signed)
-            u.Min = std::max(-max, -95);
+        const std::string updown = Up_Down(l.Editors[static_cast<size_t>(i)]);
+        const int32_t min = l.Signed ? std::max(-max, -95) : Editor(updown).Min;
+        Set_Editor_Range(updown, min, std::min(max, 95));
         Show_Editor(l.Editors[static_cast<size_t>(i)], Cfg().*l.Fields[static_cast<size_t>(i)]);
     }
     Mark_CFG_Changes();
@@ -104,7 +131,7 @@ void First_Generation_Limit(int32_t C::*support, int32_t C::*influence, const ch
     // A negative factor never exceeds the bound.
     if (s != 0 && v > 0)
         v = Fit_Influence(v, code, 15, false);
-    Ctl(std::string("UpDown_CFG_") + editor).Max = std::min(Influence_Max(code, 15), 100);
+    Set_Editor_Max(Up_Down(editor), std::min(Influence_Max(code, 15), 100));
     Show_Editor(editor, v);
     Mark_CFG_Changes();
 }
@@ -142,7 +169,7 @@ int32_t Influence_Max(int32_t code, int shift)
 
 int32_t Pressure_Support_Code(int32_t scale, int32_t support)
 {
-    const comm::Pressure_Scale ps{Cfg().Pressure_1_Bar, comm::state().Pressure_Factor};
+    const comm::Pressure_Scale ps{Cfg().Pressure_1_Bar, Controller().Pressure_Factor};
     const comm::Byte_Pair p = comm::Split_Pressure_Code(scale, support, ps);
     return comm::Make_Word(p.p1, p.p2);
 }
@@ -171,16 +198,12 @@ void CFG_Limit_Inf_Coll_Press()
     const int32_t code = Pressure_Support_Code(10, c.Sup_Coll_Press);
     if (c.Sup_Coll_Press != 0)
         c.Inf_Coll_Press = Fit_Influence(c.Inf_Coll_Press, code, 15, true);
-    Control_State& u = Ctl("UpDown_CFG_Influence_CollectorPressure");
     const int32_t max = Influence_Max(code, 15);
-    const int32_t fw = comm::state().Firmware_Version;
-    if (fw >= 202 || (fw >= 155 && fw <= 199)) {
-        u.Min = std::max(-max, -95);
-        u.Max = std::min(max, 95);
-    } else {
-        u.Min = 0;
-        u.Max = max;
-    }
+    const int32_t fw = Controller().Firmware_Version;
+    if (fw >= 202 || (fw >= 155 && fw <= 199))
+        Set_Editor_Range("UpDown_CFG_Influence_CollectorPressure", std::max(-max, -95), std::min(max, 95));
+    else
+        Set_Editor_Range("UpDown_CFG_Influence_CollectorPressure", 0, max);
     Show_Editor("Influence_CollectorPressure", c.Inf_Coll_Press);
     Mark_CFG_Changes();
 }
@@ -188,17 +211,18 @@ void CFG_Limit_Inf_Coll_Press()
 void CFG_Limit_Inf_Temp_Gas()
 {
     Configuration_Class& c = Cfg();
-    c.Sup_Temp_Gas = Ctl("UpDown_CFG_Support_TempGas").Position;
+    c.Sup_Temp_Gas = Editor("UpDown_CFG_Support_TempGas").Position;
     if (c.Sup_Temp_Gas > 0 && c.Inf_Temp_Gas > 0)
         c.Inf_Temp_Gas = Fit_Influence(c.Inf_Temp_Gas, c.Sup_Temp_Gas, 12, false);
-    Ctl("UpDown_CFG_Influence_TempGas").Max = std::min(Influence_Max(c.Sup_Temp_Gas, 12), 100);
+    Set_Editor_Max("UpDown_CFG_Influence_TempGas", std::min(Influence_Max(c.Sup_Temp_Gas, 12), 100));
     Show_Editor("Influence_TempGas", c.Inf_Temp_Gas);
-    CFG_Request_Transmit(79);
+    if (Hooks.Request_Transmit)
+        Hooks.Request_Transmit(79);
 }
 
 void Check_Field_Range(const char* updown, int32_t def, int32_t& field)
 {
-    const Control_State& u = Ctl(updown);
+    const Editor_Range u = Editor(updown);
     if (field < u.Min || field > u.Max) {
         field = def;
         state().CFG_Errors_Flag = 1;
@@ -219,64 +243,69 @@ namespace {
 // low 4 bits against the editor's 1..15; without it the whole byte, 1..255, as the service view
 // shows it. The designed 1..15 alone would "repair" the factory 100 at every read and write the
 // whole configuration back each time.
-void Check_Map_Period(int32_t& field)
+void Check_Map_Period(int32_t def, int32_t& field)
 {
-    const Control_State& u = Ctl("UpDown_CFG_Period_Save_Map");
+    const Editor_Range u = Editor("UpDown_CFG_Period_Save_Map");
     bool bad = false;
-    if (comm::state().Cap_Map_Save)
+    if (Controller().Cap_Map_Save)
         bad = field < 0 || field > 255 || (field & 0x0F) < std::max(u.Min, 1) || (field & 0x0F) > std::min(u.Max, 15) ||
               (field >> 4) < 1;
     else
         bad = field < std::max(u.Min, 1) || field > 255;
     if (bad) {
-        field = 100;
+        field = def;
         state().CFG_Errors_Flag = 1;
     }
 }
 
+const Counted_Name_List& Type_List_Of(const State& s, Type_List list)
+{
+    switch (list) {
+    case Type_List::RPM_Source: return s.RPM_Source_List;
+    case Type_List::Inject_Type: return s.Inject_Type_List;
+    default: return s.Lambda_Type_List;
+    }
+}
+
 } // namespace
+
+Limits_Hooks& Limits_Page_Hooks() { return Hooks; }
 
 void Check_CFG_Range()
 {
     State& s = state();
     Configuration_Class& c = s.Configuration;
     s.CFG_Errors_Flag = 0;
-    const int32_t fw = comm::state().Firmware_Version;
+    const int32_t fw = Controller().Firmware_Version;
     const bool gate = fw > 204 || (fw >= 155 && fw <= 199);
 
-    struct Row {
-        int32_t C::*Field;
-        const char* UpDown;
-        int32_t Def;
-        bool Gated;
-    };
-    static const Row Rows_1[] = {
-        {&C::PG_Temper, "UpDown_CFG_PG_Temper", 30, false},
-        {&C::PG_Pressure, "UpDown_CFG_PG_Pressure", 6, false},
-        {&C::PG_RPM, "UpDown_CFG_PG_RPM", 600, false},
-        {&C::PG_Time, "UpDown_CFG_PG_Time", 20, false},
-        {&C::PG_Delay, "UpDown_CFG_PG_Delay", 5, true},
-        {&C::GP_Pressure, "UpDown_CFG_GP_Pressure", 5, false},
-        {&C::GP_Time, "UpDown_CFG_GP_Time", 10, false},
-        {&C::Inf_Diff_Press, "UpDown_CFG_Influence_DifferentPressure", 30, false},
-        {&C::Sup_Diff_Press, "UpDown_CFG_Support_DifferentPressure", 10, false},
-        {&C::Inf_Coll_Press_Big, "UpDown_CFG_Influence_CollectorPressure_Big", 20, true},
-        {&C::Inf_Coll_Press, "UpDown_CFG_Influence_CollectorPressure", 20, false},
-        {&C::Sup_Coll_Press, "UpDown_CFG_Support_CollectorPressure", 4, false},
-        {&C::Inf_Temp_Gas, "UpDown_CFG_Influence_TempGas", 10, false},
-        {&C::Sup_Temp_Gas, "UpDown_CFG_Support_TempGas", 40, false},
-        {&C::Inf_Lambda, "UpDown_CFG_Influence_Lambda", 0, false},
-        {&C::Sup_Lambda, "UpDown_CFG_Support_Lambda", 250, false},
-    };
-    for (const Row& r : Rows_1)
-        if (!r.Gated || gate)
-            Check_Field_Range(r.UpDown, r.Def, c.*r.Field);
-    Check_Field_Name(s.RPM_Source_List, 5, c.RPM_Source);
-    Check_Map_Period(c.Period_Save_Map);
-    Check_Field_Range("UpDown_CFG_SaveMap_TempVap", 50, c.SaveMap_TempVap);
-    Check_Field_Name(s.Inject_Type_List, 1, c.Inject_Type);
-    Check_Field_Range("UpDown_CFG_Inject_Range", 32, c.Inject_Range);
-    Check_Field_Range("UpDown_CFG_Petrol_Filter", 1200, c.Petrol_Filter);
+    for (const Param_Desc& row : Parameter_Table()) {
+        switch (row.check) {
+        case Range_Check::None: break;
+        case Range_Check::Limits_Gated:
+            if (!gate)
+                break;
+            [[fallthrough]];
+        case Range_Check::Limits: {
+            int32_t v = row.field.Get_Int(c);
+            Check_Field_Range(Up_Down(row.editor).c_str(), row.def, v);
+            row.field.Set_Int(c, v);
+            break;
+        }
+        case Range_Check::Map_Period: {
+            int32_t v = row.field.Get_Int(c);
+            Check_Map_Period(row.def, v);
+            row.field.Set_Int(c, v);
+            break;
+        }
+        case Range_Check::Type_Name: {
+            std::string name = row.field.Get_Text(c);
+            Check_Field_Name(Type_List_Of(s, row.type_list), row.check_index, name);
+            row.field.Set_Text(c, name);
+            break;
+        }
+        }
+    }
 
     struct Timing {
         const char* Type;
@@ -294,12 +323,11 @@ void Check_CFG_Range()
             }
         }
     }
-    Check_Field_Range("UpDown_CFG_Pressure_1_Bar", 1315, c.Pressure_1_Bar);
-    Check_Field_Name(s.Lambda_Type_List, 1, c.Liambda_Type);
     if (c.Level_Type == "Error") {
         s.CFG_Errors_Flag = 1;
         c.Level_Type = Level_Type_Name(1);
-        Ctl("ComboBox_CFG_Level_Type").Text = c.Level_Type;
+        if (Hooks.Show_Level_Type)
+            Hooks.Show_Level_Type(c.Level_Type);
         Apply_Level_Record(1);
     }
     // The repaired values go back to the controller by themselves; the fitter is told, so that a

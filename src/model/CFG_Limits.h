@@ -3,11 +3,33 @@
 // the influence factors bounded by their supports (an influence travels as one byte relative to
 // its coded support).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/Configuration_Class.h"
 
 namespace configuration {
+
+// An up-down editor of the page as the limits see it.
+struct Editor_Range {
+    int32_t Min = 0;
+    int32_t Max = 0;
+    int32_t Position = 0;
+};
+
+// The page work the limits and the range check set off; the program binds them to the page's
+// logic. Unbound, an editor has no range to check against and nothing is shown.
+struct Limits_Hooks {
+    std::function<Editor_Range(std::string_view updown)> Editor;
+    std::function<void(std::string_view updown, int32_t min, int32_t max)> Set_Editor_Range;
+    std::function<void(std::string_view editor, int32_t raw)> Show_Editor;
+    std::function<void()> Mark_CFG_Changes;
+    std::function<void(uint8_t letter)> Request_Transmit;
+    // The level-type box shows the type a repaired configuration took.
+    std::function<void(const std::string& level_type)> Show_Level_Type;
+};
+Limits_Hooks& Limits_Page_Hooks();
 
 // Repairs a received configuration: every checked number outside its editor's current limits
 // takes its factory default, "Error" type names take their list's default, and CFG_Errors_Flag

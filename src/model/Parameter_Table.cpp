@@ -1,6 +1,5 @@
 #include "model/Parameter_Table.h"
 
-#include "link/Link_State.h"
 #include "core/Param_File.h"
 
 #include <algorithm>
@@ -18,9 +17,21 @@ using S = Block_Slot;
 
 const std::string Empty_Text;
 
-int32_t Period_Save_Map_Default(const C&) { return comm::state().Cap_Map_Save ? 242 : 100; }
-int32_t Supp_Lambda_Default(const C&) { return comm::state().Power_Input_Flag ? 1400 : 250; }
-int32_t Infl_Lambda_Default(const C&) { return comm::state().Power_Input_Flag ? 50 : 0; }
+Table_Hooks Hooks;
+
+int32_t Period_Save_Map_Default(const C&) { return Controller().Cap_Map_Save ? 242 : 100; }
+int32_t Supp_Lambda_Default(const C&) { return Controller().Power_Input ? 1400 : 250; }
+int32_t Infl_Lambda_Default(const C&) { return Controller().Power_Input ? 50 : 0; }
+
+// Change-mark references that differ from the factory default: the newer firmware counts the
+// injector timing in finer units, and methane runs with other influences.
+int32_t Inject_Start_Mark(const C&) { return 5000; }
+int32_t Inject_Duty_Mark(const C&) { return Controller().Firmware_Version < 400 ? 280 : 560; }
+int32_t Inject_Period_Mark(const C&) { return Controller().Firmware_Version < 400 ? 140 : 1120; }
+int32_t Infl_CollPress_Mark(const C& c) { return c.LPG_on ? 20 : 0; }
+int32_t Infl_TempGas_B_Mark(const C& c) { return c.LPG_on ? 5 : 20; }
+int32_t Infl_TempGas_S_Mark(const C& c) { return c.LPG_on ? 10 : 20; }
+int32_t Infl_Lambda_Mark(const C&) { return 50; }
 
 // Rows with a key are in the order the car file writes them; rows without a key follow.
 const Param_Desc Rows[] = {
@@ -31,53 +42,53 @@ const Param_Desc Rows[] = {
     {.name = "Work_Gas", .field = &C::Work_Gas, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def = 0},
     {.name = "Work_Petrol", .field = &C::Work_Petrol, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def = 0},
 
-    {.name = "PG_Temper", .field = &C::PG_Temper, .group = G::PG, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 5, .max = 110, .step = 5, .letter = 'A', .block = {{{.letter = 'A', .codec = B::Temperature}}}, .editor = "PG_Temper", .option_group = 1, .edit_letter = 65},
-    {.name = "PG_Pressure", .field = &C::PG_Pressure, .group = G::PG, .default_set = D::Factory, .def = 6, .has_limits = true, .min = 2, .max = 16, .scale = 10, .letter = 'B', .block = {{{.letter = 'B', .codec = B::Pressure}}}, .editor = "PG_Pressure", .option_group = 1, .edit_letter = 66},
-    {.name = "PG_RPM", .field = &C::PG_RPM, .group = G::PG, .default_set = D::Factory, .def = 600, .has_limits = true, .min = 600, .max = 8000, .step = 100, .letter = 'C', .block = {{{.letter = 'C', .codec = B::RPM_Period}}}, .editor = "PG_RPM", .option_group = 1, .edit_letter = 67},
-    {.name = "PG_Time", .field = &C::PG_Time, .group = G::PG, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 50, .scale = 10, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P1, .codec = B::Time_128}}}, .editor = "PG_Time", .option_group = 1, .edit_letter = 82},
-    {.name = "PG_Delay", .field = &C::PG_Delay, .group = G::PG, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 5, .max = 60, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P1, .codec = B::Time_128}}}, .editor = "PG_Delay", .option_group = 1, .edit_letter = 92},
+    {.name = "PG_Temper", .field = &C::PG_Temper, .group = G::PG, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 5, .max = 110, .step = 5, .letter = 'A', .block = {{{.letter = 'A', .codec = B::Temperature}}}, .editor = "PG_Temper", .option_group = 1, .edit_letter = 65, .check = Range_Check::Limits},
+    {.name = "PG_Pressure", .field = &C::PG_Pressure, .group = G::PG, .default_set = D::Factory, .def = 6, .has_limits = true, .min = 2, .max = 16, .scale = 10, .letter = 'B', .block = {{{.letter = 'B', .codec = B::Pressure}}}, .editor = "PG_Pressure", .option_group = 1, .edit_letter = 66, .check = Range_Check::Limits},
+    {.name = "PG_RPM", .field = &C::PG_RPM, .group = G::PG, .default_set = D::Factory, .def = 600, .has_limits = true, .min = 600, .max = 8000, .step = 100, .letter = 'C', .block = {{{.letter = 'C', .codec = B::RPM_Period}}}, .editor = "PG_RPM", .option_group = 1, .edit_letter = 67, .check = Range_Check::Limits},
+    {.name = "PG_Time", .field = &C::PG_Time, .group = G::PG, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 50, .scale = 10, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P1, .codec = B::Time_128}}}, .editor = "PG_Time", .option_group = 1, .edit_letter = 82, .check = Range_Check::Limits},
+    {.name = "PG_Delay", .field = &C::PG_Delay, .group = G::PG, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 5, .max = 60, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P1, .codec = B::Time_128}}}, .editor = "PG_Delay", .option_group = 1, .edit_letter = 92, .check = Range_Check::Limits_Gated},
     {.name = "PG_Preheating", .field = &C::PG_Preheating, .group = G::PG, .remark_suffix = " < 5", .default_set = D::Factory, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x80}}}},
 
     {.name = "GP_Buzzer", .field = &C::GP_Buzzer, .group = G::GP, .default_set = D::Factory, .def = 1, .letter = 'T', .block = {{{.letter = 'T', .slot = S::P1, .codec = B::Flag, .mask = 0x80}}}},
-    {.name = "GP_Pressure", .field = &C::GP_Pressure, .group = G::GP, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 1, .max = 15, .scale = 10, .letter = 'D', .block = {{{.letter = 'D', .codec = B::Pressure}}}, .editor = "GP_Pressure", .option_group = 2, .edit_letter = 66},
-    {.name = "GP_Time", .field = &C::GP_Time, .group = G::GP, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 5, .max = 50, .scale = 10, .letter = 'E', .block = {{{.letter = 'E', .slot = S::P1, .codec = B::Byte}}}, .editor = "GP_Time", .option_group = 2, .edit_letter = 69},
+    {.name = "GP_Pressure", .field = &C::GP_Pressure, .group = G::GP, .default_set = D::Factory, .def = 5, .has_limits = true, .min = 1, .max = 15, .scale = 10, .letter = 'D', .block = {{{.letter = 'D', .codec = B::Pressure}}}, .editor = "GP_Pressure", .option_group = 2, .edit_letter = 66, .check = Range_Check::Limits},
+    {.name = "GP_Time", .field = &C::GP_Time, .group = G::GP, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 5, .max = 50, .scale = 10, .letter = 'E', .block = {{{.letter = 'E', .slot = S::P1, .codec = B::Byte}}}, .editor = "GP_Time", .option_group = 2, .edit_letter = 69, .check = Range_Check::Limits},
     {.name = "GP_RPM_Temp", .field = &C::GP_RPM_Temp, .group = G::GP, .default_set = D::Factory, .def = 0, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x01, .read_from = -1}}}},
     {.name = "GP_RPM_Petrol", .field = &C::GP_RPM_Petrol, .group = G::GP, .default_set = D::Factory, .def = 5000, .has_limits = true, .min = 3000, .max = 7000, .step = 100, .letter = 130, .editor = "GP_RPM_Petrol", .option_group = 3, .edit_letter = 130},
     {.name = "GP_RPM_Gas", .field = &C::GP_RPM_Gas, .group = G::GP, .default_set = D::Factory, .def = 4500, .has_limits = true, .min = 2000, .max = 6000, .step = 100, .letter = 131, .editor = "GP_RPM_Gas", .option_group = 3, .edit_letter = 130},
 
-    {.name = "Inf_Diff_Press", .field = &C::Inf_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = 'L', .block = {{{.letter = 'L', .slot = S::P1, .codec = B::Influence_Press, .support = &C::Sup_Diff_Press}}}, .editor = "Influence_DifferentPressure", .option_group = 13, .edit_letter = 76},
-    {.name = "Sup_Diff_Press", .field = &C::Sup_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 25, .scale = 10, .letter = 'K', .block = {{{.letter = 'K', .slot = S::P1, .codec = B::Byte}}}, .editor = "Support_DifferentPressure", .option_group = 13, .edit_letter = 75},
-    {.name = "Inf_Coll_Press_Big", .field = &C::Inf_Coll_Press_Big, .group = G::Influence, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = '^', .block = {{{.letter = '^', .slot = S::P1, .codec = B::Influence_Press, .support = &C::Sup_Coll_Press}}}, .editor = "Influence_CollectorPressure_Big", .option_group = 13, .edit_letter = 77},
-    {.name = "Inf_Coll_Press", .field = &C::Inf_Coll_Press, .group = G::Influence, .remark_key = "Inf_Coll_Press_Small_Rem", .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 'M', .block = {{{.letter = 'M', .slot = S::P1, .codec = B::Influence_Press_Signed, .support = &C::Sup_Coll_Press}}}, .editor = "Influence_CollectorPressure", .option_group = 13, .edit_letter = 77},
-    {.name = "Sup_Coll_Press", .field = &C::Sup_Coll_Press, .group = G::Influence, .default_set = D::Factory, .def = 4, .has_limits = true, .min = 1, .max = 25, .scale = 10, .letter = ']', .block = {{{.letter = 'K', .slot = S::P2, .codec = B::Byte, .read_below = 205}, {.letter = ']', .codec = B::Pressure, .read_from = 205}}}, .editor = "Support_CollectorPressure", .option_group = 13, .edit_letter = 75},
-    {.name = "Inf_Temp_Gas", .field = &C::Inf_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = 'N', .block = {{{.letter = 'N', .slot = S::P1, .codec = B::Influence_Temp, .support = &C::Sup_Temp_Gas}}}, .editor = "Influence_TempGas", .option_group = 13, .edit_letter = 78},
-    {.name = "Sup_Temp_Gas", .field = &C::Sup_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 10, .max = 150, .letter = 'O', .block = {{{.letter = 'O', .slot = S::P1, .codec = B::Byte}}}, .editor = "Support_TempGas", .option_group = 13, .edit_letter = 79},
-    {.name = "Inf_Lambda", .field = &C::Inf_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 0, .has_limits = true, .min = 0, .max = 50, .scale = 100, .letter = 'Q', .block = {{{.letter = 'Q', .slot = S::P1, .codec = B::Lambda_Influence, .support = &C::Sup_Lambda}}}, .editor = "Influence_Lambda", .option_group = 13, .edit_letter = 81},
-    {.name = "Sup_Lambda", .field = &C::Sup_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 250, .has_limits = true, .min = 10, .max = 500, .step = 5, .letter = 'P', .block = {{{.letter = 'P', .slot = S::P2, .codec = B::Half}}}, .editor = "Support_Lambda", .option_group = 13, .edit_letter = 80},
+    {.name = "Inf_Diff_Press", .field = &C::Inf_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 30, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = 'L', .block = {{{.letter = 'L', .slot = S::P1, .codec = B::Influence_Press, .support = &C::Sup_Diff_Press}}}, .editor = "Influence_DifferentPressure", .option_group = 13, .edit_letter = 76, .check = Range_Check::Limits},
+    {.name = "Sup_Diff_Press", .field = &C::Sup_Diff_Press, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 25, .scale = 10, .letter = 'K', .block = {{{.letter = 'K', .slot = S::P1, .codec = B::Byte}}}, .editor = "Support_DifferentPressure", .option_group = 13, .edit_letter = 75, .check = Range_Check::Limits},
+    {.name = "Inf_Coll_Press_Big", .field = &C::Inf_Coll_Press_Big, .group = G::Influence, .default_set = D::Factory, .def = 20, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = '^', .block = {{{.letter = '^', .slot = S::P1, .codec = B::Influence_Press, .support = &C::Sup_Coll_Press}}}, .editor = "Influence_CollectorPressure_Big", .option_group = 13, .edit_letter = 77, .check = Range_Check::Limits_Gated},
+    {.name = "Inf_Coll_Press", .field = &C::Inf_Coll_Press, .group = G::Influence, .remark_key = "Inf_Coll_Press_Small_Rem", .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 'M', .block = {{{.letter = 'M', .slot = S::P1, .codec = B::Influence_Press_Signed, .support = &C::Sup_Coll_Press}}}, .editor = "Influence_CollectorPressure", .option_group = 13, .edit_letter = 77, .check = Range_Check::Limits},
+    {.name = "Sup_Coll_Press", .field = &C::Sup_Coll_Press, .group = G::Influence, .default_set = D::Factory, .def = 4, .has_limits = true, .min = 1, .max = 25, .scale = 10, .letter = ']', .block = {{{.letter = 'K', .slot = S::P2, .codec = B::Byte, .read_below = 205}, {.letter = ']', .codec = B::Pressure, .read_from = 205}}}, .editor = "Support_CollectorPressure", .option_group = 13, .edit_letter = 75, .check = Range_Check::Limits},
+    {.name = "Inf_Temp_Gas", .field = &C::Inf_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 0, .max = 100, .step = 5, .scale = 100, .letter = 'N', .block = {{{.letter = 'N', .slot = S::P1, .codec = B::Influence_Temp, .support = &C::Sup_Temp_Gas}}}, .editor = "Influence_TempGas", .option_group = 13, .edit_letter = 78, .check = Range_Check::Limits},
+    {.name = "Sup_Temp_Gas", .field = &C::Sup_Temp_Gas, .group = G::Influence, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 10, .max = 150, .letter = 'O', .block = {{{.letter = 'O', .slot = S::P1, .codec = B::Byte}}}, .editor = "Support_TempGas", .option_group = 13, .edit_letter = 79, .check = Range_Check::Limits},
+    {.name = "Inf_Lambda", .field = &C::Inf_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 0, .has_limits = true, .min = 0, .max = 50, .scale = 100, .letter = 'Q', .block = {{{.letter = 'Q', .slot = S::P1, .codec = B::Lambda_Influence, .support = &C::Sup_Lambda}}}, .editor = "Influence_Lambda", .option_group = 13, .edit_letter = 81, .check = Range_Check::Limits},
+    {.name = "Sup_Lambda", .field = &C::Sup_Lambda, .group = G::Influence, .default_set = D::Factory, .def = 250, .has_limits = true, .min = 10, .max = 500, .step = 5, .letter = 'P', .block = {{{.letter = 'P', .slot = S::P2, .codec = B::Half}}}, .editor = "Support_Lambda", .option_group = 13, .edit_letter = 80, .check = Range_Check::Limits},
 
-    {.name = "RPM_Source", .field = &C::RPM_Source, .group = G::Options, .rule = R::List_Name, .type_list = Type_List::RPM_Source, .default_set = D::Factory, .def_text = "1:5", .letter = 'E', .block = {{{.letter = 'E', .slot = S::P2, .codec = B::List_Index}}}},
+    {.name = "RPM_Source", .field = &C::RPM_Source, .group = G::Options, .rule = R::List_Name, .type_list = Type_List::RPM_Source, .default_set = D::Factory, .def_text = "1:5", .letter = 'E', .block = {{{.letter = 'E', .slot = S::P2, .codec = B::List_Index}}}, .check = Range_Check::Type_Name, .check_index = 5},
     {.name = "Check_Sensors", .field = &C::Check_Sensors, .group = G::Options, .default_set = D::Factory, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x08}}}},
     {.name = "Sensor_OFF", .field = &C::Sensor_OFF, .group = G::Options, .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x10}}}},
     {.name = "Save_Map", .field = &C::Save_Map, .group = G::Options, .default_set = D::Factory, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x02}}}},
-    {.name = "Period_Save_Map", .field = &C::Period_Save_Map, .group = G::Options, .default_set = D::Factory, .def = 100, .def_fn = Period_Save_Map_Default, .has_limits = true, .min = 1, .max = 15, .letter = 'O', .block = {{{.letter = 'O', .slot = S::P2, .codec = B::Byte}}}, .editor = "Period_Save_Map", .option_group = 6, .edit_letter = 79},
-    {.name = "SaveMap_TempVap", .field = &C::SaveMap_TempVap, .group = G::Options, .default_set = D::Factory, .def = 50, .has_limits = true, .min = 20, .max = 150, .letter = '[', .block = {{{.letter = '[', .codec = B::Temperature}}}, .editor = "SaveMap_TempVap", .option_group = 6, .edit_letter = 91},
+    {.name = "Period_Save_Map", .field = &C::Period_Save_Map, .group = G::Options, .default_set = D::Factory, .def = 100, .def_fn = Period_Save_Map_Default, .has_limits = true, .min = 1, .max = 15, .letter = 'O', .block = {{{.letter = 'O', .slot = S::P2, .codec = B::Byte}}}, .editor = "Period_Save_Map", .option_group = 6, .edit_letter = 79, .check = Range_Check::Map_Period},
+    {.name = "SaveMap_TempVap", .field = &C::SaveMap_TempVap, .group = G::Options, .default_set = D::Factory, .def = 50, .has_limits = true, .min = 20, .max = 150, .letter = '[', .block = {{{.letter = '[', .codec = B::Temperature}}}, .editor = "SaveMap_TempVap", .option_group = 6, .edit_letter = 91, .check = Range_Check::Limits},
 
     {.name = "Polarity_Pulse", .field = &C::Polarity_Pulse, .group = G::Petrol_Inject, .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x40}}}},
     {.name = "MonoInject", .field = &C::MonoInject, .group = G::Petrol_Inject, .remark_key = "MonoInjection_Rem", .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x04}}}},
     {.name = "NoSequentInject", .field = &C::NoSequentInject, .group = G::Petrol_Inject, .remark_key = "NoSequentInjection_Rem", .default_set = D::Factory, .def = 0, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x20}}}},
 
-    {.name = "Inject_Type", .field = &C::Inject_Type, .group = G::Injection, .rule = R::List_Name, .type_list = Type_List::Inject_Type, .default_set = D::Type_Fields, .def_text = "VALTEK 3 Om", .letter = 'F', .block = {{{.letter = 'F', .slot = S::P1, .codec = B::List_Index}}}},
+    {.name = "Inject_Type", .field = &C::Inject_Type, .group = G::Injection, .rule = R::List_Name, .type_list = Type_List::Inject_Type, .default_set = D::Type_Fields, .def_text = "VALTEK 3 Om", .letter = 'F', .block = {{{.letter = 'F', .slot = S::P1, .codec = B::List_Index}}}, .check = Range_Check::Type_Name, .check_index = 1},
     {.name = "Inject_Num", .field = &C::Inject_Num, .group = G::Injection, .rule = R::Inject_Num, .default_set = D::Type_Fields, .def = 6, .has_limits = true, .min = 4, .max = 8, .letter = 'F', .block = {{{.letter = 'F', .slot = S::P2, .codec = B::Inject_Num}}}, .editor = "Inject_Num", .option_group = 7, .edit_letter = 70},
-    {.name = "Inject_Range", .field = &C::Inject_Range, .group = G::Injection, .default_set = D::Factory, .def = 32, .has_limits = true, .min = 20, .max = 32, .letter = 'G', .block = {{{.letter = 'G', .codec = B::Word_Milli}}}, .editor = "Inject_Range", .option_group = 7, .edit_letter = 71},
+    {.name = "Inject_Range", .field = &C::Inject_Range, .group = G::Injection, .default_set = D::Factory, .def = 32, .has_limits = true, .min = 20, .max = 32, .letter = 'G', .block = {{{.letter = 'G', .codec = B::Word_Milli}}}, .editor = "Inject_Range", .option_group = 7, .edit_letter = 71, .check = Range_Check::Limits},
     // The timing follows the injector type (Apply_Inject_Type); only "ANOTHER" has defaults.
-    {.name = "Inject_Start", .field = &C::Inject_Start, .group = G::Injection, .has_limits = true, .min = 0, .max = 32767, .step = 100, .letter = 'H', .block = {{{.letter = 'H', .codec = B::Word}}}, .editor = "Inject_Start", .option_group = 7, .edit_letter = 72},
-    {.name = "Inject_Duty", .field = &C::Inject_Duty, .group = G::Injection, .letter = 'I', .block = {{{.letter = 'I', .codec = B::Word}}}, .editor = "Inject_PWM_DutyCycle", .option_group = 7, .edit_letter = 73},
-    {.name = "Inject_Period", .field = &C::Inject_Period, .group = G::Injection, .has_limits = true, .min = 1, .max = 32000, .letter = 'J', .block = {{{.letter = 'J', .codec = B::Word}}}, .editor = "Inject_PWM_Freq", .option_group = 7, .edit_letter = 73},
+    {.name = "Inject_Start", .field = &C::Inject_Start, .group = G::Injection, .has_limits = true, .min = 0, .max = 32767, .step = 100, .letter = 'H', .block = {{{.letter = 'H', .codec = B::Word}}}, .editor = "Inject_Start", .option_group = 7, .edit_letter = 72, .mark_fn = Inject_Start_Mark},
+    {.name = "Inject_Duty", .field = &C::Inject_Duty, .group = G::Injection, .letter = 'I', .block = {{{.letter = 'I', .codec = B::Word}}}, .editor = "Inject_PWM_DutyCycle", .option_group = 7, .edit_letter = 73, .mark_fn = Inject_Duty_Mark},
+    {.name = "Inject_Period", .field = &C::Inject_Period, .group = G::Injection, .has_limits = true, .min = 1, .max = 32000, .letter = 'J', .block = {{{.letter = 'J', .codec = B::Word}}}, .editor = "Inject_PWM_Freq", .option_group = 7, .edit_letter = 73, .mark_fn = Inject_Period_Mark},
     {.name = "Inject_Accelerator", .field = &C::Inject_Accelerator, .group = G::Injection, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 1, .max = 100, .letter = 'K', .editor = "Inject_PWM_Accelerator", .option_group = 7},
 
-    {.name = "Pressure_1_Bar", .field = &C::Pressure_1_Bar, .group = G::Pressure, .default_set = D::Factory, .def = 1315, .has_limits = true, .min = 500, .max = 3000, .step = 5, .scale = 1000, .letter = 'Z', .block = {{{.letter = 'Z', .codec = B::Word}}}, .editor = "Pressure_1_Bar", .option_group = 9, .edit_letter = 90},
+    {.name = "Pressure_1_Bar", .field = &C::Pressure_1_Bar, .group = G::Pressure, .default_set = D::Factory, .def = 1315, .has_limits = true, .min = 500, .max = 3000, .step = 5, .scale = 1000, .letter = 'Z', .block = {{{.letter = 'Z', .codec = B::Word}}}, .editor = "Pressure_1_Bar", .option_group = 9, .edit_letter = 90, .check = Range_Check::Limits},
 
-    {.name = "Liambda_Type", .field = &C::Liambda_Type, .group = G::Lambda, .rule = R::List_Name, .type_list = Type_List::Lambda_Type, .default_set = D::Type_Fields, .def_text = "0 - 1 V", .letter = 'P', .block = {{{.letter = 'P', .slot = S::P1, .codec = B::List_Index}}}},
+    {.name = "Liambda_Type", .field = &C::Liambda_Type, .group = G::Lambda, .rule = R::List_Name, .type_list = Type_List::Lambda_Type, .default_set = D::Type_Fields, .def_text = "0 - 1 V", .letter = 'P', .block = {{{.letter = 'P', .slot = S::P1, .codec = B::List_Index}}}, .check = Range_Check::Type_Name, .check_index = 1},
     {.name = "Liambda_Sensor", .field = &C::Liambda_Sensor, .group = G::Lambda, .default_set = D::Type_Fields, .def = 1, .letter = 'R', .block = {{{.letter = 'R', .slot = S::P2, .codec = B::Flag, .mask = 0x01}}}},
 
     // The level defaults are those of the "RESERVE" sensor record.
@@ -115,26 +126,26 @@ const Param_Desc Rows[] = {
     {.name = "RPM_CollPress_2", .field = &C::RPM_CollPress_2, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 800, .max = 7900, .step = 100, .letter = 135, .editor = "RPM_CollPress_2", .option_group = 14, .edit_letter = 134},
     {.name = "RPM_CollPress_3", .field = &C::RPM_CollPress_3, .group = G::Param, .default_set = D::Factory, .def = 3000, .has_limits = true, .min = 900, .max = 8000, .step = 100, .letter = 136, .editor = "RPM_CollPress_3", .option_group = 14, .edit_letter = 134},
     {.name = "Supp_CollPress", .field = &C::Supp_CollPress, .group = G::Param, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 1, .max = 250, .scale = 100, .letter = 137, .editor = "Supp_CollPress", .option_group = 14, .edit_letter = 137},
-    {.name = "Infl_CollPress_B0", .field = &C::Infl_CollPress_B0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 142, .editor = "Infl_CollPress_B0", .option_group = 14, .edit_letter = 142},
-    {.name = "Infl_CollPress_S0", .field = &C::Infl_CollPress_S0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 138, .editor = "Infl_CollPress_S0", .option_group = 14, .edit_letter = 138},
-    {.name = "Infl_CollPress_B1", .field = &C::Infl_CollPress_B1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 143, .editor = "Infl_CollPress_B1", .option_group = 14, .edit_letter = 143},
-    {.name = "Infl_CollPress_S1", .field = &C::Infl_CollPress_S1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 139, .editor = "Infl_CollPress_S1", .option_group = 14, .edit_letter = 139},
-    {.name = "Infl_CollPress_B2", .field = &C::Infl_CollPress_B2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 144, .editor = "Infl_CollPress_B2", .option_group = 14, .edit_letter = 144},
-    {.name = "Infl_CollPress_S2", .field = &C::Infl_CollPress_S2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 140, .editor = "Infl_CollPress_S2", .option_group = 14, .edit_letter = 140},
-    {.name = "Infl_CollPress_B3", .field = &C::Infl_CollPress_B3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 145, .editor = "Infl_CollPress_B3", .option_group = 14, .edit_letter = 145},
-    {.name = "Infl_CollPress_S3", .field = &C::Infl_CollPress_S3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 141, .editor = "Infl_CollPress_S3", .option_group = 14, .edit_letter = 141},
+    {.name = "Infl_CollPress_B0", .field = &C::Infl_CollPress_B0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 142, .editor = "Infl_CollPress_B0", .option_group = 14, .edit_letter = 142, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_S0", .field = &C::Infl_CollPress_S0, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 138, .editor = "Infl_CollPress_S0", .option_group = 14, .edit_letter = 138, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_B1", .field = &C::Infl_CollPress_B1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 143, .editor = "Infl_CollPress_B1", .option_group = 14, .edit_letter = 143, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_S1", .field = &C::Infl_CollPress_S1, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 139, .editor = "Infl_CollPress_S1", .option_group = 14, .edit_letter = 139, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_B2", .field = &C::Infl_CollPress_B2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 144, .editor = "Infl_CollPress_B2", .option_group = 14, .edit_letter = 144, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_S2", .field = &C::Infl_CollPress_S2, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 140, .editor = "Infl_CollPress_S2", .option_group = 14, .edit_letter = 140, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_B3", .field = &C::Infl_CollPress_B3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 145, .editor = "Infl_CollPress_B3", .option_group = 14, .edit_letter = 145, .mark_fn = Infl_CollPress_Mark},
+    {.name = "Infl_CollPress_S3", .field = &C::Infl_CollPress_S3, .group = G::Param, .default_set = D::Factory, .def = 20, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 141, .editor = "Infl_CollPress_S3", .option_group = 14, .edit_letter = 141, .mark_fn = Infl_CollPress_Mark},
     {.name = "Supp_DiffPress", .field = &C::Supp_DiffPress, .group = G::Param, .default_set = D::Factory, .def = 100, .has_limits = true, .min = 1, .max = 250, .scale = 100, .letter = 146, .editor = "Supp_DiffPress", .option_group = 15, .edit_letter = 146},
     {.name = "Infl_DiffPress_B", .field = &C::Infl_DiffPress_B, .group = G::Param, .default_set = D::Factory, .def = 30, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 148, .editor = "Infl_DiffPress_B", .option_group = 15, .edit_letter = 148},
     {.name = "Infl_DiffPress_S", .field = &C::Infl_DiffPress_S, .group = G::Param, .default_set = D::Factory, .def = 50, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 147, .editor = "Infl_DiffPress_S", .option_group = 15, .edit_letter = 147},
     {.name = "Supp_TempGas", .field = &C::Supp_TempGas, .group = G::Param, .default_set = D::Factory, .def = 40, .has_limits = true, .min = 1, .max = 155, .letter = 149, .editor = "Supp_TempGas", .option_group = 15, .edit_letter = 149},
-    {.name = "Infl_TempGas_B", .field = &C::Infl_TempGas_B, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 151, .editor = "Infl_TempGas_B", .option_group = 15, .edit_letter = 151},
-    {.name = "Infl_TempGas_S", .field = &C::Infl_TempGas_S, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 150, .editor = "Infl_TempGas_S", .option_group = 15, .edit_letter = 150},
+    {.name = "Infl_TempGas_B", .field = &C::Infl_TempGas_B, .group = G::Param, .default_set = D::Factory, .def = 5, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 151, .editor = "Infl_TempGas_B", .option_group = 15, .edit_letter = 151, .mark_fn = Infl_TempGas_B_Mark},
+    {.name = "Infl_TempGas_S", .field = &C::Infl_TempGas_S, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = -95, .max = 95, .step = 5, .scale = 100, .letter = 150, .editor = "Infl_TempGas_S", .option_group = 15, .edit_letter = 150, .mark_fn = Infl_TempGas_S_Mark},
     // The fifth input is engine power instead of lambda on some controllers: same field, other key.
     {.name = "Supp_Lambda", .field = &C::Supp_Lambda, .group = G::Param, .power_cfg_key = "Supp_Power", .default_set = D::Factory, .def = 250, .def_fn = Supp_Lambda_Default, .has_limits = true, .min = 10, .max = 2046, .step = 5, .letter = 152, .editor = "Supp_Lambda", .option_group = 15, .edit_letter = 152},
-    {.name = "Infl_Lambda", .field = &C::Infl_Lambda, .group = G::Param, .power_cfg_key = "Infl_Power", .default_set = D::Factory, .def = 0, .def_fn = Infl_Lambda_Default, .has_limits = true, .min = 0, .max = 95, .step = 5, .scale = 100, .letter = 153, .editor = "Infl_Lambda", .option_group = 15, .edit_letter = 153},
+    {.name = "Infl_Lambda", .field = &C::Infl_Lambda, .group = G::Param, .power_cfg_key = "Infl_Power", .default_set = D::Factory, .def = 0, .def_fn = Infl_Lambda_Default, .has_limits = true, .min = 0, .max = 95, .step = 5, .scale = 100, .letter = 153, .editor = "Infl_Lambda", .option_group = 15, .edit_letter = 153, .mark_fn = Infl_Lambda_Mark},
     {.name = "LPG_on", .field = &C::LPG_on, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag_Inverted, .mask = 0x04, .read_from = -1}}}},
     {.name = "CNG_Variator", .field = &C::CNG_Variator, .group = G::Param, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x08, .read_from = -1}}}},
-    {.name = "Petrol_Filter", .field = &C::Petrol_Filter, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 100, .max = 2500, .step = 100, .scale = 1000, .letter = 'Y', .block = {{{.letter = 'Y', .codec = B::Word}}}, .editor = "Petrol_Filter", .option_group = 5, .edit_letter = 89},
+    {.name = "Petrol_Filter", .field = &C::Petrol_Filter, .group = G::Param, .default_set = D::Factory, .def = 1200, .has_limits = true, .min = 100, .max = 2500, .step = 100, .scale = 1000, .letter = 'Y', .block = {{{.letter = 'Y', .codec = B::Word}}}, .editor = "Petrol_Filter", .option_group = 5, .edit_letter = 89, .check = Range_Check::Limits},
     {.name = "Petrol_Filter_ON", .field = &C::Petrol_Filter_ON, .group = G::Param, .default_set = D::Factory, .def = 1, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x10, .read_from = -1}}}},
     {.name = "Petrol_Pass_ON", .field = &C::Petrol_Pass_ON, .group = G::Param, .default_set = D::Factory, .def = 0, .letter = '\\', .block = {{{.letter = '\\', .slot = S::P2, .codec = B::Flag, .mask = 0x20, .read_from = -1}}}},
     {.name = "PG_Preheating_ms", .field = &C::PG_Preheating_ms, .group = G::Param, .default_set = D::Factory, .def = 10, .has_limits = true, .min = 3, .max = 32, .letter = 155, .editor = "PG_Preheating", .option_group = 1, .edit_letter = 155},
@@ -251,6 +262,10 @@ void Field_Ref::Set_Text(Configuration_Class& c, const std::string& value) const
         c.*text_ = value;
 }
 
+Table_Hooks& Parameter_Table_Hooks() { return Hooks; }
+
+Controller_Facts Controller() { return Hooks.Controller ? Hooks.Controller() : Controller_Facts{}; }
+
 std::span<const Param_Desc> Parameter_Table() { return Rows; }
 
 const Param_Desc* Find_Param(std::string_view name)
@@ -278,7 +293,7 @@ std::string Param_Cfg_Key(const Param_Desc& row)
 {
     if (row.group == Key_Group::None)
         return {};
-    if (row.power_cfg_key && comm::state().Power_Input_Flag)
+    if (row.power_cfg_key && Controller().Power_Input)
         return row.power_cfg_key;
     return row.cfg_key ? row.cfg_key : row.name;
 }
@@ -299,6 +314,19 @@ int32_t Param_Min(const Param_Desc& row, const Configuration_Class& c)
 int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c)
 {
     return row.max_fn ? row.max_fn(c) : row.max;
+}
+
+int32_t Param_Mark_Reference(const Param_Desc& row, const Configuration_Class& c)
+{
+    return row.mark_fn ? row.mark_fn(c) : row.def;
+}
+
+const Param_Desc* Find_Param_By_Editor(std::string_view editor)
+{
+    for (const Param_Desc& row : Rows)
+        if (row.editor && editor == row.editor)
+            return &row;
+    return nullptr;
 }
 
 void Apply_Defaults(Configuration_Class& c, Default_Set which)

@@ -8,6 +8,7 @@
 // .def = 6, .min = 2, .max = 16, .scale = 10, .decimals = 1, .letter = 66}.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -124,6 +125,15 @@ struct Block_Place {
     int16_t read_below = 0;     // ... and below this one (0: no upper bound)
 };
 
+// How a received configuration checks the field (Check_CFG_Range).
+enum class Range_Check : uint8_t {
+    None,
+    Limits,        // outside its editor's current Min..Max: the factory default (def)
+    Limits_Gated,  // the same, on firmware from 2.05 and on 1.55..1.99 only
+    Map_Period,    // the map-saving period's own rule (see Check_CFG_Range)
+    Type_Name,     // "Error": the element check_index of the row's type list
+};
+
 using Value_Fn = int32_t (*)(const Configuration_Class&);
 using Gate_Fn = bool (*)(int32_t firmware_version);
 using Display_Fn = std::string (*)(const Configuration_Class&, int32_t raw);
@@ -178,7 +188,27 @@ struct Param_Desc {
     const char* editor = nullptr;
     uint8_t option_group = 0;
     uint8_t edit_letter = 0;
+
+    // Range check of a received configuration, and the list element a bad type name takes.
+    Range_Check check = Range_Check::None;
+    uint8_t check_index = 0;
+    // The change mark's reference where it is not def (it follows the gas kind or the firmware).
+    Value_Fn mark_fn = nullptr;
 };
+
+// What the table's rules read about the connected controller. The link keeps it; the program binds
+// the hook. Unbound, the values are those of a controller not identified yet.
+struct Controller_Facts {
+    int32_t Firmware_Version = 0;
+    bool Power_Input = true;
+    bool Cap_Map_Save = false;
+    double Pressure_Factor = 1.0;
+};
+struct Table_Hooks {
+    std::function<Controller_Facts()> Controller;
+};
+Table_Hooks& Parameter_Table_Hooks();
+Controller_Facts Controller();
 
 // All rows; rows with a key are in the order the car file writes them.
 std::span<const Param_Desc> Parameter_Table();
@@ -195,6 +225,10 @@ std::string Param_Remark_Key(const Param_Desc& row);
 // The row's current minimum / maximum (min_fn / max_fn when given).
 int32_t Param_Min(const Param_Desc& row, const Configuration_Class& c);
 int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c);
+// The value the change mark compares the field with (mark_fn when given, else def).
+int32_t Param_Mark_Reference(const Param_Desc& row, const Configuration_Class& c);
+// Row of an editor name (the "PG_Temper" of "UpDown_CFG_PG_Temper"), or nullptr.
+const Param_Desc* Find_Param_By_Editor(std::string_view editor);
 
 // Sets every row of the given defaulting routine to its default.
 void Apply_Defaults(Configuration_Class& c, Default_Set which);

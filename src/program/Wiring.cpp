@@ -2,6 +2,12 @@
 // first, then the model, the link, the page logic and last the windows.
 #include "program/Wiring.h"
 
+#include "link/Link_State.h"
+#include "model/CFG_Limits.h"
+#include "model/Parameter_Table.h"
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Show.h"
+
 namespace program {
 
 namespace {
@@ -10,8 +16,26 @@ void Wire_Core()
 {
 }
 
+// What the parameter table reads of the identified controller.
+configuration::Controller_Facts Controller_Facts()
+{
+    const comm::State& l = comm::state();
+    return {.Firmware_Version = l.Firmware_Version,
+            .Power_Input = l.Power_Input_Flag != 0,
+            .Cap_Map_Save = l.Cap_Map_Save != 0,
+            .Pressure_Factor = l.Pressure_Factor};
+}
+
 void Wire_Model()
 {
+    configuration::Parameter_Table_Hooks().Controller = Controller_Facts;
+    configuration::Limits_Hooks& limits = configuration::Limits_Page_Hooks();
+    limits.Editor = configuration::Editor_Range_Of;
+    limits.Set_Editor_Range = configuration::Set_Editor_Range;
+    limits.Show_Editor = configuration::Show_Editor;
+    limits.Mark_CFG_Changes = configuration::Mark_CFG_Changes;
+    limits.Request_Transmit = configuration::CFG_Request_Transmit;
+    limits.Show_Level_Type = configuration::Show_Level_Type;
 }
 
 void Wire_Link()

@@ -604,6 +604,21 @@ void Set_Position(std::string_view updown, int32_t position)
     u.Position = std::clamp(position, u.Min, std::max(u.Min, u.Max));
 }
 
+Editor_Range Editor_Range_Of(std::string_view updown)
+{
+    const Control_State& u = Ctl(updown);
+    return {u.Min, u.Max, u.Position};
+}
+
+void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max)
+{
+    Control_State& u = Ctl(updown);
+    u.Min = min;
+    u.Max = max;
+}
+
+void Show_Level_Type(const std::string& level_type) { Ctl("ComboBox_CFG_Level_Type").Text = level_type; }
+
 // ---- Editors ----
 
 const std::vector<Editor_Desc>& CFG_Editors()

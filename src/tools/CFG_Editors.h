@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/CFG_Limits.h"
+
 namespace configuration {
 
 struct Param_Desc;
@@ -73,6 +75,12 @@ bool Ctl_Enabled(std::string_view name);
 const std::map<std::string, Control_State, std::less<>>& All_Controls();
 // Sets an up-down's position kept within its Min..Max, as the control does.
 void Set_Position(std::string_view updown, int32_t position);
+// An up-down's range and position, and a new range (the position is left as it is): what the
+// limits of the model ask of the page.
+Editor_Range Editor_Range_Of(std::string_view updown);
+void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max);
+// The level-type box shows a type the model chose.
+void Show_Level_Type(const std::string& level_type);
 
 // ---- Editors ----
 

@@ -4,6 +4,7 @@
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Firmware_Features.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
@@ -20,6 +21,20 @@ namespace {
 Configuration_Class& Cfg() { return state().Configuration; }
 
 void Show(const char* editor, int32_t raw) { Show_Editor(editor, raw); }
+
+// An editor shows the field the parameter table gives it.
+void Show_Field(const char* editor)
+{
+    if (const Param_Desc* row = Find_Param_By_Editor(editor))
+        Show_Editor(editor, row->field.Get_Int(Cfg()));
+}
+
+// The field holds the value its change mark compares with.
+bool At_Reference(const char* name)
+{
+    const Param_Desc* row = Find_Param(name);
+    return row && row->field.Get_Int(Cfg()) == Param_Mark_Reference(*row, Cfg());
+}
 
 void Check(const std::string& name, bool on) { Ctl("CheckBox_CFG_" + name).Checked = on; }
 void Radio(const std::string& name, bool on) { Ctl("RadioButton_CFG_" + name).Checked = on; }
@@ -108,30 +123,30 @@ void Show_CFG()
     Configuration_Class& c = Cfg();
     Show_About_Fields();
 
-    Show("PG_Temper", c.PG_Temper);
-    Show("PG_Pressure", c.PG_Pressure);
-    Show("PG_RPM", c.PG_RPM);
-    Show("PG_Time", c.PG_Time);
-    Show("PG_Delay", c.PG_Delay);
+    Show_Field("PG_Temper");
+    Show_Field("PG_Pressure");
+    Show_Field("PG_RPM");
+    Show_Field("PG_Time");
+    Show_Field("PG_Delay");
     Flag_Shown(c.PG_Preheating, "PG_Preheating", "Label_CFG_PG_Preheating");
     Enable_Preheating_Editors(c.PG_Preheating != 0 && Enabled("Label_CFG_PG_Preheating"));
 
     Check("GP_Buzzer", c.GP_Buzzer);
-    Show("GP_Pressure", c.GP_Pressure);
-    Show("GP_Time", c.GP_Time);
+    Show_Field("GP_Pressure");
+    Show_Field("GP_Time");
 
-    Show("Influence_DifferentPressure", c.Inf_Diff_Press);
-    Show("Support_DifferentPressure", c.Sup_Diff_Press);
+    Show_Field("Influence_DifferentPressure");
+    Show_Field("Support_DifferentPressure");
     CFG_Limit_Inf_Diff_Press();
-    Show("Influence_CollectorPressure_Big", c.Inf_Coll_Press_Big);
-    Show("Influence_CollectorPressure", c.Inf_Coll_Press);
-    Show("Support_CollectorPressure", c.Sup_Coll_Press);
+    Show_Field("Influence_CollectorPressure_Big");
+    Show_Field("Influence_CollectorPressure");
+    Show_Field("Support_CollectorPressure");
     CFG_Limit_Inf_Coll_Press();
     CFG_Limit_Inf_Coll_Press_Big();
-    Show("Influence_TempGas", c.Inf_Temp_Gas);
-    Show("Support_TempGas", c.Sup_Temp_Gas);
-    Show("Influence_Lambda", c.Inf_Lambda);
-    Show("Support_Lambda", c.Sup_Lambda);
+    Show_Field("Influence_TempGas");
+    Show_Field("Support_TempGas");
+    Show_Field("Influence_Lambda");
+    Show_Field("Support_Lambda");
 
     Radio("Check_Sensors1", c.Check_Sensors);
     Radio("Check_Sensors2", !c.Check_Sensors);
@@ -151,11 +166,11 @@ void Show_CFG()
         } else {
             period.Increment = 10;
             period.Max = 255;
-            Show("Period_Save_Map", c.Period_Save_Map);
+            Show_Field("Period_Save_Map");
         }
     }
 
-    Show("SaveMap_TempVap", c.SaveMap_TempVap);
+    Show_Field("SaveMap_TempVap");
     Combo("RPM_Source", c.RPM_Source);
 
     Check("Polarity_Plius", c.Polarity_Pulse);
@@ -166,15 +181,15 @@ void Show_CFG()
     Radio("SequentInjection", !c.NoSequentInject && !c.MonoInject);
 
     Combo("Inject_Type", c.Inject_Type);
-    Show("Inject_Num", c.Inject_Num);
-    Show("Inject_Range", c.Inject_Range);
+    Show_Field("Inject_Num");
+    Show_Field("Inject_Range");
 
-    Show("Pressure_1_Bar", c.Pressure_1_Bar);
+    Show_Field("Pressure_1_Bar");
     Check("Liambda_Sensor", c.Liambda_Sensor);
     Combo("Liambda_Type", c.Liambda_Type);
     Set_Lambda_Type();
     // The lambda supports are shown in volts of the type just set, not of the previous one.
-    Show("Support_Lambda", c.Sup_Lambda);
+    Show_Field("Support_Lambda");
 
     Combo("Level_Type", c.Level_Type);
     Check("Level_Invert", c.Level_Invert);
@@ -235,8 +250,8 @@ void Show_Car_Record()
 void CFG_Show_Parameters()
 {
     Configuration_Class& c = Cfg();
-    Show("RPM_Sensitiv", c.RPM_Sensitiv);
-    Show("RPM_Filter", c.RPM_Filter);
+    Show_Field("RPM_Sensitiv");
+    Show_Field("RPM_Filter");
     Check("RPM_AutoFilter", c.RPM_AutoFilter);
     if (Enabled("Label_CFG_RPM_AutoFilter") && Enabled("CheckBox_CFG_RPM_AutoFilter")) {
         for (const char* n : {"Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter"})
@@ -255,19 +270,19 @@ void CFG_Show_Parameters()
         sens.Increment = 50;
 
     Flag_Shown(c.GP_RPM_Temp, "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
-    Show("GP_RPM_Petrol", c.GP_RPM_Petrol);
-    Show("GP_RPM_Gas", c.GP_RPM_Gas);
+    Show_Field("GP_RPM_Petrol");
+    Show_Field("GP_RPM_Gas");
     {
         const bool on = Box_On("CheckBox_CFG_GP_RPM_Temp");
         Set_Enabled({"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol"}, on);
         Editor_Enabled("GP_RPM_Gas", on);
     }
 
-    Show("SaveMap_RPM_From", c.SaveMap_RPM_From);
-    Show("SaveMap_RPM_To", c.SaveMap_RPM_To);
-    Show("RPM_CollPress_1", c.RPM_CollPress_1);
-    Show("RPM_CollPress_2", c.RPM_CollPress_2);
-    Show("RPM_CollPress_3", c.RPM_CollPress_3);
+    Show_Field("SaveMap_RPM_From");
+    Show_Field("SaveMap_RPM_To");
+    Show_Field("RPM_CollPress_1");
+    Show_Field("RPM_CollPress_2");
+    Show_Field("RPM_CollPress_3");
     Ctl("Edit_CFG_RPM_CollPress_2L").Text = std::to_string(c.RPM_CollPress_1);
     Ctl("Edit_CFG_RPM_CollPress_3L").Text = std::to_string(c.RPM_CollPress_2);
     Ctl("Edit_CFG_RPM_CollPress_4R").Text = std::to_string(c.RPM_CollPress_3);
@@ -297,7 +312,7 @@ void CFG_Show_Parameters()
     if (Enabled("Label_CFG_Petrol_Filter_ON")) {
         Check("Petrol_Filter_ON", c.Petrol_Filter_ON);
         Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
-        Show("Petrol_Filter", c.Petrol_Filter);
+        Show_Field("Petrol_Filter");
     } else {
         c.Petrol_Filter_ON = 0;
         Check("Petrol_Filter_ON", false);
@@ -311,10 +326,10 @@ void CFG_Show_Parameters()
         Check("Petrol_Pass_ON", false);
     }
 
-    Show("PG_Preheating", c.PG_Preheating_ms);
-    Show("GP_TempVap", c.GP_TempVap);
+    Show_Field("PG_Preheating");
+    Show_Field("GP_TempVap");
     Flag_Shown(c.Inject_Auto, "Inject_Auto", "Label_CFG_Inject_Auto");
-    Show("Inject_Auto", c.Inject_AutoTempGas);
+    Show_Field("Inject_Auto");
     Flag_Shown(c.Auto_Corr_MAP, "Auto_Corr_Map", "Label_CFG_Auto_Corr_Map");
 
     Check("GP_Link", c.GP_Link);
@@ -322,33 +337,33 @@ void CFG_Show_Parameters()
     Check("Inject_PMC", c.Inject_PMC);
     Check("Inject_SC", c.Inject_SC);
     Check("Inject_Corr", c.Inject_Corr);
-    Show("Inject_Corr_Count", c.Inject_Corr_Count);
-    Show("Inject_Corr_Factor", c.Inject_Corr_Factor);
+    Show_Field("Inject_Corr_Count");
+    Show_Field("Inject_Corr_Factor");
     Editor_Enabled("Inject_Corr_Count", Box_On("CheckBox_CFG_Inject_Corr"));
     Editor_Enabled("Inject_Corr_Factor", Box_On("CheckBox_CFG_Inject_Corr"));
 
     Check("PG_GAS_Accident", c.PG_GAS_Accident);
     Check("MAZDA_ON_Inject", c.MAZDA_ON_Inject);
-    Show("MAZDA_Factor_Inject", c.MAZDA_Factor_Inject);
-    Show("GAS_Accident_Count", c.GAS_Accident_Count);
-    Show("GP_Pressure_High", c.GP_Pressure_High);
+    Show_Field("MAZDA_Factor_Inject");
+    Show_Field("GAS_Accident_Count");
+    Show_Field("GP_Pressure_High");
     Check("GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle_ON);
-    Show("GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle);
+    Show_Field("GP_RPM_Petrol_Idle");
     Check("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time_ON);
-    Show("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time);
-    Show("Petrol_Filter_Factor", c.Petrol_Filter_Factor);
+    Show_Field("GP_Cut_Off_Mode_Time");
+    Show_Field("Petrol_Filter_Factor");
     Check("PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
     Set_Enabled({"Edit_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_RPM_Petrol_Idle"}, Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
     Set_Enabled({"Edit_CFG_GP_Cut_Off_Mode_Time", "UpDown_CFG_GP_Cut_Off_Mode_Time"}, Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
 
     Ctl("ComboBox_CFG_PG_Yellow_Wire").Text =
         c.PG_Yellow_Wire == 1 || c.PG_Yellow_Wire == 2 || c.PG_Yellow_Wire == 4 ? std::to_string(c.PG_Yellow_Wire) : "Error";
-    Show("PG_YW_Delay", c.PG_YW_Delay);
-    Show("PG_YW_Impulse", c.PG_YW_Impulse);
+    Show_Field("PG_YW_Delay");
+    Show_Field("PG_YW_Impulse");
 
     Check("Enrichment_Petrol", c.Enrichment_Petrol_ON);
-    Show("Enrichment_Petrol_RPM", c.Enrichment_Petrol_RPM);
-    Show("Enrichment_Petrol_mls", c.Enrichment_Petrol_mls);
+    Show_Field("Enrichment_Petrol_RPM");
+    Show_Field("Enrichment_Petrol_mls");
     for (const char* e : {"Enrichment_Petrol_RPM", "Enrichment_Petrol_mls"})
         Editor_Enabled(e, c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
     Check("Level_DIN1", c.Level_DIN1);
@@ -361,151 +376,136 @@ void CFG_Show_Parameters()
     Check("BO_On", c.Blow_Off_Mode_ON);
     Check("BO_Valve_ON", c.Blow_Off_Valve_ON);
     Check("BO_Full_Group", c.Blow_Off_Full_Group_ON);
-    Show("BO_Press_High", c.Blow_Off_Press_High);
-    Show("BO_Press_Low", c.Blow_Off_Press_Low);
-    Show("BO_Gas_Pulse", c.Blow_Off_Gas_Pulse);
+    Show_Field("BO_Press_High");
+    Show_Field("BO_Press_Low");
+    Show_Field("BO_Gas_Pulse");
     Enable_Blow_Off_Editors(Box_On("CheckBox_CFG_BO_On"));
     Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
     period.Min = std::min(Ctl("UpDown_CFG_BO_Gas_Pulse").Position / 10 + 2 * c.Inject_Num, period.Max);
     if (period.Min >= period.Position)
         period.Position = period.Min;
-    Show("BO_Gas_Period", c.Blow_Off_Gas_Period);
+    Show_Field("BO_Gas_Period");
 
     Check("LANOS_ON_Inject", c.LANOS_ON_Inject);
-    Show("PG_Preheating_Temp", c.PG_Preheating_Temp);
+    Show_Field("PG_Preheating_Temp");
 }
 
 void CFG_Show_Supports()
 {
-    const Configuration_Class& c = Cfg();
-    Show("Supp_CollPress", c.Supp_CollPress);
-    Show("Supp_DiffPress", c.Supp_DiffPress);
-    Show("Supp_TempGas", c.Supp_TempGas);
-    Show("Supp_Lambda", c.Supp_Lambda);
+    Show_Field("Supp_CollPress");
+    Show_Field("Supp_DiffPress");
+    Show_Field("Supp_TempGas");
+    Show_Field("Supp_Lambda");
 }
 
 void CFG_Show_Influences()
 {
-    const Configuration_Class& c = Cfg();
     Show("Infl_CollPress", 20);
-    const int32_t values[] = {c.Infl_CollPress_S0, c.Infl_CollPress_S1, c.Infl_CollPress_S2, c.Infl_CollPress_S3,
-                              c.Infl_CollPress_B0, c.Infl_CollPress_B1, c.Infl_CollPress_B2, c.Infl_CollPress_B3,
-                              c.Infl_DiffPress_S,  c.Infl_DiffPress_B,  c.Infl_TempGas_S,   c.Infl_TempGas_B,
-                              c.Infl_Lambda};
-    const char* const names[] = {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
-                                 "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3",
-                                 "Infl_DiffPress_S",  "Infl_DiffPress_B",  "Infl_TempGas_S",   "Infl_TempGas_B",
-                                 "Infl_Lambda"};
-    for (size_t i = 0; i < std::size(names); ++i)
-        Show(names[i], values[i]);
+    for (const char* n : {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
+                          "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3",
+                          "Infl_DiffPress_S", "Infl_DiffPress_B", "Infl_TempGas_S", "Infl_TempGas_B", "Infl_Lambda"})
+        Show_Field(n);
 }
 
 void Mark_CFG_Changes()
 {
     if (shell::Settings().Skin_On)
         return;
-    const Configuration_Class& c = Cfg();
-    const bool lpg = c.LPG_on != 0;
-    const bool old_fw = comm::state().Firmware_Version < 400;
-
-    Mark("Edit_CFG_PG_Temper", true, c.PG_Temper == 30);
-    Mark("Edit_CFG_PG_Pressure", true, c.PG_Pressure == 6);
-    Mark("Edit_CFG_PG_RPM", true, c.PG_RPM == 600);
-    Mark("Edit_CFG_PG_Time", true, c.PG_Time == 20);
-    Mark("Edit_CFG_PG_Delay", true, c.PG_Delay == 5);
-    Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), c.PG_Preheating);
-    Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), c.PG_Preheating_ms == 10);
+    Mark("Edit_CFG_PG_Temper", true, At_Reference("PG_Temper"));
+    Mark("Edit_CFG_PG_Pressure", true, At_Reference("PG_Pressure"));
+    Mark("Edit_CFG_PG_RPM", true, At_Reference("PG_RPM"));
+    Mark("Edit_CFG_PG_Time", true, At_Reference("PG_Time"));
+    Mark("Edit_CFG_PG_Delay", true, At_Reference("PG_Delay"));
+    Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
+    Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
     if (!Enabled("Edit_CFG_PG_Preheating"))
         Ctl("Edit_CFG_PG_Preheating_Temp").Color = Mark_Color::Normal;
     else if (Enabled("Edit_CFG_PG_Preheating_Temp"))
-        Mark("Edit_CFG_PG_Preheating_Temp", true, c.PG_Preheating_Temp == 5);
-    Mark("CheckBox_CFG_GP_Buzzer", true, c.GP_Buzzer);
-    Mark("Edit_CFG_GP_Pressure", true, c.GP_Pressure == 5);
-    Mark("Edit_CFG_GP_TempVap", Enabled("UpDown_CFG_GP_TempVap"), c.GP_TempVap == 20);
-    Mark("Edit_CFG_GP_Time", true, c.GP_Time == 10);
+        Mark("Edit_CFG_PG_Preheating_Temp", true, At_Reference("PG_Preheating_Temp"));
+    Mark("CheckBox_CFG_GP_Buzzer", true, At_Reference("GP_Buzzer"));
+    Mark("Edit_CFG_GP_Pressure", true, At_Reference("GP_Pressure"));
+    Mark("Edit_CFG_GP_TempVap", Enabled("UpDown_CFG_GP_TempVap"), At_Reference("GP_TempVap"));
+    Mark("Edit_CFG_GP_Time", true, At_Reference("GP_Time"));
     const bool rpm_temp = Enabled("CheckBox_CFG_GP_RPM_Temp");
-    Mark("CheckBox_CFG_GP_RPM_Temp", rpm_temp, !c.GP_RPM_Temp);
+    Mark("CheckBox_CFG_GP_RPM_Temp", rpm_temp, At_Reference("GP_RPM_Temp"));
     const bool rpm_temp_on = rpm_temp && Ctl("CheckBox_CFG_GP_RPM_Temp").Checked;
-    Mark("Edit_CFG_GP_RPM_Petrol", rpm_temp_on, c.GP_RPM_Petrol == 5000);
-    Mark("Edit_CFG_GP_RPM_Gas", rpm_temp_on, c.GP_RPM_Gas == 4500);
-    Mark("CheckBox_CFG_RPM_AutoFilter", Enabled("Label_CFG_RPM_AutoFilter"), c.RPM_AutoFilter);
-    Mark("CheckBox_CFG_Save_Map", Enabled("CheckBox_CFG_Save_Map"), c.Save_Map);
-    Mark("Edit_CFG_SaveMap_TempVap", true, c.SaveMap_TempVap == 50);
-    Mark("Edit_CFG_SaveMap_RPM_From", Enabled("Label_CFG_SaveMap_RPM"), c.SaveMap_RPM_From == 1500);
-    Mark("Edit_CFG_SaveMap_RPM_To", Enabled("Label_CFG_SaveMap_RPM"), c.SaveMap_RPM_To == 3500);
-    Mark("CheckBox_CFG_Auto_Corr_Map", Enabled("Label_CFG_Auto_Corr_Map"), !c.Auto_Corr_MAP);
-    Mark("Edit_CFG_Inject_Range", true, c.Inject_Range == 32);
+    Mark("Edit_CFG_GP_RPM_Petrol", rpm_temp_on, At_Reference("GP_RPM_Petrol"));
+    Mark("Edit_CFG_GP_RPM_Gas", rpm_temp_on, At_Reference("GP_RPM_Gas"));
+    Mark("CheckBox_CFG_RPM_AutoFilter", Enabled("Label_CFG_RPM_AutoFilter"), At_Reference("RPM_AutoFilter"));
+    Mark("CheckBox_CFG_Save_Map", Enabled("CheckBox_CFG_Save_Map"), At_Reference("Save_Map"));
+    Mark("Edit_CFG_SaveMap_TempVap", true, At_Reference("SaveMap_TempVap"));
+    Mark("Edit_CFG_SaveMap_RPM_From", Enabled("Label_CFG_SaveMap_RPM"), At_Reference("SaveMap_RPM_From"));
+    Mark("Edit_CFG_SaveMap_RPM_To", Enabled("Label_CFG_SaveMap_RPM"), At_Reference("SaveMap_RPM_To"));
+    Mark("CheckBox_CFG_Auto_Corr_Map", Enabled("Label_CFG_Auto_Corr_Map"), At_Reference("Auto_Corr_MAP"));
+    Mark("Edit_CFG_Inject_Range", true, At_Reference("Inject_Range"));
     // A type with fixed timing disables these editors; they then show their normal colour rather
     // than a mark left from before the type was applied.
     const bool free_timing = Enabled("Label_CFG_Inject_PWM");
-    Mark("Edit_CFG_Inject_Start", free_timing, c.Inject_Start == 5000);
-    Mark("Edit_CFG_Inject_PWM_DutyCycle", free_timing, c.Inject_Duty == (old_fw ? 280 : 560));
-    Mark("Edit_CFG_Inject_PWM_Freq", free_timing, c.Inject_Period == (old_fw ? 140 : 1120));
-    Mark("Edit_CFG_Pressure_1_Bar", true, c.Pressure_1_Bar == 1315);
-    Mark("RadioButton_CFG_Check_Sensors1", true, c.Check_Sensors);
-    Mark("RadioButton_CFG_Check_Sensors2", true, c.Check_Sensors);
-    Mark("CheckBox_CFG_Sensor_OFF", true, !c.Sensor_OFF);
-    Mark("Edit_CFG_Influence_DifferentPressure", true, c.Inf_Diff_Press == 30);
-    Mark("Edit_CFG_Influence_CollectorPressure_Big", true, c.Inf_Coll_Press_Big == 20);
-    Mark("Edit_CFG_Influence_CollectorPressure", true, c.Inf_Coll_Press == 20);
-    Mark("Edit_CFG_Influence_TempGas", true, c.Inf_Temp_Gas == 10);
-    Mark("Edit_CFG_Influence_Lambda", true, c.Inf_Lambda == 0);
+    Mark("Edit_CFG_Inject_Start", free_timing, At_Reference("Inject_Start"));
+    Mark("Edit_CFG_Inject_PWM_DutyCycle", free_timing, At_Reference("Inject_Duty"));
+    Mark("Edit_CFG_Inject_PWM_Freq", free_timing, At_Reference("Inject_Period"));
+    Mark("Edit_CFG_Pressure_1_Bar", true, At_Reference("Pressure_1_Bar"));
+    Mark("RadioButton_CFG_Check_Sensors1", true, At_Reference("Check_Sensors"));
+    Mark("RadioButton_CFG_Check_Sensors2", true, At_Reference("Check_Sensors"));
+    Mark("CheckBox_CFG_Sensor_OFF", true, At_Reference("Sensor_OFF"));
+    Mark("Edit_CFG_Influence_DifferentPressure", true, At_Reference("Inf_Diff_Press"));
+    Mark("Edit_CFG_Influence_CollectorPressure_Big", true, At_Reference("Inf_Coll_Press_Big"));
+    Mark("Edit_CFG_Influence_CollectorPressure", true, At_Reference("Inf_Coll_Press"));
+    Mark("Edit_CFG_Influence_TempGas", true, At_Reference("Inf_Temp_Gas"));
+    Mark("Edit_CFG_Influence_Lambda", true, At_Reference("Inf_Lambda"));
     const std::pair<const char*, bool> breakpoints[] = {
-        {"1R", c.RPM_CollPress_1 == 800}, {"2L", c.RPM_CollPress_1 == 800}, {"2R", c.RPM_CollPress_2 == 1200},
-        {"3L", c.RPM_CollPress_2 == 1200}, {"3R", c.RPM_CollPress_3 == 3000}, {"4R", c.RPM_CollPress_3 == 3000}};
+        {"1R", At_Reference("RPM_CollPress_1")}, {"2L", At_Reference("RPM_CollPress_1")}, {"2R", At_Reference("RPM_CollPress_2")},
+        {"3L", At_Reference("RPM_CollPress_2")}, {"3R", At_Reference("RPM_CollPress_3")}, {"4R", At_Reference("RPM_CollPress_3")}};
     for (const auto& [suffix, equal] : breakpoints)
         Mark(std::string("Edit_CFG_RPM_CollPress_") + suffix, true, equal);
-    const int32_t coll_ref = lpg ? 20 : 0;
-    const int32_t coll[] = {c.Infl_CollPress_B0, c.Infl_CollPress_B1, c.Infl_CollPress_B2, c.Infl_CollPress_B3,
-                            c.Infl_CollPress_S0, c.Infl_CollPress_S1, c.Infl_CollPress_S2, c.Infl_CollPress_S3};
-    const char* const coll_names[] = {"B0", "B1", "B2", "B3", "S0", "S1", "S2", "S3"};
-    for (int i = 0; i < 8; ++i)
-        Mark(std::string("Edit_CFG_Infl_CollPress_") + coll_names[i], true, coll[i] == coll_ref);
-    Mark("Edit_CFG_Infl_DiffPress_B", true, c.Infl_DiffPress_B == 30);
-    Mark("Edit_CFG_Infl_DiffPress_S", true, c.Infl_DiffPress_S == 50);
-    Mark("Edit_CFG_Infl_TempGas_B", true, c.Infl_TempGas_B == (lpg ? 5 : 20));
-    Mark("Edit_CFG_Infl_TempGas_S", true, c.Infl_TempGas_S == (lpg ? 10 : 20));
-    Mark("Edit_CFG_Infl_Lambda", true, c.Infl_Lambda == 50);
-    Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), c.Inject_Auto);
-    Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), c.Inject_AutoTempGas == 30);
-    Mark("CheckBox_CFG_GP_Link", true, !c.GP_Link);
-    Mark("CheckBox_CFG_RPM_Virtual", true, !c.RPM_Virtual);
-    Mark("CheckBox_CFG_Inject_SC", Enabled("Label_CFG_Inject_SC"), !c.Inject_SC);
-    Mark("CheckBox_CFG_Inject_PMC", Enabled("Label_CFG_Inject_PMC"), !c.Inject_PMC);
+    for (const char* n : {"Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3",
+                          "Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3"})
+        Mark(std::string("Edit_CFG_") + n, true, At_Reference(n));
+    Mark("Edit_CFG_Infl_DiffPress_B", true, At_Reference("Infl_DiffPress_B"));
+    Mark("Edit_CFG_Infl_DiffPress_S", true, At_Reference("Infl_DiffPress_S"));
+    Mark("Edit_CFG_Infl_TempGas_B", true, At_Reference("Infl_TempGas_B"));
+    Mark("Edit_CFG_Infl_TempGas_S", true, At_Reference("Infl_TempGas_S"));
+    Mark("Edit_CFG_Infl_Lambda", true, At_Reference("Infl_Lambda"));
+    Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), At_Reference("Inject_Auto"));
+    Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), At_Reference("Inject_AutoTempGas"));
+    Mark("CheckBox_CFG_GP_Link", true, At_Reference("GP_Link"));
+    Mark("CheckBox_CFG_RPM_Virtual", true, At_Reference("RPM_Virtual"));
+    Mark("CheckBox_CFG_Inject_SC", Enabled("Label_CFG_Inject_SC"), At_Reference("Inject_SC"));
+    Mark("CheckBox_CFG_Inject_PMC", Enabled("Label_CFG_Inject_PMC"), At_Reference("Inject_PMC"));
     const bool corr = Enabled("CheckBox_CFG_Inject_Corr");
-    Mark("CheckBox_CFG_Inject_Corr", corr, !c.Inject_Corr);
+    Mark("CheckBox_CFG_Inject_Corr", corr, At_Reference("Inject_Corr"));
     const bool corr_on = corr && Ctl("CheckBox_CFG_Inject_Corr").Checked;
-    Mark("Edit_CFG_Inject_Corr_Count", corr_on, c.Inject_Corr_Count == 5);
-    Mark("Edit_CFG_Inject_Corr_Factor", corr_on, c.Inject_Corr_Factor == 100);
-    Mark("CheckBox_CFG_PG_GAS_Accident", Enabled("Label_CFG_PG_GAS_Accident"), c.PG_GAS_Accident);
+    Mark("Edit_CFG_Inject_Corr_Count", corr_on, At_Reference("Inject_Corr_Count"));
+    Mark("Edit_CFG_Inject_Corr_Factor", corr_on, At_Reference("Inject_Corr_Factor"));
+    Mark("CheckBox_CFG_PG_GAS_Accident", Enabled("Label_CFG_PG_GAS_Accident"), At_Reference("PG_GAS_Accident"));
     const bool mazda_box = Enabled("CheckBox_CFG_MAZDA_ON_Inject") || Enabled("CheckBox_CFG_LANOS_ON_Inject");
     if (mazda_box) {
-        Mark("CheckBox_CFG_MAZDA_ON_Inject", true, !c.MAZDA_ON_Inject);
-        Mark("CheckBox_CFG_LANOS_ON_Inject", true, !c.LANOS_ON_Inject);
+        Mark("CheckBox_CFG_MAZDA_ON_Inject", true, At_Reference("MAZDA_ON_Inject"));
+        Mark("CheckBox_CFG_LANOS_ON_Inject", true, At_Reference("LANOS_ON_Inject"));
     } else {
         Ctl("CheckBox_CFG_MAZDA_ON_Inject").Color = Mark_Color::Normal;
     }
     if (mazda_box && Enabled("Label_CFG_MAZDA_Factor_Inject"))
-        Mark("Edit_CFG_MAZDA_Factor_Inject", true, c.MAZDA_Factor_Inject == 100);
+        Mark("Edit_CFG_MAZDA_Factor_Inject", true, At_Reference("MAZDA_Factor_Inject"));
     else
         Ctl("Edit_CFG_MAZDA_Factor_Inject").Color = mazda_box ? Mark_Color::Btn_Face : Mark_Color::Normal;
     Mark("Edit_CFG_GAS_Accident_Count", Enabled("Label_CFG_GAS_Accident_Count") && Enabled("Label_CFG_PG_GAS_Accident"),
-         c.GAS_Accident_Count == 0);
+         At_Reference("GAS_Accident_Count"));
     const bool high_box = Enabled("CheckBox_CFG_GP_Pressure_High");
     Mark("Edit_CFG_GP_Pressure_High",
          (high_box && Ctl("CheckBox_CFG_GP_Pressure_High").Checked) || (!high_box && Enabled("Label_CFG_GP_Pressure_High")),
-         c.GP_Pressure_High == 30);
+         At_Reference("GP_Pressure_High"));
     struct Box_With_Edits {
         const char* Box;
         bool Box_Equal;
         std::vector<std::pair<const char*, bool>> Edits;
     };
     const Box_With_Edits boxes[] = {
-        {"GP_RPM_Petrol_Idle", !c.GP_RPM_Petrol_Idle_ON, {{"GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle == 1100}}},
-        {"GP_Cut_Off_Mode_Time", !c.GP_Cut_Off_Mode_Time_ON, {{"GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time == 20}}},
-        {"Petrol_Filter_ON", c.Petrol_Filter_ON != 0, {{"Petrol_Filter_Factor", c.Petrol_Filter_Factor == 50}}},
-        {"Enrichment_Petrol", !c.Enrichment_Petrol_ON,
-         {{"Enrichment_Petrol_RPM", c.Enrichment_Petrol_RPM == 3000}, {"Enrichment_Petrol_mls", c.Enrichment_Petrol_mls == 150}}},
+        {"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle_ON"), {{"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle")}}},
+        {"GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time_ON"), {{"GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time")}}},
+        {"Petrol_Filter_ON", At_Reference("Petrol_Filter_ON"), {{"Petrol_Filter_Factor", At_Reference("Petrol_Filter_Factor")}}},
+        {"Enrichment_Petrol", At_Reference("Enrichment_Petrol_ON"),
+         {{"Enrichment_Petrol_RPM", At_Reference("Enrichment_Petrol_RPM")}, {"Enrichment_Petrol_mls", At_Reference("Enrichment_Petrol_mls")}}},
     };
     for (const Box_With_Edits& b : boxes) {
         const std::string box = std::string("CheckBox_CFG_") + b.Box;
@@ -514,16 +514,16 @@ void Mark_CFG_Changes()
         for (const auto& [edit, equal] : b.Edits)
             Mark(std::string("Edit_CFG_") + edit, on && Ctl(box).Checked, equal);
     }
-    Mark("CheckBox_CFG_PG_GAS_Hot_Engine", Enabled("Label_CFG_PG_GAS_Hot_Engine"), !c.PG_GAS_Hot_Engine);
-    Mark("CheckBox_CFG_ST_Block_Gas", Enabled("CheckBox_CFG_ST_Block_Gas"), !c.Service_Time_Block);
+    Mark("CheckBox_CFG_PG_GAS_Hot_Engine", Enabled("Label_CFG_PG_GAS_Hot_Engine"), At_Reference("PG_GAS_Hot_Engine"));
+    Mark("CheckBox_CFG_ST_Block_Gas", Enabled("CheckBox_CFG_ST_Block_Gas"), At_Reference("Service_Time_Block"));
     const bool bo = Enabled("CheckBox_CFG_BO_On") && Ctl("CheckBox_CFG_BO_On").Checked;
-    Mark("CheckBox_CFG_BO_On", bo, !c.Blow_Off_Mode_ON);
-    Mark("CheckBox_CFG_BO_Full_Group", bo, !c.Blow_Off_Full_Group_ON);
-    Mark("CheckBox_CFG_BO_Valve_ON", bo, !c.Blow_Off_Valve_ON);
-    Mark("Edit_CFG_BO_Press_High", bo, c.Blow_Off_Press_High == 35);
-    Mark("Edit_CFG_BO_Press_Low", bo, c.Blow_Off_Press_Low == 20);
-    Mark("Edit_CFG_BO_Gas_Pulse", bo, c.Blow_Off_Gas_Pulse == 100);
-    Mark("Edit_CFG_BO_Gas_Period", bo, c.Blow_Off_Gas_Period == 120);
+    Mark("CheckBox_CFG_BO_On", bo, At_Reference("Blow_Off_Mode_ON"));
+    Mark("CheckBox_CFG_BO_Full_Group", bo, At_Reference("Blow_Off_Full_Group_ON"));
+    Mark("CheckBox_CFG_BO_Valve_ON", bo, At_Reference("Blow_Off_Valve_ON"));
+    Mark("Edit_CFG_BO_Press_High", bo, At_Reference("Blow_Off_Press_High"));
+    Mark("Edit_CFG_BO_Press_Low", bo, At_Reference("Blow_Off_Press_Low"));
+    Mark("Edit_CFG_BO_Gas_Pulse", bo, At_Reference("Blow_Off_Gas_Pulse"));
+    Mark("Edit_CFG_BO_Gas_Period", bo, At_Reference("Blow_Off_Gas_Period"));
     Controls_Changed();
 }
 

@@ -254,6 +254,17 @@ void Button_CFG_DefaultClick()
     }
 }
 
+void Show_Car_File_State()
+{
+    std::string key;
+    bool visible = false;
+    uint32_t color = 0;
+    Car_File_State_Text(state().Configuration.Car_File_Base, key, visible, color);
+    Control_State& label = Ctl("Label_Car_File");
+    label.Visible = visible;
+    label.Text = key.empty() ? std::string() : shell::Translate_Once(key);
+}
+
 void Connect_Block_Hooks()
 {
     comm::Block_Hooks& h = comm::block_state().Hooks;
@@ -268,6 +279,7 @@ void Connect_Block_Hooks()
     fill(h.Load_Car_Config_File, [] { Load_Car_Config_File(); });
     fill(h.Save_Car_Config_File, [] { Save_Car_Config_File(); });
     fill(h.Clear_Car_Record, [] { Clear_Car_Record(); });
+    fill(h.Show_Car_File_State, [] { Show_Car_File_State(); });
     fill(h.Timer_Transmit_Now_Running, [] { return comm::Timer_Transmit_Now().isActive(); });
     fill(h.Gauge_Progress, [](int32_t step, int32_t max) {
         Control_State& gauge = Ctl("Gauge_Transmit");

@@ -42,6 +42,8 @@ void Request_Car_Name_Write();
 void Request_Car_Name_Write_ACB();
 void Transmit_Corrected_CFG();
 void Stamp_Car_ID();
+// Label_Car_File for the car file the configuration came from.
+void Show_Car_File_State();
 
 // Fills the Block_Protocol sequencer's configuration hooks that are still empty.
 void Connect_Block_Hooks();
