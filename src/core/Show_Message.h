@@ -2,23 +2,14 @@
 // Requests for the message dialog. Show_Message only stores the request and returns; the dialog
 // shows it at its next 100 ms tick, so a link handler or a timer can report without a window
 // opening inside its own event.
+#include "core/Message_Kind.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace shell {
-
-// Message_Kind values.
-inline constexpr uint8_t Kind_Temperature_File = 3;
-inline constexpr uint8_t Kind_Text = 4;
-inline constexpr uint8_t Kind_Full_File = 5;
-inline constexpr uint8_t Kind_Loader_Save_CFG = 6;
-inline constexpr uint8_t Kind_Text_Key = 7;
-inline constexpr uint8_t Kind_HEX_Version_Error = 8;
-inline constexpr uint8_t Kind_New_HEX_Version = 9;
-inline constexpr uint8_t Kind_Version_Error = 10;
-inline constexpr uint8_t Kind_Timed_Text = 11;
 
 // Button kinds, kept as each message button's tag.
 inline constexpr int Button_OK = 1;

@@ -45,7 +45,6 @@ constexpr int Port_Open_Slots[2] = {32, 33};
 constexpr int Port_Closed_Slots[2] = {34, 35};
 constexpr int Linked_Slots[2] = {36, 37};
 constexpr int Not_Linked_Slots[2] = {48, 49};
-constexpr int Kind_Text_Key = 7;
 constexpr uint32_t Red = 255;
 
 void Port_Status(const int (&slots)[2])
@@ -60,6 +59,17 @@ void Connect_Status(const std::string& text, const int (&slots)[2])
         hooks().Show_Connect_Status(text, slots[0], slots[1]);
 }
 
+// An accepted reply goes to the handler of its protocol.
+void Dispatch_Reply(uint8_t header)
+{
+    if (header == List_Protocol)
+        Call(hooks().Run_Comm_Program);
+    else if (header == Block_Protocol)
+        Call(hooks().Reply_Sequencer);
+    else if (header == Loader_Protocol)
+        Call(hooks().Loader_Reply);
+}
+
 bool Service_Texts_On()
 {
     const shell::Settings_Class& s = shell::Settings();
@@ -67,14 +77,6 @@ bool Service_Texts_On()
 }
 
 } // namespace
-
-uint8_t Frame_Sum(const uint8_t* bytes, int count)
-{
-    unsigned sum = 0;
-    for (int i = 0; i < count; ++i)
-        sum += bytes[i];
-    return static_cast<uint8_t>(sum & 0xFF);
-}
 
 std::string Hex_Dump(const uint8_t* bytes, int count)
 {
@@ -171,9 +173,9 @@ void Link::Log(int kind, int computed_sum, int received_sum, int expected, int r
 void Link::Message(const std::string& key)
 {
     if (hooks().Show_Message)
-        hooks().Show_Message(Kind_Text_Key, key, Red);
+        hooks().Show_Message(shell::Kind_Text_Key, key, Red);
     else
-        shell::Show_Message(Kind_Text_Key, key, Red);
+        shell::Show_Message(shell::Kind_Text_Key, key, Red);
 }
 
 void Link::Queue_Tx_Frame()
@@ -326,41 +328,34 @@ void Link::ComPortRxChar(int)
         s.Edit_Rx_buf = Hex_Dump(rx, n);
     }
     const int last = n > 0 ? rx[n - 1] : 0;
-    if (n == expected) {
-        const uint8_t sum = Frame_Sum(rx, n - 1);
-        const bool accepted = rx[0] == s.Sending_Buf[0] && rx[1] == s.Sending_Buf[1] && rx[n - 1] == sum;
-        if (accepted) {
-            ++Accepted_Replies;
-            if (hooks().Flash_Protokol_Status)
-                hooks().Flash_Protokol_Status(31);
-            if (shell::Settings().Service_View && hooks().Service_View_Changed)
-                hooks().Service_View_Changed(1);
-            const uint8_t header = rx[0];
-            if (header == Block_Protocol || header == List_Protocol || header == Loader_Protocol) {
-                Call(hooks().Link_Quality_Reset);
-                if (header == List_Protocol)
-                    Call(hooks().Run_Comm_Program);
-                else if (header == Block_Protocol)
-                    Call(hooks().Reply_Sequencer);
-                else
-                    Call(hooks().Loader_Reply);
-            } else {
-                Log(1, sum, last, expected, n);
-            }
-        } else {
-            Log(2, sum, last, expected, n);
-        }
-        if (rx[n - 1] != sum && shell::Settings().Service_View) {
+    const Reply_Check check = Accept_Reply({rx, size_t(std::max(n, 0))}, {s.Sending_Buf, 2}, expected);
+    const bool answered =
+        check.Verdict == Reply_Verdict::Accepted || check.Verdict == Reply_Verdict::Foreign_Header;
+    if (answered) {
+        ++Accepted_Replies;
+        if (hooks().Flash_Protokol_Status)
+            hooks().Flash_Protokol_Status(31);
+        if (shell::Settings().Service_View && hooks().Service_View_Changed)
+            hooks().Service_View_Changed(1);
+    }
+    if (check.Verdict == Reply_Verdict::Accepted) {
+        Call(hooks().Link_Quality_Reset);
+        Dispatch_Reply(rx[0]);
+    } else {
+        // A foreign header is dropped; a mismatch or a wrong length waits for the time-out rules.
+        Log(int(check.Verdict), check.Sum, last, expected, n);
+    }
+    if (check.Verdict != Reply_Verdict::Wrong_Length) {
+        if (!check.Sum_Matches && shell::Settings().Service_View) {
             s.Edit_Rx_Error_byte = std::to_string(n);
             s.Edit_Rx_Error_buf = Hex_Dump(rx, n);
         }
+        // A reply of the right length is done with; a short one leaves the buffers as they are.
         ComPort.Clear_Port_Buffer(true, true);
         if (s.Port_Fault_Flag) {
             Port_Lost_Restart();
             return;
         }
-    } else {
-        Log(3, n > 1 ? Frame_Sum(rx, n - 1) : 0, last, expected, n);
     }
     if (Service_Texts_On() && hooks().Service_View_Changed)
         hooks().Service_View_Changed(-1);

@@ -2,6 +2,7 @@
 // The spine of the link: frames are built in Request_Buf, queued, written after the reply
 // delay, and the reply read by ComPortRxChar is accepted and handed to its protocol's handler.
 // The main window owns one instance; tests drive one directly.
+#include "link/Reply_Acceptance.h"
 #include "link/TComPort.h"
 
 #include <QObject>
@@ -16,8 +17,6 @@ inline constexpr int Reply_Time_Out_Ms = 500;
 inline constexpr int Connect_Watchdog_Ms = 5000;
 inline constexpr int Check_Tx_Ms = 500;
 
-// 8-bit sum of the bytes.
-uint8_t Frame_Sum(const uint8_t* bytes, int count);
 // A blank and two upper-case hexadecimal digits per byte.
 std::string Hex_Dump(const uint8_t* bytes, int count);
 // The text key the watchdog reports for the last frame sent (header, command); empty when a

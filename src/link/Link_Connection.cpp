@@ -42,9 +42,9 @@ std::span<const uint8_t> Reply()
 void Red_Key_Message(const std::string& key)
 {
     if (hooks().Show_Message)
-        hooks().Show_Message(7, key, 255);
+        hooks().Show_Message(shell::Kind_Text_Key, key, 255);
     else
-        shell::Show_Message(7, key, 255);
+        shell::Show_Message(shell::Kind_Text_Key, key, 255);
 }
 
 // Every live frame's petrol times go through the short-pulse check; the warning leaves the status

@@ -30,10 +30,6 @@ namespace comm {
 
 namespace {
 
-constexpr int Kind_Text = 4;
-constexpr int Kind_Text_Key = 7;
-constexpr int Kind_Version_Error = 10;
-
 List_State& List_Instance()
 {
     static List_State s;
@@ -203,7 +199,7 @@ void List_Protocol_Class::Program_Loaded(Comm_Program_Id id)
 
 void List_Protocol_Class::Script_Error(const std::string& text)
 {
-    shell::Show_Message(Kind_Text, text, 255);
+    shell::Show_Message(shell::Kind_Text, text, 255);
 }
 
 void List_Protocol_Class::Program_Runaway()
@@ -421,7 +417,7 @@ bool List_Protocol_Class::Test_Condition(int32_t condition)
         s.Close_After_Reply_Flag = 0;
         const bool newer = s.Protocol_Version > 40;
         if (newer)
-            shell::Show_Message(Kind_Version_Error, "", 255);
+            shell::Show_Message(shell::Kind_Version_Error, "", 255);
         Call(h.Set_Main_Window_Enabled, !newer);
         return newer;
     }
@@ -508,7 +504,7 @@ void List_Protocol_Class::Parse_Config_Reply()
         const std::string path = settings.CFG_File_Path + "/" + settings.CFG_File_Name;
         const bool exists = l.Hooks.File_Exists ? l.Hooks.File_Exists(path) : QFileInfo::exists(QString::fromStdString(path));
         if (exists)
-            shell::Show_Message(Kind_Text_Key, "Error_ID", 255);
+            shell::Show_Message(shell::Kind_Text_Key, "Error_ID", 255);
     }
     Call(l.Hooks.Show_CFG);
     if (Config().MonoInject) {

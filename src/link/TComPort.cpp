@@ -17,7 +17,6 @@ namespace comm {
 
 namespace {
 
-constexpr int Kind_Text = 4;
 constexpr std::uint32_t Error_Color = 255;
 
 std::string Win_Error_Text(const char* text, int code)
@@ -77,7 +76,7 @@ void TComPort::Open_Port()
     if (!Setup_Port(&error_text)) {
         Device_.Close();
         Connected_ = false;
-        shell::Show_Message(Kind_Text, error_text, Error_Color);
+        shell::Show_Message(shell::Kind_Text, error_text, Error_Color);
         return;
     }
     if (Device_.Is_Open()) {
@@ -191,7 +190,7 @@ void TComPort::Apply_Line_Settings_Now()
 {
     std::string error_text;
     if (!Apply_Line_Settings(&error_text))
-        shell::Show_Message(Kind_Text, error_text, Error_Color);
+        shell::Show_Message(shell::Kind_Text, error_text, Error_Color);
 }
 
 void TComPort::Begin_Update() { ++Update_Count_; }

@@ -54,7 +54,6 @@ void Mark_CFG_Changes()
 constexpr const char* Range_Repaired_Key = "Error_CFG_Range";
 constexpr const char* Range_Repaired_Text =
     "Configuration values from the controller were out of range and have been set to their defaults";
-constexpr int Message_Kind_Text = 4;
 
 bool Fits(int32_t a, int32_t code, int shift)
 {
@@ -336,7 +335,7 @@ void Check_CFG_Range()
         std::string text = shell::Translate_Once(Range_Repaired_Key);
         if (text.empty())
             text = Range_Repaired_Text;
-        shell::Show_Message(Message_Kind_Text, text);
+        shell::Show_Message(shell::Kind_Text, text);
     }
 }
 

@@ -22,7 +22,6 @@ namespace configuration {
 
 namespace {
 
-constexpr int Kind_Text = 4;
 constexpr uint32_t Red_Text = 0x0000FF;
 constexpr int Page_Configuration = 1;
 constexpr int Page_Calibration = 2;
@@ -41,7 +40,7 @@ std::string Text_Or(const std::string& key, const char* english)
 void Report(const std::string& text)
 {
     state().Last_File_Error = text;
-    shell::Show_Message(Kind_Text, text, Red_Text);
+    shell::Show_Message(shell::Kind_Text, text, Red_Text);
 }
 
 void Report_Unsafe_Name(const std::string& file)

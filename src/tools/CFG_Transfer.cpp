@@ -63,8 +63,6 @@ void Show_File_State()
 
 constexpr uint8_t List_Protocol_Header = 0x17;
 
-// Kind of the message dialog that shows the text of a key.
-constexpr int Kind_Text_Key = 7;
 constexpr uint32_t Red_Text = 0x0000FF;
 
 bool Dialogs() { return shell::Settings().Show_Dialogs && Hooks.Choose_CFG_File; }
@@ -205,7 +203,7 @@ void Button_CFG_SaveClick()
         Show_File_State();
         Remember_CFG_File();
     } else if (s.CFG_File_Name == "Default") {
-        shell::Show_Message(Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
+        shell::Show_Message(shell::Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
         return;
     }
     if (Linked())
@@ -229,7 +227,7 @@ void Button_CFG_LoadClick()
         Set_Current_CFG_File(folder, file);
         Remember_CFG_File();
     } else if (s.CFG_File_Name == "Default") {
-        shell::Show_Message(Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
+        shell::Show_Message(shell::Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
         return;
     } else {
         state().CFG_Load_Path = s.CFG_File_Path + "/" + s.CFG_File_Name;
