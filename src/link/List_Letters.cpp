@@ -1,6 +1,8 @@
 #include "link/List_Letters.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 
 namespace comm {
 
@@ -21,115 +23,78 @@ constexpr List_Letter Map_Row(uint8_t l)
     return List_Letter{l, kinds[base % 3], nullptr, nullptr, base / 3, nullptr, {}, {}};
 }
 
-const std::array<List_Letter, 109> Table = [] {
-    std::array<List_Letter, 109> t{};
-    auto set = [&t](const List_Letter& r) { t[size_t(r.Letter - 65)] = r; };
-    for (int l = 65; l <= 173; ++l)
-        t[size_t(l - 65)] = Row(uint8_t(l), K::None);
+// A key of the letter table: the car-file key of a row (the power key where the letter carries the
+// power input's value), "!" + key for a bit stored inverted.
+struct Letter_Table {
+    std::array<List_Letter, 109> Rows{};
+    std::deque<std::string> Inverted_Keys;
+};
 
-    set(Row('A', K::Temperature, "PG_Temper"));
-    set(Row('B', K::Pressure_10, "PG_Pressure"));
-    set(Row('C', K::RPM, "PG_RPM"));
-    set(Row('D', K::Pressure_10, "GP_Pressure"));
-    set(Row('E', K::Byte_Name, "GP_Time", "RPM_Source"));
-    set(Row('F', K::Name_Inject_Num, "Inject_Type", "Inject_Num"));
-    set(Row('G', K::Word_Scaled, "Inject_Range", nullptr, 1000));
-    set(Row('H', K::Word, "Inject_Start"));
-    set(Row('I', K::Word, "Inject_Duty"));
-    set(Row('J', K::Word, "Inject_Period"));
-    set(Row('K', K::Period_Percent, "Inject_Accelerator"));
-    set(Row('O', K::Byte_Name, "Period_Save_Map", "Liambda_Type"));
-    set(Row('P', K::Same_As_O));
-    {
-        List_Letter r = Row('R', K::Time_Flags, "PG_Time");
-        r.P2_Bits = {"Liambda_Sensor", "Save_Map", "MonoInject", "Check_Sensors",
-                     "Sensor_OFF", "NoSequentInject", "Polarity_Pulse", "PG_Preheating"};
-        set(r);
+const char* Key_Of(const configuration::Param_Desc& row)
+{
+    return row.cfg_key ? row.cfg_key : row.name;
+}
+
+Letter_Table Build_Table()
+{
+    using configuration::List_Role;
+    Letter_Table t;
+    auto at = [&t](uint8_t l) -> List_Letter& { return t.Rows[size_t(l - 65)]; };
+    for (int l = 65; l <= 173; ++l)
+        at(uint8_t(l)) = Row(uint8_t(l), K::None);
+
+    for (const configuration::Param_Desc& row : configuration::Parameter_Table()) {
+        const configuration::List_Place& p = row.list;
+        if (p.letter < 65 || p.letter > 173)
+            continue;
+        List_Letter& r = at(p.letter);
+        switch (p.role) {
+        case List_Role::None: break;
+        case List_Role::Main:
+            r.Kind = p.codec;
+            r.Scale = p.scale;
+            if (p.codec == K::Supp_Power_Lambda || p.codec == K::Infl_Power_Lambda) {
+                // The power input's value under its own key; the lambda's as the alternative.
+                r.Field = row.power_cfg_key;
+                r.Field3 = row.name;
+            } else {
+                r.Field = Key_Of(row);
+                r.Field2 = p.support ? p.support : r.Field2;
+            }
+            break;
+        case List_Role::Second: r.Field2 = Key_Of(row); break;
+        case List_Role::Alternative: r.Field3 = Key_Of(row); break;
+        case List_Role::P1_Bit:
+        case List_Role::P2_Bit: {
+            const char* key = Key_Of(row);
+            if (p.inverted)
+                key = t.Inverted_Keys.emplace_back(std::string("!") + key).c_str();
+            (p.role == List_Role::P1_Bit ? r.P1_Bits : r.P2_Bits)[p.bit] = key;
+            if (r.Kind == K::None)
+                r.Kind = K::Flags;
+            break;
+        }
+        }
     }
-    set(Row('S', K::Level_Type_Byte, "Level_Type", "Level_Sensitiv"));
-    {
-        List_Letter r = Row('T', K::Level1_Flags, "Level1");
-        r.P1_Bits = {nullptr, nullptr, nullptr, "LANOS_ON_Inject", "Level_Invert", "Level_90", "Level_Low", "GP_Buzzer"};
-        set(r);
-    }
-    set(Row('U', K::Word, "Level2"));
-    set(Row('V', K::Word, "Level3"));
-    set(Row('W', K::Word, "Level4"));
-    set(Row('X', K::Word, "Level5"));
-    set(Row('Y', K::Word, "Petrol_Filter"));
-    set(Row('Z', K::Word, "Pressure_1_Bar"));
-    set(Row('[', K::Temperature, "SaveMap_TempVap"));
-    {
-        List_Letter r = Row('\\', K::Time_Flags, "PG_Delay");
-        r.P2_Bits = {"GP_RPM_Temp", "RPM_AutoFilter", "!LPG_on", "CNG_Variator",
-                     "Petrol_Filter_ON", "Petrol_Pass_ON", "Inject_Auto", "Auto_Corr_MAP"};
-        set(r);
-    }
-    set(Row('_', K::Car_ID, "Car_ID"));
+
+    at('P') = Row('P', K::Same_As_O);
     for (int l = 97; l <= 114; ++l)
-        set(Map_Row(uint8_t(l)));
+        at(uint8_t(l)) = Map_Row(uint8_t(l));
     for (int l = 118; l <= 126; ++l)
-        set(Map_Row(uint8_t(l)));
-    set(Row(115, K::Injector_Pair, nullptr, nullptr, 0));
-    set(Row(116, K::Injector_Pair, nullptr, nullptr, 2));
-    set(Row(117, K::Injector_Pair, nullptr, nullptr, 4));
-    set(Row(127, K::Injector_Pair, nullptr, nullptr, 6));
-    set(Row(128, K::Sensitivity, "RPM_Sensitiv"));
-    set(Row(129, K::RPM_Filter, "RPM_Filter"));
-    set(Row(130, K::RPM, "GP_RPM_Petrol"));
-    set(Row(131, K::RPM, "GP_RPM_Gas"));
-    set(Row(132, K::RPM, "SaveMap_RPM_From"));
-    set(Row(133, K::RPM, "SaveMap_RPM_To"));
-    set(Row(134, K::Yellow_Or_RPM, "PG_Yellow_Wire", nullptr, 0, "RPM_CollPress_1"));
-    set(Row(135, K::YW_Or_RPM, "PG_YW_Delay", "PG_YW_Impulse", 0, "RPM_CollPress_2"));
-    set(Row(136, K::RPM, "RPM_CollPress_3"));
-    set(Row(137, K::Pressure_1, "Supp_CollPress"));
-    const char* coll[] = {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
-                          "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"};
-    for (int i = 0; i < 8; ++i)
-        set(Row(uint8_t(138 + i), K::Influence_Pressure, coll[i], "Supp_CollPress"));
-    set(Row(146, K::Pressure_1, "Supp_DiffPress"));
-    set(Row(147, K::Influence_Pressure, "Infl_DiffPress_S", "Supp_DiffPress"));
-    set(Row(148, K::Influence_Pressure, "Infl_DiffPress_B", "Supp_DiffPress"));
-    set(Row(149, K::Temperature, "Supp_TempGas"));
-    set(Row(150, K::Influence_Temp, "Infl_TempGas_S", "Supp_TempGas"));
-    set(Row(151, K::Influence_Temp, "Infl_TempGas_B", "Supp_TempGas"));
-    set(Row(152, K::Supp_Power_Lambda, "Supp_Power", nullptr, 0, "Supp_Lambda"));
-    set(Row(153, K::Infl_Power_Lambda, "Infl_Power", nullptr, 0, "Infl_Lambda"));
-    set(Row(154, K::Word, "Level_Etalon"));
-    set(Row(155, K::Word_Scaled, "PG_Preheating_ms", nullptr, 1000));
-    set(Row(156, K::Temperature, "GP_TempVap"));
-    set(Row(157, K::Word, "Inject_Start_2"));
-    set(Row(158, K::Temperature, "Inject_AutoTempGas"));
-    {
-        List_Letter r = Row(159, K::Flags);
-        r.P1_Bits = {"GP_Link", "RPM_Virtual", "Inject_PMC", "Inject_SC",
-                     "Inject_Corr", "PG_Petrol_Valve", "PG_GAS_Accident", "MAZDA_ON_Inject"};
-        r.P2_Bits = {"GP_RPM_Petrol_Idle_ON", "GP_Cut_Off_Mode_Time_ON", "PG_GAS_Hot_Engine", "Enrichment_Petrol_ON",
-                     "Service_Time_Block", nullptr, "Level_DIN1", "GP_Pressure_High_ON"};
-        set(r);
-    }
-    set(Row(160, K::Lambda_Word, "Lambda_Corr_U"));
-    set(Row(161, K::Lambda_Word, "Lambda_Corr_H"));
-    set(Row(162, K::Lambda_Word, "Lambda_Corr_L"));
-    set(Row(163, K::Byte_Percent, "Inject_Corr_Count", "Inject_Corr_Factor"));
-    set(Row(164, K::Byte_Percent, "GAS_Accident_Count", "MAZDA_Factor_Inject"));
-    set(Row(165, K::Pressure_10, "GP_Pressure_High"));
-    set(Row(166, K::RPM, "GP_RPM_Petrol_Idle"));
-    set(Row(167, K::Byte_Percent, "GP_Cut_Off_Mode_Time", "Petrol_Filter_Factor"));
-    set(Row(168, K::RPM, "Enrichment_Petrol_RPM"));
-    set(Row(169, K::Word_Scaled, "Enrichment_Petrol_mls", nullptr, 100));
-    {
-        List_Letter r = Row(170, K::Blow_Off_High, "Blow_Off_Press_High");
-        r.P1_Bits = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                     "Blow_Off_Valve_ON", "Blow_Off_Full_Group_ON", "Blow_Off_Mode_ON"};
-        set(r);
-    }
-    set(Row(171, K::Pressure_10, "Blow_Off_Press_Low"));
-    set(Row(172, K::Blow_Off_Pulse, "Blow_Off_Gas_Pulse", "Blow_Off_Gas_Period"));
-    set(Row(173, K::Temperature, "PG_Preheating_Temp"));
+        at(uint8_t(l)) = Map_Row(uint8_t(l));
+    at(115) = Row(115, K::Injector_Pair, nullptr, nullptr, 0);
+    at(116) = Row(116, K::Injector_Pair, nullptr, nullptr, 2);
+    at(117) = Row(117, K::Injector_Pair, nullptr, nullptr, 4);
+    at(127) = Row(127, K::Injector_Pair, nullptr, nullptr, 6);
     return t;
-}();
+}
+
+// Built on first use from the parameter table, which is initialised in another file.
+const std::array<List_Letter, 109>& Table()
+{
+    static const Letter_Table table = Build_Table();
+    return table.Rows;
+}
 
 const List_Letter No_Letter = Row(0, K::None);
 
@@ -197,14 +162,14 @@ Read_Code_Memory& Read_Codes()
 
 std::span<const List_Letter> List_Letter_Table()
 {
-    return Table;
+    return Table();
 }
 
 const List_Letter& Find_List_Letter(uint8_t letter)
 {
     if (letter < 65 || letter > 173)
         return No_Letter;
-    return Table[size_t(letter - 65)];
+    return Table()[size_t(letter - 65)];
 }
 
 uint8_t Wire_Letter(uint8_t letter)

@@ -1,8 +1,10 @@
 #pragma once
 // The List_Protocol Param_Letter table: for each letter 65..173 the configuration fields it carries
-// and how its two data bytes are written and read.
+// and how its two data bytes are written and read. The parameters' places come from the parameter
+// table; the calibration-map and injector-factor letters are kept here.
 #include "link/List_Env.h"
 #include "link/List_Request_Sets.h"
+#include "model/Parameter_Table.h"
 
 #include <array>
 #include <cstddef>
@@ -13,40 +15,8 @@
 
 namespace comm {
 
-enum class Letter_Kind : uint8_t {
-    None,               // no List_Protocol builder and no decoder
-    Word,               // Field as a word
-    Word_Scaled,        // word of Field × Scale; read: word div Scale
-    Temperature,        // temperature code of Field (degrees); read: tenths div 10
-    Pressure_10,        // pressure code (scale 10) of Field (tenths of a bar); read: hundredths div 10
-    Pressure_1,         // pressure code (scale 1) of Field (hundredths)
-    RPM,                // word of 30000000 / Field
-    Byte_Name,          // p1 low byte of Field, p2 list index of Field2
-    Name_Inject_Num,    // p1 list index of Field, p2 Field2 (Inject_Num)
-    Period_Percent,     // word of Field × Inject_Period div 100
-    Same_As_O,          // builds the frame of letter 79
-    Time_Flags,         // p1 Field (0 sent as 128 from firmware 205), p2 bits
-    Level_Type_Byte,    // p1 Level_Type_Index of Field, p2 low byte of Field2
-    Level1_Flags,       // word of Field (10 bits) with p1 bits
-    Car_ID,             // word of Field; read into Controller_Car_ID
-    Sensitivity,        // sensitivity code of Field, p1 bit 7 while the RPM wizard runs
-    RPM_Filter,         // word of Field × 25
-    Yellow_Or_RPM,      // with service time: p1 Field, p2 0; else RPM of Field2
-    YW_Or_RPM,          // with service time: p1 Field, p2 P1_Bits[0]; else RPM of Field2
-    Influence_Pressure, // influence (Field, pressure code x1 of Field2, 32768)
-    Influence_Temp,     // influence (Field, Field2, 4096)
-    Supp_Power_Lambda,  // Supp_Power div 2, or the lambda code of Supp_Lambda
-    Infl_Power_Lambda,  // influence of Infl_Power, or the lambda influence of Infl_Lambda
-    Flags,              // p1 and p2 bits
-    Lambda_Word,        // word written high byte first, read low byte first in every version
-    Byte_Percent,       // p1 low byte of Field, p2 percent code of Field2
-    Blow_Off_High,      // pressure code x10 of Field with p1 bits
-    Blow_Off_Pulse,     // p1 Field div 2, p2 Field2 div Inject_Num unless the full group
-    Map_Slope,          // Scale = calibration point
-    Map_Gas,
-    Map_Petrol,
-    Injector_Pair,      // Scale = index of the first factor
-};
+// The codec of a letter; the parameter table gives it with the letter's fields.
+using Letter_Kind = configuration::List_Codec;
 
 struct List_Letter {
     uint8_t Letter;

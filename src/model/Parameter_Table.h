@@ -1,7 +1,8 @@
 #pragma once
 // Every controller parameter described once: its field, its car-file key and remark, its factory
-// default, its limits, how it is shown and the letter that writes it. The car files, the codecs,
-// the page editors and the range check all read this table instead of repeating per-parameter code.
+// default, its limits, how it is shown, the letter that writes it and its place in both protocols'
+// frames, its range check and its change mark. The car files, the codecs, the page editors, the
+// range check and the change marks all read this table: adding a parameter means adding a row.
 //
 // Adding to a row: use designated fields in declaration order and leave the rest at their
 // defaults, e.g. {.name = "PG_Pressure", .field = &C::PG_Pressure, .group = Key_Group::PG,
@@ -115,6 +116,56 @@ enum class Block_Codec : uint8_t {
 };
 enum class Block_Slot : uint8_t { Word, P1, P2 };
 
+// List_Protocol: how the pair of a letter is written and read. Field, Field2 and Field3 are the
+// letter's fields in the roles Main, Second and Alternative below.
+enum class List_Codec : uint8_t {
+    None,               // no List_Protocol builder and no decoder
+    Word,               // Field as a word
+    Word_Scaled,        // word of Field × Scale; read: word div Scale
+    Temperature,        // temperature code of Field (degrees); read: tenths div 10
+    Pressure_10,        // pressure code (scale 10) of Field (tenths of a bar); read: hundredths div 10
+    Pressure_1,         // pressure code (scale 1) of Field (hundredths)
+    RPM,                // word of 30000000 / Field
+    Byte_Name,          // p1 low byte of Field, p2 list index of Field2
+    Name_Inject_Num,    // p1 list index of Field, p2 Field2 (Inject_Num)
+    Period_Percent,     // word of Field × Inject_Period div 100
+    Same_As_O,          // builds the frame of letter 79
+    Time_Flags,         // p1 Field (0 sent as 128 from firmware 205), p2 bits
+    Level_Type_Byte,    // p1 Level_Type_Index of Field, p2 low byte of Field2
+    Level1_Flags,       // word of Field (10 bits) with p1 bits
+    Car_ID,             // word of Field; read into Controller_Car_ID
+    Sensitivity,        // sensitivity code of Field, p1 bit 7 while the RPM wizard runs
+    RPM_Filter,         // word of Field × 25
+    Yellow_Or_RPM,      // with service time: p1 Field, p2 0; else RPM of Field2
+    YW_Or_RPM,          // with service time: p1 Field, p2 P1_Bits[0]; else RPM of Field2
+    Influence_Pressure, // influence (Field, pressure code x1 of Field2, 32768)
+    Influence_Temp,     // influence (Field, Field2, 4096)
+    Supp_Power_Lambda,  // Supp_Power div 2, or the lambda code of Supp_Lambda
+    Infl_Power_Lambda,  // influence of Infl_Power, or the lambda influence of Infl_Lambda
+    Flags,              // p1 and p2 bits
+    Lambda_Word,        // word written high byte first, read low byte first in every version
+    Byte_Percent,       // p1 low byte of Field, p2 percent code of Field2
+    Blow_Off_High,      // pressure code x10 of Field with p1 bits
+    Blow_Off_Pulse,     // p1 Field div 2, p2 Field2 div Inject_Num unless the full group
+    Map_Slope,          // Scale = calibration point
+    Map_Gas,
+    Map_Petrol,
+    Injector_Pair,      // Scale = index of the first factor
+};
+
+// A field's place in the pair of its List_Protocol letter. The letter's codec sits on the row of
+// its Main field; a letter with flags only is coded as Flags.
+enum class List_Role : uint8_t { None, Main, Second, Alternative, P1_Bit, P2_Bit };
+struct List_Place {
+    uint8_t letter = 0;  // 0: not carried
+    List_Role role = List_Role::None;
+    List_Codec codec = List_Codec::None;
+    int32_t scale = 0;                // Word_Scaled: the factor
+    uint8_t bit = 0;                  // P1_Bit / P2_Bit: 0..7
+    bool inverted = false;            // the bit is set while the flag is clear
+    const char* support = nullptr;    // influences: the key of the support they are coded against
+};
+
 struct Block_Place {
     uint8_t letter = 0;  // 0: not carried
     Block_Slot slot = Block_Slot::Word;
@@ -135,8 +186,6 @@ enum class Range_Check : uint8_t {
 };
 
 using Value_Fn = int32_t (*)(const Configuration_Class&);
-using Gate_Fn = bool (*)(int32_t firmware_version);
-using Display_Fn = std::string (*)(const Configuration_Class&, int32_t raw);
 
 struct Param_Desc {
     // Identity: the model's field name, also the car-file key unless cfg_key says otherwise.
@@ -167,17 +216,13 @@ struct Param_Desc {
     Value_Fn max_fn = nullptr;
     int32_t step = 1;
 
-    // Display: raw / scale with decimals, or display_fn where the display is not linear.
+    // Display: raw / scale with decimals.
     int32_t scale = 1;
     uint8_t decimals = 0;
-    const char* unit = "";
-    Display_Fn display_fn = nullptr;
 
-    // Link: the write letter (65..173, 0 = none), letters written together with it, and the
-    // firmware gate for the parameter (nullptr: always available).
+    // Link: the write letter (65..173, 0 = none); the letters written with it are in
+    // Letter_Write_Groups.
     uint8_t letter = 0;
-    std::array<uint8_t, 4> companions{};
-    Gate_Fn gate = nullptr;
 
     // Block_Protocol placements (one field may travel in two letters).
     std::array<Block_Place, 2> block{};
@@ -194,6 +239,9 @@ struct Param_Desc {
     uint8_t check_index = 0;
     // The change mark's reference where it is not def (it follows the gas kind or the firmware).
     Value_Fn mark_fn = nullptr;
+
+    // List_Protocol placement.
+    List_Place list{};
 };
 
 // What the table's rules read about the connected controller. The link keeps it; the program binds
