@@ -1,6 +1,6 @@
 #include "core/Settings_Class.h"
 
-#include "link/Identity_Reply.h"
+#include "core/Controller_Models.h"
 #include "platform/File_System.h"
 #include "platform/Process_Priority.h"
 #include "core/Param_File.h"
@@ -143,7 +143,7 @@ void Create_Settings()
     s.Language_Charset = 1;
     s.Font_Color = 0;
     // The model table's display names: the loader's device filter compares with those.
-    const auto models = comm::Model_Display_Names();
+    const auto models = Model_Display_Names();
     for (size_t i = 0; i < s.Program_Name.size(); ++i)
         s.Program_Name[i] = i < models.size() ? models[i] : "";
     s.Tech_Box_Show = 0;

@@ -11,7 +11,4 @@ void Set_Help_Cursor(int) {}
 void Set_Help_Cursor_CFG(int) {}
 void Set_Show_Hint_All(bool) {}
 
-texts::Text_Table Font_Text_En() { return {}; }
-texts::Text_Table Color_Slot_Caption() { return {}; }
-
 } // namespace shell

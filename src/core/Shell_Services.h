@@ -1,7 +1,6 @@
 #pragma once
 // Shell services that other parts of the program call; each is filled in with its own feature.
 #include <string>
-#include "texts/Text_Table.h"
 
 namespace shell {
 
@@ -16,9 +15,5 @@ void Set_Show_Hint_All(bool on);
 
 inline constexpr int crDefault = 0;
 inline constexpr int crHelp = -20;
-
-// Built-in English texts of the windows below, asked after the general tables; filled in with them.
-texts::Text_Table Font_Text_En(); // font window
-texts::Text_Table Color_Slot_Caption(); // captions of the colour slots
 
 } // namespace shell

@@ -1,7 +1,6 @@
 #include "core/Show_Message.h"
 
-#include "tools/Firmware_Services.h"
-#include "link/Link_State.h"
+#include "core/Core_Hooks.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 
@@ -49,18 +48,18 @@ void Message_State::Button_Clicked(int button_kind)
 {
     const bool confirm = (Shown.Kind == Kind_HEX_Version_Error && button_kind == Button_OK) ||
                          (Shown.Kind == Kind_New_HEX_Version && button_kind == Button_Yes);
-    if (!confirm || !comm::state().Link_Up_Flag)
+    if (!confirm || !(hooks().Link_Up && hooks().Link_Up()))
         return;
     if (Open_Loader)
         Open_Loader();
-    else
-        firmware::Open_Loader();
+    else if (hooks().Open_Loader)
+        hooks().Open_Loader();
 }
 
 bool Message_State::Closed()
 {
-    if (Shown.Kind == Kind_Version_Error)
-        comm::state().Close_After_Reply_Flag = 1;
+    if (Shown.Kind == Kind_Version_Error && hooks().Close_After_Reply)
+        hooks().Close_After_Reply();
     Shown.Kind = 0;
     Shown.Text.clear();
     return Message_Kind != 0;

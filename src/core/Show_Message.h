@@ -37,7 +37,7 @@ struct Message_State {
 
     // Switches the window's show timer on; installed by the message window.
     std::function<void()> Request_Show;
-    // Replaces firmware::Open_Loader when set (tests).
+    // Replaces the core's Open_Loader hook when set (tests).
     std::function<void()> Open_Loader;
 
     // Show tick with the window free: takes the pending request as the shown one. False when none.

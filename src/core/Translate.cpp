@@ -1,16 +1,12 @@
 #include "core/Translate.h"
 
-#include "tools/Calibration_Services.h"
-#include "model/Configuration_Services.h"
-#include "tools/Firmware_Services.h"
-#include "link/Link_Services.h"
-#include "tools/Monitoring_Services.h"
 #include "platform/Code_Page.h"
 #include "platform/File_System.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
 #include "texts/Text_Table.h"
+#include "texts/Window_Texts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -41,22 +37,6 @@ bool Is_Blank_Or_Control(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 texts::Text_Table General_Table() { return texts::English_Text; }
 texts::Text_Table Tool_Tip_Table() { return texts::English_Text_2; }
-
-// The built-in tables in the order they are asked; the first that holds a key gives its text.
-using Table_Source = texts::Text_Table (*)();
-constexpr Table_Source English_Table[] = {
-    General_Table,
-    Tool_Tip_Table,
-    configuration::DTB_Text_En,
-    monitoring::Drive_Text_En,
-    calibration::RPM_Scaler_Text_En,
-    firmware::Loader_Text_En,
-    comm::PSW_Text_En,
-    calibration::Lambda_Text_En,
-    monitoring::Sound_Text_En,
-    Font_Text_En,
-    Color_Slot_Caption,
-};
 
 bool Read_Language_File(Language_Lists& lists)
 {
@@ -241,7 +221,11 @@ std::string Translate_For_File(const std::string& key)
 
 std::string English_Text(const std::string& key)
 {
-    for (Table_Source source : English_Table)
+    // The general tables first, then the windows' own, in the order they are asked.
+    for (texts::Text_Table table : {General_Table(), Tool_Tip_Table()})
+        if (const texts::Text_Pair* pair = texts::Find_Text(table, key))
+            return std::string(pair->Text);
+    for (texts::Table_Source source : texts::Window_Text_Tables())
         if (const texts::Text_Pair* pair = texts::Find_Text(source(), key))
             return std::string(pair->Text);
     return {};

@@ -1,23 +1,13 @@
 #include "link/Identity_Reply.h"
 
-#include <array>
+#include "core/Controller_Models.h"
+
 #include <cstdint>
-#include <iterator>
 #include <limits>
 
 namespace comm {
 
 namespace {
-
-struct Model {
-    const char* controller_name;
-    const char* display_name;
-};
-
-constexpr Model Models[] = {
-    {"Kelvor", "Klv 4"},     {"Kelvor6", "Klv 6"},    {"KelvorSL", "Klv SL"},   {"Celvaro4", "Clv 4"},
-    {"Celvaro6", "Clv 6"},   {"Celvaro8", "Clv 8"},   {"CelvaroPM", "Clv PM"}, {"CelvaroPS", "Clv PS"},
-};
 
 uint8_t At(std::span<const uint8_t> reply, size_t i)
 {
@@ -141,21 +131,10 @@ std::string Model_Display_Name(const std::string& controller_name)
     std::string key = Squeeze_Upper(controller_name);
     if (key.empty())
         return "Unknow";
-    for (const Model& m : Models)
-        if (key == Squeeze_Upper(m.controller_name) || key == Squeeze_Upper(m.display_name))
-            return m.display_name;
+    for (const shell::Controller_Model& m : shell::Controller_Models())
+        if (key == Squeeze_Upper(m.Controller_Name) || key == Squeeze_Upper(m.Display_Name))
+            return m.Display_Name;
     return "Unknow";
-}
-
-std::span<const char* const> Model_Display_Names()
-{
-    static const auto names = [] {
-        std::array<const char*, std::size(Models)> a{};
-        for (size_t i = 0; i < a.size(); ++i)
-            a[i] = Models[i].display_name;
-        return a;
-    }();
-    return names;
 }
 
 } // namespace comm

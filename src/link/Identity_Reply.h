@@ -46,7 +46,4 @@ int32_t Version_From_Text(const std::string& text);
 // none of the models. A display name gives itself, so a name stored after identification reads back.
 std::string Model_Display_Name(const std::string& controller_name);
 
-// The display names of the models, in the model table's order.
-std::span<const char* const> Model_Display_Names();
-
 } // namespace comm

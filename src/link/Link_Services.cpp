@@ -122,6 +122,4 @@ void Decode_Live_Data()
 }
 void Show_Title_With_Owner() {}
 
-texts::Text_Table PSW_Text_En() { return {}; }
-
 } // namespace comm

@@ -3,7 +3,6 @@
 // act on the link the main window holds (comm::Link::Active()); without one they do nothing.
 #include <cstdint>
 #include <string>
-#include "texts/Text_Table.h"
 
 namespace comm {
 
@@ -42,7 +41,5 @@ void Apply_Capabilities();
 void Version_Gate_Inject_Auto();
 void Version_Gate_Inject_Auto_Value();
 void Version_Gate_Inject_Correction();
-// Built-in English texts of the windows below, asked after the general tables; filled in with them.
-texts::Text_Table PSW_Text_En(); // device password window
 
 } // namespace comm

@@ -70,6 +70,5 @@ void Show_MAP_Sensor() {}
 void Restart_Lambda_Trends() {}
 void Lambda_Type_Changed() {}
 void Show_Car_File_Names() {}
-texts::Text_Table DTB_Text_En() { return {}; }
 
 } // namespace configuration

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "texts/Text_Table.h"
 
 namespace configuration {
 
@@ -40,7 +39,5 @@ void Restart_Lambda_Trends();
 void Lambda_Type_Changed();
 // Edit_Car_Num and the two file edits of the Settings page show the current car file.
 void Show_Car_File_Names();
-// Built-in English texts of the windows below, asked after the general tables; filled in with them.
-texts::Text_Table DTB_Text_En(); // client database window
 
 } // namespace configuration

@@ -2,11 +2,13 @@
 // first, then the model, the link, the page logic and last the windows.
 #include "program/Wiring.h"
 
+#include "core/Core_Hooks.h"
 #include "link/Link_State.h"
 #include "model/CFG_Limits.h"
 #include "model/Parameter_Table.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
+#include "tools/Firmware_Services.h"
 
 namespace program {
 
@@ -14,6 +16,10 @@ namespace {
 
 void Wire_Core()
 {
+    shell::Core_Hooks& h = shell::hooks();
+    h.Link_Up = [] { return comm::state().Link_Up_Flag != 0; };
+    h.Open_Loader = [] { firmware::Open_Loader(); };
+    h.Close_After_Reply = [] { comm::state().Close_After_Reply_Flag = 1; };
 }
 
 // What the parameter table reads of the identified controller.

@@ -40,7 +40,4 @@ void Lambda_Default_Words() {}
 void Lambda_Read_Keys() {}
 void Lambda_Write_Keys() {}
 
-texts::Text_Table RPM_Scaler_Text_En() { return {}; }
-texts::Text_Table Lambda_Text_En() { return {}; }
-
 } // namespace calibration

@@ -1,7 +1,6 @@
 #pragma once
 // What the shell asks of calibration at start-up, on page changes and at shutdown.
 #include <cstdint>
-#include "texts/Text_Table.h"
 
 namespace calibration {
 
@@ -50,8 +49,5 @@ void Depend_Write_Keys();
 void Lambda_Default_Words();
 void Lambda_Read_Keys();
 void Lambda_Write_Keys();
-// Built-in English texts of the windows below, asked after the general tables; filled in with them.
-texts::Text_Table RPM_Scaler_Text_En(); // RPM prescaler wizard window
-texts::Text_Table Lambda_Text_En(); // lambda corrector window
 
 } // namespace calibration

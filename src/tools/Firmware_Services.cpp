@@ -15,6 +15,4 @@ void reset_state() { Storage() = State{}; }
 
 void Open_Loader() {}
 
-texts::Text_Table Loader_Text_En() { return {}; }
-
 } // namespace firmware

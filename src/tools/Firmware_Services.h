@@ -1,7 +1,6 @@
 #pragma once
 // What the shell asks of the firmware loader.
 #include <cstdint>
-#include "texts/Text_Table.h"
 
 namespace firmware {
 
@@ -15,8 +14,5 @@ State& state();
 void reset_state();
 
 void Open_Loader();
-
-// Built-in English texts of the windows below, asked after the general tables; filled in with them.
-texts::Text_Table Loader_Text_En(); // firmware loader window
 
 } // namespace firmware

@@ -23,7 +23,4 @@ std::vector<uint8_t>& Sound_Queue()
 void Play_Sound_File(int event) { shell::Log_Step("Play_Sound_File " + std::to_string(event)); }
 void Start_Timer_Sound() { shell::Log_Step("Timer_Sound"); }
 
-texts::Text_Table Drive_Text_En() { return {}; }
-texts::Text_Table Sound_Text_En() { return {}; }
-
 } // namespace monitoring

@@ -1,6 +1,5 @@
 #pragma once
 // What the shell asks of live monitoring at start-up, on page changes and at shutdown.
-#include "texts/Text_Table.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,9 +22,5 @@ std::vector<uint8_t>& Sound_Queue();
 // Plays one sound event's wave file; TForm_Sound's Timer_Sound plays the rest of the queue.
 void Play_Sound_File(int event);
 void Start_Timer_Sound();
-
-// Built-in English texts of the windows below, asked after the general tables; filled in with them.
-texts::Text_Table Drive_Text_En(); // test-drive window
-texts::Text_Table Sound_Text_En(); // sound settings window
 
 } // namespace monitoring

@@ -1,6 +1,7 @@
 // Identify replies of both controller generations, decoded from hand-made frames, including replies
 // whose texts carry bytes no controller should send.
 #include "link/Identity_Reply.h"
+#include "core/Controller_Models.h"
 
 #include <gtest/gtest.h>
 
@@ -141,8 +142,8 @@ TEST(Identity_Reply, model_display_names)
         SCOPED_TRACE(r.name);
         EXPECT_EQ(comm::Model_Display_Name(r.name), r.display);
     }
-    ASSERT_EQ(comm::Model_Display_Names().size(), 8u);
-    EXPECT_STREQ(comm::Model_Display_Names()[2], "Klv SL");
+    ASSERT_EQ(shell::Model_Display_Names().size(), 8u);
+    EXPECT_STREQ(shell::Model_Display_Names()[2], "Klv SL");
 }
 
 } // namespace
