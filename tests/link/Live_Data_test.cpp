@@ -2,6 +2,7 @@
 #include "support/Temperature_Table.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "link/Live_Data.h"
@@ -452,16 +453,34 @@ TEST_F(Live_Data_Test, SL_Model_Has_No_Gas_Sensors)
 
 TEST_F(Live_Data_Test, Tiny_Buffers_Are_Not_Overrun)
 {
-    // Whatever the block length claims, nothing past the buffer is touched (the sanitizer run checks).
+    // Whatever the block length claims, nothing past the buffer is touched (the sanitizer run also
+    // checks the reads), and what the reply does not carry reads as zero, not as the last reply's.
     for (size_t size : {size_t(0), size_t(1), size_t(3), size_t(6), size_t(20)}) {
-        std::vector<uint8_t> small(size, 0xFF);
-        in.Firmware_Version = 450;
-        in.Live_Block_Length = 200;
+        SCOPED_TRACE(size);
+        Live_Frame full;
+        full.length = 92;
+        full.Word(20, 900).Word(22, 910).Word(28, 1200).Word(38, 930).Word(78, 940).Word(84, 1250);
         in.Inject_Num = 8;
         in.Injection_Diagram_Down = true;
-        decoder.Decode(small.data(), small.size(), in, &timer);
+        buf = full.Wire(450);
+        in.Firmware_Version = 450;
+        in.Live_Block_Length = 92;
+        decoder.Decode(buf.data(), 95, in, &timer);
+        ASSERT_EQ(V().Live_Petrol_Times[0], 900);
+
+        // The reply's bytes, then a guard the decoder must leave alone.
+        std::vector<uint8_t> small(size + 16, 0xA5);
+        std::fill(small.begin(), small.begin() + long(size), 0xFF);
+        in.Live_Block_Length = 200;
+        decoder.Decode(small.data(), size, in, &timer);
+        EXPECT_EQ(std::count(small.begin() + long(size), small.end(), 0xA5), 16);
+        for (size_t c = 0; c < 8; ++c) {
+            EXPECT_EQ(V().Live_Petrol_Times[c], 0) << c;
+            EXPECT_EQ(V().Live_Gas_Times[c], 0) << c;
+            EXPECT_EQ(V().Diagram_Petrol_Times[c], 0) << c;
+        }
+        EXPECT_EQ(V().Live_RPM, 0);
     }
-    SUCCEED();
 }
 
 TEST_F(Live_Data_Test, Short_Pulse_Check_Sees_Each_Petrol_Time)

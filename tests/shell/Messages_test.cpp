@@ -184,12 +184,14 @@ TEST(Status_Messages_Global, CallsBeforeTheListExistsDoNothing)
 {
     auto saved = std::move(shell::Status_Messages);
     shell::Status_Messages.reset();
-    EXPECT_NO_FATAL_FAILURE({
-        shell::Add_Status_Message(55, "A");
-        shell::Remove_Status_Message("A");
-        shell::Show_Status_Message(57, "B");
-        shell::Next_Status_Message();
-    });
+    shell::Status_Shown_Flag = 0;
+    shell::Add_Status_Message(55, "A");
+    shell::Remove_Status_Message("A");
+    shell::Show_Status_Message(57, "B");
+    shell::Next_Status_Message();
+    // No list is made on the way and nothing is marked as shown.
+    EXPECT_EQ(shell::Status_Messages, nullptr);
+    EXPECT_EQ(shell::Status_Shown_Flag, 0);
     shell::Status_Messages = std::move(saved);
 }
 
@@ -397,13 +399,17 @@ TEST_F(Message_Window, RequestsBeforeTheTickLeaveOnlyTheLast)
 
 TEST_F(Message_Window, ALaterRequestDoesNotPutOffTheTick)
 {
+    // A long tick, so that the first request's tick is still counting when the second comes.
+    form->Timer_MSG_run.setInterval(60000);
     shell::Show_Message(shell::Kind_Text, "first", 255);
-    test_support::Pump_Events(40);
+    ASSERT_TRUE(form->Timer_MSG_run.isActive());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return form->Timer_MSG_run.remainingTime() <= 59900; }, 5000));
     shell::Show_Message(shell::Kind_Text, "second", 255);
-    if (form->Timer_MSG_run.isActive()) {
-        EXPECT_LE(form->Timer_MSG_run.remainingTime(), 70);
-    }
-    EXPECT_TRUE(test_support::Wait_Until([&] { return form->isVisible(); }, 2000));
+    ASSERT_TRUE(form->Timer_MSG_run.isActive());
+    EXPECT_LE(form->Timer_MSG_run.remainingTime(), 59900) << "the second request started the tick afresh";
+    EXPECT_FALSE(form->isVisible());
+    form->Timer_MSG_runTimer();
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Text(), "second");
 }
 
