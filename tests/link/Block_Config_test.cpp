@@ -1,4 +1,5 @@
 // Configuration write frames and the configuration block, through the parameter table.
+#include "support/Block_Golden.h"
 #include "support/Temperature_Table.h"
 #include <gtest/gtest.h>
 
@@ -123,6 +124,94 @@ TEST_F(Block_Config_Test, Golden_Write_Frames)
     EXPECT_EQ(Encode_Config_Letter(']', c, ctx), Split_Word(204));
     c.Car_ID = 0xBEEF;
     EXPECT_EQ(Encode_Config_Letter('_', c, ctx), (Byte_Pair{0xBE, 0xEF}));
+}
+
+// Every letter's write frame and the block both byte orders, against bytes worked out by hand for
+// a configuration with a distinct value in every field: a layout error that encoder and decoder
+// share cannot pass here.
+TEST_F(Block_Config_Test, Every_Letter_And_The_Block_Against_Golden_Bytes)
+{
+    Configuration_Class c = cfg();
+    test_support::Set_Distinct_Block_Configuration(c);
+    for (int version : {230, 450}) {
+        SCOPED_TRACE(version);
+        const Block_Codec_Context ctx{version, 1.0};
+        for (uint8_t l = 'A'; l <= '_'; ++l) {
+            const auto& want = test_support::Distinct_Block_Letters[size_t(l - 'A')];
+            EXPECT_EQ(Encode_Config_Letter(l, c, ctx), (Byte_Pair{want[0], want[1]})) << "letter " << char(l);
+        }
+    }
+
+    // What the block gives back: every field the letters carry but the second bytes of the
+    // influences and the flags of "\\", which the block leaves out, and the car identifier, which is
+    // the controller's.
+    Configuration_Class want;
+    test_support::Set_Distinct_Block_Configuration(want);
+    want.LANOS_ON_Inject = 0;
+    want.Lambda_Divisor = 0;
+    want.GP_RPM_Temp = 0;
+    want.RPM_AutoFilter = 0;
+    want.LPG_on = 0;
+    want.CNG_Variator = 0;
+    want.Petrol_Filter_ON = 0;
+    want.Petrol_Pass_ON = 0;
+    want.Inject_Auto = 0;
+    want.Auto_Corr_MAP = 0;
+    want.Car_ID = 0;
+
+    std::vector<uint8_t> below_400 = {0x35, '$'};
+    for (const auto& pair : test_support::Distinct_Block_Letters)
+        below_400.insert(below_400.end(), pair.begin(), pair.end());
+    below_400.push_back(0);
+    std::vector<uint8_t> from_400 = {0x35, '$'};
+    from_400.insert(from_400.end(), test_support::Distinct_Block_From_400.begin(),
+                    test_support::Distinct_Block_From_400.end());
+    from_400.push_back(0);
+    const struct {
+        int version;
+        const std::vector<uint8_t>& frame;
+    } blocks[] = {{230, below_400}, {450, from_400}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.version);
+        Configuration_Class got;
+        int32_t car_id = -1;
+        ASSERT_TRUE(Decode_Config_Fields(b.frame.data(), 62, Block_Codec_Context{b.version, 1.0}, got, &car_id));
+        const struct {
+            const char* name;
+            int32_t got, want;
+        } fields[] = {
+            {"PG_Temper", got.PG_Temper, 37},          {"PG_Pressure", got.PG_Pressure, 7},
+            {"PG_RPM", got.PG_RPM, 1450},              {"GP_Pressure", got.GP_Pressure, 9},
+            {"GP_Time", got.GP_Time, 14},              {"Inject_Num", got.Inject_Num, 5},
+            {"Inject_Range", got.Inject_Range, 27},    {"Inject_Start", got.Inject_Start, 2345},
+            {"Inject_Duty", got.Inject_Duty, 3456},    {"Inject_Period", got.Inject_Period, 1111},
+            {"Sup_Diff_Press", got.Sup_Diff_Press, 12}, {"Sup_Coll_Press", got.Sup_Coll_Press, 6},
+            {"Inf_Diff_Press", got.Inf_Diff_Press, 30}, {"Inf_Coll_Press", got.Inf_Coll_Press, -45},
+            {"Inf_Temp_Gas", got.Inf_Temp_Gas, 15},    {"Sup_Temp_Gas", got.Sup_Temp_Gas, 35},
+            {"Period_Save_Map", got.Period_Save_Map, 77}, {"Sup_Lambda", got.Sup_Lambda, 222},
+            {"Inf_Lambda", got.Inf_Lambda, 25},        {"PG_Time", got.PG_Time, 23},
+            {"Liambda_Sensor", got.Liambda_Sensor, 1}, {"Save_Map", got.Save_Map, 0},
+            {"MonoInject", got.MonoInject, 1},         {"Check_Sensors", got.Check_Sensors, 1},
+            {"Sensor_OFF", got.Sensor_OFF, 0},         {"NoSequentInject", got.NoSequentInject, 1},
+            {"Polarity_Pulse", got.Polarity_Pulse, 0}, {"PG_Preheating", got.PG_Preheating, 1},
+            {"Level_Sensitiv", got.Level_Sensitiv, 71}, {"Level1", got.Level1, 455},
+            {"Level_Invert", got.Level_Invert, 1},     {"Level_90", got.Level_90, 0},
+            {"Level_Low", got.Level_Low, 1},           {"GP_Buzzer", got.GP_Buzzer, 0},
+            {"Level2", got.Level2, 412},               {"Level3", got.Level3, 333},
+            {"Level4", got.Level4, 254},               {"Level5", got.Level5, 175},
+            {"Petrol_Filter", got.Petrol_Filter, 1357}, {"Pressure_1_Bar", got.Pressure_1_Bar, 1315},
+            {"SaveMap_TempVap", got.SaveMap_TempVap, 62}, {"PG_Delay", got.PG_Delay, 9},
+            {"Inf_Coll_Press_Big", got.Inf_Coll_Press_Big, 18},
+        };
+        for (const auto& f : fields)
+            EXPECT_EQ(f.got, f.want) << f.name;
+        EXPECT_EQ(got.RPM_Source, "1:3");
+        EXPECT_EQ(got.Inject_Type, "KEIHIN");
+        EXPECT_EQ(got.Liambda_Type, "0 - 5 V +");
+        EXPECT_EQ(got.Level_Type, "HANA");
+        EXPECT_EQ(car_id, 0x3A5C);
+        EXPECT_TRUE(got == want) << "a field the block does not carry was written";
+    }
 }
 
 TEST_F(Block_Config_Test, Block_Round_Trip_Across_Versions)

@@ -14,6 +14,7 @@
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "support/Block_Golden.h"
 #include "support/Fake_Block.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
@@ -226,26 +227,27 @@ TEST_F(Block_E2E, Connect_Reads_The_Whole_Controller)
 // changed.
 TEST_F(Block_E2E, Write_Of_One_Parameter)
 {
+    // The speed goes as the ignition period 30000000 / rpm in microseconds, high byte first.
     struct Case {
         const char* what;
         std::optional<Fault> fault;
         const char* commands;
+        int rpm;
+        uint8_t p1, p2;
     } cases[] = {
-        {"clean", std::nullopt, "C_"},
-        {"answer lost", Fault{Fault_Kind::Drop}, "CC_"},
-        {"answer with a wrong sum", Fault{Fault_Kind::Corrupt, 0x01, -1}, "CC_"},
-        {"answer cut short", Fault{Fault_Kind::Truncate, 1}, "CC_"},
+        {"clean", std::nullopt, "C_", 1400, 0x53, 0xB4},                              // 21428
+        {"answer lost", Fault{Fault_Kind::Drop}, "CC_", 1500, 0x4E, 0x20},              // 20000
+        {"answer with a wrong sum", Fault{Fault_Kind::Corrupt, 0x01, -1}, "CC_", 1600, 0x49, 0x3E},  // 18750
+        {"answer cut short", Fault{Fault_Kind::Truncate, 1}, "CC_", 1700, 0x44, 0xEF},  // 17647
     };
     Start(Block_Identity("2.30"));
-    int rpm = 1400;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes expect = Config_Bytes();
         const size_t mark = fake->Exchange_Count();
-        Model().PG_RPM = rpm;
-        const comm::Byte_Pair period = comm::Split_RPM_Period(rpm);
-        expect[2 * ('C' - 'A')] = period.p1;
-        expect[2 * ('C' - 'A') + 1] = period.p2;
+        Model().PG_RPM = c.rpm;
+        expect[2 * ('C' - 'A')] = c.p1;
+        expect[2 * ('C' - 'A') + 1] = c.p2;
         expect[2 * ('_' - 'A')] = uint8_t(Model().Car_ID >> 8);
         expect[2 * ('_' - 'A') + 1] = uint8_t(Model().Car_ID);
         if (c.fault) {
@@ -256,7 +258,53 @@ TEST_F(Block_E2E, Write_Of_One_Parameter)
         ASSERT_TRUE(Wait_Polling());
         EXPECT_EQ(Commands_From(mark), c.commands);
         EXPECT_EQ(Config_Bytes(), expect);
-        rpm += 100;
+    }
+}
+
+// A whole configuration write puts the bytes worked out by hand into the controller, for every
+// letter and in both byte orders; read back, the model is the same.
+TEST_F(Block_E2E, Whole_Configuration_Write_Carries_The_Golden_Bytes)
+{
+    for (const char* version : {"2.30", "4.50"}) {
+        SCOPED_TRACE(version);
+        Start(Block_Identity(version));
+        ASSERT_EQ(comm::state().Pressure_Factor, 1.0);
+        test_support::Set_Distinct_Block_Configuration(Model());
+        comm::Start_Write_Run(2, 32);
+        ASSERT_TRUE(Wait_Polling());
+        Bytes golden;
+        for (const auto& pair : test_support::Distinct_Block_Letters)
+            golden.insert(golden.end(), pair.begin(), pair.end());
+        EXPECT_EQ(Config_Bytes(), golden);
+
+        // A blank model: every field read back comes from the controller, and no other.
+        Model() = configuration::Configuration_Class{};
+        comm::state().Request_Code = 3;
+        ASSERT_TRUE(Wait_Polling());
+        const auto& m = Model();
+        EXPECT_EQ(m.PG_Temper, 37);
+        EXPECT_EQ(m.PG_RPM, 1450);
+        EXPECT_EQ(m.Inject_Type, "KEIHIN");
+        EXPECT_EQ(m.Inf_Coll_Press, -45);
+        EXPECT_EQ(m.Level1, 455);
+        EXPECT_EQ(m.Level4, 254);
+        EXPECT_EQ(m.Sup_Coll_Press, 6);
+        EXPECT_EQ(m.Inf_Coll_Press_Big, 18);
+        EXPECT_EQ(comm::block_state().Controller_Car_ID, 0x3A5C);
+        // Not in the block: the lambda divisor (the page derives it), LANOS and the flags beside the
+        // ignition delay (written only), the model's car identifier. Below 4.00 the controller
+        // has four cylinders whatever was written.
+        configuration::Configuration_Class written;
+        test_support::Set_Distinct_Block_Configuration(written);
+        written.Lambda_Divisor = m.Lambda_Divisor;
+        written.LANOS_ON_Inject = 0;
+        written.GP_RPM_Temp = written.RPM_AutoFilter = written.LPG_on = written.CNG_Variator = 0;
+        written.Petrol_Filter_ON = written.Petrol_Pass_ON = written.Inject_Auto = written.Auto_Corr_MAP = 0;
+        written.Car_ID = 0;
+        if (std::string(version) < "4")
+            written.Inject_Num = 4;
+        EXPECT_TRUE(m == written);
+        TearDown();
     }
 }
 
