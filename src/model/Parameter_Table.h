@@ -185,6 +185,22 @@ enum class Range_Check : uint8_t {
     Type_Name,     // "Error": the element check_index of the row's type list
 };
 
+// While one letter's write is pending, the page locks the controls of the others. A rule says when
+// a control follows the lock.
+enum class Lock_Rule : uint8_t {
+    Always,
+    If,            // only while the other control is enabled
+    If_Else_Off,   // while the other control is enabled, disabled otherwise
+    Free_Timing,   // only while the injector type is "ANOTHER"
+    Sequential,    // only while neither NoSequentInject nor MonoInject
+    Filter_Manual, // disabled while RPM_AutoFilter, else as If
+};
+struct Control_Lock {
+    uint8_t letter = 0;  // 0: never locked
+    Lock_Rule rule = Lock_Rule::Always;
+    const char* other = nullptr;
+};
+
 using Value_Fn = int32_t (*)(const Configuration_Class&);
 
 struct Param_Desc {
@@ -242,6 +258,12 @@ struct Param_Desc {
 
     // List_Protocol placement.
     List_Place list{};
+
+    // Configuration page: the field's controls besides its editor (check box, radio buttons,
+    // combo box, track bar, buttons), and the letter whose pending write locks them and the
+    // editor's up-down.
+    std::array<const char*, 2> controls{};
+    Control_Lock lock{};
 };
 
 // What the table's rules read about the connected controller. The link keeps it; the program binds

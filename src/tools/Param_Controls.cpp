@@ -2,6 +2,7 @@
 
 #include "tools/CFG_Editors.h"
 #include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 
@@ -13,116 +14,38 @@ namespace {
 
 using configuration::Ctl;
 
-enum class When : uint8_t {
-    Always,
-    If,            // set only while the named control is enabled
-    If_Else_Off,   // set while the named control is enabled, disabled otherwise
-    Free_Timing,   // set only while the injector type is "ANOTHER"
-    Sequential,    // set only while neither NoSequentInject nor MonoInject
-    Filter_Manual, // disabled while RPM_AutoFilter, else as If
-};
+using When = configuration::Lock_Rule;
 
 struct Letter_Control {
     uint8_t Letter;
-    const char* Control;
+    std::string Control;
     When Rule = When::Always;
     const char* Other = nullptr;
 };
 
-const Letter_Control Letter_Controls[] = {
-    {65, "UpDown_CFG_PG_Temper"},
-    {66, "UpDown_CFG_PG_Pressure"},
-    {67, "UpDown_CFG_PG_RPM"},
-    {68, "UpDown_CFG_GP_Pressure"},
-    {69, "UpDown_CFG_GP_Time"},
-    {69, "ComboBox_CFG_RPM_Source"},
-    {70, "ComboBox_CFG_Inject_Type"},
-    {70, "UpDown_CFG_Inject_Num"},
-    {71, "UpDown_CFG_Inject_Range"},
-    {72, "UpDown_CFG_Inject_Start", When::Free_Timing},
-    {73, "UpDown_CFG_Inject_PWM_DutyCycle", When::Free_Timing},
-    {73, "UpDown_CFG_Inject_PWM_Freq", When::Free_Timing},
-    {75, "UpDown_CFG_Support_DifferentPressure"},
-    {75, "UpDown_CFG_Support_CollectorPressure"},
-    {76, "UpDown_CFG_Influence_DifferentPressure"},
-    {77, "UpDown_CFG_Influence_CollectorPressure"},
-    {77, "UpDown_CFG_Influence_CollectorPressure_Big"},
-    {78, "UpDown_CFG_Influence_TempGas"},
-    {79, "UpDown_CFG_Period_Save_Map"},
-    {79, "ComboBox_CFG_Liambda_Type"},
-    {79, "UpDown_CFG_Support_Lambda"},
-    {79, "UpDown_CFG_Support_TempGas"},
-    {81, "UpDown_CFG_Influence_Lambda"},
-    {82, "UpDown_CFG_PG_Time"},
-    {82, "CheckBox_CFG_Liambda_Sensor"},
-    {82, "CheckBox_CFG_Save_Map", When::Sequential},
-    {82, "RadioButton_CFG_MonoInjection"},
-    {82, "RadioButton_CFG_NoSequentInjection"},
-    {82, "RadioButton_CFG_SequentInjection"},
-    {82, "RadioButton_CFG_Check_Sensors1"},
-    {82, "RadioButton_CFG_Check_Sensors2"},
-    {82, "CheckBox_CFG_Sensor_OFF"},
-    {82, "CheckBox_CFG_Polarity_Plius"},
-    {82, "CheckBox_CFG_Polarity_Minus"},
-    {82, "CheckBox_CFG_PG_Preheating"},
-    {82, "CheckBox_CFG_Petrol_Pass_ON", When::If_Else_Off, "Label_CFG_Petrol_Pass_ON"},
-    {82, "CheckBox_CFG_Petrol_Filter_ON", When::If_Else_Off, "Label_CFG_Petrol_Filter_ON"},
-    {84, "TrackBar_CFG_Level1"},
-    {84, "CheckBox_CFG_Level_Invert"},
-    {84, "CheckBox_CFG_Level_90"},
-    {84, "CheckBox_CFG_Level_Low"},
-    {84, "CheckBox_CFG_GP_Buzzer"},
-    {85, "TrackBar_CFG_Level2"},
-    {86, "TrackBar_CFG_Level3"},
-    {87, "TrackBar_CFG_Level4"},
-    {88, "TrackBar_CFG_Level5"},
-    {89, "UpDown_CFG_Petrol_Filter", When::If_Else_Off, "Edit_CFG_Petrol_Filter"},
-    {90, "UpDown_CFG_Pressure_1_Bar"},
-    {91, "UpDown_CFG_SaveMap_TempVap"},
-    {92, "UpDown_CFG_PG_Delay"},
-    {92, "CheckBox_CFG_GP_RPM_Temp", When::If, "Edit_CFG_GP_RPM_Petrol"},
-    {92, "CheckBox_CFG_RPM_AutoFilter", When::If, "Edit_CFG_RPM_Filter"},
-    {92, "Label_CFG_RPM_AutoFilter", When::If, "Edit_CFG_RPM_Filter"},
-    {92, "CheckBox_CFG_Inject_Auto", When::If, "Edit_CFG_Inject_Auto"},
-    {92, "Label_CFG_Inject_Auto", When::If, "Edit_CFG_Inject_Auto"},
-    {92, "CheckBox_CFG_Auto_Corr_Map", When::If_Else_Off, "Label_CFG_Auto_Corr_Map"},
-    {128, "UpDown_CFG_RPM_Sensitiv", When::If, "Edit_CFG_RPM_Sensitiv"},
-    {129, "UpDown_CFG_RPM_Filter", When::Filter_Manual, "Edit_CFG_RPM_Filter"},
-    {130, "UpDown_CFG_GP_RPM_Petrol"},
-    {130, "UpDown_CFG_GP_RPM_Gas"},
-    {132, "UpDown_CFG_SaveMap_RPM_From"},
-    {132, "UpDown_CFG_SaveMap_RPM_To"},
-    {134, "UpDown_CFG_RPM_CollPress_1"},
-    {134, "UpDown_CFG_RPM_CollPress_2"},
-    {134, "UpDown_CFG_RPM_CollPress_3"},
-    {137, "UpDown_CFG_Supp_CollPress"},
-    {138, "UpDown_CFG_Infl_CollPress_S0"},
-    {139, "UpDown_CFG_Infl_CollPress_S1"},
-    {140, "UpDown_CFG_Infl_CollPress_S2"},
-    {141, "UpDown_CFG_Infl_CollPress_S3"},
-    {142, "UpDown_CFG_Infl_CollPress_B0"},
-    {143, "UpDown_CFG_Infl_CollPress_B1"},
-    {144, "UpDown_CFG_Infl_CollPress_B2"},
-    {145, "UpDown_CFG_Infl_CollPress_B3"},
-    {146, "UpDown_CFG_Supp_DiffPress"},
-    {147, "UpDown_CFG_Infl_DiffPress_S"},
-    {148, "UpDown_CFG_Infl_DiffPress_B"},
-    {149, "UpDown_CFG_Supp_TempGas"},
-    {150, "UpDown_CFG_Infl_TempGas_S"},
-    {151, "UpDown_CFG_Infl_TempGas_B"},
-    {152, "UpDown_CFG_Supp_Lambda"},
-    {153, "UpDown_CFG_Infl_Lambda"},
-    {154, "Button_CFG_LevelSensor_Clr"},
-    {154, "Button_CFG_LevelSensor_Set"},
-    {155, "UpDown_CFG_PG_Preheating"},
-    {156, "UpDown_CFG_GP_TempVap"},
-    {158, "UpDown_CFG_Inject_Auto"},
-    {170, "UpDown_CFG_BO_Press_High"},
-    {171, "UpDown_CFG_BO_Press_Low"},
-    {172, "UpDown_CFG_BO_Gas_Period"},
-    {172, "UpDown_CFG_BO_Gas_Pulse"},
-    {173, "UpDown_CFG_PG_Preheating_Temp"},
-};
+// Every locked control with its letter, from the parameter table: a row's own controls and its
+// editor's up-down.
+std::vector<Letter_Control> Build_Letter_Controls()
+{
+    std::vector<Letter_Control> out;
+    for (const configuration::Param_Desc& row : configuration::Parameter_Table()) {
+        const configuration::Control_Lock& l = row.lock;
+        if (l.letter == 0)
+            continue;
+        if (row.editor)
+            out.push_back({l.letter, std::string("UpDown_CFG_") + row.editor, l.rule, l.other});
+        for (const char* c : row.controls)
+            if (c)
+                out.push_back({l.letter, c, l.rule, l.other});
+    }
+    return out;
+}
+
+const std::vector<Letter_Control>& Letter_Controls()
+{
+    static const std::vector<Letter_Control> controls = Build_Letter_Controls();
+    return controls;
+}
 
 void Set_Enabled(const Letter_Control& c, bool on)
 {
@@ -153,7 +76,7 @@ void Set_Enabled(const Letter_Control& c, bool on)
 
 void Set_Letter(uint8_t letter, bool on)
 {
-    for (const Letter_Control& c : Letter_Controls)
+    for (const Letter_Control& c : Letter_Controls())
         if (c.Letter == letter)
             Set_Enabled(c, on);
 }
@@ -239,9 +162,9 @@ void Enable_Param_Controls_But_One(uint8_t letter, bool state_letter, bool state
 std::vector<std::string> Param_Letter_Controls(uint8_t letter)
 {
     std::vector<std::string> out;
-    for (const Letter_Control& c : Letter_Controls)
+    for (const Letter_Control& c : Letter_Controls())
         if (c.Letter == letter)
-            out.emplace_back(c.Control);
+            out.push_back(c.Control);
     return out;
 }
 
