@@ -1,6 +1,6 @@
 #include "link/Identification.h"
 
-#include "tools/Calibration_Services.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"

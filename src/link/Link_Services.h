@@ -34,12 +34,4 @@ void Enable_Link_Controls(bool on);
 void Decode_Live_Data();
 void Show_Title_With_Owner();
 
-// Identification and feature set-up that the configuration model runs.
-void Parse_Firmware_Version();
-void Show_Work_Hours();
-void Apply_Capabilities();
-void Version_Gate_Inject_Auto();
-void Version_Gate_Inject_Auto_Value();
-void Version_Gate_Inject_Correction();
-
 } // namespace comm

@@ -1,6 +1,6 @@
 #include "link/List_Link.h"
 
-#include "tools/Calibration_Services.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Block_Requests.h"

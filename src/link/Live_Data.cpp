@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tools/Calibration_Services.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Firmware_Features.h"
 #include "link/Link_State.h"

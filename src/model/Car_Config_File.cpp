@@ -1,11 +1,11 @@
 #include "model/Car_Config_File.h"
 
-#include "tools/Calibration_Services.h"
+#include "model/Calibration_Run_State.h"
+#include "model/Car_Calibration_Keys.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "link/Link_Services.h"
-#include "link/Link_State.h"
+#include "model/Model_Hooks.h"
 #include "platform/File_System.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -77,7 +77,7 @@ void Report_Out_Of_Limits()
 
 bool Car_ID_Kept_By_Firmware()
 {
-    int32_t fw = comm::state().Firmware_Version;
+    int32_t fw = Controller().Firmware_Version;
     return fw >= 220 || (fw >= 155 && fw <= 199);
 }
 
@@ -290,7 +290,7 @@ void Save_Param_Key(const Param_Desc& row)
 
 void Load_Program_Keys()
 {
-    if (comm::state().Link_Up_Flag)
+    if (Controller().Link_Up)
         return;
     for (const Param_Desc& row : Parameter_Table()) {
         if (row.group != Key_Group::Program)
@@ -298,9 +298,9 @@ void Load_Program_Keys()
         Load_Param_Key(row);
         std::string_view name = row.name;
         if (name == "Program_Version")
-            comm::Parse_Firmware_Version();
+            Call(hooks().Parse_Firmware_Version);
         else if (name == "Work_Petrol")
-            comm::Show_Work_Hours();
+            Call(hooks().Show_Work_Hours);
     }
 }
 
@@ -351,7 +351,7 @@ bool Load_Car_Config_File()
         return false;
     }
     calibration::ADJ_Read_Factors();
-    calibration::ADJ_Show_Factors();
+    Call(hooks().ADJ_Show_Factors);
 
     auto read_configuration = [&] {
         Load_CFG_Keys();
@@ -359,8 +359,8 @@ bool Load_Car_Config_File()
         Load_Car_Keys();
         f.Release();
         Report_Out_Of_Limits();
-        comm::Apply_Capabilities();
-        Show_CFG();
+        Call(hooks().Apply_Capabilities);
+        Call(hooks().Show_CFG);
     };
     int page = shell::state().Active_Page;
     if (shell::Settings().Save_Load_Data) {
@@ -372,7 +372,7 @@ bool Load_Car_Config_File()
     } else if (page == Page_Calibration) {
         Load_Program_Keys();
         f.Release();
-        comm::Apply_Capabilities();
+        Call(hooks().Apply_Capabilities);
     } else {
         f.Release();
         s.Car_Number_Changed_Flag = 0;
@@ -382,7 +382,7 @@ bool Load_Car_Config_File()
         calibration::CLB_Read_Points();
         f.Release();
     }
-    calibration::CLB_Draw_Chart();
+    Call(hooks().CLB_Draw_Chart);
     s.Car_Number_Changed_Flag = 0;
     return true;
 }
@@ -440,10 +440,10 @@ void Save_Main_Keys()
 
 void CFG_Write_Errors()
 {
-    const comm::State& l = comm::state();
-    uint8_t first = l.Controller_Error_Bits[0];
-    uint8_t second = l.Controller_Error_Bits[1];
-    bool corrector = l.Corrector_Feature_Flag != 0;
+    const Controller_Facts l = Controller();
+    uint8_t first = l.Error_Bits[0];
+    uint8_t second = l.Error_Bits[1];
+    bool corrector = l.Corrector_Feature;
     if (!(second != 0 || (first != 0 && !(corrector && first == 0x80))))
         return;
     bool link_option = state().GP_Link_Label_Enabled != 0;
@@ -519,7 +519,7 @@ bool Save_Car_Config_File()
         if (s.Car_File_Named_Flag) {
             Save_CFG_Keys();
             calibration::CLB_Write_Points();
-            comm::state().CFG_Unsaved_Flag = 0;
+            Call(hooks().Car_File_Saved);
         } else if (settings.Save_Load_Data) {
             Save_CFG_Keys();
             calibration::CLB_Write_Points();

@@ -3,11 +3,9 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
-#include "link/Link_Services.h"
-#include "link/Link_State.h"
-#include "tools/Calibration_Services.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Monitoring_Services.h"
+#include "model/Calibration_Run_State.h"
+#include "model/Car_Calibration_Keys.h"
+#include "model/Model_Hooks.h"
 #include "core/Shell_State.h"
 
 #include <iterator>
@@ -243,7 +241,7 @@ uint8_t Select_MAP_Sensor(const std::string& name)
     const auto& boxes = state().MAP_Sensor_Boxes;
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i].Name == name) {
-            Apply_Pressure_Sensor(boxes[i].Value);
+            Call(hooks().Apply_Pressure_Sensor, boxes[i].Value);
             return static_cast<uint8_t>(i + 1);
         }
     }
@@ -253,10 +251,10 @@ uint8_t Select_MAP_Sensor(const std::string& name)
 
 void Set_Inject_Num(uint8_t n)
 {
-    int32_t fw = comm::state().Firmware_Version;
+    int32_t fw = Controller().Firmware_Version;
     bool fixed = fw < 400 || (fw >= 500 && fw <= 599);
     state().Configuration.Inject_Num = fixed ? 4 : n;
-    Enable_Inject_Num_Editor(!fixed);
+    Call(hooks().Enable_Inject_Num_Editor, !fixed);
 }
 
 void Set_Lambda_Type()
@@ -274,7 +272,7 @@ void Set_Lambda_Type()
         c.Lambda_Divisor = d;
         Restart_Lambda_Trends();
     }
-    comm::Version_Gate_Inject_Correction();
+    Call(hooks().Version_Gate_Inject_Correction);
     Lambda_Type_Changed();
 }
 
@@ -282,35 +280,35 @@ void Apply_Inject_Type()
 {
     shell::state().UI_Ready_Flag = 0;
     Configuration_Class& c = state().Configuration;
-    int32_t fw = comm::state().Firmware_Version;
+    int32_t fw = Controller().Firmware_Version;
     // The period counts in finer steps from firmware 4.00.
-    Ctl("UpDown_CFG_Inject_PWM_Freq").Increment = fw < 400 ? 1 : 10;
+    Call(hooks().Set_Inject_Period_Step, fw < 400 ? 1 : 10);
     uint8_t t = List_Index_Of(c.Inject_Type, state().Inject_Type_List);
     if (t < Free_Inject_Type) {
-        Enable_Inject_Auto(true);
-        comm::Version_Gate_Inject_Auto();
-        comm::Version_Gate_Inject_Auto_Value();
+        Call(hooks().Enable_Inject_Auto, true);
+        Call(hooks().Version_Gate_Inject_Auto);
+        Call(hooks().Version_Gate_Inject_Auto_Value);
         c.Inject_Start = 0;
         c.Inject_Start_2 = 0;
         c.Inject_Duty = 0;
         c.Inject_Period = 0;
-        Enable_Inject_Timing_Editors(false);
+        Call(hooks().Enable_Inject_Timing_Editors, false);
         Inject_Type_Timing(t);
         if (fw > 399) {
             c.Inject_Duty *= 2;
             c.Inject_Period *= 8;
         }
     } else {
-        Enable_Inject_Timing_Editors(true);
-        Enable_Inject_Auto(false);
+        Call(hooks().Enable_Inject_Timing_Editors, true);
+        Call(hooks().Enable_Inject_Auto, false);
     }
-    Show_Inject_Timing(t == Free_Inject_Type);
+    Call(hooks().Show_Inject_Timing, t == Free_Inject_Type);
     // The chart and the jets bar take the type's time range.
     calibration::state().CLB_Point_Selection[0] = -1;
     calibration::state().CLB_Point_Selection[1] = -1;
-    calibration::CLB_Draw_Chart();
-    monitoring::Setup_GEN_Jets_Bar();
-    monitoring::Draw_GEN_Jets_Bar();
+    Call(hooks().CLB_Draw_Chart);
+    Call(hooks().Setup_GEN_Jets_Bar);
+    Call(hooks().Draw_GEN_Jets_Bar);
     shell::state().UI_Ready_Flag = 1;
 }
 
@@ -320,13 +318,13 @@ void Default_Inject_Timing()
     if (List_Index_Of(c.Inject_Type, state().Inject_Type_List) == Free_Inject_Type) {
         c.Inject_Start = 5000;
         c.Inject_Start_2 = 5000;
-        bool old = comm::state().Firmware_Version < 400;
+        bool old = Controller().Firmware_Version < 400;
         c.Inject_Duty = old ? 280 : 560;
         c.Inject_Period = old ? 140 : 1120;
     } else {
-        Enable_Inject_Auto(true);
-        comm::Version_Gate_Inject_Auto();
-        comm::Version_Gate_Inject_Auto_Value();
+        Call(hooks().Enable_Inject_Auto, true);
+        Call(hooks().Version_Gate_Inject_Auto);
+        Call(hooks().Version_Gate_Inject_Auto_Value);
     }
     c.Inject_Accelerator = 10;
 }
@@ -354,16 +352,16 @@ void Set_CFG_Default()
         c.Liambda_Type = "0 - 1 V";
         c.Liambda_Sensor = 1;
     }
-    if (!comm::state().Link_Up_Flag) {
+    if (!Controller().Link_Up) {
         Apply_Defaults(c, Default_Set::Identity);
-        comm::Parse_Firmware_Version();
-        comm::Show_Work_Hours();
+        Call(hooks().Parse_Firmware_Version);
+        Call(hooks().Show_Work_Hours);
     }
     // The fixed defaults, the second-generation ones and Pressure_1_Bar.
     Apply_Defaults(c, Default_Set::Factory);
     Default_Inject_Timing();
     if (calibration::state().RPM_Map_Enabled)
-        calibration::Depend_Rebuild_Grid();
+        Call(hooks().Depend_Rebuild_Grid);
     if (state().Lambda_Button_Enabled)
         calibration::Lambda_Default_Words();
 }

@@ -1,11 +1,11 @@
 #include "model/Configuration_Services.h"
 
-#include "tools/Calibration_Services.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
-#include "link/Link_Services.h"
-#include "link/Link_State.h"
+#include "model/Model_Hooks.h"
+#include "model/Parameter_Table.h"
+#include "core/Not_Built.h"
 #include "core/Shell_State.h"
 
 namespace configuration {
@@ -15,11 +15,7 @@ void Init_Configuration()
     shell::Log_Step("Init_Configuration");
     State& s = state();
     s.Configuration = Configuration_Class{};
-    comm::State& l = comm::state();
-    l.Live_Block_Length = 36;
-    l.Config_Block_Length = 62;
-    l.Map_Block_Length = 36;
-    l.Table_Block_Length = 32;
+    Call(hooks().Reset_Block_Lengths);
     Fill_RPM_Sources();
     Fill_Combo("ComboBox_CFG_RPM_Source", {s.RPM_Source_List.begin() + 1, s.RPM_Source_List.end()});
     Fill_Inject_Types();
@@ -34,12 +30,12 @@ void Init_Configuration()
     for (const MAP_Sensor_Box_Class& box : s.MAP_Sensor_Boxes)
         map_names.push_back(box.Name);
     Fill_Combo("ComboBox_CFG_Map_Type", map_names);
-    calibration::Depend_Init_Grid();
+    Call(hooks().Depend_Init_Grid);
     Set_CFG_Default();
     Default_Type_Fields();
     Load_Last_Car_File();
-    comm::Apply_Capabilities();
-    Show_CFG();
+    Call(hooks().Apply_Capabilities);
+    Call(hooks().Show_CFG);
 }
 
 void Show_New_Car_Panel() { shell::Log_Step("Show_New_Car_Panel"); }
@@ -62,7 +58,7 @@ void Fill_Level_Type_Combo()
 {
     std::vector<std::string> names;
     for (const Level_Sensor_Box_Class& box : state().Level_Sensor_Boxes)
-        if (box.Name != "SOFTWARE" || comm::state().Level_Software_Flag)
+        if (box.Name != "SOFTWARE" || Controller().Level_Software)
             names.push_back(box.Name);
     Fill_Combo("ComboBox_CFG_Level_Type", names);
 }

@@ -13,16 +13,6 @@ void Show_New_Car_Panel();
 void Select_CFG_Option();
 // Run-time marks cleared when the main window is created.
 void Clear_Runtime_Marks();
-
-// The whole model to the Configuration page.
-void Show_CFG();
-
-// Page side of the model's derivations; the Configuration page fills these in.
-void Enable_Inject_Auto(bool on);
-void Enable_Inject_Timing_Editors(bool on);
-void Enable_Inject_Num_Editor(bool on);
-// After Apply_Inject_Type: the timing editors show the type's timing (free_type: "ANOTHER").
-void Show_Inject_Timing(bool free_type);
 // The page's level type list: every record name, "SOFTWARE" only while the firmware has it.
 void Fill_Level_Type_Combo();
 // Puts items into the combo boxes of that name. The page is built before the type tables exist,
@@ -30,9 +20,6 @@ void Fill_Level_Type_Combo();
 using Combo_Fill_Fn = std::function<void(const std::string& combo, const std::vector<std::string>& items)>;
 Combo_Fill_Fn& Combo_Fill_Hook();
 void Fill_Combo(const std::string& combo, const std::vector<std::string>& items);
-// The pressure-sensor editor takes a sensor's value: stores Pressure_1_Bar, shows it, requests
-// its write and marks changes.
-void Apply_Pressure_Sensor(int32_t value);
 void Show_MAP_Sensor();
 // The lambda trends start again with a new scale; the lambda button follows the type.
 void Restart_Lambda_Trends();

@@ -266,13 +266,19 @@ struct Param_Desc {
     Control_Lock lock{};
 };
 
-// What the table's rules read about the connected controller. The link keeps it; the program binds
-// the hook. Unbound, the values are those of a controller not identified yet.
+// What the model reads about the connected controller. The link keeps it; the program binds the
+// hook. Unbound, the values are those of a controller not identified yet.
 struct Controller_Facts {
     int32_t Firmware_Version = 0;
     bool Power_Input = true;
     bool Cap_Map_Save = false;
     double Pressure_Factor = 1.0;
+    bool Link_Up = false;
+    // The level type "SOFTWARE" is offered only while the firmware has it.
+    bool Level_Software = false;
+    bool Corrector_Feature = false;
+    // The controller's two current error bytes from the live data.
+    uint8_t Error_Bits[2] = {0, 0};
 };
 struct Table_Hooks {
     std::function<Controller_Facts()> Controller;

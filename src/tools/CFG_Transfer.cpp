@@ -2,6 +2,7 @@
 
 #include "tools/Calibration_Services.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Show.h"
 #include "model/CFG_Limits.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"

@@ -6,6 +6,7 @@
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
+#include "tools/CFG_Show.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"

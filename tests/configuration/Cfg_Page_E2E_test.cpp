@@ -2,6 +2,7 @@
 // against the fake controller (Block_Protocol) on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Test_Fixture.h"
 
+#include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"

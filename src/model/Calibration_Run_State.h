@@ -1,0 +1,28 @@
+#pragma once
+// The calibration side's run flags and selections. The model and the link read them, so they live
+// here rather than with the calibration pages.
+#include <cstdint>
+
+namespace calibration {
+
+struct State {
+    uint8_t ACB_Run_Flag = 0;
+    uint8_t RPM_Sweep_Flag = 0;
+    uint8_t RPM_Scaler_Flag = 0;
+    uint8_t RPM_Map_Enabled = 0;
+    uint8_t Depend_Small_Map_Flag = 0;
+    uint8_t Lambda_Form_Shown = 0;
+    uint8_t CLB_Drag_Flag = 0;
+    uint8_t CLB_Knick_Drag_Flag = 0;
+    uint8_t CLB_Knick_Choice_Flag = 0;
+    uint8_t CLB_Key_Select_Flag = 0;
+    uint8_t CLB_Key_Hold_Flag = 0;
+    uint16_t RPM_Plot_Samples[73] = {};
+    // Selected point of the chart's times view and of its factors view; -1: none.
+    int32_t CLB_Point_Selection[2] = {-1, -1};
+};
+
+State& state();
+void reset_state();
+
+} // namespace calibration

@@ -1,0 +1,57 @@
+#pragma once
+// What the configuration model sets off in higher layers: the pages' work after a change of the
+// model, and the link's set-up that follows the firmware version. src/program/Wiring.cpp binds
+// these once at start-up; an empty hook is skipped.
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace configuration {
+
+struct Model_Hooks {
+    // Configuration page.
+    std::function<void()> Show_CFG;
+    std::function<void(bool on)> Enable_Inject_Auto;
+    std::function<void(bool on)> Enable_Inject_Timing_Editors;
+    std::function<void(bool on)> Enable_Inject_Num_Editor;
+    // After Apply_Inject_Type: the timing editors show the type's timing (free_type: "ANOTHER").
+    std::function<void(bool free_type)> Show_Inject_Timing;
+    // The step of the injection-period editor, which counts in finer units from firmware 4.00.
+    std::function<void(int32_t step)> Set_Inject_Period_Step;
+    // A pressure sensor chosen by name: its value is stored, shown and written.
+    std::function<void(int32_t value)> Apply_Pressure_Sensor;
+
+    // Calibration and General pages: the chart, the injector factors, the RPM-dependence grid and
+    // the jets bar follow the injector type and the car file.
+    std::function<void()> CLB_Draw_Chart;
+    std::function<void()> ADJ_Show_Factors;
+    std::function<void()> Depend_Init_Grid;
+    std::function<void()> Depend_Rebuild_Grid;
+    std::function<void()> Setup_GEN_Jets_Bar;
+    std::function<void()> Draw_GEN_Jets_Bar;
+
+    // Link: what follows a firmware version or work hours read from a car file, and the gates of
+    // the features that depend on the version.
+    std::function<void()> Parse_Firmware_Version;
+    std::function<void()> Show_Work_Hours;
+    std::function<void()> Apply_Capabilities;
+    std::function<void()> Version_Gate_Inject_Auto;
+    std::function<void()> Version_Gate_Inject_Auto_Value;
+    std::function<void()> Version_Gate_Inject_Correction;
+    // A new model: the link expects the block lengths of a controller not identified yet.
+    std::function<void()> Reset_Block_Lengths;
+    // The car file holds every parameter written to the controller so far.
+    std::function<void()> Car_File_Saved;
+};
+
+Model_Hooks& hooks();
+
+// Runs a hook when it is bound.
+template <class Hook, class... Args>
+void Call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace configuration
