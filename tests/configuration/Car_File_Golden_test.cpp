@@ -1,0 +1,75 @@
+// The saved car file byte for byte against a file written by hand: key order, key column,
+// values, remarks in English and CR LF line ends.
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Class.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "link/Link_State.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "support/Temp_Folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Read_Golden(const std::string& name)
+{
+    // The data folder beside this source file.
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Car_File_Golden, A_Saved_Car_File_Is_The_File_Written_By_Hand)
+{
+    Temp_Folder tmp;
+    shell::reset_state();
+    shell::Reset_Settings();
+    comm::reset_state();
+    configuration::reset_state();
+    shell::state().Start_Folder = tmp.Root();
+    shell::state().Settings_File_Name = "Drovan.ini";
+    shell::Settings().CFG_File_Path = tmp.Path("Config");
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    std::filesystem::create_directories(tmp.Path("Config"));
+    configuration::Init_Configuration();
+    configuration::state().Car_File_Named_Flag = 1;
+    comm::state().Firmware_Version = 0;  // no controller: no car identifier key
+    comm::state().Power_Input_Flag = 0;
+
+    // A blank model with a few values that show each kind of key: numbers (one negative), flags,
+    // list names, texts and a two-line comment.
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    c = configuration::Configuration_Class{};
+    c.Program_Name = "Klv 6";
+    c.Work_Gas = 1234;
+    c.PG_Temper = 37;
+    c.PG_Preheating = 1;
+    c.Inf_Coll_Press = -45;
+    c.RPM_Source = "1:3";
+    c.Inject_Type = "KEIHIN";
+    c.Inject_Num = 4;
+    c.Liambda_Type = "0 - 5 V +";
+    c.Level_Type = "HANA";
+    c.Level_Low = 1;
+    c.Level4 = 254;
+    c.Car_Model = "Golf";
+    c.User_Address = "Main St 5";
+    c.Car_Comments = "ab\r\ncd";
+    c.Supp_Lambda = 222;
+    c.Blow_Off_Gas_Period = 120;
+    c.Enrichment_Petrol_ON = 1;
+    c.PG_Preheating_Temp = -5;
+    ASSERT_TRUE(configuration::Save_Car_Config_File()) << configuration::state().Last_File_Error;
+    const std::string saved = tmp.Read("Config/AB123.cfg");
+    EXPECT_EQ(saved, Read_Golden("AB123.cfg"));
+}
+
+} // namespace
