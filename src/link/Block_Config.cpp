@@ -7,6 +7,7 @@
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Block_Requests.h"
+#include "link/Link_State.h"
 
 namespace comm {
 
@@ -32,11 +33,7 @@ const configuration::Counted_Name_List* List_Of(const Param_Desc& row)
 uint8_t Byte_Of(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 int32_t Word_Of(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, 0xFFFF)); }
 
-Raw_Temperature_Codes& Raw_Codes()
-{
-    static Raw_Temperature_Codes codes;
-    return codes;
-}
+Raw_Temperature_Codes& Raw_Codes() { return raw_temperature_codes(); }
 
 std::optional<Byte_Pair>* Raw_Slot(uint8_t letter)
 {
@@ -72,7 +69,7 @@ bool Letter_Has_Word(uint8_t letter)
 
 } // namespace
 
-Raw_Temperature_Codes& raw_temperature_codes() { return Raw_Codes(); }
+Raw_Temperature_Codes& raw_temperature_codes() { return state().Raw_Temperature; }
 
 bool Is_Config_Letter(uint8_t letter) { return letter >= 'A' && letter <= '_'; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/Calibration_Map.h"
 #include "model/Configuration_State.h"
 #include "link/Block_Config.h"
 #include "link/Link_State.h"
@@ -13,22 +14,11 @@ namespace comm {
 
 namespace {
 
-Block_State& Storage()
-{
-    static Block_State s;
-    return s;
-}
-
 template <typename F, typename... A>
 void Call(const F& f, A&&... a)
 {
     if (f) f(std::forward<A>(a)...);
 }
-
-// Inside one sequencer step only the last request built goes out: a later builder replaces an
-// earlier one, as a frame rebuilt in the request buffer does.
-bool In_Step = false;
-std::optional<Block_Request> Pending;
 
 void Send_Now(const Block_Request& r)
 {
@@ -40,7 +30,8 @@ void Send_Now(const Block_Request& r)
 
 void Queue(const Block_Request& r)
 {
-    if (In_Step) Pending = r;
+    Block_State& b = block_state();
+    if (b.In_Step) b.Pending = r;
     else Send_Now(r);
 }
 
@@ -285,24 +276,9 @@ void Continue_From(uint8_t cmd, const uint8_t* reply, size_t length)
 
 } // namespace
 
-Block_State& block_state() { return Storage(); }
+Block_State& block_state() { return state().Block; }
 
-void reset_block_state()
-{
-    Storage() = Block_State{};
-    In_Step = false;
-    Pending.reset();
-}
-
-void Compute_Map_Slopes(Block_Map_Image& map)
-{
-    map.Slopes[0] = 1.0;
-    for (int i = 1; i <= std::min(map.CLB_Point_Count, 8); ++i) {
-        const int32_t dp = map.Petrol[size_t(i)] - map.Petrol[size_t(i - 1)];
-        map.Slopes[size_t(i)] =
-            dp == 0 ? 1.0 : std::fabs(double(map.Gas[size_t(i)] - map.Gas[size_t(i - 1)])) / dp;
-    }
-}
+void reset_block_state() { state().Block = Block_State{}; }
 
 void Start_Write_Run(uint8_t code, int32_t gauge_max)
 {
@@ -390,12 +366,13 @@ void Send_Param_Write(uint8_t letter)
         data = Encode_Config_Letter(letter, configuration::state().Configuration, Codec_Context());
     } else if (auto point = Map_Point_Of_Letter(letter)) {
         const auto [i, part] = *point;
-        const Block_Map_Image& m = b.Map;
-        if (part == 0) data = Encode_Map_Slope(m.Slopes[size_t(i)]);
-        else if (part == 1) data = Split_Word(m.Gas[size_t(i)]);
-        else data = Encode_Map_Petrol(m.Petrol[size_t(i)], i >= 1 && state().Cap_Point_Select && i == m.CLB_Idle_Point);
+        const calibration::CLB_Map& m = calibration::map_state().Map;
+        if (part == 0) data = Encode_Map_Slope(m.CLB_Slopes[size_t(i)]);
+        else if (part == 1) data = Split_Word(m.CLB_Gas_Points[size_t(i)]);
+        else data = Encode_Map_Petrol(m.CLB_Petrol_Points[size_t(i)], i >= 1 && state().Cap_Point_Select && i == m.CLB_Idle_Point);
     } else if (auto pair = Factor_Pair_Of_Letter(letter)) {
-        data = {b.Map.ADJ_Factors[size_t(2 * *pair)], b.Map.ADJ_Factors[size_t(2 * *pair + 1)]};
+        const auto& f = calibration::map_state().ADJ_Factors;
+        data = {f[size_t(2 * *pair)], f[size_t(2 * *pair + 1)]};
     } else {
         Request_Live_Data();
         return;
@@ -441,12 +418,12 @@ void Decode_Map_Reply(const uint8_t* reply, size_t length)
 {
     Block_State& b = block_state();
     const size_t data = length >= 3 ? std::min<size_t>(length - 3, state().Map_Block_Length) : 0;
-    Block_Map_Image& m = b.Map;
+    calibration::CLB_Map& m = calibration::map_state().Map;
     const Map_Block mb = Decode_Map_Block(reply, data, std::min(m.CLB_Point_Count, 8), Version());
     for (size_t i = 0; i < mb.Petrol.size(); ++i) {
-        m.Slopes[i] = mb.Slopes[i];
-        m.Gas[i] = mb.Gas[i];
-        m.Petrol[i] = mb.Petrol[i];
+        m.CLB_Slopes[i] = mb.Slopes[i];
+        m.CLB_Gas_Points[i] = mb.Gas[i];
+        m.CLB_Petrol_Points[i] = mb.Petrol[i];
     }
     if (mb.Idle_Point) m.CLB_Idle_Point = *mb.Idle_Point;
     Call(b.Hooks.Map_Decoded);
@@ -456,7 +433,8 @@ void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
 {
     Block_State& b = block_state();
     const size_t data = length >= 3 ? length - 3 : 0;
-    (gas ? b.Map.Gas_Layer : b.Map.Petrol_Layer) = Decode_Table_Layer(reply, data, 256);
+    calibration::CLB_Map& m = calibration::map_state().Map;
+    (gas ? m.CLB_MAP_Gas_Layer : m.CLB_MAP_Petrol_Layer) = Decode_Table_Layer(reply, data, 256);
     if (gas) Call(b.Hooks.Gas_Layer_Decoded);
 }
 
@@ -465,7 +443,7 @@ void Decode_Factor_Reply(const uint8_t* reply, size_t length)
     Block_State& b = block_state();
     const size_t data = length >= 3 ? length - 3 : 0;
     const auto f = Decode_Injector_Factors(reply, data, configuration::state().Configuration.Inject_Num);
-    std::copy(f.begin(), f.end(), b.Map.ADJ_Factors.begin());
+    std::copy(f.begin(), f.end(), calibration::map_state().ADJ_Factors.begin());
     Call(b.Hooks.Factors_Decoded);
 }
 
@@ -498,8 +476,8 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
     Block_State& b = block_state();
     State& s = state();
     Call(b.Hooks.Timers_Off);
-    In_Step = true;
-    Pending.reset();
+    b.In_Step = true;
+    b.Pending.reset();
     const bool held = b.Hooks.Timer_Transmit_Now_Running && b.Hooks.Timer_Transmit_Now_Running();
     const uint8_t code = s.Request_Code;
     if (code != 0 && !held && Served_Here(code)) {
@@ -514,10 +492,10 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
         if (length >= 2) Continue_From(reply[1], reply, length);
     }
     Transmit_Progress();
-    In_Step = false;
-    if (Pending) {
-        const Block_Request r = *Pending;
-        Pending.reset();
+    b.In_Step = false;
+    if (b.Pending) {
+        const Block_Request r = *b.Pending;
+        b.Pending.reset();
         Send_Now(r);
     }
     Call(b.Hooks.Connect_On);

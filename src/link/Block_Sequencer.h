@@ -7,28 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/Block_Requests.h"
 
 namespace comm {
-
-// The calibration map as the Block_Protocol carries it: points 0..CLB_Point_Count, the two
-// manifold-pressure layers and the injector factors.
-struct Block_Map_Image {
-    int CLB_Point_Count = 5;
-    std::array<double, 9> Slopes{};
-    std::array<int32_t, 9> Gas{};
-    std::array<int32_t, 9> Petrol{};
-    int CLB_Idle_Point = 0;
-    std::vector<int32_t> Gas_Layer;
-    std::vector<int32_t> Petrol_Layer;
-    std::array<uint8_t, 8> ADJ_Factors{128, 128, 128, 128, 128, 128, 128, 128};
-};
-
-// Slope 0 is 1.0; slope i the gas rise over the petrol rise from the point before.
-void Compute_Map_Slopes(Block_Map_Image& map);
 
 // What the sequencer needs from the rest of the program. Every hook may stay empty.
 struct Block_Hooks {
@@ -70,7 +55,8 @@ struct Block_Hooks {
     std::function<void()> Show_Car_File_State;  // Label_Car_File for the new car number
 };
 
-// State of the conversation (the link's globals of this protocol).
+// State of the conversation (the link's globals of this protocol), part of the link's state.
+// The calibration map and the injector factors it carries are the model's (calibration::map_state).
 struct Block_State {
     int32_t CFG_Write_Step = 0;
     int32_t Gauge_Transmit_Max = 0;
@@ -83,10 +69,13 @@ struct Block_State {
     uint8_t Gas_Fors_Down[8] = {};      // Button_Gas_Fors1..8
     uint8_t Inject_Set_Down = 0;        // Button_GEN_Inject_Set
     uint8_t ACB_Running = 0;            // Button_ACB_StartStop
-    Block_Map_Image Map;
     Block_Hooks Hooks;
     // Commands queued, oldest first; tests and the service view read it.
     std::vector<uint8_t> Sent_Commands;
+    // Inside one sequencer step only the last request built goes out: a later builder replaces an
+    // earlier one, as a frame rebuilt in the request buffer does.
+    bool In_Step = false;
+    std::optional<Block_Request> Pending;
 };
 Block_State& block_state();
 void reset_block_state();

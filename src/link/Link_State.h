@@ -1,6 +1,13 @@
 #pragma once
-// Globals of the controller link, grouped so a test can start from a fresh set.
+// Globals of the controller link, grouped so a test can start from a fresh set: reset_state()
+// gives a fresh link, the protocols' parts included.
+#include "link/Block_Config.h"
+#include "link/Block_Sequencer.h"
 #include "link/Firmware_Features.h"
+#include "link/List_Link.h"
+#include "link/List_Status.h"
+#include "link/Live_Data.h"
+#include "link/Value_Codecs.h"
 
 #include <cstdint>
 #include <string>
@@ -72,6 +79,15 @@ struct State {
     std::string Edit_Rx_Error_buf;
     // The parameter letter waiting for Timer_Transmit_Now.
     uint8_t Pending_Param_Letter = 0;
+
+    // Each protocol's conversation, the live-data decoder, the temperature table, the raw
+    // temperature codes kept for the controller's own values, and the short-pulse report.
+    Block_State Block;
+    List_State List;
+    Live_State Live;
+    Temperature_Source Temperature;
+    Raw_Temperature_Codes Raw_Temperature;
+    Short_Pulse_Class Short_Pulse_Report;
 };
 
 State& state();

@@ -1,5 +1,6 @@
 #include "link/List_Link.h"
 
+#include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
@@ -29,12 +30,6 @@
 namespace comm {
 
 namespace {
-
-List_State& List_Instance()
-{
-    static List_State s;
-    return s;
-}
 
 std::unique_ptr<List_Protocol_Class>& Installed()
 {
@@ -100,12 +95,12 @@ void Status_Remove(const char* key)
 
 List_State& list_state()
 {
-    return List_Instance();
+    return state().List;
 }
 
 void reset_list_state()
 {
-    List_Instance() = List_State{};
+    state().List = List_State{};
 }
 
 List_Protocol_Class::List_Protocol_Class(Link& link)
@@ -245,8 +240,8 @@ void List_Protocol_Class::Run_Action(int32_t action)
     State& s = state();
     List_State& l = list_state();
     List_Hooks& h = l.Hooks;
-    block_state().Map.CLB_Point_Count = std::clamp(block_state().Map.CLB_Point_Count, 0, 8);
-    const auto& map = block_state().Map;
+    calibration::CLB_Map& map = calibration::map_state().Map;
+    map.CLB_Point_Count = std::clamp(map.CLB_Point_Count, 0, 8);
 
     switch (action) {
     case 21: link_.Send_Identify(); break;
@@ -656,27 +651,27 @@ void List_Protocol_Class::Prepare_Lambda_Words()
 
 void List_Protocol_Class::Compute_Map_Slopes()
 {
-    comm::Compute_Map_Slopes(block_state().Map);
+    calibration::Compute_Map_Slopes(calibration::map_state().Map);
 }
 
 int32_t List_Protocol_Class::Map_Slope_128(int point) const
 {
-    return int32_t(block_state().Map.Slopes[size_t(point)] * 128);
+    return int32_t(calibration::map_state().Map.CLB_Slopes[size_t(point)] * 128);
 }
 
 int32_t List_Protocol_Class::Map_Gas(int point) const
 {
-    return block_state().Map.Gas[size_t(point)];
+    return calibration::map_state().Map.CLB_Gas_Points[size_t(point)];
 }
 
 int32_t List_Protocol_Class::Map_Petrol(int point) const
 {
-    return block_state().Map.Petrol[size_t(point)];
+    return calibration::map_state().Map.CLB_Petrol_Points[size_t(point)];
 }
 
 int32_t List_Protocol_Class::CLB_Idle_Point() const
 {
-    return block_state().Map.CLB_Idle_Point;
+    return calibration::map_state().Map.CLB_Idle_Point;
 }
 
 bool List_Protocol_Class::Cap_Point_Select() const
@@ -686,7 +681,7 @@ bool List_Protocol_Class::Cap_Point_Select() const
 
 int32_t List_Protocol_Class::Injector_Factor(int index) const
 {
-    return block_state().Map.ADJ_Factors[size_t(index)];
+    return calibration::map_state().ADJ_Factors[size_t(index)];
 }
 
 // ---- installation ----

@@ -1,11 +1,12 @@
 #include "link/List_Status.h"
 
+#include "link/Link_State.h"
+
 namespace comm {
 
 Short_Pulse_Class& Short_Pulse()
 {
-    static Short_Pulse_Class report;
-    return report;
+    return state().Short_Pulse_Report;
 }
 
 void Short_Pulse_Class::Check_Short_Pulse(int32_t t)

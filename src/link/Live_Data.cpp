@@ -281,27 +281,10 @@ int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Input
     return version;
 }
 
-namespace {
-Live_Decoder& Decoder_Instance()
-{
-    static Live_Decoder d;
-    return d;
-}
-Live_Pass_Settings& Settings_Instance()
-{
-    static Live_Pass_Settings s;
-    return s;
-}
-} // namespace
+Live_Decoder& live_decoder() { return state().Live.Decoder; }
+Live_Pass_Settings& live_pass_settings() { return state().Live.Pass; }
 
-Live_Decoder& live_decoder() { return Decoder_Instance(); }
-Live_Pass_Settings& live_pass_settings() { return Settings_Instance(); }
-
-void reset_live_decoder()
-{
-    Decoder_Instance() = Live_Decoder{};
-    Settings_Instance() = Live_Pass_Settings{};
-}
+void reset_live_decoder() { state().Live = Live_State{}; }
 
 void Run_Live_Data_Pass()
 {

@@ -127,6 +127,11 @@ struct Live_Pass_Settings {
     Cut_Off_Timer* Timer_Cut_Off = nullptr;
     Live_Hooks Hooks;
 };
+// The decoder and its pass settings, part of the link's state.
+struct Live_State {
+    Live_Decoder Decoder;
+    Live_Pass_Settings Pass;
+};
 Live_Decoder& live_decoder();
 Live_Pass_Settings& live_pass_settings();
 void reset_live_decoder();

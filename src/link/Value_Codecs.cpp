@@ -9,6 +9,7 @@
 
 #include "core/Shell_State.h"
 #include "core/Translate.h"
+#include "link/Link_State.h"
 
 namespace comm {
 
@@ -205,16 +206,9 @@ std::optional<int32_t> Temperature_Table::Nearest_Code(int32_t tenths) const {
     return int32_t(i);
 }
 
-namespace {
-Temperature_Source& Source_Instance() {
-    static Temperature_Source source;
-    return source;
-}
-} // namespace
+Temperature_Source& temperature_source() { return state().Temperature; }
 
-Temperature_Source& temperature_source() { return Source_Instance(); }
-
-void reset_temperature_source() { Source_Instance() = Temperature_Source{}; }
+void reset_temperature_source() { state().Temperature = Temperature_Source{}; }
 
 bool Ensure_Temperature_Table() {
     Temperature_Source& s = temperature_source();

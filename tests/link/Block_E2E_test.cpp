@@ -4,6 +4,7 @@
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "model/Calibration_Map.h"
 #include "link/Block_Config.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
@@ -52,6 +53,7 @@ protected:
         fake.reset();
         comm::reset_hooks();
         comm::reset_block_state();
+        calibration::reset_map_state();
         comm::reset_live_decoder();
         comm::reset_temperature_source();
     }
@@ -62,6 +64,7 @@ protected:
         comm::reset_state();
         comm::reset_hooks();
         comm::reset_block_state();
+        calibration::reset_map_state();
         comm::reset_live_decoder();
         shell::reset_state();
         shell::Reset_Settings();
@@ -199,21 +202,21 @@ TEST_F(Block_E2E, Connect_Reads_The_Whole_Controller)
         EXPECT_EQ(m.RPM_Source, "1:5");
         EXPECT_EQ(comm::block_state().Controller_Car_ID, std::string(c.version) >= "2.2" ? 0x1234 : 0);
 
-        const comm::Block_Map_Image& map = comm::block_state().Map;
+        const calibration::CLB_Map& map = calibration::map_state().Map;
         // From 4.00 the block is six bytes shorter: the points it holds.
         const int held = std::min(map.CLB_Point_Count + 1, comm::state().Map_Block_Length / 6);
         EXPECT_EQ(held, std::string(c.version) >= "4" ? 5 : 6);
         for (int i = 0; i < held; ++i) {
-            EXPECT_EQ(map.Gas[size_t(i)], 1000 + 1100 * i) << "point " << i;
-            EXPECT_EQ(map.Petrol[size_t(i)], 1000 + 1000 * i) << "point " << i;
+            EXPECT_EQ(map.CLB_Gas_Points[size_t(i)], 1000 + 1100 * i) << "point " << i;
+            EXPECT_EQ(map.CLB_Petrol_Points[size_t(i)], 1000 + 1000 * i) << "point " << i;
         }
         EXPECT_EQ(map.CLB_Idle_Point, 1);
-        ASSERT_EQ(map.Gas_Layer.size(), 32u);
-        EXPECT_EQ(map.Gas_Layer[1], 11 * 128 / 10);
-        EXPECT_EQ(map.Petrol_Layer[31], 51 * 128 / 10);
+        ASSERT_EQ(map.CLB_MAP_Gas_Layer.size(), 32u);
+        EXPECT_EQ(map.CLB_MAP_Gas_Layer[1], 11 * 128 / 10);
+        EXPECT_EQ(map.CLB_MAP_Petrol_Layer[31], 51 * 128 / 10);
         const uint8_t factors[] = {128, 130, 126, 132, 124, 134};
         for (int i = 0; i < c.factors; ++i)
-            EXPECT_EQ(map.ADJ_Factors[size_t(i)], factors[i]) << "factor " << i;
+            EXPECT_EQ(calibration::map_state().ADJ_Factors[size_t(i)], factors[i]) << "factor " << i;
 
         // The live data of the polls: 3000 rpm, petrol, 3.0 ms on four cylinders.
         EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 3000);
@@ -318,13 +321,14 @@ TEST_F(Block_E2E, Write_Whole_Configuration_And_Map_Then_Read_Back)
         Model().Level3 = 333;
         Model().Inf_Coll_Press = -40;
         Model().Car_ID = 0x2345;
-        comm::Block_Map_Image& map = comm::block_state().Map;
-        map.Gas[2] = 3500;
-        map.Petrol[3] = 4400;
-        map.ADJ_Factors[1] = 140;
-        comm::Compute_Map_Slopes(map);
+        calibration::CLB_Map& map = calibration::map_state().Map;
+        auto& factors = calibration::map_state().ADJ_Factors;
+        map.CLB_Gas_Points[2] = 3500;
+        map.CLB_Petrol_Points[3] = 4400;
+        factors[1] = 140;
+        calibration::Compute_Map_Slopes(map);
         const configuration::Configuration_Class written = Model();
-        const comm::Block_Map_Image written_map = map;
+        const calibration::CLB_Map written_map = map;
 
         size_t mark = fake->Exchange_Count();
         comm::Start_Write_Run(2, 32);
@@ -339,9 +343,9 @@ TEST_F(Block_E2E, Write_Whole_Configuration_And_Map_Then_Read_Back)
         Model().PG_RPM = 0;
         Model().Level3 = 0;
         Model().Inf_Coll_Press = 0;
-        map.Gas[2] = 0;
-        map.Petrol[3] = 0;
-        map.ADJ_Factors[1] = 0;
+        map.CLB_Gas_Points[2] = 0;
+        map.CLB_Petrol_Points[3] = 0;
+        factors[1] = 0;
         shell::Settings().Save_Load_Data = 1;
         comm::state().Request_Code = 3;
         ASSERT_TRUE(Wait_Polling());
@@ -352,11 +356,11 @@ TEST_F(Block_E2E, Write_Whole_Configuration_And_Map_Then_Read_Back)
         EXPECT_EQ(comm::block_state().Controller_Car_ID, 0x2345);
         const size_t held = size_t(comm::state().Map_Block_Length / 6);
         for (size_t i = 0; i < std::min<size_t>(held, 6); ++i) {
-            EXPECT_EQ(map.Gas[i], written_map.Gas[i]) << i;
-            EXPECT_EQ(map.Petrol[i], written_map.Petrol[i]) << i;
-            EXPECT_EQ(map.Slopes[i], std::trunc(written_map.Slopes[i] * 128) / 128) << i;
+            EXPECT_EQ(map.CLB_Gas_Points[i], written_map.CLB_Gas_Points[i]) << i;
+            EXPECT_EQ(map.CLB_Petrol_Points[i], written_map.CLB_Petrol_Points[i]) << i;
+            EXPECT_EQ(map.CLB_Slopes[i], std::trunc(written_map.CLB_Slopes[i] * 128) / 128) << i;
         }
-        EXPECT_EQ(map.ADJ_Factors[1], 140);
+        EXPECT_EQ(factors[1], 140);
         TearDown();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "model/Calibration_Map.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
@@ -45,6 +46,7 @@ protected:
         configuration::reset_state();
         configuration::Init_Configuration();
         reset_block_state();
+        calibration::reset_map_state();
         Block_Hooks& h = block_state().Hooks;
         h.Queue = [this](const Block_Request& r) { queued.push_back(r); };
         h.Decode_Identification = [this] {
@@ -311,16 +313,16 @@ TEST_F(Sequencer_Test, Map_And_Factor_Frames_Carry_The_Map)
 {
     state().Firmware_Version = 230;
     state().Cap_Point_Select = 1;
-    Block_Map_Image& m = block_state().Map;
+    calibration::CLB_Map& m = calibration::map_state().Map;
     for (size_t i = 0; i < 6; ++i) {
-        m.Petrol[i] = int32_t(1000 * (i + 1));
-        m.Gas[i] = int32_t(1200 * (i + 1));
+        m.CLB_Petrol_Points[i] = int32_t(1000 * (i + 1));
+        m.CLB_Gas_Points[i] = int32_t(1200 * (i + 1));
     }
     m.CLB_Idle_Point = 2;
-    m.ADJ_Factors = {120, 130, 140, 150, 160, 170, 180, 190};
-    Compute_Map_Slopes(m);
-    EXPECT_DOUBLE_EQ(m.Slopes[0], 1.0);
-    EXPECT_DOUBLE_EQ(m.Slopes[3], 1.2);
+    calibration::map_state().ADJ_Factors = {120, 130, 140, 150, 160, 170, 180, 190};
+    calibration::Compute_Map_Slopes(m);
+    EXPECT_DOUBLE_EQ(m.CLB_Slopes[0], 1.0);
+    EXPECT_DOUBLE_EQ(m.CLB_Slopes[3], 1.2);
     auto frame = [&](uint8_t l) {
         queued.clear();
         Send_Param_Write(l);

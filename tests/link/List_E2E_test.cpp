@@ -2,6 +2,7 @@
 // against the fake controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
+#include "model/Calibration_Map.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -61,6 +62,7 @@ protected:
         comm::reset_hooks();
         comm::reset_list_state();
         comm::reset_block_state();
+        calibration::reset_map_state();
         comm::Read_Codes() = comm::Read_Code_Memory();
         configuration::reset_state();
         configuration::Fill_RPM_Sources();
@@ -171,7 +173,7 @@ TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
     EXPECT_EQ(Model().Inject_Corr_Factor, 100);
     EXPECT_EQ(Model().GP_Cut_Off_Mode_Time, 20);
     EXPECT_EQ(comm::block_state().Controller_Car_ID, 0x1234);
-    EXPECT_EQ(comm::block_state().Map.Gas[1], 1500);
+    EXPECT_EQ(calibration::map_state().Map.CLB_Gas_Points[1], 1500);
     EXPECT_GE(shown, 1);
 }
 

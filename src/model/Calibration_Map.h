@@ -1,0 +1,36 @@
+#pragma once
+// The calibration map and the injector factors: what the calibration page edits, the car file
+// keeps, and both protocols read from and write to the controller.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace calibration {
+
+// Points 0..CLB_Point_Count of (petrol time, gas time) in microseconds, and the two
+// manifold-pressure layers the controller records, in units of 10 µs (0: an empty cell).
+struct CLB_Map {
+    int CLB_Point_Count = 5;  // highest point index
+    std::array<int32_t, 9> CLB_Petrol_Points{};
+    std::array<int32_t, 9> CLB_Gas_Points{};
+    // Per point the gas rise over the petrol rise from the point before; point 0 is 1.0.
+    std::array<double, 9> CLB_Slopes{};
+    int CLB_Idle_Point = 0;
+    std::vector<int32_t> CLB_MAP_Gas_Layer;
+    std::vector<int32_t> CLB_MAP_Petrol_Layer;
+};
+
+struct Map_State {
+    CLB_Map Map;
+    // Per cylinder the gas injector factor × 128 (128 = 1.00).
+    std::array<uint8_t, 8> ADJ_Factors{128, 128, 128, 128, 128, 128, 128, 128};
+};
+
+Map_State& map_state();
+void reset_map_state();
+
+// Slope 0 is 1.0; slope i the gas rise over the petrol rise from point i-1 (1.0 when the petrol
+// times are equal).
+void Compute_Map_Slopes(CLB_Map& map);
+
+} // namespace calibration
