@@ -1,5 +1,6 @@
 #pragma once
-// Shell services that other parts of the program call; each is filled in with its own feature.
+// Shell services that other parts of the program call; each is a stub that says so once until its
+// own feature fills it in.
 #include <string>
 
 namespace shell {

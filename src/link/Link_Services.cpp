@@ -8,6 +8,7 @@
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
 #include "platform/Port_List.h"
+#include "core/Not_Built.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 
@@ -59,7 +60,11 @@ void Set_Port_Name(const std::string& name)
 // The stored port is one of the system's serial ports now.
 bool Port_In_Registry() { return platform::Serial_Port_Listed(shell::Settings().Port_Name); }
 
-void Search_Ports() { shell::Log_Step("Search_Ports"); }
+void Search_Ports()
+{
+    shell::Log_Step("Search_Ports");
+    shell::Log_Not_Built("Search_Ports");
+}
 
 void Start_Connect_Program()
 {
@@ -108,8 +113,8 @@ void Log_TxRx_Error(int kind, int computed_sum, int received_sum, int expected_l
         shell::Log_Step("Log_TxRx_Error 0");
     Error_Log().Log_TxRx_Error(kind, computed_sum, received_sum, expected_length, received_length);
 }
-void Show_Work_Mode() {}
-void Show_Level_Mode() {}
+void Show_Work_Mode() { shell::Log_Not_Built("Show_Work_Mode"); }
+void Show_Level_Mode() { shell::Log_Not_Built("Show_Level_Mode"); }
 void Enable_Link_Controls(bool on)
 {
     if (hooks().Enable_Link_Controls)
@@ -120,6 +125,6 @@ void Decode_Live_Data()
     shell::Log_Step("Decode_Live_Data");
     Run_Live_Data_Pass();
 }
-void Show_Title_With_Owner() {}
+void Show_Title_With_Owner() { shell::Log_Not_Built("Show_Title_With_Owner"); }
 
 } // namespace comm

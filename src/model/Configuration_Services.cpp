@@ -38,9 +38,13 @@ void Init_Configuration()
     Call(hooks().Show_CFG);
 }
 
-void Show_New_Car_Panel() { shell::Log_Step("Show_New_Car_Panel"); }
-void Select_CFG_Option() {}
-void Clear_Runtime_Marks() {}
+void Show_New_Car_Panel()
+{
+    shell::Log_Step("Show_New_Car_Panel");
+    shell::Log_Not_Built("Show_New_Car_Panel");
+}
+void Select_CFG_Option() { shell::Log_Not_Built("Select_CFG_Option"); }
+void Clear_Runtime_Marks() { shell::Log_Not_Built("Clear_Runtime_Marks"); }
 
 Combo_Fill_Fn& Combo_Fill_Hook()
 {
@@ -62,9 +66,9 @@ void Fill_Level_Type_Combo()
             names.push_back(box.Name);
     Fill_Combo("ComboBox_CFG_Level_Type", names);
 }
-void Show_MAP_Sensor() {}
-void Restart_Lambda_Trends() {}
-void Lambda_Type_Changed() {}
-void Show_Car_File_Names() {}
+void Show_MAP_Sensor() { shell::Log_Not_Built("Show_MAP_Sensor"); }
+void Restart_Lambda_Trends() { shell::Log_Not_Built("Restart_Lambda_Trends"); }
+void Lambda_Type_Changed() { shell::Log_Not_Built("Lambda_Type_Changed"); }
+void Show_Car_File_Names() { shell::Log_Not_Built("Show_Car_File_Names"); }
 
 } // namespace configuration

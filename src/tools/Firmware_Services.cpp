@@ -1,5 +1,7 @@
 #include "tools/Firmware_Services.h"
 
+#include "core/Not_Built.h"
+
 namespace firmware {
 
 namespace {
@@ -13,6 +15,6 @@ State& Storage()
 State& state() { return Storage(); }
 void reset_state() { Storage() = State{}; }
 
-void Open_Loader() {}
+void Open_Loader() { shell::Log_Not_Built("Open_Loader"); }
 
 } // namespace firmware

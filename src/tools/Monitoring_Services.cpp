@@ -1,19 +1,44 @@
 #include "tools/Monitoring_Services.h"
 
+#include "core/Not_Built.h"
 #include "core/Shell_State.h"
 
 #include <string>
 
 namespace monitoring {
 
-void Init_Oscilloscope() { shell::Log_Step("Init_Oscilloscope"); }
-void Draw_GEN_Lambda_Trend() { shell::Log_Step("Draw_GEN_Lambda_Trend"); }
-void Init_GEN_Lambda_Trend() { shell::Log_Step("Init_GEN_Lambda_Trend"); }
-void Build_Inject_Panels() { shell::Log_Step("Build_Inject_Panels"); }
-void Setup_GEN_Jets_Bar() {}
-void Draw_GEN_Jets_Bar() {}
-void Play_Welcome_Sound() { shell::Log_Step("Play_Welcome_Sound"); }
-void Save_OSC_Settings() { shell::Log_Step("Save_OSC_Settings"); }
+void Init_Oscilloscope()
+{
+    shell::Log_Step("Init_Oscilloscope");
+    shell::Log_Not_Built("Init_Oscilloscope");
+}
+void Draw_GEN_Lambda_Trend()
+{
+    shell::Log_Step("Draw_GEN_Lambda_Trend");
+    shell::Log_Not_Built("Draw_GEN_Lambda_Trend");
+}
+void Init_GEN_Lambda_Trend()
+{
+    shell::Log_Step("Init_GEN_Lambda_Trend");
+    shell::Log_Not_Built("Init_GEN_Lambda_Trend");
+}
+void Build_Inject_Panels()
+{
+    shell::Log_Step("Build_Inject_Panels");
+    shell::Log_Not_Built("Build_Inject_Panels");
+}
+void Setup_GEN_Jets_Bar() { shell::Log_Not_Built("Setup_GEN_Jets_Bar"); }
+void Draw_GEN_Jets_Bar() { shell::Log_Not_Built("Draw_GEN_Jets_Bar"); }
+void Play_Welcome_Sound()
+{
+    shell::Log_Step("Play_Welcome_Sound");
+    shell::Log_Not_Built("Play_Welcome_Sound");
+}
+void Save_OSC_Settings()
+{
+    shell::Log_Step("Save_OSC_Settings");
+    shell::Log_Not_Built("Save_OSC_Settings");
+}
 
 std::vector<uint8_t>& Sound_Queue()
 {
@@ -21,6 +46,10 @@ std::vector<uint8_t>& Sound_Queue()
     return queue;
 }
 void Play_Sound_File(int event) { shell::Log_Step("Play_Sound_File " + std::to_string(event)); }
-void Start_Timer_Sound() { shell::Log_Step("Timer_Sound"); }
+void Start_Timer_Sound()
+{
+    shell::Log_Step("Timer_Sound");
+    shell::Log_Not_Built("Start_Timer_Sound");
+}
 
 } // namespace monitoring
