@@ -95,7 +95,7 @@ void Serve_Code(uint8_t code)
 
 bool Served_Here(uint8_t code) { return (code >= 1 && code <= 18) || (code >= 65 && code <= 94 && code != 74); }
 
-// Table B: the next request after the reply to cmd.
+// The older generation's request chain: the next request after the reply to cmd.
 void Continue_From(uint8_t cmd, const uint8_t* reply, size_t length)
 {
     Block_State& b = block_state();

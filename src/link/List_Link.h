@@ -38,7 +38,7 @@ struct List_Hooks {
     std::function<void()> End_Of_Write;            // panel, auto-calibration hold, Timer_Cut_Off
     std::function<void()> CLB_Copy_MAP_Layer;
     std::function<void()> CLB_Keep_MAP_Layer;
-    // Device password (Part of the password window): frames "8" and "9" queue through Queue_Frame.
+    // Device password, for the password window: frames "8" and "9" queue through Queue_Frame.
     std::function<bool()> Password_Check_Enabled;
     std::function<void()> Write_Device_Password;
     std::function<void()> Read_Device_Password;

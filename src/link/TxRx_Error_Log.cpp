@@ -16,7 +16,7 @@ namespace comm {
 
 namespace {
 
-// The described 1 ms ran at the system tick of about 15.6 ms.
+// The pace of a 1 ms timer on a system whose timer tick is about 15.6 ms.
 constexpr int Apply_Interval_Ms = 15;
 
 std::string Byte_Value(int v)
