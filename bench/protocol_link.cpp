@@ -5,6 +5,7 @@
 // adds nothing to what the line and the controller's pacing take.
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "program/Wiring.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
@@ -83,13 +84,13 @@ struct Rig {
             fake->Register(0x35, block->Protocol(*fake));
         }
         fake->Start();
+        program::Wire_Link();
         link = std::make_unique<comm::Link>();
         if (p == Proto::List) {
             comm::Install_List_Protocol(*link);
             comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
         } else {
             comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-            comm::Install_Block_Protocol(*link);
         }
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
@@ -100,7 +101,6 @@ struct Rig {
     {
         link.reset();
         comm::Remove_List_Protocol();
-        comm::Remove_Block_Protocol();
         fake.reset();
         comm::reset_hooks();
         comm::reset_block_state();

@@ -48,6 +48,19 @@ private:
     int Count() const { return Msg_Count <= Capacity ? Msg_Count : Capacity; }
 };
 
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const OstrelMSG_Class::Panel_Hooks& h, Visit&& visit)
+{
+    visit("Show", bool(h.Show));
+    visit("Hide", bool(h.Hide));
+    visit("Timer_On", bool(h.Timer_On));
+    visit("Timer_Off", bool(h.Timer_Off));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(OstrelMSG_Class::Panel_Hooks) == 4 * sizeof(std::function<void()>), "for_each_hook names every Panel_Hooks field");
+
+
 // Null until the main window's creation makes it.
 extern std::unique_ptr<OstrelMSG_Class> Status_Messages;
 // Set while the status panel shows a message; cleared when the list ran empty and the panel hid.

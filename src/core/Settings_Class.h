@@ -212,6 +212,28 @@ struct Settings_View_Hooks {
     // The user font applied to the windows (all of it only before the first show).
     std::function<void()> Apply_Fonts;
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Settings_View_Hooks& h, Visit&& visit)
+{
+    visit("Show_Service_View", bool(h.Show_Service_View));
+    visit("Show_Settings_Page", bool(h.Show_Settings_Page));
+    visit("Show_Language_Box", bool(h.Show_Language_Box));
+    visit("Show_Settings_Rest", bool(h.Show_Settings_Rest));
+    visit("Enable_INI_Load", bool(h.Enable_INI_Load));
+    visit("Show_Skin_List", bool(h.Show_Skin_List));
+    visit("Show_Skin_Choice", bool(h.Show_Skin_Choice));
+    visit("Mark_Changes", bool(h.Mark_Changes));
+    visit("Priority_Text", bool(h.Priority_Text));
+    visit("Show_Branding", bool(h.Show_Branding));
+    visit("Window_Position", bool(h.Window_Position));
+    visit("Active_Page", bool(h.Active_Page));
+    visit("Apply_Fonts", bool(h.Apply_Fonts));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Settings_View_Hooks) == 13 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
+
 Settings_View_Hooks& Settings_View();
 
 } // namespace shell

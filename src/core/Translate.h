@@ -96,6 +96,22 @@ struct Language_View_Hooks {
     std::function<void()> ACB_Fill_Script_List;
     std::function<void()> Show_SL_Preheating;
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Language_View_Hooks& h, Visit&& visit)
+{
+    visit("Show_English_Menu_Box", bool(h.Show_English_Menu_Box));
+    visit("Caption_Main_Window", bool(h.Caption_Main_Window));
+    visit("Show_English_Menu_Captions", bool(h.Show_English_Menu_Captions));
+    visit("Hint_Main_Window", bool(h.Hint_Main_Window));
+    visit("Redraw_Oscilloscope", bool(h.Redraw_Oscilloscope));
+    visit("ACB_Fill_Script_List", bool(h.ACB_Fill_Script_List));
+    visit("Show_SL_Preheating", bool(h.Show_SL_Preheating));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Language_View_Hooks) == 7 * sizeof(std::function<void()>), "for_each_hook names every Language_View_Hooks field");
+
 Language_View_Hooks& Language_View();
 
 // Re-captions the main window in the current language.

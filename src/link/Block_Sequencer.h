@@ -55,6 +55,46 @@ struct Block_Hooks {
     std::function<void()> Show_Car_File_State;  // Label_Car_File for the new car number
 };
 
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Block_Hooks& h, Visit&& visit)
+{
+    visit("Queue", bool(h.Queue));
+    visit("Timer_Transmit_Now_Running", bool(h.Timer_Transmit_Now_Running));
+    visit("Timers_Off", bool(h.Timers_Off));
+    visit("Connect_On", bool(h.Connect_On));
+    visit("Timer_Sending_On", bool(h.Timer_Sending_On));
+    visit("Decode_Identification", bool(h.Decode_Identification));
+    visit("Link_Established", bool(h.Link_Established));
+    visit("Start_Connect_Program", bool(h.Start_Connect_Program));
+    visit("Show_Error_Key", bool(h.Show_Error_Key));
+    visit("Decode_Live_Data", bool(h.Decode_Live_Data));
+    visit("Car_Number_From_Reply", bool(h.Car_Number_From_Reply));
+    visit("Load_Car_Config_File", bool(h.Load_Car_Config_File));
+    visit("Save_Car_Config_File", bool(h.Save_Car_Config_File));
+    visit("CFG_Errors", bool(h.CFG_Errors));
+    visit("Transmit_Corrected_CFG", bool(h.Transmit_Corrected_CFG));
+    visit("Check_CFG_Range", bool(h.Check_CFG_Range));
+    visit("Clear_Car_Record", bool(h.Clear_Car_Record));
+    visit("Show_CFG", bool(h.Show_CFG));
+    visit("File_Exists", bool(h.File_Exists));
+    visit("Enable_Gas_Fors_Buttons_Off", bool(h.Enable_Gas_Fors_Buttons_Off));
+    visit("Map_Decoded", bool(h.Map_Decoded));
+    visit("Gas_Layer_Decoded", bool(h.Gas_Layer_Decoded));
+    visit("Factors_Decoded", bool(h.Factors_Decoded));
+    visit("CLB_Transmit_Map", bool(h.CLB_Transmit_Map));
+    visit("Gauge_Progress", bool(h.Gauge_Progress));
+    visit("Write_Run_Complete", bool(h.Write_Run_Complete));
+    visit("Write_Run_Interrupted", bool(h.Write_Run_Interrupted));
+    visit("Restart_Timer_Cut_Off", bool(h.Restart_Timer_Cut_Off));
+    visit("Log_Unserved_Code", bool(h.Log_Unserved_Code));
+    visit("Post", bool(h.Post));
+    visit("Ask_CFG_OverWrite", bool(h.Ask_CFG_OverWrite));
+    visit("Show_Car_File_State", bool(h.Show_Car_File_State));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Block_Hooks) == 32 * sizeof(std::function<void()>), "for_each_hook names every Block_Hooks field");
+
 // State of the conversation (the link's globals of this protocol), part of the link's state.
 // The calibration map and the injector factors it carries are the model's (calibration::map_state).
 struct Block_State {

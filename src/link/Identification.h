@@ -32,6 +32,24 @@ struct Identification_View {
     std::function<void()> Input_Sync_Enabled;
 };
 
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Identification_View& h, Visit&& visit)
+{
+    visit("Show_Work_Hours", bool(h.Show_Work_Hours));
+    visit("Show_About_Program", bool(h.Show_About_Program));
+    visit("Set_Cylinder_Limit", bool(h.Set_Cylinder_Limit));
+    visit("Enable_Feature_Controls", bool(h.Enable_Feature_Controls));
+    visit("Feature_Set_Applied", bool(h.Feature_Set_Applied));
+    visit("Apply_SL_Model_View", bool(h.Apply_SL_Model_View));
+    visit("ACB_Enable", bool(h.ACB_Enable));
+    visit("Main_Window_Enabled", bool(h.Main_Window_Enabled));
+    visit("Input_Sync_Enabled", bool(h.Input_Sync_Enabled));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Identification_View) == 9 * sizeof(std::function<void()>), "for_each_hook names every Identification_View field");
+
+
 // The hooks in force; unset hooks do nothing (and the main window counts as enabled).
 Identification_View& Identification_Hooks();
 

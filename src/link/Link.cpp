@@ -174,8 +174,6 @@ void Link::Message(const std::string& key)
 {
     if (hooks().Show_Message)
         hooks().Show_Message(shell::Kind_Text_Key, key, Red);
-    else
-        shell::Show_Message(shell::Kind_Text_Key, key, Red);
 }
 
 void Link::Queue_Tx_Frame()
@@ -386,10 +384,6 @@ void Link::Timer_Check_TxTimer()
 
 void Link::Timer_ConnectTimer()
 {
-    if (hooks().Timer_ConnectTimer) {
-        hooks().Timer_ConnectTimer();
-        return;
-    }
     State& s = state();
     if (shell::Settings().Service_View && hooks().Service_View_Changed)
         hooks().Service_View_Changed(2);
@@ -452,10 +446,6 @@ void Link::Link_Lost()
 
 void Link::ComPortAfterOpen()
 {
-    if (hooks().ComPortAfterOpen) {
-        hooks().ComPortAfterOpen();
-        return;
-    }
     if (!ComPort.Connected()) {
         ComPortAfterClose();
         return;
@@ -469,10 +459,6 @@ void Link::ComPortAfterOpen()
 
 void Link::ComPortAfterClose()
 {
-    if (hooks().ComPortAfterClose) {
-        hooks().ComPortAfterClose();
-        return;
-    }
     Port_Closed_State();
 }
 
@@ -488,10 +474,6 @@ void Link::Port_Closed_State()
 
 void Link::Port_Lost_Restart()
 {
-    if (hooks().Port_Lost_Restart) {
-        hooks().Port_Lost_Restart();
-        return;
-    }
     Port_Closed_State();
     if (!state().Port_Search_Flag)
         Start_Connect_Program();

@@ -1,23 +1,14 @@
 #include "link/Link_Connection.h"
 
-#include "link/Block_Link.h"
-#include "link/Block_Sequencer.h"
 #include "link/Identification.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
-#include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"
-#include "link/Live_Data.h"
-#include "model/Configuration_State.h"
-#include "core/OstrelMSG_Class.h"
-#include "core/Settings_Class.h"
-#include "core/Translate.h"
+#include "core/Message_Kind.h"
 
 #include <QTimer>
-#include "tools/Firmware_Services.h"
-#include "core/Show_Message.h"
 
 #include <span>
 
@@ -25,102 +16,93 @@ namespace comm {
 
 namespace {
 
-template <typename H, typename F>
-void Fill(H& hook, F fn)
-{
-    // What another part of the program plugged in already stays.
-    if (!hook)
-        hook = fn;
-}
-
 std::span<const uint8_t> Reply()
 {
     const State& s = state();
     return {s.Receive_Buf, s.Rx_Expected_Length};
 }
 
-void Red_Key_Message(const std::string& key)
+QTimer* Short_Pulse_Timer()
 {
-    if (hooks().Show_Message)
-        hooks().Show_Message(shell::Kind_Text_Key, key, 255);
-    else
-        shell::Show_Message(shell::Kind_Text_Key, key, 255);
-}
-
-// Every live frame's petrol times go through the short-pulse check; the warning leaves the status
-// list after 10 s without a short pulse. The timer lives with the link until the General page has
-// its own.
-void Bind_Short_Pulse_Report(Link& link)
-{
-    auto* timer = link.findChild<QTimer*>("Timer_Short_Pulse");
-    if (!timer) {
-        timer = new QTimer(&link);
-        timer->setObjectName("Timer_Short_Pulse");
-        timer->setInterval(10000);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-            timer->stop();
-            shell::Remove_Status_Message(Short_Pulse().Short_Pulse_Text);
-        });
-    }
-    Short_Pulse_Class& p = Short_Pulse();
-    p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
-    p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
-    p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
-    p.Timer_Running = [timer] { return timer->isActive(); };
-    p.Timer_Start = [timer] { timer->start(); };
-    p.Timer_Stop = [timer] { timer->stop(); };
-    p.Add_Status_Message = [](int slot, const std::string& text) { shell::Add_Status_Message(slot, text); };
-    p.Remove_Status_Message = [](const std::string& text) { shell::Remove_Status_Message(text); };
-    p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
-    Fill(live_pass_settings().Hooks.Short_Pulse_Check, [](int32_t t) { Short_Pulse().Check_Short_Pulse(t); });
+    Link* link = Link::Active();
+    return link ? link->findChild<QTimer*>("Timer_Short_Pulse") : nullptr;
 }
 
 } // namespace
 
 void Install_Link_Protocols(Link& link)
 {
-    Link* l = &link;
-    Link_Hooks& h = hooks();
-    // The older generation's sequencer, as it runs on any link; then what the whole program adds.
-    Install_Block_Protocol(link);
-    Block_Hooks& b = block_state().Hooks;
-    b.Decode_Identification = [] { Decode_Identification(Reply()); };
-    b.Link_Established = [l] { l->Link_Established(); };
-    b.Start_Connect_Program = [l] { l->Start_Connect_Program(); };
-    Fill(b.Show_Error_Key, [](const std::string& key) { Red_Key_Message(key); });
-
     // The connect program of the newer generation sends the identify request either generation
     // answers; its replies reach the sequencer of their header.
     Install_List_Protocol(link);
-    Fill(h.Link_Quality_Stop, [] {
-        if (List_Protocol_Class* lp = Active_List_Protocol())
-            lp->Quality.Link_Quality_Stop();
-    });
-    Fill(h.Loader_Active, [] { return firmware::state().Loader_Active_Flag != 0; });
-    List_Hooks& lh = list_state().Hooks;
-    lh.Link_Established = [l] { l->Link_Established(); };
-    lh.Identification_Decoded = [] { Parse_Identification(Reply()); };
-    Bind_Short_Pulse_Report(link);
+    // Every live frame's petrol times go through the short-pulse check; the warning leaves the
+    // status list after 10 s without a short pulse. The timer lives with the link until the
+    // General page has its own.
+    if (!link.findChild<QTimer*>("Timer_Short_Pulse")) {
+        auto* timer = new QTimer(&link);
+        timer->setObjectName("Timer_Short_Pulse");
+        timer->setInterval(10000);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            timer->stop();
+            if (Short_Pulse().Remove_Status_Message)
+                Short_Pulse().Remove_Status_Message(Short_Pulse().Short_Pulse_Text);
+        });
+    }
     link.Protocols_Installed = true;
 }
 
 void Remove_Link_Protocols()
 {
-    // The report's timer goes with the link.
-    Short_Pulse() = Short_Pulse_Class{};
-    live_pass_settings().Hooks.Short_Pulse_Check = nullptr;
+    // The report's state goes with the link; its bindings stay.
+    Short_Pulse().Max_Short_Pulse = 0;
+    Short_Pulse().Short_Pulse_Text.clear();
     Remove_List_Protocol();
-    Remove_Block_Protocol();
-    Link_Hooks& h = hooks();
-    h.Link_Quality_Stop = nullptr;
-    h.Loader_Active = nullptr;
-    Block_Hooks& b = block_state().Hooks;
-    b.Decode_Identification = nullptr;
-    b.Link_Established = nullptr;
-    b.Start_Connect_Program = nullptr;
-    List_Hooks& lh = list_state().Hooks;
-    lh.Link_Established = nullptr;
-    lh.Identification_Decoded = nullptr;
+}
+
+void Active_Link_Established()
+{
+    if (Link* link = Link::Active())
+        link->Link_Established();
+}
+
+void Active_Start_Connect_Program()
+{
+    if (Link* link = Link::Active())
+        link->Start_Connect_Program();
+}
+
+void Decode_Reply_Identification() { Decode_Identification(Reply()); }
+
+void Parse_Reply_Identification() { Parse_Identification(Reply()); }
+
+void Show_Red_Key_Message(const std::string& key)
+{
+    if (hooks().Show_Message)
+        hooks().Show_Message(shell::Kind_Text_Key, key, 255);
+}
+
+bool Short_Pulse_Timer_Running()
+{
+    QTimer* timer = Short_Pulse_Timer();
+    return timer && timer->isActive();
+}
+
+void Start_Short_Pulse_Timer()
+{
+    if (QTimer* timer = Short_Pulse_Timer())
+        timer->start();
+}
+
+void Stop_Short_Pulse_Timer()
+{
+    if (QTimer* timer = Short_Pulse_Timer())
+        timer->stop();
+}
+
+void Check_Short_Pulse_On_Link(int32_t petrol_time)
+{
+    if (Short_Pulse_Timer())
+        Short_Pulse().Check_Short_Pulse(petrol_time);
 }
 
 } // namespace comm

@@ -1,7 +1,7 @@
 #pragma once
 // Where the rest of the program plugs into the link: the reply handlers by header, the
-// per-reply page work, recovery steps and window updates. An empty hook is skipped (or, where
-// noted, replaced by the link's own minimal step), so each owner fills in only its own.
+// per-reply page work, recovery steps and window updates. The program binds them all at start-up
+// (src/program/Wiring.cpp); an empty one is skipped, which is how the link runs on its own in tests.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,12 +19,8 @@ struct Link_Hooks {
     // Reply time-out of a loader frame other than its poll (0x81); empty: the frame is sent again.
     std::function<void()> Loader_Time_Out;
 
-    // Port and link state. Empty ones fall back to the link's own minimal steps.
-    std::function<void()> ComPortAfterOpen;
-    std::function<void()> ComPortAfterClose;
-    std::function<void()> Port_Lost_Restart;
+    // The connect program of the protocol in use; empty: an identify request.
     std::function<void()> Start_Connect_Program;
-    std::function<void()> Timer_ConnectTimer;
     // Window side of the link going down or up (the link's own flags and timers are set already).
     std::function<void()> Link_Lost;
     std::function<void()> Link_Established;
@@ -39,7 +35,7 @@ struct Link_Hooks {
     // The watchdog's report (it is quiet after a firing without a message until the link is up
     // again): transmit gauge hidden, input button shown, the new-car wizard one step back.
     std::function<void()> Watchdog_Report;
-    // Messages of the link; empty: the program's message dialog.
+    // Messages of the link.
     std::function<void(int kind, const std::string& text, uint32_t color)> Show_Message;
     // Port search: the current port had its identify requests.
     std::function<void()> Try_Next_Port;
@@ -64,9 +60,53 @@ struct Link_Hooks {
     // Link-state display: the port label and the controller label with their colour slots.
     std::function<void(const std::string& text, int back_slot, int text_slot)> Show_Port_Status;
     std::function<void(const std::string& text, int back_slot, int text_slot)> Show_Connect_Status;
+    // The link-quality percentage: "<n>%" in a colour pair, and the label back to the connection
+    // status colours when the quality clock stops.
+    std::function<void(int32_t quality, int back_slot, int text_slot)> Show_Link_Quality;
+    std::function<void()> Link_Quality_Stopped;
 };
 
 Link_Hooks& hooks();
 void reset_hooks();
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Link_Hooks& h, Visit&& visit)
+{
+    visit("Run_Comm_Program", bool(h.Run_Comm_Program));
+    visit("Comm_Timeout_Reentry", bool(h.Comm_Timeout_Reentry));
+    visit("Reply_Sequencer", bool(h.Reply_Sequencer));
+    visit("Loader_Reply", bool(h.Loader_Reply));
+    visit("Link_Quality_Reset", bool(h.Link_Quality_Reset));
+    visit("Loader_Time_Out", bool(h.Loader_Time_Out));
+    visit("Start_Connect_Program", bool(h.Start_Connect_Program));
+    visit("Link_Lost", bool(h.Link_Lost));
+    visit("Link_Established", bool(h.Link_Established));
+    visit("Link_Quality_Stop", bool(h.Link_Quality_Stop));
+    visit("Enable_Link_Controls", bool(h.Enable_Link_Controls));
+    visit("Clear_Status_Messages", bool(h.Clear_Status_Messages));
+    visit("Port_Search_Continue", bool(h.Port_Search_Continue));
+    visit("Loader_Active", bool(h.Loader_Active));
+    visit("Watchdog_Report", bool(h.Watchdog_Report));
+    visit("Show_Message", bool(h.Show_Message));
+    visit("Try_Next_Port", bool(h.Try_Next_Port));
+    visit("Lambda_Trends", bool(h.Lambda_Trends));
+    visit("OSC_Sample", bool(h.OSC_Sample));
+    visit("ACB_Tick", bool(h.ACB_Tick));
+    visit("RPM_Sweep_Tick", bool(h.RPM_Sweep_Tick));
+    visit("RPM_Scaler_Tick", bool(h.RPM_Scaler_Tick));
+    visit("Inject_Detect_Tick", bool(h.Inject_Detect_Tick));
+    visit("Depend_Operating_Point", bool(h.Depend_Operating_Point));
+    visit("Jets_Bar", bool(h.Jets_Bar));
+    visit("Flash_Protokol_Status", bool(h.Flash_Protokol_Status));
+    visit("Service_View_Changed", bool(h.Service_View_Changed));
+    visit("Close_Main_Window", bool(h.Close_Main_Window));
+    visit("Show_Port_Status", bool(h.Show_Port_Status));
+    visit("Show_Connect_Status", bool(h.Show_Connect_Status));
+    visit("Show_Link_Quality", bool(h.Show_Link_Quality));
+    visit("Link_Quality_Stopped", bool(h.Link_Quality_Stopped));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Link_Hooks) == 32 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
 
 } // namespace comm

@@ -443,10 +443,7 @@ void List_Protocol_Class::Decode_Live()
 {
     State& s = state();
     List_State& l = list_state();
-    if (l.Hooks.Decode_Live_Data)
-        l.Hooks.Decode_Live_Data();
-    else
-        Run_Live_Data_Pass();
+    Run_Live_Data_Pass();
     // The controller reports with bit 0x10 of status byte B that it saved data in its memory. Read
     // after the pass: from 4.00 the words come low byte first and the pass has turned them round
     // in the reply, so byte 6 is the status byte only now (before, it is the gas temperature code).
@@ -497,7 +494,7 @@ void List_Protocol_Class::Parse_Config_Reply()
     auto valid = [](int32_t id) { return id != 0 && id != 0xFFFF; };
     if (valid(own) && valid(theirs) && cs.Car_File_Named_Flag && own != theirs && settings.CFG_File_Name != "Temp.cfg") {
         const std::string path = settings.CFG_File_Path + "/" + settings.CFG_File_Name;
-        const bool exists = l.Hooks.File_Exists ? l.Hooks.File_Exists(path) : QFileInfo::exists(QString::fromStdString(path));
+        const bool exists = QFileInfo::exists(QString::fromStdString(path));
         if (exists)
             shell::Show_Message(shell::Kind_Text_Key, "Error_ID", 255);
     }
@@ -695,45 +692,61 @@ List_Protocol_Class& Install_List_Protocol(Link& link)
 {
     auto& p = Installed();
     p = std::make_unique<List_Protocol_Class>(link);
-    Link_Hooks& h = hooks();
-    h.Run_Comm_Program = [] {
-        List_Protocol_Class* lp = Active_List_Protocol();
-        if (!lp)
-            return;
-        State& s = state();
-        List_State& l = list_state();
-        // The counter reset rides in the "5" frame once; once it is answered it must not repeat.
-        if (s.Sending_Buf[0] == List_Protocol && s.Sending_Buf[1] == '5' && (s.Sending_Buf[3] & 0x02))
-            l.Control_Word &= ~2u;
-        ++l.Steps;
-        lp->Run_Comm_Program();
+    // The percentage beside the connection status shows the instance's quality.
+    p->Quality.Show = [](int32_t quality, int back_slot, int text_slot) {
+        if (hooks().Show_Link_Quality)
+            hooks().Show_Link_Quality(quality, back_slot, text_slot);
     };
-    h.Comm_Timeout_Reentry = [](uint8_t command) {
-        if (List_Protocol_Class* lp = Active_List_Protocol()) {
-            ++list_state().Steps;
-            lp->Interpreter.Timeout_Reentry(command);
-        }
-    };
-    h.Start_Connect_Program = [] {
-        if (List_Protocol_Class* lp = Active_List_Protocol()) {
-            lp->Start_Connect_Program();
-        }
-    };
-    h.Link_Quality_Reset = [] {
-        if (List_Protocol_Class* lp = Active_List_Protocol())
-            lp->Quality.Link_Quality_Reset();
-    };
+    p->Quality.Show_Stopped = [] { Call(hooks().Link_Quality_Stopped); };
     return *p;
 }
 
 void Remove_List_Protocol()
 {
-    Link_Hooks& h = hooks();
-    h.Run_Comm_Program = nullptr;
-    h.Comm_Timeout_Reentry = nullptr;
-    h.Start_Connect_Program = nullptr;
-    h.Link_Quality_Reset = nullptr;
     Installed().reset();
+}
+
+void List_Reply_Received()
+{
+    List_Protocol_Class* lp = Active_List_Protocol();
+    if (!lp)
+        return;
+    State& s = state();
+    List_State& l = list_state();
+    // The counter reset rides in the "5" frame once; once it is answered it must not repeat.
+    if (s.Sending_Buf[0] == List_Protocol && s.Sending_Buf[1] == '5' && (s.Sending_Buf[3] & 0x02))
+        l.Control_Word &= ~2u;
+    ++l.Steps;
+    lp->Run_Comm_Program();
+}
+
+void List_Timeout_Reentry(uint8_t command)
+{
+    if (List_Protocol_Class* lp = Active_List_Protocol()) {
+        ++list_state().Steps;
+        lp->Interpreter.Timeout_Reentry(command);
+    }
+}
+
+void List_Start_Connect_Program()
+{
+    // A link without the newer protocol identifies by its own request.
+    if (List_Protocol_Class* lp = Active_List_Protocol())
+        lp->Start_Connect_Program();
+    else if (Link* link = Link::Active())
+        link->Send_Identify();
+}
+
+void List_Link_Quality_Reset()
+{
+    if (List_Protocol_Class* lp = Active_List_Protocol())
+        lp->Quality.Link_Quality_Reset();
+}
+
+void List_Link_Quality_Stop()
+{
+    if (List_Protocol_Class* lp = Active_List_Protocol())
+        lp->Quality.Link_Quality_Stop();
 }
 
 } // namespace comm

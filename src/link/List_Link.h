@@ -24,14 +24,12 @@ class Link;
 struct List_Hooks {
     std::function<void()> Identification_Decoded; // features by version, SL layout, wizard sync
     std::function<void()> Link_Established;
-    std::function<void()> Decode_Live_Data;        // empty: the live-data pass
     std::function<void()> Car_Number_From_Reply;
     std::function<void()> Load_Car_Config_File;
     std::function<void()> Save_Car_Config_File;
     std::function<void()> Show_CFG;
     std::function<void(bool on)> Enable_Gas_Fors_Buttons;
     std::function<void(bool on)> Set_Main_Window_Enabled;
-    std::function<bool(const std::string& path)> File_Exists;
     std::function<void()> Show_Service_Time;
     std::function<void()> Show_Inject_Detect_Result;
     std::function<void()> Show_Loader;
@@ -58,6 +56,45 @@ struct List_Hooks {
     std::function<void()> Encode_Lambda_Words;
     std::function<void(uint8_t letter)> Limit_Influence;
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const List_Hooks& h, Visit&& visit)
+{
+    visit("Identification_Decoded", bool(h.Identification_Decoded));
+    visit("Link_Established", bool(h.Link_Established));
+    visit("Car_Number_From_Reply", bool(h.Car_Number_From_Reply));
+    visit("Load_Car_Config_File", bool(h.Load_Car_Config_File));
+    visit("Save_Car_Config_File", bool(h.Save_Car_Config_File));
+    visit("Show_CFG", bool(h.Show_CFG));
+    visit("Enable_Gas_Fors_Buttons", bool(h.Enable_Gas_Fors_Buttons));
+    visit("Set_Main_Window_Enabled", bool(h.Set_Main_Window_Enabled));
+    visit("Show_Service_Time", bool(h.Show_Service_Time));
+    visit("Show_Inject_Detect_Result", bool(h.Show_Inject_Detect_Result));
+    visit("Show_Loader", bool(h.Show_Loader));
+    visit("End_Of_Write", bool(h.End_Of_Write));
+    visit("CLB_Copy_MAP_Layer", bool(h.CLB_Copy_MAP_Layer));
+    visit("CLB_Keep_MAP_Layer", bool(h.CLB_Keep_MAP_Layer));
+    visit("Password_Check_Enabled", bool(h.Password_Check_Enabled));
+    visit("Write_Device_Password", bool(h.Write_Device_Password));
+    visit("Read_Device_Password", bool(h.Read_Device_Password));
+    visit("Remember_Device_Password", bool(h.Remember_Device_Password));
+    visit("Decode_Device_Password", bool(h.Decode_Device_Password));
+    visit("Depend_Action", bool(h.Depend_Action));
+    visit("Depend_Complete", bool(h.Depend_Complete));
+    visit("Depend_Begin_Write", bool(h.Depend_Begin_Write));
+    visit("GP_TempVap_Label_Enabled", bool(h.GP_TempVap_Label_Enabled));
+    visit("Inject_Auto_Label_Enabled", bool(h.Inject_Auto_Label_Enabled));
+    visit("GP_RPM_Petrol_Idle_Enabled", bool(h.GP_RPM_Petrol_Idle_Enabled));
+    visit("Service_Time_Block_Option", bool(h.Service_Time_Block_Option));
+    visit("RPM_Button_Down", bool(h.RPM_Button_Down));
+    visit("Lambda_Form_Shown", bool(h.Lambda_Form_Shown));
+    visit("Encode_Lambda_Words", bool(h.Encode_Lambda_Words));
+    visit("Limit_Influence", bool(h.Limit_Influence));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(List_Hooks) == 30 * sizeof(std::function<void()>), "for_each_hook names every List_Hooks field");
+
 
 // The List_Protocol's globals.
 struct List_State {
@@ -149,11 +186,18 @@ private:
     Link& link_;
 };
 
-// The instance the installed hooks run (null until installed).
+// The instance the functions below run (null until installed).
 List_Protocol_Class* Active_List_Protocol();
-// Binds the List_Protocol to the link's hooks: accepted 0x17 replies, the connect program and
-// the link quality. Returns the instance, owned by the List_Protocol until Remove_List_Protocol.
+// Makes the List_Protocol's instance for the link, owned by the List_Protocol until
+// Remove_List_Protocol.
 List_Protocol_Class& Install_List_Protocol(Link& link);
 void Remove_List_Protocol();
+
+// What the program binds to the link's hooks; each does nothing while no instance is installed.
+void List_Reply_Received();                 // an accepted 0x17 reply
+void List_Timeout_Reentry(uint8_t command); // a 0x17 reply timed out
+void List_Start_Connect_Program();
+void List_Link_Quality_Reset();
+void List_Link_Quality_Stop();
 
 } // namespace comm

@@ -28,7 +28,24 @@ public:
     std::string Short_Pulse_Text;
 };
 
-// The program's one report, bound to the link by Install_Link_Protocols.
+// The program's one report; its timer comes with the link (Install_Link_Protocols).
 Short_Pulse_Class& Short_Pulse();
+
+// Names every hook of the report with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Short_Pulse_Class& h, Visit&& visit)
+{
+    visit("Petrol_Filter_ON", bool(h.Petrol_Filter_ON));
+    visit("Petrol_Filter", bool(h.Petrol_Filter));
+    visit("Sound_ON", bool(h.Sound_ON));
+    visit("Timer_Running", bool(h.Timer_Running));
+    visit("Timer_Start", bool(h.Timer_Start));
+    visit("Timer_Stop", bool(h.Timer_Stop));
+    visit("Add_Status_Message", bool(h.Add_Status_Message));
+    visit("Remove_Status_Message", bool(h.Remove_Status_Message));
+    visit("Sound_Event", bool(h.Sound_Event));
+    visit("Sound_Rearm", bool(h.Sound_Rearm));
+    visit("Translate_Once", bool(h.Translate_Once));
+}
 
 } // namespace comm

@@ -94,6 +94,18 @@ struct Live_Hooks {
     std::function<void()> Check_Idle_Correction_Ready;
 };
 
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Live_Hooks& h, Visit&& visit)
+{
+    visit("Step", bool(h.Step));
+    visit("Short_Pulse_Check", bool(h.Short_Pulse_Check));
+    visit("Check_Idle_Correction_Ready", bool(h.Check_Idle_Correction_Ready));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Live_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Live_Hooks field");
+
+
 class Live_Decoder {
 public:
     Live_Values Values;

@@ -14,6 +14,10 @@
 #include "link/Link_State.h"
 #include "windows/TForm_Sim.h"
 #include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "tools/CFG_Editors.h"
+#include "link/Identification.h"
+#include "windows/TForm_Port.h"
 #include "tools/Monitoring_Services.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_General.h"
@@ -87,6 +91,25 @@ std::string Page_Caption_Key(int index)
     return keys[index];
 }
 
+// Colours of the port and link status slots 30..49 (00BBGGRR): own colours and quiet greys.
+uint32_t Link_Slot_Color(int slot)
+{
+    static constexpr uint32_t On[] = {0xFF0000, 0x00FF00, 0x00FF00, 0xFF0000, 0x0000FF, 0xFFFFFF, 0x00FF00,
+                                      0xFF0000, 0x00FFB9, 0xFF0000, 0x01FEDE, 0xFF0000, 0x00C6FF, 0xFF0000,
+                                      0x00ACFF, 0xFFFFFF, 0x0080FF, 0xFFFFFF, 0x0000FF, 0xFFFFFF};
+    static constexpr uint32_t Off[] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x000000, 0xFFFFFF, 0xC0C0C0,
+                                       0x000000, 0xAAAAAA, 0x000000, 0x9B9B9B, 0x000000, 0x858585, 0x000000,
+                                       0x626262, 0xFFFFFF, 0x414141, 0xFFFFFF, 0x000000, 0xFFFFFF};
+    if (slot < 30 || slot > 49)
+        return 0x000000;
+    return Settings().Colors_ON ? On[slot - 30] : Off[slot - 30];
+}
+
+constexpr int Not_Linked_Slot = 48;
+constexpr int Port_Closed_Slot = 34;
+
+TForm_OstrelGAS* Main_Window = nullptr;
+
 QString Caption_Or(const std::string& key, const char* fallback)
 {
     QString t = Ui_Text(key);
@@ -97,24 +120,9 @@ QString Caption_Or(const std::string& key, const char* fallback)
 
 TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 {
+    Main_Window = this;
     setObjectName("Form_OstrelGAS");
     Link_Engine = std::make_unique<comm::Link>();
-    // The link's state: the controller's name while linked, else "Disconnect".
-    // Status messages belong to the controller that was on the port: a new opening empties them.
-    comm::hooks().Clear_Status_Messages = [this] {
-        if (Status_Messages)
-            Status_Messages->Msg_Count = 0;
-        Timer_ErrorTimer();
-    };
-    comm::hooks().Show_Connect_Status = [this](const std::string& text, int back_slot, int) {
-        if (!Label_ConnectStatus)
-            return;
-        Label_ConnectStatus->setText(Decode_Text(text));
-        QPalette pal = Label_ConnectStatus->palette();
-        pal.setColor(QPalette::Window, back_slot == 36 ? QColor(0x00, 0x80, 0x00) : QColor(0xC0, 0x00, 0x00));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        Label_ConnectStatus->setPalette(pal);
-    };
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     Build_Controls();
@@ -129,29 +137,119 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Timer_Sound_Access.setSingleShot(true);
     connect(&Timer_Sound_Access, &QTimer::timeout, this, [this] { Timer_Sound_AccessTimer(); });
 
-    // The Configuration page's type lists are filled when the model makes its tables.
-    configuration::Combo_Fill_Hook() = [this](const std::string& name, const std::vector<std::string>& items) {
-        for (QComboBox* box : findChildren<QComboBox*>(QString::fromStdString(name))) {
-            QSignalBlocker block(box);
-            const QString current = box->currentText();
-            box->clear();
-            for (const std::string& item : items)
-                box->addItem(Decode_Text(item));
-            box->setCurrentIndex(box->findText(current));
-        }
-    };
     FormCreate();
     Creating_ = false;
 }
 
 TForm_OstrelGAS::~TForm_OstrelGAS()
 {
-    // The list outlives the window; its panel hooks must not.
+    if (Main_Window == this)
+        Main_Window = nullptr;
+}
+
+TForm_OstrelGAS* TForm_OstrelGAS::Instance() { return Main_Window; }
+
+void TForm_OstrelGAS::Fill_Combo(const std::string& name, const std::vector<std::string>& items)
+{
+    for (QComboBox* box : findChildren<QComboBox*>(QString::fromStdString(name))) {
+        QSignalBlocker block(box);
+        const QString current = box->currentText();
+        box->clear();
+        for (const std::string& item : items)
+            box->addItem(Decode_Text(item));
+        box->setCurrentIndex(box->findText(current));
+    }
+}
+
+void TForm_OstrelGAS::Clear_Status_Messages()
+{
     if (Status_Messages)
-        Status_Messages->Panel = {};
-    configuration::Combo_Fill_Hook() = nullptr;
-    comm::hooks().Show_Connect_Status = nullptr;
-    comm::hooks().Clear_Status_Messages = nullptr;
+        Status_Messages->Msg_Count = 0;
+    Timer_ErrorTimer();
+}
+
+void TForm_OstrelGAS::Paint_Status(QLabel* label, int back_slot)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, platform::Win_Color(Link_Slot_Color(back_slot)));
+    pal.setColor(QPalette::WindowText, platform::Win_Color(Link_Slot_Color(back_slot + 1)));
+    label->setPalette(pal);
+}
+
+void TForm_OstrelGAS::Show_Port_Status(const std::string& text, int back_slot)
+{
+    if (!Label_PortStatus)
+        return;
+    Label_PortStatus->setText(Decode_Text(text));
+    Paint_Status(Label_PortStatus, back_slot);
+}
+
+void TForm_OstrelGAS::Show_Connect_Status(const std::string& text, int back_slot)
+{
+    if (!Label_ConnectStatus)
+        return;
+    Label_ConnectStatus->setText(Decode_Text(text));
+    Paint_Status(Label_ConnectStatus, back_slot);
+    Connect_Status_Slot_ = back_slot;
+}
+
+void TForm_OstrelGAS::Show_Link_Quality(int32_t quality, int back_slot)
+{
+    // While the loader window has the main window disabled, its own label shows the quality.
+    if (!isEnabled())
+        return;
+    Panel_ConnectStatus_PerCent->setText(QString::number(quality) + "%");
+    Paint_Status(Panel_ConnectStatus_PerCent, back_slot);
+}
+
+void TForm_OstrelGAS::Link_Quality_Stopped()
+{
+    if (!isEnabled())
+        return;
+    Paint_Status(Panel_ConnectStatus_PerCent, Connect_Status_Slot_);
+    if (Connect_Status_Slot_ == Not_Linked_Slot)
+        Panel_ConnectStatus_PerCent->setText("0%");
+}
+
+void TForm_OstrelGAS::Link_Established()
+{
+    if (Form_Port)
+        Form_Port->close();
+    Timer_Sound_Access.start();
+}
+
+void TForm_OstrelGAS::Link_Lost()
+{
+    Timer_Sound_Access.stop();
+    Watchdog_Report();
+    if (auto* cpu = findChild<QLabel*>("Label_ERR_CPU_Freq_MHz"))
+        cpu->setText("0");
+    if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
+        quartz->hide();
+    if (Form_MiniCFG && Form_MiniCFG->isVisible())
+        Form_MiniCFG->close();
+}
+
+void TForm_OstrelGAS::Enable_Link_Controls(bool on)
+{
+    // The controls that need the controller; those of pages not built yet are skipped.
+    for (const char* name : {"CheckBox_CLB_Idling", "Label_CLB_Idling", "Button_WorkMode", "Button_CFG_Receiv",
+                             "Button_CFG_Transmitt", "Button_CLB_Receiv", "Button_CLB_Transmitt",
+                             "Button_ACB_StartStop", "Button_ACB_Test_Transmitt", "Button_ACB_Test_Receiv",
+                             "Button_ERR_Clear"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setEnabled(on);
+    if (on)
+        comm::Version_Gate_Password();
+    else if (QWidget* password = findChild<QWidget*>("Button_CFG_User_Password"))
+        password->setEnabled(false);
+}
+
+void TForm_OstrelGAS::Watchdog_Report()
+{
+    configuration::Ctl("Gauge_Transmit").Visible = false;
+    configuration::Ctl("Button_Input").Visible = true;
+    configuration::Controls_Changed();
 }
 
 void TForm_OstrelGAS::Build_Controls()
@@ -185,9 +283,17 @@ void TForm_OstrelGAS::Build_Controls()
             PageControl_OstrelGASChange();
     });
 
+    Label_PortStatus = new QLabel(Panel_OstrelGAS);
+    Label_PortStatus->setObjectName("Label_PortStatus");
+    Label_PortStatus->setGeometry(4, 497, 80, 18);
+    Label_PortStatus->setAutoFillBackground(true);
+    Label_PortStatus->setAlignment(Qt::AlignCenter);
+    Label_PortStatus->setFrameShape(QFrame::Panel);
+    Label_PortStatus->setFrameShadow(QFrame::Sunken);
+
     Label_ConnectStatus = new QLabel(Panel_OstrelGAS);
     Label_ConnectStatus->setObjectName("Label_ConnectStatus");
-    Label_ConnectStatus->setGeometry(4, 497, 250, 18);
+    Label_ConnectStatus->setGeometry(86, 497, 168, 18);
     Label_ConnectStatus->setAutoFillBackground(true);
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus->setFrameShape(QFrame::Panel);
@@ -215,45 +321,48 @@ void TForm_OstrelGAS::Build_Controls()
     Label_ErrorStatus->setAutoFillBackground(true);
 }
 
-void TForm_OstrelGAS::Bind_Status_Panel()
+void TForm_OstrelGAS::Status_Panel_Show(int slot, const std::string& text)
 {
-    OstrelMSG_Class::Panel_Hooks& h = Status_Messages->Panel;
-    h.Show = [this](int slot, const std::string& text) {
-        Panel_ErrorStatus->show();
-        QPalette p = Label_ErrorStatus->palette();
-        p.setColor(QPalette::Window, platform::Win_Color(Status_Slot_Color(slot)));
-        p.setColor(QPalette::WindowText, platform::Win_Color(Status_Slot_Color(slot + 1)));
-        Label_ErrorStatus->setPalette(p);
-        // With skin colours the skin's panel shows through.
-        const Settings_Class& st = Settings();
-        Label_ErrorStatus->setAutoFillBackground(!(st.Skin_On && !st.Colors_ON));
-        Label_ErrorStatus->setText(Decode_Text(text));
-    };
-    h.Hide = [this] {
-        QPalette p = Panel_ErrorStatus->palette();
-        p.setColor(QPalette::Window, palette().color(QPalette::Button));
-        Panel_ErrorStatus->setPalette(p);
-        Label_ErrorStatus->clear();
-        Panel_ErrorStatus->hide();
-    };
-    h.Timer_On = [this] {
-        if (!Timer_Error.isActive())
-            Timer_Error.start();
-    };
-    h.Timer_Off = [this] { Timer_Error.stop(); };
+    Panel_ErrorStatus->show();
+    QPalette p = Label_ErrorStatus->palette();
+    p.setColor(QPalette::Window, platform::Win_Color(Status_Slot_Color(slot)));
+    p.setColor(QPalette::WindowText, platform::Win_Color(Status_Slot_Color(slot + 1)));
+    Label_ErrorStatus->setPalette(p);
+    // With skin colours the skin's panel shows through.
+    const Settings_Class& st = Settings();
+    Label_ErrorStatus->setAutoFillBackground(!(st.Skin_On && !st.Colors_ON));
+    Label_ErrorStatus->setText(Decode_Text(text));
 }
+
+void TForm_OstrelGAS::Status_Panel_Hide()
+{
+    QPalette p = Panel_ErrorStatus->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Button));
+    Panel_ErrorStatus->setPalette(p);
+    Label_ErrorStatus->clear();
+    Panel_ErrorStatus->hide();
+}
+
+void TForm_OstrelGAS::Status_Timer_On()
+{
+    if (!Timer_Error.isActive())
+        Timer_Error.start();
+}
+
+void TForm_OstrelGAS::Status_Timer_Off() { Timer_Error.stop(); }
 
 void TForm_OstrelGAS::Show_Link_Down()
 {
     // The language file is not loaded at this point of the start-up: look the text up on its own.
     const std::string text = Translate_Once("Panel_ConnectStatus_Not_Connect");
     Label_ConnectStatus->setText(text.empty() ? QStringLiteral("Not connected") : Decode_Text(text));
-    QPalette pal = Label_ConnectStatus->palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0x00, 0x00));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    Label_ConnectStatus->setPalette(pal);
+    Paint_Status(Label_ConnectStatus, Not_Linked_Slot);
+    Connect_Status_Slot_ = Not_Linked_Slot;
     Panel_ConnectStatus_PerCent->setText("0%");
-    Panel_ConnectStatus_PerCent->setPalette(pal);
+    Paint_Status(Panel_ConnectStatus_PerCent, Not_Linked_Slot);
+    // The port stays closed until the start-up step opens it.
+    Label_PortStatus->setText(Decode_Text(Settings().Port_Name));
+    Paint_Status(Label_PortStatus, Port_Closed_Slot);
 }
 
 void TForm_OstrelGAS::FormCreate()
@@ -315,7 +424,7 @@ void TForm_OstrelGAS::FormCreate()
 
     // The status list comes first: loading the last car file may already add a status message.
     Status_Messages = std::make_unique<OstrelMSG_Class>();
-    Bind_Status_Panel();
+    program::Wire_Status_List(*Status_Messages);
     Log_Step("Status_Messages");
     Log_Step("Create_Settings");
     Create_Settings();

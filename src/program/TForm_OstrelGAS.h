@@ -3,7 +3,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QTabWidget;
@@ -28,6 +31,10 @@ public:
     explicit TForm_OstrelGAS(QWidget* parent = nullptr);
     ~TForm_OstrelGAS() override;
 
+    // The main window while it exists, from the start of its construction (its creation handler
+    // already reports through it).
+    static TForm_OstrelGAS* Instance();
+
     // Handlers named as the program knows them; tests call them directly.
     void FormCreate();
     void Startup_After_Create();
@@ -45,6 +52,29 @@ public:
     void Timer_EventTimer();
     void Timer_Sound_AccessTimer();
 
+    // The window side of the link (the link has set its own flags and timers already).
+    void Link_Established();
+    void Link_Lost();
+    void Enable_Link_Controls(bool on);
+    // The watchdog's report: transmit gauge hidden, input button shown.
+    void Watchdog_Report();
+    // The port label and the controller label, in a colour pair (background slot, text slot + 1).
+    void Show_Port_Status(const std::string& text, int back_slot);
+    void Show_Connect_Status(const std::string& text, int back_slot);
+    // The link-quality percentage beside the controller label; when the quality clock stops it
+    // takes that label's colours, and "0%" while not linked.
+    void Show_Link_Quality(int32_t quality, int back_slot);
+    void Link_Quality_Stopped();
+    // A new port opening: the status messages of the controller before are gone.
+    void Clear_Status_Messages();
+    // A type list of the Configuration page, filled when the model makes its tables.
+    void Fill_Combo(const std::string& name, const std::vector<std::string>& items);
+    // The status panel of the status-message list.
+    void Status_Panel_Show(int slot, const std::string& text);
+    void Status_Panel_Hide();
+    void Status_Timer_On();
+    void Status_Timer_Off();
+
     // Integer scale of the client panel, in ten-thousandths of its designed size.
     int Panel_Scale() const { return Panel_Scale_; }
 
@@ -59,6 +89,7 @@ public:
     ::shell::TabSheet_Settings* TabSheet_Settings = nullptr;
     ::shell::TabSheet_About* TabSheet_About = nullptr;
 
+    QLabel* Label_PortStatus = nullptr;
     QLabel* Label_ConnectStatus = nullptr;
     QLabel* Panel_ConnectStatus_PerCent = nullptr;
     QLabel* Panel_ErrorStatus = nullptr;
@@ -85,9 +116,10 @@ private:
     void Build_Controls();
     void Scale_Panel(int factor);
     void Show_Link_Down();
-    void Bind_Status_Panel();
+    void Paint_Status(QLabel* label, int back_slot);
 
     int Panel_Scale_ = 10000;
+    int Connect_Status_Slot_ = 48;  // the colour pair Label_ConnectStatus shows
     bool Creating_ = true;
 };
 

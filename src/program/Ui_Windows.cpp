@@ -94,6 +94,7 @@ void Create_All_Windows()
     Make(Form_ICO, Order[16]);
     Make(Form_MiniCFG, Order[17]);
     Make(Form_MSG, Order[18]);
+    Form_MSG->Owner_Window = Form_OstrelGAS;
     Make(Form_Font, Order[19]);
     Make(Form_NY, Order[20]);
     Make(Form_Color, Order[21]);

@@ -1,22 +1,51 @@
 // Every hook of the program, bound once, read top to bottom in start-up order: the core services
-// first, then the model, the link, the page logic and last the windows.
+// first, then the model, the link, the page logic and last the windows. A binding that needs a
+// window finds it when it runs and does nothing while the window does not exist.
 #include "program/Wiring.h"
 
 #include "core/Core_Hooks.h"
-#include "link/Identification.h"
-#include "link/Link_State.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
 #include "model/CFG_Limits.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
 #include "model/Model_Hooks.h"
 #include "model/Parameter_Table.h"
-#include "tools/Calibration_Services.h"
+#include "link/Block_Link.h"
+#include "link/Block_Sequencer.h"
+#include "link/Identification.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "link/List_Status.h"
+#include "link/Live_Data.h"
+#include "link/TxRx_Error_Log.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
+#include "tools/CFG_Transfer.h"
+#include "tools/Calibration_Services.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Param_Controls.h"
+#include "windows/TForm_MSG.h"
+#include "windows/TForm_OG_Error.h"
+#include "windows/TabSheet_About.h"
+#include "windows/TabSheet_Configuration.h"
+#include "windows/TabSheet_Settings.h"
+#include "program/TForm_OstrelGAS.h"
 
 namespace program {
 
 namespace {
+
+using shell::TForm_OstrelGAS;
+using shell::TabSheet_Settings;
+using configuration::TabSheet_Configuration;
 
 void Wire_Core()
 {
@@ -81,16 +110,217 @@ void Wire_Model()
     m.Car_File_Saved = [] { comm::state().CFG_Unsaved_Flag = 0; };
 }
 
+} // namespace
+
 void Wire_Link()
 {
+    // Accepted replies by header go to their protocol; the newer protocol's connect program and
+    // its link quality serve both generations.
+    comm::Link_Hooks& h = comm::hooks();
+    h.Run_Comm_Program = comm::List_Reply_Received;
+    h.Comm_Timeout_Reentry = comm::List_Timeout_Reentry;
+    h.Reply_Sequencer = comm::Block_Reply_Received;
+    h.Start_Connect_Program = comm::List_Start_Connect_Program;
+    h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
+    h.Link_Quality_Stop = comm::List_Link_Quality_Stop;
+    h.Show_Message = [](int kind, const std::string& text, uint32_t color) { shell::Show_Message(kind, text, color); };
+
+    // The older generation's sequencer queues on the link and brings it up.
+    comm::Block_Hooks& b = comm::block_state().Hooks;
+    b.Queue = comm::Queue_Block_Request;
+    b.Timers_Off = comm::Block_Timers_Off;
+    b.Connect_On = comm::Block_Connect_On;
+    b.Timer_Sending_On = comm::Block_Timer_Sending_On;
+    b.Decode_Identification = comm::Decode_Reply_Identification;
+    b.Link_Established = comm::Active_Link_Established;
+    b.Start_Connect_Program = comm::Active_Start_Connect_Program;
+    b.Show_Error_Key = comm::Show_Red_Key_Message;
+    b.Decode_Live_Data = comm::Run_Live_Data_Pass;
+    b.Post = comm::Post_After_Step;
+    b.File_Exists = comm::Car_File_Exists;
+    b.Ask_CFG_OverWrite = [] { configuration::Ask_CFG_OverWrite(); };
+
+    // The newer generation's identification and link set-up.
+    comm::List_Hooks& l = comm::list_state().Hooks;
+    l.Identification_Decoded = comm::Parse_Reply_Identification;
+    l.Link_Established = comm::Active_Link_Established;
+
+    // The short-pulse warning of the live data.
+    comm::live_pass_settings().Hooks.Short_Pulse_Check = comm::Check_Short_Pulse_On_Link;
+    comm::Short_Pulse_Class& p = comm::Short_Pulse();
+    p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
+    p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
+    p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
+    p.Timer_Running = comm::Short_Pulse_Timer_Running;
+    p.Timer_Start = comm::Start_Short_Pulse_Timer;
+    p.Timer_Stop = comm::Stop_Short_Pulse_Timer;
+    p.Add_Status_Message = shell::Add_Status_Message;
+    p.Remove_Status_Message = shell::Remove_Status_Message;
+    p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
 }
+
+namespace {
 
 void Wire_Tools()
 {
+    // The configuration page's logic behind both protocols' transfers.
+    comm::Block_Hooks& b = comm::block_state().Hooks;
+    b.Show_CFG = configuration::Show_CFG;
+    b.Check_CFG_Range = configuration::Check_CFG_Range;
+    b.CFG_Errors = configuration::CFG_Errors;
+    b.Transmit_Corrected_CFG = configuration::Transmit_Corrected_CFG;
+    b.Load_Car_Config_File = [] { configuration::Load_Car_Config_File(); };
+    b.Save_Car_Config_File = [] { configuration::Save_Car_Config_File(); };
+    b.Clear_Car_Record = configuration::Clear_Car_Record;
+    b.Timer_Transmit_Now_Running = configuration::Timer_Transmit_Now_Running;
+    b.Gauge_Progress = configuration::Show_Transmit_Progress;
+    b.Write_Run_Complete = configuration::Transmit_Run_Complete;
+    b.Show_Car_File_State = configuration::Show_Car_File_State;
+
+    comm::List_Hooks& l = comm::list_state().Hooks;
+    l.Show_CFG = configuration::Show_CFG;
+    l.Load_Car_Config_File = [] { configuration::Load_Car_Config_File(); };
+    l.Save_Car_Config_File = [] { configuration::Save_Car_Config_File(); };
+    l.GP_TempVap_Label_Enabled = configuration::GP_TempVap_Label_Enabled;
+    l.Inject_Auto_Label_Enabled = configuration::Inject_Auto_Label_Enabled;
+    l.GP_RPM_Petrol_Idle_Enabled = configuration::GP_RPM_Petrol_Idle_Enabled;
+    l.Service_Time_Block_Option = configuration::Service_Time_Block_Option;
+    l.Limit_Influence = configuration::Limit_Influence;
+
+    configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
+
+    // While the loader owns the port the watchdog restarts nothing.
+    comm::hooks().Loader_Active = [] { return firmware::state().Loader_Active_Flag != 0; };
+}
+
+// The main window, the pages and the small windows, when they exist.
+template <typename F>
+void On_Main_Window(F&& f)
+{
+    if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance())
+        f(*w);
+}
+
+template <typename F>
+void On_Settings_Page(F&& f)
+{
+    if (TabSheet_Settings* p = TabSheet_Settings::Instance())
+        f(*p);
 }
 
 void Wire_Windows()
 {
+    // The link's state on the main window's status bar.
+    comm::Link_Hooks& h = comm::hooks();
+    h.Link_Established = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Established(); }); };
+    h.Link_Lost = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Lost(); }); };
+    h.Enable_Link_Controls = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.Enable_Link_Controls(on); }); };
+    h.Watchdog_Report = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Watchdog_Report(); }); };
+    h.Clear_Status_Messages = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Clear_Status_Messages(); }); };
+    h.Show_Port_Status = [](const std::string& text, int back_slot, int) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Port_Status(text, back_slot); });
+    };
+    h.Show_Connect_Status = [](const std::string& text, int back_slot, int) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Connect_Status(text, back_slot); });
+    };
+    h.Show_Link_Quality = [](int32_t quality, int back_slot, int) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Link_Quality(quality, back_slot); });
+    };
+    h.Link_Quality_Stopped = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Quality_Stopped(); }); };
+
+    // Identification: the main window's state, and the Configuration page's option order.
+    comm::Identification_View& ident = comm::Identification_Hooks();
+    ident.Main_Window_Enabled = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return !w || w->isEnabled();
+    };
+    // The controller's features switch the Configuration page's controls and option order.
+    ident.Enable_Feature_Controls = [](comm::Feature f, bool on) {
+        if (TabSheet_Configuration::Instance())
+            comm::Enable_Feature_Controls(f, on);
+    };
+    ident.Feature_Set_Applied = [](comm::Feature_Set_Kind kind) {
+        if (TabSheet_Configuration* page = TabSheet_Configuration::Instance()) {
+            comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
+            page->Feature_Set_Applied(kind);
+        }
+    };
+
+    // The Configuration page: its type lists, its widgets and its car-file dialogs.
+    configuration::Combo_Fill_Hook() = [](const std::string& name, const std::vector<std::string>& items) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Fill_Combo(name, items); });
+    };
+    configuration::CFG_Page_Hooks& page = configuration::Page_Hooks();
+    page.Controls_Changed = [] {
+        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
+            p->Sync_Controls();
+    };
+    page.Main_Window_Enabled = [] {
+        const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return !p || p->Main_Window_Enabled();
+    };
+    configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return p && p->Choose_CFG_File(save, folder, file);
+    };
+
+    // The settings and the language on the Settings page, the branding on the About page.
+    shell::Settings_View_Hooks& v = shell::Settings_View();
+    v.Show_Service_View = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Show_Service_View(on); }); };
+    v.Show_Settings_Page = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Page(); }); };
+    v.Show_Language_Box = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Language_Box(); }); };
+    v.Show_Settings_Rest = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Rest(); }); };
+    v.Enable_INI_Load = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Enable_INI_Load(on); }); };
+    v.Show_Skin_List = [](const std::vector<std::string>& names) {
+        On_Settings_Page([&](TabSheet_Settings& p) { p.Show_Skin_List(names); });
+    };
+    v.Show_Skin_Choice = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Skin_Choice(); }); };
+    v.Mark_Changes = [](bool priority_changed, bool delay_changed) {
+        On_Settings_Page([=](TabSheet_Settings& p) { p.Mark_Changes(priority_changed, delay_changed); });
+    };
+    // Without the page the stored priority stands.
+    v.Priority_Text = [] {
+        const TabSheet_Settings* p = TabSheet_Settings::Instance();
+        return p ? p->Priority_Text() : shell::Settings().Priority;
+    };
+    v.Show_Branding = [] {
+        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+            p->Show_Branding();
+    };
+    v.Window_Position = [](int32_t& top, int32_t& left) {
+        On_Settings_Page([&](TabSheet_Settings& p) { p.Window_Position(top, left); });
+    };
+    v.Active_Page = [] {
+        const TabSheet_Settings* p = TabSheet_Settings::Instance();
+        return p ? p->Active_Page() : shell::state().Active_Page;
+    };
+
+    shell::Language_View_Hooks& lang = shell::Language_View();
+    lang.Show_English_Menu_Box = [](bool visible) {
+        On_Settings_Page([visible](TabSheet_Settings& p) { p.Show_English_Menu_Box(visible); });
+    };
+    lang.Caption_Main_Window = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Caption_Window(); }); };
+    lang.Show_English_Menu_Captions = [](const shell::English_Menu_Captions& captions) {
+        On_Settings_Page([&](TabSheet_Settings& p) { p.Show_English_Menu_Captions(captions); });
+    };
+
+    // The transmission error window and the message window.
+    comm::TxRx_Error_Log& log = comm::Error_Log();
+    log.On_Show = [] {
+        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
+            w->Show_Log();
+    };
+    log.On_Changed = [] {
+        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
+            w->Refresh();
+    };
+    shell::message_state().Request_Show = [] {
+        if (shell::TForm_MSG* w = shell::TForm_MSG::Instance())
+            w->Request_Show();
+    };
+
+    if (shell::Status_Messages)
+        Wire_Status_List(*shell::Status_Messages);
 }
 
 } // namespace
@@ -104,11 +334,47 @@ void Wire_Program()
     Wire_Windows();
 }
 
+void Wire_Status_List(shell::OstrelMSG_Class& list)
+{
+    shell::OstrelMSG_Class::Panel_Hooks& h = list.Panel;
+    h.Show = [](int slot, const std::string& text) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Status_Panel_Show(slot, text); });
+    };
+    h.Hide = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Panel_Hide(); }); };
+    h.Timer_On = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_On(); }); };
+    h.Timer_Off = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_Off(); }); };
+}
+
 const std::vector<Waiting_Hook>& Waiting_Hooks()
 {
     static const std::vector<Waiting_Hook> waiting = {
     };
     return waiting;
+}
+
+void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>& visit)
+{
+    auto in = [&](const char* owner) {
+        return [&visit, owner](const char* field, bool bound) { visit(std::string(owner) + "." + field, bound); };
+    };
+    for_each_hook(comm::hooks(), in("Link_Hooks"));
+    for_each_hook(comm::block_state().Hooks, in("Block_Hooks"));
+    for_each_hook(comm::list_state().Hooks, in("List_Hooks"));
+    for_each_hook(comm::live_pass_settings().Hooks, in("Live_Hooks"));
+    for_each_hook(comm::Short_Pulse(), in("Short_Pulse"));
+    for_each_hook(comm::Identification_Hooks(), in("Identification_View"));
+    for_each_hook(configuration::Page_Hooks(), in("CFG_Page_Hooks"));
+    for_each_hook(configuration::transfer_hooks(), in("Transfer_Hooks"));
+    for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
+    for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
+    if (shell::Status_Messages)
+        for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
+    else
+        visit("Status_Panel", false);
+    visit("Combo_Fill_Hook", bool(configuration::Combo_Fill_Hook()));
+    visit("TxRx_Error_Log.On_Show", bool(comm::Error_Log().On_Show));
+    visit("TxRx_Error_Log.On_Changed", bool(comm::Error_Log().On_Changed));
+    visit("Message_State.Request_Show", bool(shell::message_state().Request_Show));
 }
 
 } // namespace program

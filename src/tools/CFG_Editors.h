@@ -136,6 +136,17 @@ struct CFG_Page_Hooks {
     std::function<bool()> Main_Window_Enabled;  // unset: enabled
     std::function<void()> Controls_Changed;     // mirror the control states into the widgets
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const CFG_Page_Hooks& h, Visit&& visit)
+{
+    visit("Main_Window_Enabled", bool(h.Main_Window_Enabled));
+    visit("Controls_Changed", bool(h.Controls_Changed));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(CFG_Page_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every CFG_Page_Hooks field");
+
 CFG_Page_Hooks& Page_Hooks();
 void Controls_Changed();
 

@@ -45,10 +45,7 @@ QDateTime Now() { return state().Clock ? state().Clock() : QDateTime::currentDat
 
 int32_t Random_Number()
 {
-    if (Hooks.Random)
-        return Hooks.Random();
-    static std::mt19937 gen{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(0, 65534)(gen);
+    return Hooks.Random ? Hooks.Random() : Draw_Random_Number();
 }
 
 void Show_File_State()
@@ -264,65 +261,52 @@ void Show_Car_File_State()
     label.Text = key.empty() ? std::string() : shell::Translate_Once(key);
 }
 
-void Connect_Block_Hooks()
+bool CFG_Errors() { return state().CFG_Errors_Flag != 0; }
+
+bool Timer_Transmit_Now_Running() { return comm::Timer_Transmit_Now().isActive(); }
+
+void Show_Transmit_Progress(int32_t step, int32_t max)
 {
-    comm::Block_Hooks& h = comm::block_state().Hooks;
-    auto fill = [](auto& hook, auto fn) {
-        if (!hook)
-            hook = fn;
-    };
-    fill(h.Show_CFG, [] { Show_CFG(); });
-    fill(h.Check_CFG_Range, [] { Check_CFG_Range(); });
-    fill(h.CFG_Errors, [] { return state().CFG_Errors_Flag != 0; });
-    fill(h.Transmit_Corrected_CFG, [] { Transmit_Corrected_CFG(); });
-    fill(h.Load_Car_Config_File, [] { Load_Car_Config_File(); });
-    fill(h.Save_Car_Config_File, [] { Save_Car_Config_File(); });
-    fill(h.Clear_Car_Record, [] { Clear_Car_Record(); });
-    fill(h.Show_Car_File_State, [] { Show_Car_File_State(); });
-    fill(h.Timer_Transmit_Now_Running, [] { return comm::Timer_Transmit_Now().isActive(); });
-    fill(h.Gauge_Progress, [](int32_t step, int32_t max) {
-        Control_State& gauge = Ctl("Gauge_Transmit");
-        gauge.Max = max;
-        gauge.Position = step;
-        Controls_Changed();
-    });
-    fill(h.Write_Run_Complete, [] {
-        Ctl("Gauge_Transmit").Visible = false;
-        Ctl("Panel_ErrorStatus").Visible = Transfer.Status_Shown_Flag != 0;
-        Controls_Changed();
-    });
+    Control_State& gauge = Ctl("Gauge_Transmit");
+    gauge.Max = max;
+    gauge.Position = step;
+    Controls_Changed();
 }
 
-void Connect_List_Hooks()
+void Transmit_Run_Complete()
 {
-    comm::List_Hooks& h = comm::list_state().Hooks;
-    auto fill = [](auto& hook, auto fn) {
-        if (!hook)
-            hook = fn;
-    };
-    fill(h.Show_CFG, [] { Show_CFG(); });
-    fill(h.Load_Car_Config_File, [] { Load_Car_Config_File(); });
-    fill(h.Save_Car_Config_File, [] { Save_Car_Config_File(); });
-    fill(h.GP_TempVap_Label_Enabled, [] { return Ctl_Enabled("Label_CFG_GP_TempVap"); });
-    fill(h.Inject_Auto_Label_Enabled, [] { return Ctl_Enabled("Label_CFG_Inject_Auto"); });
-    fill(h.GP_RPM_Petrol_Idle_Enabled, [] { return Ctl_Enabled("CheckBox_CFG_GP_RPM_Petrol_Idle"); });
-    fill(h.Service_Time_Block_Option, [] { return Ctl_Enabled("CheckBox_CFG_ST_Block_Gas"); });
-    fill(h.Limit_Influence, [](uint8_t letter) {
-        if (letter >= 138 && letter <= 141)
-            CFG_Limit_Infl_CollPress_S();
-        else if (letter >= 142 && letter <= 145)
-            CFG_Limit_Infl_CollPress_B();
-        else if (letter == 147)
-            CFG_Limit_Infl_DiffPress_S();
-        else if (letter == 148)
-            CFG_Limit_Infl_DiffPress_B();
-        else if (letter == 150)
-            CFG_Limit_Infl_TempGas_S();
-        else if (letter == 151)
-            CFG_Limit_Infl_TempGas_B();
-        else if (letter == 153)
-            CFG_Limit_Infl_Lambda();
-    });
+    Ctl("Gauge_Transmit").Visible = false;
+    Ctl("Panel_ErrorStatus").Visible = Transfer.Status_Shown_Flag != 0;
+    Controls_Changed();
+}
+
+bool GP_TempVap_Label_Enabled() { return Ctl_Enabled("Label_CFG_GP_TempVap"); }
+bool Inject_Auto_Label_Enabled() { return Ctl_Enabled("Label_CFG_Inject_Auto"); }
+bool GP_RPM_Petrol_Idle_Enabled() { return Ctl_Enabled("CheckBox_CFG_GP_RPM_Petrol_Idle"); }
+bool Service_Time_Block_Option() { return Ctl_Enabled("CheckBox_CFG_ST_Block_Gas"); }
+
+void Limit_Influence(uint8_t letter)
+{
+    if (letter >= 138 && letter <= 141)
+        CFG_Limit_Infl_CollPress_S();
+    else if (letter >= 142 && letter <= 145)
+        CFG_Limit_Infl_CollPress_B();
+    else if (letter == 147)
+        CFG_Limit_Infl_DiffPress_S();
+    else if (letter == 148)
+        CFG_Limit_Infl_DiffPress_B();
+    else if (letter == 150)
+        CFG_Limit_Infl_TempGas_S();
+    else if (letter == 151)
+        CFG_Limit_Infl_TempGas_B();
+    else if (letter == 153)
+        CFG_Limit_Infl_Lambda();
+}
+
+int32_t Draw_Random_Number()
+{
+    static std::mt19937 gen{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(0, 65534)(gen);
 }
 
 } // namespace configuration

@@ -28,6 +28,17 @@ struct Transfer_Hooks {
     // A random number 0..65534 for the car identity.
     std::function<int32_t()> Random;
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Transfer_Hooks& h, Visit&& visit)
+{
+    visit("Choose_CFG_File", bool(h.Choose_CFG_File));
+    visit("Random", bool(h.Random));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Transfer_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Transfer_Hooks field");
+
 Transfer_Hooks& transfer_hooks();
 
 void Button_CFG_ReceivClick();
@@ -45,10 +56,19 @@ void Stamp_Car_ID();
 // Label_Car_File for the car file the configuration came from.
 void Show_Car_File_State();
 
-// Fills the Block_Protocol sequencer's configuration hooks that are still empty.
-void Connect_Block_Hooks();
-// The same for the List_Protocol's programs: page display, car files, the editors' enabled
-// states their frames read, and the influence limits run before a factor is encoded.
-void Connect_List_Hooks();
+// What the protocols ask of the configuration page, bound to their hooks by the program.
+bool CFG_Errors();  // the last configuration block had values out of range
+bool Timer_Transmit_Now_Running();
+void Show_Transmit_Progress(int32_t step, int32_t max);  // Gauge_Transmit
+void Transmit_Run_Complete();  // gauge hidden, the status panel back
+// The editors' enabled states that the List_Protocol's frames read.
+bool GP_TempVap_Label_Enabled();
+bool Inject_Auto_Label_Enabled();
+bool GP_RPM_Petrol_Idle_Enabled();
+bool Service_Time_Block_Option();
+// The influence limits run before a factor of the letter is encoded.
+void Limit_Influence(uint8_t letter);
+// A random number 0..65534 for the car identity.
+int32_t Draw_Random_Number();
 
 } // namespace configuration

@@ -4,8 +4,6 @@
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
-#include "program/Ui_Windows.h"
-#include "program/TForm_OstrelGAS.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -29,10 +27,13 @@ void Set_Text_Color(QWidget* w, uint32_t color)
     w->setPalette(p);
 }
 
+TForm_MSG* Window = nullptr;
+
 } // namespace
 
 TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
 {
+    Window = this;
     setObjectName("Form_MSG");
     // Single border with only the system menu, above every other window.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -63,20 +64,24 @@ TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
     Timer_MSG_run.setInterval(100);
     connect(&Timer_MSG_run, &QTimer::timeout, this, [this] { Timer_MSG_runTimer(); });
 
-    // A request while the show tick is already counting keeps that tick.
-    Message_State& m = message_state();
-    m.Request_Show = [this] {
-        if (!Timer_MSG_run.isActive())
-            Timer_MSG_run.start();
-    };
     // A message asked for before this window existed is shown now.
-    if (m.Message_Kind != 0)
+    if (message_state().Message_Kind != 0)
         Timer_MSG_run.start();
 }
 
 TForm_MSG::~TForm_MSG()
 {
-    message_state().Request_Show = nullptr;
+    if (Window == this)
+        Window = nullptr;
+}
+
+TForm_MSG* TForm_MSG::Instance() { return Window; }
+
+void TForm_MSG::Request_Show()
+{
+    // A request while the show tick is already counting keeps that tick.
+    if (!Timer_MSG_run.isActive())
+        Timer_MSG_run.start();
 }
 
 void TForm_MSG::Timer_MSG_runTimer()
@@ -90,8 +95,8 @@ void TForm_MSG::Timer_MSG_runTimer()
     }
     if (!message_state().Take_Request())
         return;
-    if (Form_OstrelGAS) {
-        const QRect owner = Form_OstrelGAS->frameGeometry();
+    if (Owner_Window) {
+        const QRect owner = Owner_Window->frameGeometry();
         move(owner.center() - rect().center());
     }
     show();

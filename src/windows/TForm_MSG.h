@@ -1,5 +1,6 @@
 #pragma once
 // The message window: shows the message stored by Show_Message, without blocking anyone.
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +20,13 @@ public:
 
     explicit TForm_MSG(QWidget* parent = nullptr);
     ~TForm_MSG() override;
+
+    // The window while it exists (the program has one).
+    static TForm_MSG* Instance();
+    // A message was stored: the show tick starts (one already counting keeps its time).
+    void Request_Show();
+    // The window a message is centred on; the program gives its main window.
+    QPointer<QWidget> Owner_Window;
 
     // Handlers named as the program knows them; tests call them directly.
     void Timer_MSG_runTimer();

@@ -47,10 +47,13 @@ void Show_Timer_State(QLineEdit* edit, const std::string& text)
                                         : (text == "True" ? "background: white; color: black;" : ""));
 }
 
+TForm_OG_Error* Window = nullptr;
+
 } // namespace
 
 TForm_OG_Error::TForm_OG_Error(QWidget* parent) : QDialog(parent)
 {
+    Window = this;
     setObjectName("Form_OG_Error");
     setWindowTitle(QStringLiteral("OstrelGas Rx Tx Errors"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -103,7 +106,6 @@ TForm_OG_Error::TForm_OG_Error(QWidget* parent) : QDialog(parent)
     Button_OgErr_ConnectSending_TMR_True = Make_Button(this, "Button_OgErr_ConnectSending_TMR_True", "", 152, 388, 14);
     Button_OgErr_ConnectSending_TMR_False = Make_Button(this, "Button_OgErr_ConnectSending_TMR_False", "", 168, 388, 14);
 
-    TxRx_Error_Log& log = Error_Log();
     connect(Button_OgErr_Clear, &QPushButton::clicked, this, [this] {
         Error_Log().Button_OgErr_ClearClick();
         Memo_Lines_Shown_ = 0;
@@ -125,19 +127,21 @@ TForm_OG_Error::TForm_OG_Error(QWidget* parent) : QDialog(parent)
     connect(Button_OgErr_ConnectSending_TMR_False, &QPushButton::clicked, this,
             [] { Error_Log().Button_OgErr_ConnectSending_TMR_Click(false); });
 
-    log.On_Show = [this] {
-        show();
-        raise();
-    };
-    log.On_Changed = [this] { Refresh(); };
 }
 
 TForm_OG_Error::~TForm_OG_Error()
 {
-    TxRx_Error_Log& log = Error_Log();
-    log.On_Show = nullptr;
-    log.On_Changed = nullptr;
-    log.FormClose();
+    if (Window == this)
+        Window = nullptr;
+    Error_Log().FormClose();
+}
+
+TForm_OG_Error* TForm_OG_Error::Instance() { return Window; }
+
+void TForm_OG_Error::Show_Log()
+{
+    show();
+    raise();
 }
 
 void TForm_OG_Error::closeEvent(QCloseEvent* event)

@@ -19,6 +19,10 @@ public:
 
     // Shows the log's values.
     void Refresh();
+    // The log's first entry opens the window.
+    void Show_Log();
+    // The window while it exists (the program has one).
+    static TForm_OG_Error* Instance();
 
     QLineEdit* Edit_OgErr_ConnectTimer = nullptr;
     QLineEdit* Edit_OgErr_SendingTimer = nullptr;

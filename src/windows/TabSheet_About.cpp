@@ -56,16 +56,15 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 428, 713);
 
     Hooks_Owner = this;
-    Settings_View().Show_Branding = [this] { Show_Branding(); };
 }
 
 TabSheet_About::~TabSheet_About()
 {
-    if (Hooks_Owner == this) {
+    if (Hooks_Owner == this)
         Hooks_Owner = nullptr;
-        Settings_View().Show_Branding = nullptr;
-    }
 }
+
+TabSheet_About* TabSheet_About::Instance() { return Hooks_Owner; }
 
 void TabSheet_About::Show_Branding()
 {

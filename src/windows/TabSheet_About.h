@@ -15,6 +15,8 @@ public:
     ~TabSheet_About() override;
 
     // The address boxes from the branding settings.
+    // The page while it exists (the program has one).
+    static TabSheet_About* Instance();
     void Show_Branding();
     // The page's own captions in the current language (a load must be current unless English).
     void Caption_Page();

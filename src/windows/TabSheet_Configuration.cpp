@@ -102,67 +102,52 @@ void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color)
     w->setPalette(p);
 }
 
+TabSheet_Configuration* Page = nullptr;
+
 } // namespace
 
 TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Configuration");
     Build();
-    Page_Hooks().Controls_Changed = [this] { Sync_Controls(); };
-    Page_Hooks().Main_Window_Enabled = [this] { return window()->isEnabled(); };
-    Connect_Block_Hooks();
-    Connect_List_Hooks();
-    // The car-file dialogs of the Save and Load buttons.
-    if (!transfer_hooks().Choose_CFG_File) {
-        Own_File_Dialog_ = true;
-        transfer_hooks().Choose_CFG_File = [this](bool save, std::string& folder, std::string& file) {
-            const QString start = QString::fromStdString(file.empty() ? folder : folder + "/" + file);
-            const QString filter = "*.cfg";
-            const QString chosen = save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
-                                        : QFileDialog::getOpenFileName(this, QString(), start, filter);
-            if (chosen.isEmpty())
-                return false;
-            QFileInfo info(chosen);
-            QString name = info.fileName();
-            if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
-                name += ".cfg";
-            folder = info.absolutePath().toStdString();
-            file = name.toStdString();
-            return true;
-        };
-    }
-    // The controller's features switch this page's controls and choose the option order.
-    comm::Identification_View& ident = comm::Identification_Hooks();
-    Previous_Feature_Hook_ = ident.Enable_Feature_Controls;
-    Previous_Set_Hook_ = ident.Feature_Set_Applied;
-    auto previous_feature = ident.Enable_Feature_Controls;
-    ident.Enable_Feature_Controls = [previous_feature](comm::Feature f, bool on) {
-        if (previous_feature)
-            previous_feature(f, on);
-        comm::Enable_Feature_Controls(f, on);
-    };
-    auto previous_set = ident.Feature_Set_Applied;
-    ident.Feature_Set_Applied = [this, previous_set](comm::Feature_Set_Kind kind) {
-        if (previous_set)
-            previous_set(kind);
-        comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
-        if (kind == comm::Feature_Set_Kind::By_Version)
-            Order_CFG_Options_Extended();
-        else
-            Order_CFG_Options_Basic();
-    };
+    Page = this;
     Order_CFG_Options_Basic();
     Sync_Controls();
 }
 
 TabSheet_Configuration::~TabSheet_Configuration()
 {
-    Page_Hooks().Controls_Changed = nullptr;
-    Page_Hooks().Main_Window_Enabled = nullptr;
-    if (Own_File_Dialog_)
-        transfer_hooks().Choose_CFG_File = nullptr;
-    comm::Identification_Hooks().Enable_Feature_Controls = Previous_Feature_Hook_;
-    comm::Identification_Hooks().Feature_Set_Applied = Previous_Set_Hook_;
+    if (Page == this)
+        Page = nullptr;
+}
+
+TabSheet_Configuration* TabSheet_Configuration::Instance() { return Page; }
+
+void TabSheet_Configuration::Feature_Set_Applied(comm::Feature_Set_Kind kind)
+{
+    if (kind == comm::Feature_Set_Kind::By_Version)
+        Order_CFG_Options_Extended();
+    else
+        Order_CFG_Options_Basic();
+}
+
+bool TabSheet_Configuration::Main_Window_Enabled() const { return window()->isEnabled(); }
+
+bool TabSheet_Configuration::Choose_CFG_File(bool save, std::string& folder, std::string& file)
+{
+    const QString start = QString::fromStdString(file.empty() ? folder : folder + "/" + file);
+    const QString filter = "*.cfg";
+    const QString chosen = save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                                : QFileDialog::getOpenFileName(this, QString(), start, filter);
+    if (chosen.isEmpty())
+        return false;
+    QFileInfo info(chosen);
+    QString name = info.fileName();
+    if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
+        name += ".cfg";
+    folder = info.absolutePath().toStdString();
+    file = name.toStdString();
+    return true;
 }
 
 QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* parent)

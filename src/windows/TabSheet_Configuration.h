@@ -3,8 +3,6 @@
 
 #include "link/Firmware_Features.h"
 
-#include <functional>
-
 #include <array>
 #include <map>
 #include <string>
@@ -23,6 +21,9 @@ public:
     explicit TabSheet_Configuration(QWidget* parent = nullptr);
     ~TabSheet_Configuration() override;
 
+    // The page while it exists (the program has one).
+    static TabSheet_Configuration* Instance();
+
     // The control of a state name (nullptr when the page has none).
     QWidget* Control(const std::string& name) const;
     // Copies every control state into its widget.
@@ -35,6 +36,12 @@ public:
     void Select_CFG_Option(int group);
     void Step_CFG_Option(char key);
     int CFG_Option_Current() const { return Option_Current_; }
+    // The option order of a feature set.
+    void Feature_Set_Applied(comm::Feature_Set_Kind kind);
+    // The window that holds the page takes input (the new-car wizard disables it).
+    bool Main_Window_Enabled() const;
+    // The car-file dialog of the Save and Load buttons: folder and file preset, false when cancelled.
+    bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
 
     QWidget* Panel_CFG_Options_List = nullptr;
     QWidget* Panel_CFG_Options = nullptr;
@@ -54,9 +61,6 @@ private:
     int Option_Count_ = 0;
     int Option_Current_ = 0;
     bool Syncing_ = false;
-    bool Own_File_Dialog_ = false;
-    std::function<void(comm::Feature, bool)> Previous_Feature_Hook_;
-    std::function<void(comm::Feature_Set_Kind)> Previous_Set_Hook_;
 };
 
 } // namespace configuration

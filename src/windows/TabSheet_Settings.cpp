@@ -189,147 +189,164 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
         }
     });
 
-    Install_Hooks();
+    Hooks_Owner = this;
 }
 
 TabSheet_Settings::~TabSheet_Settings()
 {
-    if (Hooks_Owner != this)
-        return;
-    Hooks_Owner = nullptr;
-    Settings_View_Hooks& v = Settings_View();
-    auto branding = std::move(v.Show_Branding);
-    v = Settings_View_Hooks{};
-    v.Show_Branding = std::move(branding);
-    Language_View_Hooks& l = Language_View();
-    l.Show_English_Menu_Box = nullptr;
-    l.Caption_Main_Window = nullptr;
-    l.Show_English_Menu_Captions = nullptr;
+    if (Hooks_Owner == this)
+        Hooks_Owner = nullptr;
 }
 
-void TabSheet_Settings::Install_Hooks()
+TabSheet_Settings* TabSheet_Settings::Instance() { return Hooks_Owner; }
+
+// Controls of other pages are looked up by name in the whole window, so each shows the settings
+// once its page has it.
+QWidget* TabSheet_Settings::Find(const char* name) const
 {
-    Hooks_Owner = this;
-    // Controls of other pages are looked up by name in the whole window, so each shows the
-    // settings once its page has it.
-    auto find = [this](const char* name) { return window()->findChild<QWidget*>(QString::fromLatin1(name)); };
-    auto check = [this](const char* name, uint8_t value) {
-        Set_Check(window()->findChild<QCheckBox*>(QString::fromLatin1(name)), value != 0);
-    };
-    auto line = [this](const char* name, const std::string& text) {
-        if (auto* e = window()->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            e->setText(Decode_Text(text));
-    };
-    auto spin = [this](const char* name, int32_t value) {
-        if (auto* s = window()->findChild<QSpinBox*>(QString::fromLatin1(name))) {
-            QSignalBlocker block(s);
-            s->setValue(static_cast<int16_t>(value));
-        }
-    };
+    return window()->findChild<QWidget*>(QString::fromLatin1(name));
+}
 
-    Settings_View_Hooks& v = Settings_View();
-    v.Show_Service_View = [find](bool on) {
-        for (const char* name : Service_Controls)
-            if (QWidget* w = find(name))
-                w->setVisible(on);
-    };
-    v.Enable_INI_Load = [find](bool on) {
-        if (QWidget* w = find("Button_INI_Load"))
-            w->setEnabled(on);
-    };
-    v.Show_Settings_Page = [find, check, line, spin] {
-        const Settings_Class& s = Settings();
-        line("Edit_Port_Name", s.Port_Name);
-        check("CheckBox_Search_Port", s.Search_Port);
-        spin("UpDown_Reply_Delay", s.Reply_Delay);
-        spin("UpDown_INI_Delay_Compensation", s.Delay_Compensation);
-        check("CheckBox_Save_Dir", s.Save_Dir);
-        check("CheckBox_Show_Dialogs", s.Show_Dialogs);
-        check("CheckBox_SaveLoadData", s.Save_Load_Data);
-        line("Edit_CFG_File_Path", s.CFG_File_Path);
-        line("Edit_CFG_File_Name", s.CFG_File_Name);
-        if (QWidget* w = find("Edit_CFG_File_Path"))
-            w->setEnabled(s.CFG_File_Name != "Default");
-        check("CheckBox_Full_Screen", s.Full_Screen);
-        check("CheckBox_Transmit_Now", s.Transmit_Now);
-        check("CheckBox_Select_Page", s.Select_Page);
-        check("CheckBox_Form_Style", s.Form_Style);
-        check("CheckBox_Save_by_Closed", s.Save_by_Closed);
-        check("CheckBox_Show_New_Car", s.Show_New_Car);
-        check("CheckBox_New_Car", s.Show_New_Car);
-        check("CheckBox_Show_Hint", s.Show_Hint);
-        check("CheckBox_UpDate", s.UpDate);
-        check("CheckBox_CheckPassword", s.CheckPassword);
-        const QColor none = Without_Default_Color();
-        for (const char* name : {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name", "ComboBox_Language",
-                                 "Edit_Port_Name"})
-            Set_Background(find(name), &none);
-    };
-    v.Show_Language_Box = [this] { Show_Language_Box(); };
-    v.Show_Settings_Rest = [this, find, check, spin] {
-        const Settings_Class& s = Settings();
-        {
-            QSignalBlocker block(ComboBox_Priority);
-            ComboBox_Priority->setEditText(Local(s.Priority));
-        }
-        check("CheckBox_GEN_Averaging", s.GEN_Averaging);
-        if (auto* b = window()->findChild<QAbstractButton*>("Button_GEN_Averaging_Petrol_Gas"))
-            b->setChecked(s.GEN_Averaging != 0);
-        for (const char* name : {"Edit_GEN_Averaging", "UpDown_GEN_Averaging"})
-            if (QWidget* w = find(name))
-                w->setEnabled(s.GEN_Averaging != 0);
-        if (auto* sp = window()->findChild<QSpinBox*>("UpDown_GEN_Averaging"))
-            sp->setMaximum(100);
-        spin("UpDown_GEN_Averaging", s.GEN_Averaging_Num);
-        check("CheckBox_CLB_Grid", s.CLB_View_Grid);
-        check("CheckBox_CLB_Diagram", s.CLB_Diagram);
-    };
-    v.Show_Skin_List = [this](const std::vector<std::string>& names) {
+void TabSheet_Settings::Check(const char* name, uint8_t value) const
+{
+    Set_Check(window()->findChild<QCheckBox*>(QString::fromLatin1(name)), value != 0);
+}
+
+void TabSheet_Settings::Line(const char* name, const std::string& text) const
+{
+    if (auto* e = window()->findChild<QLineEdit*>(QString::fromLatin1(name)))
+        e->setText(Decode_Text(text));
+}
+
+void TabSheet_Settings::Spin(const char* name, int32_t value) const
+{
+    if (auto* s = window()->findChild<QSpinBox*>(QString::fromLatin1(name))) {
+        QSignalBlocker block(s);
+        s->setValue(static_cast<int16_t>(value));
+    }
+}
+
+void TabSheet_Settings::Show_Service_View(bool on)
+{
+    for (const char* name : Service_Controls)
+        if (QWidget* w = Find(name))
+            w->setVisible(on);
+}
+
+void TabSheet_Settings::Enable_INI_Load(bool on)
+{
+    if (QWidget* w = Find("Button_INI_Load"))
+        w->setEnabled(on);
+}
+
+void TabSheet_Settings::Show_Settings_Page()
+{
+    const Settings_Class& s = Settings();
+    Line("Edit_Port_Name", s.Port_Name);
+    Check("CheckBox_Search_Port", s.Search_Port);
+    Spin("UpDown_Reply_Delay", s.Reply_Delay);
+    Spin("UpDown_INI_Delay_Compensation", s.Delay_Compensation);
+    Check("CheckBox_Save_Dir", s.Save_Dir);
+    Check("CheckBox_Show_Dialogs", s.Show_Dialogs);
+    Check("CheckBox_SaveLoadData", s.Save_Load_Data);
+    Line("Edit_CFG_File_Path", s.CFG_File_Path);
+    Line("Edit_CFG_File_Name", s.CFG_File_Name);
+    if (QWidget* w = Find("Edit_CFG_File_Path"))
+        w->setEnabled(s.CFG_File_Name != "Default");
+    Check("CheckBox_Full_Screen", s.Full_Screen);
+    Check("CheckBox_Transmit_Now", s.Transmit_Now);
+    Check("CheckBox_Select_Page", s.Select_Page);
+    Check("CheckBox_Form_Style", s.Form_Style);
+    Check("CheckBox_Save_by_Closed", s.Save_by_Closed);
+    Check("CheckBox_Show_New_Car", s.Show_New_Car);
+    Check("CheckBox_New_Car", s.Show_New_Car);
+    Check("CheckBox_Show_Hint", s.Show_Hint);
+    Check("CheckBox_UpDate", s.UpDate);
+    Check("CheckBox_CheckPassword", s.CheckPassword);
+    const QColor none = Without_Default_Color();
+    for (const char* name : {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name", "ComboBox_Language",
+                             "Edit_Port_Name"})
+        Set_Background(Find(name), &none);
+}
+
+void TabSheet_Settings::Show_Settings_Rest()
+{
+    const Settings_Class& s = Settings();
+    {
+        QSignalBlocker block(ComboBox_Priority);
+        ComboBox_Priority->setEditText(Local(s.Priority));
+    }
+    Check("CheckBox_GEN_Averaging", s.GEN_Averaging);
+    if (auto* b = window()->findChild<QAbstractButton*>("Button_GEN_Averaging_Petrol_Gas"))
+        b->setChecked(s.GEN_Averaging != 0);
+    for (const char* name : {"Edit_GEN_Averaging", "UpDown_GEN_Averaging"})
+        if (QWidget* w = Find(name))
+            w->setEnabled(s.GEN_Averaging != 0);
+    if (auto* sp = window()->findChild<QSpinBox*>("UpDown_GEN_Averaging"))
+        sp->setMaximum(100);
+    Spin("UpDown_GEN_Averaging", s.GEN_Averaging_Num);
+    Check("CheckBox_CLB_Grid", s.CLB_View_Grid);
+    Check("CheckBox_CLB_Diagram", s.CLB_Diagram);
+}
+
+void TabSheet_Settings::Show_Skin_List(const std::vector<std::string>& names)
+{
+    QSignalBlocker block(ComboBox_Skins);
+    const QString text = ComboBox_Skins->currentText();
+    ComboBox_Skins->clear();
+    for (const std::string& n : names)
+        ComboBox_Skins->addItem(Local(n));
+    ComboBox_Skins->setEditText(text);
+}
+
+void TabSheet_Settings::Show_Skin_Choice()
+{
+    const Settings_Class& s = Settings();
+    Check("CheckBox_Skinned", s.Skin_On);
+    {
         QSignalBlocker block(ComboBox_Skins);
-        const QString text = ComboBox_Skins->currentText();
-        ComboBox_Skins->clear();
-        for (const std::string& n : names)
-            ComboBox_Skins->addItem(Local(n));
-        ComboBox_Skins->setEditText(text);
-    };
-    v.Show_Skin_Choice = [this, check] {
-        const Settings_Class& s = Settings();
-        check("CheckBox_Skinned", s.Skin_On);
-        {
-            QSignalBlocker block(ComboBox_Skins);
-            ComboBox_Skins->setEditText(Local(s.Skin_Data));
-        }
-        check("CheckBox_Colors", s.Colors_ON);
-    };
-    v.Mark_Changes = [this, find](bool priority_changed, bool delay_changed) {
-        const QColor c = Not_Default_Color();
-        Set_Background(find("Edit_Reply_Delay"), delay_changed ? &c : nullptr);
-        Set_Background(ComboBox_Priority, priority_changed ? &c : nullptr);
-    };
-    v.Priority_Text = [this] { return ComboBox_Priority->currentText().toStdString(); };
-    v.Window_Position = [this](int32_t& top, int32_t& left) {
-        if (window() == this)
-            return;
-        top = window()->pos().y();
-        left = window()->pos().x();
-    };
-    v.Active_Page = [this]() -> int32_t {
-        if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
-            return pc->currentIndex();
-        return state().Active_Page;
-    };
+        ComboBox_Skins->setEditText(Local(s.Skin_Data));
+    }
+    Check("CheckBox_Colors", s.Colors_ON);
+}
 
-    Language_View_Hooks& l = Language_View();
-    l.Show_English_Menu_Box = [this](bool visible) {
-        CheckBox_English_Menu->setVisible(visible);
-        Label_English_Menu->setVisible(visible);
-    };
-    l.Caption_Main_Window = [this] { Caption_Main_Window(window()); };
-    l.Show_English_Menu_Captions = [this](const English_Menu_Captions& captions) {
-        if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
-            for (int i = 0; i < pc->count() && i < static_cast<int>(captions.Page_Tabs.size()); ++i)
-                pc->setTabText(i, Decode_Text(captions.Page_Tabs[static_cast<size_t>(i)]));
-    };
+void TabSheet_Settings::Mark_Changes(bool priority_changed, bool delay_changed)
+{
+    const QColor c = Not_Default_Color();
+    Set_Background(Find("Edit_Reply_Delay"), delay_changed ? &c : nullptr);
+    Set_Background(ComboBox_Priority, priority_changed ? &c : nullptr);
+}
+
+std::string TabSheet_Settings::Priority_Text() const { return ComboBox_Priority->currentText().toStdString(); }
+
+void TabSheet_Settings::Window_Position(int32_t& top, int32_t& left) const
+{
+    if (window() == this)
+        return;
+    top = window()->pos().y();
+    left = window()->pos().x();
+}
+
+int32_t TabSheet_Settings::Active_Page() const
+{
+    if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+        return pc->currentIndex();
+    return state().Active_Page;
+}
+
+void TabSheet_Settings::Show_English_Menu_Box(bool visible)
+{
+    CheckBox_English_Menu->setVisible(visible);
+    Label_English_Menu->setVisible(visible);
+}
+
+void TabSheet_Settings::Caption_Window() { Caption_Main_Window(window()); }
+
+void TabSheet_Settings::Show_English_Menu_Captions(const English_Menu_Captions& captions)
+{
+    if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+        for (int i = 0; i < pc->count() && i < static_cast<int>(captions.Page_Tabs.size()); ++i)
+            pc->setTabText(i, Decode_Text(captions.Page_Tabs[static_cast<size_t>(i)]));
 }
 
 void TabSheet_Settings::Show_Language_Box()

@@ -1,6 +1,10 @@
 #pragma once
 #include <QWidget>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -9,8 +13,10 @@ class QPushButton;
 
 namespace shell {
 
+struct English_Menu_Captions;
+
 // Settings page of the main window: the language, priority and skin choices, and the showing of
-// the settings on the window (it installs the settings' and the language's window hooks).
+// the settings on the window (the program binds the settings' and the language's window hooks to it).
 class TabSheet_Settings : public QWidget {
     Q_OBJECT
 public:
@@ -38,9 +44,30 @@ public:
     QGroupBox* GroupBox_Skins = nullptr;
     QComboBox* ComboBox_Skins = nullptr;
 
-private:
-    void Install_Hooks();
+    // The page while it exists (the program has one).
+    static TabSheet_Settings* Instance();
+
+    // The settings and the language on the window.
+    void Show_Service_View(bool on);
+    void Enable_INI_Load(bool on);
+    void Show_Settings_Page();
     void Show_Language_Box();
+    void Show_Settings_Rest();
+    void Show_Skin_List(const std::vector<std::string>& names);
+    void Show_Skin_Choice();
+    void Mark_Changes(bool priority_changed, bool delay_changed);
+    std::string Priority_Text() const;
+    void Window_Position(int32_t& top, int32_t& left) const;
+    int32_t Active_Page() const;
+    void Show_English_Menu_Box(bool visible);
+    void Caption_Window();
+    void Show_English_Menu_Captions(const English_Menu_Captions& captions);
+
+private:
+    QWidget* Find(const char* name) const;
+    void Check(const char* name, uint8_t value) const;
+    void Line(const char* name, const std::string& text) const;
+    void Spin(const char* name, int32_t value) const;
 };
 
 // Sets a check box as code would: only a change runs its click handlers (connected to clicked).

@@ -31,13 +31,13 @@ protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        comm::reset_hooks();
-        comm::reset_block_state();
         shell::state().Start_Folder = folder.Root();
         QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
         shell::Settings().CFG_File_Path = folder.Root() + "/Config";
         shell::Settings().CFG_File_Name = "AB123.cfg";
         shell::Settings().Reply_Delay = 60;
+        // The page's buttons use the file named in the settings, without dialogs.
+        shell::Settings().Show_Dialogs = 0;
         state().Car_File_Named_Flag = 1;
         // Temperature code i stands for i - 40 degrees.
         Use_Linear_Temperature_Table();
@@ -67,7 +67,8 @@ protected:
         };
         b.Timers_Off = [this] { link->Timer_Connect.stop(); };
         b.Connect_On = [this] { link->Timer_Connect.start(); };
-        Connect_Block_Hooks();
+        // The page's values only: live frames are polled, not decoded.
+        b.Decode_Live_Data = nullptr;
 
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();

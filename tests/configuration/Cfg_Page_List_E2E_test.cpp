@@ -37,9 +37,6 @@ protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        comm::reset_hooks();
-        comm::reset_list_state();
-        comm::reset_block_state();
         comm::Read_Codes() = comm::Read_Code_Memory();
         shell::state().Start_Folder = folder.Root();
         QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));

@@ -7,6 +7,7 @@
 #include "tools/Param_Controls.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "program/Program_State.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@ class Cfg_Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
-        configuration::reset_state();
-        configuration::Page_Hooks() = {};
+        program::Reset_Program_State();
         comm::Timer_Transmit_Now().stop();
         comm::Timer_Transmit_Save().stop();
         configuration::Fill_RPM_Sources();

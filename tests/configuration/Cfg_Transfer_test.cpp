@@ -23,10 +23,8 @@ protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        comm::reset_block_state();
-        transfer_hooks() = {};
-        shell::reset_message_state();
-        Connect_Block_Hooks();
+        // No dialogs unless a case gives its own.
+        transfer_hooks().Choose_CFG_File = nullptr;
         shell::state().Start_Folder = folder.Root();
         shell::state().Settings_File_Name = "Drovan.ini";
         shell::Settings().CFG_File_Path = folder.Root() + "/Config";

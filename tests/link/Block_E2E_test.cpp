@@ -5,6 +5,7 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "model/Calibration_Map.h"
+#include "program/Wiring.h"
 #include "link/Block_Config.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
@@ -49,7 +50,6 @@ protected:
     void TearDown() override
     {
         link.reset();
-        comm::Remove_Block_Protocol();
         fake.reset();
         comm::reset_hooks();
         comm::reset_block_state();
@@ -68,6 +68,8 @@ protected:
         comm::reset_live_decoder();
         shell::reset_state();
         shell::Reset_Settings();
+        // The protocol alone, without the configuration page's logic.
+        program::Wire_Link();
         shell::Settings().Reply_Delay = 10;
         shell::Settings().Save_Load_Data = 0;
         shell::Settings().CFG_File_Name = "";
@@ -91,7 +93,6 @@ protected:
 
         link = std::make_unique<comm::Link>();
         comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        comm::Install_Block_Protocol(*link);
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);

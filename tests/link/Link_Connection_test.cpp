@@ -3,6 +3,7 @@
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "program/Program_State.h"
 #include "link/Block_Sequencer.h"
 #include "link/Firmware_Features.h"
 #include "link/Link.h"
@@ -111,17 +112,11 @@ class Link_Connection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        comm::reset_state();
-        comm::reset_hooks();
-        comm::reset_list_state();
-        comm::reset_block_state();
-        configuration::reset_state();
+        program::Reset_Program_State();
         configuration::Fill_RPM_Sources();
         configuration::Fill_Inject_Types();
         configuration::Fill_Lambda_Types();
         configuration::Create_Level_Sensor_Boxes(8);
-        shell::reset_state();
-        shell::Reset_Settings();
         shell::state().Start_Folder = folder.path().toStdString();
         shell::Settings().Reply_Delay = 20;
         shell::Settings().CFG_File_Name = "";

@@ -3,6 +3,7 @@
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 #include "model/Calibration_Map.h"
+#include "program/Wiring.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -63,6 +64,10 @@ protected:
         comm::reset_list_state();
         comm::reset_block_state();
         calibration::reset_map_state();
+        // The protocol alone, without the configuration page's logic.
+        program::Wire_Link();
+        // The reply is checked here, not applied to the configuration's features.
+        comm::list_state().Hooks.Identification_Decoded = nullptr;
         comm::Read_Codes() = comm::Read_Code_Memory();
         configuration::reset_state();
         configuration::Fill_RPM_Sources();

@@ -2,6 +2,7 @@
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
+#include "program/Wiring.h"
 #include "windows/TForm_OG_Error.h"
 #include "link/TxRx_Error_Log.h"
 #include "core/Settings_Class.h"
@@ -26,6 +27,7 @@ protected:
     {
         comm::reset_state();
         comm::reset_hooks();
+        program::Wire_Program();
         shell::Reset_Settings();
         shell::state().Start_Folder = folder.path().toStdString();
         comm::Error_Log().Reset();

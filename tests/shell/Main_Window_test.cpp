@@ -6,6 +6,7 @@
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
@@ -29,12 +30,7 @@ protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
 
-    void SetUp() override
-    {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
-    }
+    void SetUp() override { program::Reset_Program_State(); }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
     std::string Ini() const { return Exe_Base() + ".ini"; }

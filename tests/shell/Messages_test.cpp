@@ -7,6 +7,7 @@
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "windows/TForm_MSG.h"
+#include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "core/Translate.h"
 #include "program/Ui_Windows.h"
@@ -203,9 +204,7 @@ protected:
     Scoped_Current_Dir cwd{dir.Root()};
     void SetUp() override
     {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
+        program::Reset_Program_State();
         shell::Create_All_Windows();
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
@@ -255,10 +254,7 @@ protected:
 
     void SetUp() override
     {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
-        shell::reset_message_state();
+        program::Reset_Program_State();
         shell::message_state().Open_Loader = [this] { ++loader_opened; };
         form = std::make_unique<shell::TForm_MSG>();
     }

@@ -6,6 +6,7 @@
 #include "core/Show_Message.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
+#include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Settings.h"
@@ -722,9 +723,7 @@ protected:
 
     void SetUp() override
     {
-        reset_state();
-        Reset_Settings();
-        reset_translation_state();
+        program::Reset_Program_State();
         dir.Write("Language/Testlang.lng", "Drovan test language\r\n"
                                            "TabSheet_General Allgemein\r\nTabSheet_Settings Einstellungen\r\n"
                                            "GroupBox_Language Sprache\r\nLabel_English_Menu Englisches Menue\r\n"

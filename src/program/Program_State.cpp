@@ -1,0 +1,60 @@
+#include "program/Program_State.h"
+
+#include "core/OstrelMSG_Class.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "link/Block_Sequencer.h"
+#include "link/Identification.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "link/List_Status.h"
+#include "link/Live_Data.h"
+#include "link/TxRx_Error_Log.h"
+#include "link/Value_Codecs.h"
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Transfer.h"
+#include "tools/Calibration_Services.h"
+#include "tools/Firmware_Services.h"
+#include "program/Wiring.h"
+
+namespace program {
+
+void Reset_Program_State()
+{
+    shell::reset_state();
+    shell::Reset_Settings();
+    shell::reset_translation_state();
+    shell::reset_message_state();
+    shell::Status_Messages.reset();
+    configuration::reset_state();
+    comm::reset_state();
+    comm::reset_block_state();
+    comm::reset_list_state();
+    comm::reset_live_decoder();
+    comm::reset_temperature_source();
+    comm::Error_Log().Reset();
+    comm::Short_Pulse() = comm::Short_Pulse_Class{};
+    calibration::reset_state();
+    firmware::reset_state();
+
+    // Every hook forgotten, then bound once more.
+    comm::reset_hooks();
+    comm::Identification_Hooks() = {};
+    comm::live_pass_settings().Hooks = {};
+    configuration::Page_Hooks() = {};
+    configuration::transfer_hooks() = {};
+    configuration::Combo_Fill_Hook() = nullptr;
+    shell::Settings_View() = {};
+    shell::Language_View() = {};
+    comm::Error_Log().On_Show = nullptr;
+    comm::Error_Log().On_Changed = nullptr;
+    shell::message_state().Request_Show = nullptr;
+    Wire_Program();
+}
+
+} // namespace program
