@@ -5,6 +5,8 @@
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
+#include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Block_Sequencer.h"
@@ -40,6 +42,7 @@ void Reset_Program_State()
     comm::Error_Log().Reset();
     comm::Short_Pulse() = comm::Short_Pulse_Class{};
     calibration::reset_state();
+    calibration::reset_map_state();
     firmware::reset_state();
 
     // Every hook forgotten, then bound once more.
