@@ -1,0 +1,300 @@
+// The parameter table against its consumers: every List_Protocol letter carries its row's field to
+// the bytes and back, every editor of the page shows its row's field, and every car-file key of a row
+// is written under that key and read back. A few rows are pinned with bytes and lines worked out by
+// hand, since a round trip alone passes with a symmetric fault.
+#include "Cfg_Test_Fixture.h"
+
+#include "link/List_Letters.h"
+#include "link/List_Test_Env.h"
+#include "model/Car_Config_File.h"
+#include "tools/CFG_Show.h"
+#include "model/Parameter_Table.h"
+#include "core/Param_File.h"
+#include "support/Temp_Folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+using namespace configuration;
+using comm::Letter_Kind;
+using list_test::Map_Env;
+
+namespace {
+
+const char* Key_Of(const Param_Desc& row) { return row.cfg_key ? row.cfg_key : row.name; }
+
+// The codec of the letter a row travels in (flags-only letters are Flags).
+Letter_Kind Codec_Of(const Param_Desc& row) { return comm::Find_List_Letter(row.list.letter).Kind; }
+
+// The env the letter is coded with: version 3.00 (words high byte first in both directions), service
+// time and the power input as the row's place needs them.
+void Prepare(const Param_Desc& row, Map_Env& env)
+{
+    env.Version = 300;
+    const Letter_Kind k = Codec_Of(row);
+    env.Service_Time = (k == Letter_Kind::Yellow_Or_RPM || k == Letter_Kind::YW_Or_RPM) && row.list.role != List_Role::Alternative;
+    env.Power = row.power_cfg_key != nullptr;
+    env.Fields["Inject_Period"] = 1000;
+    env.Fields["Inject_Num"] = 6;
+}
+
+// The key the row's value goes under in the env (the power key while the power input is on).
+std::string Env_Key(const Param_Desc& row, const Map_Env& env)
+{
+    return env.Power && row.power_cfg_key ? row.power_cfg_key : Key_Of(row);
+}
+
+// A value the row's place carries exactly, or nothing where the coding loses precision (then only
+// the field's being written is checked).
+std::optional<int32_t> Sample(const Param_Desc& row, Map_Env& env)
+{
+    const std::string key = Env_Key(row, env);
+    const bool second = row.list.role == List_Role::Second;
+    switch (Codec_Of(row)) {
+    case Letter_Kind::Byte_Name:
+    case Letter_Kind::Name_Inject_Num:
+    case Letter_Kind::Level_Type_Byte:
+        if (row.field.is_text()) {
+            env.Names[key] = 3;
+            return std::nullopt;
+        }
+        return second && Codec_Of(row) == Letter_Kind::Name_Inject_Num ? 6 : 17;
+    case Letter_Kind::Word:
+    case Letter_Kind::Car_ID: return 1234;
+    case Letter_Kind::Word_Scaled: return 7;
+    case Letter_Kind::Temperature: return 45;
+    case Letter_Kind::Pressure_10: return 25;
+    case Letter_Kind::Pressure_1: return 150;
+    case Letter_Kind::RPM: return 1500;
+    case Letter_Kind::Period_Percent: return 50;
+    case Letter_Kind::Time_Flags: return 20;
+    case Letter_Kind::Level1_Flags: return 700;
+    case Letter_Kind::RPM_Filter: return 10;
+    case Letter_Kind::Yellow_Or_RPM:
+    case Letter_Kind::YW_Or_RPM: return row.list.role == List_Role::Alternative ? 1500 : second ? 50 : 100;
+    case Letter_Kind::Influence_Pressure:
+    case Letter_Kind::Influence_Temp:
+        env.Fields[row.list.support] = 40;
+        return 40;
+    case Letter_Kind::Supp_Power_Lambda: return 1400;
+    case Letter_Kind::Lambda_Word: return 1234;
+    case Letter_Kind::Byte_Percent: return second ? 100 : 5;
+    case Letter_Kind::Blow_Off_High: return 35;
+    case Letter_Kind::Blow_Off_Pulse: return second ? 120 : 100;
+    default: return std::nullopt;
+    }
+}
+
+TEST(Parameter_Table_Walk, EveryListLetterCarriesItsFieldToTheBytesAndBack)
+{
+    int walked = 0;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (row.list.role == List_Role::None)
+            continue;
+        SCOPED_TRACE(row.name);
+        ++walked;
+        const uint8_t letter = row.list.letter;
+        Map_Env env;
+        Prepare(row, env);
+        const std::string key = Env_Key(row, env);
+        const bool flag = row.list.role == List_Role::P1_Bit || row.list.role == List_Role::P2_Bit;
+        std::optional<int32_t> value = flag ? std::optional<int32_t>(row.list.inverted ? 0 : 1) : Sample(row, env);
+        if (value)
+            env.Fields[key] = *value;
+        if (flag) {
+            // Every other flag of the letter clear: the pair holds the row's bit alone.
+            for (const Param_Desc& other : Parameter_Table())
+                if (&other != &row && other.list.letter == letter &&
+                    (other.list.role == List_Role::P1_Bit || other.list.role == List_Role::P2_Bit))
+                    env.Fields[Key_Of(other)] = other.list.inverted ? 1 : 0;
+        }
+
+        const std::optional<comm::Byte_Pair> pair = comm::Encode_List_Letter(letter, env);
+        ASSERT_TRUE(pair.has_value());
+        if (flag) {
+            const uint8_t bits = row.list.role == List_Role::P1_Bit ? pair->p1 : pair->p2;
+            const uint8_t mask = uint8_t(1u << row.list.bit);
+            EXPECT_EQ(bits & mask, mask);
+            if (Codec_Of(row) == Letter_Kind::Flags) {
+                EXPECT_EQ(uint16_t(pair->p1 << 8 | pair->p2), row.list.role == List_Role::P1_Bit ? mask << 8 : mask);
+            }
+        }
+
+        Map_Env back;
+        Prepare(row, back);
+        const bool low_first = Codec_Of(row) == Letter_Kind::Lambda_Word;
+        if (Codec_Of(row) == Letter_Kind::Car_ID) {
+            // The controller's car identity is kept apart from the configuration's.
+            ASSERT_TRUE(comm::Decode_List_Letter(letter, pair->p1, pair->p2, back));
+            EXPECT_EQ(back.Controller_Car_ID, 1234);
+            continue;
+        }
+        ASSERT_TRUE(comm::Decode_List_Letter(letter, low_first ? pair->p2 : pair->p1, low_first ? pair->p1 : pair->p2, back));
+        EXPECT_TRUE(back.Written.count(key)) << key;
+        if (value && !row.field.is_text()) {
+            EXPECT_EQ(back.Field(key), *value) << key;
+        }
+        if (!value && env.Names.count(key)) {
+            EXPECT_EQ(back.Name_Index(key), 3) << key;
+        }
+    }
+    EXPECT_GT(walked, 100);
+}
+
+// Bytes worked out by hand with the stand-in codecs of Map_Env (temperature code = degrees x 2 + 100,
+// pressure code = hundredths x scale / 5).
+TEST(Parameter_Table_Walk, LettersOfSomeRowsGiveTheBytesWorkedOutByHand)
+{
+    struct Case {
+        uint8_t letter;
+        std::map<std::string, int32_t> fields;
+        comm::Byte_Pair expected;
+    };
+    const Case cases[] = {
+        // 45 degrees: code 190 = 00 BE.
+        {'A', {{"PG_Temper", 45}}, {0x00, 0xBE}},
+        // 1500 rpm: period 30000000 / 1500 = 20000 = 4E 20.
+        {'C', {{"PG_RPM", 1500}}, {0x4E, 0x20}},
+        // 32 x 1000 = 32000 = 7D 00.
+        {'G', {{"Inject_Range", 32}}, {0x7D, 0x00}},
+        // 2.5 bar in tenths: 25 x 10 / 5 = 50 = 00 32.
+        {'B', {{"PG_Pressure", 25}}, {0x00, 0x32}},
+        // Time 20 in p1; preheating bit 7 and lambda sensor bit 0 in p2.
+        {'R', {{"PG_Time", 20}, {"PG_Preheating", 1}, {"Liambda_Sensor", 1}}, {0x14, 0x81}},
+        // Methane (LPG_on 0) sets bit 2, stored inverted; the filter bit 4.
+        {'\\', {{"PG_Delay", 5}, {"LPG_on", 0}, {"Petrol_Filter_ON", 1}}, {0x05, 0x14}},
+        // Level 700 = 02 BC; the buzzer bit 7 and the inverted-sensor bit 4 in the high byte.
+        {'T', {{"Level1", 700}, {"GP_Buzzer", 1}, {"Level_Invert", 1}}, {0x92, 0xBC}},
+        // Injector link bit 0 of p1, the high-pressure switch bit 7 of p2.
+        {159, {{"GP_Link", 1}, {"GP_Pressure_High_ON", 1}}, {0x01, 0x80}},
+        // Count 5; a factor of 100 % is 128.
+        {163, {{"Inject_Corr_Count", 5}, {"Inject_Corr_Factor", 100}}, {0x05, 0x80}},
+        // Pulse 100 / 2 = 50; period 120 over 6 injectors = 20.
+        {172, {{"Blow_Off_Gas_Pulse", 100}, {"Blow_Off_Gas_Period", 120}, {"Inject_Num", 6}}, {0x32, 0x14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.letter));
+        Map_Env env;
+        env.Version = 300;
+        env.Fields["LPG_on"] = 1;
+        for (const auto& [k, v] : c.fields)
+            env.Fields[k] = v;
+        const auto pair = comm::Encode_List_Letter(c.letter, env);
+        ASSERT_TRUE(pair.has_value());
+        EXPECT_EQ(*pair, c.expected);
+    }
+}
+
+class Table_Page : public Cfg_Test {};
+
+// Each editor, given a value of its row inside its limits and unlike the default, shows exactly that
+// value after the configuration is shown.
+TEST_F(Table_Page, EveryEditorShowsItsRowsField)
+{
+    comm::state().Firmware_Version = 450;
+    // Editors whose position is not the raw field: the duty cycle shows percent, the map period only
+    // in the service view.
+    const std::set<std::string> derived = {"Inject_PWM_DutyCycle", "Period_Save_Map"};
+    int walked = 0;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (!row.editor || derived.count(row.editor))
+            continue;
+        SCOPED_TRACE(row.editor);
+        ++walked;
+        Set_CFG_Default();
+        Default_Type_Fields();
+        Cfg().Inject_Type = "ANOTHER";
+        const Control_State& u = Ctl(std::string("UpDown_CFG_") + row.editor);
+        const int32_t def = row.field.Get_Int(Cfg());
+        // One step below the default (above it at the minimum): inside what supports and
+        // neighbours allow for a default configuration.
+        const int32_t value = def - u.Increment >= u.Min ? def - u.Increment : def + u.Increment;
+        row.field.Set_Int(Cfg(), value);
+        Show_CFG();
+        EXPECT_EQ(u.Position, value);
+        EXPECT_EQ(row.field.Get_Int(Cfg()), value);
+    }
+    EXPECT_GT(walked, 60);
+}
+
+class Table_Car_File : public Cfg_Test {
+protected:
+    Temp_Folder tmp;
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        shell::state().Start_Folder = tmp.Root();
+        shell::state().Settings_File_Name = "Drovan.ini";
+        shell::Settings().CFG_File_Path = tmp.Path("Config");
+        shell::Settings().CFG_File_Name = "AB123.cfg";
+        std::filesystem::create_directories(tmp.Path("Config"));
+        state().CFG_Load_Path = tmp.Path("Config/AB123.cfg");
+        state().Clock = [] { return QDateTime(QDate(2026, 3, 7), QTime(11, 24, 30)); };
+    }
+    // Key and value of every line of the saved file, keys upper-cased.
+    std::map<std::string, std::string> Saved_Lines()
+    {
+        std::map<std::string, std::string> out;
+        std::istringstream in(tmp.Read("Config/AB123.cfg"));
+        std::string line, key, value, remark;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (shell::Parse_Param_Line(line, key, value, remark))
+                out[shell::Upper_Ascii(key)] = value;
+        }
+        return out;
+    }
+};
+
+// Every keyed row is written under the key the table gives it and read back from it; some lines are
+// pinned as worked out by hand.
+TEST_F(Table_Car_File, EveryRowIsWrittenUnderItsKeyAndReadBack)
+{
+    for (bool power : {true, false}) {
+        SCOPED_TRACE(power ? "power input" : "lambda");
+        comm::state().Power_Input_Flag = power;
+        Set_CFG_Default();
+        Cfg().PG_Temper = 35;
+        Cfg().GP_Buzzer = 0;
+        Cfg().Supp_Lambda = power ? 1200 : 300;
+        Cfg().Inject_Type = "KEIHIN";
+        ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+        const auto lines = Saved_Lines();
+
+        EXPECT_EQ(lines.at("PG_TEMPER"), "35");
+        EXPECT_EQ(lines.at("GP_BUZZER"), "False");
+        EXPECT_EQ(lines.at("PG_PRESSURE"), "6");
+        EXPECT_EQ(lines.at("INJECT_TYPE"), "KEIHIN");
+        EXPECT_EQ(lines.at(power ? "SUPP_POWER" : "SUPP_LAMBDA"), power ? "1200" : "300");
+
+        const Configuration_Class saved = Cfg();
+        for (const Param_Desc& row : Parameter_Table()) {
+            if (row.group == Key_Group::None || row.rule == Key_Rule::Car_ID)
+                continue;
+            SCOPED_TRACE(row.name);
+            const std::string key = shell::Upper_Ascii(Param_Cfg_Key(row));
+            ASSERT_TRUE(lines.count(key)) << key;
+            if (row.field.is_flag()) {
+                EXPECT_EQ(lines.at(key), row.field.Get_Int(saved) ? "True" : "False");
+            } else if (row.field.is_number()) {
+                EXPECT_EQ(lines.at(key), std::to_string(row.field.Get_Int(saved)));
+            }
+        }
+
+        Set_CFG_Default();
+        Cfg().PG_Temper = 60;
+        ASSERT_TRUE(Load_Car_Config_File());
+        EXPECT_EQ(Cfg().PG_Temper, 35);
+        EXPECT_EQ(Cfg().GP_Buzzer, 0);
+        EXPECT_EQ(Cfg().Supp_Lambda, power ? 1200 : 300);
+        EXPECT_EQ(Cfg().Inject_Type, "KEIHIN");
+    }
+}
+
+} // namespace
