@@ -4,39 +4,153 @@ namespace comm {
 
 namespace {
 
-// Cells from cell 1. "5 0" at the end chains to the Monitoring_Loop.
-constexpr int32_t P_Connect[] = {21, 22, 23, 200, 4, 21, 22, 23, 211, 3, 81, 83, 77, 24, 25, 27, 26, 212, 3, 88, 89, 29,
-                                 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 208, 8, 70, 73, 72, 74, 209, -3, 75, 28, 78, 5, 0};
-constexpr int32_t P_Monitoring[] = {52, 25, 26, 206, 3, 33, 34, 201, -7, 41, 42, 1, 1};
-constexpr int32_t P_Control_Word[] = {52, 66, 5, 0};
-constexpr int32_t P_Inject_Detect[] = {52, 57, 44, 47, 49, 54, 52, 66, 25, 26, 207, -3, 67, 66, 31, 32, 33, 34, 150, 5, 0};
-constexpr int32_t P_Read_Car_Number[] = {29, 30, 5, 2};
-constexpr int32_t P_Read_Config[] = {77, 29, 30, 31, 32, 208, 8, 70, 73, 72, 74, 209, -3, 75, 33, 34, 212, 3, 88, 89, 78, 5, 0};
-constexpr int32_t P_Read_Injector_Factors[] = {77, 39, 40, 78, 5, 0};
-constexpr int32_t P_Write_Car_Number[] = {43, 47, 48, 202, 3, 5, 6, 53};
-constexpr int32_t P_Write_Config[] = {44, 47, 49, 203, 19, 208, 9, 210, 7, 69, 68, 47, 71,
-                                      209, -4, 202, 7, 45, 47, 50, 46, 47, 51, 54, 5, 0};
-constexpr int32_t P_Write_Map[] = {45, 47, 50, 203, 19, 46, 47, 51, 202, 14, 44, 47, 49,
-                                   208, 9, 210, 7, 69, 68, 47, 71, 209, -4, 54, 5, 0};
-constexpr int32_t P_Write_Injector_Factors[] = {46, 47, 51, 54, 5, 0};
-constexpr int32_t P_Write_RPM_Map[] = {210, 8, 69, 68, 47, 71, 209, -4, 54, 5, 0};
-constexpr int32_t P_Work_Mode[] = {55, 5, 0};
-constexpr int32_t P_Force_Injectors[] = {56, 5, 0};
-constexpr int32_t P_Release_Injectors[] = {57, 5, 0};
-constexpr int32_t P_Control_2[] = {58, 5, 0};
-constexpr int32_t P_Read_Map_Tables[] = {35, 36, 84, 37, 38, 85, 5, 0};
-constexpr int32_t P_Clear_Gas_Map[] = {59, 36, 84, 5, 0};
-constexpr int32_t P_Clear_Petrol_Map[] = {60, 38, 85, 5, 0};
-constexpr int32_t P_Clear_Errors[] = {61, 5, 0};
-constexpr int32_t P_Write_Param[] = {47, 49, 54, 5, 0};
-constexpr int32_t P_RPM_Sensitivity[] = {63, 62, 64, 5, 0};
-constexpr int32_t P_To_Loader[] = {52, 57, 25, 26, 3, 2, 7, 0, 65};
-constexpr int32_t P_Map_Control[] = {52, 59, 36, 45, 47, 50, 54, 5, 0};
-constexpr int32_t P_Service_Time[] = {86, 47, 87, 5, 0};
-constexpr int32_t P_Read_Service_Time[] = {88, 89, 5, 0};
-constexpr int32_t P_Set_Password[] = {57, 79, 47, 80, 82, 54, 5, 0};
-constexpr int32_t P_Clear_Password[] = {57, 79, 47, 80, 82, 44, 47, 49, 208, 9, 210, 7, 69, 68,
-                                        47, 71, 209, -4, 45, 47, 50, 46, 47, 51, 54, 5, 0};
+using A = Comm_Action;
+using C = Comm_Condition;
+using O = Comm_Opcode;
+
+// A cell as written in a program: an opcode, action or condition by name, or an operand.
+struct Program_Cell {
+    int32_t value;
+    constexpr Program_Cell(int32_t operand) : value(operand) {}
+    constexpr Program_Cell(Comm_Opcode op) : value(int32_t(op)) {}
+    constexpr Program_Cell(Comm_Action a) : value(int32_t(a)) {}
+    constexpr Program_Cell(Comm_Condition c) : value(int32_t(c)) {}
+};
+
+template <size_t N>
+constexpr std::array<int32_t, N> Cells(const Program_Cell (&cells)[N])
+{
+    std::array<int32_t, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = cells[i].value;
+    return out;
+}
+
+// Cells from cell 1. "Chain, 0" at the end goes back to the Monitoring_Loop.
+constexpr auto P_Connect = Cells({
+    A::Send_Identify, A::Request_Identification, A::Parse_Identification, C::Check_Protocol_Version, 4,
+    A::Send_Identify, A::Request_Identification, A::Parse_Identification, C::Password_Check_Enabled, 3,
+    A::Read_Device_Password, A::Decode_Device_Password, A::Show_Receive_Data_On, A::Link_Established,
+    A::Request_Live_List, A::Set_Initial_Read, A::Decode_Live_Data, C::Has_Service_Time, 3,
+    A::Request_Service_Time, A::Decode_Service_Time, A::Request_Car_Number, A::Car_Number_From_Reply,
+    A::Request_Config_Block, A::Parse_Config_Reply, A::Request_Map_Block, A::Decode_Map_Block,
+    A::Request_Gas_MAP_Layer, A::Decode_Gas_MAP_Layer, A::Request_Petrol_MAP_Layer, A::Decode_Petrol_MAP_Layer,
+    A::Request_Injector_Factors, A::Decode_Injector_Factors, C::RPM_Map_Enabled, 8, A::Depend_Ask_Size,
+    A::Depend_Store_Size, A::Depend_Ask_Chunk, A::Depend_Store_Chunk, C::Depend_Complete, -3,
+    A::Depend_Decode_Block, A::Clear_Initial_Read, A::Show_Receive_Data_Off, O::Chain, 0
+});
+constexpr auto P_Monitoring = Cells({
+    A::Reset_Request_Length, A::Request_Live_List, A::Decode_Live_Data, C::Map_Reread, 3, A::Request_Map_Block,
+    A::Decode_Map_Block, C::Map_Button_Down, -7, A::Request_MAP_Layer, A::Decode_MAP_Layer_By_State, O::Go_To,
+    1
+});
+constexpr auto P_Control_Word = Cells({
+    A::Reset_Request_Length, A::Send_Control_Word, O::Chain, 0
+});
+constexpr auto P_Inject_Detect = Cells({
+    A::Reset_Request_Length, A::Send_Release_Injectors, A::Set_Config_Set_Length, A::Announce_Next_Length,
+    A::Send_Config_Triplets, A::End_Of_Write, A::Reset_Request_Length, A::Send_Control_Word,
+    A::Request_Live_List, A::Decode_Live_Data, C::Save_Reported, -3, A::Clear_Detect_Bit, A::Send_Control_Word,
+    A::Request_Config_Block, A::Parse_Config_Reply, A::Request_Map_Block, A::Decode_Map_Block,
+    A::Show_Inject_Detect_Result, O::Chain, 0
+});
+constexpr auto P_Read_Car_Number = Cells({
+    A::Request_Car_Number, A::Car_Number_From_Reply, O::Chain, 2
+});
+constexpr auto P_Read_Config = Cells({
+    A::Show_Receive_Data_On, A::Request_Car_Number, A::Car_Number_From_Reply, A::Request_Config_Block,
+    A::Parse_Config_Reply, C::RPM_Map_Enabled, 8, A::Depend_Ask_Size, A::Depend_Store_Size,
+    A::Depend_Ask_Chunk, A::Depend_Store_Chunk, C::Depend_Complete, -3, A::Depend_Decode_Block,
+    A::Request_Map_Block, A::Decode_Map_Block, C::Has_Service_Time, 3, A::Request_Service_Time,
+    A::Decode_Service_Time, A::Show_Receive_Data_Off, O::Chain, 0
+});
+constexpr auto P_Read_Injector_Factors = Cells({
+    A::Show_Receive_Data_On, A::Request_Injector_Factors, A::Decode_Injector_Factors, A::Show_Receive_Data_Off,
+    O::Chain, 0
+});
+constexpr auto P_Write_Car_Number = Cells({
+    A::Set_Car_Number_Length, A::Announce_Next_Length, A::Send_Car_Number_Frame, C::Save_Load_Data, 3,
+    O::Chain, 6, A::Continue_Write_Program
+});
+constexpr auto P_Write_Config = Cells({
+    A::Set_Config_Set_Length, A::Announce_Next_Length, A::Send_Config_Triplets, C::No_Auto_Calibration, 19,
+    C::RPM_Map_Enabled, 9, C::Depend_Begin_Write, 7, A::Depend_Send_Size, A::Depend_Next_Chunk_Length,
+    A::Announce_Next_Length, A::Depend_Send_Chunk, C::Depend_Complete, -4, C::Save_Load_Data, 7,
+    A::Set_Map_Set_Length, A::Announce_Next_Length, A::Send_Map_Triplets, A::Set_Injector_Set_Length,
+    A::Announce_Next_Length, A::Send_Injector_Triplets, A::End_Of_Write, O::Chain, 0
+});
+constexpr auto P_Write_Map = Cells({
+    A::Set_Map_Set_Length, A::Announce_Next_Length, A::Send_Map_Triplets, C::No_Auto_Calibration, 19,
+    A::Set_Injector_Set_Length, A::Announce_Next_Length, A::Send_Injector_Triplets, C::Save_Load_Data, 14,
+    A::Set_Config_Set_Length, A::Announce_Next_Length, A::Send_Config_Triplets, C::RPM_Map_Enabled, 9,
+    C::Depend_Begin_Write, 7, A::Depend_Send_Size, A::Depend_Next_Chunk_Length, A::Announce_Next_Length,
+    A::Depend_Send_Chunk, C::Depend_Complete, -4, A::End_Of_Write, O::Chain, 0
+});
+constexpr auto P_Write_Injector_Factors = Cells({
+    A::Set_Injector_Set_Length, A::Announce_Next_Length, A::Send_Injector_Triplets, A::End_Of_Write, O::Chain,
+    0
+});
+constexpr auto P_Write_RPM_Map = Cells({
+    C::Depend_Begin_Write, 8, A::Depend_Send_Size, A::Depend_Next_Chunk_Length, A::Announce_Next_Length,
+    A::Depend_Send_Chunk, C::Depend_Complete, -4, A::End_Of_Write, O::Chain, 0
+});
+constexpr auto P_Work_Mode = Cells({
+    A::Send_Next_Work_Mode, O::Chain, 0
+});
+constexpr auto P_Force_Injectors = Cells({
+    A::Send_Force_Injectors, O::Chain, 0
+});
+constexpr auto P_Release_Injectors = Cells({
+    A::Send_Release_Injectors, O::Chain, 0
+});
+constexpr auto P_Control_2 = Cells({
+    A::Send_Control_2, O::Chain, 0
+});
+constexpr auto P_Read_Map_Tables = Cells({
+    A::Request_Gas_MAP_Layer, A::Decode_Gas_MAP_Layer, A::CLB_Copy_MAP_Layer, A::Request_Petrol_MAP_Layer,
+    A::Decode_Petrol_MAP_Layer, A::CLB_Keep_MAP_Layer, O::Chain, 0
+});
+constexpr auto P_Clear_Gas_Map = Cells({
+    A::Request_Clear_Gas_Layer, A::Decode_Gas_MAP_Layer, A::CLB_Copy_MAP_Layer, O::Chain, 0
+});
+constexpr auto P_Clear_Petrol_Map = Cells({
+    A::Request_Clear_Petrol_Layer, A::Decode_Petrol_MAP_Layer, A::CLB_Keep_MAP_Layer, O::Chain, 0
+});
+constexpr auto P_Clear_Errors = Cells({
+    A::Request_Clear_Errors, O::Chain, 0
+});
+constexpr auto P_Write_Param = Cells({
+    A::Announce_Next_Length, A::Send_Config_Triplets, A::End_Of_Write, O::Chain, 0
+});
+constexpr auto P_RPM_Sensitivity = Cells({
+    A::No_Effect_63, A::Write_RPM_Sensitivity, A::No_Effect_64, O::Chain, 0
+});
+constexpr auto P_To_Loader = Cells({
+    A::Reset_Request_Length, A::Send_Release_Injectors, A::Request_Live_List, A::Decode_Live_Data, O::Loop, 2,
+    7, 0, A::Show_Loader
+});
+constexpr auto P_Map_Control = Cells({
+    A::Reset_Request_Length, A::Request_Clear_Gas_Layer, A::Decode_Gas_MAP_Layer, A::Set_Map_Set_Length,
+    A::Announce_Next_Length, A::Send_Map_Triplets, A::End_Of_Write, O::Chain, 0
+});
+constexpr auto P_Service_Time = Cells({
+    A::Set_Service_Time_Length, A::Announce_Next_Length, A::Send_Service_Time, O::Chain, 0
+});
+constexpr auto P_Read_Service_Time = Cells({
+    A::Request_Service_Time, A::Decode_Service_Time, O::Chain, 0
+});
+constexpr auto P_Set_Password = Cells({
+    A::Send_Release_Injectors, A::Set_Password_Length, A::Announce_Next_Length, A::Write_Device_Password,
+    A::Remember_Device_Password, A::End_Of_Write, O::Chain, 0
+});
+constexpr auto P_Clear_Password = Cells({
+    A::Send_Release_Injectors, A::Set_Password_Length, A::Announce_Next_Length, A::Write_Device_Password,
+    A::Remember_Device_Password, A::Set_Config_Set_Length, A::Announce_Next_Length, A::Send_Config_Triplets,
+    C::RPM_Map_Enabled, 9, C::Depend_Begin_Write, 7, A::Depend_Send_Size, A::Depend_Next_Chunk_Length,
+    A::Announce_Next_Length, A::Depend_Send_Chunk, C::Depend_Complete, -4, A::Set_Map_Set_Length,
+    A::Announce_Next_Length, A::Send_Map_Triplets, A::Set_Injector_Set_Length, A::Announce_Next_Length,
+    A::Send_Injector_Triplets, A::End_Of_Write, O::Chain, 0
+});
 
 struct Program_Row {
     const char* name;
@@ -77,6 +191,7 @@ const Program_Row Programs[] = {
 static_assert(std::size(Programs) == size_t(Comm_Program_Id::Count));
 
 using P = Comm_Program_Id;
+using R = Comm_Request;
 
 } // namespace
 
@@ -92,37 +207,37 @@ const char* Comm_Program_Name(Comm_Program_Id id)
 
 bool Program_For_Request(uint8_t code, Comm_Program_Id& id)
 {
-    if (code >= 65 && code <= 173) {
+    if (Is_Param_Letter_Request(code)) {
         id = P::Write_Param_Program;
         return true;
     }
     switch (code) {
-    case 1: id = P::Work_Mode_Program; return true;
-    case 2: id = P::Write_Config_Program; return true;
-    case 3:
-    case 5: id = P::Read_Config_Program; return true;
-    case 4: id = P::Write_Map_Program; return true;
-    case 6: id = P::Force_Injectors_Program; return true;
-    case 7: id = P::Release_Injectors_Program; return true;
-    case 8: id = P::Control_2_Program; return true;
-    case 11: id = P::Read_Map_Tables_Program; return true;
-    case 12: id = P::Clear_Gas_Map_Program; return true;
-    case 13: id = P::Clear_Petrol_Map_Program; return true;
-    case 14: id = P::Clear_Errors_Program; return true;
-    case 15: id = P::Write_Injector_Factors_Program; return true;
-    case 16: id = P::Read_Injector_Factors_Program; return true;
-    case 17: id = P::Write_Car_Number_Program; return true;
-    case 18: id = P::Read_Car_Number_Program; return true;
-    case 20: id = P::RPM_Sensitivity_Program; return true;
-    case 22: id = P::To_Loader_Program; return true;
-    case 23: id = P::Map_Control_Program; return true;
-    case 24: id = P::Inject_Detect_Program; return true;
-    case 25: id = P::Write_RPM_Map_Program; return true;
-    case 26: id = P::Set_Password_Program; return true;
-    case 27: id = P::Clear_Password_Program; return true;
-    case 28: id = P::Control_Word_Program; return true;
-    case 29: id = P::Service_Time_Program; return true;
-    case 30: id = P::Read_Service_Time_Program; return true;
+    case R::Comm_Request_Work_Mode: id = P::Work_Mode_Program; return true;
+    case R::Comm_Request_Write_Config: id = P::Write_Config_Program; return true;
+    case R::Comm_Request_Read_Config:
+    case R::Comm_Request_Read_Map: id = P::Read_Config_Program; return true;
+    case R::Comm_Request_Write_Map: id = P::Write_Map_Program; return true;
+    case R::Comm_Request_Force_Injectors: id = P::Force_Injectors_Program; return true;
+    case R::Comm_Request_Release_Injectors: id = P::Release_Injectors_Program; return true;
+    case R::Comm_Request_Control_2: id = P::Control_2_Program; return true;
+    case R::Comm_Request_Read_Map_Tables: id = P::Read_Map_Tables_Program; return true;
+    case R::Comm_Request_Clear_Gas_Map: id = P::Clear_Gas_Map_Program; return true;
+    case R::Comm_Request_Clear_Petrol_Map: id = P::Clear_Petrol_Map_Program; return true;
+    case R::Comm_Request_Clear_Errors: id = P::Clear_Errors_Program; return true;
+    case R::Comm_Request_Write_Injector_Factors: id = P::Write_Injector_Factors_Program; return true;
+    case R::Comm_Request_Read_Injector_Factors: id = P::Read_Injector_Factors_Program; return true;
+    case R::Comm_Request_Write_Car_Number: id = P::Write_Car_Number_Program; return true;
+    case R::Comm_Request_Read_Car_Number: id = P::Read_Car_Number_Program; return true;
+    case R::Comm_Request_RPM_Sensitivity: id = P::RPM_Sensitivity_Program; return true;
+    case R::Comm_Request_To_Loader: id = P::To_Loader_Program; return true;
+    case R::Comm_Request_Map_Control: id = P::Map_Control_Program; return true;
+    case R::Comm_Request_Inject_Detect: id = P::Inject_Detect_Program; return true;
+    case R::Comm_Request_Write_RPM_Map: id = P::Write_RPM_Map_Program; return true;
+    case R::Comm_Request_Set_Password: id = P::Set_Password_Program; return true;
+    case R::Comm_Request_Clear_Password: id = P::Clear_Password_Program; return true;
+    case R::Comm_Request_Control_Word: id = P::Control_Word_Program; return true;
+    case R::Comm_Request_Service_Time_Set: id = P::Service_Time_Program; return true;
+    case R::Comm_Request_Service_Time_Read: id = P::Read_Service_Time_Program; return true;
     default: return false;
     }
 }
@@ -220,27 +335,27 @@ void Comm_Interpreter::Runaway()
 void Comm_Interpreter::Examine()
 {
     const int32_t v = Cell(Program_Counter);
-    if (v == 0) {
+    if (v == int32_t(Comm_Opcode::End)) {
         Set_Step_End();
     } else if (v >= 20 && v <= 199) {
-        if (v == 53) {
+        if (v == int32_t(Comm_Action::Continue_Write_Program)) {
             // Continue a write by its kind; the new program's cell 1 runs next in this step.
             switch (host_.CFG_Write_Kind()) {
-            case 2: Load_Program(Comm_Program_Id::Write_Config_Program); break;
-            case 4: Load_Program(Comm_Program_Id::Write_Map_Program); break;
-            case 15: Load_Program(Comm_Program_Id::Write_Injector_Factors_Program); break;
+            case Comm_Request_Write_Config: Load_Program(Comm_Program_Id::Write_Config_Program); break;
+            case Comm_Request_Write_Map: Load_Program(Comm_Program_Id::Write_Map_Program); break;
+            case Comm_Request_Write_Injector_Factors: Load_Program(Comm_Program_Id::Write_Injector_Factors_Program); break;
             default: Load_Program(Comm_Program_Id::Monitoring_Loop); break;
             }
             Program_Counter = 0;
         } else if (Is_Comm_Action(v)) {
-            host_.Run_Action(v);
+            host_.Run_Action(Comm_Action(v));
         } else {
             Comm_Program_Error();
         }
     } else if (v >= 200 && v <= 254) {
         bool result = true;
         if (Is_Comm_Condition(v))
-            result = host_.Test_Condition(v);
+            result = host_.Test_Condition(Comm_Condition(v));
         else
             Comm_Program_Error();
         if (result)
@@ -262,10 +377,10 @@ void Comm_Interpreter::Run_Comm_Program()
         Comm_Program_Id id;
         if (Program_For_Request(code, id)) {
             Load_Program(id);
-        } else if (code == 9) {
+        } else if (code == Comm_Request_Load_CFG_File) {
             host_.Set_Request_Code(0);
             host_.Load_Car_Config_File();
-        } else if (code == 10) {
+        } else if (code == Comm_Request_Save_CFG_File) {
             host_.Set_Request_Code(0);
             host_.Save_Car_Config_File();
         }
@@ -287,13 +402,13 @@ void Comm_Interpreter::Run_Comm_Program()
             break;
         }
         const int32_t v = Current_Program[size_t(Program_Counter)];
-        if (v >= 1 && v <= 6) {
+        if (v >= int32_t(Comm_Opcode::Go_To) && v <= int32_t(Comm_Opcode::Write_Letter)) {
             const int32_t at = Program_Counter;
             bool examine = true;
-            switch (v) {
-            case 1: Program_Counter = Cell(at + 1); break;
-            case 2: Program_Counter = at + Cell(at + 1); break;
-            case 3: {
+            switch (Comm_Opcode(v)) {
+            case Comm_Opcode::Go_To: Program_Counter = Cell(at + 1); break;
+            case Comm_Opcode::Go_By: Program_Counter = at + Cell(at + 1); break;
+            case Comm_Opcode::Loop: {
                 const int32_t k = Cell(at + 1), n = Cell(at + 2);
                 if (!In_Range(at + 3)) {
                     Runaway();
@@ -310,11 +425,11 @@ void Comm_Interpreter::Run_Comm_Program()
                 }
                 break;
             }
-            case 4:
+            case Comm_Opcode::Wait:
                 host_.Start_Wait(Cell(at + 1));
                 Program_Counter = at + 2;
                 break;
-            case 5: {
+            case Comm_Opcode::Chain: {
                 Program_Counter = at + 1;
                 Comm_Program_Id id;
                 if (Program_For_Chain(Cell(Program_Counter), id)) {
@@ -326,10 +441,12 @@ void Comm_Interpreter::Run_Comm_Program()
                 }
                 break;
             }
-            case 6:
+            case Comm_Opcode::Write_Letter:
                 Program_Counter = at + 1;
                 host_.Write_Param(Cell(Program_Counter));
                 examine = false;
+                break;
+            case Comm_Opcode::End:
                 break;
             }
             if (Comm_Step_End())

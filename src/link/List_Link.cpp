@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <span>
 
 namespace comm {
@@ -235,180 +237,236 @@ Write_Set_Inputs List_Protocol_Class::Write_Inputs() const
     return in;
 }
 
-void List_Protocol_Class::Run_Action(int32_t action)
+namespace {
+
+using A = Comm_Action;
+using C = Comm_Condition;
+
+// Block reads: [command] three times; the reply is the block and its three framing bytes.
+struct Block_Read_Row {
+    Comm_Action action;
+    uint8_t command;
+    uint8_t State::*length;
+};
+constexpr Block_Read_Row Block_Reads[] = {
+    {A::Request_Config_Block, block_cmd::Config, &State::Config_Block_Length},
+    {A::Request_Map_Block, block_cmd::Map, &State::Map_Block_Length},
+    {A::Request_Gas_MAP_Layer, block_cmd::Gas_Layer, &State::Table_Block_Length},
+    {A::Request_Petrol_MAP_Layer, block_cmd::Petrol_Layer, &State::Table_Block_Length},
+    {A::Request_Injector_Factors, block_cmd::Injector_Factors, &State::Injector_Block_Length},
+    {A::Request_Clear_Gas_Layer, block_cmd::Clear_Gas_Layer, &State::Table_Block_Length},
+    {A::Request_Clear_Petrol_Layer, block_cmd::Clear_Petrol_Layer, &State::Table_Block_Length},
+};
+
+// Actions that are work of other parts of the program, and nothing else.
+struct Hook_Row {
+    Comm_Action action;
+    std::function<void()> List_Hooks::*hook;
+};
+constexpr Hook_Row Hook_Actions[] = {
+    {A::Link_Established, &List_Hooks::Link_Established},
+    {A::Car_Number_From_Reply, &List_Hooks::Car_Number_From_Reply},
+    {A::Write_Device_Password, &List_Hooks::Write_Device_Password},
+    {A::Read_Device_Password, &List_Hooks::Read_Device_Password},
+    {A::Remember_Device_Password, &List_Hooks::Remember_Device_Password},
+    {A::Decode_Device_Password, &List_Hooks::Decode_Device_Password},
+    {A::CLB_Copy_MAP_Layer, &List_Hooks::CLB_Copy_MAP_Layer},
+    {A::CLB_Keep_MAP_Layer, &List_Hooks::CLB_Keep_MAP_Layer},
+};
+
+bool Is_Depend_Action(Comm_Action a)
 {
-    State& s = state();
-    List_State& l = list_state();
-    List_Hooks& h = l.Hooks;
+    return a >= A::Depend_Next_Chunk_Length && a <= A::Depend_Decode_Block;
+}
+
+// The layer of the current work state: petrol and automatic read the petrol layer, gas the gas
+// layer; other states none.
+std::optional<bool> Layer_Of_Work_State(uint8_t work_state)
+{
+    if (work_state == 1 || work_state == 2)
+        return false;
+    if (work_state == 4)
+        return true;
+    return std::nullopt;
+}
+
+} // namespace
+
+void List_Protocol_Class::Run_Action(Comm_Action action)
+{
     calibration::CLB_Map& map = calibration::map_state().Map;
     map.CLB_Point_Count = std::clamp(map.CLB_Point_Count, 0, 8);
 
+    for (const Block_Read_Row& r : Block_Reads) {
+        if (r.action == action) {
+            Queue_Read(r.command, state().*r.length);
+            return;
+        }
+    }
+    for (const Hook_Row& r : Hook_Actions) {
+        if (r.action == action) {
+            Call(list_state().Hooks.*r.hook);
+            return;
+        }
+    }
+    if (Is_Depend_Action(action)) {
+        Call(list_state().Hooks.Depend_Action, int(action));
+        return;
+    }
+    if (Run_Frame_Action(action) || Run_Decode_Action(action) || Run_Set_Action(action))
+        return;
+    Run_State_Action(action);
+}
+
+bool List_Protocol_Class::Run_Frame_Action(Comm_Action action)
+{
+    State& s = state();
+    List_State& l = list_state();
+    auto queue = [&](const auto& r) { Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length); };
+    auto queue_control = [&](const Block_Request& r) { Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3); };
     switch (action) {
-    case 21: link_.Send_Identify(); break;
-    case 22: {
+    case A::Send_Identify: link_.Send_Identify(); return true;
+    case A::Request_Identification: {
         const auto r = Identification_Request(Header(), s.Receive_Buf[2]);
         Queue_Frame(r.Frame, 5, r.Rx_Expected_Length);
-        break;
+        return true;
     }
-    case 23: Parse_Identification(); break;
-    case 24: Call(h.Link_Established); break;
-    case 25:
+    case A::Request_Live_List:
         block_state().CFG_Write_Step = 0;
-        Queue_Read('#', s.Live_Block_Length);
+        Queue_Read(block_cmd::Live, s.Live_Block_Length);
         if (configuration::state().Car_File_Named_Flag && s.CFG_Unsaved_Flag)
-            Call(h.Save_Car_Config_File);
-        break;
-    case 26: Decode_Live(); break;
-    case 27: s.Initial_Read_Flag = 1; break;
-    case 28: s.Initial_Read_Flag = 0; break;
-    case 29: Queue_Frame({Header(), ',', 8, 8}, 5, 11); break;
-    case 30: Call(h.Car_Number_From_Reply); break;
-    case 31: Queue_Read('$', s.Config_Block_Length); break;
-    case 32: Parse_Config_Reply(); break;
-    case 33: Queue_Read('%', s.Map_Block_Length); break;
-    case 34: Decode_Map_Reply(s.Receive_Buf, s.Rx_Expected_Length); break;
-    case 35: Queue_Read(0x27, s.Table_Block_Length); break;
-    case 36: Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, true); break;
-    case 37: Queue_Read(0x28, s.Table_Block_Length); break;
-    case 38: Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, false); break;
-    case 39: Queue_Read('+', s.Injector_Block_Length); break;
-    case 40: Decode_Factor_Reply(s.Receive_Buf, s.Rx_Expected_Length); break;
-    case 41:
-        if (s.Work_State == 1 || s.Work_State == 2)
-            Queue_Read(0x28, s.Table_Block_Length);
-        else if (s.Work_State == 4)
-            Queue_Read(0x27, s.Table_Block_Length);
-        break;
-    case 42:
-        if (s.Work_State == 1 || s.Work_State == 2)
-            Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, false);
-        else if (s.Work_State == 4)
-            Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, true);
-        break;
-    case 43: l.Next_Frame_Length = 11; break;
-    case 44:
-        l.Current_Set = Build_Request_Set(s.Firmware_Version);
-        l.Next_Frame_Length = l.Current_Set.Frame_Length();
-        break;
-    case 45:
-        l.Current_Set = Build_Map_Request_Set(map.CLB_Point_Count);
-        l.Next_Frame_Length = l.Current_Set.Frame_Length();
-        break;
-    case 46:
-        l.Current_Set = Build_Factor_Request_Set(Config().Inject_Num);
-        l.Next_Frame_Length = l.Current_Set.Frame_Length();
-        break;
-    case 47: {
+            Call(l.Hooks.Save_Car_Config_File);
+        return true;
+    case A::Request_Car_Number: Queue_Frame({Header(), block_cmd::Car_Number, 8, 8}, 5, 11); return true;
+    case A::Request_MAP_Layer:
+        if (const auto gas = Layer_Of_Work_State(s.Work_State))
+            Queue_Read(*gas ? block_cmd::Gas_Layer : block_cmd::Petrol_Layer, s.Table_Block_Length);
+        return true;
+    case A::Announce_Next_Length:
         Status_Add(61, "Error_Transmission");
-        const auto r = Announce_Request(Header(), l.Next_Frame_Length);
-        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
-        break;
-    }
-    case 48: {
-        const auto r = Car_Number_Frame(Header(), Config().Car_File_Base, l.Next_Frame_Length);
-        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
-        break;
-    }
-    case 49:
-    case 50:
-    case 51: {
-        if (action == 50)
+        queue(Announce_Request(Header(), l.Next_Frame_Length));
+        return true;
+    case A::Send_Car_Number_Frame: queue(Car_Number_Frame(Header(), Config().Car_File_Base, l.Next_Frame_Length)); return true;
+    case A::Send_Config_Triplets:
+    case A::Send_Map_Triplets:
+    case A::Send_Injector_Triplets: {
+        if (action == A::Send_Map_Triplets)
             Compute_Map_Slopes();
-        state().CFG_Unsaved_Flag = 1;
+        s.CFG_Unsaved_Flag = 1;
+        // Frames "2", "3" and "4" in the order of the three actions.
+        const uint8_t command = uint8_t('2' + (int(action) - int(A::Send_Config_Triplets)));
         const std::array<uint8_t, 3> before = {s.Request_Buf[1], s.Request_Buf[2], s.Request_Buf[3]};
-        const auto r = Triplet_Frame(Header(), uint8_t('2' + (action - 49)), l.Current_Set, *this, l.Next_Frame_Length, before);
-        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
-        break;
+        queue(Triplet_Frame(Header(), command, l.Current_Set, *this, l.Next_Frame_Length, before));
+        return true;
     }
-    case 52: s.Request_Length = 5; break;
-    case 54: End_Of_Write(); break;
-    case 55: {
-        const auto r = Next_Work_Mode_Request(s.Work_State);
-        Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3);
-        break;
-    }
-    case 56: {
+    case A::Send_Next_Work_Mode: queue_control(Next_Work_Mode_Request(s.Work_State)); return true;
+    case A::Send_Force_Injectors: {
         const auto& b = block_state();
         std::array<bool, 8> down{};
         for (size_t i = 0; i < 8; ++i)
             down[i] = b.Gas_Fors_Down[i] != 0;
-        const auto r = Force_Injectors_Request(down, Config().Inject_Num);
-        Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3);
-        break;
+        queue_control(Force_Injectors_Request(down, Config().Inject_Num));
+        return true;
     }
-    case 57: {
+    case A::Send_Release_Injectors: {
         const auto& b = block_state();
-        const auto r = Release_Injectors_Request(b.Inject_Set_Down, s.Cap_Map_Save, b.ACB_Running);
-        Queue_Frame({Header(), r.Command, r.P1, r.P2}, 5, 3);
-        break;
+        queue_control(Release_Injectors_Request(b.Inject_Set_Down, s.Cap_Map_Save, b.ACB_Running));
+        return true;
     }
-    case 58: Queue_Frame({Header(), '"', 0, 2}, 5, 3); break;
-    case 59: Queue_Read(0x29, s.Table_Block_Length); break;
-    case 60: Queue_Read(0x2A, s.Table_Block_Length); break;
-    case 61: Queue_Frame({Header(), '&', '&', '&'}, 5, 3); break;
-    case 62: Write_Param(128); break;
-    case 63:
-    case 64: break;
-    case 65:
-        Interpreter.Set_Step_End();
-        Call(h.Show_Loader);
-        break;
-    case 66: {
+    case A::Send_Control_2: Queue_Frame({Header(), block_cmd::Control, 0, 2}, 5, 3); return true;
+    case A::Request_Clear_Errors:
+        Queue_Frame({Header(), block_cmd::Clear_Errors, block_cmd::Clear_Errors, block_cmd::Clear_Errors}, 5, 3);
+        return true;
+    case A::Write_RPM_Sensitivity: Write_Param(128); return true;
+    case A::Send_Control_Word:
         l.Save_Report_Flag = 0;
-        const auto r = Control_Word_Frame(Header(), l.Control_Word);
-        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
-        break;
-    }
-    case 67: l.Control_Word &= ~1u; break;
-    case 68:
-    case 69:
-    case 70:
-    case 71:
-    case 72:
-    case 73:
-    case 74:
-    case 75: Call(h.Depend_Action, int(action)); break;
-    case 77: Status_Add(61, "Error_Receiv_Data_On"); break;
-    case 78:
-        Status_Remove("Error_Receiv_Data_On");
-        Status_Add(57, "Error_Receiv_Data_Off");
-        break;
-    case 79: l.Next_Frame_Length = 67; break;
-    case 80: Call(h.Write_Device_Password); break;
-    case 81: Call(h.Read_Device_Password); break;
-    case 82: Call(h.Remember_Device_Password); break;
-    case 83: Call(h.Decode_Device_Password); break;
-    case 84: Call(h.CLB_Copy_MAP_Layer); break;
-    case 85: Call(h.CLB_Keep_MAP_Layer); break;
-    case 86: l.Next_Frame_Length = Service_Time_Length(Service_Time_Block_Option(), s.Firmware_Version); break;
-    case 87: {
+        queue(Control_Word_Frame(Header(), l.Control_Word));
+        return true;
+    case A::Send_Service_Time:
         s.CFG_Unsaved_Flag = 1;
-        const auto r = Service_Time_Frame(Header(), *this);
-        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
+        queue(Service_Time_Frame(Header(), *this));
         Status_Remove("Error_Transmission");
-        break;
-    }
-    case 88: {
-        const auto r = Service_Time_Request(Header(), *this);
-        Queue_Frame(r.Frame, r.Request_Length, r.Rx_Expected_Length);
-        break;
-    }
-    case 89: Decode_Service_Time(); break;
-    case 150:
-        l.Save_Report_Flag = 0;
-        Call(h.Show_Inject_Detect_Result);
-        break;
-    default: break;
+        return true;
+    case A::Request_Service_Time: queue(Service_Time_Request(Header(), *this)); return true;
+    default: return false;
     }
 }
 
-bool List_Protocol_Class::Test_Condition(int32_t condition)
+bool List_Protocol_Class::Run_Decode_Action(Comm_Action action)
+{
+    State& s = state();
+    switch (action) {
+    case A::Parse_Identification: Parse_Identification(); return true;
+    case A::Decode_Live_Data: Decode_Live(); return true;
+    case A::Parse_Config_Reply: Parse_Config_Reply(); return true;
+    case A::Decode_Map_Block: Decode_Map_Reply(s.Receive_Buf, s.Rx_Expected_Length); return true;
+    case A::Decode_Gas_MAP_Layer: Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, true); return true;
+    case A::Decode_Petrol_MAP_Layer: Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, false); return true;
+    case A::Decode_Injector_Factors: Decode_Factor_Reply(s.Receive_Buf, s.Rx_Expected_Length); return true;
+    case A::Decode_MAP_Layer_By_State:
+        if (const auto gas = Layer_Of_Work_State(s.Work_State))
+            Decode_Layer_Reply(s.Receive_Buf, s.Rx_Expected_Length, *gas);
+        return true;
+    case A::Decode_Service_Time: Decode_Service_Time(); return true;
+    default: return false;
+    }
+}
+
+// The Request_Set and the length of the next frame, which the "1" announcement carries.
+bool List_Protocol_Class::Run_Set_Action(Comm_Action action)
+{
+    State& s = state();
+    List_State& l = list_state();
+    switch (action) {
+    case A::Set_Car_Number_Length: l.Next_Frame_Length = 11; return true;
+    case A::Set_Password_Length: l.Next_Frame_Length = 67; return true;
+    case A::Set_Service_Time_Length:
+        l.Next_Frame_Length = Service_Time_Length(Service_Time_Block_Option(), s.Firmware_Version);
+        return true;
+    case A::Set_Config_Set_Length: l.Current_Set = Build_Request_Set(s.Firmware_Version); break;
+    case A::Set_Map_Set_Length: l.Current_Set = Build_Map_Request_Set(calibration::map_state().Map.CLB_Point_Count); break;
+    case A::Set_Injector_Set_Length: l.Current_Set = Build_Factor_Request_Set(Config().Inject_Num); break;
+    default: return false;
+    }
+    l.Next_Frame_Length = l.Current_Set.Frame_Length();
+    return true;
+}
+
+// Flags, status messages and the end of a write.
+void List_Protocol_Class::Run_State_Action(Comm_Action action)
+{
+    State& s = state();
+    List_State& l = list_state();
+    switch (action) {
+    case A::Set_Initial_Read: s.Initial_Read_Flag = 1; break;
+    case A::Clear_Initial_Read: s.Initial_Read_Flag = 0; break;
+    case A::Reset_Request_Length: s.Request_Length = 5; break;
+    case A::End_Of_Write: End_Of_Write(); break;
+    case A::Show_Loader:
+        Interpreter.Set_Step_End();
+        Call(l.Hooks.Show_Loader);
+        break;
+    case A::Clear_Detect_Bit: l.Control_Word &= ~1u; break;
+    case A::Show_Receive_Data_On: Status_Add(61, "Error_Receiv_Data_On"); break;
+    case A::Show_Receive_Data_Off:
+        Status_Remove("Error_Receiv_Data_On");
+        Status_Add(57, "Error_Receiv_Data_Off");
+        break;
+    case A::Show_Inject_Detect_Result:
+        l.Save_Report_Flag = 0;
+        Call(l.Hooks.Show_Inject_Detect_Result);
+        break;
+    default: break;  // No_Effect_63, No_Effect_64
+    }
+}
+
+bool List_Protocol_Class::Test_Condition(Comm_Condition condition)
 {
     State& s = state();
     List_State& l = list_state();
     List_Hooks& h = l.Hooks;
     switch (condition) {
-    case 200: {
+    case C::Check_Protocol_Version: {
         s.Close_After_Reply_Flag = 0;
         const bool newer = s.Protocol_Version > 40;
         if (newer)
@@ -416,23 +474,23 @@ bool List_Protocol_Class::Test_Condition(int32_t condition)
         Call(h.Set_Main_Window_Enabled, !newer);
         return newer;
     }
-    case 201: return block_state().Map_Button_Down != 0;
-    case 202: return shell::Settings().Save_Load_Data != 0;
-    case 203: return block_state().ACB_Running == 0;
-    case 204: return (s.Receive_Buf[6] & 0x10) == 0;
-    case 205: return !Timer_Wait.isActive();
-    case 206: {
+    case C::Map_Button_Down: return block_state().Map_Button_Down != 0;
+    case C::Save_Load_Data: return shell::Settings().Save_Load_Data != 0;
+    case C::No_Auto_Calibration: return block_state().ACB_Running == 0;
+    case C::Saved_Bit_Clear: return (s.Receive_Buf[6] & 0x10) == 0;
+    case C::Wait_Over: return !Timer_Wait.isActive();
+    case C::Map_Reread: {
         const bool r = Config().Auto_Corr_MAP && l.Map_Reread_Flag;
         l.Map_Reread_Flag = 0;
         return r;
     }
-    case 207: return l.Save_Report_Flag != 0;
+    case C::Save_Reported: return l.Save_Report_Flag != 0;
     // Without the block transfer in place the programs skip the RPM-dependence map.
-    case 208: return calibration::state().RPM_Map_Enabled && h.Depend_Action && h.Depend_Complete;
-    case 209: return Ask(h.Depend_Complete, true);
-    case 210: return Ask(h.Depend_Begin_Write);
-    case 211: return Ask(h.Password_Check_Enabled);
-    case 212: return comm::Has_Service_Time();
+    case C::RPM_Map_Enabled: return calibration::state().RPM_Map_Enabled && h.Depend_Action && h.Depend_Complete;
+    case C::Depend_Complete: return Ask(h.Depend_Complete, true);
+    case C::Depend_Begin_Write: return Ask(h.Depend_Begin_Write);
+    case C::Password_Check_Enabled: return Ask(h.Password_Check_Enabled);
+    case C::Has_Service_Time: return comm::Has_Service_Time();
     default: return true;
     }
 }

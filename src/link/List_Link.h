@@ -133,8 +133,8 @@ public:
     void Save_Car_Config_File() override;
     void Step_Timers_Off() override;
     void Watchdog_On() override;
-    void Run_Action(int32_t action) override;
-    bool Test_Condition(int32_t condition) override;
+    void Run_Action(Comm_Action action) override;
+    bool Test_Condition(Comm_Condition condition) override;
     void Write_Param(int32_t letter) override;
     void Start_Wait(int32_t ms) override;
     uint8_t CFG_Write_Kind() const override;
@@ -174,6 +174,12 @@ public:
     void Queue_Frame(const std::vector<uint8_t>& frame, uint8_t request_length, uint8_t reply_length);
 
 private:
+    // Run_Action's parts; each returns whether the action was one of its own.
+    bool Run_Frame_Action(Comm_Action action);
+    bool Run_Decode_Action(Comm_Action action);
+    bool Run_Set_Action(Comm_Action action);
+    void Run_State_Action(Comm_Action action);
+
     void Queue_Read(uint8_t command, int data_length);
     void Parse_Identification();
     void Parse_Config_Reply();

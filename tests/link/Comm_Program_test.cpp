@@ -36,8 +36,9 @@ struct Host : Comm_Host {
     void Save_Car_Config_File() override { ++saves; }
     void Step_Timers_Off() override { ++timers_off; }
     void Watchdog_On() override { ++watchdog; }
-    void Run_Action(int32_t a) override
+    void Run_Action(Comm_Action action) override
     {
+        const int32_t a = int32_t(action);
         ran.push_back(a);
         if (Queuing.count(a) || a == 65) {
             if (a != 65)
@@ -45,8 +46,9 @@ struct Host : Comm_Host {
             interp->Set_Step_End();
         }
     }
-    bool Test_Condition(int32_t c) override
+    bool Test_Condition(Comm_Condition condition) override
     {
+        const int32_t c = int32_t(condition);
         ran.push_back(c);
         auto& q = answers[c];
         if (!q.empty()) {
