@@ -29,6 +29,21 @@ struct Limits_Hooks {
     // The level-type box shows the type a repaired configuration took.
     std::function<void(const std::string& level_type)> Show_Level_Type;
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Limits_Hooks& h, Visit&& visit)
+{
+    visit("Editor", bool(h.Editor));
+    visit("Set_Editor_Range", bool(h.Set_Editor_Range));
+    visit("Show_Editor", bool(h.Show_Editor));
+    visit("Mark_CFG_Changes", bool(h.Mark_CFG_Changes));
+    visit("Request_Transmit", bool(h.Request_Transmit));
+    visit("Show_Level_Type", bool(h.Show_Level_Type));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Limits_Hooks) == 6 * sizeof(std::function<void()>), "for_each_hook names every Limits_Hooks field");
+
 Limits_Hooks& Limits_Page_Hooks();
 
 // Repairs a received configuration: every checked number outside its editor's current limits

@@ -44,6 +44,36 @@ struct Model_Hooks {
     std::function<void()> Car_File_Saved;
 };
 
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Model_Hooks& h, Visit&& visit)
+{
+    visit("Show_CFG", bool(h.Show_CFG));
+    visit("Enable_Inject_Auto", bool(h.Enable_Inject_Auto));
+    visit("Enable_Inject_Timing_Editors", bool(h.Enable_Inject_Timing_Editors));
+    visit("Enable_Inject_Num_Editor", bool(h.Enable_Inject_Num_Editor));
+    visit("Show_Inject_Timing", bool(h.Show_Inject_Timing));
+    visit("Set_Inject_Period_Step", bool(h.Set_Inject_Period_Step));
+    visit("Apply_Pressure_Sensor", bool(h.Apply_Pressure_Sensor));
+    visit("CLB_Draw_Chart", bool(h.CLB_Draw_Chart));
+    visit("ADJ_Show_Factors", bool(h.ADJ_Show_Factors));
+    visit("Depend_Init_Grid", bool(h.Depend_Init_Grid));
+    visit("Depend_Rebuild_Grid", bool(h.Depend_Rebuild_Grid));
+    visit("Setup_GEN_Jets_Bar", bool(h.Setup_GEN_Jets_Bar));
+    visit("Draw_GEN_Jets_Bar", bool(h.Draw_GEN_Jets_Bar));
+    visit("Parse_Firmware_Version", bool(h.Parse_Firmware_Version));
+    visit("Show_Work_Hours", bool(h.Show_Work_Hours));
+    visit("Apply_Capabilities", bool(h.Apply_Capabilities));
+    visit("Version_Gate_Inject_Auto", bool(h.Version_Gate_Inject_Auto));
+    visit("Version_Gate_Inject_Auto_Value", bool(h.Version_Gate_Inject_Auto_Value));
+    visit("Version_Gate_Inject_Correction", bool(h.Version_Gate_Inject_Correction));
+    visit("Reset_Block_Lengths", bool(h.Reset_Block_Lengths));
+    visit("Car_File_Saved", bool(h.Car_File_Saved));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Model_Hooks) == 21 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+
+
 Model_Hooks& hooks();
 
 // Runs a hook when it is bound.

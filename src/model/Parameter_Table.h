@@ -283,6 +283,16 @@ struct Controller_Facts {
 struct Table_Hooks {
     std::function<Controller_Facts()> Controller;
 };
+
+// Names every hook of the struct with whether it is bound.
+template <typename Visit>
+void for_each_hook(const Table_Hooks& h, Visit&& visit)
+{
+    visit("Controller", bool(h.Controller));
+}
+// A hook added to the struct and not to the visitor fails here.
+static_assert(sizeof(Table_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Table_Hooks field");
+
 Table_Hooks& Parameter_Table_Hooks();
 Controller_Facts Controller();
 

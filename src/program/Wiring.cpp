@@ -348,6 +348,70 @@ void Wire_Status_List(shell::OstrelMSG_Class& list)
 const std::vector<Waiting_Hook>& Waiting_Hooks()
 {
     static const std::vector<Waiting_Hook> waiting = {
+        // Link: page work after every reply, and the parts of the link still to come.
+        {"Link_Hooks.Lambda_Trends", "Lambda trends"},
+        {"Link_Hooks.OSC_Sample", "Oscilloscope recording"},
+        {"Link_Hooks.ACB_Tick", "Auto-calibration"},
+        {"Link_Hooks.RPM_Sweep_Tick", "RPM window"},
+        {"Link_Hooks.RPM_Scaler_Tick", "RPM scaler window"},
+        {"Link_Hooks.Inject_Detect_Tick", "Injection-type detection"},
+        {"Link_Hooks.Depend_Operating_Point", "RPM-dependence map"},
+        {"Link_Hooks.Jets_Bar", "Injector bars of the General page"},
+        {"Link_Hooks.Loader_Reply", "Firmware loader"},
+        {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
+        {"Link_Hooks.Port_Search_Continue", "Port search"},
+        {"Link_Hooks.Try_Next_Port", "Port search"},
+        {"Link_Hooks.Flash_Protokol_Status", "Protocol mark of the status bar"},
+        {"Link_Hooks.Service_View_Changed", "Service view"},
+        {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
+        // The older generation's sequencer.
+        {"Block_Hooks.Car_Number_From_Reply", "Car file of the controller's car number"},
+        {"Block_Hooks.Enable_Gas_Fors_Buttons_Off", "Gas buttons of the General page"},
+        {"Block_Hooks.Map_Decoded", "Calibration chart"},
+        {"Block_Hooks.Gas_Layer_Decoded", "Event sounds"},
+        {"Block_Hooks.Factors_Decoded", "Injector adjustment"},
+        {"Block_Hooks.CLB_Transmit_Map", "Calibration map transfer"},
+        {"Block_Hooks.Write_Run_Interrupted", "Auto-calibration"},
+        {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
+        {"Block_Hooks.Log_Unserved_Code", "Service view"},
+        // The newer generation's programs.
+        {"List_Hooks.Car_Number_From_Reply", "Car file of the controller's car number"},
+        {"List_Hooks.Enable_Gas_Fors_Buttons", "Gas buttons of the General page"},
+        {"List_Hooks.Set_Main_Window_Enabled", "New-car wizard"},
+        {"List_Hooks.Show_Service_Time", "Service time"},
+        {"List_Hooks.Show_Inject_Detect_Result", "Injection-type detection"},
+        {"List_Hooks.Show_Loader", "Firmware loader"},
+        {"List_Hooks.End_Of_Write", "Auto-calibration"},
+        {"List_Hooks.CLB_Copy_MAP_Layer", "Calibration map transfer"},
+        {"List_Hooks.CLB_Keep_MAP_Layer", "Calibration map transfer"},
+        {"List_Hooks.Password_Check_Enabled", "Device password window"},
+        {"List_Hooks.Write_Device_Password", "Device password window"},
+        {"List_Hooks.Read_Device_Password", "Device password window"},
+        {"List_Hooks.Remember_Device_Password", "Device password window"},
+        {"List_Hooks.Decode_Device_Password", "Device password window"},
+        {"List_Hooks.Depend_Action", "RPM-dependence map"},
+        {"List_Hooks.Depend_Complete", "RPM-dependence map"},
+        {"List_Hooks.Depend_Begin_Write", "RPM-dependence map"},
+        {"List_Hooks.RPM_Button_Down", "RPM window"},
+        {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
+        {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
+        {"Live_Hooks.Step", "Live values of the General page"},
+        {"Live_Hooks.Check_Idle_Correction_Ready", "Auto-calibration"},
+        {"Short_Pulse.Sound_Event", "Event sounds"},
+        {"Short_Pulse.Sound_Rearm", "Event sounds"},
+        // Identification's window side.
+        {"Identification_View.Show_Work_Hours", "Work hours on the About page"},
+        {"Identification_View.Show_About_Program", "Program group on the About page"},
+        {"Identification_View.Set_Cylinder_Limit", "Injector-count limit of the Configuration page"},
+        {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
+        {"Identification_View.ACB_Enable", "Auto-calibration"},
+        {"Identification_View.Input_Sync_Enabled", "New-car wizard"},
+        // Language and settings on windows still to come.
+        {"Language_View_Hooks.Hint_Main_Window", "Hints"},
+        {"Language_View_Hooks.Redraw_Oscilloscope", "Oscilloscope"},
+        {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
+        {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
+        {"Settings_View_Hooks.Apply_Fonts", "Fonts"},
     };
     return waiting;
 }
@@ -357,6 +421,10 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     auto in = [&](const char* owner) {
         return [&visit, owner](const char* field, bool bound) { visit(std::string(owner) + "." + field, bound); };
     };
+    for_each_hook(shell::hooks(), in("Core_Hooks"));
+    for_each_hook(configuration::Parameter_Table_Hooks(), in("Table_Hooks"));
+    for_each_hook(configuration::Limits_Page_Hooks(), in("Limits_Hooks"));
+    for_each_hook(configuration::hooks(), in("Model_Hooks"));
     for_each_hook(comm::hooks(), in("Link_Hooks"));
     for_each_hook(comm::block_state().Hooks, in("Block_Hooks"));
     for_each_hook(comm::list_state().Hooks, in("List_Hooks"));
