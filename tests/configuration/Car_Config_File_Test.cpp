@@ -1,5 +1,6 @@
 // Car configuration files: every key through a save and a load, the keys of other parts kept,
 // history copies, the overwrite question and bad files and names.
+#include "program/Program_State.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
@@ -28,10 +29,7 @@ protected:
 
     void SetUp() override
     {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
-        reset_state();
+        program::Reset_Program_State();
         shell::state().Start_Folder = tmp.Root();
         shell::state().Settings_File_Name = "Drovan.ini";
         shell::Settings().CFG_File_Path = tmp.Path("Config");

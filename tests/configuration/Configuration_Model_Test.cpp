@@ -1,4 +1,5 @@
 // The configuration model: type tables, lookups, factory defaults and the type-derived fields.
+#include "program/Program_State.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -22,10 +23,7 @@ class Model : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
-        reset_state();
+        program::Reset_Program_State();
         Init_Configuration();
     }
     C& cfg() { return state().Configuration; }

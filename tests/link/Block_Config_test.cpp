@@ -1,4 +1,5 @@
 // Configuration write frames and the configuration block, through the parameter table.
+#include "program/Program_State.h"
 #include "support/Block_Golden.h"
 #include "support/Temperature_Table.h"
 #include <gtest/gtest.h>
@@ -25,10 +26,7 @@ class Block_Config_Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::reset_state();
-        shell::Reset_Settings();
-        comm::reset_state();
-        configuration::reset_state();
+        program::Reset_Program_State();
         configuration::Init_Configuration();
         raw_temperature_codes() = {};
         // Code i stands for i - 400 tenths of a degree.

@@ -1,5 +1,6 @@
 // Identification into the configuration and the link's globals, and the feature set it switches,
 // from hand-made identify replies of both generations at versions around each threshold.
+#include "program/Program_State.h"
 #include "tools/Calibration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
@@ -63,9 +64,7 @@ protected:
         calls.clear();
         controls.clear();
         cylinder_limit = work_hours = about_program = -1;
-        comm::reset_state();
-        configuration::reset_state();
-        calibration::reset_state();
+        program::Reset_Program_State();
         auto& h = comm::Identification_Hooks();
         h = {};
         h.Show_Work_Hours = [this](bool v) { work_hours = v; };

@@ -78,10 +78,7 @@ protected:
 
     void SetUp() override
     {
-        reset_state();
-        Reset_Settings();
-        reset_translation_state();
-        reset_message_state();
+        program::Reset_Program_State();
         State& s = state();
         s.Start_Folder = dir.Root();
         Name_Program("Kasbrand");
