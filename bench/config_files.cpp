@@ -1,6 +1,7 @@
 // Car files: one full file loaded and saved, and every file of a folder of 10 000 loaded, each
 // beside a baseline that only moves the same bytes (read, or read and atomic write).
 #include "model/Car_Config_File.h"
+#include "program/Wiring.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
@@ -54,6 +55,8 @@ struct Fixture {
     Temp_Folder dir;
     Fixture()
     {
+        // The model's page and link work runs through the hooks, as in the program.
+        program::Wire_Program();
         shell::reset_state();
         shell::Reset_Settings();
         comm::reset_state();

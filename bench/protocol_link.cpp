@@ -4,6 +4,7 @@
 // reply delay plus the request and reply bytes at 960 bytes/s. A ratio of 1.00 means the program
 // adds nothing to what the line and the controller's pacing take.
 #include "model/Configuration_Services.h"
+#include "program/Wiring.h"
 #include "model/Configuration_State.h"
 #include "program/Wiring.h"
 #include "link/Block_Link.h"
@@ -279,6 +280,8 @@ BENCHMARK(BM_List_Live_Polling)->UseManualTime()->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The model's page and link work runs through the hooks, as in the program.
+    program::Wire_Program();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
