@@ -14,6 +14,7 @@
 #include "link/List_Letters.h"
 #include "link/List_Link.h"
 #include "link/Value_Codecs.h"
+#include "tools/Param_Controls.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -149,8 +150,12 @@ TEST_F(Cfg_Page_List_E2E, QuickEditsLeaveAsOneWriteOfTheLastValue)
         EXPECT_EQ(Text("GP_Time").toStdString(), Format_General((start + clicks) / 10.0));
         EXPECT_EQ(comm::state().Pending_Param_Letter, 69);
         EXPECT_FALSE(Spin("PG_Temper")->isEnabled());
-        Pump_Events(400);
-        EXPECT_EQ(Writes('E'), before) << "written before the debounce ended";
+        // Nothing is asked of the link while the debounce clock runs; its tick asks for the write.
+        ASSERT_TRUE(comm::Timer_Transmit_Now().isActive());
+        EXPECT_EQ(comm::Timer_Transmit_Now().interval(), 700);
+        EXPECT_NE(comm::state().Request_Code, 69) << "asked for before the debounce ended";
+        comm::Timer_Transmit_NowTimer();
+        EXPECT_EQ(comm::state().Request_Code, 69);
         ASSERT_TRUE(Wait_Until([&] { return Writes('E') == before + 1; }, 3000));
         EXPECT_EQ(list->Letter('E')[0], start + clicks);
         ASSERT_TRUE(Wait_Until([&] { return Spin("PG_Temper")->isEnabled() && Spin("GP_Time")->isEnabled(); }, 3000));
@@ -223,8 +228,10 @@ TEST_F(Cfg_Page_List_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
     const int frames = list->Frames('2');
     Press("Button_CFG_Transmitt");
     ASSERT_TRUE(Wait_Until([&] { return list->Frames('2') > frames; }, 3000));
+    // The link meets the silence: a frame goes unanswered and is tried again.
     fake->Go_Silent(true);
-    Pump_Events(2500);
+    const size_t silent_from = fake->Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= silent_from + 2; }, 5000));
     EXPECT_EQ(Cfg().GP_Time, before.GP_Time);
     EXPECT_EQ(Cfg().PG_RPM, before.PG_RPM);
     EXPECT_EQ(Text("GP_Time"), "3");

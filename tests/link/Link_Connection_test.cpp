@@ -239,15 +239,23 @@ TEST_F(Link_Connection, watchdog_reports_the_interrupted_transfer_and_the_link_c
                            8000));
 
     // Live polling goes silent: no message, the link goes down and identification starts again.
+    // The watchdog fires once a live request has gone unanswered.
     fake.Go_Silent(true);
-    Pump_Events(600);
+    size_t before = fake.Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return fake.Exchange_Count() > before; }, 3000));
     link->Timer_ConnectTimer();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_EQ(connect_status.substr(connect_status.find('/')), "/48");
     // Identifying goes on unanswered: the watchdog stays quiet.
-    Pump_Events(300);
+    before = fake.Exchange_Count();
+    ASSERT_TRUE(Wait_Until(
+        [&] {
+            const auto ex = fake.Exchanges();
+            return ex.size() > before && ex.back().Request.size() > 1 && ex.back().Request[1] == '!';
+        },
+        3000));
     link->Timer_ConnectTimer();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(reports, 1);
@@ -261,9 +269,8 @@ TEST_F(Link_Connection, watchdog_reports_the_interrupted_transfer_and_the_link_c
     comm::state().Request_Code = 3;
     ASSERT_TRUE(Wait_Until([] { return comm::state().Sending_Buf[1] == '$'; }, 3000));
     comm::state().Request_Code = 14;  // a request still waiting when the watchdog fires
-    const size_t before = fake.Exchange_Count();
-    Pump_Events(1100);
-    EXPECT_GE(fake.Exchange_Count(), before + 1);
+    before = fake.Exchange_Count();
+    EXPECT_TRUE(Wait_Until([&] { return fake.Exchange_Count() >= before + 1; }, 3000));
     EXPECT_EQ(comm::state().Sending_Buf[1], '$');
     link->Timer_ConnectTimer();
     ASSERT_EQ(messages.size(), 1u);
@@ -296,7 +303,10 @@ TEST_F(Link_Connection, a_port_that_disappears_and_reappears_is_reopened)
     controller.reset();
     ASSERT_TRUE(Wait_Until([] { return comm::state().Port_Open_Flag == 0 && comm::state().Link_Up_Flag == 0; }, 3000));
     EXPECT_EQ(comm::state().Request_Code, 0);
-    Pump_Events(500);
+    // The send clock keeps trying; while the system does not list the port, it stays closed.
+    EXPECT_TRUE(link->Timer_Sending.isActive());
+    link->Timer_SendingTimer();
+    link->Timer_SendingTimer();
     EXPECT_EQ(comm::state().Port_Open_Flag, 0) << "a port the system does not list stays closed";
 
     controller = std::make_unique<Controller>(List_Identity("4.50"));
