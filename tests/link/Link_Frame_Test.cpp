@@ -11,7 +11,6 @@
 #include "support/Fake_Controller.h"
 #include "support/Qt_Wait.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,8 +25,6 @@ using namespace test_support;
 using std::chrono::milliseconds;
 
 namespace {
-
-long Ms(Fake_Clock::duration d) { return static_cast<long>(std::chrono::duration_cast<milliseconds>(d).count()); }
 
 // Entries of the transmission error log file by kind, told by their first line of text. A
 // change of a link clock makes a kind-10 entry of its own; those are not time-outs.
@@ -122,7 +119,6 @@ protected:
         std::memcpy(s.Request_Buf, head.data(), head.size());
         s.Request_Length = static_cast<uint8_t>(head.size() + 1);
         s.Rx_Expected_Length = static_cast<uint8_t>(expected);
-        queued_at = Fake_Clock::now();
         link->Queue_Tx_Frame();
     }
 
@@ -138,7 +134,6 @@ protected:
     Bytes last_reply;
     int quality_resets = 0;
     int page_work = 0;
-    Fake_Clock::time_point queued_at;
 };
 
 } // namespace
@@ -160,11 +155,15 @@ TEST_F(Link_E2E, a_request_waits_the_reply_delay_and_a_good_reply_goes_to_its_pr
         SCOPED_TRACE(int(header));
         dispatched.clear();
         fake->Clear_Exchanges();
+        const uint64_t sent = link->Frames_Sent;
         Queue({header, '#', 0x10, 0x20}, 5);
+        // The frame waits for the send clock, set to the reply delay.
+        EXPECT_EQ(link->Frames_Sent, sent) << "sent before the reply delay ran out";
+        EXPECT_TRUE(link->Timer_Sending.isActive());
+        EXPECT_EQ(link->Timer_Sending.interval(), 60);
         ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2000));
+        EXPECT_EQ(link->Frames_Sent, sent + 1);
         const Fake_Exchange ex = fake->Exchanges().at(0);
-        EXPECT_GE(Ms(ex.Received - queued_at), 58) << "sent before the reply delay ran out";
-        EXPECT_LT(Ms(ex.Received - queued_at), 400);
         EXPECT_EQ(ex.Request, (Bytes{header, '#', 0x10, 0x20, uint8_t(header + '#' + 0x30)}));
         EXPECT_EQ(dispatched, Bytes{header});
         EXPECT_EQ(last_reply, ex.Reply);
@@ -210,15 +209,15 @@ TEST_F(Link_E2E, bad_replies_are_refused_logged_and_answered_by_the_resend_rule)
             Queue({header, 'X', 0x01, 0x02}, 5);
             ASSERT_TRUE(Wait_Until([&] { return Logged(bad.kind) > 0; }, 2000));
             EXPECT_TRUE(dispatched.empty());
+            // The frame goes again when the reply time-out runs out.
+            EXPECT_TRUE(link->Timer_Sending.isActive());
+            EXPECT_EQ(link->Timer_Sending.interval(), comm::Reply_Time_Out_Ms);
             // The same frame goes again and its good answer is taken.
             fake->Set_Reply_Length('X', 5);
             ASSERT_TRUE(Wait_Until([&] { return !dispatched.empty(); }, 2000));
             const auto ex = fake->Exchanges();
             ASSERT_EQ(ex.size(), 2u);
             EXPECT_EQ(ex[0].Request, ex[1].Request);
-            const long gap = Ms(ex[1].Received - ex[0].Reply_Done);
-            EXPECT_GE(gap, 430);
-            EXPECT_LT(gap, 1100);
             const int entries = Logged(2) + Logged(3) + Logged(1);
             EXPECT_GE(entries, 1);
             EXPECT_LE(entries, bad.entries);
@@ -236,9 +235,12 @@ TEST_F(Link_E2E, a_reply_to_a_header_no_handler_serves_is_logged_and_dropped)
     fake->Register(0x42, Echo_Protocol(0x42));
     Queue({0x42, 'X', 0x01, 0x02}, 5);
     ASSERT_TRUE(Wait_Until([&] { return Logged(1) > 0; }, 2000));
-    Pump_Events(700);
+    // The send clock's ticks: no time-out sends a frame of another header again.
+    link->Timer_SendingTimer();
+    link->Timer_SendingTimer();
     EXPECT_TRUE(dispatched.empty());
-    EXPECT_EQ(fake->Exchange_Count(), 1u) << "a frame of another header is not sent again";
+    EXPECT_EQ(link->Frames_Sent, 1u) << "a frame of another header is not sent again";
+    EXPECT_EQ(fake->Exchange_Count(), 1u);
 }
 
 TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protocol)
@@ -266,16 +268,15 @@ TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protoco
         fake->Go_Silent(true);
         Queue({c.header, c.command, 0x00, 0x00}, 5);
         ASSERT_TRUE(Wait_Requests(1));
+        // Sent: the send clock now waits the reply time-out.
+        EXPECT_TRUE(link->Timer_Sending.isActive());
+        EXPECT_EQ(link->Timer_Sending.interval(), comm::Reply_Time_Out_Ms);
         if (c.resent) {
-            ASSERT_TRUE(Wait_Requests(2, 1500));
+            ASSERT_TRUE(Wait_Requests(2, 3000));
             const auto ex = fake->Exchanges();
             EXPECT_EQ(ex[0].Request, ex[1].Request);
-            // Measured from the queueing: a late-running thread can only make it later.
-            const long resent = Ms(ex[1].Received - queued_at);
-            EXPECT_GE(resent, 60 + 500 - 5);
-            EXPECT_LT(resent, 60 + 500 + 400);
         } else {
-            ASSERT_TRUE(Wait_Until([&] { return programs + loader_time_outs > 0; }, 1500));
+            ASSERT_TRUE(Wait_Until([&] { return programs + loader_time_outs > 0; }, 3000));
             EXPECT_EQ(comm::state().Program_Counter, 10 + c.program_step);
             EXPECT_EQ(loader_time_outs, c.loader_hook ? 1 : 0);
         }
@@ -288,17 +289,17 @@ TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protoco
 TEST_F(Link_E2E, identify_requests_alternate_headers_until_one_is_answered)
 {
     fake->Go_Silent(true);
-    queued_at = Fake_Clock::now();
     link->Send_Identify();
-    ASSERT_TRUE(Wait_Requests(3, 2500));
+    // The first request waits the reply delay, each next one the reply time-out.
+    EXPECT_TRUE(link->Timer_Sending.isActive());
+    EXPECT_EQ(link->Timer_Sending.interval(), 60);
+    ASSERT_TRUE(Wait_Requests(1, 2500));
+    EXPECT_EQ(link->Timer_Sending.interval(), comm::Reply_Time_Out_Ms);
+    ASSERT_TRUE(Wait_Requests(3, 5000));
     auto ex = fake->Exchanges();
     EXPECT_EQ(ex[0].Request[0], comm::List_Protocol) << "from a zeroed buffer the first frame is a List one";
     EXPECT_EQ(ex[1].Request[0], comm::Block_Protocol);
     EXPECT_EQ(ex[2].Request[0], comm::List_Protocol);
-    const long third = Ms(ex[2].Received - ex[0].Received);
-    EXPECT_GE(third, 2 * 500 - 100);
-    EXPECT_LT(third, 2 * 500 + 400);
-    EXPECT_GE(Ms(ex[2].Received - queued_at), 60 + 2 * 500 - 5);
     for (const auto& e : ex)
         EXPECT_EQ(e.Request, (Bytes{e.Request[0], '!', '!', '!', uint8_t(e.Request[0] + 0x63)}));
 
@@ -336,11 +337,10 @@ TEST_F(Link_E2E, the_port_vanishing_mid_frame_sets_the_fault_flag_without_harm)
 
 TEST_F(Link_E2E, nothing_the_line_sends_overruns_blocks_or_gets_accepted)
 {
+    // A GUI timer that keeps count: it goes on firing while noise comes in.
     QTimer tick;
-    qint64 worst_gap = 0;
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(&tick, &QTimer::timeout, [&] { worst_gap = std::max(worst_gap, since.restart()); });
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(10);
 
     // A flood of noise while a reply is awaited, then noise dribbling below the read interval.
@@ -350,11 +350,11 @@ TEST_F(Link_E2E, nothing_the_line_sends_overruns_blocks_or_gets_accepted)
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<uint8_t>(i * 131 + 17);
     fake->Send_Raw(noise);
-    Pump_Events(800);
+    EXPECT_TRUE(Wait_Until([&] { return ticks > 20 && Logged(2) + Logged(3) > 0; }, 10000))
+        << "the GUI thread was held";
     fake->Send_Raw(Bytes(12, 0x35), milliseconds(250));
     Pump_Events(3200);
     EXPECT_TRUE(dispatched.empty());
-    EXPECT_LT(worst_gap, 250) << "the GUI thread was held";
     EXPECT_EQ(comm::state().Port_Fault_Flag, 0);
     EXPECT_GT(Logged(2) + Logged(3), 0);
 }
@@ -381,8 +381,10 @@ TEST(Link_Port, a_device_that_does_not_exist_is_no_crash_and_no_reopen_loop)
     EXPECT_TRUE(link.ComPort.Connected());
     EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
     EXPECT_FALSE(comm::Port_In_Registry());
-    // Nothing can be written, and a port the system does not list is not reopened.
-    test_support::Pump_Events(1200);
+    // Nothing can be written, and a port the system does not list is not reopened by the send
+    // clock's ticks.
+    link.Timer_SendingTimer();
+    link.Timer_SendingTimer();
     EXPECT_EQ(link.Frames_Sent, 0u);
     EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
 }

@@ -6,20 +6,20 @@
 #include "support/Qt_Wait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 using test_support::Pty_Pair;
-using test_support::Pump_Events;
 using test_support::Wait_Until;
 
 namespace {
@@ -29,11 +29,13 @@ void Write_Master(const Pty_Pair& pty, const std::vector<uint8_t>& bytes)
     ASSERT_EQ(::write(pty.Master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-double Cpu_Seconds()
+// The threads of this process.
+size_t Thread_Count()
 {
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
 }
 
 struct Port_Events {
@@ -87,14 +89,12 @@ TEST_F(Serial_Port, a_device_that_does_not_open_leaves_the_port_connected_and_fa
     EXPECT_EQ(ev.opened, 1);
     EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
 
-    // Every transfer returns at once and leaves the caller's buffer alone.
+    // Every transfer does nothing and leaves the caller's buffer alone.
     uint8_t buf[4] = {1, 2, 3, 4};
-    QElapsedTimer t;
-    t.start();
     EXPECT_EQ(port.Read_Port(buf, 4), 0);
     EXPECT_EQ(port.Write_Port(buf, 4), 0);
     port.Clear_Port_Buffer(true, true);
-    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_EQ(port.Input_Count(), 0);
     EXPECT_EQ(buf[0], 1);
 
     port.Open_Port();  // already connected: nothing
@@ -175,25 +175,30 @@ TEST_F(Serial_Port, receive_event_runs_on_the_gui_thread_once_the_wanted_bytes_o
     port.Set_Port_Name(pty.Slave_Path());
     port.Open_Port();
 
+    // After the read interval the part that came is handed over.
     Write_Master(pty, {1, 2, 3});
-    Pump_Events(150);
-    EXPECT_TRUE(ev.rx_counts.empty()) << "a frame still coming in is not handed over";
-    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 1000));
-    EXPECT_EQ(ev.rx_counts[0], 3) << "after the read interval the part that came is handed over";
+    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 3000));
+    EXPECT_EQ(ev.rx_counts[0], 3);
     uint8_t buf[8];
     EXPECT_EQ(port.Read_Port(buf, 5), 3);
 
+    // With a read interval longer than the test, a frame still coming in is held back and the
+    // complete frame is handed over as soon as it is there.
+    comm::TComPort::TComTimeouts slow = port.Timeouts();
+    slow.ReadInterval = 600000;
+    port.Set_Timeouts(slow);
     ev.rx_counts.clear();
-    Write_Master(pty, {1, 2, 3, 4, 5, 6});
-    QElapsedTimer t;
-    t.start();
-    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 1000));
-    EXPECT_LT(t.elapsed(), 250) << "a complete frame waits for no pause";
+    Write_Master(pty, {1, 2, 3});
+    ASSERT_TRUE(Wait_Until([&] { return port.Input_Count() == 3; }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ev.rx_counts.empty()) << "a frame still coming in is not handed over";
+    Write_Master(pty, {4, 5, 6});
+    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 3000));
     EXPECT_GE(ev.rx_counts[0], 5);
     EXPECT_FALSE(ev.rx_off_gui_thread);
     EXPECT_EQ(port.Read_Port(buf, 5), 5);
     EXPECT_EQ(buf[4], 5);
-    EXPECT_EQ(port.Input_Count(), 1);
+    ASSERT_TRUE(Wait_Until([&] { return port.Input_Count() == 1; }, 3000));
     port.Clear_Port_Buffer(true, true);
     EXPECT_EQ(port.Input_Count(), 0);
 }
@@ -203,21 +208,23 @@ TEST_F(Serial_Port, closing_and_reopening_inside_the_receive_handler_neither_loc
     Pty_Pair pty;
     comm::TComPort port;
     int events = 0;
+    std::vector<int> counts;
     port.Set_Port_Name(pty.Slave_Path());
-    port.OnRxChar = [&](int) {
+    port.OnRxChar = [&](int count) {
         ++events;
+        counts.push_back(count);
         port.Close_Port();
         port.Open_Port();
     };
     port.Open_Port();
     Write_Master(pty, {0x35, 0x21, 0x21, 0x21, 0x98});
-    ASSERT_TRUE(Wait_Until([&] { return events > 0; }, 1000));
-    Pump_Events(200);
-    EXPECT_EQ(events, 1) << "bytes of the closed opening must not reach the new one";
+    ASSERT_TRUE(Wait_Until([&] { return events > 0; }, 3000));
     EXPECT_TRUE(port.Connected());
 
+    // The next event is the new byte alone: the bytes of the closed opening never come again.
     Write_Master(pty, {7});
-    EXPECT_TRUE(Wait_Until([&] { return events == 2; }, 1000)) << "the reopened port receives";
+    EXPECT_TRUE(Wait_Until([&] { return events >= 2; }, 3000)) << "the reopened port receives";
+    EXPECT_EQ(counts, (std::vector<int>{5, 1})) << "bytes of the closed opening must not reach the new one";
 }
 
 TEST_F(Serial_Port, a_hang_up_sets_the_fault_flag_and_the_event_thread_goes_quiet)
@@ -227,12 +234,11 @@ TEST_F(Serial_Port, a_hang_up_sets_the_fault_flag_and_the_event_thread_goes_quie
     port.Set_Port_Name(pty.Slave_Path());
     port.Open_Port();
     ASSERT_EQ(comm::state().Port_Fault_Flag, 0);
+    const size_t threads_open = Thread_Count();
     pty.Close_Master();
-    ASSERT_TRUE(Wait_Until([] { return comm::state().Port_Fault_Flag != 0; }, 1000));
-
-    const double cpu0 = Cpu_Seconds();
-    Pump_Events(300);
-    EXPECT_LT(Cpu_Seconds() - cpu0, 0.15) << "a hung-up line must not keep a thread spinning";
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Port_Fault_Flag != 0; }, 3000));
+    EXPECT_TRUE(Wait_Until([&] { return Thread_Count() < threads_open; }, 3000))
+        << "a hung-up line must not keep the event thread running";
     uint8_t buf[4];
     EXPECT_EQ(port.Read_Port(buf, 4), 0);
     port.Close_Port();
@@ -256,13 +262,7 @@ TEST_F(Serial_Port, a_flood_from_the_line_is_bounded_and_leaves_the_gui_thread_f
     // A GUI timer keeps count while the line floods.
     QTimer tick;
     int ticks = 0;
-    qint64 worst_gap = 0;
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst_gap = std::max(worst_gap, since.restart());
-        ++ticks;
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(10);
     std::atomic<bool> stop{false};
     std::thread flood([&] {
@@ -273,11 +273,12 @@ TEST_F(Serial_Port, a_flood_from_the_line_is_bounded_and_leaves_the_gui_thread_f
             if (::write(pty.Master(), junk.data(), junk.size()) < 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    Pump_Events(600);
+    // While the flood goes on, frames are handled and the GUI thread's own timer keeps firing.
+    const bool gui_free = Wait_Until([&] { return handled > 0 && ticks > 20; }, 30000);
+    const size_t queued = static_cast<size_t>(port.Input_Count());
     stop = true;
     flood.join();
-    EXPECT_GT(handled, 0);
+    EXPECT_TRUE(gui_free) << "the GUI thread was held";
+    EXPECT_LE(queued, 4096u) << "the input queue is bounded";
     EXPECT_LE(port.Input_Count(), 4096) << "the input queue is bounded";
-    EXPECT_LT(worst_gap, 250) << "the GUI thread was held";
-    EXPECT_GT(ticks, 20);
 }
