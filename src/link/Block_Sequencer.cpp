@@ -7,6 +7,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Configuration_State.h"
 #include "link/Block_Config.h"
+#include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 
@@ -56,57 +57,82 @@ void Send_Letter(uint8_t letter)
     else Send_Param_Write(letter);
 }
 
+// The first letter of each write run.
+uint8_t First_Letter_Of_Run(uint8_t kind)
+{
+    switch (kind) {
+    case Comm_Request_Write_Config: return 'A';
+    case Comm_Request_Write_Map: return 'a';
+    case Comm_Request_Write_Injector_Factors: return 's';
+    default: return 0;
+    }
+}
+
 void Serve_Code(uint8_t code)
 {
     Block_State& b = block_state();
     switch (code) {
-    case 1: Queue(Next_Work_Mode_Request(state().Work_State)); break;
-    case 2: Send_Param_Write('A'); break;
-    case 3: Request_Config_Block(); break;
-    case 4: Send_Param_Write('a'); break;
-    case 5: Request_Map_Block(); break;
-    case 6: {
+    case Comm_Request_Work_Mode: Queue(Next_Work_Mode_Request(state().Work_State)); break;
+    case Comm_Request_Write_Config:
+    case Comm_Request_Write_Map:
+    case Comm_Request_Write_Injector_Factors: Send_Param_Write(First_Letter_Of_Run(code)); break;
+    case Comm_Request_Read_Config: Request_Config_Block(); break;
+    case Comm_Request_Read_Map: Request_Map_Block(); break;
+    case Comm_Request_Force_Injectors: {
         std::array<bool, 8> down{};
         for (size_t i = 0; i < 8; ++i) down[i] = b.Gas_Fors_Down[i] != 0;
         Queue(Force_Injectors_Request(down, configuration::state().Configuration.Inject_Num));
         break;
     }
-    case 7: Queue(Release_Injectors_Request(b.Inject_Set_Down, state().Cap_Map_Save, b.ACB_Running)); break;
-    case 8: Queue(Control_2_Request()); break;
-    case 9:
+    case Comm_Request_Release_Injectors:
+        Queue(Release_Injectors_Request(b.Inject_Set_Down, state().Cap_Map_Save, b.ACB_Running));
+        break;
+    case Comm_Request_Control_2: Queue(Control_2_Request()); break;
+    case Comm_Request_Load_CFG_File:
         Call(b.Hooks.Load_Car_Config_File);
         Request_Live_Data();
         break;
-    case 10:
+    case Comm_Request_Save_CFG_File:
         Call(b.Hooks.Save_Car_Config_File);
         Request_Live_Data();
         break;
-    case 11: Request_Gas_MAP_Layer(); break;
-    case 12: Queue(Read_Request(block_cmd::Clear_Gas_Layer, state().Table_Block_Length)); break;
-    case 13: Queue(Read_Request(block_cmd::Clear_Petrol_Layer, state().Table_Block_Length)); break;
-    case 14: Queue(Read_Request(block_cmd::Clear_Errors, 0)); break;
-    case 15: Send_Param_Write('s'); break;
-    case 16: Request_Injector_Factors(); break;
-    case 17: Send_Config_Byte(); break;
-    case 18: Request_Car_Number(); break;
-    default: Send_Param_Write(code); break;  // 65-73, 75-94: that letter alone
+    case Comm_Request_Read_Map_Tables: Request_Gas_MAP_Layer(); break;
+    case Comm_Request_Clear_Gas_Map: Queue(Read_Request(block_cmd::Clear_Gas_Layer, state().Table_Block_Length)); break;
+    case Comm_Request_Clear_Petrol_Map: Queue(Read_Request(block_cmd::Clear_Petrol_Layer, state().Table_Block_Length)); break;
+    case Comm_Request_Clear_Errors: Queue(Read_Request(block_cmd::Clear_Errors, 0)); break;
+    case Comm_Request_Read_Injector_Factors: Request_Injector_Factors(); break;
+    case Comm_Request_Write_Car_Number: Send_Config_Byte(); break;
+    case Comm_Request_Read_Car_Number: Request_Car_Number(); break;
+    default: Send_Param_Write(code); break;  // a parameter letter the Block protocol has: that letter alone
     }
 }
 
-bool Served_Here(uint8_t code) { return (code >= 1 && code <= 18) || (code >= 65 && code <= 94 && code != 74); }
+// Codes the Block protocol serves: the jobs up to reading the car number, and its parameter letters
+// "A".."^" but for "J", which goes only with the rest of its run.
+bool Served_Here(uint8_t code)
+{
+    return (code >= Comm_Request_Work_Mode && code <= Comm_Request_Read_Car_Number) ||
+           (code >= 'A' && code <= '^' && code != 'J');
+}
 
-// The older generation's request chain: the next request after the reply to cmd.
-void Continue_From(uint8_t cmd, const uint8_t* reply, size_t length)
+// After a read reply: decode it, then go on with the initial read or back to polling. False for a
+// command that is no read.
+bool Continue_After_Read(uint8_t cmd, const uint8_t* reply, size_t length)
 {
     Block_State& b = block_state();
     State& s = state();
     const int32_t v = Version();
-    const bool chain = Chain();
+    // Outside the initial read the car number is read again from 2.20 before polling goes on.
+    auto car_number_or_live = [&] {
+        if (v >= 220) Request_Car_Number();
+        else Request_Live_Data();
+    };
     switch (cmd) {
-    case '!':
+    case block_cmd::Identify:
         Call(b.Hooks.Decode_Identification);
-        if (s.Protocol_Version == 255) return;
+        if (s.Protocol_Version == 255) return true;
         if (!s.Initial_Read_Flag) {
+            // The version identification has just set.
             if (Version() > 205 && s.Protocol_Version > 40) {
                 Call(b.Hooks.Show_Error_Key, std::string("Error_Version"));
                 Call(b.Hooks.Start_Connect_Program);
@@ -115,163 +141,152 @@ void Continue_From(uint8_t cmd, const uint8_t* reply, size_t length)
         }
         Call(b.Hooks.Link_Established);
         Request_Live_Data();
-        return;
-    case '"': Request_Live_Data(); return;
-    case '#':
+        return true;
+    case block_cmd::Control: Request_Live_Data(); return true;
+    case block_cmd::Live:
         Call(b.Hooks.Decode_Live_Data);
-        if (s.Initial_Read_Flag) {
-            if (Version() >= 220) Request_Car_Number();
-            else Request_Config_Block();
-        } else {
-            Request_Live_Data();
-        }
+        if (!s.Initial_Read_Flag) Request_Live_Data();
+        else if (Version() >= 220) Request_Car_Number();
+        else Request_Config_Block();
         if (b.Map_Button_Down) Request_MAP_Layer();
         if (b.Hooks.CFG_Errors && b.Hooks.CFG_Errors()) Call(b.Hooks.Transmit_Corrected_CFG);
-        return;
-    case ',':
+        return true;
+    case block_cmd::Car_Number:
         Call(b.Hooks.Car_Number_From_Reply);
         if (s.Initial_Read_Flag) Request_Config_Block();
         else Request_Live_Data();
-        return;
-    case '$':
+        return true;
+    case block_cmd::Config:
         Decode_Config_Block(reply, length);
         if (s.Initial_Read_Flag || shell::Settings().Save_Load_Data) Request_Map_Block();
-        else if (v >= 220) Request_Car_Number();
-        else Request_Live_Data();
-        return;
-    case '%':
+        else car_number_or_live();
+        return true;
+    case block_cmd::Map:
         Decode_Map_Reply(reply, length);
         if (s.Initial_Read_Flag) Request_Gas_MAP_Layer();
-        else if (v >= 220) Request_Car_Number();
-        else Request_Live_Data();
-        return;
+        else car_number_or_live();
+        return true;
     case block_cmd::Gas_Layer:
         Decode_Layer_Reply(reply, length, true);
         if (s.Initial_Read_Flag) Request_Petrol_MAP_Layer();
         else Request_Live_Data();
-        return;
+        return true;
     case block_cmd::Petrol_Layer:
         Decode_Layer_Reply(reply, length, false);
-        if (s.Initial_Read_Flag) {
-            if (v >= 180) {
-                Request_Injector_Factors();
-            } else {
-                Request_Live_Data();
-                s.Initial_Read_Flag = 0;
-            }
-        } else {
-            Request_Live_Data();
+        // The injector factors exist from 1.80; without them the initial read ends here.
+        if (s.Initial_Read_Flag && v >= 180) {
+            Request_Injector_Factors();
+            return true;
         }
-        return;
+        Request_Live_Data();
+        s.Initial_Read_Flag = 0;
+        return true;
     case block_cmd::Clear_Gas_Layer:
-        Decode_Layer_Reply(reply, length, true);
-        Request_Live_Data();
-        return;
     case block_cmd::Clear_Petrol_Layer:
-        Decode_Layer_Reply(reply, length, false);
+        Decode_Layer_Reply(reply, length, cmd == block_cmd::Clear_Gas_Layer);
         Request_Live_Data();
-        return;
-    case '+':
+        return true;
+    case block_cmd::Injector_Factors:
         Decode_Factor_Reply(reply, length);
         Request_Live_Data();
         s.Initial_Read_Flag = 0;
-        return;
-    case '&': Request_Live_Data(); return;
-    case '-':
+        return true;
+    case block_cmd::Clear_Errors: Request_Live_Data(); return true;
+    case block_cmd::Car_Number_Byte:
         Step();
-        // Eight characters, as the gauge counts them; the write of the kind follows the eighth.
-        if (b.Car_Name_Index >= 8) {
-            switch (b.CFG_Write_Kind) {
-            case 2: Send_Param_Write('A'); break;
-            case 4: Send_Param_Write('a'); break;
-            case 15: Send_Param_Write('s'); break;
-            default: Request_Config_Block(); break;
-            }
-        } else {
-            Send_Config_Byte();
-        }
-        return;
-    default: break;
+        // Eight characters, as the gauge counts them; the write run of the kind follows the eighth.
+        if (b.Car_Name_Index < 8) Send_Config_Byte();
+        else if (const uint8_t first = First_Letter_Of_Run(b.CFG_Write_Kind)) Send_Param_Write(first);
+        else Request_Config_Block();
+        return true;
+    default: return false;
     }
+}
 
-    auto chained_or_car_id = [&](uint8_t next) {
-        if (chain) {
-            Step();
-            Send_Letter(next);
-        } else {
-            Car_ID_Or_Live();
-        }
-    };
-    auto step_then = [&](uint8_t next) {
-        if (chain) Step();
-        Send_Letter(next);
-    };
-    if (cmd >= 'A' && cmd <= 'E') return chained_or_car_id(uint8_t(cmd + 1));
-    if (cmd >= 'F' && cmd <= 'I') return step_then(uint8_t(cmd + 1));
-    if (cmd == 'J') return chained_or_car_id('K');
-    if (cmd == 'K' || cmd == 'L') return step_then(uint8_t(cmd + 1));
-    if (cmd == 'M') {
-        if (chain) {
-            Step();
-            Send_Letter('O');
-        } else if (v >= 205) {
-            Send_Letter(']');
-        } else {
-            Request_Live_Data();
-        }
+// What follows the reply to a single write of a letter, outside a write run.
+enum class Alone : uint8_t {
+    Car_ID,  // the car identifier where the firmware has it, else live data
+    Next,    // the next letter as well: the two share their data
+    Letter,  // the row's alone_next from firmware alone_from, else live data
+    Live,
+};
+
+// The write runs, letter by letter. In a run the gauge steps and `next` follows, when the firmware
+// has it (next_from); otherwise the run is complete.
+struct Write_Chain_Row {
+    uint8_t letter;
+    uint8_t next;
+    int16_t next_from;
+    Alone alone;
+    uint8_t alone_next = 0;
+    int16_t alone_from = 0;
+};
+
+constexpr Write_Chain_Row Write_Chain[] = {
+    // The configuration, "A" to "_" (the car identifier). "O" goes between "M" and "N".
+    {'A', 'B', 0, Alone::Car_ID}, {'B', 'C', 0, Alone::Car_ID}, {'C', 'D', 0, Alone::Car_ID},
+    {'D', 'E', 0, Alone::Car_ID}, {'E', 'F', 0, Alone::Car_ID}, {'F', 'G', 0, Alone::Next},
+    {'G', 'H', 0, Alone::Next},   {'H', 'I', 0, Alone::Next},   {'I', 'J', 0, Alone::Next},
+    {'J', 'K', 0, Alone::Car_ID}, {'K', 'L', 0, Alone::Next},   {'L', 'M', 0, Alone::Next},
+    {'M', 'O', 0, Alone::Letter, ']', 205},
+    {'O', 'N', 0, Alone::Next},   {'N', 'P', 0, Alone::Car_ID}, {'P', 'Q', 0, Alone::Next},
+    {'Q', 'R', 0, Alone::Car_ID}, {'R', 'S', 0, Alone::Car_ID}, {'S', 'T', 0, Alone::Next},
+    {'T', 'U', 0, Alone::Next},   {'U', 'V', 0, Alone::Next},   {'V', 'W', 0, Alone::Next},
+    {'W', 'X', 0, Alone::Next},   {'X', 'Y', 0, Alone::Car_ID}, {'Y', 'Z', 0, Alone::Car_ID},
+    {'Z', '[', 0, Alone::Car_ID}, {'[', '\\', 205, Alone::Live}, {'\\', ']', 0, Alone::Car_ID},
+    {']', '^', 0, Alone::Next},   {'^', '_', 220, Alone::Letter, '_', 220},
+    {'_', 0, 0, Alone::Live},
+    // The map, three letters per point, "a" to "r", then the injector factors "s" to "u" and the
+    // car identifier.
+    {'a', 'b', 0, Alone::Next}, {'b', 'c', 0, Alone::Next}, {'c', 'd', 0, Alone::Next},
+    {'d', 'e', 0, Alone::Next}, {'e', 'f', 0, Alone::Next}, {'f', 'g', 0, Alone::Next},
+    {'g', 'h', 0, Alone::Next}, {'h', 'i', 0, Alone::Next}, {'i', 'j', 0, Alone::Next},
+    {'j', 'k', 0, Alone::Next}, {'k', 'l', 0, Alone::Next}, {'l', 'm', 0, Alone::Next},
+    {'m', 'n', 0, Alone::Next}, {'n', 'o', 0, Alone::Next}, {'o', 'p', 0, Alone::Next},
+    {'p', 'q', 0, Alone::Next}, {'q', 'r', 0, Alone::Next}, {'r', 's', 0, Alone::Next},
+    {'s', 't', 0, Alone::Next}, {'t', 'u', 0, Alone::Live}, {'u', '_', 220, Alone::Live},
+};
+
+const Write_Chain_Row* Write_Chain_Row_Of(uint8_t letter)
+{
+    for (const Write_Chain_Row& r : Write_Chain)
+        if (r.letter == letter) return &r;
+    return nullptr;
+}
+
+// After the reply to a parameter write: the next letter of the run, or what follows a single write.
+void Continue_Write_Chain(uint8_t letter)
+{
+    const Write_Chain_Row* row = Write_Chain_Row_Of(letter);
+    if (!row) {
+        // A reply this protocol does not chain from: keep polling.
+        Request_Live_Data();
         return;
     }
-    if (cmd == 'O') return step_then('N');
-    if (cmd == 'N') return chained_or_car_id('P');
-    if (cmd == 'P') return step_then('Q');
-    if (cmd == 'Q' || cmd == 'R') return chained_or_car_id(uint8_t(cmd + 1));
-    if (cmd >= 'S' && cmd <= 'W') return step_then(uint8_t(cmd + 1));
-    if (cmd >= 'X' && cmd <= 'Z') return chained_or_car_id(uint8_t(cmd + 1));
-    if (cmd == '[') {
-        if (chain) {
-            Step();
-            if (v >= 205) Send_Letter('\\');
-            else Complete();
-        } else {
-            Request_Live_Data();
-        }
-        return;
-    }
-    if (cmd == '\\') return chained_or_car_id(']');
-    if (cmd == ']') return step_then('^');
-    if (cmd == '^') {
-        if (chain) {
-            Step();
-            if (v >= 220) Send_Letter('_');
-            else Complete();
-        } else if (v >= 220) {
-            Send_Letter('_');
-        } else {
-            Request_Live_Data();
-        }
-        return;
-    }
-    if (cmd == '_') {
-        if (chain) Complete();
-        else Request_Live_Data();
-        return;
-    }
-    if (cmd >= 'a' && cmd <= 'q') return step_then(uint8_t(cmd + 1));
-    if (cmd == 'r') return step_then('s');
-    if (cmd == 's') return step_then('t');
-    if (cmd == 't' || cmd == 'u') {
-        if (!chain) {
-            Request_Live_Data();
-            return;
-        }
+    // Factors 5 and 6 ("u") go only to a controller with more than four cylinders.
+    if (letter == 't' && Chain() && configuration::state().Configuration.Inject_Num <= 4) row = Write_Chain_Row_Of('u');
+    const int32_t v = Version();
+    if (Chain()) {
         Step();
-        if (cmd == 't' && configuration::state().Configuration.Inject_Num > 4) Send_Letter('u');
-        else if (v >= 220) Send_Letter('_');
+        if (row->next && v >= row->next_from) Send_Letter(row->next);
         else Complete();
         return;
     }
-    // A reply this protocol does not chain from: keep polling.
-    Request_Live_Data();
+    switch (row->alone) {
+    case Alone::Car_ID: Car_ID_Or_Live(); break;
+    case Alone::Next: Send_Letter(row->next); break;
+    case Alone::Letter:
+        if (v >= row->alone_from) Send_Letter(row->alone_next);
+        else Request_Live_Data();
+        break;
+    case Alone::Live: Request_Live_Data(); break;
+    }
+}
+
+// The older generation's request chain: the next request after the reply to cmd.
+void Continue_From(uint8_t cmd, const uint8_t* reply, size_t length)
+{
+    if (!Continue_After_Read(cmd, reply, length)) Continue_Write_Chain(cmd);
 }
 
 } // namespace
