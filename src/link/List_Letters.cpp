@@ -1,4 +1,5 @@
 #include "link/List_Letters.h"
+#include "link/List_Link.h"
 
 #include <algorithm>
 #include <deque>
@@ -154,11 +155,7 @@ void Set_Bits(List_Env& env, const std::array<const char*, 8>& bits, uint8_t v)
 
 } // namespace
 
-Read_Code_Memory& Read_Codes()
-{
-    static Read_Code_Memory memory;
-    return memory;
-}
+Read_Code_Memory& Read_Codes() { return list_state().Read_Codes; }
 
 std::span<const List_Letter> List_Letter_Table()
 {

@@ -5,6 +5,7 @@
 #include "link/Comm_Program.h"
 #include "link/Link_Quality.h"
 #include "link/List_Env.h"
+#include "link/List_Letters.h"
 #include "link/List_Request_Sets.h"
 
 #include <QTimer>
@@ -106,6 +107,8 @@ struct List_State {
     uint8_t Inject_Kind_Changed_Flag = 0;
     uint8_t Last_Live_Status = 0; // byte 6 of the last live reply
     List_Hooks Hooks;
+    // The codes last read per letter, sent back when a value cannot be coded.
+    Read_Code_Memory Read_Codes;
     // Commands queued, oldest first (tests and the service view).
     std::vector<uint8_t> Sent_Commands;
     uint64_t Steps = 0;

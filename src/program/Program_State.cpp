@@ -19,6 +19,7 @@
 #include "link/TxRx_Error_Log.h"
 #include "link/Value_Codecs.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Page_State.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Firmware_Services.h"
@@ -34,6 +35,7 @@ void Reset_Program_State()
     shell::reset_message_state();
     shell::Status_Messages.reset();
     configuration::reset_state();
+    configuration::reset_page_state();
     comm::reset_state();
     comm::reset_block_state();
     comm::reset_list_state();

@@ -1,4 +1,5 @@
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Page_State.h"
 
 #include "model/CFG_Limits.h"
 #include "tools/CFG_Show.h"
@@ -23,11 +24,12 @@ namespace configuration {
 
 namespace {
 
-std::map<std::string, Control_State, std::less<>> Controls;
-std::vector<Editor_Desc> Editors;
 CFG_Page_Hooks Hooks;
-// Direction of the last arrow (the sensitivity editor chooses its step by it).
-int Last_Direction = 0;
+
+std::map<std::string, Control_State, std::less<>>& Controls() { return page_state().Controls; }
+std::vector<Editor_Desc>& Editors() { return page_state().Editors; }
+int& Last_Direction() { return page_state().Last_Direction; }
+int& Apply_Depth() { return page_state().Apply_Depth; }
 
 Configuration_Class& Cfg() { return state().Configuration; }
 
@@ -46,16 +48,16 @@ void Add(const std::string& name, Control_Kind kind, uint8_t group)
     Control_State c;
     c.Kind = kind;
     c.Option_Group = group;
-    Controls[name] = c;
+    Controls()[name] = c;
 }
 
 void Add_Editor(const Editor_Desc& e)
 {
-    Editors.push_back(e);
+    Editors().push_back(e);
     Add("Label_CFG_" + e.Name, Control_Kind::Label, e.Option_Group);
     Add(Edit_Name(e.Name), Control_Kind::Edit, e.Option_Group);
     Add(UpDown_Name(e.Name), Control_Kind::UpDown, e.Option_Group);
-    Control_State& u = Controls[UpDown_Name(e.Name)];
+    Control_State& u = Controls()[UpDown_Name(e.Name)];
     u.Min = e.Min;
     u.Max = e.Max;
     u.Increment = e.Step;
@@ -124,9 +126,6 @@ void Store_Neighbour(std::string_view editor)
     Store(*n, Pos(editor));
     Show_Text(*n, Pos(editor));
 }
-
-// Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.
-int Apply_Depth = 0;
 
 void Request(const Editor_Desc& e, const char* only_while_enabled = nullptr)
 {
@@ -324,10 +323,10 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
          }},
         {"RPM_Sensitiv", [](const Editor_Desc& e, int32_t p) {
              Control_State& u = Ctl("UpDown_CFG_RPM_Sensitiv");
-             if (p == 10 && Last_Direction != 0)
-                 u.Increment = Last_Direction < 0 ? 1 : 10;
-             else if (p == 300 && Last_Direction != 0)
-                 u.Increment = Last_Direction < 0 ? 10 : 50;
+             if (p == 10 && Last_Direction() != 0)
+                 u.Increment = Last_Direction() < 0 ? 1 : 10;
+             else if (p == 300 && Last_Direction() != 0)
+                 u.Increment = Last_Direction() < 0 ? 10 : 50;
              Store(e, p);
              Show_Text(e, p);
              Finish(e);
@@ -498,8 +497,8 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
 
 void Build_CFG_Controls()
 {
-    Controls.clear();
-    Editors.clear();
+    Controls().clear();
+    Editors().clear();
     for (const Param_Desc& row : Parameter_Table()) {
         if (!row.editor)
             continue;
@@ -519,10 +518,10 @@ void Build_CFG_Controls()
     }
     // Editors whose position is not the field's raw value, or that have no field of their own.
     auto fix = [](const char* name, auto&& change) {
-        for (Editor_Desc& e : Editors)
+        for (Editor_Desc& e : Editors())
             if (e.Name == name) {
                 change(e);
-                Control_State& u = Controls[UpDown_Name(e.Name)];
+                Control_State& u = Controls()[UpDown_Name(e.Name)];
                 u.Min = e.Min;
                 u.Max = e.Max;
                 u.Increment = e.Step;
@@ -545,7 +544,7 @@ void Build_CFG_Controls()
     Add_Editor({.Name = "Num_Save_Map", .Min = 1, .Max = 15, .Marks = false, .Option_Group = 6});
     Add_Editor({.Name = "Infl_CollPress", .Min = -95, .Max = 95, .Step = 5, .Show = Show_Kind::General, .Scale = 100,
                 .Keys = Key_Rule_Kind::Step, .Marks = false, .Option_Group = 14});
-    Controls["UpDown_CFG_Infl_CollPress"].Position = 20;
+    Controls()["UpDown_CFG_Infl_CollPress"].Position = 20;
 
     for (const Named_Control& c : Check_Boxes) {
         Add(std::string("CheckBox_CFG_") + c.Name, Control_Kind::CheckBox, c.Group);
@@ -562,7 +561,7 @@ void Build_CFG_Controls()
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
         Add("TrackBar_CFG_Level" + n, Control_Kind::TrackBar, 8);
-        Controls["TrackBar_CFG_Level" + n].Max = 1023;
+        Controls()["TrackBar_CFG_Level" + n].Max = 1023;
         Add("Edit_CFG_Level" + n, Control_Kind::Edit, 8);
     }
     for (const char* n : {"Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"})
@@ -570,32 +569,32 @@ void Build_CFG_Controls()
     // The master influence and its button show only with the service views.
     for (const char* n : {"Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
                           "Button_CFG_Infl_CollPress_Set", "Label_CFG_Infl_CollPress"})
-        Controls[n].Visible = false;
+        Controls()[n].Visible = false;
     for (const char* n : {"Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map"})
-        Controls[n].Visible = false;
+        Controls()[n].Visible = false;
     Add("Label_CFG_SaveMap_RPM", Control_Kind::Label, 6);
     Add("Label_CFG_Inject_PWM", Control_Kind::Label, 7);
 }
 
 Control_State& Ctl(std::string_view name)
 {
-    if (Controls.empty())
+    if (Controls().empty())
         Build_CFG_Controls();
-    auto it = Controls.find(name);
-    if (it == Controls.end())
-        it = Controls.emplace(std::string(name), Control_State{}).first;
+    auto it = Controls().find(name);
+    if (it == Controls().end())
+        it = Controls().emplace(std::string(name), Control_State{}).first;
     return it->second;
 }
 
-bool Has_Ctl(std::string_view name) { return Controls.find(name) != Controls.end(); }
+bool Has_Ctl(std::string_view name) { return Controls().find(name) != Controls().end(); }
 
 bool Ctl_Enabled(std::string_view name) { return Ctl(name).Enabled; }
 
 const std::map<std::string, Control_State, std::less<>>& All_Controls()
 {
-    if (Controls.empty())
+    if (Controls().empty())
         Build_CFG_Controls();
-    return Controls;
+    return Controls();
 }
 
 void Set_Position(std::string_view updown, int32_t position)
@@ -623,9 +622,9 @@ void Show_Level_Type(const std::string& level_type) { Ctl("ComboBox_CFG_Level_Ty
 
 const std::vector<Editor_Desc>& CFG_Editors()
 {
-    if (Controls.empty())
+    if (Controls().empty())
         Build_CFG_Controls();
-    return Editors;
+    return Editors();
 }
 
 const Editor_Desc* Find_Editor(std::string_view name)
@@ -689,9 +688,9 @@ void Apply_Param_Editor(std::string_view name)
 {
     const Editor_Desc* e = Find_Editor(name);
     // Copies into the page (Show_CFG) fire the handlers too: they neither store nor transmit.
-    if (!e || !UI_Ready() || Apply_Depth > 8)
+    if (!e || !UI_Ready() || Apply_Depth() > 8)
         return;
-    ++Apply_Depth;
+    ++Apply_Depth();
     const int32_t p = Pos(name);
     auto it = Rules().find(e->Name);
     if (it != Rules().end()) {
@@ -701,8 +700,8 @@ void Apply_Param_Editor(std::string_view name)
         Show_Text(*e, p);
         Finish(*e);
     }
-    --Apply_Depth;
-    if (Apply_Depth == 0)
+    --Apply_Depth();
+    if (Apply_Depth() == 0)
         Controls_Changed();
 }
 
@@ -711,10 +710,10 @@ void Click_UpDown(std::string_view name, bool up)
     Control_State& u = Ctl(UpDown_Name(name));
     if (!u.Enabled)
         return;
-    Last_Direction = up ? 1 : -1;
+    Last_Direction() = up ? 1 : -1;
     Set_Position(UpDown_Name(name), u.Position + (up ? u.Increment : -u.Increment));
     Apply_Param_Editor(name);
-    Last_Direction = 0;
+    Last_Direction() = 0;
 }
 
 void Change_UpDown(std::string_view name, int32_t position)
@@ -722,10 +721,10 @@ void Change_UpDown(std::string_view name, int32_t position)
     Control_State& u = Ctl(UpDown_Name(name));
     if (!u.Enabled || position == u.Position)
         return;
-    Last_Direction = position > u.Position ? 1 : -1;
+    Last_Direction() = position > u.Position ? 1 : -1;
     Set_Position(UpDown_Name(name), position);
     Apply_Param_Editor(name);
-    Last_Direction = 0;
+    Last_Direction() = 0;
 }
 
 int32_t Apply_Edit_Text(std::string_view name, const std::string& text)
@@ -771,9 +770,9 @@ bool UpDown_Arrow_Key(int key, std::string_view name)
         Apply_Param_Editor(name);
         return true;
     case Key_Rule_Kind::Reapply:
-        Last_Direction = key == VK_Up ? 1 : -1;
+        Last_Direction() = key == VK_Up ? 1 : -1;
         Apply_Param_Editor(name);
-        Last_Direction = 0;
+        Last_Direction() = 0;
         return true;
     case Key_Rule_Kind::Buddy:
         Click_UpDown(name, key == VK_Up);

@@ -1,4 +1,5 @@
 #include "tools/CFG_Transfer.h"
+#include "tools/CFG_Page_State.h"
 
 #include "tools/Calibration_Services.h"
 #include "tools/CFG_Editors.h"
@@ -28,7 +29,6 @@ namespace configuration {
 
 namespace {
 
-Transfer_State Transfer;
 Transfer_Hooks Hooks;
 
 bool Linked() { return comm::state().Link_Up_Flag != 0; }
@@ -79,7 +79,7 @@ void Remember_CFG_File()
 
 } // namespace
 
-Transfer_State& transfer_state() { return Transfer; }
+Transfer_State& transfer_state() { return page_state().Transfer; }
 Transfer_Hooks& transfer_hooks() { return Hooks; }
 
 void Button_CFG_ReceivClick()
@@ -111,7 +111,7 @@ void Begin_CFG_Transmit()
 {
     comm::Block_State& b = comm::block_state();
     // The visibility before the write, so the status panel comes back when it ends.
-    Transfer.Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
+    transfer_state().Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
     // The List_Protocol's programs report their own progress: the gauge stays as it is there.
     if (comm::state().Sending_Buf[0] != List_Protocol_Header) {
         comm::Start_Write_Run(Comm_Request_Write_Config, 32);
@@ -276,7 +276,7 @@ void Show_Transmit_Progress(int32_t step, int32_t max)
 void Transmit_Run_Complete()
 {
     Ctl("Gauge_Transmit").Visible = false;
-    Ctl("Panel_ErrorStatus").Visible = Transfer.Status_Shown_Flag != 0;
+    Ctl("Panel_ErrorStatus").Visible = transfer_state().Status_Shown_Flag != 0;
     Controls_Changed();
 }
 
@@ -305,8 +305,7 @@ void Limit_Influence(uint8_t letter)
 
 int32_t Draw_Random_Number()
 {
-    static std::mt19937 gen{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(0, 65534)(gen);
+    return std::uniform_int_distribution<int32_t>(0, 65534)(page_state().Car_ID_Random);
 }
 
 } // namespace configuration

@@ -1,0 +1,30 @@
+#pragma once
+// What the Configuration page's logic keeps between calls: its controls and editors as plain state,
+// the direction of the arrow being applied, the nesting of editor rules, and what a write run
+// restores afterwards. One object, so that a test starts from a fresh page.
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Transfer.h"
+
+namespace configuration {
+
+struct Page_State {
+    std::map<std::string, Control_State, std::less<>> Controls;  // built on first use
+    std::vector<Editor_Desc> Editors;
+    // Direction of the last arrow (the sensitivity editor chooses its step by it).
+    int Last_Direction = 0;
+    // Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.
+    int Apply_Depth = 0;
+    Transfer_State Transfer;
+    // Draws the car identity when no test replaces it.
+    std::mt19937 Car_ID_Random{std::random_device{}()};
+};
+
+Page_State& page_state();
+void reset_page_state();
+
+} // namespace configuration
