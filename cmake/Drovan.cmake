@@ -30,9 +30,8 @@ function(drovan_layer NAME)
   set_target_properties(drovan_${NAME} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# Every program, test and benchmark links the whole program less its entry.
+# Every program, test and benchmark links the whole program less its entry; each layer brings the
+# layers below it, in order, so no library needs one linked after it.
 function(drovan_link_all TARGET)
-  # Until every upward call goes through a hook, lower layers still name symbols of higher ones.
-  target_link_libraries(${TARGET} PRIVATE drovan_program
-    "$<LINK_GROUP:RESCAN,drovan_core,drovan_model,drovan_link,drovan_tools,drovan_windows,drovan_program>")
+  target_link_libraries(${TARGET} PRIVATE drovan_program)
 endfunction()
