@@ -53,223 +53,281 @@ void Clear_Unused(std::array<int32_t, 8>& times, int32_t inject_num) {
 
 } // namespace
 
+namespace {
+
+// Where one cylinder's values sit in the live reply.
+struct Cylinder_Place {
+    size_t Petrol;  // petrol injection time, a word
+    size_t Gas;     // gas injection time, a word
+    size_t Timing;  // injection-diagram timing, Timing_Width bytes
+};
+
+// The live reply's layout of one controller generation.
+struct Live_Layout {
+    bool Words_Low_First;           // every word comes low byte first
+    size_t Level_Mode;
+    size_t Software_Level_Count;    // 4 bytes
+    size_t Timing_Width;            // 4 or 3 bytes
+    bool Inject_Num_Cylinders;      // the reply carries Inject_Num cylinders; else four
+    std::array<Cylinder_Place, 8> Cylinders;
+};
+
+// From 4.00.
+constexpr Live_Layout Layout_400 = {
+    true, 50, 46, 4, true,
+    {{{20, 28, 52}, {22, 30, 56}, {24, 32, 60}, {26, 34, 64},
+      {38, 42, 68}, {40, 44, 72}, {78, 82, 86}, {80, 84, 90}}},
+};
+// Before 4.00: four cylinders.
+constexpr Live_Layout Layout_Older = {
+    false, 39, 40, 3, false,
+    {{{20, 28, 44}, {22, 30, 47}, {24, 32, 50}, {26, 34, 53}, {}, {}, {}, {}}},
+};
+
+const Live_Layout& Layout_Of(int32_t version) { return version >= 400 ? Layout_400 : Layout_Older; }
+
+// The cylinders a reply is read for: 4, 5, 6 or 8.
+size_t Cylinders_Read(int32_t count) { return count >= 8 ? 8 : count >= 6 ? 6 : count >= 5 ? 5 : 4; }
+
+// Injector-on bits of the status bytes, per gas injector.
+struct Bit_Place {
+    size_t Byte;
+    uint8_t Mask;
+};
+constexpr Bit_Place Injector_On_Bits[8] = {{8, 0x10}, {8, 0x20}, {8, 0x40}, {8, 0x80},
+                                           {8, 0x04}, {8, 0x08}, {16, 0x40}, {16, 0x80}};
+
+// The reply as the decoder reads it: positions it does not carry read as zero. Bits cleared
+// here are cleared in the reply too, so later readers of the same reply see what the decoder saw.
+struct Live_Bytes {
+    std::array<uint8_t, Live_Frame_Span> b{};
+    uint8_t* frame = nullptr;
+    size_t data_end = 0;
+
+    int32_t Word(size_t k) const { return Make_Word(b[k], b[k + 1]); }
+    int32_t Int32(size_t k) const { return int32_t(Make_Int32(b[k], b[k + 1], b[k + 2], b[k + 3])); }
+    int32_t Timing(size_t k, size_t width) const
+    {
+        return width == 4 ? Int32(k) : Make_Int24(b[k], b[k + 1], b[k + 2]);
+    }
+    void Clear_Bits(size_t k, uint8_t mask)
+    {
+        b[k] &= mask;
+        if (k < data_end) frame[k] &= mask;
+    }
+};
+
+// Data bytes are 2 .. 2 + length - 1; the sum follows them. Words low byte first are turned
+// round in the reply itself.
+Live_Bytes Take_Reply(uint8_t* frame, size_t frame_size, int32_t block_length, const Live_Layout& layout)
+{
+    Live_Bytes r;
+    r.frame = frame;
+    r.data_end = frame_size >= 3 ? 2 + std::min<size_t>(size_t(std::max<int32_t>(block_length, 0)), frame_size - 3) : 0;
+    if (layout.Words_Low_First)
+        for (size_t j = 2; j + 1 < r.data_end; j += 2) std::swap(frame[j], frame[j + 1]);
+    if (r.data_end > 0) std::memcpy(r.b.data(), frame, std::min(r.data_end, r.b.size()));
+    return r;
+}
+
+void Read_Work_State(Live_Decoder& d, const Live_Bytes& r)
+{
+    switch (r.b[4] & 0x70) {
+    case 0x10: d.Work_State = 1; break;
+    case 0x20: d.Work_State = 2; break;
+    case 0x40: d.Work_State = 4; break;
+    default: break;
+    }
+}
+
+// Which gas injectors work. The simulator's generation (160) flags them in the gas times' high bits.
+void Read_Injectors_On(Live_Decoder& d, Live_Bytes& r, int32_t version, int32_t inject_num)
+{
+    d.Injector_On_Flags.fill(false);
+    if (version == 160) {
+        for (size_t c = 0; c < 4; ++c) {
+            d.Injector_On_Flags[c] = (r.b[28 + 2 * c] & 0x80) != 0;
+            r.Clear_Bits(28 + 2 * c, 0x7F);
+        }
+        return;
+    }
+    const size_t n = Cylinders_Read(inject_num);
+    for (size_t c = 0; c < n; ++c)
+        d.Injector_On_Flags[c] = (r.b[Injector_On_Bits[c].Byte] & Injector_On_Bits[c].Mask) != 0;
+}
+
+void Read_Injection_Diagram(Live_Values& v, const Live_Bytes& r, const Live_Layout& layout, size_t cylinders)
+{
+    v.Diagram_Petrol_Times.fill(0);
+    v.Diagram_Timings.fill(0);
+    for (size_t c = 0; c < cylinders; ++c) {
+        v.Diagram_Petrol_Times[c] = r.Word(layout.Cylinders[c].Petrol);
+        v.Diagram_Timings[c] = r.Timing(layout.Cylinders[c].Timing, layout.Timing_Width);
+    }
+}
+
+void Read_Measurements(Live_Values& v, const Live_Bytes& r, const Pressure_Scale& pressure)
+{
+    const auto& b = r.b;
+    v.Live_Temp_Vap = Temperature_From_Code(b[4], b[5]);
+    v.Live_Temp_Gas = Temperature_From_Code(b[6], b[7]);
+    v.Live_Temp_Inside = Temperature_From_Code(b[16], b[17]);
+    v.Live_Level_Code = (b[8] & 0x03) * 256 + b[9];
+    v.Live_Press_Vap = Pressure_From_Code(b[10], b[11], pressure);
+    v.Live_Press_Coll = Pressure_From_Code(b[12], b[13], pressure);
+    v.Live_Press_Diff = std::max(0, v.Live_Press_Vap - v.Live_Press_Coll);
+    v.Live_Lambda = Lambda_From_Code(b[14], b[15]);
+    v.Live_Lambda_Output = Lambda_From_Code(b[76], b[77]);
+    v.Live_Power = Voltage_From_Code(b[18], b[19]);
+}
+
+// Running means of the injection times, per cylinder.
+void Update_Means(Live_Decoder& d, const Live_Inputs& in, const Live_Hooks& hooks)
+{
+    Live_Values& v = d.Values;
+    auto& buffers = d.Avg_Sample_Buffers;
+    if (!in.GEN_Averaging) {
+        v.Avg_Petrol_Times = v.Live_Petrol_Times;
+        v.Avg_Gas_Times = v.Live_Gas_Times;
+        return;
+    }
+    const int32_t n = std::clamp(in.GEN_Averaging_Num, 1, Avg_Sample_Capacity);
+    if (!in.ACB_Run_Flag && hooks.Check_Idle_Correction_Ready) hooks.Check_Idle_Correction_Ready();
+    for (size_t c = 0; c < 8; ++c)
+        if (!d.Injector_On_Flags[c]) buffers[8 + c].Count = 0;
+    auto mean = [&](Avg_Sample_Buffer& buf, int32_t value) {
+        return buf.Count < n ? Average_Append(buf, value) : Average_Roll(buf, value, n);
+    };
+    for (size_t c = 0; c < 8; ++c) v.Avg_Petrol_Times[c] = mean(buffers[c], v.Live_Petrol_Times[c]);
+    if (d.Work_State == 4) {
+        for (size_t c = 0; c < 8; ++c) v.Avg_Gas_Times[c] = mean(buffers[8 + c], v.Live_Gas_Times[c]);
+    } else {
+        v.Avg_Gas_Times = v.Live_Gas_Times;
+        for (size_t c = 0; c < 8; ++c) buffers[8 + c].Count = 0;
+    }
+}
+
+// Fuel cut-off: reported by the firmware's bit, or seen as petrol times that stay the same for
+// the cut-off timer's span.
+void Apply_Cut_Off(Live_Decoder& d, const Live_Inputs& in, Cut_Off_Timer* timer)
+{
+    Live_Values& v = d.Values;
+    auto& petrol = v.Live_Petrol_Times;
+    auto& gas = v.Live_Gas_Times;
+    if (in.Has_Blow_Off) {
+        if (d.Cut_Off_Reported) {
+            d.Clear_Sample_Counts();
+            v.Avg_Petrol_Times.fill(0);
+            petrol.fill(0);
+            if (!in.Blow_Off_Active) {
+                v.Avg_Gas_Times.fill(0);
+                gas.fill(0);
+            }
+        }
+        return;
+    }
+    if (!timer) return;
+    if (timer->Running()) {
+        if (!std::equal(d.Cut_Off_Petrol_Times.begin(), d.Cut_Off_Petrol_Times.end(), petrol.begin())) {
+            timer->Restart();
+            std::copy_n(petrol.begin(), 4, d.Cut_Off_Petrol_Times.begin());
+        }
+    } else if (petrol[0] == d.Cut_Off_Petrol_Times[0]) {
+        if (in.Sim_Checked) {
+            d.Cut_Off_Petrol_Times[0] = petrol[0];
+            timer->Restart();
+        } else {
+            // The petrol times have not changed for the timer's span: the engine is in cut-off.
+            v.Avg_Petrol_Times.fill(0);
+            v.Avg_Gas_Times.fill(0);
+            petrol.fill(0);
+            gas.fill(0);
+            d.Clear_Sample_Counts();
+        }
+    } else {
+        d.Cut_Off_Petrol_Times[0] = petrol[0];
+        timer->Restart();
+    }
+}
+
+// The mean petrol time, and the mean gas time while on gas.
+void Mean_Times(Live_Decoder& d, int32_t inject_num)
+{
+    Live_Values& v = d.Values;
+    Clear_Unused(v.Live_Petrol_Times, inject_num);
+    v.Live_Petrol_Time = Mean_Of_Used(v.Live_Petrol_Times);
+    v.Osc_Petrol_Time = v.Live_Petrol_Time / 10;
+    if (d.Work_State == 4) {
+        Clear_Unused(v.Live_Gas_Times, inject_num);
+        v.Live_Gas_Time = Mean_Of_Used(v.Live_Gas_Times);
+        v.Osc_Gas_Time = v.Live_Gas_Time / 10;
+    } else {
+        if (!d.Preheating_Flag) v.Avg_Gas_Times.fill(0);
+        v.Live_Gas_Time = 0;
+        v.Osc_Gas_Time = 0;
+    }
+}
+
+} // namespace
+
 int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Inputs& in, Cut_Off_Timer* timer,
                              const Live_Hooks& hooks) {
     auto step = [&](Live_Step s) {
         if (hooks.Step) hooks.Step(s);
     };
-    int32_t version = in.Firmware_Version;
-    // Data bytes are 2 .. 2 + length - 1; the sum follows them.
-    const size_t data_end =
-        frame_size >= 3 ? 2 + std::min<size_t>(size_t(std::max<int32_t>(in.Live_Block_Length, 0)), frame_size - 3) : 0;
+    const Live_Layout& layout = Layout_Of(in.Firmware_Version);
+    Live_Bytes r = Take_Reply(frame, frame_size, in.Live_Block_Length, layout);
 
-    // 1. Words low byte first from 4.00: exchange every pair that lies inside the data.
-    if (version >= 400)
-        for (size_t j = 2; j + 1 < data_end; j += 2) std::swap(frame[j], frame[j + 1]);
-
-    // Positions the reply does not carry read as zero.
-    std::array<uint8_t, Live_Frame_Span> b{};
-    if (data_end > 0) std::memcpy(b.data(), frame, std::min(data_end, b.size()));
-    auto word = [&](size_t k) { return Make_Word(b[k], b[k + 1]); };
-    auto clear_bits = [&](size_t k, uint8_t mask) {
-        b[k] &= mask;
-        if (k < data_end) frame[k] &= mask;
-    };
-
-    // 2. Level-sensor mode and the SOFTWARE level counter.
+    // Level-sensor mode and the SOFTWARE level counter.
     Values.Level_Mode[1] = Values.Level_Mode[0];
-    Values.Level_Mode[0] = version >= 400 ? b[50] : b[39];
-    Values.Software_Level_Count =
-        version >= 400 ? Make_Int32(b[46], b[47], b[48], b[49]) : Make_Int32(b[40], b[41], b[42], b[43]);
+    Values.Level_Mode[0] = r.b[layout.Level_Mode];
+    Values.Software_Level_Count = uint32_t(r.Int32(layout.Software_Level_Count));
 
-    // 3. Work state from status byte A.
-    switch (b[4] & 0x70) {
-    case 0x10: Work_State = 1; break;
-    case 0x20: Work_State = 2; break;
-    case 0x40: Work_State = 4; break;
-    default: break;
-    }
+    Read_Work_State(*this, r);
     step(Live_Step::Work_Mode_Shown);
     step(Live_Step::Inject_Set_Mode);
-    // 6. Fuel cut-off bit.
-    if (in.Has_Blow_Off) Cut_Off_Reported = (b[4] & 0x04) != 0;
+    if (in.Has_Blow_Off) Cut_Off_Reported = (r.b[4] & 0x04) != 0;
     step(Live_Step::Clock_Texts);
-    // 8. Only the temperature bits stay in status byte A.
-    clear_bits(4, 0x03);
-    // 9.
-    Values.Live_RPM = RPM_From_Period(b[2], b[3]);
+    // Only the temperature bits stay in status byte A.
+    r.Clear_Bits(4, 0x03);
+    Values.Live_RPM = RPM_From_Period(r.b[2], r.b[3]);
     step(Live_Step::Engine_Speed);
     step(Live_Step::Status_Block);
 
-    // 12, 13. Which gas injectors work.
-    Injector_On_Flags.fill(false);
-    if (in.Sim_Checked) version = 160;
-    if (version == 160) {
-        for (size_t c = 0; c < 4; ++c) {
-            Injector_On_Flags[c] = (b[28 + 2 * c] & 0x80) != 0;
-            clear_bits(28 + 2 * c, 0x7F);
-        }
-    } else {
-        for (size_t c = 0; c < 4; ++c) Injector_On_Flags[c] = (b[8] & (0x10 << c)) != 0;
-        if (in.Inject_Num >= 5) Injector_On_Flags[4] = (b[8] & 0x04) != 0;
-        if (in.Inject_Num >= 6) Injector_On_Flags[5] = (b[8] & 0x08) != 0;
-        if (in.Inject_Num >= 8) {
-            Injector_On_Flags[6] = (b[16] & 0x40) != 0;
-            Injector_On_Flags[7] = (b[16] & 0x80) != 0;
-        }
-    }
-    // Below 4.00 the controller has four cylinders and its frame no others.
-    const int32_t cylinders = version >= 400 ? in.Inject_Num : 4;
+    // The simulator runs as the 1.60 generation.
+    const int32_t version = in.Sim_Checked ? 160 : in.Firmware_Version;
+    Read_Injectors_On(*this, r, version, in.Inject_Num);
+    // The layout the cylinders are read with follows the simulator too; below 4.00 the reply
+    // has four cylinders.
+    const Live_Layout& cylinder_layout = Layout_Of(version);
+    const size_t cylinders = cylinder_layout.Inject_Num_Cylinders ? Cylinders_Read(in.Inject_Num) : 4;
 
-    // 14. Injection diagram.
     if (in.Injection_Diagram_Down) {
-        auto& dp = Values.Diagram_Petrol_Times;
-        auto& dt = Values.Diagram_Timings;
-        dp.fill(0);
-        dt.fill(0);
-        for (size_t c = 0; c < 4; ++c) dp[c] = word(20 + 2 * c);
-        if (version >= 400) {
-            for (size_t c = 0; c < 4; ++c) {
-                const size_t k = 52 + 4 * c;
-                dt[c] = int32_t(Make_Int32(b[k], b[k + 1], b[k + 2], b[k + 3]));
-            }
-            if (cylinders >= 5) {
-                dp[4] = word(38);
-                dt[4] = int32_t(Make_Int32(b[68], b[69], b[70], b[71]));
-            }
-            if (cylinders >= 6) {
-                dp[5] = word(40);
-                dt[5] = int32_t(Make_Int32(b[72], b[73], b[74], b[75]));
-            }
-            if (cylinders >= 8) {
-                dp[6] = word(78);
-                dp[7] = word(80);
-                dt[6] = int32_t(Make_Int32(b[86], b[87], b[88], b[89]));
-                dt[7] = int32_t(Make_Int32(b[90], b[91], b[92], b[93]));
-            }
-        } else {
-            for (size_t c = 0; c < 4; ++c) {
-                const size_t k = 44 + 3 * c;
-                dt[c] = Make_Int24(b[k], b[k + 1], b[k + 2]);
-            }
-        }
+        Read_Injection_Diagram(Values, r, cylinder_layout, cylinders);
         step(Live_Step::Injection_Diagram);
     }
 
-    // 15, 16. Injection times per cylinder.
     auto& petrol = Values.Live_Petrol_Times;
     auto& gas = Values.Live_Gas_Times;
     petrol.fill(0);
     gas.fill(0);
-    for (size_t c = 0; c < 4; ++c) {
-        petrol[c] = word(20 + 2 * c);
-        if (hooks.Short_Pulse_Check) hooks.Short_Pulse_Check(petrol[c]);
+    for (size_t c = 0; c < cylinders; ++c) {
+        petrol[c] = r.Word(cylinder_layout.Cylinders[c].Petrol);
+        gas[c] = r.Word(cylinder_layout.Cylinders[c].Gas);
     }
-    for (size_t c = 0; c < 4; ++c) gas[c] = word(28 + 2 * c);
-    if (cylinders >= 5) {
-        petrol[4] = word(38);
-        gas[4] = word(42);
-    }
-    if (cylinders >= 6) {
-        petrol[5] = word(40);
-        gas[5] = word(44);
-    }
-    if (cylinders >= 8) {
-        petrol[6] = word(78);
-        petrol[7] = word(80);
-        gas[6] = word(82);
-        gas[7] = word(84);
-    }
+    if (hooks.Short_Pulse_Check)
+        for (size_t c = 0; c < 4; ++c) hooks.Short_Pulse_Check(petrol[c]);
     step(Live_Step::Calibration_Trace);
 
-    // 18. Measurements.
-    Values.Live_Temp_Vap = Temperature_From_Code(b[4], b[5]);
-    Values.Live_Temp_Gas = Temperature_From_Code(b[6], b[7]);
-    Values.Live_Temp_Inside = Temperature_From_Code(b[16], b[17]);
-    Values.Live_Level_Code = (b[8] & 0x03) * 256 + b[9];
-    Values.Live_Press_Vap = Pressure_From_Code(b[10], b[11], in.Pressure);
-    Values.Live_Press_Coll = Pressure_From_Code(b[12], b[13], in.Pressure);
-    Values.Live_Press_Diff = std::max(0, Values.Live_Press_Vap - Values.Live_Press_Coll);
-    Values.Live_Lambda = Lambda_From_Code(b[14], b[15]);
-    Values.Live_Lambda_Output = Lambda_From_Code(b[76], b[77]);
-    Values.Live_Power = Voltage_From_Code(b[18], b[19]);
+    Read_Measurements(Values, r, in.Pressure);
     step(Live_Step::Sounds);
 
-    // 20. Running means.
-    auto& petrol_buf = Avg_Sample_Buffers;
-    if (in.GEN_Averaging) {
-        const int32_t n = std::clamp(in.GEN_Averaging_Num, 1, Avg_Sample_Capacity);
-        if (!in.ACB_Run_Flag && hooks.Check_Idle_Correction_Ready) hooks.Check_Idle_Correction_Ready();
-        for (size_t c = 0; c < 8; ++c)
-            if (!Injector_On_Flags[c]) petrol_buf[8 + c].Count = 0;
-        auto mean = [&](Avg_Sample_Buffer& buf, int32_t v) {
-            return buf.Count < n ? Average_Append(buf, v) : Average_Roll(buf, v, n);
-        };
-        for (size_t c = 0; c < 8; ++c) Values.Avg_Petrol_Times[c] = mean(petrol_buf[c], petrol[c]);
-        if (Work_State == 4) {
-            for (size_t c = 0; c < 8; ++c) Values.Avg_Gas_Times[c] = mean(petrol_buf[8 + c], gas[c]);
-        } else {
-            Values.Avg_Gas_Times = gas;
-            for (size_t c = 0; c < 8; ++c) petrol_buf[8 + c].Count = 0;
-        }
-    } else {
-        Values.Avg_Petrol_Times = petrol;
-        Values.Avg_Gas_Times = gas;
-    }
-
-    // 21. Fuel cut-off.
-    if (in.Has_Blow_Off) {
-        if (Cut_Off_Reported) {
-            Clear_Sample_Counts();
-            Values.Avg_Petrol_Times.fill(0);
-            petrol.fill(0);
-            if (!in.Blow_Off_Active) {
-                Values.Avg_Gas_Times.fill(0);
-                gas.fill(0);
-            }
-        }
-    } else if (timer) {
-        if (timer->Running()) {
-            if (!std::equal(Cut_Off_Petrol_Times.begin(), Cut_Off_Petrol_Times.end(), petrol.begin())) {
-                timer->Restart();
-                std::copy_n(petrol.begin(), 4, Cut_Off_Petrol_Times.begin());
-            }
-        } else if (petrol[0] == Cut_Off_Petrol_Times[0]) {
-            if (in.Sim_Checked) {
-                Cut_Off_Petrol_Times[0] = petrol[0];
-                timer->Restart();
-            } else {
-                // The petrol times have not changed for the timer's span: the engine is in cut-off.
-                Values.Avg_Petrol_Times.fill(0);
-                Values.Avg_Gas_Times.fill(0);
-                petrol.fill(0);
-                gas.fill(0);
-                Clear_Sample_Counts();
-            }
-        } else {
-            Cut_Off_Petrol_Times[0] = petrol[0];
-            timer->Restart();
-        }
-    }
-
-    // 22. Mean petrol time.
-    Clear_Unused(petrol, in.Inject_Num);
-    Values.Live_Petrol_Time = Mean_Of_Used(petrol);
-    Values.Osc_Petrol_Time = Values.Live_Petrol_Time / 10;
-
-    // 23. Mean gas time.
-    if (Work_State == 4) {
-        Clear_Unused(gas, in.Inject_Num);
-        Values.Live_Gas_Time = Mean_Of_Used(gas);
-        Values.Osc_Gas_Time = Values.Live_Gas_Time / 10;
-    } else {
-        if (!Preheating_Flag) Values.Avg_Gas_Times.fill(0);
-        Values.Live_Gas_Time = 0;
-        Values.Osc_Gas_Time = 0;
-    }
+    Update_Means(*this, in, hooks);
+    Apply_Cut_Off(*this, in, timer);
+    Mean_Times(*this, in.Inject_Num);
     step(Live_Step::After_Means);
 
-    // 25. The SL controller has no such sensors.
+    // The SL controller has no such sensors.
     if (in.SL_Model_Flag) {
         Values.Live_Temp_Gas = 0;
         Values.Live_Temp_Inside = 0;
