@@ -237,12 +237,21 @@ void TForm_OstrelGAS::Enable_Link_Controls(bool on)
                              "Button_CFG_Transmitt", "Button_CLB_Receiv", "Button_CLB_Transmitt",
                              "Button_ACB_StartStop", "Button_ACB_Test_Transmitt", "Button_ACB_Test_Receiv",
                              "Button_ERR_Clear"})
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->setEnabled(on);
+        Enable_Control(name, on);
     if (on)
         comm::Version_Gate_Password();
-    else if (QWidget* password = findChild<QWidget*>("Button_CFG_User_Password"))
-        password->setEnabled(false);
+    else
+        Enable_Control("Button_CFG_User_Password", false);
+    configuration::Controls_Changed();
+}
+
+void TForm_OstrelGAS::Enable_Control(const char* name, bool on)
+{
+    // The Configuration page's controls follow their states; the other pages' own widgets.
+    if (configuration::Has_Ctl(name))
+        configuration::Ctl(name).Enabled = on;
+    else if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
+        w->setEnabled(on);
 }
 
 void TForm_OstrelGAS::Watchdog_Report()

@@ -117,6 +117,7 @@ private:
     void Scale_Panel(int factor);
     void Show_Link_Down();
     void Paint_Status(QLabel* label, int back_slot);
+    void Enable_Control(const char* name, bool on);
 
     int Panel_Scale_ = 10000;
     int Connect_Status_Slot_ = 48;  // the colour pair Label_ConnectStatus shows

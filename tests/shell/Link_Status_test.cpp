@@ -8,6 +8,7 @@
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
+#include "windows/TabSheet_Configuration.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
@@ -67,6 +68,8 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
     const QColor linked = platform::Win_Color(colours ? 0x00FF00 : 0xC0C0C0);
     EXPECT_EQ(Percent().text(), "0%");
     EXPECT_EQ(Background(Percent()), not_linked);
+    // The controls that need the controller wait for it.
+    EXPECT_FALSE(configuration::Ctl("Button_CFG_Receiv").Enabled);
 
     shell::Settings().Port_Name = fake->Port_Path();
     comm::Set_Port_Name(fake->Port_Path());
@@ -77,6 +80,8 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
     EXPECT_EQ(Connect().text(), "Clv 4");
     EXPECT_EQ(Background(Connect()), linked);
     EXPECT_EQ(Background(Percent()), linked);
+    EXPECT_TRUE(configuration::Ctl("Button_CFG_Receiv").Enabled);
+    EXPECT_TRUE(Form_OstrelGAS->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
 
     // The controller falls silent: the quality drains by the clock's ticks, two points a tick with
     // the default reply delay of 60 ms and the 5 s watchdog (the first tick after a reply only
@@ -107,6 +112,7 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
     EXPECT_EQ(Background(Percent()), not_linked);
     EXPECT_TRUE(configuration::Ctl("Button_Input").Visible);
     EXPECT_FALSE(configuration::Ctl("Gauge_Transmit").Visible);
+    EXPECT_FALSE(Form_OstrelGAS->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
 }
 
 } // namespace
