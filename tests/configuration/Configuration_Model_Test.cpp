@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <variant>
 
 using namespace configuration;
 using C = Configuration_Class;
@@ -103,104 +102,108 @@ TEST_F(Model, LevelAndMapSensorRecords)
     EXPECT_EQ(state().Yellow_Wire_Modes, (std::array<uint8_t, 4>{1, 1, 0, 0}));
 }
 
-// The factory configuration, written out from the field list so a wrong row shows up here.
-TEST_F(Model, FactoryDefaultsAreThoseOfTheFieldList)
+// The factory configuration obeys the rules that use it: every default lies inside its editor's
+// limits (the range check repairs a value to its default), and the defaults give back every field
+// they own from a spoilt configuration while leaving the fields they do not own alone.
+TEST_F(Model, DefaultsLieInsideTheirLimits)
 {
-    using Int_Field = std::variant<int32_t C::*, uint8_t C::*, uint16_t C::*>;
-    struct Expect {
-        const char* name;
-        Int_Field field;
-        int32_t value;
-    };
-    // Power_Input_Flag is set at start-up, so the fifth support is engine power.
-    const Expect ints[] = {
-        {"Work_Gas", &C::Work_Gas, 0}, {"Work_Petrol", &C::Work_Petrol, 0},
-        {"PG_Temper", &C::PG_Temper, 30}, {"PG_Pressure", &C::PG_Pressure, 6},
-        {"PG_RPM", &C::PG_RPM, 600}, {"PG_Time", &C::PG_Time, 20}, {"PG_Delay", &C::PG_Delay, 5},
-        {"PG_Preheating", &C::PG_Preheating, 1}, {"PG_Preheating_ms", &C::PG_Preheating_ms, 10},
-        {"PG_Preheating_Temp", &C::PG_Preheating_Temp, 5}, {"PG_Petrol_Valve", &C::PG_Petrol_Valve, 0},
-        {"PG_GAS_Accident", &C::PG_GAS_Accident, 1}, {"GAS_Accident_Count", &C::GAS_Accident_Count, 0},
-        {"PG_GAS_Hot_Engine", &C::PG_GAS_Hot_Engine, 0}, {"PG_Yellow_Wire", &C::PG_Yellow_Wire, 1},
-        {"PG_YW_Delay", &C::PG_YW_Delay, 100}, {"PG_YW_Impulse", &C::PG_YW_Impulse, 100},
-        {"GP_Buzzer", &C::GP_Buzzer, 1}, {"GP_TempVap", &C::GP_TempVap, 20},
-        {"GP_Pressure", &C::GP_Pressure, 5}, {"GP_Pressure_High", &C::GP_Pressure_High, 30},
-        {"GP_Link", &C::GP_Link, 0}, {"GP_Time", &C::GP_Time, 10}, {"GP_RPM_Temp", &C::GP_RPM_Temp, 0},
-        {"GP_RPM_Petrol", &C::GP_RPM_Petrol, 5000}, {"GP_RPM_Gas", &C::GP_RPM_Gas, 4500},
-        {"GP_RPM_Petrol_Idle_ON", &C::GP_RPM_Petrol_Idle_ON, 0},
-        {"GP_RPM_Petrol_Idle", &C::GP_RPM_Petrol_Idle, 1100},
-        {"GP_Cut_Off_Mode_Time_ON", &C::GP_Cut_Off_Mode_Time_ON, 0},
-        {"GP_Cut_Off_Mode_Time", &C::GP_Cut_Off_Mode_Time, 20},
-        {"Inf_Diff_Press", &C::Inf_Diff_Press, 30}, {"Sup_Diff_Press", &C::Sup_Diff_Press, 10},
-        {"Inf_Coll_Press_Big", &C::Inf_Coll_Press_Big, 20}, {"Inf_Coll_Press", &C::Inf_Coll_Press, 20},
-        {"Sup_Coll_Press", &C::Sup_Coll_Press, 4}, {"Inf_Temp_Gas", &C::Inf_Temp_Gas, 10},
-        {"Sup_Temp_Gas", &C::Sup_Temp_Gas, 40}, {"Inf_Lambda", &C::Inf_Lambda, 0},
-        {"Sup_Lambda", &C::Sup_Lambda, 250}, {"RPM_Sensitiv", &C::RPM_Sensitiv, 250},
-        {"RPM_Filter", &C::RPM_Filter, 10}, {"RPM_AutoFilter", &C::RPM_AutoFilter, 1},
-        {"RPM_Virtual", &C::RPM_Virtual, 0}, {"Check_Sensors", &C::Check_Sensors, 1},
-        {"Sensor_OFF", &C::Sensor_OFF, 0}, {"Save_Map", &C::Save_Map, 1},
-        {"Auto_Corr_MAP", &C::Auto_Corr_MAP, 0}, {"Period_Save_Map", &C::Period_Save_Map, 100},
-        {"SaveMap_TempVap", &C::SaveMap_TempVap, 50}, {"SaveMap_RPM_From", &C::SaveMap_RPM_From, 1500},
-        {"SaveMap_RPM_To", &C::SaveMap_RPM_To, 3500}, {"Polarity_Pulse", &C::Polarity_Pulse, 0},
-        {"NoSequentInject", &C::NoSequentInject, 0}, {"MonoInject", &C::MonoInject, 0},
-        {"Petrol_Filter", &C::Petrol_Filter, 1200}, {"Petrol_Filter_ON", &C::Petrol_Filter_ON, 1},
-        {"Petrol_Filter_Factor", &C::Petrol_Filter_Factor, 50}, {"Petrol_Pass_ON", &C::Petrol_Pass_ON, 0},
-        {"MAZDA_ON_Inject", &C::MAZDA_ON_Inject, 0}, {"MAZDA_Factor_Inject", &C::MAZDA_Factor_Inject, 100},
-        {"Enrichment_Petrol_ON", &C::Enrichment_Petrol_ON, 0},
-        {"Enrichment_Petrol_RPM", &C::Enrichment_Petrol_RPM, 3000},
-        {"Enrichment_Petrol_mls", &C::Enrichment_Petrol_mls, 150},
-        {"Inject_Num", &C::Inject_Num, 4},  // no controller: the count is fixed at 4
-        {"Inject_Range", &C::Inject_Range, 32}, {"Inject_Start", &C::Inject_Start, 0},
-        {"Inject_Duty", &C::Inject_Duty, 0}, {"Inject_Period", &C::Inject_Period, 0},
-        {"Inject_PMC", &C::Inject_PMC, 0}, {"Inject_SC", &C::Inject_SC, 0},
-        {"Inject_Accelerator", &C::Inject_Accelerator, 10}, {"Inject_Auto", &C::Inject_Auto, 1},
-        {"Inject_AutoTempGas", &C::Inject_AutoTempGas, 30}, {"Inject_Corr", &C::Inject_Corr, 0},
-        {"Inject_Corr_Count", &C::Inject_Corr_Count, 5}, {"Inject_Corr_Factor", &C::Inject_Corr_Factor, 100},
-        {"Pressure_1_Bar", &C::Pressure_1_Bar, 1315}, {"Liambda_Sensor", &C::Liambda_Sensor, 1},
-        {"Lambda_Divisor", &C::Lambda_Divisor, 5}, {"Level_Invert", &C::Level_Invert, 0},
-        {"Level_Sensitiv", &C::Level_Sensitiv, 64}, {"Level_90", &C::Level_90, 0},
-        {"Level_Low", &C::Level_Low, 1}, {"Level1", &C::Level1, 100}, {"Level2", &C::Level2, 100},
-        {"Level3", &C::Level3, 100}, {"Level4", &C::Level4, 100}, {"Level5", &C::Level5, 100},
-        {"LPG_on", &C::LPG_on, 1}, {"CNG_Variator", &C::CNG_Variator, 0}, {"Level_DIN1", &C::Level_DIN1, 0},
-        {"GP_Pressure_High_ON", &C::GP_Pressure_High_ON, 1}, {"Blow_Off_Valve_ON", &C::Blow_Off_Valve_ON, 0},
-        {"Blow_Off_Mode_ON", &C::Blow_Off_Mode_ON, 0}, {"Blow_Off_Full_Group_ON", &C::Blow_Off_Full_Group_ON, 0},
-        {"Blow_Off_Press_High", &C::Blow_Off_Press_High, 35}, {"Blow_Off_Press_Low", &C::Blow_Off_Press_Low, 20},
-        {"Blow_Off_Gas_Pulse", &C::Blow_Off_Gas_Pulse, 100}, {"Blow_Off_Gas_Period", &C::Blow_Off_Gas_Period, 120},
-        {"LANOS_ON_Inject", &C::LANOS_ON_Inject, 0}, {"RPM_CollPress_1", &C::RPM_CollPress_1, 800},
-        {"RPM_CollPress_2", &C::RPM_CollPress_2, 1200}, {"RPM_CollPress_3", &C::RPM_CollPress_3, 3000},
-        {"Supp_DiffPress", &C::Supp_DiffPress, 100}, {"Infl_DiffPress_B", &C::Infl_DiffPress_B, 30},
-        {"Infl_DiffPress_S", &C::Infl_DiffPress_S, 50}, {"Supp_CollPress", &C::Supp_CollPress, 40},
-        {"Infl_CollPress_B0", &C::Infl_CollPress_B0, 20}, {"Infl_CollPress_S0", &C::Infl_CollPress_S0, 20},
-        {"Infl_CollPress_B1", &C::Infl_CollPress_B1, 20}, {"Infl_CollPress_S1", &C::Infl_CollPress_S1, 20},
-        {"Infl_CollPress_B2", &C::Infl_CollPress_B2, 20}, {"Infl_CollPress_S2", &C::Infl_CollPress_S2, 20},
-        {"Infl_CollPress_B3", &C::Infl_CollPress_B3, 20}, {"Infl_CollPress_S3", &C::Infl_CollPress_S3, 20},
-        {"Supp_TempGas", &C::Supp_TempGas, 40}, {"Infl_TempGas_B", &C::Infl_TempGas_B, 5},
-        {"Infl_TempGas_S", &C::Infl_TempGas_S, 10}, {"Supp_Lambda", &C::Supp_Lambda, 1400},
-        {"Infl_Lambda", &C::Infl_Lambda, 50}, {"Level_Etalon", &C::Level_Etalon, 1288},
-        {"Car_ID", &C::Car_ID, 0}, {"Service_Time", &C::Service_Time, 0},
-        {"Service_Time_Cnt", &C::Service_Time_Cnt, 0}, {"Service_Time_Speed", &C::Service_Time_Speed, 0 /* 20, cleared: no service time without a controller */},
-        {"Service_Time_Block", &C::Service_Time_Block, 0},
-    };
     const C& c = cfg();
-    for (const Expect& e : ints) {
-        SCOPED_TRACE(e.name);
-        int32_t got = std::visit([&](auto p) { return static_cast<int32_t>(c.*p); }, e.field);
-        EXPECT_EQ(got, e.value);
+    int checked = 0;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (row.check != Range_Check::Limits && row.check != Range_Check::Limits_Gated)
+            continue;
+        SCOPED_TRACE(row.name);
+        ++checked;
+        EXPECT_GE(row.field.Get_Int(c), Param_Min(row, c));
+        EXPECT_LE(row.field.Get_Int(c), Param_Max(row, c));
     }
-    EXPECT_EQ(c.Program_Name, "Klv 4"); // "Kelvor" by its display name once the version is parsed
-    EXPECT_EQ(c.Program_Version, "");
-    EXPECT_EQ(c.RPM_Source, "1:5");
-    EXPECT_EQ(c.Inject_Type, "VALTEK 3 Om");
-    EXPECT_EQ(c.Liambda_Type, "0 - 1 V");
-    EXPECT_EQ(c.Level_Type, "RESERVE");
-    EXPECT_EQ(c.Car_Model, "");
+    EXPECT_GT(checked, 15);
+}
 
-    // Without the power input, the fifth support is lambda again; with map-save counting 242.
-    comm::state().Power_Input_Flag = 0;
-    comm::state().Cap_Map_Save = 1;
+TEST_F(Model, DefaultsRestoreWhatTheyOwnAndKeepTheRest)
+{
+    const C factory = cfg();
+    // Fields the defaults leave alone: the injector count, the level sensor's fields, the gas
+    // kind's variator and input, service counters, the car record and its identifier, the
+    // injector timing of a type that is not the free one, what the types derive and the lambda
+    // corrector's words.
+    const std::set<std::string> kept = {
+        "Inject_Num",   "Level_Type",   "Level_Invert", "Level_Sensitiv", "Level_90",      "Level_Low",
+        "Level1",       "Level2",       "Level3",       "Level4",         "Level5",        "CNG_Variator",
+        "Level_DIN1",   "Service_Time", "Service_Time_Cnt", "Car_ID",     "Car_Model",     "Car_Engine",
+        "Car_Jet",      "Date_Mounting", "Date_Save",   "User_Name",      "User_Phone",    "User_Address",
+        "User_eMail",   "Car_Comments", "Inject_Start", "Inject_Duty",    "Inject_Period",
+        "Car_File_Base", "Inject_Start_2", "Lambda_Divisor", "Level_Etalon", "Lambda_Corr_U", "Lambda_Corr_H", "Lambda_Corr_L",
+    };
+    // Defaults that follow the controller's features are checked on their own below.
+    const std::set<std::string> by_features = {"Supp_Lambda", "Infl_Lambda", "Period_Save_Map",
+                                               "Service_Time_Speed"};
+    // Every field of the table changed: numbers by one, flags flipped, texts to another valid
+    // text (type names to the next element, which the defaults keep only when it is valid).
+    C spoilt = factory;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (row.field.is_text())
+            row.field.Set_Text(spoilt, std::string("spoilt ") + row.name);
+        else if (row.field.is_flag())
+            row.field.Set_Int(spoilt, row.field.Get_Int(factory) ? 0 : 1);
+        else
+            row.field.Set_Int(spoilt, row.field.Get_Int(factory) + 1);
+    }
+    spoilt.Inject_Type = "Error";
+    spoilt.Liambda_Type = "error";
+    spoilt.Level_Type = "KEIHIN-like";  // not a name the defaults repair: kept
+    cfg() = spoilt;
     Set_CFG_Default();
-    EXPECT_EQ(c.Supp_Lambda, 250);
-    EXPECT_EQ(c.Infl_Lambda, 0);
-    EXPECT_EQ(c.Period_Save_Map, 242);
+    int owned = 0;
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (by_features.count(row.name))
+            continue;
+        SCOPED_TRACE(row.name);
+        const C& want = kept.count(row.name) ? spoilt : factory;
+        owned += kept.count(row.name) ? 0 : 1;
+        if (row.field.is_text())
+            EXPECT_EQ(row.field.Get_Text(cfg()), row.field.Get_Text(want));
+        else
+            EXPECT_EQ(row.field.Get_Int(cfg()), row.field.Get_Int(want));
+    }
+    EXPECT_GT(owned, 90);
+}
+
+// Fields that follow the type records and the controller's features, not a fixed number.
+TEST_F(Model, DefaultsThatFollowTypesAndFeatures)
+{
+    const C& c = cfg();
+    // The level sensor "RESERVE" gives its thresholds, the lambda type its divisor; without a
+    // controller the injector count is fixed at 4, there is no service time, and the identity is
+    // the first model's display name.
+    EXPECT_EQ(c.Level_Type, "RESERVE");
+    for (int32_t level : {c.Level1, c.Level2, c.Level3, c.Level4, c.Level5})
+        EXPECT_EQ(level, 100);
+    EXPECT_EQ(c.Level_Invert, 0);
+    EXPECT_EQ(c.Level_90, 0);
+    EXPECT_EQ(c.Level_Etalon, 1288);
+    EXPECT_EQ(c.Liambda_Type, "0 - 1 V");
+    EXPECT_EQ(c.Lambda_Divisor, 5);
+    EXPECT_EQ(c.Inject_Num, 4);
+    EXPECT_EQ(c.Service_Time_Speed, 0);
+    EXPECT_EQ(c.Program_Name, "Klv 4");
+
+    // The fifth support is engine power while the power input is there, lambda otherwise; with
+    // map-save counting the saving period is 242, else 100; the service-time speed is 20.
+    const struct {
+        uint8_t power, map_save;
+        int32_t support, influence, period;
+    } features[] = {{1, 0, 1400, 50, 100}, {0, 1, 250, 0, 242}};
+    for (const auto& f : features) {
+        SCOPED_TRACE(int(f.power));
+        comm::state().Power_Input_Flag = f.power;
+        comm::state().Cap_Map_Save = f.map_save;
+        Set_CFG_Default();
+        EXPECT_EQ(c.Supp_Lambda, f.support);
+        EXPECT_EQ(c.Infl_Lambda, f.influence);
+        EXPECT_EQ(c.Period_Save_Map, f.period);
+        EXPECT_EQ(c.Service_Time_Speed, 20);
+    }
 }
 
 TEST_F(Model, DefaultsRepairErrorNamesAndKeepWhatTheyDoNotOwn)

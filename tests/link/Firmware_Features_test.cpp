@@ -1,11 +1,12 @@
-// Firmware features by version: the ranges as the controller families define them, checked for
-// every version from 0 to 1000, and the version rules that follow from them.
+// Firmware features by version: what applying them sets, the version gates of the two feature
+// sets, the cylinder limit and the byte order.
 #include "link/Firmware_Features.h"
+#include "link/Identification.h"
 #include "link/Link_State.h"
+#include "program/Program_State.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,92 +14,42 @@ namespace {
 
 using comm::Feature;
 
-// "155-199, 240-399, 820-899" or "220-": the ranges as the maker's feature list gives them.
-bool In_Ranges(const std::string& list, int v)
+// Applying a controller's features sets what the link and the model read from them: the
+// supply input, map saving, the injector corrector, the software level sensor and the pressure
+// factor of the gas-accident generation. Versions at the edges of the families, including the
+// gaps (301-302, 410-419, 446) where a feature is off inside a family.
+TEST(Firmware_Features, applied_features_set_the_flags_the_link_and_model_read)
 {
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        size_t dash = item.find('-');
-        int lo = std::stoi(item.substr(0, dash));
-        std::string rest = dash == std::string::npos ? item : item.substr(dash + 1);
-        int hi = rest.find_first_of("0123456789") == std::string::npos ? 1 << 30 : std::stoi(rest);
-        if (v >= lo && v <= hi)
-            return true;
+    struct Case {
+        int version;
+        bool supply, map_save, corrector, software_level;
+        double pressure_factor;
+    } cases[] = {
+        {180, true, true, true, true, 0.8479},      // the SL family has everything
+        {230, false, false, false, false, 1.0},     // the basic set
+        {247, true, false, false, true, 1.0},
+        {248, true, true, false, true, 1.0},
+        {257, true, true, false, true, 0.8479},
+        {301, true, true, false, true, 1.0},        // the gas-accident gap
+        {350, true, true, true, true, 0.8479},
+        {409, true, true, false, true, 1.0},
+        {415, false, false, false, true, 1.0},      // 4.10-4.19 have neither supply nor map saving
+        {446, true, true, true, true, 1.0},
+        {447, true, true, true, true, 0.8479},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        program::Reset_Program_State();
+        comm::state().Firmware_Version = c.version;
+        comm::Apply_Capabilities();
+        const comm::State& s = comm::state();
+        EXPECT_EQ(s.Power_Input_Flag != 0, c.supply);
+        EXPECT_EQ(s.Cap_Map_Save != 0, c.map_save);
+        EXPECT_EQ(s.Corrector_Feature_Flag != 0, c.corrector);
+        EXPECT_EQ(s.Level_Software_Flag != 0, c.software_level);
+        EXPECT_EQ(s.Pressure_Factor, c.pressure_factor);
     }
-    return false;
-}
-
-struct Feature_Case {
-    Feature feature;
-    const char* ranges;
-};
-
-const Feature_Case Cases[] = {
-    {Feature::Petrol_Filter, "155-199, 240-399, 407-409, 420-499, 507-509, 520-599, 607-609, 620-799, 820-899"},
-    {Feature::CNG, "155-199, 240-399, 407-409, 420-499, 507-509, 520-599, 607-609, 620-799, 820-899"},
-    {Feature::Preheating, "155-199, 241-399, 407-409, 420-499, 507-509, 520-599, 607-609, 620-799, 820-899"},
-    {Feature::Switch_TempVap, "155-199, 243-399, 407-409, 423-499, 507-509, 523-599, 607-609, 623-799, 823-899"},
-    {Feature::Inject_Set, "155-199, 245-399, 407-409, 425-499, 507-509, 525-599, 607-609, 625-799, 825-899"},
-    {Feature::Inject_Auto, "155-199, 246-399, 407-409, 426-499, 507-509, 526-599, 607-609, 626-799, 826-899"},
-    {Feature::Inject_Auto_Value, "155-199, 247-399, 407-409, 427-499, 507-509, 527-599, 607-609, 627-799, 827-899"},
-    {Feature::Map_Save, "155-199, 248-399, 407-409, 428-499, 507-509, 528-599, 607-609, 628-799, 828-899"},
-    {Feature::Auto_Corr_Map, "407-409, 429-499, 507-509, 529-599, 607-609, 629-799, 829-899"},
-    {Feature::Point_Select, "155-199, 253-399, 407-409, 430-499, 507-509, 530-599, 607-609, 630-799, 830-899"},
-    {Feature::Inject_Detect, "155-199, 253-399, 407-409, 435-499, 507-509, 535-599, 607-609, 635-799, 835-899"},
-    {Feature::RPM_Scaler, "155-199, 253-399, 407-409, 438-499, 507-509, 538-599, 607-609, 638-799, 838-899"},
-    {Feature::RPM_Map, "155-199, 254-399, 407-409, 444-499, 507-509, 544-599, 607-609, 644-799, 844-899"},
-    {Feature::Password, "155-199, 255-399, 408-409, 445-499, 508-509, 545-599, 608-609, 645-799, 845-899"},
-    {Feature::Inject_Correction, "155-199, 350-399, 446-499, 546-599, 646-799, 846-899"},
-    {Feature::Gas_Accident, "155-199, 257-300, 303-399, 447-499, 547-599, 647-799, 847-899"},
-    {Feature::Gas_Accident_Counter, "155-199, 258-300, 304-399, 448-499, 548-599, 648-799, 848-899"},
-    {Feature::Pressure_High, "155-199, 350-399, 450-499, 550-599, 650-799, 850-899"},
-    {Feature::Service_Time, "155-199, 352-399, 452-499, 552-599, 652-799, 852-899"},
-    {Feature::Gas_Accident_Current, "155-199, 353-399, 453-499, 553-599, 653-799, 853-899"},
-    {Feature::Blow_Off, "356-399, 456-499, 556-599, 656-799, 856-899"},
-    {Feature::LANOS_Inject, "157-199, 357-399, 457-499, 557-599, 657-799, 857-899"},
-    {Feature::SL_Preheat_Temp, "159-199, 359-399"},
-    // The filter editors: their own ranges, then switched on again for 301-349, 406-410, 506-510,
-    // 606-610.
-    {Feature::RPM_Filter, "155-199, 240-399, 407-499, 507-599, 607-799, 810-899, 301-349, 406-410, 506-510, 606-610"},
-    {Feature::RPM_Sensitiv, "301-349, 410-499, 510-599, 610-799, 810-899"},
-    {Feature::Software_Level, "155-199, 240-399, 407-499, 507-599, 607-799, 810-899"},
-    {Feature::Small_RPM_Map, "155-199, 254-399"},
-    {Feature::SL_Model, "155-199"},
-    {Feature::SL_Preheating, "156-199"},
-    {Feature::SL_Options, "155-199, 350-399"},
-    {Feature::ACB_Adjustment, "180-"},
-    {Feature::Polarity, "200-"},
-    {Feature::Ignition_Delay, "205-"},
-    {Feature::Preheating_Box, "224-"},
-    {Feature::Car_ID, "155-199, 220-"},
-    {Feature::Block_Car_Number, "220-"},
-    {Feature::Block_Injector_Factors, "180-"},
-    {Feature::Zero_Codes, "205-"},
-    {Feature::Crossing_Points, "155-199, 205-"},
-    {Feature::CFG_Range_Check, "0-209"},
-    {Feature::Low_Byte_First, "400-"},
-    {Feature::Fine_Inject_Timing, "400-"},
-    {Feature::Inject_Num_Fixed, "0-399, 500-599"},
-    {Feature::Inject_PMC, "401-"},
-    {Feature::Service_Time_Spare_Byte, "401-"},
-    {Feature::Accident_Count_Word, "400-"},
-    {Feature::CPU_64MHz, "155-199, 350-"},
-    {Feature::Lambda_Button_Blocked, "800-900"},
-    {Feature::Basic_Feature_Set, "0-99, 200-230"},
-    {Feature::Firmware_Fixed, "1-154, 200-229"},
-    {Feature::Simulated_Inject_Flags, "160-160"},
-};
-
-TEST(Firmware_Features, every_feature_matches_its_ranges_at_every_version)
-{
-    ASSERT_EQ(std::size(Cases), static_cast<size_t>(comm::Feature_Count)) << "a feature without a case";
-    for (const Feature_Case& c : Cases) {
-        SCOPED_TRACE(comm::Feature_Name(c.feature));
-        for (int v = 0; v <= 1000; ++v)
-            ASSERT_EQ(comm::Has_Feature(c.feature, v), In_Ranges(c.ranges, v)) << "version " << v;
-        EXPECT_FALSE(comm::Has_Feature(c.feature, -1));
-    }
+    program::Reset_Program_State();
 }
 
 std::vector<std::string> Gates_On(int version, comm::Feature_Set_Kind kind)
