@@ -253,6 +253,27 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
 
 void TabSheet_Configuration::Build()
 {
+    Rows_.fill(0);
+    Build_Option_Boxes();
+    Build_Band_Table();
+    Place_Editors();
+    Place_Other_Controls();
+    Build_Car_Record();
+    Size_Group_Boxes();
+    Build_Commands();
+}
+
+void TabSheet_Configuration::Place_Row(int group, std::initializer_list<std::pair<std::string, QRect>> parts)
+{
+    QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
+    const int top = 22 + Rows_[static_cast<size_t>(group)]++ * 24;
+    for (const auto& [name, r] : parts)
+        if (QWidget* w = Make_Control(name, box))
+            w->setGeometry(r.x(), top + r.y(), r.width(), r.height());
+}
+
+void TabSheet_Configuration::Build_Option_Boxes()
+{
     Panel_CFG_Options_List = new QWidget(this);
     Panel_CFG_Options_List->setObjectName("Panel_CFG_Options_List");
     Panel_CFG_Options_List->setGeometry(4, 4, 233, 450);
@@ -275,89 +296,97 @@ void TabSheet_Configuration::Build()
         box->hide();
         Group_Boxes[static_cast<size_t>(n)] = box;
     }
+}
 
-    // Rows of each option group: numeric editors in table order, then the other controls.
-    std::array<int, 19> row{};
-    auto place = [&](int group, std::initializer_list<std::pair<std::string, QRect>> parts) {
-        QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
-        const int top = 22 + row[static_cast<size_t>(group)]++ * 24;
-        for (const auto& [name, r] : parts)
-            if (QWidget* w = Make_Control(name, box))
-                w->setGeometry(r.x(), top + r.y(), r.width(), r.height());
+namespace {
+
+// The collector-pressure correction is a table: one row per engine-speed band with its edges and
+// its factors for a smaller and a bigger support.
+bool In_Band_Table(const std::string& editor)
+{
+    return editor.rfind("RPM_CollPress_", 0) == 0 || editor.rfind("Infl_CollPress_S", 0) == 0 ||
+           editor.rfind("Infl_CollPress_B", 0) == 0;
+}
+
+} // namespace
+
+void TabSheet_Configuration::Build_Band_Table()
+{
+    QGroupBox* box = Group_Boxes[14];
+    auto header = [box](const char* key, const char* fallback, int x, int w) {
+        auto* l = new QLabel(Caption_Of(key, fallback), box);
+        l->setGeometry(x, 22, w, 21);
     };
-    // The collector-pressure correction is a table: one row per engine-speed band with its edges
-    // and its factors for a smaller and a bigger support.
-    auto in_band_table = [](const std::string& editor) {
-        return editor.rfind("RPM_CollPress_", 0) == 0 || editor.rfind("Infl_CollPress_S", 0) == 0 ||
-               editor.rfind("Infl_CollPress_B", 0) == 0;
-    };
-    {
-        QGroupBox* box = Group_Boxes[14];
-        auto header = [box](const char* key, const char* fallback, int x, int w) {
-            auto* l = new QLabel(Caption_Of(key, fallback), box);
-            l->setGeometry(x, 22, w, 21);
-        };
-        header("CFG_RPM_Source_Hint", "R.P.M.", 60, 150);
-        header("Label_CFG_InflCollPress_Small", "if smaller support", 230, 110);
-        header("Label_CFG_InflCollPress_Big", "if bigger support", 350, 110);
-        const char* const from[] = {nullptr, "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"};
-        for (int band = 0; band < 4; ++band) {
-            const int top = 22 + (band + 1) * 24;
-            const std::string n = std::to_string(band);
-            auto* number = new QLabel(QString::number(band + 1), box);
-            number->setGeometry(10, top, 40, 21);
-            if (from[band])
-                if (QWidget* w = Make_Control(from[band], box))
-                    w->setGeometry(60, top, 60, 21);
-            if (band < 3) {
-                const std::string edge = "RPM_CollPress_" + std::to_string(band + 1);
-                if (QWidget* w = Make_Control("Edit_CFG_" + edge + "R", box))
-                    w->setGeometry(128, top, 60, 21);
-                if (QWidget* w = Make_Control("UpDown_CFG_" + edge, box))
-                    w->setGeometry(190, top, 18, 21);
-            }
-            for (const auto& [side, x] : {std::pair{"S", 230}, std::pair{"B", 350}}) {
-                const std::string editor = std::string("Infl_CollPress_") + side + n;
-                if (QWidget* w = Make_Control("Edit_CFG_" + editor, box))
-                    w->setGeometry(x, top, 70, 21);
-                if (QWidget* w = Make_Control("UpDown_CFG_" + editor, box))
-                    w->setGeometry(x + 72, top, 18, 21);
-            }
+    header("CFG_RPM_Source_Hint", "R.P.M.", 60, 150);
+    header("Label_CFG_InflCollPress_Small", "if smaller support", 230, 110);
+    header("Label_CFG_InflCollPress_Big", "if bigger support", 350, 110);
+    const char* const from[] = {nullptr, "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"};
+    for (int band = 0; band < 4; ++band) {
+        const int top = 22 + (band + 1) * 24;
+        const std::string n = std::to_string(band);
+        auto* number = new QLabel(QString::number(band + 1), box);
+        number->setGeometry(10, top, 40, 21);
+        if (from[band])
+            if (QWidget* w = Make_Control(from[band], box))
+                w->setGeometry(60, top, 60, 21);
+        if (band < 3) {
+            const std::string edge = "RPM_CollPress_" + std::to_string(band + 1);
+            if (QWidget* w = Make_Control("Edit_CFG_" + edge + "R", box))
+                w->setGeometry(128, top, 60, 21);
+            if (QWidget* w = Make_Control("UpDown_CFG_" + edge, box))
+                w->setGeometry(190, top, 18, 21);
         }
-        row[14] = 5;
+        for (const auto& [side, x] : {std::pair{"S", 230}, std::pair{"B", 350}}) {
+            const std::string editor = std::string("Infl_CollPress_") + side + n;
+            if (QWidget* w = Make_Control("Edit_CFG_" + editor, box))
+                w->setGeometry(x, top, 70, 21);
+            if (QWidget* w = Make_Control("UpDown_CFG_" + editor, box))
+                w->setGeometry(x + 72, top, 18, 21);
+        }
     }
+    Rows_[14] = 5;
+}
+
+// Rows of each option group: numeric editors in table order, then the other controls.
+void TabSheet_Configuration::Place_Editors()
+{
     for (const Editor_Desc& e : CFG_Editors()) {
-        if (e.Option_Group == 0 || (e.Option_Group == 14 && in_band_table(e.Name)))
+        if (e.Option_Group == 0 || (e.Option_Group == 14 && In_Band_Table(e.Name)))
             continue;
         std::string edit = "Edit_CFG_" + e.Name;
-        place(e.Option_Group, {{"Label_CFG_" + e.Name, QRect(10, 0, 280, 21)},
-                               {edit, QRect(296, 0, 90, 21)},
-                               {"UpDown_CFG_" + e.Name, QRect(388, 0, 18, 21)}});
+        Place_Row(e.Option_Group, {{"Label_CFG_" + e.Name, QRect(10, 0, 280, 21)},
+                                   {edit, QRect(296, 0, 90, 21)},
+                                   {"UpDown_CFG_" + e.Name, QRect(388, 0, 18, 21)}});
     }
-    // Then by kind: type choices, options, track bars with their volts, command buttons last.
+}
+
+// By kind: type choices, options, track bars with their volts, command buttons last.
+void TabSheet_Configuration::Place_Other_Controls()
+{
     for (Control_Kind kind : {Control_Kind::ComboBox, Control_Kind::CheckBox, Control_Kind::RadioButton,
                               Control_Kind::TrackBar, Control_Kind::Button})
     for (const auto& [name, s] : All_Controls()) {
         if (s.Option_Group == 0 || s.Kind != kind || Widgets_.count(name))
             continue;
         switch (s.Kind) {
-        case Control_Kind::CheckBox: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
-        case Control_Kind::RadioButton: place(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
+        case Control_Kind::CheckBox: Place_Row(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
+        case Control_Kind::RadioButton: Place_Row(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
         case Control_Kind::ComboBox:
-            place(s.Option_Group, {{"Label_CFG_" + Item_Name(name), QRect(10, 0, 180, 21)}, {name, QRect(196, 0, 190, 22)}});
+            Place_Row(s.Option_Group, {{"Label_CFG_" + Item_Name(name), QRect(10, 0, 180, 21)}, {name, QRect(196, 0, 190, 22)}});
             break;
         case Control_Kind::TrackBar: {
             const std::string n = name.substr(name.size() - 1);
-            place(s.Option_Group, {{name, QRect(10, 0, 280, 21)}, {"Edit_CFG_Level" + n, QRect(296, 0, 90, 21)}});
+            Place_Row(s.Option_Group, {{name, QRect(10, 0, 280, 21)}, {"Edit_CFG_Level" + n, QRect(296, 0, 90, 21)}});
             break;
         }
-        case Control_Kind::Button: place(s.Option_Group, {{name, QRect(10, 0, 200, 23)}}); break;
-        case Control_Kind::Edit:
-            break;
+        case Control_Kind::Button: Place_Row(s.Option_Group, {{name, QRect(10, 0, 200, 23)}}); break;
         default: break;
         }
     }
-    // Car and client record.
+}
+
+void TabSheet_Configuration::Build_Car_Record()
+{
     const std::pair<int, std::vector<const char*>> record[] = {
         {16, {"Car_Num", "Car_Model", "Car_Engine", "Car_Jet", "Date_Mounting_set"}},
         {18, {"User_Name", "User_Phone", "User_Address", "User_eMail"}},
@@ -365,7 +394,7 @@ void TabSheet_Configuration::Build()
     for (const auto& [group, items] : record)
         for (const char* item : items) {
             QGroupBox* box = Group_Boxes[static_cast<size_t>(group)];
-            const int top = 22 + row[static_cast<size_t>(group)]++ * 24;
+            const int top = 22 + Rows_[static_cast<size_t>(group)]++ * 24;
             auto* l = new QLabel(Caption_Of(std::string("Label_") + item, item), box);
             l->setGeometry(10, top, 150, 21);
             auto* e = new QLineEdit(box);
@@ -377,16 +406,23 @@ void TabSheet_Configuration::Build()
     memo->setObjectName("Memo_Car_Comments");
     memo->setGeometry(10, 22, 456, 200);
     Widgets_["Memo_Car_Comments"] = memo;
-    row[17] = 9;
+    Rows_[17] = 9;
+}
 
+// Each box as high as its rows, centred in the options panel.
+void TabSheet_Configuration::Size_Group_Boxes()
+{
     for (int n = 1; n <= 18; ++n) {
         QGroupBox* box = Group_Boxes[static_cast<size_t>(n)];
-        const int h = 30 + row[static_cast<size_t>(n)] * 24;
+        const int h = 30 + Rows_[static_cast<size_t>(n)] * 24;
         const int w = 480;
         box->setGeometry((Panel_CFG_Options->width() - w) / 2, std::max(0, (Panel_CFG_Options->height() - h) / 2), w, h);
     }
+}
 
-    // Commands and the help line.
+// Commands and the help line.
+void TabSheet_Configuration::Build_Commands()
+{
     int x = 242;
     for (const char* b : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load", "Button_CFG_Default"}) {
         QWidget* w = Make_Control(b, this);

@@ -1,11 +1,14 @@
 #pragma once
+#include <QRect>
 #include <QWidget>
 
 #include "link/Firmware_Features.h"
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 
 class QGroupBox;
 class QLabel;
@@ -53,10 +56,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page is built in steps: the option list and its boxes, the collector-pressure band table,
+    // the numeric editors, the other controls by kind, the car and client record, the boxes sized
+    // to their rows, and the command buttons.
     void Build();
+    void Build_Option_Boxes();
+    void Build_Band_Table();
+    void Place_Editors();
+    void Place_Other_Controls();
+    void Build_Car_Record();
+    void Size_Group_Boxes();
+    void Build_Commands();
+    // Puts controls on the next row of an option group's box (x, width and height from the rect,
+    // y relative to the row).
+    void Place_Row(int group, std::initializer_list<std::pair<std::string, QRect>> parts);
     QWidget* Make_Control(const std::string& name, QWidget* parent);
 
     std::map<std::string, QWidget*, std::less<>> Widgets_;
+    // Rows used so far in each option group's box while the page is built.
+    std::array<int, 19> Rows_{};
     std::array<int, 18> Option_Order_{};
     int Option_Count_ = 0;
     int Option_Current_ = 0;
