@@ -99,6 +99,48 @@ const Named_Control Buttons[] = {
     {"Lambda", 10}, {"Receiv", 0}, {"Transmitt", 0}, {"Save", 0}, {"Load", 0}, {"Default", 0},
 };
 
+// The editors' partners, limits and write conditions (the columns of Editor_Desc).
+struct Editor_Extra {
+    const char* Name;
+    const char* Partner = nullptr;
+    int Partner_Step = 0;
+    std::array<void (*)(), 2> Limits{};
+    const char* Request_While = nullptr;
+};
+const Editor_Extra Editor_Extras[] = {
+    // Switching temperatures, engine speeds, blow-off pressures and the map-saving speed range keep
+    // their two ends apart.
+    {.Name = "PG_Temper", .Partner = "GP_TempVap", .Partner_Step = -1},
+    {.Name = "GP_TempVap", .Partner = "PG_Temper", .Partner_Step = +1},
+    {.Name = "GP_RPM_Petrol", .Partner = "GP_RPM_Gas", .Partner_Step = -1},
+    {.Name = "GP_RPM_Gas", .Partner = "GP_RPM_Petrol", .Partner_Step = +1},
+    {.Name = "BO_Press_High", .Partner = "BO_Press_Low", .Partner_Step = -1},
+    {.Name = "BO_Press_Low", .Partner = "BO_Press_High", .Partner_Step = +1},
+    {.Name = "SaveMap_RPM_From", .Partner = "SaveMap_RPM_To", .Partner_Step = +1},
+    {.Name = "SaveMap_RPM_To", .Partner = "SaveMap_RPM_From", .Partner_Step = -1},
+    // Influences are bounded by their supports.
+    {.Name = "Support_DifferentPressure", .Limits = {CFG_Limit_Inf_Diff_Press}},
+    {.Name = "Support_CollectorPressure", .Limits = {CFG_Limit_Inf_Coll_Press, CFG_Limit_Inf_Coll_Press_Big}},
+    {.Name = "Supp_CollPress", .Limits = {CFG_Limit_Infl_CollPress_S, CFG_Limit_Infl_CollPress_B}},
+    {.Name = "Supp_DiffPress", .Limits = {CFG_Limit_Infl_DiffPress_S, CFG_Limit_Infl_DiffPress_B}},
+    {.Name = "Infl_DiffPress_S", .Limits = {CFG_Limit_Infl_DiffPress_S}},
+    {.Name = "Infl_DiffPress_B", .Limits = {CFG_Limit_Infl_DiffPress_B}},
+    {.Name = "Supp_TempGas", .Limits = {CFG_Limit_Infl_TempGas_S, CFG_Limit_Infl_TempGas_B}},
+    {.Name = "Infl_CollPress_S0", .Limits = {CFG_Limit_Infl_CollPress_S}},
+    {.Name = "Infl_CollPress_S1", .Limits = {CFG_Limit_Infl_CollPress_S}},
+    {.Name = "Infl_CollPress_S2", .Limits = {CFG_Limit_Infl_CollPress_S}},
+    {.Name = "Infl_CollPress_S3", .Limits = {CFG_Limit_Infl_CollPress_S}},
+    {.Name = "Infl_CollPress_B0", .Limits = {CFG_Limit_Infl_CollPress_B}},
+    {.Name = "Infl_CollPress_B1", .Limits = {CFG_Limit_Infl_CollPress_B}},
+    {.Name = "Infl_CollPress_B2", .Limits = {CFG_Limit_Infl_CollPress_B}},
+    {.Name = "Infl_CollPress_B3", .Limits = {CFG_Limit_Infl_CollPress_B}},
+    // Values behind an option are written only while its box is offered.
+    {.Name = "GAS_Accident_Count", .Request_While = "CheckBox_CFG_MAZDA_ON_Inject"},
+    {.Name = "MAZDA_Factor_Inject", .Request_While = "CheckBox_CFG_MAZDA_ON_Inject"},
+    {.Name = "GP_Cut_Off_Mode_Time", .Request_While = "CheckBox_CFG_GP_Cut_Off_Mode_Time"},
+    {.Name = "Petrol_Filter_Factor", .Request_While = "CheckBox_CFG_Petrol_Filter_ON"},
+};
+
 struct Apply_Context {
     const Editor_Desc& E;
     int32_t P;
@@ -187,43 +229,35 @@ void Show_Breakpoints()
 
 using Rule_Fn = void (*)(const Editor_Desc&, int32_t);
 
-// A collector-pressure factor set by hand still has to fit its support.
-void Infl_CollPress_S_Rule(const Editor_Desc& e, int32_t p)
+// The breakpoints of the collector-pressure bands: band n moves its neighbours.
+void RPM_Breakpoint_Rule(const Editor_Desc& e, int32_t p)
 {
     Store(e, p);
-    Show_Text(e, p);
-    CFG_Limit_Infl_CollPress_S();
+    Apply_RPM_Breakpoint(e.Name.back() - '0', p, 0);
+    Show_Breakpoints();
     Finish(e);
 }
 
-void Infl_CollPress_B_Rule(const Editor_Desc& e, int32_t p)
+// What most edits do: the partner steps away from an equal value, the value is stored and shown,
+// the partner stored as it now stands, the limits that follow the value run, and the write is asked.
+void Common_Rule(const Editor_Desc& e, int32_t p)
 {
+    if (!e.Partner.empty() && p == Pos(e.Partner))
+        Set_Position(UpDown_Name(e.Partner), Pos(e.Partner) + e.Partner_Step * Inc(e.Partner));
     Store(e, p);
     Show_Text(e, p);
-    CFG_Limit_Infl_CollPress_B();
-    Finish(e);
+    if (!e.Partner.empty())
+        Store_Neighbour(e.Partner);
+    for (void (*limit)() : e.Limits)
+        if (limit)
+            limit();
+    Finish(e, e.Request_While);
 }
 
-// The rows whose rule differs from store, show, request, marks.
+// The editors whose rule differs from the common one.
 const std::unordered_map<std::string, Rule_Fn>& Rules()
 {
     static const std::unordered_map<std::string, Rule_Fn> rules = {
-        {"PG_Temper", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("GP_TempVap"))
-                 Set_Position("UpDown_CFG_GP_TempVap", Pos("GP_TempVap") - Inc("GP_TempVap"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("GP_TempVap");
-             Finish(e);
-         }},
-        {"GP_TempVap", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("PG_Temper"))
-                 Set_Position("UpDown_CFG_PG_Temper", Pos("PG_Temper") + Inc("PG_Temper"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("PG_Temper");
-             Finish(e);
-         }},
         {"PG_Pressure", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
              Show_Text(e, p);
@@ -259,58 +293,6 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
                  Set_Position("UpDown_CFG_PG_RPM", p + 100);
              Apply_Param_Editor("PG_RPM");
          }},
-        {"GP_RPM_Petrol", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("GP_RPM_Gas"))
-                 Set_Position("UpDown_CFG_GP_RPM_Gas", Pos("GP_RPM_Gas") - Inc("GP_RPM_Gas"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("GP_RPM_Gas");
-             Finish(e);
-         }},
-        {"GP_RPM_Gas", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("GP_RPM_Petrol"))
-                 Set_Position("UpDown_CFG_GP_RPM_Petrol", Pos("GP_RPM_Petrol") + Inc("GP_RPM_Petrol"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("GP_RPM_Petrol");
-             Finish(e);
-         }},
-        {"GAS_Accident_Count", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             Finish(e, "CheckBox_CFG_MAZDA_ON_Inject");
-         }},
-        {"GP_Cut_Off_Mode_Time", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             Finish(e, "CheckBox_CFG_GP_Cut_Off_Mode_Time");
-         }},
-        {"Petrol_Filter_Factor", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             Finish(e, "CheckBox_CFG_Petrol_Filter_ON");
-         }},
-        {"MAZDA_Factor_Inject", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             Finish(e, "CheckBox_CFG_MAZDA_ON_Inject");
-         }},
-        {"BO_Press_High", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("BO_Press_Low"))
-                 Set_Position("UpDown_CFG_BO_Press_Low", Pos("BO_Press_Low") - Inc("BO_Press_Low"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("BO_Press_Low");
-             Finish(e);
-         }},
-        {"BO_Press_Low", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("BO_Press_High"))
-                 Set_Position("UpDown_CFG_BO_Press_High", Pos("BO_Press_High") + Inc("BO_Press_High"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("BO_Press_High");
-             Finish(e);
-         }},
         {"BO_Gas_Pulse", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
              Show_Text(e, p);
@@ -344,22 +326,6 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              Configuration_Class& c = Cfg();
              c.Period_Save_Map = (c.Period_Save_Map & 0x0F) | ((p & 0x0F) << 4);
              Show_Text(e, p);
-         }},
-        {"SaveMap_RPM_From", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("SaveMap_RPM_To"))
-                 Set_Position("UpDown_CFG_SaveMap_RPM_To", Pos("SaveMap_RPM_To") + Inc("SaveMap_RPM_To"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("SaveMap_RPM_To");
-             Finish(e);
-         }},
-        {"SaveMap_RPM_To", [](const Editor_Desc& e, int32_t p) {
-             if (p == Pos("SaveMap_RPM_From"))
-                 Set_Position("UpDown_CFG_SaveMap_RPM_From", Pos("SaveMap_RPM_From") - Inc("SaveMap_RPM_From"));
-             Store(e, p);
-             Show_Text(e, p);
-             Store_Neighbour("SaveMap_RPM_From");
-             Finish(e);
          }},
         {"Inject_Num", [](const Editor_Desc& e, int32_t p) {
              // Seven cylinders are never kept: the count jumps over 7.
@@ -396,63 +362,9 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              Show_MAP_Sensor();
              Finish(e);
          }},
-        {"Support_DifferentPressure", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Inf_Diff_Press();
-             Finish(e);
-         }},
-        {"Support_CollectorPressure", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Inf_Coll_Press();
-             CFG_Limit_Inf_Coll_Press_Big();
-             Finish(e);
-         }},
         {"Support_TempGas", [](const Editor_Desc& e, int32_t p) {
              Show_Text(e, p);
              CFG_Limit_Inf_Temp_Gas();
-         }},
-        {"Supp_CollPress", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Infl_CollPress_S();
-             CFG_Limit_Infl_CollPress_B();
-             Finish(e);
-         }},
-        {"Supp_DiffPress", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Infl_DiffPress_S();
-             CFG_Limit_Infl_DiffPress_B();
-             Finish(e);
-         }},
-        {"Infl_DiffPress_S", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Infl_DiffPress_S();
-             Finish(e);
-         }},
-        {"Infl_DiffPress_B", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Infl_DiffPress_B();
-             Finish(e);
-         }},
-        {"Infl_CollPress_S0", Infl_CollPress_S_Rule},
-        {"Infl_CollPress_S1", Infl_CollPress_S_Rule},
-        {"Infl_CollPress_S2", Infl_CollPress_S_Rule},
-        {"Infl_CollPress_S3", Infl_CollPress_S_Rule},
-        {"Infl_CollPress_B0", Infl_CollPress_B_Rule},
-        {"Infl_CollPress_B1", Infl_CollPress_B_Rule},
-        {"Infl_CollPress_B2", Infl_CollPress_B_Rule},
-        {"Infl_CollPress_B3", Infl_CollPress_B_Rule},
-        {"Supp_TempGas", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Show_Text(e, p);
-             CFG_Limit_Infl_TempGas_S();
-             CFG_Limit_Infl_TempGas_B();
-             Finish(e);
          }},
         {"Supp_Lambda", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
@@ -469,24 +381,9 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              Finish(e);
          }},
         {"Infl_CollPress", [](const Editor_Desc& e, int32_t p) { Show_Text(e, p); }},
-        {"RPM_CollPress_1", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Apply_RPM_Breakpoint(1, p, 0);
-             Show_Breakpoints();
-             Finish(e);
-         }},
-        {"RPM_CollPress_2", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Apply_RPM_Breakpoint(2, p, 0);
-             Show_Breakpoints();
-             Finish(e);
-         }},
-        {"RPM_CollPress_3", [](const Editor_Desc& e, int32_t p) {
-             Store(e, p);
-             Apply_RPM_Breakpoint(3, p, 0);
-             Show_Breakpoints();
-             Finish(e);
-         }},
+        {"RPM_CollPress_1", RPM_Breakpoint_Rule},
+        {"RPM_CollPress_2", RPM_Breakpoint_Rule},
+        {"RPM_CollPress_3", RPM_Breakpoint_Rule},
     };
     return rules;
 }
@@ -541,6 +438,13 @@ void Build_CFG_Controls()
     for (const char* n : {"PG_YW_Delay", "PG_YW_Impulse", "RPM_Sensitiv", "RPM_Filter", "Petrol_Filter", "Inject_Num",
                           "Inject_PWM_Accelerator", "Support_TempGas"})
         fix(n, [](Editor_Desc& e) { e.Marks = false; });
+    for (const Editor_Extra& x : Editor_Extras)
+        fix(x.Name, [&x](Editor_Desc& e) {
+            e.Partner = x.Partner ? x.Partner : "";
+            e.Partner_Step = x.Partner_Step;
+            e.Limits = x.Limits;
+            e.Request_While = x.Request_While;
+        });
     Add_Editor({.Name = "Num_Save_Map", .Min = 1, .Max = 15, .Marks = false, .Option_Group = 6});
     Add_Editor({.Name = "Infl_CollPress", .Min = -95, .Max = 95, .Step = 5, .Show = Show_Kind::General, .Scale = 100,
                 .Keys = Key_Rule_Kind::Step, .Marks = false, .Option_Group = 14});
@@ -693,13 +597,10 @@ void Apply_Param_Editor(std::string_view name)
     ++Apply_Depth();
     const int32_t p = Pos(name);
     auto it = Rules().find(e->Name);
-    if (it != Rules().end()) {
+    if (it != Rules().end())
         it->second(*e, p);
-    } else {
-        Store(*e, p);
-        Show_Text(*e, p);
-        Finish(*e);
-    }
+    else
+        Common_Rule(*e, p);
     --Apply_Depth();
     if (Apply_Depth() == 0)
         Controls_Changed();

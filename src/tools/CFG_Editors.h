@@ -3,6 +3,7 @@
 // numeric parameter editors built from the parameter table, and what an edit does: store, show,
 // push or limit neighbours, ask for the parameter's write, refresh the change marks.
 // The page widgets mirror this state; the logic runs and is tested without a window.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,6 +63,13 @@ struct Editor_Desc {
     Key_Rule_Kind Keys = Key_Rule_Kind::Buddy;
     bool Marks = true;
     uint8_t Option_Group = 0;
+    // What an edit does besides store, show, ask for the write and mark (see CFG_Editors.cpp):
+    // the partner editor that must never show the same value steps away (+1 up, -1 down); the
+    // limits that follow the stored value run; the write is asked only while a control is enabled.
+    std::string Partner{};
+    int Partner_Step = 0;
+    std::array<void (*)(), 2> Limits{};
+    const char* Request_While = nullptr;
 };
 
 // ---- Controls ----
