@@ -10,6 +10,7 @@
 #include "link/Value_Codecs.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace comm {
@@ -88,6 +89,8 @@ struct State {
     Temperature_Source Temperature;
     Raw_Temperature_Codes Raw_Temperature;
     Short_Pulse_Class Short_Pulse_Report;
+    // The List protocol's interpreter and timers, made when the protocol is installed on a link.
+    std::unique_ptr<List_Protocol_Class> List_Protocol;
 };
 
 State& state();

@@ -35,8 +35,7 @@ namespace {
 
 std::unique_ptr<List_Protocol_Class>& Installed()
 {
-    static std::unique_ptr<List_Protocol_Class> p;
-    return p;
+    return state().List_Protocol;
 }
 
 template <typename F, typename... A>
