@@ -247,7 +247,10 @@ void Show_Car_Record()
     Ctl("Memo_Car_Comments").Text = comments;
 }
 
-void CFG_Show_Parameters()
+namespace {
+
+// The engine-speed input: sensitivity, filter and the automatic filter.
+void Show_RPM_Input()
 {
     Configuration_Class& c = Cfg();
     Show_Field("RPM_Sensitiv");
@@ -268,7 +271,12 @@ void CFG_Show_Parameters()
         sens.Increment = 10;
     else if (sens.Position >= 310 && sens.Position <= 2000)
         sens.Increment = 50;
+}
 
+// Switching by engine speed, the map-saving speed range and the collector-pressure bands.
+void Show_Switch_Over()
+{
+    Configuration_Class& c = Cfg();
     Flag_Shown(c.GP_RPM_Temp, "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
     Show_Field("GP_RPM_Petrol");
     Show_Field("GP_RPM_Gas");
@@ -286,7 +294,12 @@ void CFG_Show_Parameters()
     Ctl("Edit_CFG_RPM_CollPress_2L").Text = std::to_string(c.RPM_CollPress_1);
     Ctl("Edit_CFG_RPM_CollPress_3L").Text = std::to_string(c.RPM_CollPress_2);
     Ctl("Edit_CFG_RPM_CollPress_4R").Text = std::to_string(c.RPM_CollPress_3);
+}
 
+// Gas kind; the methane variator only with methane.
+void Show_Gas_Kind()
+{
+    Configuration_Class& c = Cfg();
     if (!Enabled("RadioButton_CFG_CNG"))
         c.LPG_on = 1;
     Radio("LPG", c.LPG_on);
@@ -296,14 +309,11 @@ void CFG_Show_Parameters()
     if (c.LPG_on)
         c.CNG_Variator = 0;
     Check("CNG_Variator", c.CNG_Variator);
+}
 
-    CFG_Show_Supports();
-    CFG_Show_Influences();
-    CFG_Limit_Infl_CollPress_S();
-    CFG_Limit_Infl_CollPress_B();
-    CFG_Limit_Infl_DiffPress_S();
-    CFG_Limit_Infl_DiffPress_B();
-
+void Show_Petrol_Options()
+{
+    Configuration_Class& c = Cfg();
     // The controller's petrol options first, then the injection kind: the filter goes with
     // sequential injection, the pass with the non-sequential one.
     comm::Version_Gate_Petrol_Filter();
@@ -325,7 +335,12 @@ void CFG_Show_Parameters()
         c.Petrol_Pass_ON = 0;
         Check("Petrol_Pass_ON", false);
     }
+}
 
+// Preheating, vaporizer switching, automatic injection and the options of the newer firmware.
+void Show_Second_Generation_Options()
+{
+    Configuration_Class& c = Cfg();
     Show_Field("PG_Preheating");
     Show_Field("GP_TempVap");
     Flag_Shown(c.Inject_Auto, "Inject_Auto", "Label_CFG_Inject_Auto");
@@ -372,7 +387,12 @@ void CFG_Show_Parameters()
         Check("GP_Pressure_High", c.GP_Pressure_High_ON);
         Set_Enabled({"Edit_CFG_GP_Pressure_High", "UpDown_CFG_GP_Pressure_High"}, c.GP_Pressure_High_ON != 0);
     }
+}
 
+// Blow-off valve; its pause is at least the pulse and two cycles of the injectors.
+void Show_Blow_Off()
+{
+    Configuration_Class& c = Cfg();
     Check("BO_On", c.Blow_Off_Mode_ON);
     Check("BO_Valve_ON", c.Blow_Off_Valve_ON);
     Check("BO_Full_Group", c.Blow_Off_Full_Group_ON);
@@ -385,8 +405,25 @@ void CFG_Show_Parameters()
     if (period.Min >= period.Position)
         period.Position = period.Min;
     Show_Field("BO_Gas_Period");
+}
 
-    Check("LANOS_ON_Inject", c.LANOS_ON_Inject);
+} // namespace
+
+void CFG_Show_Parameters()
+{
+    Show_RPM_Input();
+    Show_Switch_Over();
+    Show_Gas_Kind();
+    CFG_Show_Supports();
+    CFG_Show_Influences();
+    CFG_Limit_Infl_CollPress_S();
+    CFG_Limit_Infl_CollPress_B();
+    CFG_Limit_Infl_DiffPress_S();
+    CFG_Limit_Infl_DiffPress_B();
+    Show_Petrol_Options();
+    Show_Second_Generation_Options();
+    Show_Blow_Off();
+    Check("LANOS_ON_Inject", Cfg().LANOS_ON_Inject);
     Show_Field("PG_Preheating_Temp");
 }
 
