@@ -226,6 +226,10 @@ void TForm_OstrelGAS::Link_Lost()
         cpu->setText("0");
     if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
         quartz->hide();
+    // Auto-calibration and adjustment cannot go on without the controller.
+    const bool adjustment = TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1;
+    TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
+        Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
     if (Form_MiniCFG && Form_MiniCFG->isVisible())
         Form_MiniCFG->close();
 }

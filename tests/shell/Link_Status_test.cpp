@@ -8,6 +8,7 @@
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
+#include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_Configuration.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Controller.h"
@@ -113,6 +114,8 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
     EXPECT_TRUE(configuration::Ctl("Button_Input").Visible);
     EXPECT_FALSE(configuration::Ctl("Gauge_Transmit").Visible);
     EXPECT_FALSE(Form_OstrelGAS->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
+    EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt->text(),
+              "Autocalibration failed. No connection with ECU");
 }
 
 } // namespace
