@@ -146,6 +146,27 @@ TEST(Parameter_Table_Walk, EveryListLetterCarriesItsFieldToTheBytesAndBack)
     EXPECT_GT(walked, 100);
 }
 
+// A flag that both protocols carry in the same letter sits at the same bit in both.
+TEST(Parameter_Table_Walk, FlagsInBothProtocolsSitAtTheSameBit)
+{
+    int both = 0;
+    for (const Param_Desc& row : Parameter_Table()) {
+        const bool list_bit = row.list.role == List_Role::P1_Bit || row.list.role == List_Role::P2_Bit;
+        for (const Block_Place& b : row.block) {
+            if (!list_bit || b.letter != row.list.letter ||
+                (b.codec != Block_Codec::Flag && b.codec != Block_Codec::Flag_Inverted))
+                continue;
+            SCOPED_TRACE(row.name);
+            ++both;
+            EXPECT_EQ(b.slot, row.list.role == List_Role::P1_Bit ? Block_Slot::P1 : Block_Slot::P2);
+            EXPECT_EQ(b.mask, 1u << row.list.bit);
+            EXPECT_EQ(b.codec == Block_Codec::Flag_Inverted, row.list.inverted);
+        }
+    }
+    // The eight options beside the switching time, the eight beside the ignition delay, five of level 1.
+    EXPECT_EQ(both, 21);
+}
+
 // Bytes worked out by hand with the stand-in codecs of Map_Env (temperature code = degrees x 2 + 100,
 // pressure code = hundredths x scale / 5).
 TEST(Parameter_Table_Walk, LettersOfSomeRowsGiveTheBytesWorkedOutByHand)
