@@ -268,7 +268,7 @@ void Link::Timer_SendingTimer()
         return;
     }
     // A reply time-out.
-    Log(10, 0, 0, 0, 0);
+    Log(Log_Reply_Time_Out, 0, 0, 0, 0);
     switch (s.Sending_Buf[0]) {
     case List_Protocol: {
         const uint8_t command = s.Sending_Buf[1];
@@ -295,7 +295,7 @@ void Link::Timer_SendingTimer()
     default:
         break;
     }
-    Log(11, 0, 0, 0, 0);
+    Log(Log_After_Time_Out, 0, 0, 0, 0);
 }
 
 void Link::ComPortRxChar(int)
@@ -389,7 +389,7 @@ void Link::Timer_ConnectTimer()
         hooks().Service_View_Changed(2);
     Timer_Sending.stop();
     s.Request_Code = 0;
-    Log(11, 0, 0, 0, 0);
+    Log(Log_After_Time_Out, 0, 0, 0, 0);
     if (s.Link_Up_Flag) {
         // The link is torn down and identification starts again.
         ComPortAfterOpen();
@@ -407,7 +407,7 @@ void Link::Timer_ConnectTimer()
         }
         Call(hooks().Watchdog_Report);
     }
-    Log(12, 0, 0, 0, 0);
+    Log(Log_Watchdog_Done, 0, 0, 0, 0);
 }
 
 void Link::Link_Established()

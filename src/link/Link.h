@@ -17,6 +17,13 @@ inline constexpr int Reply_Time_Out_Ms = 500;
 inline constexpr int Connect_Watchdog_Ms = 5000;
 inline constexpr int Check_Tx_Ms = 500;
 
+// Kinds of the error-log entries the link writes besides those of rejected replies (Reply_Verdict).
+enum Link_Log_Kind : int {
+    Log_Reply_Time_Out = 10,  // no reply in time to a List or loader frame
+    Log_After_Time_Out = 11,  // the time-out rules have run; also when the watchdog fires
+    Log_Watchdog_Done = 12,   // the watchdog has run
+};
+
 // A blank and two upper-case hexadecimal digits per byte.
 std::string Hex_Dump(const uint8_t* bytes, int count);
 // The text key the watchdog reports for the last frame sent (header, command); empty when a
