@@ -6,6 +6,7 @@
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
+#include "program/Program_State.h"
 #include "core/Shell_State.h"
 #include "support/Temp_Folder.h"
 
@@ -30,10 +31,7 @@ std::string Read_Golden(const std::string& name)
 TEST(Car_File_Golden, A_Saved_Car_File_Is_The_File_Written_By_Hand)
 {
     Temp_Folder tmp;
-    shell::reset_state();
-    shell::Reset_Settings();
-    comm::reset_state();
-    configuration::reset_state();
+    program::Reset_Program_State();
     shell::state().Start_Folder = tmp.Root();
     shell::state().Settings_File_Name = "Drovan.ini";
     shell::Settings().CFG_File_Path = tmp.Path("Config");
@@ -41,7 +39,7 @@ TEST(Car_File_Golden, A_Saved_Car_File_Is_The_File_Written_By_Hand)
     std::filesystem::create_directories(tmp.Path("Config"));
     configuration::Init_Configuration();
     configuration::state().Car_File_Named_Flag = 1;
-    comm::state().Firmware_Version = 0;  // no controller: no car identifier key
+    comm::state().Firmware_Version = 230;  // a controller that keeps the car identifier
     comm::state().Power_Input_Flag = 0;
 
     // A blank model with a few values that show each kind of key: numbers (one negative), flags,
@@ -50,6 +48,7 @@ TEST(Car_File_Golden, A_Saved_Car_File_Is_The_File_Written_By_Hand)
     c = configuration::Configuration_Class{};
     c.Program_Name = "Klv 6";
     c.Work_Gas = 1234;
+    c.Car_ID = 14940;
     c.PG_Temper = 37;
     c.PG_Preheating = 1;
     c.Inf_Coll_Press = -45;

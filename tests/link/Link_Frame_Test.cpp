@@ -329,7 +329,10 @@ TEST_F(Link_E2E, the_port_vanishing_mid_frame_sets_the_fault_flag_without_harm)
     Queue({comm::Block_Protocol, '!', '!', '!'}, 43);
     ASSERT_TRUE(Wait_Until([] { return comm::state().Port_Fault_Flag != 0; }, 2000));
     // The link's clocks go on ticking over the dead line: no reply, no write, no crash.
-    Pump_Events(800);
+    for (int tick = 0; tick < 3; ++tick) {
+        link->Timer_SendingTimer();
+        link->Timer_Check_TxTimer();
+    }
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(link->Frames_Sent, 1u);
     EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
