@@ -368,10 +368,8 @@ void Comm_Interpreter::Examine()
     }
 }
 
-void Comm_Interpreter::Run_Comm_Program()
+void Comm_Interpreter::Take_Request_Code()
 {
-    host_.Step_Timers_Off();
-
     const uint8_t code = host_.Request_Code();
     if (code != 0) {
         Comm_Program_Id id;
@@ -385,10 +383,64 @@ void Comm_Interpreter::Run_Comm_Program()
             host_.Save_Car_Config_File();
         }
     }
+    // After a load the step starts at cell 1; a code without a program runs the cell of the last
+    // request again, so that request goes out again.
     if (host_.Request_Code() != 0) {
         host_.Set_Request_Code(0);
         Program_Counter -= 1;
     }
+}
+
+bool Comm_Interpreter::Run_Opcode(Comm_Opcode op)
+{
+    const int32_t at = Program_Counter;
+    switch (op) {
+    case Comm_Opcode::Go_To: Program_Counter = Cell(at + 1); return true;
+    case Comm_Opcode::Go_By: Program_Counter = at + Cell(at + 1); return true;
+    case Comm_Opcode::Loop: {
+        const int32_t k = Cell(at + 1), n = Cell(at + 2);
+        if (!In_Range(at + 3)) {
+            Runaway();
+            return false;
+        }
+        int32_t& counter = Current_Program[size_t(at + 3)];
+        if (counter < n) {
+            ++counter;
+            Program_Counter = at - k;
+        } else {
+            counter = 0;
+            Program_Counter = at + 4;
+        }
+        return true;
+    }
+    case Comm_Opcode::Wait:
+        host_.Start_Wait(Cell(at + 1));
+        Program_Counter = at + 2;
+        return true;
+    case Comm_Opcode::Chain: {
+        Program_Counter = at + 1;
+        Comm_Program_Id id;
+        if (Program_For_Chain(Cell(Program_Counter), id)) {
+            Load_Program(id);
+            return true;
+        }
+        // Go on after the operand; the operand itself is no cell to run.
+        Comm_Program_Error();
+        return false;
+    }
+    case Comm_Opcode::Write_Letter:
+        Program_Counter = at + 1;
+        host_.Write_Param(Cell(Program_Counter));
+        return false;
+    case Comm_Opcode::End: break;
+    }
+    return true;
+}
+
+void Comm_Interpreter::Run_Comm_Program()
+{
+    host_.Step_Timers_Off();
+    Take_Request_Code();
 
     int budget = Step_Cell_Budget;
     do {
@@ -403,64 +455,17 @@ void Comm_Interpreter::Run_Comm_Program()
         }
         const int32_t v = Current_Program[size_t(Program_Counter)];
         if (v >= int32_t(Comm_Opcode::Go_To) && v <= int32_t(Comm_Opcode::Write_Letter)) {
-            const int32_t at = Program_Counter;
-            bool examine = true;
-            switch (Comm_Opcode(v)) {
-            case Comm_Opcode::Go_To: Program_Counter = Cell(at + 1); break;
-            case Comm_Opcode::Go_By: Program_Counter = at + Cell(at + 1); break;
-            case Comm_Opcode::Loop: {
-                const int32_t k = Cell(at + 1), n = Cell(at + 2);
-                if (!In_Range(at + 3)) {
-                    Runaway();
-                    examine = false;
-                    break;
-                }
-                int32_t& counter = Current_Program[size_t(at + 3)];
-                if (counter < n) {
-                    ++counter;
-                    Program_Counter = at - k;
-                } else {
-                    counter = 0;
-                    Program_Counter = at + 4;
-                }
-                break;
-            }
-            case Comm_Opcode::Wait:
-                host_.Start_Wait(Cell(at + 1));
-                Program_Counter = at + 2;
-                break;
-            case Comm_Opcode::Chain: {
-                Program_Counter = at + 1;
-                Comm_Program_Id id;
-                if (Program_For_Chain(Cell(Program_Counter), id)) {
-                    Load_Program(id);
-                } else {
-                    // Go on after the operand; the operand itself is no cell to run.
-                    Comm_Program_Error();
-                    examine = false;
-                }
-                break;
-            }
-            case Comm_Opcode::Write_Letter:
-                Program_Counter = at + 1;
-                host_.Write_Param(Cell(Program_Counter));
-                examine = false;
-                break;
-            case Comm_Opcode::End:
-                break;
-            }
+            const bool examine = Run_Opcode(Comm_Opcode(v));
             if (Comm_Step_End())
                 break;
-            if (examine) {
-                if (!In_Range(Program_Counter)) {
-                    Runaway();
-                    break;
-                }
-                Examine();
+            if (!examine)
+                continue;
+            if (!In_Range(Program_Counter)) {
+                Runaway();
+                break;
             }
-        } else {
-            Examine();
         }
+        Examine();
     } while (!Comm_Step_End());
 
     Clear_Step_End();

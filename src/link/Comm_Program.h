@@ -237,6 +237,10 @@ private:
     int32_t Cell(int32_t pc) const { return In_Range(pc) ? Current_Program[size_t(pc)] : 0; }
     void Examine();
     void Runaway();
+    // A pending Request_Code loads its program (or loads or saves the car file) at a step's start.
+    void Take_Request_Code();
+    // Carries out the control opcode at Program_Counter; true when the cell it leads to runs now.
+    bool Run_Opcode(Comm_Opcode op);
 
     Comm_Host& host_;
 };
