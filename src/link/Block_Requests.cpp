@@ -1,5 +1,7 @@
 #include "link/Block_Requests.h"
 
+#include "link/Comm_Request.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,7 @@ Block_Request Car_Number_Request() { return {block_cmd::Car_Number, 8, 8, 11}; }
 
 Block_Request Next_Work_Mode_Request(uint8_t work_state)
 {
-    const uint8_t next = work_state == 1 ? 2 : work_state == 2 ? 4 : 1;
+    const uint8_t next = work_state == Work_Petrol ? Work_Automat : work_state == Work_Automat ? Work_Gas : Work_Petrol;
     return {block_cmd::Control, 0, next, 3};
 }
 

@@ -360,7 +360,7 @@ void Request_Petrol_MAP_Layer() { Queue(Read_Request(block_cmd::Petrol_Layer, st
 
 void Request_MAP_Layer()
 {
-    if (state().Work_State == 4) Request_Gas_MAP_Layer();
+    if (state().Work_State == Work_Gas) Request_Gas_MAP_Layer();
     else Request_Petrol_MAP_Layer();
 }
 

@@ -48,6 +48,13 @@ inline constexpr bool Is_Param_Letter_Request(uint8_t code)
     return code >= First_Param_Letter && code <= Last_Param_Letter;
 }
 
+// Work_State: the mode the controller runs in, as its live data reports it.
+enum Work_State_Value : uint8_t {
+    Work_Petrol = 1,
+    Work_Automat = 2,  // switches to gas by itself when the engine is warm
+    Work_Gas = 4,
+};
+
 // Protocol headers: byte 0 of every frame.
 inline constexpr uint8_t Block_Protocol = 0x35;
 inline constexpr uint8_t List_Protocol = 0x17;

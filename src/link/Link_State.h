@@ -3,6 +3,7 @@
 // gives a fresh link, the protocols' parts included.
 #include "link/Block_Config.h"
 #include "link/Block_Sequencer.h"
+#include "link/Comm_Request.h"
 #include "link/Firmware_Features.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"
@@ -28,7 +29,7 @@ struct State {
     uint8_t Extended_Feature_Flag = 0;
     uint8_t Level_Software_Flag = 0;
     uint8_t Power_Input_Flag = 1;
-    uint8_t Work_State = 2;
+    uint8_t Work_State = Work_Automat;
     uint8_t Temperature_First_Use = 1;
     int32_t Firmware_Version = 0;
     // A parameter write reached the controller since the car file was last saved.

@@ -282,9 +282,9 @@ bool Is_Depend_Action(Comm_Action a)
 // layer; other states none.
 std::optional<bool> Layer_Of_Work_State(uint8_t work_state)
 {
-    if (work_state == 1 || work_state == 2)
+    if (work_state == Work_Petrol || work_state == Work_Automat)
         return false;
-    if (work_state == 4)
+    if (work_state == Work_Gas)
         return true;
     return std::nullopt;
 }

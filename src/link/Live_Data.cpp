@@ -133,9 +133,9 @@ Live_Bytes Take_Reply(uint8_t* frame, size_t frame_size, int32_t block_length, c
 void Read_Work_State(Live_Decoder& d, const Live_Bytes& r)
 {
     switch (r.b[4] & 0x70) {
-    case 0x10: d.Work_State = 1; break;
-    case 0x20: d.Work_State = 2; break;
-    case 0x40: d.Work_State = 4; break;
+    case 0x10: d.Work_State = Work_Petrol; break;
+    case 0x20: d.Work_State = Work_Automat; break;
+    case 0x40: d.Work_State = Work_Gas; break;
     default: break;
     }
 }
@@ -199,7 +199,7 @@ void Update_Means(Live_Decoder& d, const Live_Inputs& in, const Live_Hooks& hook
         return buf.Count < n ? Average_Append(buf, value) : Average_Roll(buf, value, n);
     };
     for (size_t c = 0; c < 8; ++c) v.Avg_Petrol_Times[c] = mean(buffers[c], v.Live_Petrol_Times[c]);
-    if (d.Work_State == 4) {
+    if (d.Work_State == Work_Gas) {
         for (size_t c = 0; c < 8; ++c) v.Avg_Gas_Times[c] = mean(buffers[8 + c], v.Live_Gas_Times[c]);
     } else {
         v.Avg_Gas_Times = v.Live_Gas_Times;
@@ -257,7 +257,7 @@ void Mean_Times(Live_Decoder& d, int32_t inject_num)
     Clear_Unused(v.Live_Petrol_Times, inject_num);
     v.Live_Petrol_Time = Mean_Of_Used(v.Live_Petrol_Times);
     v.Osc_Petrol_Time = v.Live_Petrol_Time / 10;
-    if (d.Work_State == 4) {
+    if (d.Work_State == Work_Gas) {
         Clear_Unused(v.Live_Gas_Times, inject_num);
         v.Live_Gas_Time = Mean_Of_Used(v.Live_Gas_Times);
         v.Osc_Gas_Time = v.Live_Gas_Time / 10;

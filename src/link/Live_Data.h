@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/Comm_Request.h"
 #include "link/Value_Codecs.h"
 
 namespace comm {
@@ -109,7 +110,7 @@ static_assert(sizeof(Live_Hooks) == 3 * sizeof(std::function<void()>), "for_each
 class Live_Decoder {
 public:
     Live_Values Values;
-    uint8_t Work_State = 2;
+    uint8_t Work_State = Work_Automat;
     std::array<Avg_Sample_Buffer, 16> Avg_Sample_Buffers{};  // petrol 1-8, then gas 1-8
     std::array<bool, 8> Injector_On_Flags{};
     bool Cut_Off_Reported = false;
