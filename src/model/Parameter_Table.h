@@ -264,6 +264,9 @@ struct Param_Desc {
     // editor's up-down.
     std::array<const char*, 2> controls{};
     Control_Lock lock{};
+    // The editor's edit is marked whenever the field differs from its mark reference; the marks
+    // of other fields follow conditions of the page (CFG_Show.cpp).
+    bool mark_always = false;
 };
 
 // What the model reads about the connected controller. The link keeps it; the program binds the

@@ -448,11 +448,9 @@ void Mark_CFG_Changes()
 {
     if (shell::Settings().Skin_On)
         return;
-    Mark("Edit_CFG_PG_Temper", true, At_Reference("PG_Temper"));
-    Mark("Edit_CFG_PG_Pressure", true, At_Reference("PG_Pressure"));
-    Mark("Edit_CFG_PG_RPM", true, At_Reference("PG_RPM"));
-    Mark("Edit_CFG_PG_Time", true, At_Reference("PG_Time"));
-    Mark("Edit_CFG_PG_Delay", true, At_Reference("PG_Delay"));
+    for (const Param_Desc& row : Parameter_Table())
+        if (row.mark_always)
+            Mark(std::string("Edit_CFG_") + row.editor, true, At_Reference(row.name));
     Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
     Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
     if (!Enabled("Edit_CFG_PG_Preheating"))
@@ -460,9 +458,7 @@ void Mark_CFG_Changes()
     else if (Enabled("Edit_CFG_PG_Preheating_Temp"))
         Mark("Edit_CFG_PG_Preheating_Temp", true, At_Reference("PG_Preheating_Temp"));
     Mark("CheckBox_CFG_GP_Buzzer", true, At_Reference("GP_Buzzer"));
-    Mark("Edit_CFG_GP_Pressure", true, At_Reference("GP_Pressure"));
     Mark("Edit_CFG_GP_TempVap", Enabled("UpDown_CFG_GP_TempVap"), At_Reference("GP_TempVap"));
-    Mark("Edit_CFG_GP_Time", true, At_Reference("GP_Time"));
     const bool rpm_temp = Enabled("CheckBox_CFG_GP_RPM_Temp");
     Mark("CheckBox_CFG_GP_RPM_Temp", rpm_temp, At_Reference("GP_RPM_Temp"));
     const bool rpm_temp_on = rpm_temp && Ctl("CheckBox_CFG_GP_RPM_Temp").Checked;
@@ -470,39 +466,23 @@ void Mark_CFG_Changes()
     Mark("Edit_CFG_GP_RPM_Gas", rpm_temp_on, At_Reference("GP_RPM_Gas"));
     Mark("CheckBox_CFG_RPM_AutoFilter", Enabled("Label_CFG_RPM_AutoFilter"), At_Reference("RPM_AutoFilter"));
     Mark("CheckBox_CFG_Save_Map", Enabled("CheckBox_CFG_Save_Map"), At_Reference("Save_Map"));
-    Mark("Edit_CFG_SaveMap_TempVap", true, At_Reference("SaveMap_TempVap"));
     Mark("Edit_CFG_SaveMap_RPM_From", Enabled("Label_CFG_SaveMap_RPM"), At_Reference("SaveMap_RPM_From"));
     Mark("Edit_CFG_SaveMap_RPM_To", Enabled("Label_CFG_SaveMap_RPM"), At_Reference("SaveMap_RPM_To"));
     Mark("CheckBox_CFG_Auto_Corr_Map", Enabled("Label_CFG_Auto_Corr_Map"), At_Reference("Auto_Corr_MAP"));
-    Mark("Edit_CFG_Inject_Range", true, At_Reference("Inject_Range"));
     // A type with fixed timing disables these editors; they then show their normal colour rather
     // than a mark left from before the type was applied.
     const bool free_timing = Enabled("Label_CFG_Inject_PWM");
     Mark("Edit_CFG_Inject_Start", free_timing, At_Reference("Inject_Start"));
     Mark("Edit_CFG_Inject_PWM_DutyCycle", free_timing, At_Reference("Inject_Duty"));
     Mark("Edit_CFG_Inject_PWM_Freq", free_timing, At_Reference("Inject_Period"));
-    Mark("Edit_CFG_Pressure_1_Bar", true, At_Reference("Pressure_1_Bar"));
     Mark("RadioButton_CFG_Check_Sensors1", true, At_Reference("Check_Sensors"));
     Mark("RadioButton_CFG_Check_Sensors2", true, At_Reference("Check_Sensors"));
     Mark("CheckBox_CFG_Sensor_OFF", true, At_Reference("Sensor_OFF"));
-    Mark("Edit_CFG_Influence_DifferentPressure", true, At_Reference("Inf_Diff_Press"));
-    Mark("Edit_CFG_Influence_CollectorPressure_Big", true, At_Reference("Inf_Coll_Press_Big"));
-    Mark("Edit_CFG_Influence_CollectorPressure", true, At_Reference("Inf_Coll_Press"));
-    Mark("Edit_CFG_Influence_TempGas", true, At_Reference("Inf_Temp_Gas"));
-    Mark("Edit_CFG_Influence_Lambda", true, At_Reference("Inf_Lambda"));
     const std::pair<const char*, bool> breakpoints[] = {
         {"1R", At_Reference("RPM_CollPress_1")}, {"2L", At_Reference("RPM_CollPress_1")}, {"2R", At_Reference("RPM_CollPress_2")},
         {"3L", At_Reference("RPM_CollPress_2")}, {"3R", At_Reference("RPM_CollPress_3")}, {"4R", At_Reference("RPM_CollPress_3")}};
     for (const auto& [suffix, equal] : breakpoints)
         Mark(std::string("Edit_CFG_RPM_CollPress_") + suffix, true, equal);
-    for (const char* n : {"Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3",
-                          "Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3"})
-        Mark(std::string("Edit_CFG_") + n, true, At_Reference(n));
-    Mark("Edit_CFG_Infl_DiffPress_B", true, At_Reference("Infl_DiffPress_B"));
-    Mark("Edit_CFG_Infl_DiffPress_S", true, At_Reference("Infl_DiffPress_S"));
-    Mark("Edit_CFG_Infl_TempGas_B", true, At_Reference("Infl_TempGas_B"));
-    Mark("Edit_CFG_Infl_TempGas_S", true, At_Reference("Infl_TempGas_S"));
-    Mark("Edit_CFG_Infl_Lambda", true, At_Reference("Infl_Lambda"));
     Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), At_Reference("Inject_Auto"));
     Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), At_Reference("Inject_AutoTempGas"));
     Mark("CheckBox_CFG_GP_Link", true, At_Reference("GP_Link"));

@@ -243,6 +243,43 @@ TEST_F(Table_Page, EveryEditorShowsItsRowsField)
     EXPECT_GT(walked, 60);
 }
 
+// The edits marked whatever the page shows are marked exactly while their field differs from the
+// row's mark reference; for methane the reference of some influences is not the factory default.
+TEST_F(Table_Page, AlwaysMarkedEditsFollowTheRowsReference)
+{
+    comm::state().Firmware_Version = 450;
+    for (bool lpg : {true, false}) {
+        int walked = 0;
+        for (const Param_Desc& row : Parameter_Table()) {
+            if (!row.mark_always)
+                continue;
+            SCOPED_TRACE(std::string(row.name) + (lpg ? " LPG" : " CNG"));
+            ++walked;
+            Set_CFG_Default();
+            Cfg().LPG_on = lpg;
+            const Control_State& edit = Ctl(std::string("Edit_CFG_") + row.editor);
+            row.field.Set_Int(Cfg(), Param_Mark_Reference(row, Cfg()));
+            Mark_CFG_Changes();
+            EXPECT_EQ(edit.Color, Mark_Color::Normal);
+            row.field.Set_Int(Cfg(), Param_Mark_Reference(row, Cfg()) + 5);
+            Mark_CFG_Changes();
+            EXPECT_EQ(edit.Color, Mark_Color::Not_Default);
+        }
+        EXPECT_EQ(walked, 28);
+    }
+    // Worked out by hand: with methane the small-support collector factors are compared with 0 and
+    // the gas-temperature factors with 20.
+    Set_CFG_Default();
+    Cfg().LPG_on = 0;
+    Cfg().Infl_CollPress_S0 = 0;
+    Cfg().Infl_TempGas_B = 20;
+    Cfg().Infl_TempGas_S = 10;
+    Mark_CFG_Changes();
+    EXPECT_EQ(Ctl("Edit_CFG_Infl_CollPress_S0").Color, Mark_Color::Normal);
+    EXPECT_EQ(Ctl("Edit_CFG_Infl_TempGas_B").Color, Mark_Color::Normal);
+    EXPECT_EQ(Ctl("Edit_CFG_Infl_TempGas_S").Color, Mark_Color::Not_Default);
+}
+
 class Table_Car_File : public Cfg_Test {
 protected:
     Temp_Folder tmp;
