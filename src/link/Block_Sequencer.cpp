@@ -375,7 +375,6 @@ void Send_Config_Byte()
 
 void Send_Param_Write(uint8_t letter)
 {
-    Block_State& b = block_state();
     Byte_Pair data;
     if (Is_Config_Letter(letter)) {
         data = Encode_Config_Letter(letter, configuration::state().Configuration, Codec_Context());

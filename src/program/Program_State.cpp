@@ -36,13 +36,10 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     configuration::reset_state();
     configuration::reset_page_state();
+    // The link's state holds both protocols' conversations, the live decoder, the temperature
+    // table and the short-pulse report.
     comm::reset_state();
-    comm::reset_block_state();
-    comm::reset_list_state();
-    comm::reset_live_decoder();
-    comm::reset_temperature_source();
     comm::Error_Log().Reset();
-    comm::Short_Pulse() = comm::Short_Pulse_Class{};
     calibration::reset_state();
     calibration::reset_map_state();
     firmware::reset_state();

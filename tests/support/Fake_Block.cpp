@@ -114,7 +114,10 @@ Bytes Fake_Block::Config_Bytes() const
 
 Bytes Fake_Block::Frame(uint8_t command, const Bytes& data) const
 {
-    Bytes f = {Header, command};
+    Bytes f;
+    f.reserve(data.size() + 3);
+    f.push_back(Header);
+    f.push_back(command);
     f.insert(f.end(), data.begin(), data.end());
     return Close_Frame(f);
 }
