@@ -4,6 +4,7 @@
 #include "core/Shell_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "program/Wiring.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png [PAGE]\n", argv[0]);
         return 2;
     }
+    program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
     if (argc > 2)
