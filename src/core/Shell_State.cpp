@@ -1,20 +1,13 @@
 #include "core/Shell_State.h"
+#include "core/Program_Global.h"
 
 #include "platform/File_System.h"
 
 namespace shell {
 
-namespace {
-State& Storage()
-{
-    static State s;
-    return s;
-}
-} // namespace
+State& state() { return shell::Program_Global<State>(); }
 
-State& state() { return Storage(); }
-
-void reset_state() { Storage() = State{}; }
+void reset_state() { shell::Program_Global<State>() = State{}; }
 
 void Log_Step(const std::string& step)
 {

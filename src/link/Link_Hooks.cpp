@@ -1,16 +1,9 @@
 #include "link/Link_Hooks.h"
+#include "core/Program_Global.h"
 
 namespace comm {
 
-namespace {
-Link_Hooks& Storage()
-{
-    static Link_Hooks h;
-    return h;
-}
-} // namespace
-
-Link_Hooks& hooks() { return Storage(); }
-void reset_hooks() { Storage() = Link_Hooks{}; }
+Link_Hooks& hooks() { return shell::Program_Global<Link_Hooks>(); }
+void reset_hooks() { shell::Program_Global<Link_Hooks>() = Link_Hooks{}; }
 
 } // namespace comm

@@ -1,20 +1,13 @@
 #include "model/Calibration_Map.h"
+#include "core/Program_Global.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace calibration {
 
-namespace {
-Map_State& Storage()
-{
-    static Map_State s;
-    return s;
-}
-} // namespace
-
-Map_State& map_state() { return Storage(); }
-void reset_map_state() { Storage() = Map_State{}; }
+Map_State& map_state() { return shell::Program_Global<Map_State>(); }
+void reset_map_state() { shell::Program_Global<Map_State>() = Map_State{}; }
 
 void Compute_Map_Slopes(CLB_Map& map)
 {

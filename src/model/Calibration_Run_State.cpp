@@ -1,16 +1,9 @@
 #include "model/Calibration_Run_State.h"
+#include "core/Program_Global.h"
 
 namespace calibration {
 
-namespace {
-State& Storage()
-{
-    static State s;
-    return s;
-}
-} // namespace
-
-State& state() { return Storage(); }
-void reset_state() { Storage() = State{}; }
+State& state() { return shell::Program_Global<State>(); }
+void reset_state() { shell::Program_Global<State>() = State{}; }
 
 } // namespace calibration

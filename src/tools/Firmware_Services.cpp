@@ -1,19 +1,12 @@
 #include "tools/Firmware_Services.h"
+#include "core/Program_Global.h"
 
 #include "core/Not_Built.h"
 
 namespace firmware {
 
-namespace {
-State& Storage()
-{
-    static State s;
-    return s;
-}
-} // namespace
-
-State& state() { return Storage(); }
-void reset_state() { Storage() = State{}; }
+State& state() { return shell::Program_Global<State>(); }
+void reset_state() { shell::Program_Global<State>() = State{}; }
 
 void Open_Loader() { shell::Log_Not_Built("Open_Loader"); }
 
