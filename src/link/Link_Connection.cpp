@@ -42,13 +42,17 @@ void Install_Link_Protocols(Link& link)
         auto* timer = new QTimer(&link);
         timer->setObjectName("Timer_Short_Pulse");
         timer->setInterval(10000);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-            timer->stop();
-            if (Short_Pulse().Remove_Status_Message)
-                Short_Pulse().Remove_Status_Message(Short_Pulse().Short_Pulse_Text);
-        });
+        QObject::connect(timer, &QTimer::timeout, &link, [&link] { Timer_Short_PulseTimer(link); });
     }
     link.Protocols_Installed = true;
+}
+
+void Timer_Short_PulseTimer(Link& link)
+{
+    if (auto* timer = link.findChild<QTimer*>("Timer_Short_Pulse"))
+        timer->stop();
+    if (Short_Pulse().Remove_Status_Message)
+        Short_Pulse().Remove_Status_Message(Short_Pulse().Short_Pulse_Text);
 }
 
 void Remove_Link_Protocols()

@@ -12,6 +12,8 @@ namespace comm {
 class Link;
 
 void Install_Link_Protocols(Link& link);
+// The short-pulse timer of this link ran out: the warning leaves the status list.
+void Timer_Short_PulseTimer(Link& link);
 void Remove_Link_Protocols();
 
 // An identified controller brings the link up; the connect program of the protocol in use.

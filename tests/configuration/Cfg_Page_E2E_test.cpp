@@ -150,12 +150,18 @@ TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
     Click_UpDown("PG_RPM", true);
     Click_UpDown("PG_RPM", true);
     EXPECT_EQ(comm::state().Pending_Param_Letter, 67);
-    // Nothing goes out while the debounce runs.
-    Pump_Events(300);
+    // Nothing goes out while the debounce runs: the conversation goes on polling. The second
+    // request the fake takes was chosen after the clicks.
+    EXPECT_TRUE(comm::Timer_Transmit_Now().isActive());
+    EXPECT_EQ(comm::Timer_Transmit_Now().interval(), 700);
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+    EXPECT_TRUE(comm::Timer_Transmit_Now().isActive());
     EXPECT_EQ(Writes_Of('C'), 0u);
     comm::Timer_Transmit_NowTimer();
     ASSERT_TRUE(Wait_Until([&] { return Writes_Of('C') == 1; }, 3000));
-    Pump_Events(400);
+    // One write only: the two requests after it are polls again.
+    const size_t written = fake->Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= written + 2; }, 3000));
     EXPECT_EQ(Writes_Of('C'), 1u);
     // 1400 rpm: an ignition period of 30000000 / 1400 = 21428 (0x53B4).
     EXPECT_EQ(Fake_Letter('C'), (std::array<uint8_t, 2>{0x53, 0xB4}));
@@ -215,8 +221,11 @@ TEST_F(Cfg_Page_E2E, TransmitWithoutALinkDoesNothing)
     Button_CFG_TransmittClick();
     Button_CFG_ReceivClick();
     EXPECT_EQ(comm::state().Request_Code, 0);
-    Pump_Events(400);
+    // The conversation goes on polling; the second request the fake takes was chosen after the
+    // clicks.
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
     EXPECT_EQ(Writes_Of('A'), 0u);
+    EXPECT_EQ(Config_Reads(), 0u);
     EXPECT_TRUE(Cfg() == before);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
 }

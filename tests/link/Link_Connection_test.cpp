@@ -318,7 +318,7 @@ TEST_F(Link_Connection, a_port_that_disappears_and_reappears_is_reopened)
 }
 
 // A short petrol pulse in the live data puts its warning in the status list; the warning goes again
-// once the report's timer runs out without another.
+// once the report's 10 s timer runs out without another.
 TEST_F(Link_Connection, a_short_petrol_pulse_in_live_data_is_reported_until_it_stops)
 {
     shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
@@ -339,13 +339,21 @@ TEST_F(Link_Connection, a_short_petrol_pulse_in_live_data_is_reported_until_it_s
     auto* timer = link->findChild<QTimer*>("Timer_Short_Pulse");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
 
+    // 3 ms: no short pulse any more. Two live frames answered after the change: the link has
+    // taken at least the first of them.
     controller->fake.With_Lock([&] {
         controller->block->Live[20] = 0x0B;
         controller->block->Live[21] = 0xB8;
     });
-    timer->setInterval(300);
-    EXPECT_TRUE(Wait_Until([&] { return shown().empty(); }, 3000)) << shown();
+    const size_t before = controller->fake.Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return controller->fake.Exchange_Count() >= before + 2; }, 3000));
+    EXPECT_EQ(shown(), "Short impulse 0.8 ms") << "the warning stays while its timer runs";
+    EXPECT_TRUE(timer->isActive());
+    comm::Timer_Short_PulseTimer(*link);
+    EXPECT_TRUE(shown().empty()) << shown();
+    EXPECT_FALSE(timer->isActive());
     shell::Status_Messages.reset();
 }
 

@@ -85,6 +85,12 @@ protected:
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
         ASSERT_EQ(comm::state().Port_Fault_Flag, 0);
+        // The port's receive events, seen on their way to the link.
+        auto receive = link->ComPort.OnRxChar;
+        link->ComPort.OnRxChar = [this, receive](int count) {
+            last_receive = Fake_Clock::now();
+            receive(count);
+        };
     }
 
     void TearDown() override
@@ -127,6 +133,13 @@ protected:
         return Wait_Until([&] { return fake->Exchange_Count() >= n; }, ms);
     }
 
+    // Waits until the fake has sent all n unasked bytes and the link has had a receive event
+    // since the last of them went.
+    bool Wait_Raw_Received(size_t n, int ms)
+    {
+        return Wait_Until([&] { return fake->Raw_Sent() == n && last_receive > fake->Raw_Sent_At(); }, ms);
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<Fake_Controller> fake;
     std::unique_ptr<comm::Link> link;
@@ -134,6 +147,7 @@ protected:
     Bytes last_reply;
     int quality_resets = 0;
     int page_work = 0;
+    Fake_Clock::time_point last_receive{};
 };
 
 } // namespace
@@ -282,7 +296,6 @@ TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protoco
         }
         link->Timer_Sending.stop();
         fake->Go_Silent(false);
-        Pump_Events(20);
     }
 }
 
@@ -356,7 +369,7 @@ TEST_F(Link_E2E, nothing_the_line_sends_overruns_blocks_or_gets_accepted)
     EXPECT_TRUE(Wait_Until([&] { return ticks > 20 && Logged(2) + Logged(3) > 0; }, 10000))
         << "the GUI thread was held";
     fake->Send_Raw(Bytes(12, 0x35), milliseconds(250));
-    Pump_Events(3200);
+    ASSERT_TRUE(Wait_Raw_Received(noise.size() + 12, 10000));
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(comm::state().Port_Fault_Flag, 0);
     EXPECT_GT(Logged(2) + Logged(3), 0);
@@ -366,7 +379,7 @@ TEST_F(Link_E2E, stray_bytes_with_no_request_outstanding_are_dropped)
 {
     comm::state().Rx_Expected_Length = 0;
     fake->Send_Raw(Bytes{0x35, 0x21, 0x00});
-    Pump_Events(200);
+    ASSERT_TRUE(Wait_Raw_Received(3, 3000));
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(page_work, 0);
     EXPECT_EQ(link->ComPort.Input_Count(), 0);

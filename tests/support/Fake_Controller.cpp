@@ -175,7 +175,7 @@ void Fake_Controller::Send_Raw(const Bytes& bytes, std::chrono::microseconds spa
             due = std::max(due, out_.back().Due);
         for (uint8_t b : bytes) {
             due += spacing;
-            out_.push_back({b, due, -1, false});
+            out_.push_back({b, due, -1, false, true});
         }
     }
     const uint64_t one = 1;
@@ -218,6 +218,18 @@ size_t Fake_Controller::Discarded_Bytes()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return discarded_;
+}
+
+size_t Fake_Controller::Raw_Sent()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return raw_sent_;
+}
+
+Fake_Clock::time_point Fake_Controller::Raw_Sent_At()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return raw_sent_at_;
 }
 
 std::optional<Bytes> Fake_Controller::Basic_Answer(uint8_t header, const Bytes& request)
@@ -287,6 +299,7 @@ void Fake_Controller::Run()
         now = Fake_Clock::now();
         uint8_t chunk[512];
         size_t n = 0;
+        size_t raw = 0;
         bool close_line = false;
         while (!out_.empty() && out_.front().Due <= now && n < sizeof chunk) {
             const Out_Byte& b = out_.front();
@@ -298,6 +311,7 @@ void Fake_Controller::Run()
                 ex.Reply.push_back(b.Value);
                 ex.Reply_Done = now;
             }
+            raw += b.Raw;
             close_line = b.Close_Here;
             out_.pop_front();
             if (close_line)
@@ -305,6 +319,11 @@ void Fake_Controller::Run()
         }
         if (n > 0 && pty_.Master() >= 0) {
             [[maybe_unused]] ssize_t w = ::write(pty_.Master(), chunk, n);
+        }
+        if (raw > 0) {
+            // The time taken before the write: the receiver may see the bytes before it returns.
+            raw_sent_ += raw;
+            raw_sent_at_ = now;
         }
         if (close_line)
             close_now_ = true;

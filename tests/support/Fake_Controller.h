@@ -135,6 +135,10 @@ public:
     void Clear_Exchanges();
     // Bytes received that never formed a frame with a right sum.
     size_t Discarded_Bytes();
+    // Unasked bytes (Send_Raw) written to the line so far, and when the last of them went: a
+    // receive event after that time has seen them.
+    size_t Raw_Sent();
+    Fake_Clock::time_point Raw_Sent_At();
 
     template <typename F>
     auto With_Lock(F&& f)
@@ -149,6 +153,7 @@ private:
         Fake_Clock::time_point Due;
         int Exchange;   // index into exchanges_, -1 when none
         bool Close_Here;
+        bool Raw = false;
     };
 
     void Run();
@@ -175,6 +180,8 @@ private:
     std::deque<Out_Byte> out_;
     std::vector<Fake_Exchange> exchanges_;
     size_t discarded_ = 0;
+    size_t raw_sent_ = 0;
+    Fake_Clock::time_point raw_sent_at_{};
 
     Bytes pending_;
     Fake_Clock::time_point last_in_{};
