@@ -48,10 +48,6 @@ void Report_Unsafe_Name(const std::string& file)
     Report(Text_Or("Error_CFG_File_Name", "The car number cannot be used as a file name:") + " \"" + file + "\"");
 }
 
-// Keys of the last configuration read whose numbers lay outside what their editors allow, with
-// the value found; such a number is not taken, as if it were malformed.
-std::vector<std::string> Out_Of_Limits;
-
 // The limits a number read from a file must keep. The map-saving period is one byte whose high
 // half may hold the save count, so its editor's narrow range does not apply to the stored value.
 bool Within_Limits(const Param_Desc& row, int32_t value, const Configuration_Class& c)
@@ -63,14 +59,16 @@ bool Within_Limits(const Param_Desc& row, int32_t value, const Configuration_Cla
     return value >= Param_Min(row, c) && value <= Param_Max(row, c);
 }
 
+// A number outside its editor's limits is not taken, as if it were malformed.
 void Report_Out_Of_Limits()
 {
-    if (Out_Of_Limits.empty())
+    std::vector<std::string>& keys = state().Out_Of_Limits;
+    if (keys.empty())
         return;
     std::string list;
-    for (const std::string& k : Out_Of_Limits)
+    for (const std::string& k : keys)
         list += (list.empty() ? "" : ", ") + k;
-    Out_Of_Limits.clear();
+    keys.clear();
     Report(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") + " " +
            list);
 }
@@ -251,14 +249,14 @@ void Load_Param_Key(const Param_Desc& row)
         if (read && n >= 4 && n <= 8)
             Set_Inject_Num(n);
         else if (read)
-            Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
+            state().Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
         break;
     }
     default:
         if (read && Within_Limits(row, f.Param_Int, c))
             row.field.Set_Int(c, f.Param_Int);
         else if (read)
-            Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
+            state().Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
         break;
     }
 }
@@ -314,7 +312,7 @@ void CFG_Read_Parameters()
 
 void Load_CFG_Keys()
 {
-    Out_Of_Limits.clear();
+    state().Out_Of_Limits.clear();
     Load_Program_Keys();
     for (Key_Group g : {Key_Group::PG, Key_Group::GP, Key_Group::Influence, Key_Group::Options,
                         Key_Group::Petrol_Inject, Key_Group::Injection, Key_Group::Pressure,
