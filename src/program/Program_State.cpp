@@ -23,6 +23,7 @@
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Firmware_Services.h"
+#include "tools/Param_Controls.h"
 #include "program/Wiring.h"
 
 namespace program {
@@ -36,6 +37,8 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     configuration::reset_state();
     configuration::reset_page_state();
+    comm::Timer_Transmit_Now().stop();
+    comm::Timer_Transmit_Save().stop();
     // The link's state holds both protocols' conversations, the live decoder, the temperature
     // table and the short-pulse report.
     comm::reset_state();
