@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a layer's library uses a symbol of ours that only a higher layer defines: a call
 # upwards that no include shows (a lower header declaring what a higher layer implements).
-# Usage: tools/check_layer_symbols.sh BUILD_DIR
+# Usage: tools/check_layer_symbols.sh [BUILD_DIR]   (default: build/ beside tools/)
 set -euo pipefail
-build=${1:?build folder}
+build=${1:-$(dirname "$0")/../build}
 layers=(platform texts core model link tools windows program)
 level() { case $1 in platform|texts) echo 0;; core) echo 1;; model) echo 2;; link) echo 3;; tools) echo 4;; windows) echo 5;; program) echo 6;; esac; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
