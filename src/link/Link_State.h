@@ -18,6 +18,12 @@ namespace comm {
 
 inline constexpr int Link_Buffer_Size = 256;
 
+// Block lengths of an older controller until identification gives its own.
+inline constexpr uint8_t Default_Live_Block_Length = 36;
+inline constexpr uint8_t Default_Config_Block_Length = 62;
+inline constexpr uint8_t Default_Map_Block_Length = 36;
+inline constexpr uint8_t Default_Table_Block_Length = 32;
+
 struct State {
     uint8_t Port_Fault_Flag = 0;
     uint8_t Port_Open_Flag = 0;
@@ -40,11 +46,11 @@ struct State {
 
     // What identification found: protocol version, data lengths of the block replies, features.
     int32_t Protocol_Version = 0;
-    uint8_t Live_Block_Length = 36;
-    uint8_t Config_Block_Length = 62;
-    uint8_t Map_Block_Length = 36;
+    uint8_t Live_Block_Length = Default_Live_Block_Length;
+    uint8_t Config_Block_Length = Default_Config_Block_Length;
+    uint8_t Map_Block_Length = Default_Map_Block_Length;
     uint8_t Injector_Block_Length = 4;
-    uint8_t Table_Block_Length = 32;
+    uint8_t Table_Block_Length = Default_Table_Block_Length;
     Feature_Set_Kind Applied_Feature_Set = Feature_Set_Kind::Basic;
     uint8_t SL_Model_Flag = 0;
     // The controller keeps a map-save count in the high 4 bits of Period_Save_Map.
@@ -96,5 +102,8 @@ struct State {
 
 State& state();
 void reset_state();
+// The block lengths of an older controller before identification says otherwise; the injector
+// block keeps its length.
+void Reset_Block_Lengths();
 
 } // namespace comm

@@ -100,13 +100,7 @@ void Wire_Model()
     m.Version_Gate_Inject_Auto = comm::Version_Gate_Inject_Auto;
     m.Version_Gate_Inject_Auto_Value = comm::Version_Gate_Inject_Auto_Value;
     m.Version_Gate_Inject_Correction = comm::Version_Gate_Inject_Correction;
-    m.Reset_Block_Lengths = [] {
-        comm::State& l = comm::state();
-        l.Live_Block_Length = 36;
-        l.Config_Block_Length = 62;
-        l.Map_Block_Length = 36;
-        l.Table_Block_Length = 32;
-    };
+    m.Reset_Block_Lengths = comm::Reset_Block_Lengths;
     m.Car_File_Saved = [] { comm::state().CFG_Unsaved_Flag = 0; };
 }
 
