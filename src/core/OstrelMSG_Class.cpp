@@ -98,16 +98,4 @@ void Next_Status_Message()
         Status_Messages->Next_Status_Message();
 }
 
-uint32_t Status_Slot_Color(int slot)
-{
-    // Slots 55..64, own colours and quiet greys.
-    static constexpr uint32_t On[] = {0x0000FF, 0xFFFFFF, 0x00FF00, 0xFF0000, 0x8080FF,
-                                      0xFF0000, 0xFFFF00, 0x000000, 0xFF00FF, 0x000000};
-    static constexpr uint32_t Off[] = {0x808080, 0xFFFFFF, 0xC0C0C0, 0x000000, 0xC0C0C0,
-                                       0x000000, 0xC0C0C0, 0x000000, 0xC0C0C0, 0x000000};
-    if (slot < 55 || slot > 64)
-        return 0x000000;
-    return Settings().Colors_ON ? On[slot - 55] : Off[slot - 55];
-}
-
 } // namespace shell

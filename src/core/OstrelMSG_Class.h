@@ -72,8 +72,4 @@ void Add_Status_Message(int color_slot, const std::string& text);
 void Remove_Status_Message(const std::string& text);
 void Next_Status_Message();
 
-// Colour (00BBGGRR) of a status colour slot under the colour setting: the scheme's default values
-// for slots 55..64; black for any other slot.
-uint32_t Status_Slot_Color(int slot);
-
 } // namespace shell

@@ -24,6 +24,7 @@
 #include "windows/TabSheet_Oscilloscope.h"
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
+#include "core/Color_Slots.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -89,20 +90,6 @@ std::string Page_Caption_Key(int index)
                                        "TabSheet_Oscilloscope",    "TabSheet_AutoCalibration", "TabSheet_Errors",
                                        "TabSheet_Settings",        "TabSheet_About"};
     return keys[index];
-}
-
-// Colours of the port and link status slots 30..49 (00BBGGRR): own colours and quiet greys.
-uint32_t Link_Slot_Color(int slot)
-{
-    static constexpr uint32_t On[] = {0xFF0000, 0x00FF00, 0x00FF00, 0xFF0000, 0x0000FF, 0xFFFFFF, 0x00FF00,
-                                      0xFF0000, 0x00FFB9, 0xFF0000, 0x01FEDE, 0xFF0000, 0x00C6FF, 0xFF0000,
-                                      0x00ACFF, 0xFFFFFF, 0x0080FF, 0xFFFFFF, 0x0000FF, 0xFFFFFF};
-    static constexpr uint32_t Off[] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x000000, 0xFFFFFF, 0xC0C0C0,
-                                       0x000000, 0xAAAAAA, 0x000000, 0x9B9B9B, 0x000000, 0x858585, 0x000000,
-                                       0x626262, 0xFFFFFF, 0x414141, 0xFFFFFF, 0x000000, 0xFFFFFF};
-    if (slot < 30 || slot > 49)
-        return 0x000000;
-    return Settings().Colors_ON ? On[slot - 30] : Off[slot - 30];
 }
 
 constexpr int Not_Linked_Slot = 48;
@@ -171,8 +158,8 @@ void TForm_OstrelGAS::Clear_Status_Messages()
 void TForm_OstrelGAS::Paint_Status(QLabel* label, int back_slot)
 {
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, platform::Win_Color(Link_Slot_Color(back_slot)));
-    pal.setColor(QPalette::WindowText, platform::Win_Color(Link_Slot_Color(back_slot + 1)));
+    pal.setColor(QPalette::Window, platform::Win_Color(Slot_Color(back_slot)));
+    pal.setColor(QPalette::WindowText, platform::Win_Color(Slot_Color(back_slot + 1)));
     label->setPalette(pal);
 }
 
@@ -337,10 +324,7 @@ void TForm_OstrelGAS::Build_Controls()
 void TForm_OstrelGAS::Status_Panel_Show(int slot, const std::string& text)
 {
     Panel_ErrorStatus->show();
-    QPalette p = Label_ErrorStatus->palette();
-    p.setColor(QPalette::Window, platform::Win_Color(Status_Slot_Color(slot)));
-    p.setColor(QPalette::WindowText, platform::Win_Color(Status_Slot_Color(slot + 1)));
-    Label_ErrorStatus->setPalette(p);
+    Paint_Status(Label_ErrorStatus, slot);
     // With skin colours the skin's panel shows through.
     const Settings_Class& st = Settings();
     Label_ErrorStatus->setAutoFillBackground(!(st.Skin_On && !st.Colors_ON));
