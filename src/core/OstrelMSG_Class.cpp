@@ -1,6 +1,5 @@
 #include "core/OstrelMSG_Class.h"
 
-#include "core/Settings_Class.h"
 
 namespace shell {
 
