@@ -1,6 +1,5 @@
 #include "core/OstrelMSG_Class.h"
 
-
 namespace shell {
 
 std::unique_ptr<OstrelMSG_Class> Status_Messages;
