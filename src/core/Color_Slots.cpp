@@ -26,14 +26,24 @@ constexpr uint32_t Status_On[] = {0x0000FF, 0xFFFFFF, 0x00FF00, 0xFF0000, 0x8080
 constexpr uint32_t Status_Off[] = {0x808080, 0xFFFFFF, 0xC0C0C0, 0x000000, 0xC0C0C0,
                                    0x000000, 0xC0C0C0, 0x000000, 0xC0C0C0, 0x000000};
 
-constexpr std::array<Slot_Range, 2> Ranges = {{
+constexpr uint32_t Gas_On[] = {0x00FF00, 0x000000, 0x00FFFF, 0x000000};
+constexpr uint32_t Gas_Off[] = {0x808080, 0x000000, 0xC0C0C0, 0x000000};
+constexpr uint32_t Mark_On[] = {0xB0B0FF, 0x95FF95, 0x00C6FF};
+constexpr uint32_t Mark_Off[] = {0xC0C0C0, 0xFF00000F, 0x808080};
+constexpr uint32_t Rpm_Cell_On[] = {0xF0CAA6};
+constexpr uint32_t Rpm_Cell_Off[] = {0x808080};
+
+constexpr std::array<Slot_Range, 5> Ranges = {{
+    {12, Gas_On, Gas_Off, int(std::size(Gas_On))},
     {30, Link_On, Link_Off, int(std::size(Link_On))},
+    {52, Mark_On, Mark_Off, int(std::size(Mark_On))},
     {55, Status_On, Status_Off, int(std::size(Status_On))},
+    {93, Rpm_Cell_On, Rpm_Cell_Off, int(std::size(Rpm_Cell_On))},
 }};
 
 } // namespace
 
-uint32_t Slot_Color(int slot)
+uint32_t Scheme_Color(int slot)
 {
     for (const Slot_Range& r : Ranges)
         if (slot >= r.first && slot < r.first + r.count)

@@ -158,8 +158,8 @@ void TForm_OstrelGAS::Clear_Status_Messages()
 void TForm_OstrelGAS::Paint_Status(QLabel* label, int back_slot)
 {
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, platform::Win_Color(Slot_Color(back_slot)));
-    pal.setColor(QPalette::WindowText, platform::Win_Color(Slot_Color(back_slot + 1)));
+    pal.setColor(QPalette::Window, platform::Win_Color(Scheme_Color(back_slot)));
+    pal.setColor(QPalette::WindowText, platform::Win_Color(Scheme_Color(back_slot + 1)));
     label->setPalette(pal);
 }
 
