@@ -11,7 +11,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextLayout>
+#include <QWindow>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -29,15 +33,80 @@ void Set_Text_Color(QWidget* w, uint32_t color)
 
 TForm_MSG* Window = nullptr;
 
+// Laid out as the message label shows it: centred lines, broken between words and, for a word
+// longer than the line, inside it.
+QTextOption Message_Text_Option()
+{
+    QTextOption o(Qt::AlignHCenter);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+QString Layout_Text(QString text)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+// Lays the text out in lines of the given width; returns the height the lines take.
+qreal Lay_Out(QTextLayout& layout, qreal width)
+{
+    layout.setTextOption(Message_Text_Option());
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// The message label: its text wrapped inside its margins and centred both ways. A word too long
+// for a line is broken, so nothing runs into the window's edges.
+class Message_Label : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QRect Text_Rect() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect r = Text_Rect();
+        QTextLayout layout(Layout_Text(text()), font());
+        const qreal height = Lay_Out(layout, r.width());
+        QPainter p(this);
+        p.setClipRect(r);
+        p.setPen(palette().color(QPalette::WindowText));
+        layout.draw(&p, QPointF(r.left(), r.top() + std::max<qreal>(0, (r.height() - height) / 2)));
+    }
+};
+
 } // namespace
+
+int Message_Point_Size(const std::string& text, const QFont& font, QSize area)
+{
+    const QString t = Layout_Text(Decode_Text(text));
+    QFont f = font;
+    for (int size = Message_Point_Size_Max; size > Message_Point_Size_Min; --size) {
+        f.setPointSize(size);
+        QTextLayout layout(t, f);
+        if (Lay_Out(layout, area.width()) <= area.height())
+            return size;
+    }
+    return Message_Point_Size_Min;
+}
 
 TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
 {
     Window = this;
     setObjectName("Form_MSG");
-    // Single border with only the system menu, above every other window.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    // Single border with only the system menu (its close box), above every other window. The
+    // hints are given exactly, so the window manager offers no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Message"));
     setFixedSize(Designed_Client_Width, Designed_Client_Height);
     QFont f = font();
@@ -99,6 +168,10 @@ void TForm_MSG::Timer_MSG_runTimer()
         const QRect owner = Owner_Window->frameGeometry();
         move(owner.center() - rect().center());
     }
+    // A dialog of the main window: window managers give such a window no minimise button.
+    winId();
+    if (Owner_Window && Owner_Window->window()->windowHandle())
+        windowHandle()->setTransientParent(Owner_Window->window()->windowHandle());
     show();
 }
 
@@ -159,13 +232,16 @@ void TForm_MSG::FormShow()
         MSG_Buttons[static_cast<size_t>(i)] = b;
     }
 
-    Label_MSG_Text = new QLabel(Panel_MSG_Txt);
+    auto* label = new Message_Label(Panel_MSG_Txt);
+    Label_MSG_Text = label;
     Label_MSG_Text->setObjectName("Label_MSG_Text");
     Label_MSG_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), Panel_MSG_Txt->height());
     Label_MSG_Text->setAlignment(Qt::AlignCenter);
     Label_MSG_Text->setWordWrap(true);
+    Label_MSG_Text->setMargin(Message_Margin);
+    // A long text takes a smaller size rather than running out of the window.
     QFont f = Label_MSG_Text->font();
-    f.setPointSize(16);
+    f.setPointSize(Message_Point_Size(look.Text, f, label->Text_Rect().size()));
     Label_MSG_Text->setFont(f);
     Label_MSG_Text->setText(Decode_Text(look.Text));
     Set_Text_Color(Label_MSG_Text, shown.Color);

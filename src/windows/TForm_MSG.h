@@ -1,16 +1,26 @@
 #pragma once
 // The message window: shows the message stored by Show_Message, without blocking anyone.
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <string>
 
+class QFont;
 class QLabel;
 class QPushButton;
 
 namespace shell {
+
+// The message text keeps this distance from the edges of its area.
+inline constexpr int Message_Margin = 5;
+// The text's size: 16 points, smaller for a text that would not fit its area otherwise.
+inline constexpr int Message_Point_Size_Max = 16;
+inline constexpr int Message_Point_Size_Min = 7;
+// The largest size at which the text, wrapped to the area's width, fits its height.
+int Message_Point_Size(const std::string& text, const QFont& font, QSize area);
 
 class TForm_MSG : public QWidget {
     Q_OBJECT

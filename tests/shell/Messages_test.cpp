@@ -15,6 +15,7 @@
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -371,6 +372,65 @@ TEST_F(Message_Window, EachKindShowsItsTextButtonsAndColour)
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(form->Label_MSG_Text, nullptr);
         EXPECT_EQ(Buttons().size(), 0u);
+    }
+}
+
+// The window has its system menu (the close box) only, and a long text wraps inside the text
+// area, 5 pixels clear of its edges, in a smaller size when 16 points would not fit.
+TEST_F(Message_Window, SystemMenuOnlyAndLongTextsStayInsideTheMargins)
+{
+    const Qt::WindowFlags flags = form->windowFlags();
+    // Given exactly, so neither the toolkit nor the window manager adds buttons.
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), QSize(405, 205));
+    EXPECT_EQ(form->maximumSize(), QSize(405, 205));
+
+    std::string lines;
+    for (int i = 1; i <= 14; ++i)
+        lines += "Line " + std::to_string(i) + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool smaller;
+    } cases[] = {
+        {"short", "Port busy", false},
+        {"prose", "The controller did not answer while the configuration was written, so it may hold a mix of "
+                  "the old and the new values. Check the cable and the ignition, then transmit the whole "
+                  "configuration again before the car is driven.",
+         true},
+        {"one long word", std::string(90, 'W'), false},
+        {"many lines", lines, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(4, c.text, 0x0000FF);
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Label_MSG_Text->font().pointSize() < 16, c.smaller);
+        // Where the red text landed, read from the drawn window.
+        const QImage image = form->grab().toImage();
+        const QRect area = form->Panel_MSG_Txt->geometry();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (p.red() > 150 && p.green() < 110 && p.blue() < 110)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(area.adjusted(5, 5, -5, -5).contains(ink)) << "ink " << ink.x() << "," << ink.y() << " "
+                                                                << ink.width() << "x" << ink.height();
+        if (c.text.size() > 40) {
+            // Wrapped onto several lines across the area.
+            EXPECT_GT(ink.height(), area.height() / 3);
+            if (c.text.find('\n') == std::string::npos) {
+                EXPECT_GT(ink.width(), area.width() / 2);
+            }
+        }
+        form->close();
     }
 }
 
