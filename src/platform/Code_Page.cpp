@@ -62,8 +62,9 @@ QString To_Unicode(const std::string& bytes, int charset)
             break;
         if (errno == E2BIG)
             break; // cannot happen with the size above; keep what was converted
-        // A byte the code page leaves undefined shows as U+FFFD and the rest goes on.
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        // A byte the code page leaves undefined shows as U+FFFD and the rest goes on. A letter the
+        // converter holds back (Hebrew waits for a vowel point) is written out first.
+        iconv(cd.get(), nullptr, nullptr, &outp, &outleft);
         if (outleft < sizeof(char16_t))
             break;
         char16_t replacement = u'\uFFFD';
@@ -73,6 +74,8 @@ QString To_Unicode(const std::string& bytes, int charset)
         ++inp;
         --inleft;
     }
+    // The final call writes a letter still held back in case a combining mark followed.
+    iconv(cd.get(), nullptr, nullptr, &outp, &outleft);
     const size_t units = (buf.size() * sizeof(char16_t) - outleft) / sizeof(char16_t);
     return QString(reinterpret_cast<const QChar*>(buf.data()), static_cast<qsizetype>(units));
 }
