@@ -421,28 +421,28 @@ bool Split_Path(const std::string& path) { return Param_File().Split_Path(path);
 std::string Wrap_Hint(const std::string& text, int hint_length)
 {
     // A hand-edited settings file may hold 0 or less; that would divide by zero.
-    size_t h = hint_length < 1 ? 30 : static_cast<size_t>(hint_length);
-    std::string t = text;
-    size_t l = t.size();
+    const size_t h = hint_length < 1 ? 30 : static_cast<size_t>(hint_length);
+    const size_t l = text.size();
     if (l == 0)
         return {};
-    size_t n = l / h + 1;
-    size_t w = l / n;
+    const size_t n = l / h + 1;
+    const size_t w = l / n;
+    // Walk the text once: each line runs from pos to the first blank at or after its w-th character.
     std::string r;
-    while (l > w) {
+    r.reserve(l + l / (w < 1 ? 1 : w) + 1);
+    size_t pos = 0;
+    while (l - pos > w) {
+        const size_t rest = l - pos;
         size_t i = w < 1 ? 1 : w;
-        while (t[i - 1] != ' ' && i < l)
+        while (text[pos + i - 1] != ' ' && i < rest)
             ++i;
-        r += t.substr(0, i);
-        if (i < l) {
+        r.append(text, pos, i);
+        pos += i;
+        if (pos < l)
             r += '\n';
-            t = t.substr(i);
-        } else {
-            t.clear();
-        }
-        l = t.size();
     }
-    return r + t;
+    r.append(text, pos, std::string::npos);
+    return r;
 }
 
 } // namespace shell

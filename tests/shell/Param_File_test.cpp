@@ -231,4 +231,24 @@ TEST(Param_File, WrapHintBreaksAtBlanks)
     EXPECT_EQ(Wrap_Hint("short text", -5), "short text");
 }
 
+TEST(Param_File, WrapHintLongText)
+{
+    // 100,000 one-letter words ("a" and a blank), 200,000 characters in all. A length of 1 cuts after
+    // every blank: 100,000 lines, each "a ", joined by 99,999 line breaks.
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "a ";
+    const std::string wrapped = Wrap_Hint(text, 1);
+    ASSERT_EQ(wrapped.size(), 200000u + 99999u);
+    for (size_t line = 0; line < 100000; ++line) {
+        const size_t at = line * 3;
+        ASSERT_EQ(wrapped.compare(at, 2, "a "), 0) << "line " << line;
+        if (line + 1 < 100000)
+            ASSERT_EQ(wrapped[at + 2], '\n') << "line " << line;
+    }
+    // Without a blank there is nowhere to cut: the text comes back whole.
+    const std::string solid(200000, 'x');
+    EXPECT_EQ(Wrap_Hint(solid, 1), solid);
+}
+
 } // namespace
