@@ -80,6 +80,48 @@ TEST(English_Table, TextsAreKeptByteForByte)
     }
 }
 
+TEST(English_Table, CaptionsAndHintsKeepTheWordsTheWindowsUse)
+{
+    // Captions and tool-tips whose English words are fixed by the windows that show them.
+    struct Case {
+        Text_Table table;
+        const char* key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {texts::English_Text, "Label_Loader_AutoFilter", "Firmware loader filter"},
+        {texts::English_Text, "Button_About_History_Hint", "The history of the software updates"},
+        {texts::English_Text, "Error_History_File", "History file updates for it"},
+        {texts::English_Text_2, "PG_Preheating_SL_Hint",
+         "Pre-heating injectors pulses of predetermined duration (ms), if vaporizer temperature (\xB0"
+         "C) below setpoint and only in the \"AUTOMAT\" mode (On/Off)"},
+        {texts::English_Text, "Label_CFG_PG_Preheating_TempVap", "if vaporizer temper. (\xB0" "C)"},
+        {texts::English_Text, "Label_CFG_PG_Preheating_TempGas", "if gas temper.(\xB0" "C)"},
+        // The injection-type detection window labels its three kinds with these.
+        {texts::English_Text, "Label_CFG_SequentInjection", "Sequent"},
+        {texts::English_Text, "Label_CFG_NoSequentInjection", "Non-sequent"},
+        {texts::English_Text, "Label_CFG_MonoInjection", "Mono"},
+        {texts::English_Text, "Button_Inject_Detect", "Auto detect"},
+        {texts::English_Text, "Button_CLB_Map_Ctrl", "To count"},
+        {texts::English_Text, "Button_CFG_RPM_Scaler_V", "Detected prescaler"},
+        {texts::English_Text, "Label_CFG_ST_Remains", "Remains, h"},
+        {texts::English_Text, "Button_OSC_Test_Drive", "Test drive"},
+        {texts::English_Text, "CheckBox_CLB_Diagram", "Alternative"},
+        {texts::English_Text, "Button_IN_Next", "Next "},
+        {texts::English_Text, "Label_RPM_Time", "Change sensitivity level time"},
+        {texts::English_Text, "YW_Petrol_Valve_OFF", "Turn off petrol pump after switching to gas"},
+        // Keys no built-in table holds: a language file may give them, English leaves them empty.
+        {texts::English_Text, "Label_PSW_Cnt", "<none>"},
+        {texts::English_Text, "Error_Not_Show_Message", "<none>"},
+        {texts::English_Text, "Sound_Rem", "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Text_Of(c.table, c.key), c.text);
+    }
+    EXPECT_EQ(Text_Of(texts::English_Text_2, "Label_PSW_Cnt"), "<none>");
+}
+
 TEST(English_Table, NoTextCarriesUtf8)
 {
     for (Text_Table table : {texts::English_Text, texts::English_Text_2})
