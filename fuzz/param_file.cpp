@@ -1,0 +1,35 @@
+// The key/value text format of settings, car and password files: a whole file loaded, queried as
+// the readers do, written out and read back.
+#include "Fuzz_Support.h"
+
+#include "core/Param_File.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = fuzz::Scratch_Folder() + "/param.ini";
+    fuzz::Write_Input(path, data, size);
+
+    shell::Param_File_Class f;
+    if (!f.Load(path))
+        return 0;
+    for (size_t i = 0; i < f.Param_Keys.size() && i < 64; ++i) {
+        const std::string key = f.Param_Keys[i];
+        f.Find(key);
+        f.Read_Int(key);
+        f.Read_Bool(key);
+        f.Find_Value(f.Param_Values[i]);
+    }
+    f.Set("Port_Name", "COM1", "port");
+    f.Delete("Port_Name");
+    const std::string text = f.Serialize();
+
+    // What a save writes must load again.
+    fuzz::Write_Input(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    shell::Param_File_Class again;
+    if (!again.Load(path))
+        __builtin_trap();
+
+    shell::Param_File_Class prefix;
+    prefix.Load_Prefix(path, size ? data[0] % 40 : 0);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// Acceptance of a reply against the frame last sent. Input: the expected length, the two bytes of
+// the frame sent, then the reply.
+#include "Fuzz_Support.h"
+
+#include "link/Reply_Acceptance.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int expected = data[0];
+    std::span<const uint8_t> sent(data + 1, 2);
+    std::span<const uint8_t> reply(data + 3, size - 3);
+    const comm::Reply_Check check = comm::Accept_Reply(reply, sent, expected);
+    if (check.Verdict == comm::Reply_Verdict::Accepted &&
+        (static_cast<int>(reply.size()) != expected || !check.Sum_Matches || reply[0] != sent[0]))
+        __builtin_trap();
+    return 0;
+}

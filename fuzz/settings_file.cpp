@@ -1,0 +1,27 @@
+// The settings file (<program>.ini) read at start-up, saved at close and read back.
+#include "Fuzz_Support.h"
+
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string folder = fuzz::Scratch_Folder();
+    shell::reset_state();
+    shell::state().Start_Folder = folder;
+    shell::state().Exe_Base_Name = "Drovan";
+    shell::state().Settings_File_Name = "Drovan.ini";
+    shell::state().Language_Folder = folder + "/Language";
+    shell::Reset_Settings();
+    fuzz::Write_Input(folder + "/Drovan.ini", data, size);
+
+    shell::Load_Settings();
+    shell::Apply_Language_Settings();
+
+    shell::Begin_Settings_Save();
+    shell::Save_Settings();
+    shell::Save_Font_Keys();
+    shell::End_Settings_Save();
+    shell::Load_Settings();
+    return 0;
+}
