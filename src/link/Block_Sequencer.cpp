@@ -474,6 +474,11 @@ void Transmit_Progress()
     Call(b.Hooks.Gauge_Progress, b.CFG_Write_Step, b.Gauge_Transmit_Max);
     if (b.CFG_Write_Step < b.Gauge_Transmit_Max) return;
     s.CFG_Write_Chain_Flag = 0;
+    // A new injection kind has reached the controller: mono injection has no gas-forcing buttons.
+    if (s.Inject_Mode_Changed_Flag) {
+        s.Inject_Mode_Changed_Flag = 0;
+        if (configuration::state().Configuration.MonoInject) Call(b.Hooks.Enable_Gas_Fors_Buttons_Off);
+    }
     Call(b.Hooks.Write_Run_Complete);
     if (b.Map_After_CFG_Flag) {
         b.Map_After_CFG_Flag = 0;
@@ -493,6 +498,9 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
     b.In_Step = true;
     b.Pending.reset();
     const bool held = b.Hooks.Timer_Transmit_Now_Running && b.Hooks.Timer_Transmit_Now_Running();
+    // Letters asked together leave one per reply, outside a write run.
+    if (!held)
+        Next_Pending_Param_Letter(s.CFG_Write_Chain_Flag != 0);
     const uint8_t code = s.Request_Code;
     if (code != 0 && !held && Served_Here(code)) {
         s.Request_Code = 0;

@@ -438,6 +438,8 @@ void Link::Link_Lost()
         hooks().Enable_Link_Controls(false);
     s.Initial_Read_Flag = 0;
     s.Request_Code = 0;
+    // Letters still waiting have no controller to go to.
+    s.Pending_Param_Letters.Clear();
     // Without a controller the injector-count editor offers every count again.
     if (Identification_Hooks().Set_Cylinder_Limit)
         Identification_Hooks().Set_Cylinder_Limit(8);

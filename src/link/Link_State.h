@@ -13,10 +13,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace comm {
 
 inline constexpr int Link_Buffer_Size = 256;
+
+// The parameter letters an edit asked to write, each once, in the order asked. A letter asked
+// again while it waits keeps its place. Once the debounce has ended they leave one per reply,
+// each with the frames a single write has.
+class Pending_Letter_Queue {
+public:
+    void Add(uint8_t letter);
+    bool Empty() const { return Letters_.empty(); }
+    const std::vector<uint8_t>& Letters() const { return Letters_; }
+    // The next letter, taken off the queue (0 when empty).
+    uint8_t Take();
+    void Clear();
+    // The debounce has ended: the letters may go out.
+    bool Released = false;
+
+private:
+    std::vector<uint8_t> Letters_;
+};
 
 // Block lengths of an older controller until identification gives its own.
 inline constexpr uint8_t Default_Live_Block_Length = 36;
@@ -31,7 +50,6 @@ struct State {
     uint8_t CFG_Write_Chain_Flag = 0;
     uint8_t Initial_Read_Flag = 0;
     uint8_t Request_Code = 0;
-    uint8_t Control_Word_Flags = 0;
     uint8_t Extended_Feature_Flag = 0;
     uint8_t Level_Software_Flag = 0;
     uint8_t Power_Input_Flag = 1;
@@ -85,8 +103,11 @@ struct State {
     std::string Edit_Rx_buf;
     std::string Edit_Rx_Error_byte;
     std::string Edit_Rx_Error_buf;
-    // The parameter letter waiting for Timer_Transmit_Now.
-    uint8_t Pending_Param_Letter = 0;
+    // The parameter letters waiting for Timer_Transmit_Now and, after it, for their turn.
+    Pending_Letter_Queue Pending_Param_Letters;
+    // The petrol injection kind was chosen: the end of the next configuration write refreshes the
+    // gas-forcing buttons (either protocol).
+    uint8_t Inject_Mode_Changed_Flag = 0;
 
     // Each protocol's conversation, the live-data decoder, the temperature table, the raw
     // temperature codes kept for the controller's own values, and the short-pulse report.
@@ -105,5 +126,8 @@ void reset_state();
 // The block lengths of an older controller before identification says otherwise; the injector
 // block keeps its length.
 void Reset_Block_Lengths();
+// At a reply, with no job asked and no single write in progress: the next released pending letter
+// becomes the job. True when a letter was handed over.
+bool Next_Pending_Param_Letter(bool write_in_progress);
 
 } // namespace comm

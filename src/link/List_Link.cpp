@@ -557,7 +557,7 @@ void List_Protocol_Class::Parse_Config_Reply()
     }
     Call(l.Hooks.Show_CFG);
     if (Config().MonoInject) {
-        l.Inject_Kind_Changed_Flag = 0;
+        s.Inject_Mode_Changed_Flag = 0;
         Call(l.Hooks.Enable_Gas_Fors_Buttons, false);
     }
 }
@@ -576,8 +576,8 @@ void List_Protocol_Class::End_Of_Write()
 {
     List_State& l = list_state();
     state().CFG_Write_Chain_Flag = 0;
-    if (l.Inject_Kind_Changed_Flag) {
-        l.Inject_Kind_Changed_Flag = 0;
+    if (state().Inject_Mode_Changed_Flag) {
+        state().Inject_Mode_Changed_Flag = 0;
         Call(l.Hooks.Enable_Gas_Fors_Buttons, !Config().MonoInject);
     }
     Call(l.Hooks.End_Of_Write);
@@ -773,6 +773,8 @@ void List_Reply_Received()
     // The counter reset rides in the "5" frame once; once it is answered it must not repeat.
     if (s.Sending_Buf[0] == List_Protocol && s.Sending_Buf[1] == '5' && (s.Sending_Buf[3] & 0x02))
         l.Control_Word &= ~2u;
+    // Letters asked together leave one per reply, each after the previous one's write.
+    Next_Pending_Param_Letter(lp->Interpreter.Loaded == Comm_Program_Id::Write_Param_Program);
     ++l.Steps;
     lp->Run_Comm_Program();
 }

@@ -104,7 +104,6 @@ struct List_State {
     uint32_t Control_Word = 0;
     uint8_t Map_Reread_Flag = 0;
     uint8_t Save_Report_Flag = 0;
-    uint8_t Inject_Kind_Changed_Flag = 0;
     uint8_t Last_Live_Status = 0; // byte 6 of the last live reply
     List_Hooks Hooks;
     // The codes last read per letter, sent back when a value cannot be coded.

@@ -401,7 +401,7 @@ void TForm_OstrelGAS::FormCreate()
     l.Link_Up_Flag = 0;
     l.CFG_Write_Chain_Flag = 0;
     l.Initial_Read_Flag = 0;
-    l.Control_Word_Flags = 0;
+    comm::list_state().Control_Word = 0;
     l.Extended_Feature_Flag = 0;
     l.Level_Software_Flag = 0;
     l.Work_State = 2;

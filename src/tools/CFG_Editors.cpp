@@ -750,7 +750,7 @@ void CFG_Request_Transmit(uint8_t letter)
     const bool window_enabled = !Hooks.Main_Window_Enabled || Hooks.Main_Window_Enabled();
     if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::state().Link_Up_Flag || !window_enabled)
         return;
-    comm::state().Pending_Param_Letter = letter;
+    comm::state().Pending_Param_Letters.Add(letter);
     comm::Enable_Param_Controls_But_One(letter, true, false);
     comm::Timer_Transmit_Now().start();
     Stamp_Car_ID();
@@ -760,7 +760,7 @@ void CFG_Request_Transmit_Now(uint8_t letter)
 {
     if (!UI_Ready() || !comm::state().Link_Up_Flag)
         return;
-    comm::state().Pending_Param_Letter = letter;
+    comm::state().Pending_Param_Letters.Add(letter);
     comm::Enable_Param_Controls_But_One(letter, true, false);
     comm::Timer_Transmit_Now().start();
 }

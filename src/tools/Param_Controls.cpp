@@ -197,8 +197,11 @@ void Timer_Transmit_NowTimer()
     Timer_Transmit_Now().stop();
     Timer_Transmit_Save().start();
     State& s = state();
-    s.Request_Code = s.Pending_Param_Letter;
-    Enable_Param_Controls(s.Pending_Param_Letter, false);
+    // The first letter goes at once; the others follow one per reply (Next_Pending_Param_Letter).
+    s.Pending_Param_Letters.Released = true;
+    const uint8_t letter = s.Pending_Param_Letters.Take();
+    s.Request_Code = letter;
+    Enable_Param_Controls(letter, false);
 }
 
 void Timer_Transmit_SaveTimer()

@@ -149,7 +149,7 @@ TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
     fake->Clear_Exchanges();
     Click_UpDown("PG_RPM", true);
     Click_UpDown("PG_RPM", true);
-    EXPECT_EQ(comm::state().Pending_Param_Letter, 67);
+    EXPECT_EQ(Pending_Letters(), Letters_Of(67));
     // Nothing goes out while the debounce runs: the conversation goes on polling. The second
     // request the fake takes was chosen after the clicks.
     EXPECT_TRUE(comm::Timer_Transmit_Now().isActive());

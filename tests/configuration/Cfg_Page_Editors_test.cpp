@@ -41,7 +41,7 @@ TEST_F(Cfg_Page_Editors, EditStoresShowsAndMarks)
     Click_UpDown("GP_Time", false);
     EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Color, Mark_Color::Normal);
     // Without a link nothing is pending and nothing is locked.
-    EXPECT_EQ(comm::state().Pending_Param_Letter, 0);
+    EXPECT_EQ(Pending_Letters(), Letters_Of(0));
     EXPECT_TRUE(Ctl("UpDown_CFG_PG_Temper").Enabled);
 }
 
@@ -116,7 +116,7 @@ TEST_F(Cfg_Page_Editors, ShowingTheConfigurationStoresAndRequestsNothing)
     EXPECT_EQ(Cfg().GP_Time, 10);
     Show_CFG();
     EXPECT_EQ(shell::state().UI_Ready_Flag, 1);
-    EXPECT_EQ(comm::state().Pending_Param_Letter, 0);
+    EXPECT_EQ(Pending_Letters(), Letters_Of(0));
     EXPECT_FALSE(comm::Timer_Transmit_Now().isActive());
 }
 
@@ -126,7 +126,7 @@ TEST_F(Cfg_Page_Editors, ImmediateWriteDebouncesAndLocksTheOtherLetters)
     Click_UpDown("GP_Time", true);
     Click_UpDown("GP_Time", true);
     Click_UpDown("GP_Time", true);
-    EXPECT_EQ(comm::state().Pending_Param_Letter, 69);
+    EXPECT_EQ(Pending_Letters(), Letters_Of(69));
     EXPECT_TRUE(comm::Timer_Transmit_Now().isActive());
     EXPECT_EQ(comm::state().Request_Code, 0);
     EXPECT_TRUE(Ctl("UpDown_CFG_GP_Time").Enabled);
@@ -170,7 +170,7 @@ TEST_F(Cfg_Page_Editors, RequestConditions)
         const bool window = t.window;
         Page_Hooks().Main_Window_Enabled = [window] { return window; };
         Click_UpDown("GP_Time", true);
-        EXPECT_EQ(comm::state().Pending_Param_Letter, t.pending);
+        EXPECT_EQ(Pending_Letters(), Letters_Of(t.pending));
         EXPECT_EQ(Cfg().GP_Time, 11);
         // The help pop-up writes without stamping the car identity.
         if (t.pending && !t.minicfg)
@@ -289,7 +289,7 @@ TEST_F(Cfg_Page_Editors, OffscreenPageEditsAndWritesOneLetter)
     spin->stepUp();
     EXPECT_EQ(Cfg().PG_Pressure, 9);
     EXPECT_EQ(edit->text(), "0.9");
-    EXPECT_EQ(comm::state().Pending_Param_Letter, 66);
+    EXPECT_EQ(Pending_Letters(), Letters_Of(66));
     EXPECT_FALSE(page->Control("UpDown_CFG_GP_Time")->isEnabled());
     EXPECT_NE(edit->palette().color(QPalette::Base), page->palette().color(QPalette::Base));
 
@@ -402,7 +402,7 @@ TEST_F(Cfg_Page_Editors, LevelBarsStoreShowAndWriteUnlessTheSensorIsSoftware)
         Apply_Level_TrackBar(2);
         const bool software = std::string(type) == "SOFTWARE";
         EXPECT_EQ(Cfg().Level2, software ? before : 512);
-        EXPECT_EQ(comm::state().Pending_Param_Letter, software ? 0 : 85);
+        EXPECT_EQ(Pending_Letters(), Letters_Of(software ? 0 : 85));
         if (!software) {
             EXPECT_EQ(Ctl("Edit_CFG_Level2").Text, "2.50");
         }

@@ -148,7 +148,7 @@ TEST_F(Cfg_Page_List_E2E, QuickEditsLeaveAsOneWriteOfTheLastValue)
             Spin("GP_Time")->stepUp();
         EXPECT_EQ(Cfg().GP_Time, start + clicks);
         EXPECT_EQ(Text("GP_Time").toStdString(), Format_General((start + clicks) / 10.0));
-        EXPECT_EQ(comm::state().Pending_Param_Letter, 69);
+        EXPECT_EQ(Pending_Letters(), Letters_Of(69));
         EXPECT_FALSE(Spin("PG_Temper")->isEnabled());
         // Nothing is asked of the link while the debounce clock runs; its tick asks for the write.
         ASSERT_TRUE(comm::Timer_Transmit_Now().isActive());

@@ -11,6 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+// The letters waiting to be written, in order, and the list one letter (0: none) makes.
+inline std::vector<uint8_t> Pending_Letters() { return comm::state().Pending_Param_Letters.Letters(); }
+inline std::vector<uint8_t> Letters_Of(int letter)
+{
+    return letter ? std::vector<uint8_t>{uint8_t(letter)} : std::vector<uint8_t>{};
+}
+
 class Cfg_Test : public ::testing::Test {
 protected:
     void SetUp() override

@@ -204,7 +204,7 @@ TEST_F(Cfg_Transfer, DefaultsAreShownAndNothingIsSent)
     EXPECT_EQ(Cfg().PG_Temper, 30);
     EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "1");
     EXPECT_EQ(comm::state().Request_Code, 0);
-    EXPECT_EQ(comm::state().Pending_Param_Letter, 0);
+    EXPECT_EQ(Pending_Letters(), Letters_Of(0));
     EXPECT_EQ(calibration::state().CLB_Point_Selection[0], -1);
 }
 
