@@ -49,6 +49,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -551,12 +553,23 @@ void TForm_OstrelGAS::FormCanResize()
     Timer_Resize.start();
 }
 
-void TForm_OstrelGAS::Scale_Panel(int factor)
+int TForm_OstrelGAS::Panel_Scale_For(QSize client)
 {
-    int old_scale = Panel_Scale_;
-    Panel_Scale_ = static_cast<int>(static_cast<int64_t>(Panel_Scale_) * factor / 10000);
-    if (Panel_Scale_ < 1)
-        Panel_Scale_ = 1;
+    const int32_t w = std::max(client.width(), 1);
+    const int32_t h = std::max(client.height(), 1);
+    // By the height: the designed client height holds the status bar's bottom edge.
+    int32_t scale = h * 10000 / Designed_Client_Height;
+    // By the width, when the panel so scaled would be as wide as the client or wider.
+    const int32_t panel_width = std::max<int32_t>(Designed_Client_Width * scale / 10000, 1);
+    if (w <= panel_width)
+        scale = scale * (w * 10000 / panel_width) / 10000;
+    return std::max<int32_t>(scale, 1);
+}
+
+void TForm_OstrelGAS::Scale_Panel(int scale)
+{
+    const int old_scale = Panel_Scale_;
+    Panel_Scale_ = std::max(scale, 1);
     const QList<QWidget*> children = Panel_OstrelGAS->findChildren<QWidget*>();
     Remember_Design(Panel_OstrelGAS, old_scale, true);
     for (QWidget* w : children)
@@ -573,14 +586,14 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     if (outer.width() == s.Remembered_Form_Size[0] && outer.height() == s.Remembered_Form_Size[1])
         return;
     Timer_Resize.stop();
-    int32_t h0 = s.Remembered_Form_Size[1] > 0 ? s.Remembered_Form_Size[1] : 1;
-    Scale_Panel(static_cast<int32_t>(outer.height()) * 10000 / h0 );
-    int p = Panel_OstrelGAS->width() > 0 ? Panel_OstrelGAS->width() : 1;
-    if (width() <= Panel_OstrelGAS->width())
-        Scale_Panel(static_cast<int32_t>(width()) * 10000 / p);
+    // Restored, the window takes its start size back; maximised, it has what the window manager
+    // gave. Either way the panel's scale follows the client area it gets, so nothing of it lies
+    // off the screen.
     const bool full = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
+    const QSize start(s.Remembered_Client_Size[0], s.Remembered_Client_Size[1]);
     if (!full)
-        resize(s.Remembered_Client_Size[0], s.Remembered_Client_Size[1]);
+        resize(start);
+    Scale_Panel(Panel_Scale_For(full ? size() : start));
     // The Settings page's box shows the state; its click handler would only store the same value.
     Settings().Full_Screen = full ? 1 : 0;
     if (auto* box = findChild<QAbstractButton*>("CheckBox_Full_Screen")) {

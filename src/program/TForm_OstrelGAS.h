@@ -1,5 +1,6 @@
 #pragma once
 // The main window: one client panel with the eight pages, the status panels and the shell's timers.
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -77,6 +78,12 @@ public:
 
     // Integer scale of the client panel, in ten-thousandths of its designed size.
     int Panel_Scale() const { return Panel_Scale_; }
+    // The scale for a client area, whatever size the window manager gave: the height gives the
+    // factor, and a client too narrow for the panel at that factor narrows it again, so every
+    // control of the designed client area stays inside. 32-bit integer steps, truncated.
+    static int Panel_Scale_For(QSize client);
+    // Scales the panel with all its controls and fonts from their designed geometry.
+    void Scale_Panel(int scale);
 
     QWidget* Panel_OstrelGAS = nullptr;
     QTabWidget* PageControl_OstrelGAS = nullptr;
@@ -114,7 +121,6 @@ protected:
 
 private:
     void Build_Controls();
-    void Scale_Panel(int factor);
     void Show_Link_Down();
     void Paint_Status(QLabel* label, int back_slot);
     void Enable_Control(const char* name, bool on);

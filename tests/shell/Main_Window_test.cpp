@@ -279,7 +279,56 @@ TEST_F(Main_Window, ShutdownReplacesTheLoaderProgramWhenANewOneWaits)
     EXPECT_FALSE(dir.Exists("Kasmore_tmp.exe"));
 }
 
-TEST_F(Main_Window, RescalingFollowsTheWindowHeightWithoutDrift)
+// The panel's scale is a function of the client area alone, and at that scale every control of
+// the client area lies inside it: maximised on 1366x768, 1366x900 and 1920x1080 screens (with and
+// without a 31-pixel title bar), in narrow and small windows. Scales worked out by hand:
+// s = h * 10000 / 517; when w <= 785 * s / 10000 = p, s = s * (w * 10000 / p) / 10000.
+TEST_F(Main_Window, RescalingKeepsTheWholeClientAreaOnScreen)
+{
+    const struct {
+        int w, h;
+        int scale;
+    } cases[] = {
+        {785, 517, 10000},    // designed: p = 785, the width step gives 10000 again
+        {1366, 768, 14854},   // p = 1166
+        {1366, 737, 14255},   // p = 1119
+        {1366, 900, 17408},   // p = 1366: the width step, 10000
+        {1366, 869, 16808},   // p = 1319
+        {1920, 1080, 20889},  // p = 1639
+        {1920, 1049, 20290},  // p = 1592
+        {1366, 1080, 17408},  // p = 1639 >= 1366: 20889 * 8334 / 10000
+        {800, 600, 10201},    // p = 910: 11605 * 8791 / 10000
+        {400, 300, 5100},     // p = 455: 5802 * 8791 / 10000
+        {785, 200, 3868},     // p = 303
+        {120, 517, 1528},     // p = 785: 10000 * 1528 / 10000
+        {1, 1, 19},           // p = 1: 19 * (10000 / 1) / 10000
+    };
+    Start();
+    auto* w = Form_OstrelGAS;
+    const QRect designed_tabs = w->PageControl_OstrelGAS->geometry();
+    const QRect designed_port = w->Label_PortStatus->geometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(shell::TForm_OstrelGAS::Panel_Scale_For(QSize(c.w, c.h)), c.scale);
+        if (c.w < 100)
+            continue;
+        w->Scale_Panel(c.scale);
+        // Each panel of the client area, the status bar's included, is inside the client.
+        for (QWidget* child : w->Panel_OstrelGAS->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = child->geometry();
+            EXPECT_TRUE(QRect(0, 0, c.w, c.h).contains(r))
+                << child->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                << r.height();
+        }
+        EXPECT_GT(w->Label_PortStatus->height(), 0);
+    }
+    // Back at the designed size, the designed geometry comes back exactly.
+    w->Scale_Panel(10000);
+    EXPECT_EQ(w->PageControl_OstrelGAS->geometry(), designed_tabs);
+    EXPECT_EQ(w->Label_PortStatus->geometry(), designed_port);
+}
+
+TEST_F(Main_Window, RestoredTheWindowTakesItsStartSizeAndTheDesignedScale)
 {
     // The window starts in its normal state (the default is maximised).
     Write_Settings("Full_Screen False\r\n");
@@ -294,18 +343,20 @@ TEST_F(Main_Window, RescalingFollowsTheWindowHeightWithoutDrift)
     EXPECT_TRUE(w->Timer_Resize.isActive());
     EXPECT_EQ(w->Panel_Scale(), 10000);
 
-    // A taller window scales the panel by the height; in the normal state the client size of the
-    // start comes back and the full-screen setting is cleared.
-    const int h0 = shell::state().Remembered_Form_Size[1];
-    const int w0 = w->width();
-    shell::Settings().Full_Screen = 1;
-    w->resize(w0 * 2, h0 * 2);
-    w->Timer_ResizeTimer();
-    EXPECT_FALSE(w->Timer_Resize.isActive());
-    EXPECT_EQ(w->Panel_Scale(), 20000);
+    // Scaled up as if maximised, then given another size in the normal state: the client size of
+    // the start comes back, the panel its designed geometry, and the full-screen setting is cleared.
+    w->Scale_Panel(20000);
     EXPECT_EQ(tabs->width(), designed.width() * 2);
     EXPECT_EQ(w->Panel_OstrelGAS->font().pointSizeF(), designed_font * 2);
+    const int h0 = shell::state().Remembered_Form_Size[1];
+    shell::Settings().Full_Screen = 1;
+    w->resize(w->width() * 2, h0 * 2);
+    w->Timer_ResizeTimer();
+    EXPECT_FALSE(w->Timer_Resize.isActive());
     EXPECT_EQ(w->size(), QSize(shell::state().Remembered_Client_Size[0], shell::state().Remembered_Client_Size[1]));
+    EXPECT_EQ(w->Panel_Scale(), 10000);
+    EXPECT_EQ(tabs->geometry(), designed);
+    EXPECT_EQ(w->Panel_OstrelGAS->font().pointSizeF(), designed_font);
     EXPECT_EQ(shell::Settings().Full_Screen, 0);
     EXPECT_EQ(shell::state().Remembered_Form_Size[1], w->frameGeometry().height());
 }
