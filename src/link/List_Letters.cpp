@@ -1,5 +1,6 @@
 #include "link/List_Letters.h"
 #include "link/List_Link.h"
+#include "model/Code_Words.h"
 
 #include <algorithm>
 #include <deque>
@@ -111,15 +112,6 @@ uint8_t Lo(uint16_t w) { return uint8_t(w & 0xFF); }
 int32_t RPM_From_Word(uint16_t w)
 {
     return RPM_From_Period(Hi(w), Lo(w));
-}
-
-// Smallest x from Trunc(p × 1.28) upwards with Trunc(x / 1.28) >= p.
-int32_t Percent_Code(int32_t p)
-{
-    int32_t x = p * 128 / 100;
-    for (int guard = 0; guard < 512 && x * 100 / 128 < p; ++guard)
-        ++x;
-    return x;
 }
 
 bool Get_Flag(const List_Env& env, const char* key)
@@ -290,7 +282,7 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
         if (letter == 160)
             env.Prepare_Lambda_Words();
         return Word_Pair(f(r.Field));
-    case K::Byte_Percent: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(Percent_Code(f(r.Field2)))};
+    case K::Byte_Percent: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(Min_Code_For_Percent(f(r.Field2)))};
     case K::Blow_Off_High: {
         Byte_Pair p = Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
         p.p1 |= Bits_Of(env, r.P1_Bits);

@@ -72,4 +72,12 @@ Byte_Pair Split_Pressure_Code(int32_t scale, int32_t value, const Pressure_Scale
     return Split_Word(Code_From_Pressure(scale, value, pressure));
 }
 
+int32_t Min_Code_For_Percent(int32_t percent)
+{
+    if (percent <= 0)
+        return 0;
+    const int64_t code = (int64_t(percent) * 32 + 24) / 25;
+    return code > 255 ? 255 : static_cast<int32_t>(code);
+}
+
 } // namespace comm

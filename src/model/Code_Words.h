@@ -31,6 +31,10 @@ int32_t Pressure_From_Code(uint8_t high, uint8_t low, const Pressure_Scale& scal
 int32_t Code_From_Pressure(int32_t scale, int32_t value, const Pressure_Scale& pressure);
 Byte_Pair Split_Pressure_Code(int32_t scale, int32_t value, const Pressure_Scale& pressure);
 
+// The 128-based code of a percentage factor: the smallest code that shows p again, p x 32 / 25
+// rounded up. Percentages outside 0..199 give a code clamped to 0..255, never a wrapped byte.
+int32_t Min_Code_For_Percent(int32_t percent);
+
 // x truncated towards zero into int32 (NaN gives 0, beyond the range the nearest end).
 int32_t Trunc(double x);
 

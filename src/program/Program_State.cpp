@@ -22,6 +22,7 @@
 #include "tools/CFG_Page_State.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
+#include "tools/CFG_Enabling.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
@@ -53,6 +54,7 @@ void Reset_Program_State()
     comm::live_pass_settings().Hooks = {};
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
+    configuration::enabling_hooks() = {};
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
     shell::Language_View() = {};

@@ -25,7 +25,9 @@
 #include "link/List_Status.h"
 #include "link/Live_Data.h"
 #include "link/TxRx_Error_Log.h"
+#include "link/Value_Codecs.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Enabling.h"
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
@@ -183,6 +185,12 @@ void Wire_Tools()
 
     configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
 
+    // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
+    // shows the group, a new injector count rebuilds the General page's panels.
+    comm::temperature_source().Enable_Vaporizer_Temp = configuration::Enable_Vaporizer_Temp;
+    l.Show_Service_Time = configuration::Show_Service_Time;
+    configuration::enabling_hooks().Build_Inject_Panels = monitoring::Build_Inject_Panels;
+
     // While the loader owns the port the watchdog restarts nothing.
     comm::hooks().Loader_Active = [] { return firmware::state().Loader_Active_Flag != 0; };
 }
@@ -237,7 +245,18 @@ void Wire_Windows()
         if (TabSheet_Configuration* page = TabSheet_Configuration::Instance()) {
             comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
             page->Feature_Set_Applied(kind);
+            configuration::Fill_Yellow_Wire_Modes();
         }
+    };
+    // Editor enabling's pictures on the Configuration page.
+    configuration::Enabling_Hooks& enabling = configuration::enabling_hooks();
+    enabling.Draw_Picture = [](const std::string& image, const configuration::Picture_Lines& lines) {
+        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
+            p->Draw_Picture(image, lines);
+    };
+    enabling.Load_Injector_Picture = [](const std::string& path) {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return p && p->Load_Injector_Picture(path);
     };
 
     // The Configuration page: its type lists, its widgets and its car-file dialogs.
@@ -372,7 +391,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"List_Hooks.Car_Number_From_Reply", "Car file of the controller's car number"},
         {"List_Hooks.Enable_Gas_Fors_Buttons", "Gas buttons of the General page"},
         {"List_Hooks.Set_Main_Window_Enabled", "New-car wizard"},
-        {"List_Hooks.Show_Service_Time", "Service time"},
         {"List_Hooks.Show_Inject_Detect_Result", "Injection-type detection"},
         {"List_Hooks.Show_Loader", "Firmware loader"},
         {"List_Hooks.End_Of_Write", "Auto-calibration"},
@@ -400,6 +418,8 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
         {"Identification_View.Input_Sync_Enabled", "New-car wizard"},
+        // Editor enabling's window side.
+        {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.
         {"Language_View_Hooks.Hint_Main_Window", "Hints"},
         {"Language_View_Hooks.Redraw_Oscilloscope", "Oscilloscope"},
@@ -427,6 +447,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(comm::Identification_Hooks(), in("Identification_View"));
     for_each_hook(configuration::Page_Hooks(), in("CFG_Page_Hooks"));
     for_each_hook(configuration::transfer_hooks(), in("Transfer_Hooks"));
+    for_each_hook(configuration::enabling_hooks(), in("Enabling_Hooks"));
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
     if (shell::Status_Messages)

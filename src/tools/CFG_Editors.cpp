@@ -2,6 +2,7 @@
 #include "tools/CFG_Page_State.h"
 
 #include "model/CFG_Limits.h"
+#include "tools/CFG_Enabling.h"
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
@@ -185,17 +186,6 @@ void Finish(const Editor_Desc& e, const char* only_while_enabled = nullptr)
         Mark_CFG_Changes();
 }
 
-void Apply_Blow_Off_Timing()
-{
-    Configuration_Class& c = Cfg();
-    Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
-    period.Min = std::min(Ctl("UpDown_CFG_BO_Gas_Pulse").Position / 10 + 2 * c.Inject_Num, period.Max);
-    if (period.Min >= period.Position)
-        period.Position = period.Min;
-    c.Blow_Off_Gas_Period = period.Position;
-    Ctl("Edit_CFG_BO_Gas_Period").Text = std::to_string(period.Position);
-}
-
 // The breakpoints of the collector-pressure bands stay strictly increasing.
 void Apply_RPM_Breakpoint(int n, int32_t p, int direction_hint)
 {
@@ -295,14 +285,9 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
          }},
         {"BO_Gas_Pulse", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
-             Show_Text(e, p);
              Apply_Blow_Off_Timing();
-             Finish(e);
          }},
-        {"BO_Gas_Period", [](const Editor_Desc& e, int32_t) {
-             Apply_Blow_Off_Timing();
-             Finish(e);
-         }},
+        {"BO_Gas_Period", [](const Editor_Desc&, int32_t) { Apply_Blow_Off_Timing(); }},
         {"RPM_Sensitiv", [](const Editor_Desc& e, int32_t p) {
              Control_State& u = Ctl("UpDown_CFG_RPM_Sensitiv");
              if (p == 10 && Last_Direction() != 0)
@@ -336,6 +321,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              }
              Store(e, p);
              Show_Text(e, p);
+             Apply_Inject_Num();
              Finish(e);
          }},
         {"Inject_Start", [](const Editor_Desc& e, int32_t p) {
@@ -478,6 +464,7 @@ void Build_CFG_Controls()
         Controls()[n].Visible = false;
     Add("Label_CFG_SaveMap_RPM", Control_Kind::Label, 6);
     Add("Label_CFG_Inject_PWM", Control_Kind::Label, 7);
+    Build_Enabling_Controls();
 }
 
 Control_State& Ctl(std::string_view name)

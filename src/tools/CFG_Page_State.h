@@ -2,6 +2,7 @@
 // What the Configuration page's logic keeps between calls: its controls and editors as plain state,
 // the direction of the arrow being applied, the nesting of editor rules, and what a write run
 // restores afterwards. One object, so that a test starts from a fresh page.
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -20,6 +21,10 @@ struct Page_State {
     // Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.
     int Apply_Depth = 0;
     Transfer_State Transfer;
+    // The injector count the General page's per-injector panels were last built for (-1: none).
+    int32_t Inject_Panels_Count = -1;
+    // The yellow-wire combo box's items as filled, in the order of the modes offered.
+    std::vector<std::string> Yellow_Wire_Items;
     // Draws the car identity when no test replaces it.
     std::mt19937 Car_ID_Random{std::random_device{}()};
 };

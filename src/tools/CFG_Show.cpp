@@ -1,6 +1,7 @@
 #include "tools/CFG_Show.h"
 
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Enabling.h"
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -49,57 +50,9 @@ void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enable
     Check(box, flag != 0);
 }
 
-void Set_Enabled(std::initializer_list<const char*> names, bool on)
-{
-    for (const char* n : names)
-        Ctl(n).Enabled = on;
-}
-
-void Editor_Enabled(const char* editor, bool on)
-{
-    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
-        Ctl(std::string(prefix) + editor).Enabled = on;
-}
-
 // The editors behind an option follow its check box. A box the controller does not offer
 // (disabled) keeps its editors disabled whatever it shows.
 bool Box_On(const char* box) { return Ctl(box).Enabled && Ctl(box).Checked; }
-
-void Enable_Preheating_Editors(bool on)
-{
-    Set_Enabled({"Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating"}, on);
-    if (comm::Has_SL_Preheat_Temp())
-        Editor_Enabled("PG_Preheating_Temp", on);
-}
-
-void Enable_Petrol_Filter_Editors(bool on)
-{
-    Set_Enabled({"Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor",
-                 "Edit_CFG_Petrol_Filter_Factor"},
-                on);
-}
-
-void Enable_Petrol_Filter_Controls(bool on)
-{
-    if (!on)
-        Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked = false;
-    Set_Enabled({"CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Filter_ON"}, on);
-    Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
-}
-
-void Enable_Petrol_Pass_Controls(bool on)
-{
-    if (!on)
-        Ctl("CheckBox_CFG_Petrol_Pass_ON").Checked = false;
-    Set_Enabled({"CheckBox_CFG_Petrol_Pass_ON", "Label_CFG_Petrol_Pass_ON"}, on);
-}
-
-void Enable_Blow_Off_Editors(bool on)
-{
-    Set_Enabled({"CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group"}, on);
-    for (const char* e : {"BO_Press_High", "BO_Press_Low", "BO_Gas_Period", "BO_Gas_Pulse"})
-        Editor_Enabled(e, on);
-}
 
 std::string Without_Extension(const std::string& name)
 {
@@ -182,6 +135,7 @@ void Show_CFG()
 
     Combo("Inject_Type", c.Inject_Type);
     Show_Field("Inject_Num");
+    Apply_Inject_Num();
     Show_Field("Inject_Range");
 
     Show_Field("Pressure_1_Bar");
@@ -281,9 +235,7 @@ void Show_Switch_Over()
     Show_Field("GP_RPM_Petrol");
     Show_Field("GP_RPM_Gas");
     {
-        const bool on = Box_On("CheckBox_CFG_GP_RPM_Temp");
-        Set_Enabled({"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol"}, on);
-        Editor_Enabled("GP_RPM_Gas", on);
+        Enable_GP_RPM_Editors(Box_On("CheckBox_CFG_GP_RPM_Temp"));
     }
 
     Show_Field("SaveMap_RPM_From");
@@ -354,8 +306,7 @@ void Show_Second_Generation_Options()
     Check("Inject_Corr", c.Inject_Corr);
     Show_Field("Inject_Corr_Count");
     Show_Field("Inject_Corr_Factor");
-    Editor_Enabled("Inject_Corr_Count", Box_On("CheckBox_CFG_Inject_Corr"));
-    Editor_Enabled("Inject_Corr_Factor", Box_On("CheckBox_CFG_Inject_Corr"));
+    Enable_Inject_Corr_Editors(Box_On("CheckBox_CFG_Inject_Corr"));
 
     Check("PG_GAS_Accident", c.PG_GAS_Accident);
     Check("MAZDA_ON_Inject", c.MAZDA_ON_Inject);
@@ -368,24 +319,23 @@ void Show_Second_Generation_Options()
     Show_Field("GP_Cut_Off_Mode_Time");
     Show_Field("Petrol_Filter_Factor");
     Check("PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
-    Set_Enabled({"Edit_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_RPM_Petrol_Idle"}, Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
-    Set_Enabled({"Edit_CFG_GP_Cut_Off_Mode_Time", "UpDown_CFG_GP_Cut_Off_Mode_Time"}, Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
+    Enable_Petrol_Idle_Editor(Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
+    Enable_Cut_Off_Time_Editor(Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
 
-    Ctl("ComboBox_CFG_PG_Yellow_Wire").Text =
-        c.PG_Yellow_Wire == 1 || c.PG_Yellow_Wire == 2 || c.PG_Yellow_Wire == 4 ? std::to_string(c.PG_Yellow_Wire) : "Error";
+    // The timing editors show their values even while another mode hides them.
     Show_Field("PG_YW_Delay");
     Show_Field("PG_YW_Impulse");
+    Show_Yellow_Wire_Mode();
 
     Check("Enrichment_Petrol", c.Enrichment_Petrol_ON);
     Show_Field("Enrichment_Petrol_RPM");
     Show_Field("Enrichment_Petrol_mls");
-    for (const char* e : {"Enrichment_Petrol_RPM", "Enrichment_Petrol_mls"})
-        Editor_Enabled(e, c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
+    Enable_Enrichment_Petrol_Controls(c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
     Check("Level_DIN1", c.Level_DIN1);
 
     if (Enabled("CheckBox_CFG_GP_Pressure_High")) {
         Check("GP_Pressure_High", c.GP_Pressure_High_ON);
-        Set_Enabled({"Edit_CFG_GP_Pressure_High", "UpDown_CFG_GP_Pressure_High"}, c.GP_Pressure_High_ON != 0);
+        Enable_GP_Pressure_High_Editor(c.GP_Pressure_High_ON != 0);
     }
 }
 
@@ -400,10 +350,7 @@ void Show_Blow_Off()
     Show_Field("BO_Press_Low");
     Show_Field("BO_Gas_Pulse");
     Enable_Blow_Off_Editors(Box_On("CheckBox_CFG_BO_On"));
-    Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
-    period.Min = std::min(Ctl("UpDown_CFG_BO_Gas_Pulse").Position / 10 + 2 * c.Inject_Num, period.Max);
-    if (period.Min >= period.Position)
-        period.Position = period.Min;
+    Limit_Blow_Off_Period();
     Show_Field("BO_Gas_Period");
 }
 
@@ -425,6 +372,7 @@ void CFG_Show_Parameters()
     Show_Blow_Off();
     Check("LANOS_ON_Inject", Cfg().LANOS_ON_Inject);
     Show_Field("PG_Preheating_Temp");
+    Show_Service_Time();
 }
 
 void CFG_Show_Supports()
@@ -547,43 +495,6 @@ void Mark_CFG_Changes()
 } // namespace configuration
 
 namespace configuration {
-
-void Enable_Inject_Auto(bool on)
-{
-    if (comm::state().SL_Model_Flag)
-        on = false;
-    for (const char* n : {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto"})
-        Ctl(n).Enabled = on;
-    if (!on)
-        Ctl("CheckBox_CFG_Inject_Auto").Checked = false;
-}
-
-void Enable_Inject_Timing_Editors(bool on)
-{
-    for (const char* e : {"Inject_Start", "Inject_PWM_DutyCycle", "Inject_PWM_Freq"})
-        for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
-            Ctl(std::string(prefix) + e).Enabled = on;
-    Ctl("Label_CFG_Inject_PWM").Enabled = on;
-    const bool pmc = on && Ctl_Enabled("Label_CFG_Inject_PMC");
-    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
-        Ctl(std::string(prefix) + "Inject_PWM_Accelerator").Enabled = pmc;
-}
-
-void Enable_Inject_Num_Editor(bool on)
-{
-    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
-        Ctl(std::string(prefix) + "Inject_Num").Enabled = on;
-}
-
-void Show_Inject_Timing(bool)
-{
-    const Configuration_Class& c = state().Configuration;
-    const int32_t fw = comm::state().Firmware_Version;
-    Show_Editor("Inject_Start", c.Inject_Start);
-    Show_Editor("Inject_PWM_DutyCycle", comm::Inject_Duty_Percent(c.Inject_Duty, c.Inject_Period, fw));
-    Show_Editor("Inject_PWM_Freq", c.Inject_Period);
-    Show_Editor("Inject_PWM_Accelerator", c.Inject_Accelerator);
-}
 
 void Apply_Pressure_Sensor(int32_t value)
 {

@@ -7,12 +7,6 @@ namespace configuration {
 
 // The whole model to the Configuration page.
 void Show_CFG();
-// The page's side of the model's derivations (bound to the model's hooks at start-up).
-void Enable_Inject_Auto(bool on);
-void Enable_Inject_Timing_Editors(bool on);
-void Enable_Inject_Num_Editor(bool on);
-// After Apply_Inject_Type: the timing editors show the type's timing (free_type: "ANOTHER").
-void Show_Inject_Timing(bool free_type);
 // The pressure-sensor editor takes a sensor's value: stores Pressure_1_Bar, shows it, requests
 // its write and marks changes.
 void Apply_Pressure_Sensor(int32_t value);

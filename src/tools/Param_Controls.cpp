@@ -1,6 +1,7 @@
 #include "tools/Param_Controls.h"
 
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Enabling.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
@@ -118,18 +119,25 @@ const std::vector<Feature_Group>& Feature_Groups()
                    Editor_Triple("Inject_Corr_Factor")})},
             {Feature::Gas_Accident, {"CheckBox_CFG_PG_GAS_Accident", "Label_CFG_PG_GAS_Accident"}},
             {Feature::Gas_Accident_Counter,
-             join({{"CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject"}, Editor_Triple("GAS_Accident_Count")})},
+             join({{"CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject", "Label_CFG_GAS_Accident_Current",
+                    "Edit_CFG_GAS_Accident_Current", "Button_CFG_GAS_Accident_Current"},
+                   Editor_Triple("GAS_Accident_Count")})},
             {Feature::Pressure_High,
              join({Editor_Triple("GP_Pressure_High"), {"CheckBox_CFG_GP_RPM_Petrol_Idle", "Label_CFG_GP_RPM_Petrol_Idle"},
                    Editor_Triple("GP_RPM_Petrol_Idle"), {"CheckBox_CFG_GP_Cut_Off_Mode_Time", "Label_CFG_GP_Cut_Off_Mode_Time"},
                    Editor_Triple("GP_Cut_Off_Mode_Time"), Editor_Triple("Petrol_Filter_Factor")})},
-            {Feature::Service_Time, {"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine"}},
+            {Feature::Service_Time,
+             join({{"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine", "GroupBox_CFG_Service_Time"},
+                   Editor_Triple("ST_Set"),
+                   {"Label_CFG_ST_Remains", "Button_CFG_ST_Clr", "Button_CFG_ST_Set", "Button_CFG_ST_Refresh"}})},
             {Feature::Blow_Off,
              join({{"CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_BO_On", "Label_CFG_BO_On", "CheckBox_CFG_BO_Valve_ON",
                     "Label_CFG_BO_Valve", "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group"},
                    Editor_Triple("BO_Press_High"), Editor_Triple("BO_Press_Low"), Editor_Triple("BO_Gas_Period"),
                    Editor_Triple("BO_Gas_Pulse")})},
-            {Feature::Gas_Accident_Current, {"CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "CheckBox_CFG_Level_DIN1"}},
+            {Feature::Gas_Accident_Current,
+             join({{"CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "CheckBox_CFG_Level_DIN1"},
+                   Editor_Triple("ST_Mileage"), Editor_Triple("ST_Speed")})},
             {Feature::LANOS_Inject, {"CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject"}},
             {Feature::SL_Preheat_Temp, {"Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp"}},
         };
@@ -216,40 +224,68 @@ void Enable_Feature_Controls(Feature f, bool on)
         if (g.F == f)
             for (const std::string& c : g.Controls)
                 Ctl(c).Enabled = on;
-    if (f == Feature::Inject_Auto_Value) {
+    // What a feature does besides its own controls goes through the page's named routines.
+    switch (f) {
+    case Feature::Petrol_Filter:
+        configuration::Enable_Petrol_Filter_Controls(on);
+        configuration::Enable_Petrol_Pass_Controls(on);
+        break;
+    case Feature::Inject_Auto:
+        // The SL model never offers the automatic injector option.
+        if (state().SL_Model_Flag) {
+            Ctl("CheckBox_CFG_Inject_Auto").Enabled = false;
+            Ctl("Label_CFG_Inject_Auto").Enabled = false;
+        }
+        break;
+    case Feature::Inject_Auto_Value: {
         const bool v = on && configuration::state().Configuration.Inject_Auto;
         Ctl("Edit_CFG_Inject_Auto").Enabled = v;
         Ctl("UpDown_CFG_Inject_Auto").Enabled = v;
+        break;
     }
-    if (f == Feature::Inject_Correction) {
+    case Feature::Inject_Correction: {
         // The lambda corrector is never offered on the 8.xx firmware.
         const int32_t fw = state().Firmware_Version;
         Ctl("Button_CFG_Lambda").Enabled = on && !(fw >= 800 && fw <= 900);
+        break;
     }
-    if (f == Feature::Gas_Accident) {
+    case Feature::Gas_Accident: {
         const bool pmc = on && state().Firmware_Version > 400;
         Ctl("CheckBox_CFG_Inject_PMC").Enabled = pmc;
         Ctl("Label_CFG_Inject_PMC").Enabled = pmc;
+        break;
     }
-    if (f == Feature::Blow_Off && !on) {
-        Ctl("CheckBox_CFG_GP_Pressure_High").Checked = false;
-        Ctl("CheckBox_CFG_BO_On").Checked = false;
-        Ctl("CheckBox_CFG_BO_Full_Group").Checked = false;
+    case Feature::Gas_Accident_Counter: configuration::Show_Gas_Accident_Current(on); break;
+    case Feature::Polarity:
+        // The "+" sign is grey while positive pulses cannot be chosen.
+        configuration::Draw_Plus_Sign(on ? 0x000000 : 0x808080);
+        break;
+    case Feature::Service_Time:
+        Ctl("Label_CFG_PG_Yellow_Wire").Enabled = true;
+        Ctl("ComboBox_CFG_PG_Yellow_Wire").Enabled = true;
+        break;
+    case Feature::Gas_Accident_Current:
+        configuration::Enable_Service_Time_Controls(on);
+        Ctl("UpDown_CFG_ST_Speed").Min = 0;
+        if (on)
+            configuration::Show_Gas_Accident_Current(true);
+        break;
+    case Feature::Blow_Off:
+        configuration::Enable_Blow_Off_Editors(on);
+        if (!on) {
+            Ctl("CheckBox_CFG_GP_Pressure_High").Checked = false;
+            Ctl("CheckBox_CFG_BO_On").Checked = false;
+            Ctl("CheckBox_CFG_BO_Full_Group").Checked = false;
+        }
+        break;
+    default: break;
     }
     configuration::Controls_Changed();
 }
 
 void Enable_Second_Generation_Controls(bool on)
 {
-    // The RPM switch-over group; its box unchecked when the controller lacks it.
-    if (!on)
-        Ctl("CheckBox_CFG_GP_RPM_Temp").Checked = false;
-    for (const char* n : {"GroupBox_CFG_SwitchGP_RPM", "CheckBox_CFG_GP_RPM_Temp", "Label_CFG_GP_RPM_Petrol"})
-        Ctl(n).Enabled = on;
-    const bool rpm = Ctl("CheckBox_CFG_GP_RPM_Temp").Checked;
-    for (const char* n : {"Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol", "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Gas",
-                          "UpDown_CFG_GP_RPM_Gas"})
-        Ctl(n).Enabled = rpm && on;
+    configuration::Enable_GP_RPM_Group(on);
     for (const char* n : {"Label_CFG_SaveMap_RPM", "Label_CFG_SaveMap_RPM_From", "Edit_CFG_SaveMap_RPM_From",
                           "UpDown_CFG_SaveMap_RPM_From", "Label_CFG_SaveMap_RPM_To", "Edit_CFG_SaveMap_RPM_To",
                           "UpDown_CFG_SaveMap_RPM_To"})

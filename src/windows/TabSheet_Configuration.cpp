@@ -6,6 +6,7 @@
 #include "link/Identification.h"
 #include "tools/Param_Controls.h"
 #include "platform/Win_Color.h"
+#include "core/Color_Slots.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,9 +31,9 @@ namespace configuration {
 
 namespace {
 
-// Colours of the change marks (Windows values): slot 52 and slot 53 until the scheme sets them.
-constexpr uint32_t Not_Default_Color = 0xB0B0FF;
-constexpr uint32_t Without_Default_Color = 0x95FF95;
+// Colours of the change marks: the scheme's slots 52 and 53.
+uint32_t Not_Default_Color() { return shell::Scheme_Color(52); }
+uint32_t Without_Default_Color() { return shell::Scheme_Color(53); }
 
 struct Option_Group {
     const char* Caption_Key;
@@ -111,6 +113,9 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     setObjectName("TabSheet_Configuration");
     Build();
     Page = this;
+    Draw_Picture("Image_CFG_Plius", Plus_Sign_Lines(0x000000));
+    Draw_Picture("Image_CFG_Minus", Minus_Sign_Lines(0x000000));
+    Draw_Picture("Image_CFG_Polarity", Polarity_Pulse_Lines(state().Configuration.Polarity_Pulse != 0, Polarity_Image_Width));
     Order_CFG_Options_Basic();
     Sync_Controls();
 }
@@ -257,6 +262,7 @@ void TabSheet_Configuration::Build()
     Build_Option_Boxes();
     Build_Band_Table();
     Place_Editors();
+    Build_Enabling_Widgets();
     Place_Other_Controls();
     Build_Car_Record();
     Size_Group_Boxes();
@@ -445,6 +451,98 @@ void TabSheet_Configuration::Build_Commands()
     Label_CFG_Help->setGeometry(4, 456, 768, 18);
 }
 
+void TabSheet_Configuration::Build_Enabling_Widgets()
+{
+    // The emergency gas-start counter beside its limit.
+    Place_Row(1, {{"Label_CFG_GAS_Accident_Current", QRect(10, 0, 280, 21)},
+                  {"Edit_CFG_GAS_Accident_Current", QRect(296, 0, 90, 21)},
+                  {"Button_CFG_GAS_Accident_Current", QRect(392, 0, 80, 21)}});
+
+    // The service time: hours with what remains, the speed with the mileage it makes, gas
+    // blocking, and the three commands.
+    QGroupBox* box1 = Group_Boxes[1];
+    auto* st = new QGroupBox(Caption_Of("GroupBox_CFG_Service_Time", "Service time"), box1);
+    st->setObjectName("GroupBox_CFG_Service_Time");
+    st->setGeometry(6, 22 + Rows_[1] * 24, 466, 4 * 24 + 26);
+    Widgets_["GroupBox_CFG_Service_Time"] = st;
+    Rows_[1] += 5;
+    auto place = [this, st](int row, std::initializer_list<std::pair<std::string, QRect>> parts) {
+        for (const auto& [name, r] : parts)
+            if (QWidget* w = Make_Control(name, st))
+                w->setGeometry(r.x(), 20 + row * 24 + r.y(), r.width(), r.height());
+    };
+    place(0, {{"Label_CFG_ST_Set", QRect(8, 0, 120, 21)}, {"Edit_CFG_ST_Set", QRect(130, 0, 60, 21)},
+              {"UpDown_CFG_ST_Set", QRect(192, 0, 18, 21)}, {"Label_CFG_ST_Remains", QRect(230, 0, 220, 21)}});
+    place(1, {{"Label_CFG_ST_Speed", QRect(8, 0, 120, 21)}, {"Edit_CFG_ST_Speed", QRect(130, 0, 60, 21)},
+              {"UpDown_CFG_ST_Speed", QRect(192, 0, 18, 21)}, {"Label_CFG_ST_Mileage", QRect(230, 0, 120, 21)},
+              {"Edit_CFG_ST_Mileage", QRect(352, 0, 70, 21)}, {"UpDown_CFG_ST_Mileage", QRect(424, 0, 18, 21)}});
+    place(2, {{"CheckBox_CFG_ST_Block_Gas", QRect(8, 0, 440, 21)}});
+    place(3, {{"Button_CFG_ST_Clr", QRect(8, 0, 140, 23)}, {"Button_CFG_ST_Set", QRect(156, 0, 140, 23)},
+              {"Button_CFG_ST_Refresh", QRect(304, 0, 140, 23)}});
+
+    // The yellow-wire choice goes to the model when the user picks a mode.
+    if (QWidget* w = Make_Control("ComboBox_CFG_PG_Yellow_Wire", Group_Boxes[1])) {
+        Place_Row(1, {{"Label_CFG_PG_Yellow_Wire", QRect(10, 0, 180, 21)}});
+        w->setGeometry(196, 22 + (Rows_[1] - 1) * 24, 270, 22);
+        auto* combo = static_cast<QComboBox*>(w);
+        connect(combo, &QComboBox::activated, this, [this, combo](int) {
+            Ctl("ComboBox_CFG_PG_Yellow_Wire").Text = combo->currentText().toStdString();
+            Apply_Yellow_Wire_Mode();
+            Sync_Controls();
+        });
+    }
+
+    // The polarity pictures: the pulse and the two small signs, below the polarity boxes.
+    auto picture = [this](const std::string& name, QWidget* parent, const QRect& r) {
+        if (Widgets_.count(name))
+            return;
+        auto* l = new QLabel(parent);
+        l->setObjectName(QString::fromStdString(name));
+        l->setGeometry(r);
+        Widgets_[name] = l;
+    };
+    const int polarity_top = 22 + Rows_[5] * 24;
+    picture("Image_CFG_Plius", Group_Boxes[5], QRect(10, polarity_top + 4, 15, 15));
+    picture("Image_CFG_Minus", Group_Boxes[5], QRect(10, polarity_top + 28, 15, 15));
+    picture("Image_CFG_Polarity", Group_Boxes[5], QRect(40, polarity_top, Polarity_Image_Width, 50));
+    Rows_[5] += 2;
+    // The injector picture covers the timing editors while it shows.
+    picture("Image_CFG_Inject_Type", Group_Boxes[7], QRect(200, 46, 270, 140));
+    Widgets_["Image_CFG_Inject_Type"]->hide();
+}
+
+void TabSheet_Configuration::Draw_Picture(const std::string& image, const Picture_Lines& lines)
+{
+    auto* l = qobject_cast<QLabel*>(Control(image));
+    if (!l)
+        return;
+    QPixmap pm(l->size());
+    pm.fill(palette().color(QPalette::Button));
+    QPainter p(&pm);
+    p.setPen(QPen(platform::Win_Color(lines.Pen), lines.Pen_Width, Qt::SolidLine));
+    for (const auto& line : lines.Lines) {
+        QPolygon poly;
+        for (const auto& [x, y] : line)
+            poly << QPoint(x, y);
+        p.drawPolyline(poly);
+    }
+    p.end();
+    l->setPixmap(pm);
+}
+
+bool TabSheet_Configuration::Load_Injector_Picture(const std::string& path)
+{
+    auto* l = qobject_cast<QLabel*>(Control("Image_CFG_Inject_Type"));
+    if (!l)
+        return false;
+    const QImage image(QString::fromStdString(path));  // PICTURE_LOADER
+    if (image.isNull())
+        return false;
+    l->setPixmap(QPixmap::fromImage(image).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    l->raise();
+    return true;
+}
+
 QWidget* TabSheet_Configuration::Control(const std::string& name) const
 {
     auto it = Widgets_.find(name);
@@ -468,8 +566,8 @@ void TabSheet_Configuration::Sync_Controls()
             w->hide();
         else if (s.Visible && w->isHidden())
             w->show();
-        QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color)
-                    : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color)
+        QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color())
+                    : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color())
                     : s.Color == Mark_Color::Btn_Face       ? face
                                                              : QColor();
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -503,6 +601,11 @@ void TabSheet_Configuration::Sync_Controls()
         } else if (auto* sl = qobject_cast<QSlider*>(w)) {
             if (sl->value() != s.Position)
                 sl->setValue(s.Position);
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            // Labels keep their caption unless the logic gives them a text (the remaining hours).
+            const QString t = QString::fromStdString(s.Text);
+            if (!s.Text.empty() && label->text() != t)
+                label->setText(t);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             const QString t = QString::fromStdString(s.Text);
             if (memo->toPlainText() != t)

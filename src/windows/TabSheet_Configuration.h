@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "link/Firmware_Features.h"
+#include "tools/CFG_Enabling.h"
 
 #include <array>
 #include <initializer_list>
@@ -46,6 +47,10 @@ public:
     // The car-file dialog of the Save and Load buttons: folder and file preset, false when cancelled.
     bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
 
+    // Editor enabling's pictures: lines drawn into a picture control, and an injector's picture.
+    void Draw_Picture(const std::string& image, const Picture_Lines& lines);
+    bool Load_Injector_Picture(const std::string& path);
+
     QWidget* Panel_CFG_Options_List = nullptr;
     QWidget* Panel_CFG_Options = nullptr;
     QLabel* Label_CFG_Help = nullptr;
@@ -66,6 +71,8 @@ private:
     void Place_Other_Controls();
     void Build_Car_Record();
     void Size_Group_Boxes();
+    // The service-time group, the emergency counter's row and the enabling pictures.
+    void Build_Enabling_Widgets();
     void Build_Commands();
     // Puts controls on the next row of an option group's box (x, width and height from the rect,
     // y relative to the row).

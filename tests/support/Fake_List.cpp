@@ -137,6 +137,31 @@ int Fake_List::Frames(uint8_t command)
     return frames_[command];
 }
 
+uint16_t Fake_List::Gas_Accident_Count()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return gas_accident_count_;
+}
+
+void Fake_List::Set_Gas_Accident_Count(uint16_t count)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    gas_accident_count_ = count;
+}
+
+// The identification frame with the counter in the bytes the announced length carries: byte 44,
+// and from 4.00 byte 45 as the high byte.
+Bytes Fake_List::Identification_Frame()
+{
+    Bytes f = Fake_List_Identification_Frame(identity_);
+    f.pop_back();
+    if (f.size() > 44)
+        f[44] = uint8_t(Low_First() ? gas_accident_count_ : std::min<uint16_t>(gas_accident_count_, 0xFF));
+    if (f.size() > 45 && Low_First())
+        f[45] = uint8_t(gas_accident_count_ >> 8);
+    return Close_Frame(f);
+}
+
 uint32_t Fake_List::Control_Word()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -234,7 +259,7 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
     const Fake_Identity& id = identity_;
     switch (c) {
     case '!': return Fake_List_Identify_Reply(id);
-    case '0': return Fake_List_Identification_Frame(id);
+    case '0': return Identification_Frame();
     case '#': {
         Bytes live(id.Live_Length, 0);
         if (live.size() > 4)
@@ -273,7 +298,11 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         for (size_t i = 0; i < 8 && i + 2 < r.size() - 1; ++i)
             car_number_[i] = r[i + 2];
         return Frame('-', {});
-    case '5': control_word_ = uint32_t(r[2] << 8 | r[3]); return Frame('5', {});
+    case '5':
+        control_word_ = uint32_t(r[2] << 8 | r[3]);
+        if (control_word_ & 0x02)
+            gas_accident_count_ = 0;
+        return Frame('5', {});
     case '"':
     case '&': return Frame(c, {});
     case ':': {

@@ -37,6 +37,11 @@ public:
     std::map<uint8_t, int> Write_Counts();
     int Frames(uint8_t command);  // requests seen by command
     uint32_t Control_Word();
+    // The emergency gas-start counter: reported in byte 44 of the identification frame (and byte 45
+    // as its high byte from 4.00) when the announced length carries them; a control word with bit 1
+    // set clears it.
+    uint16_t Gas_Accident_Count();
+    void Set_Gas_Accident_Count(uint16_t count);
     std::array<uint8_t, 8> Car_Number();
     // Service time: hours, minutes left, speed, gas blocking.
     struct Service { uint16_t Hours; uint32_t Minutes; uint8_t Speed; bool Block; };
@@ -78,6 +83,7 @@ private:
     int Version() const;
     bool Low_First() const { return Version() >= 400; }
     Bytes Config_Reply();
+    Bytes Identification_Frame();
     Bytes Map_Reply();
     void Take_Triplets(const Bytes& request);
 
@@ -95,6 +101,7 @@ private:
     uint32_t service_minutes_ = 3000;
     bool service_block_ = false;
     uint32_t control_word_ = 0;
+    uint16_t gas_accident_count_ = 0;
     uint8_t live_status_ = 0;
     uint8_t announced_ = 5;
 };
