@@ -1,0 +1,304 @@
+// Editor enabling by option and by controller feature, and the displays that go with it: the
+// percent code, the blow-off timing, the gas-forcing buttons of an injector count, the yellow-wire
+// modes, the service time, and bad values from a file or a controller.
+#include "Cfg_Test_Fixture.h"
+
+#include "support/Temp_Folder.h"
+#include "tools/CFG_Enabling.h"
+#include "tools/CFG_Show.h"
+#include "model/Code_Words.h"
+#include "model/Configuration_Services.h"
+#include "link/Identification.h"
+#include "core/OstrelMSG_Class.h"
+
+#include <climits>
+#include <memory>
+
+using namespace configuration;
+
+namespace {
+
+class Cfg_Enabling : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
+        // The feature set-up switches the page's controls, as the wired program does with its page.
+        comm::Identification_Hooks().Enable_Feature_Controls = comm::Enable_Feature_Controls;
+    }
+    void TearDown() override
+    {
+        shell::Status_Messages.reset();
+        Cfg_Test::TearDown();
+    }
+    bool Status_Listed(const std::string& text)
+    {
+        const auto& m = *shell::Status_Messages;
+        for (int i = 0; i < m.Msg_Count; ++i)
+            if (m.Msg_Text[static_cast<size_t>(i)] == text)
+                return true;
+        return false;
+    }
+};
+
+TEST(Min_Code_For_Percent, SmallestCodeThatShowsThePercentageAgain)
+{
+    const struct {
+        int32_t percent;
+        int32_t code;
+    } cases[] = {
+        {0, 0}, {1, 2}, {50, 64}, {100, 128}, {101, 130}, {199, 255},
+        // Outside the factors' range: clamped, never a wrapped byte.
+        {200, 255}, {1000, 255}, {INT32_MAX, 255}, {-1, 0}, {INT32_MIN, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(comm::Min_Code_For_Percent(c.percent), c.code) << c.percent;
+}
+
+TEST_F(Cfg_Enabling, BlowOffPeriodCoversThePulseAndTwoRoundsOfTheInjectors)
+{
+    const struct {
+        int32_t pulse, injectors, period_before;
+        int32_t min, step, period;
+    } cases[] = {
+        // 100 / 10 + 2 x 6 = 22, rounded up to 24.
+        {100, 6, 20, 24, 6, 24},
+        {100, 6, 120, 24, 6, 120},
+        // 320 / 10 + 2 x 4 = 40, already whole rounds.
+        {320, 4, 20, 40, 4, 40},
+        // A huge pulse from a file ends at the period's maximum.
+        {INT32_MAX, 6, 20, 255, 6, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pulse);
+        Cfg().Blow_Off_Gas_Pulse = c.pulse;
+        Cfg().Inject_Num = c.injectors;
+        Control_State& period = Ctl("UpDown_CFG_BO_Gas_Period");
+        period.Min = 1;
+        period.Position = c.period_before;
+        Apply_Blow_Off_Timing();
+        EXPECT_EQ(period.Min, c.min);
+        EXPECT_EQ(period.Increment, c.step);
+        EXPECT_EQ(period.Position, c.period);
+        EXPECT_EQ(Cfg().Blow_Off_Gas_Period, c.period);
+        EXPECT_EQ(Ctl("Edit_CFG_BO_Gas_Period").Text, std::to_string(c.period));
+    }
+    // Without injectors the period keeps its limits.
+    Cfg().Inject_Num = 0;
+    Ctl("UpDown_CFG_BO_Gas_Period").Min = 1;
+    Ctl("UpDown_CFG_BO_Gas_Period").Position = 7;
+    Apply_Blow_Off_Timing();
+    EXPECT_EQ(Ctl("UpDown_CFG_BO_Gas_Period").Min, 1);
+    EXPECT_EQ(Cfg().Blow_Off_Gas_Period, 7);
+}
+
+TEST_F(Cfg_Enabling, GasForcingButtonsFollowTheInjectorCount)
+{
+    enum P { Off, On };
+    const struct {
+        const char* what;
+        int32_t count;
+        bool mono, link, normal;
+        P prior;
+        P b5, b6, b7, b8;
+    } cases[] = {
+        {"four cylinders", 4, false, true, true, On, Off, Off, Off, Off},
+        {"five, mono", 5, true, true, true, On, Off, Off, Off, Off},
+        {"five", 5, false, true, true, Off, On, Off, Off, Off},
+        {"six", 6, false, true, true, Off, On, On, Off, Off},
+        {"eight", 8, false, true, true, Off, On, On, On, On},
+        {"eight, no normal pressure: left as they were (off)", 8, false, true, false, Off, Off, Off, Off, Off},
+        {"eight, no normal pressure: left as they were (on)", 8, false, true, false, On, On, On, On, On},
+        {"eight, no link: left as they were", 8, false, false, true, On, On, On, On, On},
+        {"eight, mono without link", 8, true, false, false, On, Off, Off, Off, Off},
+        {"six, mono: seven and eight off too", 6, true, true, true, On, Off, Off, Off, Off},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cfg().Inject_Num = c.count;
+        Cfg().MonoInject = c.mono;
+        comm::state().Link_Up_Flag = c.link;
+        shell::Status_Messages->Status_Flags = c.normal ? 0x40 : 0x00;
+        for (int b = 5; b <= 8; ++b)
+            Ctl("Button_Gas_Fors" + std::to_string(b)).Enabled = c.prior == On;
+        Apply_Inject_Num();
+        EXPECT_EQ(Ctl("Button_Gas_Fors5").Enabled, c.b5 == On);
+        EXPECT_EQ(Ctl("Button_Gas_Fors6").Enabled, c.b6 == On);
+        EXPECT_EQ(Ctl("Button_Gas_Fors7").Enabled, c.b7 == On);
+        EXPECT_EQ(Ctl("Button_Gas_Fors8").Enabled, c.b8 == On);
+        // Buttons 1..4 while linked: off exactly with mono injection.
+        if (c.link) {
+            EXPECT_EQ(Ctl("Button_Gas_Fors1").Enabled, !c.mono);
+        }
+    }
+}
+
+TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
+{
+    Temp_Folder dir;
+    shell::state().Start_Folder = dir.Root();
+    shell::state().Settings_File_Name = "Drovan.ini";
+    int builds = 0;
+    enabling_hooks().Build_Inject_Panels = [&builds] { ++builds; };
+
+    // No settings file: the default order for six cylinders.
+    Cfg().Inject_Num = 6;
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::state().Settings_File_Exists, 0);
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "14+25+36");
+    EXPECT_EQ(Ctl("Label_ACB_SCR").Text, "14+25+36");
+    EXPECT_EQ(Ctl("UpDown_ACB_SCR_Inject").Max, 6);
+    EXPECT_EQ(builds, 1);
+    // The same count again builds nothing.
+    Apply_Inject_Num();
+    EXPECT_EQ(builds, 1);
+
+    // The file's own order for the count, read again at each change.
+    dir.Write("Drovan.ini", "ACB_Script_8                  1+2+3+4+5+6+7+8 {}\r\n");
+    Cfg().Inject_Num = 8;
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::state().Settings_File_Exists, 1);
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "1+2+3+4+5+6+7+8");
+    EXPECT_EQ(builds, 2);
+
+    // Counts outside 4, 5, 6 and 8 from a file or a controller: no crash, the order stays.
+    for (int32_t n : {0, 7, 9}) {
+        Cfg().Inject_Num = n;
+        Apply_Inject_Num();
+        EXPECT_EQ(shell::Settings().ACB_Script_Order, "1+2+3+4+5+6+7+8") << n;
+    }
+}
+
+TEST_F(Cfg_Enabling, YellowWireModesOfEachFeatureSet)
+{
+    std::vector<std::string> filled;
+    Combo_Fill_Hook() = [&filled](const std::string& combo, const std::vector<std::string>& items) {
+        if (combo == "ComboBox_CFG_PG_Yellow_Wire")
+            filled = items;
+    };
+    const std::string valve_off = "Turn off petrol pump after switching to gas";
+    const std::string dublication = "Dublication of the gas valve petrol valve";
+    const std::string sensor = "Resetting the petrol fuel level sensor";
+    const struct {
+        const char* what;
+        int32_t firmware;
+        bool by_version;
+        std::vector<std::string> items;
+        std::vector<int32_t> modes;
+    } cases[] = {
+        {"no controller", 0, false, {valve_off}, {1}},
+        // The service-time feature follows its own predicate in either set: item 1 is mode 4.
+        {"basic set of 4.53", 453, false, {valve_off, sensor}, {1, 4}},
+        {"2.58: emergency start", 258, true, {valve_off, dublication}, {1, 2}},
+        {"4.53: emergency start and service time", 453, true, {valve_off, dublication, sensor}, {1, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        comm::state().Firmware_Version = c.firmware;
+        if (c.by_version)
+            comm::Apply_Version_Features();
+        else
+            comm::Apply_Basic_Features();
+        Fill_Yellow_Wire_Modes();
+        EXPECT_EQ(filled, c.items);
+        // Item i writes byte i + 1 of the modes: the mode it names.
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            Ctl("ComboBox_CFG_PG_Yellow_Wire").Text = c.items[i];
+            Apply_Yellow_Wire_Mode();
+            EXPECT_EQ(Cfg().PG_Yellow_Wire, c.modes[i]);
+            EXPECT_EQ(Cfg().PG_Petrol_Valve, c.modes[i] == 2);
+            EXPECT_EQ(Ctl("Edit_CFG_PG_YW_Delay").Visible, c.modes[i] == 4);
+            EXPECT_EQ(Ctl("ComboBox_CFG_PG_Yellow_Wire").Text, c.items[i]);
+        }
+    }
+    // A mode outside 1, 2 and 4 (a file's 3) shows "Error" and hides the timing; a text that is no
+    // item changes nothing.
+    Cfg().PG_Yellow_Wire = 3;
+    Show_Yellow_Wire_Mode();
+    EXPECT_EQ(Ctl("ComboBox_CFG_PG_Yellow_Wire").Text, "Error");
+    EXPECT_FALSE(Ctl("UpDown_CFG_PG_YW_Impulse").Visible);
+    Apply_Yellow_Wire_Mode();
+    EXPECT_EQ(Cfg().PG_Yellow_Wire, 3);
+    EXPECT_EQ(Get_Yellow_Wire_Hint(), "");
+}
+
+TEST_F(Cfg_Enabling, ServiceTimeShowsWhatTheEditorsCanHold)
+{
+    const struct {
+        const char* what;
+        int32_t hours, minutes, speed;
+        int32_t mileage;
+        const char* remains;
+    } cases[] = {
+        {"100 h at 20 km/h", 100, 3000, 20, 2000, "Remains, h 50.00"},
+        {"a speed of 0 (older firmware)", 100, 90, 0, 0, "Remains, h 1.50"},
+        {"beyond the mileage editor", 1000, 0, 255, ST_Mileage_Max, "Remains, h 0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cfg().Service_Time = c.hours;
+        Cfg().Service_Time_Cnt = c.minutes;
+        Cfg().Service_Time_Speed = c.speed;
+        Ctl("UpDown_CFG_ST_Speed").Min = 0;
+        Show_Service_Time();
+        EXPECT_EQ(Ctl("UpDown_CFG_ST_Mileage").Position, c.mileage);
+        EXPECT_EQ(Ctl("UpDown_CFG_ST_Set").Position, c.hours);
+        EXPECT_EQ(Ctl("Label_CFG_ST_Remains").Text, c.remains);
+        // The model keeps its values whatever the editors can show.
+        EXPECT_EQ(Cfg().Service_Time, c.hours);
+        EXPECT_EQ(Cfg().Service_Time_Speed, c.speed);
+    }
+}
+
+TEST_F(Cfg_Enabling, BlockedGasMessageOnlyWhenTheServiceIsDueAndBlockingOffered)
+{
+    const std::string blocked = "Blocked gas";
+    Cfg().Service_Time = 100;
+    Cfg().Service_Time_Cnt = 0;
+    Cfg().Service_Time_Block = 1;
+    // Blocking not offered: the list stays as it is.
+    Ctl("CheckBox_CFG_ST_Block_Gas").Enabled = false;
+    Check_Service_Block_Message();
+    EXPECT_FALSE(Status_Listed(blocked));
+    // Offered and due: added; switched off: removed.
+    Ctl("CheckBox_CFG_ST_Block_Gas").Enabled = true;
+    Check_Service_Block_Message();
+    EXPECT_TRUE(Status_Listed(blocked));
+    EXPECT_EQ(shell::Status_Messages->Msg_Slot[0], 63);
+    Cfg().Service_Time_Block = 0;
+    Check_Service_Block_Message();
+    EXPECT_FALSE(Status_Listed(blocked));
+    // Not due yet: nothing added.
+    Cfg().Service_Time_Block = 1;
+    Cfg().Service_Time_Cnt = 60;
+    Check_Service_Block_Message();
+    EXPECT_FALSE(Status_Listed(blocked));
+}
+
+TEST_F(Cfg_Enabling, PolarityPicturesAreDrawnAtTheirCoordinates)
+{
+    std::map<std::string, Picture_Lines> drawn;
+    enabling_hooks().Draw_Picture = [&drawn](const std::string& image, const Picture_Lines& l) { drawn[image] = l; };
+    using Line = std::vector<std::pair<int, int>>;
+    Draw_Polarity_Plus();
+    EXPECT_EQ(drawn["Image_CFG_Polarity"].Lines,
+              (std::vector<Line>{{{0, 40}, {30, 40}, {30, 10}, {50, 10}, {50, 40}, {Polarity_Image_Width, 40}}}));
+    EXPECT_EQ(drawn["Image_CFG_Polarity"].Pen, 0x0000FFu);
+    EXPECT_EQ(drawn["Image_CFG_Polarity"].Pen_Width, 3);
+    Draw_Polarity_Minus();
+    EXPECT_EQ(drawn["Image_CFG_Polarity"].Lines,
+              (std::vector<Line>{{{0, 10}, {30, 10}, {30, 40}, {50, 40}, {50, 10}, {Polarity_Image_Width, 10}}}));
+    Draw_Plus_Sign(0x808080);
+    EXPECT_EQ(drawn["Image_CFG_Plius"].Lines, (std::vector<Line>{{{0, 7}, {14, 7}}, {{7, 0}, {7, 14}}}));
+    EXPECT_EQ(drawn["Image_CFG_Plius"].Pen, 0x808080u);
+    Draw_Minus_Sign(0);
+    EXPECT_EQ(drawn["Image_CFG_Minus"].Lines, (std::vector<Line>{{{0, 7}, {14, 7}}}));
+    // The feature set-up greys the "+" while positive pulses cannot be chosen.
+    comm::Enable_Feature_Controls(comm::Feature::Polarity, false);
+    EXPECT_EQ(drawn["Image_CFG_Plius"].Pen, 0x808080u);
+    comm::Enable_Feature_Controls(comm::Feature::Polarity, true);
+    EXPECT_EQ(drawn["Image_CFG_Plius"].Pen, 0x000000u);
+}
+
+} // namespace
