@@ -1,0 +1,223 @@
+// Editor enabling against controllers identified at the fake controller over a pseudo-terminal:
+// the emergency gas-start counter of the identification reply, the sensors-off cascade by firmware
+// version and on the SL model, and the service-time group after a read.
+#include "Cfg_Test_Fixture.h"
+
+#include "tools/CFG_Enabling.h"
+#include "windows/TabSheet_Configuration.h"
+#include "link/Firmware_Features.h"
+#include "link/Identity_Reply.h"
+#include "link/Link.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Hooks.h"
+#include "link/List_Link.h"
+#include "link/Value_Codecs.h"
+#include "support/Fake_List.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
+
+using namespace configuration;
+using namespace test_support;
+
+namespace {
+
+class Cfg_Enabling_E2E : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        shell::state().Start_Folder = folder.Root();
+        shell::Settings().Reply_Delay = 10;
+        Use_Linear_Temperature_Table();
+        page = std::make_unique<TabSheet_Configuration>();
+    }
+
+    void TearDown() override
+    {
+        Disconnect();
+        page.reset();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_block_state();
+        comm::reset_temperature_source();
+        Cfg_Test::TearDown();
+    }
+
+    // A List_Protocol controller of that name and version, identified and polled. The announced
+    // identification length carries bytes 44 and 45.
+    void Connect(const std::string& name, const std::string& version, uint16_t accident_count = 0)
+    {
+        Disconnect();
+        Fake_Identity id;
+        id.Generation = Fake_Generation::List;
+        id.Name = name;
+        id.Version = version;
+        id.Config_Length = 128;
+        id.Map_Length = 36;
+        id.Injector_Length = 4;
+        id.List_Id_Length = 44;
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        list = std::make_unique<Fake_List>(id);
+        list->Set_Gas_Accident_Count(accident_count);
+        // Its service-time frames carry the speed and blocking byte where the firmware has them.
+        list->Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, comm::Version_From_Text(version));
+        fake->Register(0x17, list->Protocol());
+        fake->Start();
+        link = std::make_unique<comm::Link>();
+        comm::Install_Link_Protocols(*link);
+        lp = comm::Active_List_Protocol();
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+        ASSERT_EQ(comm::state().Firmware_Version, comm::Version_From_Text(version));
+    }
+
+    void Disconnect()
+    {
+        link.reset();
+        fake.reset();
+        list.reset();
+    }
+
+    bool Wait_Polling(int ms = 5000)
+    {
+        const int polls = list->Frames('#');
+        return Wait_Until(
+            [&] {
+                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
+                       list->Frames('#') >= polls + 2;
+            },
+            ms);
+    }
+
+    QString Widget_Text(const char* name)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(page->Control(name)))
+            return e->text();
+        if (auto* l = qobject_cast<QLabel*>(page->Control(name)))
+            return l->text();
+        return "?";
+    }
+    bool Widget_Enabled(const std::string& name)
+    {
+        QWidget* w = page->Control(name);
+        return w && w->isEnabled();
+    }
+
+    Temp_Folder folder;
+    std::unique_ptr<TabSheet_Configuration> page;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<comm::Link> link;
+    comm::List_Protocol_Class* lp = nullptr;
+};
+
+// The counter shows byte 44 below 4.00 and bytes 44 and 45 (low first) from 4.00; firmware without
+// the counter leaves its edit empty and disabled.
+TEST_F(Cfg_Enabling_E2E, EmergencyCounterComesFromTheIdentificationReply)
+{
+    const struct {
+        const char* version;
+        uint16_t count;
+        const char* shown;
+        bool enabled;
+    } cases[] = {
+        {"3.50", 37, "37", true},
+        {"4.48", 0x0102, "258", true},
+        {"4.53", 0x1234, "4660", true},
+        {"2.50", 37, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        Connect("Kelvor 4", c.version, c.count);
+        EXPECT_EQ(Ctl("Edit_CFG_GAS_Accident_Current").Text, c.shown);
+        EXPECT_EQ(Widget_Text("Edit_CFG_GAS_Accident_Current").toStdString(), c.shown);
+        EXPECT_EQ(Widget_Enabled("Button_CFG_GAS_Accident_Current"), c.enabled);
+    }
+}
+
+// A control word with bit 1 clears the fake controller's counter.
+TEST_F(Cfg_Enabling_E2E, ControlWordBitOneClearsTheFakeCounter)
+{
+    Connect("Kelvor 4", "4.53", 9);
+    ASSERT_EQ(list->Gas_Accident_Count(), 9);
+    comm::list_state().Control_Word |= 0x02;
+    comm::state().Request_Code = 28;
+    ASSERT_TRUE(Wait_Until([&] { return list->Gas_Accident_Count() == 0; }, 3000));
+    EXPECT_TRUE(list->Control_Word() & 0x02);
+}
+
+// Sensors off disables everything that needs them; on again, the version-dependent editors come
+// back only where the firmware has them, and the SL model keeps its pressure editors off.
+TEST_F(Cfg_Enabling_E2E, SensorsOffCascadeByFirmwareAndModel)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        const char* version;
+        bool preheating_on;  // PG_Preheating set before sensors come back
+        // After sensors on:
+        bool pressure, vaporizer_switch, inject_auto, blow_off, preheating_box, preheating_pulse;
+    } cases[] = {
+        {"4.20: no vaporizer switch, no automatic injector", "Kelvor 4", "4.20", true, true, false, false, false, true, true},
+        {"4.56: every gate open", "Kelvor 4", "4.56", true, true, true, true, true, true, true},
+        {"4.56 without preheating: pulse editor off", "Kelvor 4", "4.56", false, true, true, true, true, true, false},
+        {"SL model 1.59: no pressure sensing", "Kelvor SL", "1.59", true, false, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connect(c.name, c.version);
+        EXPECT_EQ(comm::state().SL_Model_Flag, std::string(c.version) == "1.59");
+
+        Enable_Influence_Editors(false);
+        for (const char* n : {"UpDown_CFG_PG_Pressure", "UpDown_CFG_GP_Pressure", "UpDown_CFG_Infl_DiffPress_S",
+                              "UpDown_CFG_Supp_TempGas", "UpDown_CFG_Influence_CollectorPressure", "UpDown_CFG_PG_Temper",
+                              "UpDown_CFG_GP_TempVap", "CheckBox_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating",
+                              "CheckBox_CFG_Inject_Auto", "CheckBox_CFG_BO_On", "CheckBox_CFG_GP_Pressure_High",
+                              "UpDown_CFG_BO_Gas_Pulse", "UpDown_CFG_Infl_CollPress_B2"})
+            EXPECT_FALSE(Widget_Enabled(n)) << n << " with the sensors off";
+
+        Cfg().PG_Preheating = c.preheating_on;
+        Enable_Influence_Editors(true);
+        // Always back: the first-generation influences and the collector-pressure bands.
+        EXPECT_TRUE(Widget_Enabled("UpDown_CFG_Influence_CollectorPressure"));
+        EXPECT_TRUE(Widget_Enabled("UpDown_CFG_Infl_CollPress_B2"));
+        EXPECT_TRUE(Widget_Enabled("UpDown_CFG_PG_Temper"));
+        EXPECT_EQ(Widget_Enabled("UpDown_CFG_PG_Pressure"), c.pressure);
+        EXPECT_EQ(Widget_Enabled("UpDown_CFG_GP_Pressure"), c.pressure);
+        EXPECT_EQ(Widget_Enabled("UpDown_CFG_Infl_DiffPress_S"), c.pressure);
+        EXPECT_EQ(Widget_Enabled("UpDown_CFG_SaveMap_TempVap"), c.pressure);
+        EXPECT_EQ(Widget_Enabled("UpDown_CFG_GP_TempVap"), c.vaporizer_switch);
+        EXPECT_EQ(Widget_Enabled("CheckBox_CFG_Inject_Auto"), c.inject_auto);
+        EXPECT_EQ(Widget_Enabled("CheckBox_CFG_BO_On"), c.blow_off);
+        EXPECT_EQ(Widget_Enabled("CheckBox_CFG_GP_Pressure_High"), c.blow_off);
+        EXPECT_EQ(Widget_Enabled("CheckBox_CFG_PG_Preheating"), c.preheating_box);
+        EXPECT_EQ(Widget_Enabled("UpDown_CFG_PG_Preheating"), c.preheating_pulse);
+    }
+}
+
+// A service-time read fills the group: hours, what remains, speed and the mileage they make.
+TEST_F(Cfg_Enabling_E2E, ServiceTimeReadShowsTheGroup)
+{
+    Connect("Kelvor 4", "4.56");
+    // The fake holds 100 h, 3000 min left, 20 km/h.
+    comm::state().Request_Code = 30;
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Cfg().Service_Time, 100);
+    EXPECT_EQ(Widget_Text("Edit_CFG_ST_Set"), "100");
+    EXPECT_EQ(Widget_Text("Label_CFG_ST_Remains"), "Remains, h 50.00");
+    EXPECT_EQ(Widget_Text("Edit_CFG_ST_Speed"), "20");
+    EXPECT_EQ(Widget_Text("Edit_CFG_ST_Mileage"), "2000");
+    EXPECT_TRUE(Widget_Enabled("GroupBox_CFG_Service_Time"));
+    EXPECT_TRUE(Widget_Enabled("UpDown_CFG_ST_Mileage"));
+}
+
+} // namespace
