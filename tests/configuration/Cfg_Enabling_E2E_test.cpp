@@ -6,6 +6,7 @@
 #include "tools/CFG_Enabling.h"
 #include "windows/TabSheet_Configuration.h"
 #include "link/Firmware_Features.h"
+#include "link/Identification.h"
 #include "link/Identity_Reply.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 
 #include <memory>
+#include <set>
 
 using namespace configuration;
 using namespace test_support;
@@ -202,6 +204,28 @@ TEST_F(Cfg_Enabling_E2E, SensorsOffCascadeByFirmwareAndModel)
         EXPECT_EQ(Widget_Enabled("CheckBox_CFG_PG_Preheating"), c.preheating_box);
         EXPECT_EQ(Widget_Enabled("UpDown_CFG_PG_Preheating"), c.preheating_pulse);
     }
+}
+
+// Letters 76-78, 81, 93 and 94 have no List_Protocol frame: on a List_Protocol link no group the
+// option list offers holds an editor that asks for one of them.
+TEST_F(Cfg_Enabling_E2E, NoEditorOfferedOnAListLinkAsksForALetterWithoutAFrame)
+{
+    Connect("Kelvor 4", "4.50");
+    const std::set<int> without_frame = {76, 77, 78, 81, 93, 94};
+    int checked = 0;
+    for (const Editor_Desc& e : CFG_Editors()) {
+        if (!without_frame.count(e.Letter))
+            continue;
+        ++checked;
+        ASSERT_GE(e.Option_Group, 1);
+        EXPECT_TRUE(page->Option_Labels[e.Option_Group]->isHidden()) << e.Name << " is offered in group " << int(e.Option_Group);
+    }
+    EXPECT_GE(checked, 5);
+    // Without a controller the older order offers them again.
+    Disconnect();
+    comm::state().Firmware_Version = 0;
+    comm::Apply_Basic_Features();
+    EXPECT_FALSE(page->Option_Labels[13]->isHidden());
 }
 
 // A service-time read fills the group: hours, what remains, speed and the mileage they make.
