@@ -150,6 +150,7 @@ bool Feature_Enabled(Feature f, int32_t version, Feature_Set_Kind kind)
     case Feature::Blow_Off:
     case Feature::LANOS_Inject:
     case Feature::SL_Preheat_Temp:
+    case Feature::SL_Options:
     case Feature::ACB_Adjustment:
         return Has_Feature(f, version);
     // Steps of the basic set by version; always on with the version set.

@@ -136,8 +136,8 @@ void Gate(Feature f)
 // The groups that test their own predicate, in both feature sets.
 void Predicate_Groups()
 {
-    for (Feature f : {Feature::Service_Time, Feature::Gas_Accident_Current, Feature::Blow_Off, Feature::LANOS_Inject,
-                      Feature::SL_Preheat_Temp})
+    for (Feature f : {Feature::Service_Time, Feature::SL_Options, Feature::Gas_Accident_Current, Feature::Blow_Off,
+                      Feature::LANOS_Inject, Feature::SL_Preheat_Temp})
         Gate(f);
 }
 

@@ -264,6 +264,25 @@ void Enable_Feature_Controls(Feature f, bool on)
         Ctl("Label_CFG_PG_Yellow_Wire").Enabled = true;
         Ctl("ComboBox_CFG_PG_Yellow_Wire").Enabled = true;
         break;
+    case Feature::SL_Options: {
+        // The SL-style firmware: no virtual RPM and no yellow-wire choice, but the service time,
+        // the hot-engine start and the petrol enrichment; no DIN1 level input.
+        if (on) {
+            for (const char* n : {"CheckBox_CFG_RPM_Virtual", "Label_CFG_RPM_Virtual", "Label_CFG_PG_Yellow_Wire",
+                                  "ComboBox_CFG_PG_Yellow_Wire"})
+                Ctl(n).Enabled = false;
+            Ctl("ComboBox_CFG_PG_Yellow_Wire").Text.clear();
+            for (const char* n : {"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine", "GroupBox_CFG_Service_Time",
+                                  "Label_CFG_ST_Set", "Edit_CFG_ST_Set", "UpDown_CFG_ST_Set", "Label_CFG_ST_Remains",
+                                  "Button_CFG_ST_Clr", "Button_CFG_ST_Set", "Button_CFG_ST_Refresh"})
+                Ctl(n).Enabled = true;
+        }
+        Ctl("CheckBox_CFG_Level_DIN1").Visible = !on;
+        Ctl("CheckBox_CFG_Enrichment_Petrol").Enabled = on;
+        Ctl("Label_CFG_Enrichment_Petrol").Enabled = on;
+        configuration::Enable_Enrichment_Petrol_Controls(on);
+        break;
+    }
     case Feature::Gas_Accident_Current:
         configuration::Enable_Service_Time_Controls(on);
         Ctl("UpDown_CFG_ST_Speed").Min = 0;

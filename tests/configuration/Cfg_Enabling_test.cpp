@@ -9,6 +9,7 @@
 #include "model/Code_Words.h"
 #include "model/Configuration_Services.h"
 #include "link/Identification.h"
+#include "link/Value_Codecs.h"
 #include "core/OstrelMSG_Class.h"
 
 #include <climits>
@@ -299,6 +300,54 @@ TEST_F(Cfg_Enabling, PolarityPicturesAreDrawnAtTheirCoordinates)
     EXPECT_EQ(drawn["Image_CFG_Plius"].Pen, 0x808080u);
     comm::Enable_Feature_Controls(comm::Feature::Polarity, true);
     EXPECT_EQ(drawn["Image_CFG_Plius"].Pen, 0x000000u);
+}
+
+} // namespace
+
+namespace {
+
+// The SL-style firmware (the SL model and 3.50-3.99) trades the virtual RPM, the yellow-wire choice
+// and the DIN1 input for the service time, the hot-engine start and the petrol enrichment.
+TEST_F(Cfg_Enabling, SlStyleOptionsByFirmware)
+{
+    const struct {
+        int32_t firmware;
+        bool sl_style;
+    } cases[] = {{350, true}, {399, true}, {159, true}, {456, false}, {349, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        comm::state().Firmware_Version = c.firmware;
+        comm::Apply_Version_Features();
+        EXPECT_EQ(Ctl("CheckBox_CFG_Enrichment_Petrol").Enabled, c.sl_style);
+        EXPECT_EQ(Ctl("UpDown_CFG_Enrichment_Petrol_RPM").Enabled, c.sl_style);
+        EXPECT_EQ(Ctl("CheckBox_CFG_Level_DIN1").Visible, !c.sl_style);
+        EXPECT_EQ(Ctl("ComboBox_CFG_PG_Yellow_Wire").Enabled, !c.sl_style);
+        if (c.sl_style) {
+            EXPECT_FALSE(Ctl("CheckBox_CFG_RPM_Virtual").Enabled);
+            // 3.50 is older than the service time itself, yet offers it in this style.
+            EXPECT_TRUE(Ctl("GroupBox_CFG_Service_Time").Enabled);
+            EXPECT_TRUE(Ctl("Button_CFG_ST_Set").Enabled);
+            EXPECT_TRUE(Ctl("CheckBox_CFG_PG_GAS_Hot_Engine").Enabled);
+        }
+    }
+}
+
+// The temperature table's file decides the vaporizer-temperature editor and panels.
+TEST_F(Cfg_Enabling, MissingTemperatureTableTurnsTheVaporizerEditorOff)
+{
+    Temp_Folder dir;
+    comm::temperature_source().File_Path = dir.Path("missing.tbl");
+    comm::temperature_source().Warn = [](const std::string&) {};
+    EXPECT_FALSE(comm::Ensure_Temperature_Table());
+    EXPECT_FALSE(Ctl("UpDown_CFG_PG_Temper").Enabled);
+    EXPECT_FALSE(Ctl("Panel_GEN_Temp_Panel").Visible);
+    Enable_Vaporizer_Temp(true);
+    EXPECT_TRUE(Ctl("UpDown_CFG_PG_Temper").Enabled);
+    EXPECT_TRUE(Ctl("Panel_CLB_TempGas_Panel").Visible);
+    // The SL model shows its own temperature panels.
+    comm::state().SL_Model_Flag = 1;
+    Enable_Vaporizer_Temp(true);
+    EXPECT_FALSE(Ctl("Panel_GEN_Temp_Panel").Visible);
 }
 
 } // namespace
