@@ -5,6 +5,7 @@
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
 #include "tools/Param_Controls.h"
+#include "platform/Picture_Loader.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
 #include "core/Shell_State.h"
@@ -535,7 +536,7 @@ bool TabSheet_Configuration::Load_Injector_Picture(const std::string& path)
     auto* l = qobject_cast<QLabel*>(Control("Image_CFG_Inject_Type"));
     if (!l)
         return false;
-    const QImage image(QString::fromStdString(path));  // PICTURE_LOADER
+    const QImage image = platform::Load_Picture(path);
     if (image.isNull())
         return false;
     l->setPixmap(QPixmap::fromImage(image).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -12,6 +12,12 @@
 #include "link/Value_Codecs.h"
 #include "core/OstrelMSG_Class.h"
 
+#include "windows/TabSheet_Configuration.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <cctype>
 #include <climits>
 #include <memory>
 
@@ -348,6 +354,58 @@ TEST_F(Cfg_Enabling, MissingTemperatureTableTurnsTheVaporizerEditorOff)
     comm::state().SL_Model_Flag = 1;
     Enable_Vaporizer_Temp(true);
     EXPECT_FALSE(Ctl("Panel_GEN_Temp_Panel").Visible);
+}
+
+} // namespace
+
+namespace {
+
+// The injector picture in place of the timing editors: shown only when its file holds a whole
+// picture, found without regard to case; anything else leaves the editors in place.
+TEST_F(Cfg_Enabling, InjectorPictureOnlyFromAWholePicture)
+{
+    Temp_Folder dir;
+    shell::state().Start_Folder = dir.Root();
+    auto page = std::make_unique<TabSheet_Configuration>();
+    QByteArray jpeg;
+    {
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(red.save(&buffer, "JPG"));
+    }
+    const auto& types = state().Inject_Type_List;
+    ASSERT_GE(types.size(), 5u);
+    // Entry i of the list box is type i + 1 of the list.
+    dir.Write("Injectors/" + types[1] + ".jpg", jpeg.toStdString());
+    std::string upper = types[2];
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    dir.Write("Injectors/" + upper + ".JPG", jpeg.toStdString());
+    dir.Write("Injectors/" + types[3] + ".jpg", jpeg.toStdString().substr(0, jpeg.size() / 2));
+    dir.Write("Injectors/" + types[4] + ".jpg", "not a picture at all");
+    const struct {
+        const char* what;
+        int index;
+        bool shown;
+    } cases[] = {
+        {"whole picture", 0, true}, {"name in other case", 1, true}, {"truncated", 2, false},
+        {"corrupt", 3, false},      {"missing", 4, false},          {"no entry", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show_Injector_Picture(c.index);
+        EXPECT_EQ(!page->Control("Image_CFG_Inject_Type")->isHidden(), c.shown);
+        EXPECT_EQ(page->Control("UpDown_CFG_Inject_Start")->isHidden(), c.shown);
+        EXPECT_EQ(page->Control("Edit_CFG_Inject_PWM_Freq")->isHidden(), c.shown);
+        // The labels stay.
+        EXPECT_FALSE(page->Control("Label_CFG_Inject_Start")->isHidden());
+    }
+    Show_Injector_Picture(0);
+    Show_Injector_Image(false);
+    EXPECT_TRUE(page->Control("Image_CFG_Inject_Type")->isHidden());
+    EXPECT_FALSE(page->Control("UpDown_CFG_Inject_Start")->isHidden());
 }
 
 } // namespace
