@@ -416,7 +416,7 @@ void Decode_Config_Block(const uint8_t* reply, size_t length)
         Call(b.Hooks.Clear_Car_Record);
     } else {
         const auto& set = shell::Settings();
-        cs.Car_File_Named_Flag = !set.CFG_File_Name.empty();
+        cs.Car_File_Named_Flag = !set.CFG_File_Name.empty() && set.CFG_File_Name != "Default";
         const int32_t mine = cs.Configuration.Car_ID & 0xFFFF;
         const int32_t theirs = b.Controller_Car_ID;
         auto known = [](int32_t id) { return id != 0 && id != 0xFFFF; };

@@ -546,7 +546,7 @@ void List_Protocol_Class::Parse_Config_Reply()
 
     auto& cs = configuration::state();
     const auto& settings = shell::Settings();
-    cs.Car_File_Named_Flag = !settings.CFG_File_Name.empty();
+    cs.Car_File_Named_Flag = !settings.CFG_File_Name.empty() && settings.CFG_File_Name != "Default";
     const int32_t own = Config().Car_ID, theirs = block_state().Controller_Car_ID;
     auto valid = [](int32_t id) { return id != 0 && id != 0xFFFF; };
     if (valid(own) && valid(theirs) && cs.Car_File_Named_Flag && own != theirs && settings.CFG_File_Name != "Temp.cfg") {

@@ -270,13 +270,75 @@ const Counted_Name_List& Type_List_Of(const State& s, Type_List list)
 
 Limits_Hooks& Limits_Page_Hooks() { return Hooks; }
 
+namespace {
+
+struct Timing {
+    const char* Type;
+    int32_t Start, Duty, Period;
+};
+// Injector types whose timing is fixed: the range check puts it back.
+constexpr Timing Fixed_Timings[] = {{"VALTEK 1 Om", 2000, 120, 100}, {"PLANIjet", 3000, 168, 140}};
+
+bool Gate_Open(int32_t fw) { return fw > 204 || (fw >= 155 && fw <= 199); }
+
+} // namespace
+
+bool Range_Checked_Firmware(int32_t fw) { return (fw >= 0 && fw <= 99) || (fw >= 200 && fw < 210); }
+
+std::vector<std::string> Check_Loaded_CFG_Range()
+{
+    std::vector<std::string> repaired;
+    Configuration_Class& c = state().Configuration;
+    const int32_t fw = Controller().Firmware_Version;
+    if (!Range_Checked_Firmware(fw))
+        return repaired;
+    auto repair = [&](const Param_Desc& row, int32_t value) {
+        repaired.push_back(Param_Cfg_Key(row) + " " + std::to_string(row.field.Get_Int(c)));
+        row.field.Set_Int(c, value);
+    };
+    for (const Param_Desc& row : Parameter_Table()) {
+        switch (row.check) {
+        case Range_Check::Limits_Gated:
+            if (!Gate_Open(fw))
+                break;
+            [[fallthrough]];
+        case Range_Check::Limits: {
+            const int32_t v = row.field.Get_Int(c);
+            if (v < Param_Min(row, c) || v > Param_Max(row, c))
+                repair(row, row.def);
+            break;
+        }
+        case Range_Check::Map_Period: {
+            // One byte on the wire; its high half may hold the save count.
+            const int32_t v = row.field.Get_Int(c);
+            if (v < 1 || v > 255)
+                repair(row, row.def);
+            break;
+        }
+        // Type names read from a file are checked against their lists as they are read.
+        case Range_Check::Type_Name:
+        case Range_Check::None: break;
+        }
+    }
+    for (const Timing& t : Fixed_Timings) {
+        if (c.Inject_Type != t.Type)
+            continue;
+        for (auto [name, value] : {std::pair{"Inject_Start", t.Start}, std::pair{"Inject_Duty", t.Duty},
+                                   std::pair{"Inject_Period", t.Period}}) {
+            const Param_Desc* row = Find_Param(name);
+            if (row && row->field.Get_Int(c) != value)
+                repair(*row, value);
+        }
+    }
+    return repaired;
+}
+
 void Check_CFG_Range()
 {
     State& s = state();
     Configuration_Class& c = s.Configuration;
     s.CFG_Errors_Flag = 0;
-    const int32_t fw = Controller().Firmware_Version;
-    const bool gate = fw > 204 || (fw >= 155 && fw <= 199);
+    const bool gate = Gate_Open(Controller().Firmware_Version);
 
     for (const Param_Desc& row : Parameter_Table()) {
         switch (row.check) {
@@ -306,12 +368,7 @@ void Check_CFG_Range()
         }
     }
 
-    struct Timing {
-        const char* Type;
-        int32_t Start, Duty, Period;
-    };
-    static const Timing Timings[] = {{"VALTEK 1 Om", 2000, 120, 100}, {"PLANIjet", 3000, 168, 140}};
-    for (const Timing& t : Timings) {
+    for (const Timing& t : Fixed_Timings) {
         if (c.Inject_Type != t.Type)
             continue;
         for (auto [field, value] : {std::pair{&C::Inject_Start, t.Start}, std::pair{&C::Inject_Duty, t.Duty},

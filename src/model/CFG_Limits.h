@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Configuration_Class.h"
 
@@ -50,6 +51,16 @@ Limits_Hooks& Limits_Page_Hooks();
 // takes its factory default, "Error" type names take their list's default, and CFG_Errors_Flag
 // tells the link to write the repaired configuration back.
 void Check_CFG_Range();
+// True when a configuration received from a controller of this firmware goes through
+// Check_CFG_Range: the older generation's block below 2.10 (and an unknown controller, 0).
+bool Range_Checked_Firmware(int32_t firmware_version);
+// The same check for a configuration read from a car file, so that a file reads back as the
+// configuration it was saved from: nothing for a firmware whose replies are taken as they come;
+// otherwise each checked number outside its editor's limits takes its default and an injector
+// type's fixed timing is put back. Against the parameter table's limits (the page may not be
+// built yet), without CFG_Errors_Flag (a load writes nothing to the controller) and without a
+// message (the caller reports). Returns "KEY value" of each repaired field.
+std::vector<std::string> Check_Loaded_CFG_Range();
 // field := def and CFG_Errors_Flag := 1 when field lies outside the up-down's Min..Max.
 void Check_Field_Range(const char* updown, int32_t def, int32_t& field);
 // name := the list's element default_index and CFG_Errors_Flag := 1 when name is "Error".

@@ -1,5 +1,6 @@
 #include "model/Car_Config_File.h"
 
+#include "model/CFG_Limits.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Car_Calibration_Keys.h"
 #include "model/Configuration_Class.h"
@@ -48,29 +49,52 @@ void Report_Unsafe_Name(const std::string& file)
     Report(Text_Or("Error_CFG_File_Name", "The car number cannot be used as a file name:") + " \"" + file + "\"");
 }
 
-// The limits a number read from a file must keep. The map-saving period is one byte whose high
-// half may hold the save count, so its editor's narrow range does not apply to the stored value.
-bool Within_Limits(const Param_Desc& row, int32_t value, const Configuration_Class& c)
+std::string Joined(std::vector<std::string>& keys)
 {
-    if (!row.has_limits)
-        return true;
-    if (std::string_view(row.name) == "Period_Save_Map")
-        return value >= 1 && value <= 255;
-    return value >= Param_Min(row, c) && value <= Param_Max(row, c);
-}
-
-// A number outside its editor's limits is not taken, as if it were malformed.
-void Report_Out_Of_Limits()
-{
-    std::vector<std::string>& keys = state().Out_Of_Limits;
-    if (keys.empty())
-        return;
     std::string list;
     for (const std::string& k : keys)
         list += (list.empty() ? "" : ", ") + k;
     keys.clear();
-    Report(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") + " " +
-           list);
+    return list;
+}
+
+// What the load could not take as it stands, said once per load: an injector count the panels
+// cannot show, and values the range check set to their defaults.
+void Report_Out_Of_Limits()
+{
+    State& s = state();
+    if (!s.Out_Of_Limits.empty())
+        Report(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") + " " +
+               Joined(s.Out_Of_Limits));
+    if (!s.Range_Repaired.empty())
+        Report(Text_Or("Error_CFG_File_Range", "Values outside their limits in the car file were set to their defaults:") +
+               " " + Joined(s.Range_Repaired));
+}
+
+// Keys of the calibration, injector-factor, RPM-dependence, lambda-corrector and error families
+// that a car file may hold without any configuration key.
+constexpr std::string_view Other_Key_Prefixes[] = {
+    "ACB_INJECT_FACTOR", "GAS_POINT_", "PETROL_POINT_", "MAP_GAS_", "MAP_PETROL_", "LAMBDA_CORR_",
+    "COLS_",             "ROWS_",      "CELL_",         "TOTAL",
+};
+
+// A file is taken as a car file when one of its keys is one the car file is made of.
+bool Holds_Car_Keys(const shell::Param_File_Class& f)
+{
+    for (const std::string& key : f.Param_Keys) {
+        if (Find_Param_By_Key(key))
+            return true;
+        const std::string upper = shell::Upper_Ascii(key);
+        for (std::string_view prefix : Other_Key_Prefixes)
+            if (std::string_view(upper).starts_with(prefix))
+                return true;
+    }
+    return false;
+}
+
+void Report_Not_A_Car_File(const std::string& path)
+{
+    Report("\"" + path + "\" " + shell::Translate_Once("Error_CFG_data_not_exist"));
 }
 
 bool Car_ID_Kept_By_Firmware()
@@ -253,10 +277,10 @@ void Load_Param_Key(const Param_Desc& row)
         break;
     }
     default:
-        if (read && Within_Limits(row, f.Param_Int, c))
+        // Taken as the controller would hand it over; the range check of that controller's
+        // configuration then decides (Repair_Loaded_Range).
+        if (read)
             row.field.Set_Int(c, f.Param_Int);
-        else if (read)
-            state().Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
         break;
     }
 }
@@ -313,6 +337,7 @@ void CFG_Read_Parameters()
 void Load_CFG_Keys()
 {
     state().Out_Of_Limits.clear();
+    state().Range_Repaired.clear();
     Load_Program_Keys();
     for (Key_Group g : {Key_Group::PG, Key_Group::GP, Key_Group::Influence, Key_Group::Options,
                         Key_Group::Petrol_Inject, Key_Group::Injection, Key_Group::Pressure,
@@ -322,6 +347,7 @@ void Load_CFG_Keys()
     calibration::Depend_Read_Keys();
     if (state().Lambda_Button_Enabled)
         calibration::Lambda_Read_Keys();
+    state().Range_Repaired = Check_Loaded_CFG_Range();
 }
 
 void Load_Car_Keys()
@@ -346,6 +372,12 @@ bool Load_Car_Config_File()
         if (!f.Last_Error.empty())
             Report(f.Last_Error);
         s.Car_Number_Changed_Flag = 0;
+        return false;
+    }
+    // Garbage, a text or a picture: nothing of it goes into the model.
+    if (!Holds_Car_Keys(f)) {
+        f.Release();
+        Report_Not_A_Car_File(s.CFG_Load_Path);
         return false;
     }
     calibration::ADJ_Read_Factors();
@@ -385,6 +417,22 @@ bool Load_Car_Config_File()
     return true;
 }
 
+bool Is_Car_Config_File(const std::string& path)
+{
+    shell::Param_File_Class& f = File();
+    // A file that is not there is no error: loading it reads nothing.
+    if (!platform::File_Exists(path))
+        return true;
+    const bool loaded = f.Load(path);
+    const bool car = loaded && Holds_Car_Keys(f);
+    f.Release();
+    if (loaded && !car)
+        Report_Not_A_Car_File(path);
+    else if (!loaded && !f.Last_Error.empty())
+        Report(f.Last_Error);
+    return car;
+}
+
 bool Load_Car_Record_File(const std::string& name)
 {
     if (!Is_Safe_CFG_File_Name(name))
@@ -406,6 +454,11 @@ void Load_Last_Car_File()
     shell::Param_File_Class& f = File();
     if (!f.Load(Current_CFG_Path()))
         return;
+    if (!Holds_Car_Keys(f)) {
+        f.Release();
+        Report_Not_A_Car_File(Current_CFG_Path());
+        return;
+    }
     Load_CFG_Keys();
     Clear_Car_Record();
     Load_Car_Keys();
@@ -496,6 +549,9 @@ bool Save_Car_Config_File()
     State& s = state();
     shell::Settings_Class& settings = shell::Settings();
     const std::string file = settings.CFG_File_Name;
+    // No file is chosen: nothing is stored under that name (the buttons say so themselves).
+    if (file == "Default")
+        return false;
     if (!Is_Safe_CFG_File_Name(file)) {
         Report_Unsafe_Name(file);
         return false;

@@ -38,6 +38,9 @@ void Load_Param_Key(const Param_Desc& row);
 
 // Loads CFG_Load_Path as the active page asks. False when nothing was read.
 bool Load_Car_Config_File();
+// True when the file at path is one to load: it holds a key of a car file, or is not there at
+// all. Otherwise the user is told, in the program's words, and nothing is read.
+bool Is_Car_Config_File(const std::string& path);
 // The car record of the file name in the configuration folder. True when the file was read.
 bool Load_Car_Record_File(const std::string& name);
 // The last car file at start-up, unless CFG_File_Name is "Default".

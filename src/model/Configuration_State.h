@@ -54,9 +54,11 @@ struct State {
     std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
     // The text of the last car-file failure shown to the user.
     std::string Last_File_Error;
-    // Keys of the car file being read whose numbers lay outside what their editors allow, with
-    // the value found; reported together once the file is read.
+    // Keys of the car file being read whose numbers the page cannot take at all (an injector
+    // count outside 4..8), with the value found; reported together once the file is read.
     std::vector<std::string> Out_Of_Limits;
+    // Keys and values of the last car file that its range check set to their defaults.
+    std::vector<std::string> Range_Repaired;
 
     // A received configuration had to be repaired; the link writes it back.
     uint8_t CFG_Errors_Flag = 0;

@@ -12,11 +12,28 @@ Text_Table Sound_Text_En() { return {}; }
 Text_Table Font_Text_En() { return {}; }
 Text_Table Color_Slot_Caption() { return {}; }
 
+namespace {
+
+// Messages of checks this program makes on files and folders; a language file may translate them.
+constexpr Text_Pair Program_Text_Pairs[] = {
+    {"Error_CFG_Range", "Configuration values from the controller were out of range and have been set to their defaults"},
+    {"Error_CFG_File_Range", "Values outside their limits in the car file were set to their defaults:"},
+    {"Error_CFG_Limits", "Values outside their limits were not taken from the car file:"},
+    {"Error_CFG_Save", "The configuration file was not saved:"},
+    {"Error_CFG_File_Name", "The car number cannot be used as a file name:"},
+    {"Error_Folder_Create", "The folder cannot be created:"},
+    {"Error_Settings_Save", "The settings were not saved:"},
+};
+
+} // namespace
+
+Text_Table Program_Text_En() { return Program_Text_Pairs; }
+
 std::span<const Table_Source> Window_Text_Tables()
 {
     static constexpr Table_Source tables[] = {
         DTB_Text_En,   Drive_Text_En, RPM_Scaler_Text_En, Loader_Text_En,     PSW_Text_En,
-        Lambda_Text_En, Sound_Text_En, Font_Text_En,      Color_Slot_Caption,
+        Lambda_Text_En, Sound_Text_En, Font_Text_En,      Color_Slot_Caption, Program_Text_En,
     };
     return tables;
 }

@@ -134,6 +134,9 @@ void Begin_CFG_Transmit()
 void Request_Car_Name_Write()
 {
     Configuration_Class& c = state().Configuration;
+    // "Default" is the factory configuration, not a car: it has no number to send.
+    if (shell::Settings().CFG_File_Name == "Default")
+        return;
     const std::string name = Without_Extension(shell::Settings().CFG_File_Name);
     if (c.Car_File_Base == name || !Keeps_Car_ID(comm::state().Firmware_Version))
         return;
@@ -222,6 +225,9 @@ void Button_CFG_LoadClick()
             file.clear();
         if (!Hooks.Choose_CFG_File(false, folder, file))
             return;
+        // A file that is not a car file changes neither the model nor the car number.
+        if (!Is_Car_Config_File(folder + "/" + file))
+            return;
         Set_Current_CFG_File(folder, file);
         Remember_CFG_File();
     } else if (s.CFG_File_Name == "Default") {
@@ -229,6 +235,8 @@ void Button_CFG_LoadClick()
         return;
     } else {
         state().CFG_Load_Path = s.CFG_File_Path + "/" + s.CFG_File_Name;
+        if (!Is_Car_Config_File(state().CFG_Load_Path))
+            return;
     }
     if (Linked())
         comm::state().Request_Code = Comm_Request_Load_CFG_File;

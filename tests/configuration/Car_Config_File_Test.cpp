@@ -11,12 +11,14 @@
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "core/Show_Message.h"
 #include "support/Temp_Folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 using namespace configuration;
 using C = Configuration_Class;
@@ -228,8 +230,6 @@ TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
         "Level_Type Nonsense {x}",              // unknown record
         "Inject_Num 0 {x}",                     // no injectors
         "Inject_Num 300 {x}",                   // low byte 44
-        "{ a comment line",                     //
-        "[Section]",                            //
         "GP_Time",                              // truncated last line
     };
     for (const char* line : lines) {
@@ -243,59 +243,140 @@ TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
         want.Car_ID = 0xFFFF;
         EXPECT_EQ(Differences(cfg(), want), "");
     }
-    // Empty file, binary garbage and a cut line.
-    for (std::string bytes : {std::string(), std::string("\0\0\xFF\x1A garbage", 13), std::string("PG_Temper 1")}) {
-        tmp.Write("Config/AB123.cfg", bytes);
-        cfg() = before;
-        EXPECT_TRUE(Load_Car_Config_File());
-        EXPECT_EQ(List_Index_Of(cfg().Inject_Type, state().Inject_Type_List), 1);
-        EXPECT_EQ(Level_Type_Index(cfg().Level_Type), 1);
-    }
-    // "PG_Temper 1" (cut from "PG_Temper 105") lies below the editor's 5: not taken.
-    EXPECT_EQ(cfg().PG_Temper, before.PG_Temper);
+    // A line cut short: "PG_Temper 1" (from "PG_Temper 105") of a file that names no controller
+    // goes through the range check, which puts the editor's default back.
+    tmp.Write("Config/AB123.cfg", "PG_Temper 1");
+    cfg() = before;
+    cfg().PG_Temper = 77;
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(List_Index_Of(cfg().Inject_Type, state().Inject_Type_List), 1);
+    EXPECT_EQ(Level_Type_Index(cfg().Level_Type), 1);
+    EXPECT_EQ(cfg().PG_Temper, 30);
 }
 
-// A number outside what its editor allows is not taken, the rest of the file is, the user is told
-// which keys were refused, and the file itself stays as it was, at start-up and on a load.
-TEST_F(Car_File, NumbersOutsideTheirLimitsAreRefusedWithAMessage)
+// A file without a single key of a car file is not one: the model, the car number and the file
+// stay as they are, and the user is told in the program's words, on a load and at start-up.
+TEST_F(Car_File, AFileWithoutCarKeysIsRefusedWithAMessage)
 {
-    const struct {
-        const char* line;
-        int32_t C::*field;
-    } cases[] = {
-        {"PG_Temper 111", &C::PG_Temper},           {"PG_Temper 4", &C::PG_Temper},
-        {"Inf_Coll_Press -100", &C::Inf_Coll_Press}, {"Pressure_1_Bar 65535", &C::Pressure_1_Bar},
-        {"Level3 1024", &C::Level3},                 {"Infl_CollPress_S2 96", &C::Infl_CollPress_S2},
-        {"Inject_Num 3", &C::Inject_Num},            {"Period_Save_Map 256", &C::Period_Save_Map},
+    cfg().PG_Temper = 77;
+    cfg().Program_Name = "Clv 8";
+    const C before = cfg();
+    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 24);
+    for (const std::string& bytes : {std::string(), std::string("\0\0\xFF\x1A garbage", 13), png,
+                                     std::string("Dear customer,\r\nyour car is ready.\r\n"),
+                                     std::string("{ a comment line\r\n[Section]\r\n")}) {
+        SCOPED_TRACE(bytes.substr(0, 8));
+        tmp.Write("Config/AB123.cfg", bytes);
+        for (bool at_start : {false, true}) {
+            shell::reset_message_state();
+            state().Last_File_Error.clear();
+            if (at_start)
+                Load_Last_Car_File();
+            else
+                EXPECT_FALSE(Load_Car_Config_File());
+            EXPECT_EQ(Differences(cfg(), before), "");
+            EXPECT_EQ(shell::Settings().CFG_File_Name, "AB123.cfg");
+            EXPECT_EQ(shell::message_state().Message_Kind, 4);
+            EXPECT_NE(shell::message_state().Message_Text.find("configuration data in this file do not exist"),
+                      std::string::npos)
+                << shell::message_state().Message_Text;
+            EXPECT_NE(shell::message_state().Message_Text.find("AB123.cfg"), std::string::npos);
+            EXPECT_EQ(Cfg_Text(), bytes);
+        }
+    }
+    // Keys of the car file's other families alone make a car file (a save on another page).
+    for (const char* text : {"ACB_Inject_Factor1 130 {f}\r\n", "Gas_Point_0 1200 {g}\r\n", "Car_Model Golf\r\n"}) {
+        SCOPED_TRACE(text);
+        tmp.Write("Config/AB123.cfg", text);
+        shell::reset_message_state();
+        EXPECT_TRUE(Is_Car_Config_File(tmp.Path("Config/AB123.cfg")));
+        EXPECT_TRUE(Load_Car_Config_File());
+        EXPECT_EQ(shell::message_state().Message_Kind, 0);
+    }
+    // A file that is not there is no error: there is nothing to refuse.
+    EXPECT_TRUE(Is_Car_Config_File(tmp.Path("Config/None.cfg")));
+}
+
+// Whatever the program stored reads back: a number outside its editor's limits is treated as the
+// same number received from the controller the file names. A controller whose replies are taken
+// as they come gives it as it is; one whose replies go through the range check (the older
+// generation below 2.10, or no controller named) gets the check's defaults, announced once. The
+// file itself stays as it was, at start-up and on a load.
+TEST_F(Car_File, NumbersOutsideTheirLimitsReadAsFromTheController)
+{
+    struct Case {
+        const char* version;  // "" names no controller
+        const char* lines;
+        std::vector<std::pair<int32_t C::*, int32_t>> want;
+        const char* message;  // the repaired keys, or "" for no message
+    };
+    const Case cases[] = {
+        // 2.20 and a second-generation 4.10: taken as they are.
+        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\n",
+         {{&C::PG_Delay, 0}, {&C::GP_Time, 3}, {&C::Inject_Period, 0}, {&C::PG_Temper, 111}}, ""},
+        {"4.10", "GP_Time 3\r\nInf_Coll_Press -100\r\nPressure_1_Bar 65535\r\n",
+         {{&C::GP_Time, 3}, {&C::Inf_Coll_Press, -100}, {&C::Pressure_1_Bar, 65535}}, ""},
+        // 2.05: the range check's defaults (GP_Time 10, PG_Delay 5 from 2.05 on, PG_Temper 30).
+        {"2.05", "PG_Delay 0\r\nGP_Time 3\r\nPG_Temper 111\r\nSup_Lambda 250\r\n",
+         {{&C::PG_Delay, 5}, {&C::GP_Time, 10}, {&C::PG_Temper, 30}, {&C::Sup_Lambda, 250}},
+         "PG_Temper 111, PG_Delay 0, GP_Time 3"},
+        // 2.00: PG_Delay is not checked below 2.05.
+        {"2.00", "PG_Delay 70\r\nPressure_1_Bar 65535\r\n", {{&C::PG_Delay, 70}, {&C::Pressure_1_Bar, 1315}},
+         "Pressure_1_Bar 65535"},
+        // PLANIjet has a fixed timing.
+        {"2.05", "Inject_Type PLANIjet\r\nInject_Start 3000\r\nInject_Duty 170\r\nInject_Period 140\r\n",
+         {{&C::Inject_Duty, 168}, {&C::Inject_Start, 3000}, {&C::Inject_Period, 140}}, "Inject_Duty 170"},
+        // No controller named: checked, as the older generation's replies are.
+        {"", "Inf_Coll_Press -100\r\nLevel3 1024\r\n", {{&C::Inf_Coll_Press, 20}, {&C::Level3, 1024}},
+         "Inf_Coll_Press -100"},
     };
     const C before = cfg();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string text = std::string(c.line) + " {r}\r\nGP_Time 40 {r}\r\n";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.version) + ": " + k.lines);
+        std::string text = k.lines;
+        if (*k.version)
+            text = std::string("Program_Name Clv 8\r\nProgram_Version ") + k.version + "\r\n" + text;
         tmp.Write("Config/AB123.cfg", text);
         for (bool at_start : {false, true}) {
             cfg() = before;
+            shell::reset_message_state();
             state().Last_File_Error.clear();
             if (at_start)
                 Load_Last_Car_File();
             else
                 EXPECT_TRUE(Load_Car_Config_File());
-            EXPECT_EQ(cfg().*c.field, before.*c.field);
-            EXPECT_EQ(cfg().GP_Time, 40);
-            const std::string key = std::string(c.line).substr(0, std::string(c.line).find(' '));
-            EXPECT_NE(state().Last_File_Error.find(key), std::string::npos)
-                << state().Last_File_Error;
+            for (auto [field, value] : k.want)
+                EXPECT_EQ(cfg().*field, value);
+            if (*k.message) {
+                EXPECT_EQ(shell::message_state().Message_Kind, 4);
+                EXPECT_EQ(state().Last_File_Error,
+                          std::string("Values outside their limits in the car file were set to their defaults: ") +
+                              k.message);
+            } else {
+                EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
+            }
             EXPECT_EQ(Cfg_Text(), text);
         }
     }
+    // A load writes nothing to the controller by itself.
+    EXPECT_EQ(state().CFG_Errors_Flag, 0);
+
+    // An injector count the panels cannot show is still not taken, and the user is told.
+    tmp.Write("Config/AB123.cfg", "Inject_Num 3 {r}\r\nGP_Time 40 {r}\r\n");
+    cfg() = before;
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Inject_Num, before.Inject_Num);
+    EXPECT_EQ(cfg().GP_Time, 40);
+    EXPECT_NE(state().Last_File_Error.find("Inject_Num 3"), std::string::npos) << state().Last_File_Error;
+
     // Values at the limits and a stored map-saving period with its count are taken without a word.
     tmp.Write("Config/AB123.cfg", "PG_Temper 110\r\nSup_Temp_Gas 10\r\nPeriod_Save_Map 242\r\n");
-    state().Last_File_Error.clear();
+    shell::reset_message_state();
     EXPECT_TRUE(Load_Car_Config_File());
     EXPECT_EQ(cfg().PG_Temper, 110);
     EXPECT_EQ(cfg().Sup_Temp_Gas, 10);
     EXPECT_EQ(cfg().Period_Save_Map, 242);
-    EXPECT_EQ(state().Last_File_Error, "");
+    EXPECT_EQ(shell::message_state().Message_Kind, 0);
 }
 
 TEST_F(Car_File, NumberRulesOfSomeKeys)

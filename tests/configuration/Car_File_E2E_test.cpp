@@ -1,0 +1,267 @@
+// Car files through the Configuration page's buttons, with the real port component against the
+// fake controller (Block_Protocol, 2.30) on a pseudo-terminal: what the program receives and
+// stores reads back, "Default" is no car, and a file that is not a car file is refused.
+#include "Cfg_Test_Fixture.h"
+
+#include "tools/CFG_Show.h"
+#include "tools/CFG_Transfer.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_Services.h"
+#include "model/Parameter_Table.h"
+#include "link/Block_Sequencer.h"
+#include "link/Identification.h"
+#include "link/Link.h"
+#include "link/Link_Hooks.h"
+#include "link/Value_Codecs.h"
+#include "support/Fake_Block.h"
+#include "support/Fake_Controller.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
+#include "core/Show_Message.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+using namespace configuration;
+using namespace test_support;
+
+namespace {
+
+std::string Differences(const Configuration_Class& got, const Configuration_Class& want)
+{
+    std::string out;
+    for (const Param_Desc& row : Parameter_Table()) {
+        const bool same = row.field.is_text() ? row.field.Get_Text(got) == row.field.Get_Text(want)
+                                              : row.field.Get_Int(got) == row.field.Get_Int(want);
+        if (!same)
+            out += std::string(" ") + row.name;
+    }
+    return out;
+}
+
+class Car_File_E2E : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        shell::state().Start_Folder = folder.Root();
+        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
+        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
+        shell::Settings().CFG_File_Name = "AB123.cfg";
+        shell::Settings().Reply_Delay = 60;
+        shell::Settings().Show_Dialogs = 0;
+        Use_Linear_Temperature_Table();
+
+        Fake_Identity id;
+        id.Version = "2.30";
+        block = std::make_unique<Fake_Block>(id);
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        fake->Register(0x35, block->Protocol());
+        fake->Start();
+
+        comm::Link_Hooks& h = comm::hooks();
+        h.Start_Connect_Program = [] {};
+        h.Reply_Sequencer = [] {
+            const comm::State& s = comm::state();
+            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
+        };
+        link = std::make_unique<comm::Link>();
+        comm::Block_Hooks& b = comm::block_state().Hooks;
+        b.Queue = [this](const comm::Block_Request& r) {
+            comm::State& s = comm::state();
+            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
+            s.Request_Length = 5;
+            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
+            link->Queue_Tx_Frame();
+        };
+        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
+        b.Connect_On = [this] { link->Timer_Connect.start(); };
+        b.Decode_Live_Data = nullptr;
+
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        // Identified as the controller's identification would: its name and version, its features.
+        Cfg().Program_Name = id.Name;
+        Cfg().Program_Version = id.Version;
+        comm::state().Firmware_Version = block->Version();
+        comm::Apply_Capabilities();
+        comm::state().Link_Up_Flag = 1;
+        comm::state().Sending_Buf[0] = 0x35;
+        link->Timer_Connect.start();
+        Show_CFG();
+        comm::Request_Live_Data();
+        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        fake.reset();
+        comm::reset_hooks();
+        comm::reset_block_state();
+        comm::reset_temperature_source();
+        Cfg_Test::TearDown();
+    }
+
+    size_t Requests_Of(uint8_t command)
+    {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 1 && e.Request[1] == command;
+        return n;
+    }
+    uint8_t Last_Command()
+    {
+        const auto ex = fake->Exchanges();
+        return ex.empty() || ex.back().Request.size() < 2 ? 0 : ex.back().Request[1];
+    }
+    bool Receive()
+    {
+        Button_CFG_ReceivClick();
+        const size_t before = Requests_Of('$');
+        return Wait_Until([&] { return Requests_Of('$') > before && comm::state().Request_Code == 0; }, 5000) &&
+               Wait_Until([&] { return Last_Command() == '#'; }, 3000);
+    }
+    // Two more replies of the conversation: whatever follows a reply has run.
+    bool Two_More_Polls()
+    {
+        const size_t n = fake->Exchange_Count();
+        return Wait_Until([&] { return fake->Exchange_Count() >= n + 2; }, 3000);
+    }
+    bool Exists(const std::string& name) { return QFile::exists(QString::fromStdString(folder.Path(name))); }
+
+    Temp_Folder folder;
+    std::unique_ptr<Fake_Block> block;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<comm::Link> link;
+};
+
+// The controller holds values its page editors cannot show (a PG_Delay of 0, 0.3 s gas-to-petrol
+// time, an injector period of 0). Saved and loaded back, the model is what was saved, and the
+// next start loads the same file without a word.
+TEST_F(Car_File_E2E, WhatWasReceivedAndSavedLoadsBackAndStartsWithoutAMessage)
+{
+    fake->With_Lock([&] {
+        block->Set_Letter('\\', 128, block->Letter('\\')[1]);  // 2.05 and later: 128 is a delay of 0
+        block->Set_Letter('E', 3, block->Letter('E')[1]);
+        block->Set_Letter('J', 0, 0);
+    });
+    ASSERT_TRUE(Receive());
+    ASSERT_EQ(Cfg().PG_Delay, 0);
+    ASSERT_EQ(Cfg().GP_Time, 3);
+    ASSERT_EQ(Cfg().Inject_Period, 0);
+    const Configuration_Class saved = Cfg();
+
+    Button_CFG_SaveClick();
+    ASSERT_TRUE(Wait_Until([&] { return Exists("Config/AB123.cfg"); }, 3000));
+    ASSERT_TRUE(Two_More_Polls());
+
+    Cfg().PG_Delay = 30;
+    Cfg().GP_Time = 20;
+    Cfg().Inject_Period = 100;
+    shell::reset_message_state();
+    Button_CFG_LoadClick();
+    ASSERT_TRUE(Wait_Until([&] { return Cfg().GP_Time == 3; }, 3000));
+    EXPECT_EQ(Differences(Cfg(), saved), "");
+    EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
+
+    // The next start: no link, the last car file loaded by the model's creation.
+    link.reset();
+    comm::state().Link_Up_Flag = 0;
+    shell::reset_message_state();
+    Init_Configuration();
+    EXPECT_EQ(Cfg().PG_Delay, 0);
+    EXPECT_EQ(Cfg().GP_Time, 3);
+    EXPECT_EQ(Cfg().Inject_Period, 0);
+    EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
+}
+
+// "Default" is the factory configuration, no car: a write to the controller stores nothing under
+// that name and sends the controller no car number.
+TEST_F(Car_File_E2E, DefaultIsNoCar)
+{
+    shell::Settings().CFG_File_Name = "Default";
+    ASSERT_TRUE(Receive());
+    // The car number is written with "-" (index, character).
+    const auto car_number = fake->With_Lock([&] { return block->Car_Number; });
+    const size_t number_writes = Requests_Of('-');
+
+    Button_CFG_TransmittClick();
+    EXPECT_EQ(comm::state().Request_Code, Comm_Request_Write_Config);
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().CFG_Write_Chain_Flag == 0 && Last_Command() == '#'; }, 15000));
+    ASSERT_TRUE(Two_More_Polls());
+
+    EXPECT_EQ(fake->With_Lock([&] { return block->Car_Number; }), car_number);
+    EXPECT_EQ(Requests_Of('-'), number_writes);
+    EXPECT_EQ(Cfg().Car_ID, 0xFFFF);
+    EXPECT_FALSE(Exists("Config/Default"));
+    EXPECT_FALSE(Exists("Config/History/Default"));
+}
+
+// The Load button, not linked: a chosen file that is not a car file leaves the model, the car
+// number and the current file as they were, and says why.
+class Car_File_Page : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        shell::state().Start_Folder = folder.Root();
+        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
+        shell::Settings().CFG_File_Name = "AB123.cfg";
+        folder.Write("Config/AB123.cfg", "GP_Time 25\r\n");
+        state().CFG_Load_Path = folder.Path("Config/AB123.cfg");
+        Ctl("Edit_Car_Num").Text = "AB123";
+    }
+    void TearDown() override
+    {
+        transfer_hooks().Choose_CFG_File = nullptr;
+        Cfg_Test::TearDown();
+    }
+    Temp_Folder folder;
+};
+
+TEST_F(Car_File_Page, LoadRefusesAFileThatIsNotACarFile)
+{
+    const std::string picture("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01", 18);
+    folder.Write("Config/Photo.cfg", picture);
+    Cfg().GP_Time = 40;
+    const Configuration_Class before = Cfg();
+
+    // Chosen in the open dialog.
+    shell::Settings().Show_Dialogs = 1;
+    transfer_hooks().Choose_CFG_File = [&](bool, std::string& dir, std::string& file) {
+        dir = folder.Path("Config");
+        file = "Photo.cfg";
+        return true;
+    };
+    Button_CFG_LoadClick();
+    EXPECT_EQ(Differences(Cfg(), before), "");
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "AB123.cfg");
+    EXPECT_EQ(Ctl("Edit_Car_Num").Text, "AB123");
+    EXPECT_EQ(state().CFG_Load_Path, folder.Path("Config/AB123.cfg"));
+    EXPECT_EQ(shell::message_state().Message_Kind, 4);
+    EXPECT_NE(shell::message_state().Message_Text.find("Photo.cfg\" configuration data in this file do not exist"),
+              std::string::npos)
+        << shell::message_state().Message_Text;
+    EXPECT_EQ(folder.Read("Config/Photo.cfg"), picture);
+
+    // The current file itself, without dialogs.
+    shell::Settings().Show_Dialogs = 0;
+    folder.Write("Config/AB123.cfg", "Just a note about the car\r\n");
+    shell::reset_message_state();
+    Button_CFG_LoadClick();
+    EXPECT_EQ(Differences(Cfg(), before), "");
+    EXPECT_EQ(shell::message_state().Message_Kind, 4);
+
+    // A car file loads as before.
+    folder.Write("Config/AB123.cfg", "GP_Time 25\r\n");
+    Button_CFG_LoadClick();
+    EXPECT_EQ(Cfg().GP_Time, 25);
+}
+
+} // namespace
