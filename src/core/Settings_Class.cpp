@@ -444,6 +444,7 @@ void Apply_Language_Settings()
     Call(Settings_View().Apply_Fonts);
     Apply_Language();
     Apply_English_Menu();
+    Call(Settings_View().Layout_CFG_Options);
 }
 
 void Mark_Settings_Changes()

@@ -211,6 +211,8 @@ struct Settings_View_Hooks {
     std::function<int32_t()> Active_Page;
     // The user font applied to the windows (all of it only before the first show).
     std::function<void()> Apply_Fonts;
+    // The Configuration page's option list laid out again, in its order, with the new captions.
+    std::function<void()> Layout_CFG_Options;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -230,9 +232,10 @@ void for_each_hook(const Settings_View_Hooks& h, Visit&& visit)
     visit("Window_Position", bool(h.Window_Position));
     visit("Active_Page", bool(h.Active_Page));
     visit("Apply_Fonts", bool(h.Apply_Fonts));
+    visit("Layout_CFG_Options", bool(h.Layout_CFG_Options));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Settings_View_Hooks) == 13 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
+static_assert(sizeof(Settings_View_Hooks) == 14 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
 
 Settings_View_Hooks& Settings_View();
 

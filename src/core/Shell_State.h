@@ -32,6 +32,10 @@ struct State {
     // Index of the main window's page shown (0 General, 1 Configuration, 2 Calibration, ...).
     int32_t Active_Page = 0;
 
+    // The main window's state remembered before a skin step minimised it: 0 normal, 1 minimised,
+    // 2 maximised.
+    uint8_t Saved_Window_State = 0;
+
     int32_t Remembered_Form_Size[2] = {0, 0};
     int32_t Remembered_Client_Size[2] = {0, 0};
     int32_t Initial_Form_Width = 0;

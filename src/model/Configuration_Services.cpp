@@ -43,7 +43,7 @@ void Show_New_Car_Panel()
     shell::Log_Step("Show_New_Car_Panel");
     shell::Log_Not_Built("Show_New_Car_Panel");
 }
-void Select_CFG_Option() { shell::Log_Not_Built("Select_CFG_Option"); }
+void Select_CFG_Option() { Call(hooks().Select_CFG_Option); }
 void Clear_Runtime_Marks() { shell::Log_Not_Built("Clear_Runtime_Marks"); }
 
 Combo_Fill_Fn& Combo_Fill_Hook()

@@ -20,6 +20,8 @@ struct Model_Hooks {
     std::function<void(int32_t step)> Set_Inject_Period_Step;
     // A pressure sensor chosen by name: its value is stored, shown and written.
     std::function<void(int32_t value)> Apply_Pressure_Sensor;
+    // The option list selects its current group again (the page becomes the active one).
+    std::function<void()> Select_CFG_Option;
 
     // Calibration and General pages: the chart, the injector factors, the RPM-dependence grid and
     // the jets bar follow the injector type and the car file.
@@ -55,6 +57,7 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Show_Inject_Timing", bool(h.Show_Inject_Timing));
     visit("Set_Inject_Period_Step", bool(h.Set_Inject_Period_Step));
     visit("Apply_Pressure_Sensor", bool(h.Apply_Pressure_Sensor));
+    visit("Select_CFG_Option", bool(h.Select_CFG_Option));
     visit("CLB_Draw_Chart", bool(h.CLB_Draw_Chart));
     visit("ADJ_Show_Factors", bool(h.ADJ_Show_Factors));
     visit("Depend_Init_Grid", bool(h.Depend_Init_Grid));
@@ -71,7 +74,7 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Car_File_Saved", bool(h.Car_File_Saved));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 21 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 22 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

@@ -28,6 +28,7 @@
 #include "link/Value_Codecs.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
@@ -184,6 +185,8 @@ void Wire_Tools()
     l.Limit_Influence = configuration::Limit_Influence;
 
     configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
+    // The page becomes the active one: its option list selects the current group again.
+    configuration::hooks().Select_CFG_Option = [] { configuration::Select_CFG_Option(configuration::cfg_options().Current); };
 
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
@@ -288,6 +291,11 @@ void Wire_Windows()
         On_Settings_Page([&](TabSheet_Settings& p) { p.Show_Skin_List(names); });
     };
     v.Show_Skin_Choice = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Skin_Choice(); }); };
+    // A language change lays the option list out again in the order last chosen.
+    v.Layout_CFG_Options = [] {
+        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
+            p->Layout_CFG_Options();
+    };
     v.Mark_Changes = [](bool priority_changed, bool delay_changed) {
         On_Settings_Page([=](TabSheet_Settings& p) { p.Mark_Changes(priority_changed, delay_changed); });
     };

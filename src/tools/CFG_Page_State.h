@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Transfer.h"
 
 namespace configuration {
@@ -25,6 +26,8 @@ struct Page_State {
     int32_t Inject_Panels_Count = -1;
     // The yellow-wire combo box's items as filled, in the order of the modes offered.
     std::vector<std::string> Yellow_Wire_Items;
+    // The option list, its current group and the help line.
+    CFG_Option_List Options;
     // Draws the car identity when no test replaces it.
     std::mt19937 Car_ID_Random{std::random_device{}()};
 };

@@ -1,6 +1,7 @@
 #include "windows/TabSheet_Configuration.h"
 
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
@@ -8,6 +9,7 @@
 #include "platform/Picture_Loader.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 
@@ -35,37 +37,6 @@ namespace {
 // Colours of the change marks: the scheme's slots 52 and 53.
 uint32_t Not_Default_Color() { return shell::Scheme_Color(52); }
 uint32_t Without_Default_Color() { return shell::Scheme_Color(53); }
-
-struct Option_Group {
-    const char* Caption_Key;
-    const char* Caption;
-    const char* Box;
-};
-
-const Option_Group Groups[19] = {
-    {"", "", ""},
-    {"CFG_SwitchPG_Hint", "Petrol/Gas", "GroupBox_CFG_SwitchPG"},
-    {"CFG_SwitchGP_Hint", "Gas/Petrol", "GroupBox_CFG_SwitchGP"},
-    {"CFG_SwitchGP_RPM_Hint", "Gas/Petrol/Gas", "GroupBox_CFG_SwitchGP_RPM"},
-    {"CFG_RPM_Source_Hint", "R.P.M.", "GroupBox_CFG_RPM_Source"},
-    {"CFG_Petrol_Inject_Hint", "Petrol injection", "GroupBox_CFG_Petrol_Inject_Type"},
-    {"CFG_Save_Map_Hint", "MAP", "GroupBox_CFG_Save_Map"},
-    {"CFG_Gas_Injection_Hint", "Gas injector", "GroupBox_CFG_Injection"},
-    {"CFG_Gas_Level_Hint", "Gas level sensor", "GroupBox_CFG_Gas_Level_Set"},
-    {"CFG_PressureSensor_Hint", "Pressure sensor", "GroupBox_CFG_PressureSensor"},
-    {"CFG_Liambda_Sensor_Hint", "Lambda sensor", "GroupBox_CFG_Liambda_Sensor"},
-    {"CFG_GasType_Hint", "Gas type", "GroupBox_CFG_GasType"},
-    {"CFG_Check_Sensors_Hint", "Check sensors", "RadioGroup_CFG_Check_Sensors"},
-    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_Influence"},
-    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_CollPress"},
-    {"CFG_Influence_Hint", "Influence", "GroupBox_CFG_Infl_Supp2"},
-    {"CFG_DTB_Car_Hint", "Car", "GroupBox_IN_Car"},
-    {"CFG_DTB_Comments_Hint", "Comments", "GroupBox_IN_Comments"},
-    {"CFG_DTB_User_Hint", "Owner", "GroupBox_IN_User"},
-};
-
-constexpr int Basic_Order[] = {4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 13, 12, 16, 18, 17};
-constexpr int Extended_Order[] = {4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 14, 15, 12, 16, 18, 17};
 
 // The text of a key, or a readable form of the control's own name when no catalogue holds it.
 QString Caption_Of(const std::string& key, const std::string& fallback)
@@ -117,6 +88,7 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     Draw_Picture("Image_CFG_Plius", Plus_Sign_Lines(0x000000));
     Draw_Picture("Image_CFG_Minus", Minus_Sign_Lines(0x000000));
     Draw_Picture("Image_CFG_Polarity", Polarity_Pulse_Lines(state().Configuration.Polarity_Pulse != 0, Polarity_Image_Width));
+    Color_CFG_Labels();
     Order_CFG_Options_Basic();
     Sync_Controls();
 }
@@ -164,6 +136,9 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     switch (s.Kind) {
     case Control_Kind::Label: {
         auto* l = new QLabel(Caption_Of(name, Item_Name(name)), parent);
+        // A parameter label: the help line shows its hint and highlights it.
+        l->installEventFilter(this);
+        Param_Labels_.push_back(l);
         w = l;
         break;
     }
@@ -245,6 +220,9 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     }
     case Control_Kind::Button: {
         auto* b = new QPushButton(Caption_Of(name, Item_Name(name)), parent);
+        // A button's hint goes to the help line and clears a label's highlight.
+        b->setProperty("cfg_help_text", true);
+        b->installEventFilter(this);
         w = b;
         break;
     }
@@ -288,18 +266,34 @@ void TabSheet_Configuration::Build_Option_Boxes()
     Panel_CFG_Options->setObjectName("Panel_CFG_Options");
     Panel_CFG_Options->setGeometry(242, 4, 530, 410);
 
+    // Each listed group has an off-picture, an on-picture behind its label while skins are off.
+    // They come first so that the labels and the skinned rows lie above them.
+    for (int n = 1; n <= 18; ++n)
+        for (bool on : {false, true}) {
+            auto* f = new QFrame(Panel_CFG_Options_List);
+            f->setObjectName(QString("Image_CFG_%1_%2").arg(n).arg(on ? "on" : "off"));
+            f->setFrameShape(QFrame::Panel);
+            f->setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
+            f->setAutoFillBackground(true);
+            QPalette p = f->palette();
+            p.setColor(QPalette::Window, p.color(on ? QPalette::Highlight : QPalette::Button));
+            f->setPalette(p);
+            f->setCursor(Qt::PointingHandCursor);
+            f->setProperty("cfg_group", n);
+            f->installEventFilter(this);
+            f->hide();
+            (on ? Option_Images_On : Option_Images_Off)[static_cast<size_t>(n)] = f;
+        }
     for (int n = 1; n <= 18; ++n) {
         auto* l = new QLabel(this->Panel_CFG_Options_List);
         l->setObjectName(QString("Label_CFG_%1").arg(n));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Raised);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
         l->setProperty("cfg_group", n);
         l->hide();
         Option_Labels[static_cast<size_t>(n)] = l;
         auto* box = new QGroupBox(Panel_CFG_Options);
-        box->setObjectName(Groups[n].Box);
+        box->setObjectName(CFG_Option_Group(n).Box);
         box->hide();
         Group_Boxes[static_cast<size_t>(n)] = box;
     }
@@ -404,6 +398,12 @@ void TabSheet_Configuration::Build_Car_Record()
             const int top = 22 + Rows_[static_cast<size_t>(group)]++ * 24;
             auto* l = new QLabel(Caption_Of(std::string("Label_") + item, item), box);
             l->setGeometry(10, top, 150, 21);
+            std::string label = std::string("Label_") + item;
+            if (label.size() > 4 && label.compare(label.size() - 4, 4, "_set") == 0)
+                label.resize(label.size() - 4);
+            l->setObjectName(QString::fromStdString(label));
+            l->installEventFilter(this);
+            Param_Labels_.push_back(l);
             auto* e = new QLineEdit(box);
             e->setObjectName(QString("Edit_") + item);
             e->setGeometry(166, top, 300, 21);
@@ -421,9 +421,8 @@ void TabSheet_Configuration::Size_Group_Boxes()
 {
     for (int n = 1; n <= 18; ++n) {
         QGroupBox* box = Group_Boxes[static_cast<size_t>(n)];
-        const int h = 30 + Rows_[static_cast<size_t>(n)] * 24;
-        const int w = 480;
-        box->setGeometry((Panel_CFG_Options->width() - w) / 2, std::max(0, (Panel_CFG_Options->height() - h) / 2), w, h);
+        box->resize(480, 30 + Rows_[static_cast<size_t>(n)] * 24);
+        Center_CFG_Group(box);
     }
 }
 
@@ -450,6 +449,7 @@ void TabSheet_Configuration::Build_Commands()
     Label_CFG_Help = new QLabel(this);
     Label_CFG_Help->setObjectName("Label_CFG_Help");
     Label_CFG_Help->setGeometry(4, 456, 768, 18);
+    Label_CFG_Help->setWordWrap(false);
 }
 
 void TabSheet_Configuration::Build_Enabling_Widgets()
@@ -613,71 +613,214 @@ void TabSheet_Configuration::Sync_Controls()
                 memo->setPlainText(t);
         }
     }
+    Show_CFG_Option_View();
     Syncing_ = false;
 }
 
+// ---- Option list and help line ----
+
+int TabSheet_Configuration::CFG_Option_Current() const { return cfg_options().Current; }
+
 void TabSheet_Configuration::Order_CFG_Options_Basic()
 {
-    Option_Count_ = static_cast<int>(std::size(Basic_Order));
-    std::copy(std::begin(Basic_Order), std::end(Basic_Order), Option_Order_.begin());
+    Set_CFG_Option_Order_Basic();
     Layout_CFG_Options();
 }
 
 void TabSheet_Configuration::Order_CFG_Options_Extended()
 {
-    Option_Count_ = static_cast<int>(std::size(Extended_Order));
-    std::copy(std::begin(Extended_Order), std::end(Extended_Order), Option_Order_.begin());
+    Set_CFG_Option_Order_Extended();
     Layout_CFG_Options();
 }
 
+namespace {
+
+Window_Show Show_Of(Qt::WindowStates states)
+{
+    if (states & Qt::WindowMinimized)
+        return Window_Show::Minimized;
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return Window_Show::Maximized;
+    return Window_Show::Normal;
+}
+
+} // namespace
+
+// Also run again, in the order last chosen, after a language change and when skins are switched on.
 void TabSheet_Configuration::Layout_CFG_Options()
 {
+    // 1. The scale of the list against its design size.
+    const CFG_Option_Scale scale = CFG_Option_Scale_Of(Panel_CFG_Options_List->width(), Panel_CFG_Options_List->height());
+    // 2. Captions in the current language.
+    shell::Begin_Translation();
     for (int n = 1; n <= 18; ++n) {
-        QString caption = Caption_Of(Groups[n].Caption_Key, Groups[n].Caption);
-        if (shell::Ui_Text(Groups[n].Caption_Key).isEmpty())
-            caption = Groups[n].Caption;
-        if (n == 14 || n == 15)
-            caption += n == 14 ? " 1" : " 2";
+        const CFG_Option_Group_Desc& g = CFG_Option_Group(n);
+        const QString caption = shell::Decode_Text(shell::Translate(g.Caption_Key) + g.Caption_Suffix);
         Option_Labels[static_cast<size_t>(n)]->setText(caption);
-        Option_Labels[static_cast<size_t>(n)]->hide();
         Group_Boxes[static_cast<size_t>(n)]->setTitle(caption);
-        Group_Boxes[static_cast<size_t>(n)]->hide();
     }
-    for (int k = 1; k <= Option_Count_; ++k) {
-        QLabel* l = Option_Labels[static_cast<size_t>(Option_Order_[static_cast<size_t>(k - 1)])];
-        l->setGeometry(72, 26 * k - 21, 153, 23);
-        l->show();
+    shell::End_Translation();
+    // 3. The rows of the last layout go; they are built again below.
+    Free_Skin_Option_Rows();
+    // 4 and 5. Everything hidden and every box centred; the rows of the order shown.
+    Reset_CFG_Option_List();
+    for (int n = 1; n <= 18; ++n)
+        Center_CFG_Group(Group_Boxes[static_cast<size_t>(n)]);
+    // 6. Each row at its place, with a skinned button, bevel and picture while skins are on.
+    const QWidget* main = window();
+    const bool scaled = CFG_Option_Rows_Scaled(main ? Show_Of(main->windowState()) : Window_Show::Normal,
+                                               static_cast<Window_Show>(shell::state().Saved_Window_State));
+    const CFG_Option_List& o = cfg_options();
+    for (int k = 1; k <= o.Count; ++k) {
+        const int n = o.Order[static_cast<size_t>(k - 1)];
+        const CFG_Option_Row_Rects r = CFG_Option_Row_Geometry(k, scaled, scale);
+        Option_Labels[static_cast<size_t>(n)]->setGeometry(r.Label);
+        Option_Images_On[static_cast<size_t>(n)]->setGeometry(r.Image);
+        Option_Images_Off[static_cast<size_t>(n)]->setGeometry(r.Image);
+        if (shell::Settings().Skin_On)
+            Make_CFG_Option_Button(k, n, r.Label, r.Bevel);
     }
-    Option_Current_ = 0;
-    if (Option_Count_ > 0)
-        Select_CFG_Option(Option_Order_[0]);
+    // 7. The first group of the order.
+    if (o.Count > 0)
+        Select_CFG_Option(o.Order[0]);
+    else
+        Show_CFG_Option_View();
+}
+
+void TabSheet_Configuration::Make_CFG_Option_Button(int k, int group, const QRect& label, const QRect& bevel)
+{
+    QLabel* source = Option_Labels[static_cast<size_t>(group)];
+    Option_Row_Widgets row;
+    auto* b = new QPushButton(source->text(), Panel_CFG_Options_List);
+    b->setObjectName(QString("Button_CFG_Option_%1").arg(k));
+    b->setGeometry(label);
+    b->setCursor(source->cursor());
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, [this, group] { Select_CFG_Option(group); });
+    row.Button = b;
+    auto* f = new QFrame(Panel_CFG_Options_List);
+    f->setObjectName(QString("Bevel_CFG_Option_%1").arg(k));
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setGeometry(bevel);
+    row.Bevel = f;
+    auto* p = new QLabel(Panel_CFG_Options_List);
+    p->setObjectName(QString("Image_CFG_Option_%1").arg(k));
+    p->setGeometry(bevel);
+    p->setAttribute(Qt::WA_TranslucentBackground);
+    p->setPixmap(QPixmap::fromImage(CFG_Option_Row_Picture(shell::state().Config_PNG_Folder, group, bevel.size())));
+    p->setCursor(source->cursor());
+    p->setProperty("cfg_group", group);
+    p->installEventFilter(this);
+    row.Picture = p;
+    for (QWidget* w : {static_cast<QWidget*>(b), static_cast<QWidget*>(f), static_cast<QWidget*>(p)}) {
+        w->show();
+        w->raise();
+    }
+    Option_Buttons_.push_back(row);
+}
+
+void TabSheet_Configuration::Free_Skin_Option_Rows()
+{
+    for (const Option_Row_Widgets& row : Option_Buttons_) {
+        delete row.Button;
+        delete row.Bevel;
+        delete row.Picture;
+    }
+    Option_Buttons_.clear();
+}
+
+void TabSheet_Configuration::Free_Skin_Option_Buttons()
+{
+    Free_Skin_Option_Rows();
+    CFG_Option_List& o = cfg_options();
+    for (int k = 0; k < o.Count; ++k) {
+        o.On_Shown[o.Order[static_cast<size_t>(k)]] = false;
+        o.Off_Shown[o.Order[static_cast<size_t>(k)]] = true;
+    }
+    Show_CFG_Option_View();
 }
 
 void TabSheet_Configuration::Select_CFG_Option(int group)
 {
-    if (group < 1 || group > 18)
-        return;
-    if (Option_Current_ >= 1) {
-        Group_Boxes[static_cast<size_t>(Option_Current_)]->hide();
-        Option_Labels[static_cast<size_t>(Option_Current_)]->setFrameShadow(QFrame::Raised);
-    }
-    Option_Current_ = group;
-    Group_Boxes[static_cast<size_t>(group)]->show();
-    Option_Labels[static_cast<size_t>(group)]->setFrameShadow(QFrame::Sunken);
+    configuration::Select_CFG_Option(group);
+    Show_CFG_Option_View();
 }
 
 void TabSheet_Configuration::Step_CFG_Option(char key)
 {
-    int pos = Option_Count_;
-    for (int k = 0; k < Option_Count_; ++k)
-        if (Option_Order_[static_cast<size_t>(k)] == Option_Current_) {
-            pos = k + 1;
-            break;
-        }
-    if (key == 'U' && pos > 1)
-        Select_CFG_Option(Option_Order_[static_cast<size_t>(pos - 2)]);
-    else if (key == 'D' && pos < Option_Count_)
-        Select_CFG_Option(Option_Order_[static_cast<size_t>(pos)]);
+    configuration::Step_CFG_Option(key);
+    Show_CFG_Option_View();
+}
+
+void TabSheet_Configuration::Center_CFG_Group(QWidget* box)
+{
+    if (!box || !Panel_CFG_Options)
+        return;
+    // A box taller than the panel keeps its caption in sight.
+    box->move((Panel_CFG_Options->width() - box->width()) / 2, std::max(0, (Panel_CFG_Options->height() - box->height()) / 2));
+}
+
+void TabSheet_Configuration::Show_Label_Help(QLabel* label)
+{
+    if (label)
+        configuration::Show_Label_Help(label->objectName().toStdString(), shell::Encode_Text(label->toolTip()));
+    Show_CFG_Option_View();
+}
+
+void TabSheet_Configuration::Show_Help_Text(const QString& text)
+{
+    configuration::Show_Help_Text(shell::Encode_Text(text));
+    Show_CFG_Option_View();
+}
+
+void TabSheet_Configuration::Clear_CFG_Label_Highlights()
+{
+    configuration::Clear_CFG_Label_Highlights();
+    Show_CFG_Option_View();
+}
+
+void TabSheet_Configuration::Color_CFG_Labels()
+{
+    const QColor selected = platform::Win_Color(shell::Scheme_Color(54));
+    for (QLabel* l : Param_Labels_)
+        Set_Background(l, QPalette::Window, selected);
+}
+
+void TabSheet_Configuration::Show_CFG_Option_View()
+{
+    const CFG_Option_List& o = cfg_options();
+    auto show = [](QWidget* w, bool on) {
+        if (w && w->isHidden() == on)
+            w->setVisible(on);
+    };
+    for (int n = 1; n <= 18; ++n) {
+        const size_t i = static_cast<size_t>(n);
+        show(Option_Labels[i], o.Label_Shown[i]);
+        show(Option_Images_On[i], o.On_Shown[i]);
+        show(Option_Images_Off[i], o.Off_Shown[i]);
+        show(Group_Boxes[i], o.Box_Shown[i]);
+        // The current row's caption reads on its on-picture.
+        QLabel* l = Option_Labels[i];
+        const QPalette::ColorRole role = o.On_Shown[i] ? QPalette::HighlightedText : QPalette::WindowText;
+        if (l->foregroundRole() != role)
+            l->setForegroundRole(role);
+    }
+    for (const Option_Row_Widgets& row : Option_Buttons_) {
+        const int group = row.Picture->property("cfg_group").toInt();
+        if (row.Button->isChecked() != (group == o.Current))
+            row.Button->setChecked(group == o.Current);
+    }
+    const QString help = shell::Decode_Text(o.Help_Text);
+    if (Label_CFG_Help->text() != help)
+        Label_CFG_Help->setText(help);
+    // A highlighted label is opaque over its selected-label colour; the others are transparent.
+    for (QLabel* l : Param_Labels_) {
+        const bool on = !o.Highlighted_Label.empty() && l->objectName().toStdString() == o.Highlighted_Label;
+        if (l->autoFillBackground() != on)
+            l->setAutoFillBackground(on);
+    }
 }
 
 bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
@@ -697,6 +840,12 @@ bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
             Select_CFG_Option(g.toInt());
             return true;
         }
+    }
+    if (event->type() == QEvent::Enter) {
+        if (auto* label = qobject_cast<QLabel*>(watched); label && !label->property("cfg_group").isValid())
+            Show_Label_Help(label);
+        else if (watched->property("cfg_help_text").isValid())
+            Show_Help_Text(static_cast<QWidget*>(watched)->toolTip());
     }
     return QWidget::eventFilter(watched, event);
 }

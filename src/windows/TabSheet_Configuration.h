@@ -10,7 +10,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+class QAbstractButton;
+class QFrame;
 class QGroupBox;
 class QLabel;
 
@@ -33,13 +36,34 @@ public:
     // Copies every control state into its widget.
     void Sync_Controls();
 
+    // ---- Option list and help line (the logic is CFG_Option_List's; these mirror it) ----
     // The option list: which groups it offers and which one shows.
     void Order_CFG_Options_Basic();
     void Order_CFG_Options_Extended();
     void Layout_CFG_Options();
     void Select_CFG_Option(int group);
     void Step_CFG_Option(char key);
-    int CFG_Option_Current() const { return Option_Current_; }
+    int CFG_Option_Current() const;
+    // The skinned rows (button, bevel, picture) of the last layout, freed; the off-pictures show.
+    void Free_Skin_Option_Buttons();
+    // Centres a group box in Panel_CFG_Options.
+    void Center_CFG_Group(QWidget* box);
+    // The help line shows the label's hint (its tool-tip) and the label is highlighted.
+    void Show_Label_Help(QLabel* label);
+    void Show_Help_Text(const QString& text);
+    void Clear_CFG_Label_Highlights();
+    // Every parameter label gets the selected-label colour (slot 54) as its background.
+    void Color_CFG_Labels();
+    // Puts the option list's state into the widgets: rows, pictures, boxes, help line, highlight.
+    void Show_CFG_Option_View();
+    struct Option_Row_Widgets {
+        QAbstractButton* Button = nullptr;
+        QFrame* Bevel = nullptr;
+        QLabel* Picture = nullptr;
+    };
+    const std::vector<Option_Row_Widgets>& CFG_Option_Buttons() const { return Option_Buttons_; }
+    // The parameter labels and the car and user labels, which the help line highlights.
+    const std::vector<QLabel*>& CFG_Param_Labels() const { return Param_Labels_; }
     // The option order of a feature set.
     void Feature_Set_Applied(comm::Feature_Set_Kind kind);
     // The window that holds the page takes input (the new-car wizard disables it).
@@ -56,6 +80,8 @@ public:
     QLabel* Label_CFG_Help = nullptr;
     std::array<QGroupBox*, 19> Group_Boxes{};
     std::array<QLabel*, 19> Option_Labels{};
+    std::array<QFrame*, 19> Option_Images_On{};
+    std::array<QFrame*, 19> Option_Images_Off{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,9 +108,11 @@ private:
     std::map<std::string, QWidget*, std::less<>> Widgets_;
     // Rows used so far in each option group's box while the page is built.
     std::array<int, 19> Rows_{};
-    std::array<int, 18> Option_Order_{};
-    int Option_Count_ = 0;
-    int Option_Current_ = 0;
+    // Option list: the skinned rows of the last layout and the labels the help line highlights.
+    void Free_Skin_Option_Rows();
+    void Make_CFG_Option_Button(int k, int group, const QRect& label, const QRect& bevel);
+    std::vector<Option_Row_Widgets> Option_Buttons_;
+    std::vector<QLabel*> Param_Labels_;
     bool Syncing_ = false;
 };
 
