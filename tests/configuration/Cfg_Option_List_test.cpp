@@ -5,6 +5,7 @@
 
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Services.h"
+#include "link/Identification.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Page_State.h"
 #include "windows/TabSheet_Configuration.h"
@@ -353,9 +354,10 @@ TEST_F(Cfg_Option_List, PageMirrorsTheListAndRebuildsItsRows)
     EXPECT_FALSE(page->Group_Boxes[4]->isHidden());
     EXPECT_EQ(page->Label_CFG_Help->text().toStdString(), shell::Translate_Once("Options_List_Hint"));
 
-    // Skins on: one button, bevel and picture per row, built again at each layout.
+    // Skins on: one button, bevel and picture per row, built again at each layout. The newer
+    // generation's feature set offers 17 groups.
     shell::Settings().Skin_On = 1;
-    page->Order_CFG_Options_Extended();
+    comm::Apply_Version_Features();
     page->Layout_CFG_Options();
     EXPECT_EQ(visible_rows(), 17);
     ASSERT_EQ(page->CFG_Option_Buttons().size(), 17u);
@@ -377,7 +379,7 @@ TEST_F(Cfg_Option_List, PageMirrorsTheListAndRebuildsItsRows)
     // 16 groups stay 16.
     shell::Apply_Language_Settings();
     EXPECT_EQ(visible_rows(), 17);
-    page->Order_CFG_Options_Basic();
+    comm::Apply_Basic_Features();
     shell::Apply_Language_Settings();
     EXPECT_EQ(visible_rows(), 16);
     EXPECT_EQ(page->CFG_Option_Buttons().size(), 16u);
