@@ -35,4 +35,16 @@ private:
     size_t pos_ = 0;
 };
 
+// The program hands its decoders a buffer, never a null pointer: an empty input gets one too.
+inline const uint8_t* Buffer(const std::vector<uint8_t>& bytes)
+{
+    static const uint8_t none = 0;
+    return bytes.empty() ? &none : bytes.data();
+}
+inline uint8_t* Buffer(std::vector<uint8_t>& bytes)
+{
+    static uint8_t none = 0;
+    return bytes.empty() ? &none : bytes.data();
+}
+
 } // namespace fuzz

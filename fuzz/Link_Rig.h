@@ -116,13 +116,13 @@ inline void Run_Conversation(uint8_t header, Input& in, int max_events = 200)
             int n;
             if ((control & 3) == 1) {
                 n = int(std::min<size_t>(chunk.size(), comm::Link_Buffer_Size));
-                std::memcpy(s.Receive_Buf, chunk.data(), size_t(n));
+                std::memcpy(s.Receive_Buf, Buffer(chunk), size_t(n));
             } else {
                 n = std::max(expected, 3);
                 std::memset(s.Receive_Buf, 0, size_t(n));
                 s.Receive_Buf[0] = s.Sending_Buf[0];
                 s.Receive_Buf[1] = s.Sending_Buf[1];
-                std::memcpy(s.Receive_Buf + 2, chunk.data(), std::min<size_t>(chunk.size(), size_t(n - 3)));
+                std::memcpy(s.Receive_Buf + 2, Buffer(chunk), std::min<size_t>(chunk.size(), size_t(n - 3)));
                 s.Receive_Buf[n - 1] = comm::Frame_Sum(s.Receive_Buf, n - 1);
             }
             const comm::Reply_Check check =

@@ -43,21 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         comm::temperature_source().Table.Set_Values(table);
     }
     configuration::state().Configuration.Inject_Num = in.Byte() % 10;
-    const std::vector<uint8_t> reply = in.Rest();
+    const std::vector<uint8_t> bytes = in.Rest();
+    const uint8_t* reply = fuzz::Buffer(bytes);
+    const size_t length = bytes.size();
 
     switch (which) {
-    case 0: comm::Decode_Config_Block(reply.data(), reply.size()); break;
-    case 1: comm::Decode_Map_Reply(reply.data(), reply.size()); break;
-    case 2: comm::Decode_Layer_Reply(reply.data(), reply.size(), true); break;
-    case 3: comm::Decode_Layer_Reply(reply.data(), reply.size(), false); break;
-    case 4: comm::Decode_Factor_Reply(reply.data(), reply.size()); break;
+    case 0: comm::Decode_Config_Block(reply, length); break;
+    case 1: comm::Decode_Map_Reply(reply, length); break;
+    case 2: comm::Decode_Layer_Reply(reply, length, true); break;
+    case 3: comm::Decode_Layer_Reply(reply, length, false); break;
+    case 4: comm::Decode_Factor_Reply(reply, length); break;
     default: {
         comm::Block_Codec_Context ctx;
         ctx.Firmware_Version = s.Firmware_Version;
         ctx.Pressure_Factor = s.Pressure_Factor;
         int32_t car_id = 0;
-        const size_t n = reply.size() >= 3 ? reply.size() - 3 : 0;
-        comm::Decode_Config_Fields(reply.data(), n, ctx, configuration::state().Configuration, &car_id);
+        const size_t n = length >= 3 ? length - 3 : 0;
+        comm::Decode_Config_Fields(reply, n, ctx, configuration::state().Configuration, &car_id);
         for (uint8_t letter = 'A'; letter <= '_'; ++letter)
             if (comm::Is_Config_Letter(letter))
                 comm::Encode_Config_Letter(letter, configuration::state().Configuration, ctx);

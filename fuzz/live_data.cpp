@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hooks.Short_Pulse_Check = [](int32_t) {};
     for (int i = 0; i < passes; ++i) {
         std::vector<uint8_t> copy = frame;  // the decoder changes the frame in place
-        decoder.Decode(copy.data(), copy.size(), li, &timer, hooks);
+        decoder.Decode(fuzz::Buffer(copy), copy.size(), li, &timer, hooks);
     }
     return 0;
 }
