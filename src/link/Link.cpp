@@ -127,6 +127,7 @@ Link::Link(QObject* parent) : QObject(parent)
     ComPort.Set_Port_Name(shell::Settings().Port_Name);
     ComPort.OnAfterOpen = [this] { ComPortAfterOpen(); };
     ComPort.OnAfterClose = [this] { ComPortAfterClose(); };
+    ComPort.OnRxBegin = [this] { Guarded([this] { ComPortRxBegin(); }); };
     ComPort.OnRxChar = [this](int count) { Guarded([this, count] { ComPortRxChar(count); }); };
     ComPort.Rx_Wanted = [] {
         const State& s = state();
@@ -141,6 +142,7 @@ Link::~Link()
     Timer_Check_Tx.stop();
     ComPort.OnAfterOpen = nullptr;
     ComPort.OnAfterClose = nullptr;
+    ComPort.OnRxBegin = nullptr;
     ComPort.OnRxChar = nullptr;
     ComPort.Close_Port();
     if (Protocols_Installed)
@@ -252,6 +254,9 @@ void Link::Send_Request()
 void Link::Timer_SendingTimer()
 {
     State& s = state();
+    // A reply whose first byte came in before this tick has stopped the clock: it is read whole.
+    if (ComPort.Deliver_Waiting_Events() && s.Port_Open_Flag)
+        return;
     if (s.Port_Fault_Flag && !Timer_Connect.isActive()) {
         if (Port_In_Registry())
             Reopen_Stored_Port();
@@ -296,6 +301,14 @@ void Link::Timer_SendingTimer()
         break;
     }
     Log(Log_After_Time_Out, 0, 0, 0, 0);
+}
+
+void Link::ComPortRxBegin()
+{
+    // The reply has begun: the time-out ends here, and the reply is read once it is whole or the
+    // line has fallen silent for the read interval.
+    if (state().Port_Open_Flag)
+        Timer_Sending.stop();
 }
 
 void Link::ComPortRxChar(int)
@@ -378,7 +391,9 @@ void Link::Refresh_After_Reply()
 
 void Link::Timer_Check_TxTimer()
 {
-    Timer_On(Timer_Sending);
+    // While a reply comes in, its end switches the clock on again.
+    if (!ComPort.Receiving())
+        Timer_On(Timer_Sending);
     Timer_On(Timer_Connect);
 }
 

@@ -52,6 +52,7 @@ public:
 
     // Handlers.
     void Timer_SendingTimer();
+    void ComPortRxBegin();
     void ComPortRxChar(int count);
     void Timer_Check_TxTimer();
     void Timer_ConnectTimer();

@@ -135,6 +135,7 @@ void TComPort::Stop_Thread()
     // Queued receive events of this opening must not reach the next one.
     ++Generation_;
     Rx_Gap_Timer_.stop();
+    Rx_Under_Way_ = false;
     if (Reader_) {
         Reader_->Stop();
         Reader_.reset();
@@ -321,8 +322,10 @@ void TComPort::Clear_Port_Buffer(bool input, bool output)
         Fault(error);
         return;
     }
-    if (input && Reader_)
+    if (input && Reader_) {
         Reader_->Clear();
+        Rx_Under_Way_ = false;
+    }
 }
 
 int TComPort::Input_Count()
@@ -349,25 +352,34 @@ unsigned TComPort::Modem_Signals()
     return signals;
 }
 
-void TComPort::Raise_Port_Events(unsigned generation)
+bool TComPort::Deliver_Waiting_Events()
+{
+    if (!Event_Pending_.load() || !Connected_ || !Reader_)
+        return false;
+    // The counter stays set; its notifier finds nothing new then.
+    return Raise_Port_Events(Generation_);
+}
+
+bool TComPort::Raise_Port_Events(unsigned generation)
 {
     if (generation != Generation_ || !Connected_ || !Reader_)
-        return;
+        return false;
     Event_Pending_.store(false);
     try {
         if (Reader_->Hung_Up())
             Fault(Reader_->Error());
-        Call_Rx_Char();
+        return Call_Rx_Char();
     } catch (...) {
         qWarning("receive handler failed");
     }
+    return false;
 }
 
-void TComPort::Call_Rx_Char()
+bool TComPort::Call_Rx_Char()
 {
     const int count = Input_Count();
     if (count <= 0)
-        return;
+        return false;
     if (Rx_Wanted && Timeouts_.ReadInterval > 0 && !Reader_->Hung_Up()) {
         const int wanted = Rx_Wanted();
         if (wanted > count) {
@@ -375,22 +387,30 @@ void TComPort::Call_Rx_Char()
             const auto since = duration_cast<milliseconds>(steady_clock::now() - Reader_->Last_Arrival()).count();
             const auto left = Timeouts_.ReadInterval - since;
             if (left > 0) {
+                // Begun, not over: the rest is read when it is in or the line falls silent.
                 Rx_Gap_Timer_.start(static_cast<int>(left));
-                return;
+                if (Rx_Under_Way_)
+                    return false;
+                Rx_Under_Way_ = true;
+                if (OnRxBegin)
+                    OnRxBegin();
+                return true;
             }
         }
     }
     Rx_Gap_Timer_.stop();
-    if (OnRxChar) {
-        // The handler may close this port (and open it again); the flag belongs to the call.
-        struct Mark {
-            bool& flag;
-            bool old;
-            explicit Mark(bool& f) : flag(f), old(f) { flag = true; }
-            ~Mark() { flag = old; }
-        } mark(In_Rx_Event_);
-        OnRxChar(count);
-    }
+    Rx_Under_Way_ = false;
+    if (!OnRxChar)
+        return false;
+    // The handler may close this port (and open it again); the flag belongs to the call.
+    struct Mark {
+        bool& flag;
+        bool old;
+        explicit Mark(bool& f) : flag(f), old(f) { flag = true; }
+        ~Mark() { flag = old; }
+    } mark(In_Rx_Event_);
+    OnRxChar(count);
+    return true;
 }
 
 }  // namespace comm

@@ -73,11 +73,19 @@ public:
     std::function<void()> OnAfterOpen;
     std::function<void()> OnBeforeClose;
     std::function<void()> OnAfterClose;
+    // A reply has begun: its first bytes are in and the rest is being gathered.
+    std::function<void()> OnRxBegin;
+    // The reply is over: the wanted bytes are in, or the line has been silent for the read
+    // interval since the last byte (or it hung up). The handler's read finds its bytes at once.
     std::function<void(int count)> OnRxChar;
-    // How many bytes the receive handler is about to read. While fewer wait and the line is
-    // still delivering (the read interval has not passed since the last byte), OnRxChar is held
-    // back, so the handler's read finds its bytes and never waits on the user-interface thread.
+    // How many bytes the receive handler is about to read: a reply is whole at that count.
     std::function<int()> Rx_Wanted;
+
+    // Between OnRxBegin and OnRxChar: a reply is coming in.
+    bool Receiving() const { return Rx_Under_Way_; }
+    // Runs now the receive events the event thread has signalled but this thread has not taken
+    // yet, so a timer that fires after a reply began sees it begun; true when a handler ran.
+    bool Deliver_Waiting_Events();
 
     // errno of the last failed device call, for diagnostics.
     int Last_Error() const { return Last_Error_; }
@@ -89,8 +97,8 @@ private:
     bool Setup_Port(std::string* error_text);
     bool Apply_Line_Settings(std::string* error_text);
     void Apply_Line_Settings_Now();
-    void Raise_Port_Events(unsigned generation);
-    void Call_Rx_Char();
+    bool Raise_Port_Events(unsigned generation);
+    bool Call_Rx_Char();
     void Stop_Thread();
 
     std::string Port_ = "COM1";
@@ -110,6 +118,7 @@ private:
     unsigned Generation_ = 0;
     std::atomic<bool> Event_Pending_{false};
     bool In_Rx_Event_ = false;
+    bool Rx_Under_Way_ = false;
     QTimer Rx_Gap_Timer_;
 };
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -59,7 +60,8 @@ protected:
     }
 
     // Opens the port: identification, the initial read, then live polling.
-    void Start(Fake_Identity id)
+    // A processing delay holds back each of the controller's answers.
+    void Start(Fake_Identity id, std::chrono::milliseconds delay = {})
     {
         comm::reset_state();
         comm::reset_hooks();
@@ -89,6 +91,7 @@ protected:
                            }
                            return fake->With_Lock([&] { return block->Answer(r); });
                        }});
+        fake->Set_Processing_Delay(delay);
         fake->Start();
 
         link = std::make_unique<comm::Link>();
@@ -96,7 +99,7 @@ protected:
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
-        ASSERT_TRUE(Wait_Polling(8000)) << "the initial read did not reach live polling";
+        ASSERT_TRUE(Wait_Polling(8000 + 30 * int(delay.count()))) << "the initial read did not reach live polling";
     }
 
     int Live_Replies()
@@ -224,6 +227,28 @@ TEST_F(Block_E2E, Connect_Reads_The_Whole_Controller)
         EXPECT_EQ(comm::live_decoder().Values.Live_Petrol_Time, 3000);
         TearDown();
     }
+}
+
+// A controller (or a slow bridge before it) that needs 470 ms before the first byte of each answer
+// is still inside the 500 ms reply time-out: the answer that has begun is read whole, so it links,
+// reads everything once and polls, and no request goes out while an answer is on the line.
+TEST_F(Block_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
+{
+    Start(Block_Identity("2.30"), std::chrono::milliseconds(470));
+    ASSERT_TRUE(Wait_Polling(8000));
+    EXPECT_EQ(comm::state().Link_Up_Flag, 1);
+    const auto ex = fake->Exchanges();
+    std::string reads = Commands_From(0);
+    // Only the identify requests with the other generation's header go unanswered.
+    EXPECT_EQ(reads, "!,$%01+");
+    ASSERT_GE(ex.size(), 10u);
+    for (size_t i = 0; i + 1 < ex.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(ex[i].Reply.empty());
+        const double early_ms = std::chrono::duration<double, std::milli>(ex[i].Reply_Done - ex[i + 1].Received).count();
+        EXPECT_LE(early_ms, 0.0) << "a request went out " << early_ms << " ms before the answer to the one before was in";
+    }
+    EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 3000);
 }
 
 // One edit: the letter and the rest of its group, then the car identifier; a lost or spoilt

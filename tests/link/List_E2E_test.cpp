@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace test_support;
@@ -57,7 +58,8 @@ protected:
     }
 
     // Opens the port: the connect program identifies the controller and reads it completely.
-    void Start(Fake_Identity id, bool connect = true)
+    // A processing delay holds back each of the controller's answers.
+    void Start(Fake_Identity id, bool connect = true, std::chrono::milliseconds delay = {})
     {
         comm::reset_state();
         comm::reset_hooks();
@@ -86,6 +88,7 @@ protected:
         ASSERT_TRUE(fake->Ok());
         list = std::make_unique<Fake_List>(id);
         fake->Register(0x17, list->Protocol());
+        fake->Set_Processing_Delay(delay);
         fake->Start();
         shell::Settings().Port_Name = fake->Port_Path();
 
@@ -98,7 +101,7 @@ protected:
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
-        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+        ASSERT_TRUE(Wait_Polling(8000 + 30 * int(delay.count()))) << "connect program did not reach live polling";
     }
 
     // The Monitoring_Loop runs and has polled since the last look.
@@ -180,6 +183,28 @@ TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
     EXPECT_EQ(comm::block_state().Controller_Car_ID, 0x1234);
     EXPECT_EQ(calibration::map_state().Map.CLB_Gas_Points[1], 1500);
     EXPECT_GE(shown, 1);
+}
+
+// A controller (or a slow bridge before it) that needs 470 ms before the first byte of each answer
+// is still inside the 500 ms reply time-out: the answer that has begun is read whole, so the
+// connect program reads everything once and polls, and no request goes out while an answer is on
+// the line.
+TEST_F(List_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
+{
+    Start(List_Identity("4.50"), true, std::chrono::milliseconds(470));
+    ASSERT_TRUE(Wait_Polling(8000));
+    EXPECT_EQ(comm::state().Link_Up_Flag, 1);
+    EXPECT_EQ(comm::state().Firmware_Version, 450);
+    const auto ex = fake->Exchanges();
+    ASSERT_GE(ex.size(), 10u);
+    EXPECT_EQ(Commands_From(0).substr(0, 10), std::string("!0,$%") + char(0x27) + char(0x28) + "+");
+    for (size_t i = 0; i + 1 < ex.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(ex[i].Reply.empty());
+        const double early_ms = std::chrono::duration<double, std::milli>(ex[i].Reply_Done - ex[i + 1].Received).count();
+        EXPECT_LE(early_ms, 0.0) << "a request went out " << early_ms << " ms before the answer to the one before was in";
+    }
+    EXPECT_EQ(Model().Pressure_1_Bar, 1315);
 }
 
 TEST_F(List_E2E, Words_Come_High_Byte_First_Below_4_00)

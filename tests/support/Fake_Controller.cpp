@@ -156,6 +156,12 @@ void Fake_Controller::Go_Silent(bool on)
     silent_ = on;
 }
 
+void Fake_Controller::Set_Processing_Delay(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    processing_delay_ = delay;
+}
+
 void Fake_Controller::Close_Line()
 {
     {
@@ -380,12 +386,14 @@ void Fake_Controller::Handle_Request(const Bytes& request, Fake_Clock::time_poin
     Fake_Protocol protocol;
     int exchange = 0;
     bool silent = false;
+    std::chrono::milliseconds delay{0};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         protocol = protocols_[request[0]];
         exchanges_.push_back(Fake_Exchange{request, now, {}, {}, {}});
         exchange = static_cast<int>(exchanges_.size()) - 1;
         silent = silent_;
+        delay = processing_delay_;
     }
     if (silent)
         return;
@@ -405,7 +413,7 @@ void Fake_Controller::Handle_Request(const Bytes& request, Fake_Clock::time_poin
     if (!answer)
         return;
     // On a real line the request's last byte arrives one byte time per byte after the first.
-    const auto start = now + Byte_Time * static_cast<int>(request.size());
+    const auto start = now + Byte_Time * static_cast<int>(request.size()) + delay;
     Queue_Reply(std::move(*answer), start, exchange, std::move(faults));
 }
 

@@ -122,6 +122,9 @@ public:
     void Inject(Fault fault, int count = 1);
     void Clear_Faults();
     void Go_Silent(bool on);
+    // Time the controller takes to work out each answer before its first byte goes out (a slow
+    // controller, or a USB or Bluetooth bridge in between).
+    void Set_Processing_Delay(std::chrono::milliseconds delay);
     // Closes the line now.
     void Close_Line();
     // Sends bytes unasked (noise, floods): at once, or one every `spacing`.
@@ -176,6 +179,7 @@ private:
     std::map<uint8_t, Bytes> fixed_replies_;
     std::deque<std::pair<Fault, int>> faults_;
     bool silent_ = false;
+    std::chrono::milliseconds processing_delay_{0};
     bool close_now_ = false;
     std::deque<Out_Byte> out_;
     std::vector<Fake_Exchange> exchanges_;

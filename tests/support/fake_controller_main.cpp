@@ -1,10 +1,13 @@
 // The fake controller on its own: opens a pseudo-terminal, prints the path of its slave side
-// (the program's port name) and answers until interrupted (SIGINT or SIGTERM).
+// (the program's port name) and answers until interrupted (SIGINT or SIGTERM). --delay-ms holds
+// each answer back that long, as a slow controller or bridge would.
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -18,6 +21,7 @@ int main(int argc, char** argv)
 {
     test_support::Fake_Identity id;
     bool version_given = false;
+    int delay_ms = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0)
             id.Generation = test_support::Fake_Generation::List;
@@ -26,8 +30,10 @@ int main(int argc, char** argv)
             version_given = true;
         } else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
             id.Name = argv[++i];
+        else if (std::strcmp(argv[i], "--delay-ms") == 0 && i + 1 < argc)
+            delay_ms = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--list] [--version X.YY] [--name NAME]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS]\n", argv[0]);
             return 2;
         }
     }
@@ -54,6 +60,7 @@ int main(int argc, char** argv)
         controller.Register(0x17, list.Protocol());
     else
         controller.Register(0x35, block.Protocol());
+    controller.Set_Processing_Delay(std::chrono::milliseconds(std::max(delay_ms, 0)));
     controller.Start();
     std::printf("%s\n", controller.Port_Path().c_str());
     std::fflush(stdout);
