@@ -12,6 +12,8 @@ struct State {
     uint8_t RPM_Map_Enabled = 0;
     uint8_t Depend_Small_Map_Flag = 0;
     uint8_t Lambda_Form_Shown = 0;
+    // The RPM settings window is open (the down state of the page's RPM button).
+    uint8_t Form_RPM_Open = 0;
     uint8_t CLB_Drag_Flag = 0;
     uint8_t CLB_Knick_Drag_Flag = 0;
     uint8_t CLB_Knick_Choice_Flag = 0;

@@ -64,6 +64,8 @@ struct State {
     uint8_t CFG_Errors_Flag = 0;
     // The configuration help pop-up is open: every edit is written at once.
     uint8_t MiniCFG_Open_Flag = 0;
+    // What the open pop-up shows (28: the RPM-dependence map).
+    uint8_t MiniCFG_Type = 0;
 };
 
 State& state();

@@ -23,6 +23,7 @@
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
@@ -55,6 +56,7 @@ void Reset_Program_State()
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};
+    configuration::handler_hooks() = {};
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
     shell::Language_View() = {};

@@ -29,6 +29,14 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Option_List.h"
+#include "tools/CFG_Handlers.h"
+#include "model/Calibration_Run_State.h"
+#include "program/Ui_Windows.h"
+#include "windows/TForm_Lambda.h"
+#include "windows/TForm_RPM.h"
+#include "windows/TForm_RPM_Scaler.h"
+
+#include <QTabWidget>
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
@@ -262,6 +270,46 @@ void Wire_Windows()
         return p && p->Load_Injector_Picture(path);
     };
 
+    // The Configuration page's handlers: the option group shown, the RPM, scaler and lambda
+    // windows, and the main window's pages for the map grid's function keys.
+    configuration::Handler_Hooks& handlers = configuration::handler_hooks();
+    handlers.Current_Option_Group = [] {
+        const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return p ? p->CFG_Option_Current() : 0;
+    };
+    handlers.Show_RPM_Form = [](bool open) {
+        if (!Form_RPM)
+            return;
+        if (open)
+            Form_RPM->show();
+        else
+            Form_RPM->close();
+    };
+    handlers.Show_RPM_Scaler_Form = [] {
+        if (Form_RPM_Scaler)
+            Form_RPM_Scaler->show();
+    };
+    handlers.Show_Lambda_Form = [] {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        if (!Form_Lambda || !p)
+            return;
+        Form_Lambda->show();
+        // Beside the options: the main window's corner plus the options panel's place.
+        QWidget* main = p->window();
+        const QPoint at = p->Panel_CFG_Options->mapTo(main, QPoint(0, 0));
+        Form_Lambda->move(main->x() + at.x() + 1, main->y() + at.y() + 55);
+    };
+    handlers.Select_Main_Page = [](int page) {
+        On_Main_Window([page](TForm_OstrelGAS& w) {
+            if (page < w.PageControl_OstrelGAS->count()) {
+                w.PageControl_OstrelGAS->setCurrentIndex(page);
+                w.PageControl_OstrelGASChange();
+            }
+        });
+    };
+    handlers.Close_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); };
+    comm::list_state().Hooks.RPM_Button_Down = [] { return calibration::state().Form_RPM_Open != 0; };
+
     // The Configuration page: its type lists, its widgets and its car-file dialogs.
     configuration::Combo_Fill_Hook() = [](const std::string& name, const std::vector<std::string>& items) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Fill_Combo(name, items); });
@@ -412,8 +460,9 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"List_Hooks.Depend_Action", "RPM-dependence map"},
         {"List_Hooks.Depend_Complete", "RPM-dependence map"},
         {"List_Hooks.Depend_Begin_Write", "RPM-dependence map"},
-        {"List_Hooks.RPM_Button_Down", "RPM window"},
         {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
+        {"Handler_Hooks.RPM_Form_Follow", "RPM window"},
+        {"Handler_Hooks.Show_Lambda_Panels", "General page live view; Calibration and AutoCalibration pages"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
         {"Live_Hooks.Step", "Live values of the General page"},
         {"Live_Hooks.Check_Idle_Correction_Ready", "Auto-calibration"},
@@ -456,6 +505,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(configuration::Page_Hooks(), in("CFG_Page_Hooks"));
     for_each_hook(configuration::transfer_hooks(), in("Transfer_Hooks"));
     for_each_hook(configuration::enabling_hooks(), in("Enabling_Hooks"));
+    for_each_hook(configuration::handler_hooks(), in("Handler_Hooks"));
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
     if (shell::Status_Messages)

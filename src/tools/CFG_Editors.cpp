@@ -3,6 +3,7 @@
 
 #include "model/CFG_Limits.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
@@ -465,6 +466,7 @@ void Build_CFG_Controls()
     Add("Label_CFG_SaveMap_RPM", Control_Kind::Label, 6);
     Add("Label_CFG_Inject_PWM", Control_Kind::Label, 7);
     Build_Enabling_Controls();
+    Build_Handler_Controls();
 }
 
 Control_State& Ctl(std::string_view name)

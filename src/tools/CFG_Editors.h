@@ -33,6 +33,7 @@ struct Control_State {
     int32_t Position = 0;
     bool Checked = false;
     std::string Text;
+    std::string Hint;  // empty: the widget keeps its own
     Mark_Color Color = Mark_Color::Normal;
     uint8_t Option_Group = 0;  // 1..18: the option group whose box holds the control
 };

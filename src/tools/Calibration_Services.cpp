@@ -35,5 +35,13 @@ void ADJ_Show_Factors() { shell::Log_Not_Built("ADJ_Show_Factors"); }
 void CLB_Draw_Chart() { shell::Log_Not_Built("CLB_Draw_Chart"); }
 void Depend_Init_Grid() { shell::Log_Not_Built("Depend_Init_Grid"); }
 void Depend_Rebuild_Grid() { shell::Log_Not_Built("Depend_Rebuild_Grid"); }
+void ACB_Show_Panel(bool) { shell::Log_Not_Built("ACB_Show_Panel"); }
+void ACB_Enable_Script_Buttons(bool) { shell::Log_Not_Built("ACB_Enable_Script_Buttons"); }
+void RPM_Form_Translate() { shell::Log_Not_Built("RPM_Form_Translate"); }
+void RPM_Form_Init() { shell::Log_Not_Built("RPM_Form_Init"); }
+void Depend_Reset_Cells() { shell::Log_Not_Built("Depend_Reset_Cells"); }
+void Depend_Default() { shell::Log_Not_Built("Depend_Default"); }
+void Depend_Grid_Key(int) { shell::Log_Not_Built("Depend_Grid_Key"); }
+void Depend_Tail_Timer() { shell::Log_Not_Built("Depend_Tail_Timer"); }
 
 } // namespace calibration

@@ -21,4 +21,16 @@ void CLB_Draw_Chart();
 void Depend_Init_Grid();
 void Depend_Rebuild_Grid();
 
+// What the Configuration page asks of the calibration side: the AutoCalibration page covered for
+// mono injection, its script buttons (not with a variator), the RPM window prepared, and the
+// RPM-dependence map's editing.
+void ACB_Show_Panel(bool on);
+void ACB_Enable_Script_Buttons(bool on);
+void RPM_Form_Translate();
+void RPM_Form_Init();
+void Depend_Reset_Cells();
+void Depend_Default();
+void Depend_Grid_Key(int key);
+void Depend_Tail_Timer();
+
 } // namespace calibration

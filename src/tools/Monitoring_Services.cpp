@@ -52,4 +52,17 @@ void Start_Timer_Sound()
     shell::Log_Not_Built("Start_Timer_Sound");
 }
 
+void Petrol_Pass_Averaging(bool) { shell::Log_Not_Built("Petrol_Pass_Averaging"); }
+
+int32_t& Sound_Event_Param(int event)
+{
+    static int32_t params[32] = {};
+    static int32_t outside = 0;
+    if (event < 0 || event >= 32) {
+        outside = 0;
+        return outside;
+    }
+    return params[event];
+}
+
 } // namespace monitoring

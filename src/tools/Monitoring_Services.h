@@ -16,6 +16,11 @@ void Setup_GEN_Jets_Bar();
 void Draw_GEN_Jets_Bar();
 void Play_Welcome_Sound();
 void Save_OSC_Settings();
+// The General page's averaging: not offered while petrol passes; the petrol pass clears it and
+// releases the petrol/gas averaging button.
+void Petrol_Pass_Averaging(bool petrol_pass);
+// The parameter of a sound event (the pressure thresholds of events 8 and 9); 0..31.
+int32_t& Sound_Event_Param(int event);
 
 // Event sounds waiting to play, oldest first (the count is the vector's size).
 std::vector<uint8_t>& Sound_Queue();

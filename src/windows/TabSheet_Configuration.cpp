@@ -2,6 +2,7 @@
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
@@ -14,7 +15,9 @@
 #include "core/Translate.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -244,8 +247,10 @@ void TabSheet_Configuration::Build()
     Build_Enabling_Widgets();
     Place_Other_Controls();
     Build_Car_Record();
+    Build_Handler_Widgets();
     Size_Group_Boxes();
     Build_Commands();
+    Bind_Handlers();
 }
 
 void TabSheet_Configuration::Place_Row(int group, std::initializer_list<std::pair<std::string, QRect>> parts)
@@ -599,6 +604,14 @@ void TabSheet_Configuration::Sync_Controls()
                 combo->addItem(t);
                 combo->setCurrentIndex(combo->count() - 1);
             }
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            // The toggle buttons' down state, and captions and hints the logic sets.
+            if (b->isCheckable() && b->isChecked() != s.Checked)
+                b->setChecked(s.Checked);
+            if (!s.Text.empty() && b->text() != QString::fromStdString(s.Text))
+                b->setText(QString::fromStdString(s.Text));
+            if (!s.Hint.empty())
+                b->setToolTip(QString::fromStdString(s.Hint));
         } else if (auto* sl = qobject_cast<QSlider*>(w)) {
             if (sl->value() != s.Position)
                 sl->setValue(s.Position);
@@ -848,6 +861,183 @@ bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
             Show_Help_Text(static_cast<QWidget*>(watched)->toolTip());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- The handlers' controls and bindings ----
+
+void TabSheet_Configuration::Build_Handler_Widgets()
+{
+    // The software level sensor's reference value.
+    auto* etalon = new QWidget(Group_Boxes[8]);
+    etalon->setObjectName("Panel_CFG_Level_Etalon");
+    etalon->setGeometry(6, 22 + Rows_[8] * 24, 466, 24);
+    Widgets_["Panel_CFG_Level_Etalon"] = etalon;
+    ++Rows_[8];
+    const std::pair<const char*, QRect> etalon_row[] = {{"Label_CFG_Level_Etalon", QRect(4, 0, 280, 21)},
+                                                        {"Edit_CFG_Level_Etalon", QRect(290, 0, 90, 21)},
+                                                        {"UpDown_CFG_Level_Etalon", QRect(382, 0, 18, 21)}};
+    for (const auto& [name, r] : etalon_row)
+        if (QWidget* w = Make_Control(name, etalon))
+            w->setGeometry(r);
+    // The RPM-dependence map's place in group 14; its own issue fills it.
+    auto* depend = new QWidget(Group_Boxes[14]);
+    depend->setObjectName("Panel_CFG_Depend");
+    depend->setGeometry(6, 18, 466, 200);
+    depend->hide();
+    Widgets_["Panel_CFG_Depend"] = depend;
+    // The influence buttons below the boxes.
+    int x = 242 + 530 - 2 * 106;
+    for (const char* b : {"Button_CFG_Infl_Clear", "Button_CFG_Infl_Default"}) {
+        if (QWidget* w = Make_Control(b, this))
+            w->setGeometry(x, 392, 100, 22);
+        x += 106;
+    }
+    if (auto* map = qobject_cast<QComboBox*>(Control("ComboBox_CFG_Map_Type")))
+        for (const auto& box : state().MAP_Sensor_Boxes)
+            map->addItem(QString::fromStdString(box.Name));
+    if (auto* rpm = qobject_cast<QPushButton*>(Control("Button_CFG_RPM_set")))
+        rpm->setCheckable(true);
+}
+
+namespace {
+
+// Presses on the polarity pictures, and the injector list closing however it closes.
+class Handler_Event_Filter : public QObject {
+public:
+    Handler_Event_Filter(TabSheet_Configuration* page) : QObject(page), page_(page) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QString name = watched->objectName();
+            if (name == "Image_CFG_Polarity")
+                Image_CFG_PolarityMouseDown();
+            else if (name == "Image_CFG_Plius")
+                Image_CFG_PliusMouseDown();
+            else if (name == "Image_CFG_Minus")
+                Image_CFG_MinusMouseDown();
+            else
+                return false;
+            page_->Sync_Controls();
+            return true;
+        }
+        if (event->type() == QEvent::Hide && watched->property("cfg_injector_list").isValid()) {
+            Show_Injector_Image(false);
+            page_->Sync_Controls();
+        }
+        return false;
+    }
+
+private:
+    TabSheet_Configuration* page_;
+};
+
+using Click_Fn = void (*)();
+
+} // namespace
+
+void TabSheet_Configuration::Bind_Handlers()
+{
+    auto* filter = new Handler_Event_Filter(this);
+    auto after = [this] { Sync_Controls(); };
+    for (const auto& [name, w] : Widgets_) {
+        const std::string n = name;
+        if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+            connect(cb, &QCheckBox::clicked, this, [this, n, cb] {
+                Ctl(n).Checked = cb->isChecked();
+                Run_Click_Handler(n);
+                Sync_Controls();
+            });
+        } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+            // A click selects the button; clicking the selected one changes nothing.
+            connect(rb, &QRadioButton::clicked, this, [this, n] {
+                Click_Control(n);
+                Sync_Controls();
+            });
+        }
+    }
+    const std::pair<const char*, Click_Fn> buttons[] = {
+        {"Button_CFG_RPM_Scaler", Button_CFG_RPM_ScalerClick},
+        {"Button_CFG_Lambda", Button_CFG_LambdaClick},
+        {"Button_CFG_GAS_Accident_Current", Button_CFG_GAS_Accident_CurrentClick},
+        {"Button_CFG_Infl_Clear", Button_CFG_Infl_ClearClick},
+        {"Button_CFG_Infl_Default", Button_CFG_Infl_DefaultClick},
+        {"Button_CFG_Infl_CollPress_Set", Button_CFG_Infl_CollPress_SetClick},
+        {"Button_CFG_LevelSensor_Set", Button_CFG_LevelSensor_SetClick},
+        {"Button_CFG_LevelSensor_Clr", Button_CFG_LevelSensor_ClrClick},
+        {"Button_CFG_ST_Set", Button_CFG_ST_SetClick},
+        {"Button_CFG_ST_Clr", Button_CFG_ST_ClrClick},
+        {"Button_CFG_ST_Refresh", Button_CFG_ST_RefreshClick},
+    };
+    for (const auto& [name, fn] : buttons)
+        if (auto* b = qobject_cast<QPushButton*>(Control(name)))
+            connect(b, &QPushButton::clicked, this, [fn, after] {
+                fn();
+                after();
+            });
+    if (auto* b = qobject_cast<QPushButton*>(Control("Button_CFG_RPM_set")))
+        connect(b, &QPushButton::clicked, this, [b, after] {
+            Ctl("Button_CFG_RPM_set").Checked = b->isChecked();
+            Button_CFG_RPM_setClick();
+            after();
+        });
+    // The up-downs without a parameter of their own.
+    const std::pair<const char*, Click_Fn> updowns[] = {
+        {"UpDown_CFG_ST_Set", UpDown_CFG_ST_SetClick},
+        {"UpDown_CFG_ST_Mileage", UpDown_CFG_ST_MileageClick},
+        {"UpDown_CFG_ST_Speed", UpDown_CFG_ST_MileageClick},
+        {"UpDown_CFG_Level_Etalon", UpDown_CFG_Level_EtalonClick},
+    };
+    for (const auto& [name, fn] : updowns)
+        if (auto* sb = qobject_cast<QSpinBox*>(Control(name))) {
+            const std::string n = name;
+            connect(sb, &QSpinBox::valueChanged, this, [this, n, fn](int v) {
+                if (Syncing_)
+                    return;
+                Set_Position(n, v);
+                fn();
+                Sync_Controls();
+            });
+        }
+    // The type combos take only names of their lists: a typed text is checked when it is complete.
+    const std::pair<const char*, Click_Fn> combos[] = {
+        {"ComboBox_CFG_RPM_Source", ComboBox_CFG_RPM_SourceChange},
+        {"ComboBox_CFG_Liambda_Type", ComboBox_CFG_Liambda_TypeChange},
+        {"ComboBox_CFG_Inject_Type", ComboBox_CFG_Inject_TypeChange},
+        {"ComboBox_CFG_Level_Type", ComboBox_CFG_Level_TypeChange},
+        {"ComboBox_CFG_Map_Type", ComboBox_CFG_Map_TypeChange},
+    };
+    for (const auto& [name, fn] : combos)
+        if (auto* combo = qobject_cast<QComboBox*>(Control(name))) {
+            const std::string n = name;
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            auto apply = [this, combo, n, fn] {
+                if (Syncing_)
+                    return;
+                Ctl(n).Text = combo->currentText().toStdString();
+                fn();
+                Sync_Controls();
+                // A refused text gives way to the stored name.
+                combo->setEditText(QString::fromStdString(Ctl(n).Text));
+            };
+            connect(combo, &QComboBox::activated, this, apply);
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, apply);
+        }
+    // The injector under the pointer while the list is open shows its picture; the timing
+    // editors come back when the list closes, however it closes.
+    if (auto* inject = qobject_cast<QComboBox*>(Control("ComboBox_CFG_Inject_Type"))) {
+        inject->view()->setMouseTracking(true);
+        connect(inject, &QComboBox::highlighted, this, [this](int index) {
+            Show_Injector_Picture(index);
+            Sync_Controls();
+        });
+        QWidget* popup = inject->view()->window();
+        popup->setProperty("cfg_injector_list", true);
+        popup->installEventFilter(filter);
+    }
+    for (const char* image : {"Image_CFG_Polarity", "Image_CFG_Plius", "Image_CFG_Minus"})
+        if (QWidget* w = Control(image))
+            w->installEventFilter(filter);
 }
 
 } // namespace configuration

@@ -100,6 +100,10 @@ private:
     // The service-time group, the emergency counter's row and the enabling pictures.
     void Build_Enabling_Widgets();
     void Build_Commands();
+    // The handlers' own controls (level etalon, the map's place, influence buttons), and every
+    // check box, radio button, combo box and button bound to its handler.
+    void Build_Handler_Widgets();
+    void Bind_Handlers();
     // Puts controls on the next row of an option group's box (x, width and height from the rect,
     // y relative to the row).
     void Place_Row(int group, std::initializer_list<std::pair<std::string, QRect>> parts);
