@@ -730,6 +730,21 @@ void CFG_Influences_Default()
 
 // ---- Immediate write ----
 
+namespace {
+
+// While letters wait, their controls stay usable and those of every other letter are locked.
+void Lock_Other_Letters()
+{
+    const std::vector<uint8_t>& pending = comm::state().Pending_Param_Letters.Letters();
+    if (pending.empty())
+        return;
+    comm::Enable_Param_Controls_But_One(pending.front(), true, false);
+    for (size_t i = 1; i < pending.size(); ++i)
+        comm::Enable_Param_Controls(pending[i], true);
+}
+
+} // namespace
+
 void CFG_Request_Transmit(uint8_t letter)
 {
     if (state().MiniCFG_Open_Flag) {
@@ -740,7 +755,7 @@ void CFG_Request_Transmit(uint8_t letter)
     if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::state().Link_Up_Flag || !window_enabled)
         return;
     comm::state().Pending_Param_Letters.Add(letter);
-    comm::Enable_Param_Controls_But_One(letter, true, false);
+    Lock_Other_Letters();
     comm::Timer_Transmit_Now().start();
     Stamp_Car_ID();
 }
@@ -750,7 +765,7 @@ void CFG_Request_Transmit_Now(uint8_t letter)
     if (!UI_Ready() || !comm::state().Link_Up_Flag)
         return;
     comm::state().Pending_Param_Letters.Add(letter);
-    comm::Enable_Param_Controls_But_One(letter, true, false);
+    Lock_Other_Letters();
     comm::Timer_Transmit_Now().start();
 }
 

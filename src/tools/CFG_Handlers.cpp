@@ -176,11 +176,13 @@ bool Is_Radio(std::string_view control) { return control.starts_with("RadioButto
 // (a radio button's handler runs only when it becomes selected).
 void Clear_Radio_Siblings(std::string_view control)
 {
-    for (const auto& group : Radio_Groups)
-        if (std::find(group.begin(), group.end(), control) != group.end())
+    for (const auto& group : Radio_Groups) {
+        const bool member = std::any_of(group.begin(), group.end(), [&](const char* n) { return n && control == n; });
+        if (member)
             for (const char* other : group)
                 if (other && control != other)
                     Ctl(other).Checked = false;
+    }
 }
 
 // Captions whose names differ from their box's.
@@ -208,6 +210,8 @@ void Withdraw_Sequential_Options()
     Set_Enabled({"Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor"}, false);
     Set_Checked("CheckBox_CFG_LANOS_ON_Inject", false);
     Set_Enabled({"CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject"}, false);
+    // Mazda's and Lanos' handlers offer the correction again as they go off; it stays withdrawn.
+    Set_Enabled({"Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map"}, false);
 }
 
 // What the three injection-kind buttons do first.

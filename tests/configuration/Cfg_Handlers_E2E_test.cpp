@@ -18,7 +18,18 @@
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
 
+#include "tools/CFG_Handlers.h"
+#include "tools/CFG_Show.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <memory>
 #include <mutex>
@@ -144,6 +155,155 @@ TEST_F(Cfg_Handlers_E2E, SeveralLettersAskedTogetherAreEachWrittenOnce)
     EXPECT_EQ(bool(list->Letter(82)[1] & 0x02), !save_map);
     EXPECT_EQ(bool(list->Letter(92)[1] & 0x80), !auto_corr);
     EXPECT_EQ(bool(list->Letter(159)[0] & 0x80), !mazda);
+}
+
+// Mono injection chosen on the page withdraws the map's automatic correction, Mazda and Lanos: the
+// injection kind and each withdrawn option reach the controller, and it then holds what the page
+// shows.
+TEST_F(Cfg_Handlers_E2E, MonoInjectionWithdrawalsAllReachTheController)
+{
+    shell::Settings().Transmit_Now = 1;
+    // A car file that holds both Mazda and Lanos, sequential injection, map saving and correction.
+    Cfg().MonoInject = 0;
+    Cfg().NoSequentInject = 0;
+    Cfg().Save_Map = 1;
+    Cfg().Auto_Corr_MAP = 1;
+    Cfg().MAZDA_ON_Inject = 1;
+    Cfg().LANOS_ON_Inject = 1;
+    Show_CFG();
+    for (const char* b : {"CheckBox_CFG_Auto_Corr_Map", "CheckBox_CFG_MAZDA_ON_Inject", "CheckBox_CFG_LANOS_ON_Inject"})
+        Ctl(b).Checked = true;
+    page->Sync_Controls();
+    ASSERT_TRUE(Wait_Polling());
+    Clear_Write_Order();
+
+    auto* mono = qobject_cast<QRadioButton*>(page->Control("RadioButton_CFG_MonoInjection"));
+    ASSERT_TRUE(mono);
+    mono->click();
+    EXPECT_EQ(Pending_Letters(), (std::vector<uint8_t>{82, 92, 159, 84}));
+    EXPECT_EQ(comm::state().Inject_Mode_Changed_Flag, 1);
+    comm::Timer_Transmit_NowTimer();
+    ASSERT_TRUE(Wait_Until([&] { return Write_Order().size() >= 4 && comm::state().Pending_Param_Letters.Empty(); }, 8000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Write_Order(), (std::vector<uint8_t>{82, 92, 159, 84}));
+    // The bits by hand: 82's second byte has mono injection in bit 2 and map saving in bit 1, 92's
+    // second byte the correction in bit 7, 159's first byte Mazda in bit 7, 84's first byte Lanos
+    // in bit 3.
+    EXPECT_EQ(list->Letter(82)[1] & 0x06, 0x04);
+    EXPECT_EQ(list->Letter(92)[1] & 0x80, 0);
+    EXPECT_EQ(list->Letter(159)[0] & 0x80, 0);
+    EXPECT_EQ(list->Letter(84)[0] & 0x08, 0);
+
+    // Read back into a spoilt model: the controller's values are what the page shows.
+    Cfg().MonoInject = 0;
+    Cfg().Save_Map = Cfg().Auto_Corr_MAP = Cfg().MAZDA_ON_Inject = Cfg().LANOS_ON_Inject = 1;
+    comm::state().Request_Code = comm::Comm_Request_Read_Config;
+    ASSERT_TRUE(Wait_Until([&] { return Cfg().MonoInject == 1; }, 5000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_TRUE(mono->isChecked());
+    const std::pair<const char*, uint8_t> shown[] = {{"CheckBox_CFG_Save_Map", Cfg().Save_Map},
+                                                     {"CheckBox_CFG_Auto_Corr_Map", Cfg().Auto_Corr_MAP},
+                                                     {"CheckBox_CFG_MAZDA_ON_Inject", Cfg().MAZDA_ON_Inject},
+                                                     {"CheckBox_CFG_LANOS_ON_Inject", Cfg().LANOS_ON_Inject}};
+    for (const auto& [box, value] : shown) {
+        auto* cb = qobject_cast<QCheckBox*>(page->Control(box));
+        ASSERT_TRUE(cb) << box;
+        EXPECT_FALSE(cb->isChecked()) << box;
+        EXPECT_EQ(value, 0) << box;
+    }
+}
+
+// The speed source chosen with immediate transmit off is written at once: it is the controller's
+// input signal.
+TEST_F(Cfg_Handlers_E2E, RpmSourceIsWrittenAtOnceWhenLinked)
+{
+    shell::Settings().Transmit_Now = 0;
+    ASSERT_TRUE(Wait_Polling());
+    Clear_Write_Order();
+    auto* combo = qobject_cast<QComboBox*>(page->Control("ComboBox_CFG_RPM_Source"));
+    ASSERT_TRUE(combo);
+    // The fourth name of the list travels as index 4 in the second byte of letter 69.
+    const int index = 3;
+    ASSERT_EQ(combo->itemText(index).toStdString(), state().RPM_Source_List[4]);
+    combo->setCurrentIndex(index);
+    combo->activated(index);
+    EXPECT_EQ(Cfg().RPM_Source, state().RPM_Source_List[4]);
+    EXPECT_EQ(Pending_Letters(), (std::vector<uint8_t>{69}));
+    comm::Timer_Transmit_NowTimer();
+    ASSERT_TRUE(Wait_Until([&] { return !Write_Order().empty(); }, 5000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Write_Order(), (std::vector<uint8_t>{69}));
+    EXPECT_EQ(list->Letter(69)[1], 4);
+
+    // A typed name outside the list is refused: the box shows the stored name, nothing is written.
+    combo->setEditText("Error");
+    combo->lineEdit()->editingFinished();
+    EXPECT_EQ(combo->currentText().toStdString(), state().RPM_Source_List[4]);
+    EXPECT_EQ(Cfg().RPM_Source, state().RPM_Source_List[4]);
+}
+
+// The counter clear reaches the controller as bit 1 of the control word; after the next
+// identification the page shows the count the controller then reports: 0.
+TEST_F(Cfg_Handlers_E2E, GasAccidentClearReachesTheController)
+{
+    list->Set_Gas_Accident_Count(7);
+    // A new identification reads the count.
+    link->ComPort.Close_Port();
+    link->ComPort.Open_Port();
+    ASSERT_TRUE(Wait_Polling(8000));
+    auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_GAS_Accident_Current"));
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(edit->text(), "7");
+
+    auto* button = qobject_cast<QPushButton*>(page->Control("Button_CFG_GAS_Accident_Current"));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(edit->text(), "0");
+    ASSERT_TRUE(Wait_Until([&] { return list->Gas_Accident_Count() == 0; }, 5000));
+    EXPECT_EQ(list->Control_Word() & 2u, 2u);
+    ASSERT_TRUE(Wait_Polling());
+    // The bit went once; the link cleared it after the answer.
+    EXPECT_EQ(comm::list_state().Control_Word & 2u, 0u);
+
+    // Shown 0 again after the next identification, from the controller's own count.
+    edit->setText("?");
+    Ctl("Edit_CFG_GAS_Accident_Current").Text = "?";
+    link->ComPort.Close_Port();
+    link->ComPort.Open_Port();
+    ASSERT_TRUE(Wait_Polling(8000));
+    EXPECT_EQ(edit->text(), "0");
+}
+
+// Service time: Set leaves the controller holding the hours and the hours in minutes; Refresh reads
+// them back into the group.
+TEST_F(Cfg_Handlers_E2E, ServiceTimeSetAndRefresh)
+{
+    ASSERT_TRUE(Wait_Polling());
+    auto* hours = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_ST_Set"));
+    ASSERT_TRUE(hours);
+    hours->setValue(250);
+    EXPECT_EQ(Cfg().Service_Time, 250);
+    auto* set = qobject_cast<QPushButton*>(page->Control("Button_CFG_ST_Set"));
+    ASSERT_TRUE(set);
+    set->click();
+    EXPECT_EQ(Cfg().Service_Time_Cnt, 15000);
+    ASSERT_TRUE(Wait_Until([&] { return list->Service_Time().Hours == 250; }, 5000));
+    EXPECT_EQ(list->Service_Time().Minutes, 15000u);
+    ASSERT_TRUE(Wait_Polling());
+
+    // The page forgets; Refresh reads the controller's values back into the group.
+    Cfg().Service_Time = 0;
+    Cfg().Service_Time_Cnt = 0;
+    Show_Service_Time();
+    page->Sync_Controls();
+    ASSERT_EQ(hours->value(), 0);
+    auto* refresh = qobject_cast<QPushButton*>(page->Control("Button_CFG_ST_Refresh"));
+    ASSERT_TRUE(refresh);
+    refresh->click();
+    ASSERT_TRUE(Wait_Until([&] { return Cfg().Service_Time == 250; }, 5000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Cfg().Service_Time_Cnt, 15000);
+    EXPECT_EQ(hours->value(), 250);
 }
 
 } // namespace
