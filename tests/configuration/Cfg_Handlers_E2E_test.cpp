@@ -12,6 +12,7 @@
 #include "link/List_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Value_Codecs.h"
+#include "link/Firmware_Features.h"
 #include "tools/Param_Controls.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
@@ -58,13 +59,18 @@ protected:
         Fake_Identity id;
         id.Generation = Fake_Generation::List;
         id.Name = "Celvaro4";
-        id.Version = "4.50";
+        id.Version = "4.57";
         id.Config_Length = 128;
         id.Map_Length = 36;
         id.Injector_Length = 4;
+        // A firmware with the service time, the current emergency count and Lanos; its
+        // identification carries the count (bytes 44 and 45).
+        id.List_Id_Length = 44;
         fake = std::make_unique<Fake_Controller>(id);
         ASSERT_TRUE(fake->Ok());
         list = std::make_unique<Fake_List>(id);
+        // Its service-time frames carry the speed and blocking byte, as this firmware's do.
+        list->Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, 457);
         // The first letter of every single write, in the order they arrive.
         list->On_Request = [this](const Bytes& r) {
             if (r.size() > 2 && r[1] == '2') {
