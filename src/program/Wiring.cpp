@@ -270,13 +270,9 @@ void Wire_Windows()
         return p && p->Load_Injector_Picture(path);
     };
 
-    // The Configuration page's handlers: the option group shown, the RPM, scaler and lambda
+    // The Configuration page's handlers: the RPM, scaler and lambda
     // windows, and the main window's pages for the map grid's function keys.
     configuration::Handler_Hooks& handlers = configuration::handler_hooks();
-    handlers.Current_Option_Group = [] {
-        const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
-        return p ? p->CFG_Option_Current() : 0;
-    };
     handlers.Show_RPM_Form = [](bool open) {
         if (!Form_RPM)
             return;

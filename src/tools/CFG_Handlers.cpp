@@ -3,6 +3,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Level.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Monitoring_Services.h"
@@ -248,7 +249,7 @@ void Differential_Pressure_Sounds(int32_t low, int32_t high)
 
 bool Is_Name_Of(const std::string& text, const Counted_Name_List& list) { return List_Index_Of(text, list) > 0; }
 
-int Current_Group() { return handler_hooks().Current_Option_Group ? handler_hooks().Current_Option_Group() : 0; }
+int Current_Group() { return cfg_options().Current; }
 bool Map_Popup_Open() { return state().MiniCFG_Open_Flag && state().MiniCFG_Type == 28; }
 
 } // namespace

@@ -129,7 +129,6 @@ void Build_Handler_Controls();
 
 // What the handlers ask of windows; the page binds them, tests replace them.
 struct Handler_Hooks {
-    std::function<int()> Current_Option_Group;
     std::function<void(bool open)> Show_RPM_Form;   // open: show, translate and prepare; else close
     std::function<void()> RPM_Form_Follow;          // the open RPM window shows the page's source and filter
     std::function<void()> Show_RPM_Scaler_Form;
@@ -141,7 +140,6 @@ struct Handler_Hooks {
 template <typename Visit>
 void for_each_hook(const Handler_Hooks& h, Visit&& visit)
 {
-    visit("Current_Option_Group", bool(h.Current_Option_Group));
     visit("Show_RPM_Form", bool(h.Show_RPM_Form));
     visit("RPM_Form_Follow", bool(h.RPM_Form_Follow));
     visit("Show_RPM_Scaler_Form", bool(h.Show_RPM_Scaler_Form));
@@ -150,7 +148,7 @@ void for_each_hook(const Handler_Hooks& h, Visit&& visit)
     visit("Select_Main_Page", bool(h.Select_Main_Page));
     visit("Close_Main_Window", bool(h.Close_Main_Window));
 }
-static_assert(sizeof(Handler_Hooks) == 8 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
+static_assert(sizeof(Handler_Hooks) == 7 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
 Handler_Hooks& handler_hooks();
 
 } // namespace configuration

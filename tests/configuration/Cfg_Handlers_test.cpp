@@ -93,6 +93,7 @@ TEST_F(Cfg_Pending_Letters, NothingWaitsWithoutLinkOrTransmitNow)
 // ---- The handlers on the page's control states ----
 
 #include "tools/CFG_Handlers.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
 #include "tools/Monitoring_Services.h"
 #include "model/Calibration_Run_State.h"
@@ -638,8 +639,7 @@ TEST_F(Cfg_Handlers, GasAccidentClearNeedsTheLink)
 // The influence buttons act on the group shown.
 TEST_F(Cfg_Handlers, InfluenceButtonsActOnTheGroupShown)
 {
-    int group = 0;
-    handler_hooks().Current_Option_Group = [&group] { return group; };
+    uint8_t& group = cfg_options().Current;
     struct Case {
         int group;
         bool first_generation_cleared, collector_cleared;
@@ -662,7 +662,6 @@ TEST_F(Cfg_Handlers, InfluenceButtonsActOnTheGroupShown)
     EXPECT_EQ(Cfg().Infl_TempGas_S, 20);
     EXPECT_EQ(Cfg().Infl_TempGas_B, 20);
     EXPECT_EQ(Cfg().Infl_DiffPress_S, 50);
-    handler_hooks().Current_Option_Group = nullptr;
 }
 
 // The map grid: function keys reach the main window's pages, cells take their colours.
