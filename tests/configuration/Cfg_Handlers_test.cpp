@@ -695,3 +695,73 @@ TEST_F(Cfg_Handlers, GridKeysAndCellColours)
 }
 
 } // namespace
+
+// ---- The page offscreen ----
+
+#include "windows/TabSheet_Configuration.h"
+#include "support/Temp_Folder.h"
+
+#include <QAbstractItemView>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+// The injector list followed while it is open: over an entry with a picture the picture replaces
+// the timing editors, over one without they come back, and after the list closes they stay back.
+TEST_F(Cfg_Handlers, InjectorPictureWhileHoveringTheOpenList)
+{
+    Temp_Folder dir;
+    shell::state().Start_Folder = dir.Root();
+    QByteArray jpeg;
+    {
+        QImage blue(40, 30, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(blue.save(&buffer, "JPG"));
+    }
+    const auto& types = state().Inject_Type_List;
+    ASSERT_GE(types.size(), 4u);
+    // Entry 1 of the box (type 2 of the list) has a picture, entry 2 has none.
+    dir.Write("Injectors/" + types[2] + ".jpg", jpeg.toStdString());
+    auto page = std::make_unique<TabSheet_Configuration>();
+    page->resize(800, 480);
+    page->show();
+    auto* combo = qobject_cast<QComboBox*>(page->Control("ComboBox_CFG_Inject_Type"));
+    ASSERT_TRUE(combo);
+    QWidget* picture = page->Control("Image_CFG_Inject_Type");
+    QWidget* start = page->Control("Edit_CFG_Inject_Start");
+    QWidget* freq = page->Control("UpDown_CFG_Inject_PWM_Freq");
+    ASSERT_TRUE(picture && start && freq);
+    const QString type_before = combo->currentText();
+
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->hasMouseTracking());
+    struct Step {
+        int entry;
+        bool picture;
+    } steps[] = {{1, true}, {2, false}, {1, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.entry);
+        view->setCurrentIndex(view->model()->index(s.entry, 0));
+        EXPECT_EQ(!picture->isHidden(), s.picture);
+        EXPECT_EQ(start->isHidden(), s.picture);
+        EXPECT_EQ(freq->isHidden(), s.picture);
+    }
+    // Closed over the entry with the picture: the editors come back and stay.
+    combo->hidePopup();
+    EXPECT_TRUE(picture->isHidden());
+    EXPECT_FALSE(start->isHidden());
+    EXPECT_FALSE(freq->isHidden());
+    page->Sync_Controls();
+    EXPECT_FALSE(start->isHidden());
+    // Hovering chose nothing.
+    EXPECT_EQ(combo->currentText(), type_before);
+}
+
+} // namespace
