@@ -312,4 +312,67 @@ TEST_F(Cfg_Handlers_E2E, ServiceTimeSetAndRefresh)
     EXPECT_EQ(hours->value(), 250);
 }
 
+// Option rows through the page: a click on the box and then on its caption. The field follows, the
+// row's letter goes once after the debounce (none for the digital level input), and the marks
+// follow where the row has them.
+TEST_F(Cfg_Handlers_E2E, OptionRowsClickedOnBoxAndCaption)
+{
+    shell::Settings().Transmit_Now = 1;
+    shell::Settings().Skin_On = 0;
+    struct Case {
+        const char* box;
+        const char* caption;
+        const char* field;
+        uint8_t letter;  // 0: none
+        int byte, mask;  // where the controller keeps the flag (by hand)
+        bool marked;     // marks: the box is coloured while its flag differs from the factory's
+    } cases[] = {
+        {"CheckBox_CFG_GP_Buzzer", "Label_CFG_GP_Buzzer", "GP_Buzzer", 84, 0, 0x80, true},
+        {"CheckBox_CFG_Save_Map", "Label_CFG_Save_Map", "Save_Map", 82, 1, 0x02, true},
+        {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC", "Inject_SC", 159, 0, 0x08, true},
+        {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto", "Inject_Auto", 92, 1, 0x40, true},
+        {"CheckBox_CFG_Level_Low", "Label_CFG_Level_Low", "Level_Low", 84, 0, 0x40, false},
+        {"CheckBox_CFG_Level_DIN1", "Label_CFG_Level_DIN1", "Level_DIN1", 0, 1, 0x40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = qobject_cast<QCheckBox*>(page->Control(c.box));
+        ASSERT_TRUE(box);
+        const Param_Desc* field = Find_Param(c.field);
+        ASSERT_TRUE(field);
+        for (bool by_caption : {false, true}) {
+            SCOPED_TRACE(by_caption ? "caption" : "box");
+            ASSERT_TRUE(Wait_Polling());
+            comm::Timer_Transmit_SaveTimer();
+            page->Sync_Controls();
+            ASSERT_TRUE(box->isEnabled());
+            Clear_Write_Order();
+            const bool before = box->isChecked();
+            const auto held = list->Letter(c.letter ? c.letter : 159);
+            if (by_caption) {
+                Caption_Click(c.caption);
+                page->Sync_Controls();
+            } else {
+                box->click();
+            }
+            EXPECT_NE(box->isChecked(), before);
+            EXPECT_EQ(field->field.Get_Int(Cfg()), box->isChecked() ? 1 : 0);
+            const bool differs = field->field.Get_Int(Cfg()) != Param_Mark_Reference(*field, Cfg());
+            EXPECT_EQ(Ctl(c.box).Color == Mark_Color::Not_Default, c.marked && differs);
+            EXPECT_EQ(Pending_Letters(), Letters_Of(c.letter));
+            comm::Timer_Transmit_NowTimer();
+            if (c.letter) {
+                ASSERT_TRUE(Wait_Until([&] { return !Write_Order().empty(); }, 5000));
+                ASSERT_TRUE(Wait_Polling());
+                EXPECT_EQ(Write_Order(), (std::vector<uint8_t>{c.letter}));
+                EXPECT_EQ(bool(list->Letter(c.letter)[size_t(c.byte)] & c.mask), box->isChecked());
+            } else {
+                ASSERT_TRUE(Wait_Polling());
+                EXPECT_TRUE(Write_Order().empty());
+                EXPECT_EQ(list->Letter(159), held);
+            }
+        }
+    }
+}
+
 } // namespace
