@@ -14,6 +14,7 @@
 #include "link/Value_Codecs.h"
 #include "link/Firmware_Features.h"
 #include "tools/Param_Controls.h"
+#include "support/Fake_Block.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -373,6 +374,141 @@ TEST_F(Cfg_Handlers_E2E, OptionRowsClickedOnBoxAndCaption)
             }
         }
     }
+}
+
+// The older generation (Block_Protocol, firmware 2.30) with the page: a few rows again.
+class Cfg_Handlers_Block_E2E : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        shell::state().Start_Folder = folder.Root();
+        shell::Settings().Reply_Delay = 60;
+        shell::Settings().Transmit_Now = 1;
+        shell::Settings().Skin_On = 0;
+        Use_Linear_Temperature_Table();
+
+        Fake_Identity id;
+        id.Version = "2.30";
+        block = std::make_unique<Fake_Block>(id);
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        fake->Register(0x35, block->Protocol());
+        fake->Start();
+
+        page = std::make_unique<TabSheet_Configuration>();
+        comm::Link_Hooks& h = comm::hooks();
+        h.Start_Connect_Program = [] {};
+        h.Reply_Sequencer = [] {
+            const comm::State& s = comm::state();
+            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
+        };
+        link = std::make_unique<comm::Link>();
+        comm::Block_Hooks& b = comm::block_state().Hooks;
+        b.Queue = [this](const comm::Block_Request& r) {
+            comm::State& s = comm::state();
+            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
+            s.Request_Length = 5;
+            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
+            link->Queue_Tx_Frame();
+        };
+        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
+        b.Connect_On = [this] { link->Timer_Connect.start(); };
+        b.Decode_Live_Data = nullptr;
+        b.Timer_Transmit_Now_Running = [] { return comm::Timer_Transmit_Now().isActive(); };
+
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        comm::state().Firmware_Version = block->Version();
+        comm::state().Link_Up_Flag = 1;
+        comm::state().Sending_Buf[0] = 0x35;
+        link->Timer_Connect.start();
+        Show_CFG();
+        comm::Request_Live_Data();
+        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+    }
+    void TearDown() override
+    {
+        link.reset();
+        page.reset();
+        fake.reset();
+        comm::reset_hooks();
+        comm::reset_block_state();
+        comm::reset_temperature_source();
+        Cfg_Test::TearDown();
+    }
+    size_t Writes_Of(uint8_t letter)
+    {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 1 && e.Request[1] == letter;
+        return n;
+    }
+    std::array<uint8_t, 2> Fake_Letter(uint8_t letter)
+    {
+        return fake->With_Lock([&] { return block->Letter(letter); });
+    }
+
+    Temp_Folder folder;
+    std::unique_ptr<Fake_Block> block;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<TabSheet_Configuration> page;
+    std::unique_ptr<comm::Link> link;
+};
+
+TEST_F(Cfg_Handlers_Block_E2E, OptionRowsWriteTheirLetterOnce)
+{
+    struct Case {
+        const char* box;
+        uint8_t letter;
+        int byte, mask;  // where the controller keeps the flag (by hand)
+    } cases[] = {
+        {"CheckBox_CFG_GP_Buzzer", 'T', 0, 0x80},
+        {"CheckBox_CFG_Save_Map", 'R', 1, 0x02},
+        {"CheckBox_CFG_Level_Low", 'T', 0, 0x40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = qobject_cast<QCheckBox*>(page->Control(c.box));
+        ASSERT_TRUE(box);
+        comm::Timer_Transmit_SaveTimer();
+        page->Sync_Controls();
+        ASSERT_TRUE(box->isEnabled());
+        fake->Clear_Exchanges();
+        box->click();
+        EXPECT_EQ(Pending_Letters(), Letters_Of(c.letter));
+        comm::Timer_Transmit_NowTimer();
+        ASSERT_TRUE(Wait_Until([&] { return Writes_Of(c.letter) == 1; }, 3000));
+        // One write only: the conversation goes back to polling.
+        const size_t written = fake->Exchange_Count();
+        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= written + 2; }, 3000));
+        EXPECT_EQ(Writes_Of(c.letter), 1u);
+        EXPECT_EQ(bool(Fake_Letter(c.letter)[size_t(c.byte)] & c.mask), box->isChecked());
+    }
+}
+
+// Mono injection's withdrawals on the older generation: 82 (the kind and the map saving), 92 (the
+// correction) and 84 (Lanos) go one per reply, each once.
+TEST_F(Cfg_Handlers_Block_E2E, MonoInjectionWritesTheLettersThisControllerHas)
+{
+    Ctl("CheckBox_CFG_Save_Map").Checked = true;
+    Ctl("CheckBox_CFG_LANOS_ON_Inject").Checked = true;
+    Ctl("CheckBox_CFG_Auto_Corr_Map").Checked = true;
+    Cfg().Save_Map = Cfg().LANOS_ON_Inject = Cfg().Auto_Corr_MAP = 1;
+    page->Sync_Controls();
+    fake->Clear_Exchanges();
+    auto* mono = qobject_cast<QRadioButton*>(page->Control("RadioButton_CFG_MonoInjection"));
+    ASSERT_TRUE(mono);
+    mono->click();
+    EXPECT_EQ(Pending_Letters(), (std::vector<uint8_t>{82, 92, 84}));
+    comm::Timer_Transmit_NowTimer();
+    ASSERT_TRUE(Wait_Until([&] { return Writes_Of('T') == 1 && comm::state().Pending_Param_Letters.Empty(); }, 5000));
+    EXPECT_EQ(Writes_Of('R'), 1u);
+    EXPECT_EQ(Writes_Of('\\'), 1u);
+    // 82's second byte: mono injection in bit 2, map saving in bit 1; 84's first byte: Lanos in bit 3.
+    EXPECT_EQ(Fake_Letter('R')[1] & 0x06, 0x04);
+    EXPECT_EQ(Fake_Letter('T')[0] & 0x08, 0);
 }
 
 } // namespace
