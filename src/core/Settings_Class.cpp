@@ -454,6 +454,18 @@ void Mark_Settings_Changes()
     Call(view.Mark_Changes, priority != "High", Settings().Reply_Delay != 60);
 }
 
+namespace {
+
+std::string Not_Saved_Text(const std::string& error)
+{
+    std::string text = Translate_Once("Error_Settings_Save");
+    if (text.empty())
+        text = "The settings file was not saved:";
+    return error.empty() ? text : text + " " + error;
+}
+
+} // namespace
+
 void Begin_Settings_Save()
 {
     Settings_Class& s = Settings();
@@ -479,9 +491,11 @@ bool End_Settings_Save()
     if (saved)
         Param_Write_Key(file, "Language", s.Language, Translate_Once("Language_Rem"));
     else
-        Show_Message(Kind_Text, "The settings file was not saved: " + error, 0x0000FF);
+        Show_Message(Kind_Text, Not_Saved_Text(error), 0x0000FF);
     return saved;
 }
+
+void Report_Settings_Not_Saved(const std::string& error) { Show_Warning(Not_Saved_Text(error)); }
 
 void Save_Settings()
 {

@@ -155,6 +155,9 @@ void Mark_Settings_Changes();
 void Begin_Settings_Save();
 // Writes the file; false (with a message) when it could not be written. The old file then stays.
 bool End_Settings_Save();
+// The settings file could not be written at close (a read-only start folder, say): told once, in
+// a warning box, since the message window goes with the program.
+void Report_Settings_Not_Saved(const std::string& error);
 // Sets the main keys into the open settings file.
 void Save_Settings();
 // The font keys, without remarks, into the open settings file.

@@ -40,4 +40,16 @@ bool Ask_Yes_No(const std::string& caption, const std::string& question)
     return Ask_Yes_No_Handler()(caption, question);
 }
 
+Warning_Prompt& Warning_Handler()
+{
+    static Warning_Prompt prompt = [](const std::string& text) { Log_Step("Warning: " + text); };
+    return prompt;
+}
+
+void Show_Warning(const std::string& text)
+{
+    if (Warning_Handler())
+        Warning_Handler()(text);
+}
+
 } // namespace shell

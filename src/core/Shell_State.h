@@ -65,4 +65,11 @@ using Yes_No_Prompt = std::function<bool(const std::string& caption, const std::
 Yes_No_Prompt& Ask_Yes_No_Handler();
 bool Ask_Yes_No(const std::string& caption, const std::string& question);
 
+// Warning boxes with an OK button go through here too. The program's entry shows the box once the
+// handler that asked has returned; without a window system the request is only logged, and tests
+// put their own handler in to see what was asked.
+using Warning_Prompt = std::function<void(const std::string& text)>;
+Warning_Prompt& Warning_Handler();
+void Show_Warning(const std::string& text);
+
 } // namespace shell

@@ -223,14 +223,9 @@ bool Ensure_Temperature_Table() {
         return true;
     }
     if (s.Temperature_File_OK) {
-        if (s.Warn) {
-            auto text = [](const char* key, const char* english) {
-                std::string t = shell::Translate_Once(key);
-                return t.empty() ? std::string(english) : t;
-            };
-            s.Warn(sh.Temperature_File_Name + " " + text("Error_File_not_found", "file not found") + " " +
-                   text("Error_Temperature", "Temperature ERROR"));
-        }
+        if (s.Warn)
+            s.Warn(sh.Temperature_File_Name + " " + shell::Translate_For_File("Error_File_not_found") + " " +
+                   shell::Translate_For_File("Error_Temperature"));
         if (s.Enable_Vaporizer_Temp) s.Enable_Vaporizer_Temp(false);
         s.Temperature_File_OK = 0;
     }

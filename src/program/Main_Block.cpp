@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +14,17 @@ int main(int argc, char* argv[])
     shell::Ask_Yes_No_Handler() = [](const std::string& caption, const std::string& question) {
         return QMessageBox::question(nullptr, QString::fromLocal8Bit(caption.c_str()),
                                      QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
+    };
+    // A warning may be asked for inside the link's receive handler: the box then waits until the
+    // handler returns. At close, after the event loop, it shows at once.
+    shell::Warning_Handler() = [](const std::string& text) {
+        auto show = [text] {
+            QMessageBox::warning(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(text.c_str()));
+        };
+        if (QThread::currentThread()->loopLevel() > 0)
+            QTimer::singleShot(0, show);
+        else
+            show();
     };
     shell::Main_Block_Start(argc > 1 ? argv[1] : "");
     Form_OstrelGAS->show();

@@ -669,6 +669,7 @@ void TForm_OstrelGAS::FormDestroy()
         comm::Close_Port();
 
     const std::string file = Settings_File_Path();
+    bool settings_saved = true;
     std::string saved_language = st.Language;
     if (st.English_Menu)
         st.Language = "English";
@@ -683,16 +684,19 @@ void TForm_OstrelGAS::FormDestroy()
         calibration::Save_ACB_Settings();
         calibration::Save_ADJ_Settings();
         Release_Language_File();
-        Param_Save(file);
+        settings_saved = Param_Save(file) && settings_saved;
     } else if (st.Select_Page) {
-        Param_Write_Key(file, "Page_Number", std::to_string(PageControl_OstrelGAS->currentIndex()),
-                        Translate_Once("Page_Number_Rem"));
+        settings_saved = Param_Write_Key(file, "Page_Number", std::to_string(PageControl_OstrelGAS->currentIndex()),
+                                         Translate_Once("Page_Number_Rem")) && settings_saved;
     }
     st.Language = saved_language;
-    Param_Write_Key(file, "Language", st.Language, Translate_Once("Language_Rem"));
+    settings_saved = Param_Write_Key(file, "Language", st.Language, Translate_Once("Language_Rem")) && settings_saved;
     st.Service_View = 0;
     st.TxRx_Error_Logging = 0;
-    Param_Write_Key(file, "Secret_Key", "", "");
+    settings_saved = Param_Write_Key(file, "Secret_Key", "", "") && settings_saved;
+    // A start folder that cannot be written loses the settings: said once, not per key.
+    if (!settings_saved)
+        Report_Settings_Not_Saved(Param_File().Last_Error);
 
     // The maker's new loader replaces the old one in one step, so a failure never loses both.
     std::string fresh = platform::Find_File_No_Case(s.Start_Folder, "Kasmore_tmp.exe");

@@ -199,6 +199,8 @@ void Wire_Tools()
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
     comm::temperature_source().Enable_Vaporizer_Temp = configuration::Enable_Vaporizer_Temp;
+    // A missing temperature table is reported in a warning box.
+    comm::temperature_source().Warn = shell::Show_Warning;
     l.Show_Service_Time = configuration::Show_Service_Time;
     configuration::enabling_hooks().Build_Inject_Panels = monitoring::Build_Inject_Panels;
 

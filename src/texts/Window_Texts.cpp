@@ -22,7 +22,7 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_CFG_Save", "The configuration file was not saved:"},
     {"Error_CFG_File_Name", "The car number cannot be used as a file name:"},
     {"Error_Folder_Create", "The folder cannot be created:"},
-    {"Error_Settings_Save", "The settings were not saved:"},
+    {"Error_Settings_Save", "The settings file was not saved:"},
 };
 
 } // namespace

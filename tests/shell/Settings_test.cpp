@@ -568,6 +568,57 @@ TEST_F(Settings_Test, UnreadableFileOrFolderIsNeverTruncatedAndTheFailureIsSaid)
     }
 }
 
+// The program started in a start folder it may not write, then closed: the settings cannot be
+// saved, and the user is told so once, in a warning box (the message window closes with the
+// program). In a folder it may write, the close says nothing and the file holds the settings.
+TEST_F(Settings_Test, ClosingInAReadOnlyStartFolderSaysOnceThatTheSettingsWereNotSaved)
+{
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    const std::string ini = "run/" + exe + ".ini";
+    const std::string text = "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nReply_Delay 75\r\n";
+    const Warning_Prompt program_prompt = Warning_Handler();
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        dir.Write(ini, text);
+        dir.Chmod(dir.Path("run"), writable ? 0777 : 0555);
+        dir.Chmod(dir.Path(ini), writable ? 0666 : 0444);
+        const int result = Without_Rights(
+            [&] {
+                program::Reset_Program_State();
+                std::vector<std::string> warnings;
+                Warning_Handler() = [&](const std::string& w) { warnings.push_back(w); };
+                int r = 0;
+                {
+                    Scoped_Current_Dir cwd(dir.Path("run"));
+                    Create_All_Windows();
+                    Settings().Reply_Delay = 90;
+                    Form_OstrelGAS->FormDestroy();
+                    Destroy_All_Windows();
+                }
+                Warning_Handler() = program_prompt;
+                // Only what the close says counts here (a missing temperature table has its own box).
+                size_t said = 0;
+                for (const std::string& w : warnings)
+                    said += w.starts_with("The settings file was not saved:");
+                r |= said == (writable ? 0u : 1u) ? 0 : 1;
+                r |= warnings.size() == said + 1 ? 0 : 2;
+                return r;
+            },
+            dir.Root());
+        dir.Chmod(dir.Path("run"), 0755);
+        dir.Chmod(dir.Path(ini), 0644);
+        EXPECT_EQ(result, 0);
+        if (writable) {
+            Param_File_Class f;
+            ASSERT_TRUE(f.Load(dir.Path(ini)));
+            ASSERT_TRUE(f.Find("Reply_Delay"));
+            EXPECT_EQ(f.Param_Value, "90");
+        } else {
+            EXPECT_EQ(dir.Read(ini), text);
+        }
+    }
+}
+
 // A system whose class can be raised to "High" only with rights, as for a normal user.
 class Priority_Test : public Settings_Test {
 protected:

@@ -1,0 +1,92 @@
+// The program started through its entry in a folder without its temperature table, then linked to
+// the fake controller over a pseudo-terminal: the first reading that needs the table reports the
+// missing file once in a warning box and switches the vaporizer-temperature controls off.
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/Value_Codecs.h"
+#include "program/Program_State.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_List.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "tools/CFG_Editors.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace test_support;
+
+namespace {
+
+class Temperature_Table_Missing : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<Fake_Controller> fake;
+    std::vector<std::string> warnings;
+    shell::Warning_Prompt program_prompt;
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        program_prompt = shell::Warning_Handler();
+        shell::Warning_Handler() = [this](const std::string& text) { warnings.push_back(text); };
+        Fake_Identity id;
+        id.Generation = Fake_Generation::List;
+        id.Name = "Celvaro4";
+        id.Version = "4.50";
+        id.Config_Length = 128;
+        id.Injector_Length = 4;
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        list = std::make_unique<Fake_List>(id);
+        fake->Register(0x17, list->Protocol());
+        fake->Start();
+    }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        if (fake)
+            fake->Stop();
+        shell::Warning_Handler() = program_prompt;
+    }
+};
+
+TEST_F(Temperature_Table_Missing, FirstReadingWarnsOnceAndSwitchesTheVaporizerTemperatureOff)
+{
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    ASSERT_FALSE(dir.Exists(exe + ".dat"));
+    EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 1);
+    // Start-up resets the live displays through the live decoder: the first temperature reading.
+    shell::Create_All_Windows();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front(), exe + ".dat file not found Temperature ERROR");
+    EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 0);
+    auto vaporizer_off = [] {
+        return !configuration::Ctl("UpDown_CFG_PG_Temper").Enabled && !configuration::Ctl("Edit_CFG_PG_Temper").Enabled &&
+               !configuration::Ctl("Panel_GEN_Temp_Panel").Visible;
+    };
+    EXPECT_TRUE(vaporizer_off());
+
+    // Linked, the controller's readings find the table missing as well: nothing more is said.
+    shell::Settings().Port_Name = fake->Port_Path();
+    comm::Set_Port_Name(fake->Port_Path());
+    ASSERT_TRUE(comm::Open_Port());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    const size_t replies = fake->Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= replies + 6; }, 8000));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 0);
+    EXPECT_TRUE(vaporizer_off());
+}
+
+} // namespace
