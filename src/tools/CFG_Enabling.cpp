@@ -146,6 +146,10 @@ void Enable_Blow_Off_Editors(bool on)
         Editor_Enabled(e, on);
 }
 
+void Enable_RPM_Filter_Editor(bool on) { Editor_Enabled("RPM_Filter", on); }
+
+void Enable_CNG_Variator_Controls(bool on) { Set_Enabled({"CheckBox_CFG_CNG_Variator", "Label_CFG_CNG_Variator"}, on); }
+
 void Enable_Vaporizer_Temp(bool on)
 {
     Editor_Enabled("PG_Temper", on);
@@ -572,25 +576,25 @@ void Build_Enabling_Controls()
         c.Option_Group = group;
         return c;
     };
-    // The service time sits with the petrol-to-gas switching, as its gas blocking does.
-    add("GroupBox_CFG_Service_Time", Control_Kind::GroupBox, 1);
+    // The service time goes with the car's record.
+    add("GroupBox_CFG_Service_Time", Control_Kind::GroupBox, 16);
     const struct {
         const char* Name;
         int32_t Min, Max;
     } editors[] = {{"ST_Set", 0, 65535}, {"ST_Speed", 1, 255}, {"ST_Mileage", 0, ST_Mileage_Max}};
     for (const auto& e : editors) {
-        add(std::string("Label_CFG_") + e.Name, Control_Kind::Label, 1);
-        add(std::string("Edit_CFG_") + e.Name, Control_Kind::Edit, 1);
-        Control_State& u = add(std::string("UpDown_CFG_") + e.Name, Control_Kind::UpDown, 1);
+        add(std::string("Label_CFG_") + e.Name, Control_Kind::Label, 16);
+        add(std::string("Edit_CFG_") + e.Name, Control_Kind::Edit, 16);
+        Control_State& u = add(std::string("UpDown_CFG_") + e.Name, Control_Kind::UpDown, 16);
         u.Min = e.Min;
         u.Max = e.Max;
         u.Position = e.Min;
     }
-    add("Label_CFG_ST_Remains", Control_Kind::Label, 1);
+    add("Label_CFG_ST_Remains", Control_Kind::Label, 16);
     for (const char* b : {"Button_CFG_ST_Clr", "Button_CFG_ST_Set", "Button_CFG_ST_Refresh"})
-        add(b, Control_Kind::Button, 1);
-    Ctl("CheckBox_CFG_ST_Block_Gas").Option_Group = 1;
-    Ctl("Label_CFG_ST_Block_Gas").Option_Group = 1;
+        add(b, Control_Kind::Button, 16);
+    Ctl("CheckBox_CFG_ST_Block_Gas").Option_Group = 16;
+    Ctl("Label_CFG_ST_Block_Gas").Option_Group = 16;
     // The emergency gas-start counter beside its limit.
     add("Label_CFG_GAS_Accident_Current", Control_Kind::Label, 1);
     add("Edit_CFG_GAS_Accident_Current", Control_Kind::Edit, 1);

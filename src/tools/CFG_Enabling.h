@@ -33,6 +33,10 @@ void Enable_Enrichment_Petrol_Controls(bool on);
 void Enable_Service_Time_Controls(bool on);
 void Enable_GP_Pressure_High_Editor(bool on);
 void Enable_Blow_Off_Editors(bool on);
+// The manual RPM filter (off while the automatic filter is chosen) and the methane variator
+// (offered with methane only).
+void Enable_RPM_Filter_Editor(bool on);
+void Enable_CNG_Variator_Controls(bool on);
 // The vaporizer temperature editor, and the temperature panels of the General and Calibration
 // pages (visible when on and not the SL model).
 void Enable_Vaporizer_Temp(bool on);

@@ -211,8 +211,7 @@ void Show_RPM_Input()
     Show_Field("RPM_Filter");
     Check("RPM_AutoFilter", c.RPM_AutoFilter);
     if (Enabled("Label_CFG_RPM_AutoFilter") && Enabled("CheckBox_CFG_RPM_AutoFilter")) {
-        for (const char* n : {"Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter"})
-            Ctl(n).Enabled = !c.RPM_AutoFilter;
+        Enable_RPM_Filter_Editor(!c.RPM_AutoFilter);
     } else if (!Enabled("Label_CFG_RPM_AutoFilter")) {
         c.RPM_AutoFilter = 0;
         Check("RPM_AutoFilter", false);
@@ -256,8 +255,7 @@ void Show_Gas_Kind()
         c.LPG_on = 1;
     Radio("LPG", c.LPG_on);
     Radio("CNG", !c.LPG_on);
-    Ctl("CheckBox_CFG_CNG_Variator").Enabled = !c.LPG_on;
-    Ctl("Label_CFG_CNG_Variator").Enabled = !c.LPG_on;
+    Enable_CNG_Variator_Controls(!c.LPG_on);
     if (c.LPG_on)
         c.CNG_Variator = 0;
     Check("CNG_Variator", c.CNG_Variator);

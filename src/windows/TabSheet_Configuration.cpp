@@ -247,6 +247,7 @@ void TabSheet_Configuration::Build()
     Build_Enabling_Widgets();
     Place_Other_Controls();
     Build_Car_Record();
+    Place_Service_Time_Group();
     Build_Handler_Widgets();
     Size_Group_Boxes();
     Build_Commands();
@@ -466,12 +467,11 @@ void TabSheet_Configuration::Build_Enabling_Widgets()
 
     // The service time: hours with what remains, the speed with the mileage it makes, gas
     // blocking, and the three commands.
-    QGroupBox* box1 = Group_Boxes[1];
-    auto* st = new QGroupBox(Caption_Of("GroupBox_CFG_Service_Time", "Service time"), box1);
+    // It goes below the car's record (Place_Service_Time_Group), as the car's service.
+    auto* st = new QGroupBox(Caption_Of("GroupBox_CFG_Service_Time", "Service time"), Group_Boxes[16]);
     st->setObjectName("GroupBox_CFG_Service_Time");
-    st->setGeometry(6, 22 + Rows_[1] * 24, 466, 4 * 24 + 26);
+    st->resize(466, 4 * 24 + 26);
     Widgets_["GroupBox_CFG_Service_Time"] = st;
-    Rows_[1] += 5;
     auto place = [this, st](int row, std::initializer_list<std::pair<std::string, QRect>> parts) {
         for (const auto& [name, r] : parts)
             if (QWidget* w = Make_Control(name, st))
@@ -515,6 +515,12 @@ void TabSheet_Configuration::Build_Enabling_Widgets()
     // The injector picture covers the timing editors while it shows.
     picture("Image_CFG_Inject_Type", Group_Boxes[7], QRect(200, 46, 270, 140));
     Widgets_["Image_CFG_Inject_Type"]->hide();
+}
+
+void TabSheet_Configuration::Place_Service_Time_Group()
+{
+    Widgets_["GroupBox_CFG_Service_Time"]->move(6, 22 + Rows_[16] * 24);
+    Rows_[16] += 5;
 }
 
 void TabSheet_Configuration::Draw_Picture(const std::string& image, const Picture_Lines& lines)

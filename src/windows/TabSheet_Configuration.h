@@ -99,6 +99,7 @@ private:
     void Size_Group_Boxes();
     // The service-time group, the emergency counter's row and the enabling pictures.
     void Build_Enabling_Widgets();
+    void Place_Service_Time_Group();
     void Build_Commands();
     // The handlers' own controls (level etalon, the map's place, influence buttons), and every
     // check box, radio button, combo box and button bound to its handler.
