@@ -25,6 +25,7 @@
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
+#include "core/Not_Built.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -45,6 +46,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QUrl>
@@ -96,6 +99,7 @@ std::string Page_Caption_Key(int index)
 
 constexpr int Not_Linked_Slot = 48;
 constexpr int Port_Closed_Slot = 34;
+constexpr int Protokol_Transmit_Slot = 30;
 
 TForm_OstrelGAS* Main_Window = nullptr;
 
@@ -171,6 +175,36 @@ void TForm_OstrelGAS::Show_Port_Status(const std::string& text, int back_slot)
         return;
     Label_PortStatus->setText(Decode_Text(text));
     Paint_Status(Label_PortStatus, back_slot);
+    // The protocol mark sits on the port's colour.
+    if (Panel_ProtokolStatus)
+        Paint_Status(Panel_ProtokolStatus, back_slot);
+}
+
+void TForm_OstrelGAS::Flash_Protokol_Status(int slot)
+{
+    // Under the skin's own colours the frame going out shows as the skin's panel.
+    if (!Label_ProtokolStatus)
+        return;
+    const Settings_Class& st = Settings();
+    const bool skin_colors = st.Skin_On && !st.Colors_ON;
+    if (slot == Protokol_Transmit_Slot && skin_colors) {
+        Label_ProtokolStatus->setAutoFillBackground(false);
+    } else {
+        QPalette pal = Label_ProtokolStatus->palette();
+        pal.setColor(QPalette::Window, platform::Win_Color(Scheme_Color(slot)));
+        Label_ProtokolStatus->setPalette(pal);
+        Label_ProtokolStatus->setAutoFillBackground(true);
+    }
+}
+
+void TForm_OstrelGAS::Show_Transmit_Gauge()
+{
+    if (!Gauge_Transmit)
+        return;
+    const configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
+    Gauge_Transmit->setMaximum(std::max(gauge.Max, 1));
+    Gauge_Transmit->setValue(std::clamp(gauge.Position, 0, Gauge_Transmit->maximum()));
+    Gauge_Transmit->setVisible(gauge.Visible);
 }
 
 void TForm_OstrelGAS::Show_Connect_Status(const std::string& text, int back_slot)
@@ -205,6 +239,8 @@ void TForm_OstrelGAS::Link_Established()
     if (Form_Port)
         Form_Port->close();
     Timer_Sound_Access.start();
+    Panel_ProtokolStatus->show();
+    Button_Select_ComPort->hide();
 }
 
 void TForm_OstrelGAS::Link_Lost()
@@ -219,6 +255,11 @@ void TForm_OstrelGAS::Link_Lost()
     const bool adjustment = TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1;
     TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
         Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
+    // Without a controller the injector count may be any again.
+    configuration::Ctl("UpDown_CFG_Inject_Num").Max = 8;
+    configuration::Controls_Changed();
+    Panel_ProtokolStatus->hide();
+    Button_Select_ComPort->show();
     if (Form_MiniCFG && Form_MiniCFG->isVisible())
         Form_MiniCFG->close();
 }
@@ -285,6 +326,8 @@ void TForm_OstrelGAS::Build_Controls()
             PageControl_OstrelGASChange();
     });
 
+    // The bottom panel: port, protocol mark (or the port search button), controller, link quality,
+    // status messages, and the transmit gauge in the place of the input button.
     Label_PortStatus = new QLabel(Panel_OstrelGAS);
     Label_PortStatus->setObjectName("Label_PortStatus");
     Label_PortStatus->setGeometry(4, 497, 80, 18);
@@ -293,9 +336,27 @@ void TForm_OstrelGAS::Build_Controls()
     Label_PortStatus->setFrameShape(QFrame::Panel);
     Label_PortStatus->setFrameShadow(QFrame::Sunken);
 
+    Panel_ProtokolStatus = new QLabel(Panel_OstrelGAS);
+    Panel_ProtokolStatus->setObjectName("Panel_ProtokolStatus");
+    Panel_ProtokolStatus->setGeometry(86, 497, 18, 18);
+    Panel_ProtokolStatus->setAutoFillBackground(true);
+    Panel_ProtokolStatus->setFrameShape(QFrame::Panel);
+    Panel_ProtokolStatus->setFrameShadow(QFrame::Sunken);
+    Panel_ProtokolStatus->hide();
+    Label_ProtokolStatus = new QLabel(Panel_ProtokolStatus);
+    Label_ProtokolStatus->setObjectName("Label_ProtokolStatus");
+    Label_ProtokolStatus->setGeometry(4, 4, 10, 10);
+
+    Button_Select_ComPort = new QPushButton(QStringLiteral("..."), Panel_OstrelGAS);
+    Button_Select_ComPort->setObjectName("Button_Select_ComPort");
+    Button_Select_ComPort->setGeometry(86, 497, 18, 18);
+    Button_Select_ComPort->setToolTip(Ui_Text("Button_Select_ComPort_Hint"));
+    // The port search it starts is not built yet.
+    connect(Button_Select_ComPort, &QPushButton::clicked, this, [] { Log_Not_Built("Button_Select_ComPortClick"); });
+
     Label_ConnectStatus = new QLabel(Panel_OstrelGAS);
     Label_ConnectStatus->setObjectName("Label_ConnectStatus");
-    Label_ConnectStatus->setGeometry(86, 497, 168, 18);
+    Label_ConnectStatus->setGeometry(106, 497, 148, 18);
     Label_ConnectStatus->setAutoFillBackground(true);
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus->setFrameShape(QFrame::Panel);
@@ -311,7 +372,7 @@ void TForm_OstrelGAS::Build_Controls()
 
     Panel_ErrorStatus = new QLabel(Panel_OstrelGAS);
     Panel_ErrorStatus->setObjectName("Panel_ErrorStatus");
-    Panel_ErrorStatus->setGeometry(308, 497, 468, 18);
+    Panel_ErrorStatus->setGeometry(308, 497, 368, 18);
     Panel_ErrorStatus->setFrameShape(QFrame::Panel);
     Panel_ErrorStatus->setFrameShadow(QFrame::Sunken);
     Panel_ErrorStatus->setAutoFillBackground(true);
@@ -321,6 +382,13 @@ void TForm_OstrelGAS::Build_Controls()
     Label_ErrorStatus->setGeometry(Panel_ErrorStatus->contentsRect());
     Label_ErrorStatus->setAlignment(Qt::AlignCenter);
     Label_ErrorStatus->setAutoFillBackground(true);
+
+    Gauge_Transmit = new QProgressBar(Panel_OstrelGAS);
+    Gauge_Transmit->setObjectName("Gauge_Transmit");
+    Gauge_Transmit->setGeometry(678, 497, 98, 18);
+    Gauge_Transmit->setRange(0, 32);
+    Gauge_Transmit->setAlignment(Qt::AlignCenter);
+    Gauge_Transmit->hide();
 }
 
 void TForm_OstrelGAS::Status_Panel_Show(int slot, const std::string& text)
@@ -360,8 +428,7 @@ void TForm_OstrelGAS::Show_Link_Down()
     Panel_ConnectStatus_PerCent->setText("0%");
     Paint_Status(Panel_ConnectStatus_PerCent, Not_Linked_Slot);
     // The port stays closed until the start-up step opens it.
-    Label_PortStatus->setText(Decode_Text(Settings().Port_Name));
-    Paint_Status(Label_PortStatus, Port_Closed_Slot);
+    Show_Port_Status(Settings().Port_Name, Port_Closed_Slot);
 }
 
 void TForm_OstrelGAS::FormCreate()
@@ -440,6 +507,7 @@ void TForm_OstrelGAS::FormCreate()
     comm::Show_Work_Mode();
     comm::Enable_Link_Controls(false);
     Show_Link_Down();
+    Show_Transmit_Gauge();
     Restore_Window_Placement();
     Select_Start_Page();
     monitoring::Build_Inject_Panels();

@@ -10,6 +10,8 @@
 #include <vector>
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTabWidget;
 
 namespace monitoring { class TabSheet_General; class TabSheet_Oscilloscope; class TabSheet_Errors; }
@@ -61,6 +63,11 @@ public:
     void Watchdog_Report();
     // The port label and the controller label, in a colour pair (background slot, text slot + 1).
     void Show_Port_Status(const std::string& text, int back_slot);
+    // The protocol mark beside the port label: colour slot 30 as a frame goes out (transparent
+    // under the skin's colours), 31 as a reply is accepted.
+    void Flash_Protokol_Status(int slot);
+    // The transmit gauge of the bottom panel follows its control state (a write run's progress).
+    void Show_Transmit_Gauge();
     void Show_Connect_Status(const std::string& text, int back_slot);
     // The link-quality percentage beside the controller label; when the quality clock stops it
     // takes that label's colours, and "0%" while not linked.
@@ -101,6 +108,13 @@ public:
     QLabel* Panel_ConnectStatus_PerCent = nullptr;
     QLabel* Panel_ErrorStatus = nullptr;
     QLabel* Label_ErrorStatus = nullptr;  // fills Panel_ErrorStatus
+    // Shown only while linked; its label flashes at each frame and each accepted reply.
+    QLabel* Panel_ProtokolStatus = nullptr;
+    QLabel* Label_ProtokolStatus = nullptr;
+    // In the same place while not linked: starts the port search.
+    QPushButton* Button_Select_ComPort = nullptr;
+    // A write run's progress, in the place of the input button.
+    QProgressBar* Gauge_Transmit = nullptr;
     // The new-car start panel; while it shows, maximising does not rescale.
     QWidget* Panel_New_Car = nullptr;
 

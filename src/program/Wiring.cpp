@@ -235,6 +235,7 @@ void Wire_Windows()
     h.Show_Port_Status = [](const std::string& text, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Port_Status(text, back_slot); });
     };
+    h.Flash_Protokol_Status = [](int slot) { On_Main_Window([slot](TForm_OstrelGAS& w) { w.Flash_Protokol_Status(slot); }); };
     h.Show_Connect_Status = [](const std::string& text, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Connect_Status(text, back_slot); });
     };
@@ -316,6 +317,7 @@ void Wire_Windows()
     page.Controls_Changed = [] {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Sync_Controls();
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Show_Transmit_Gauge(); });
     };
     page.Main_Window_Enabled = [] {
         const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
@@ -428,7 +430,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
         {"Link_Hooks.Port_Search_Continue", "Port search"},
         {"Link_Hooks.Try_Next_Port", "Port search"},
-        {"Link_Hooks.Flash_Protokol_Status", "Protocol mark of the status bar"},
         {"Link_Hooks.Service_View_Changed", "Service view"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.

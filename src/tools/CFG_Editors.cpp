@@ -467,6 +467,10 @@ void Build_CFG_Controls()
     Add("Label_CFG_Inject_PWM", Control_Kind::Label, 7);
     Build_Enabling_Controls();
     Build_Handler_Controls();
+    // The main window's transmit gauge waits hidden until a write run shows it.
+    Add("Gauge_Transmit", Control_Kind::Label, 0);
+    Controls()["Gauge_Transmit"].Visible = false;
+    Controls()["Gauge_Transmit"].Max = 32;
 }
 
 Control_State& Ctl(std::string_view name)

@@ -11,16 +11,22 @@
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_Configuration.h"
 #include "program/Ui_Windows.h"
+#include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/CFG_Editors.h"
+#include "model/Configuration_State.h"
+#include "tools/CFG_Transfer.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace test_support;
 
@@ -31,6 +37,7 @@ protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
     std::unique_ptr<Fake_List> list;
+    std::unique_ptr<Fake_Block> block;
     std::unique_ptr<Fake_Controller> fake;
 
     void SetUp() override
@@ -55,10 +62,33 @@ protected:
         if (fake)
             fake->Stop();
     }
+    // The older generation instead (firmware 2.30, which takes the car number before a write).
+    void Use_Block_Controller()
+    {
+        fake->Stop();
+        Fake_Identity id;
+        fake = std::make_unique<Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        block = std::make_unique<Fake_Block>(id);
+        fake->Register(0x35, block->Protocol());
+        fake->Start();
+    }
+    void Open_Fake_Port()
+    {
+        shell::Settings().Port_Name = fake->Port_Path();
+        comm::Set_Port_Name(fake->Port_Path());
+        ASSERT_TRUE(comm::Open_Port());
+    }
 
     static QLabel& Percent() { return *Form_OstrelGAS->Panel_ConnectStatus_PerCent; }
     static QLabel& Connect() { return *Form_OstrelGAS->Label_ConnectStatus; }
+    static QLabel& Port() { return *Form_OstrelGAS->Label_PortStatus; }
     static QColor Background(const QLabel& l) { return l.palette().color(QPalette::Window); }
+    static QColor Text_Colour(const QLabel& l) { return l.palette().color(QPalette::WindowText); }
+    static QWidget& Page_Control(const char* name)
+    {
+        return *Form_OstrelGAS->TabSheet_Configuration->Control(name);
+    }
 };
 
 TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentController)
@@ -72,9 +102,7 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
     // The controls that need the controller wait for it.
     EXPECT_FALSE(configuration::Ctl("Button_CFG_Receiv").Enabled);
 
-    shell::Settings().Port_Name = fake->Port_Path();
-    comm::Set_Port_Name(fake->Port_Path());
-    ASSERT_TRUE(comm::Open_Port());
+    Open_Fake_Port();
     EXPECT_EQ(Form_OstrelGAS->Label_PortStatus->text().toStdString(), fake->Port_Path());
     // Linked, and the replies that follow keep the quality full.
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && Percent().text() == "100%"; }, 8000));
@@ -116,6 +144,137 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
     EXPECT_FALSE(Form_OstrelGAS->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
     EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt->text(),
               "Autocalibration failed. No connection with ECU");
+}
+
+// The link-state controls follow the link: the protocol mark only while linked, the port search
+// button only while not, the port label in the open and the closed colours, and the Configuration
+// page's Receive and Transmit buttons with the link. Then the line goes dead under the program.
+TEST_F(Link_Status, LinkUpAndDown)
+{
+    const bool colours = shell::Settings().Colors_ON != 0;
+    // Slots 32/33 (port open), 34/35 (port closed), 30/31 (frame out, reply in), 00BBGGRR.
+    const QColor open_back = platform::Win_Color(colours ? 0x00FF00 : 0xC0C0C0);
+    const QColor open_text = platform::Win_Color(colours ? 0xFF0000 : 0x000000);
+    const QColor closed_back = platform::Win_Color(colours ? 0x0000FF : 0x000000);
+    const QColor closed_text = platform::Win_Color(0xFFFFFF);
+    const QColor sent = platform::Win_Color(colours ? 0xFF0000 : 0xFFFFFF);
+    const QColor answered = platform::Win_Color(colours ? 0x00FF00 : 0x000000);
+    auto* w = Form_OstrelGAS;
+    auto linked_view = [w] { return !w->Panel_ProtokolStatus->isHidden() && w->Button_Select_ComPort->isHidden(); };
+    auto unlinked_view = [w] { return w->Panel_ProtokolStatus->isHidden() && !w->Button_Select_ComPort->isHidden(); };
+
+    // No port yet.
+    EXPECT_TRUE(unlinked_view());
+    EXPECT_EQ(Background(Port()), closed_back);
+    EXPECT_EQ(Text_Colour(Port()), closed_text);
+    EXPECT_FALSE(Page_Control("Button_CFG_Receiv").isEnabled());
+    EXPECT_FALSE(Page_Control("Button_CFG_Transmitt").isEnabled());
+
+    // The port opens: its colours at once, the controller's view only once it is identified.
+    Open_Fake_Port();
+    EXPECT_EQ(Port().text().toStdString(), fake->Port_Path());
+    EXPECT_EQ(Background(Port()), open_back);
+    EXPECT_EQ(Text_Colour(Port()), open_text);
+    EXPECT_TRUE(unlinked_view());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    EXPECT_TRUE(linked_view());
+    EXPECT_EQ(Background(*w->Panel_ProtokolStatus), open_back);
+    EXPECT_TRUE(Page_Control("Button_CFG_Receiv").isEnabled());
+    EXPECT_TRUE(Page_Control("Button_CFG_Transmitt").isEnabled());
+    // The mark flashes with the traffic: a frame out, then its reply.
+    ASSERT_TRUE(Wait_Until([&] { return Background(*w->Label_ProtokolStatus) == sent; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return Background(*w->Label_ProtokolStatus) == answered; }, 3000));
+    EXPECT_TRUE(w->Label_ProtokolStatus->autoFillBackground());
+
+    // The controller's end of the line closes: the port is lost, and every control says so. A
+    // controller's injector-count limit goes with it.
+    configuration::Ctl("UpDown_CFG_Inject_Num").Max = 4;
+    fake->Close_Line();
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 0 && comm::state().Port_Open_Flag == 0; }, 8000));
+    EXPECT_TRUE(unlinked_view());
+    EXPECT_EQ(Background(Port()), closed_back);
+    EXPECT_EQ(Text_Colour(Port()), closed_text);
+    EXPECT_EQ(Background(*w->Panel_ProtokolStatus), closed_back);
+    EXPECT_EQ(configuration::Ctl("UpDown_CFG_Inject_Num").Max, 8);
+    EXPECT_FALSE(Page_Control("Button_CFG_Receiv").isEnabled());
+    EXPECT_FALSE(Page_Control("Button_CFG_Transmitt").isEnabled());
+}
+
+// A whole configuration written to the older generation: the gauge takes the place of the input
+// button, counts 32 steps (40 with the car number first), one per frame the controller answers,
+// and is hidden when the run ends; the watchdog hides it when a write stops answering.
+TEST_F(Link_Status, TransmitGaugeStepsWithEachWrittenFrame)
+{
+    Use_Block_Controller();
+    auto* w = Form_OstrelGAS;
+    QProgressBar* gauge = w->Gauge_Transmit;
+    EXPECT_TRUE(gauge->isHidden());
+    Open_Fake_Port();
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    // The initial read is over when the conversation polls live data.
+    auto polling = [this] {
+        const auto ex = fake->Exchanges();
+        return ex.size() > 2 && ex.back().Request.size() > 1 && ex.back().Request[1] == '#' &&
+               comm::state().Initial_Read_Flag == 0;
+    };
+    ASSERT_TRUE(Wait_Until(polling, 10000));
+    // Write frames answered so far: the car number ("-") and the configuration letters "A".."_".
+    auto written = [this] {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges()) {
+            const uint8_t cmd = e.Request.size() > 1 ? e.Request[1] : 0;
+            n += !e.Reply.empty() && (cmd == '-' || (cmd >= 'A' && cmd <= '_'));
+        }
+        return n;
+    };
+
+    const struct {
+        const char* what;
+        const char* car_in_controller;
+        int max;
+    } cases[] = {
+        // The controller holds the car number of the file already.
+        {"configuration only", "AB123", 32},
+        {"car number first", "XY999", 40},
+    };
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        configuration::state().Configuration.Car_File_Base = c.car_in_controller;
+        fake->Clear_Exchanges();
+        std::vector<int> steps;
+        std::vector<size_t> frames;
+        auto conn = QObject::connect(gauge, &QProgressBar::valueChanged, [&](int v) {
+            steps.push_back(v);
+            frames.push_back(written());
+        });
+        configuration::Button_CFG_TransmittClick();
+        EXPECT_FALSE(gauge->isHidden());
+        EXPECT_EQ(gauge->maximum(), c.max);
+        EXPECT_EQ(gauge->value(), 0);
+        steps.clear();
+        frames.clear();
+        ASSERT_TRUE(Wait_Until([&] { return gauge->isHidden(); }, 15000));
+        QObject::disconnect(conn);
+        // 1 when the first frame goes out, then one more with each answered frame, up to the maximum.
+        std::vector<int> expected;
+        for (int v = 1; v <= c.max; ++v)
+            expected.push_back(v);
+        EXPECT_EQ(steps, expected);
+        // Each step came with one more answered frame: 31 (39) frames in all.
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], i) << "at step " << steps[i];
+        // The conversation goes back to live data.
+        ASSERT_TRUE(Wait_Until(polling, 5000));
+    }
+
+    // A write that stops answering: the watchdog's report hides the gauge.
+    configuration::Button_CFG_TransmittClick();
+    ASSERT_TRUE(Wait_Until([&] { return gauge->value() >= 5; }, 5000));
+    fake->Go_Silent(true);
+    EXPECT_FALSE(gauge->isHidden());
+    w->Link_Engine->Timer_ConnectTimer();
+    EXPECT_TRUE(gauge->isHidden());
 }
 
 } // namespace
