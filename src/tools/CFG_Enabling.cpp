@@ -1,6 +1,7 @@
 #include "tools/CFG_Enabling.h"
 
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/CFG_Page_State.h"
 #include "tools/CFG_Show.h"
 #include "tools/Param_Controls.h"
@@ -84,10 +85,11 @@ void Enable_Preheating_Editors(bool on)
         Editor_Enabled("PG_Preheating_Temp", on);
 }
 
+// A box these routines uncheck runs its own handler, which stores the flag and asks for its letter.
 void Enable_GP_RPM_Group(bool on)
 {
     if (!on)
-        Ctl("CheckBox_CFG_GP_RPM_Temp").Checked = false;
+        Set_Checked("CheckBox_CFG_GP_RPM_Temp", false);
     Set_Enabled({"GroupBox_CFG_SwitchGP_RPM", "CheckBox_CFG_GP_RPM_Temp", "Label_CFG_GP_RPM_Petrol"}, on);
     Enable_GP_RPM_Editors(Ctl("CheckBox_CFG_GP_RPM_Temp").Checked);
 }
@@ -105,7 +107,7 @@ void Enable_Cut_Off_Time_Editor(bool on) { Edit_Enabled("GP_Cut_Off_Mode_Time", 
 void Enable_Petrol_Filter_Controls(bool on)
 {
     if (!on)
-        Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked = false;
+        Set_Checked("CheckBox_CFG_Petrol_Filter_ON", false);
     Set_Enabled({"CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Filter_ON"}, on);
     Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
 }
@@ -120,7 +122,7 @@ void Enable_Petrol_Filter_Editors(bool on)
 void Enable_Petrol_Pass_Controls(bool on)
 {
     if (!on)
-        Ctl("CheckBox_CFG_Petrol_Pass_ON").Checked = false;
+        Set_Checked("CheckBox_CFG_Petrol_Pass_ON", false);
     Set_Enabled({"CheckBox_CFG_Petrol_Pass_ON", "Label_CFG_Petrol_Pass_ON"}, on);
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/Link_State.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace configuration;
@@ -309,6 +310,36 @@ TEST_F(Cfg_Handlers, InjectionKindWithdrawsTheSequentialOnlyOptions)
         for (const char* r : {"RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection"})
             selected += Box(r);
         EXPECT_EQ(selected, 1);
+    }
+}
+
+// A box the injection kind takes away is unchecked through its own handler: the model and the
+// controller lose the flag as the page does.
+TEST_F(Cfg_Handlers, WithdrawnPetrolPassAndFilterLeaveTheModelToo)
+{
+    struct Case {
+        const char* from;
+        const char* choice;
+        const char* box;
+        uint8_t Configuration_Class::*field;
+    } cases[] = {
+        {"RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection", "CheckBox_CFG_Petrol_Pass_ON", &Configuration_Class::Petrol_Pass_ON},
+        {"RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection", "CheckBox_CFG_Petrol_Filter_ON", &Configuration_Class::Petrol_Filter_ON},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        for (const char* r : {"RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection"})
+            Ctl(r).Checked = std::string(r) == c.from;
+        Ctl(c.box).Enabled = true;
+        Ctl(c.box).Checked = true;
+        Cfg().*c.field = 1;
+        Clear_Pending();
+        Click_Control(c.choice);
+        EXPECT_FALSE(Box(c.box));
+        EXPECT_FALSE(On(c.box));
+        EXPECT_EQ(Cfg().*c.field, 0);
+        const Letters pending = Pending_Letters();
+        EXPECT_NE(std::find(pending.begin(), pending.end(), 92), pending.end());
     }
 }
 
