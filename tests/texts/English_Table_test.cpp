@@ -72,7 +72,9 @@ TEST(English_Table, TextsAreKeptByteForByte)
         {texts::English_Text, "Date_Save_Rem", "Last save configuration  date"},
         {texts::English_Text, "Show_New_Car_Rem", "Do not show message \"Step-by-step\" (True - ON, False - OFF)"},
         {texts::English_Text_2, "CFG_SwitchPG_Hint", "Petrol/Gas"},
-        {texts::English_Text_2, "Options_List_Hint", "Option groups"},
+        {texts::English_Text_2, "Options_List_Hint",
+         "For moving under the menu of a configuration use \"mouse\" or buttons of management of the cursor on the "
+         "keyboard"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
