@@ -9,12 +9,17 @@
 #include "model/Code_Words.h"
 #include "model/Configuration_Services.h"
 #include "link/Identification.h"
+#include "link/List_Letters.h"
+#include "link/List_Test_Env.h"
 #include "link/Value_Codecs.h"
 #include "core/OstrelMSG_Class.h"
 
 #include "windows/TabSheet_Configuration.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QImage>
 
 #include <cctype>
@@ -61,6 +66,34 @@ TEST(Min_Code_For_Percent, SmallestCodeThatShowsThePercentageAgain)
     };
     for (const auto& c : cases)
         EXPECT_EQ(comm::Min_Code_For_Percent(c.percent), c.code) << c.percent;
+}
+
+// The link's encoders of the three percentage factors write the same code, as golden bytes.
+TEST(Min_Code_For_Percent, FactorLettersCarryTheCodeOnTheWire)
+{
+    const struct {
+        uint8_t letter;
+        std::map<std::string, int32_t> fields;
+        comm::Byte_Pair expected;
+    } cases[] = {
+        // 101 % is 130 = 82h, not 129.
+        {163, {{"Inject_Corr_Count", 5}, {"Inject_Corr_Factor", 101}}, {0x05, 0x82}},
+        {164, {{"GAS_Accident_Count", 3}, {"MAZDA_Factor_Inject", 50}}, {0x03, 0x40}},
+        {167, {{"GP_Cut_Off_Mode_Time", 20}, {"Petrol_Filter_Factor", 199}}, {0x14, 0xFF}},
+        // A factor from a file beyond the range: FFh, not a wrapped byte.
+        {164, {{"GAS_Accident_Count", 3}, {"MAZDA_Factor_Inject", 250}}, {0x03, 0xFF}},
+        {167, {{"GP_Cut_Off_Mode_Time", 20}, {"Petrol_Filter_Factor", -3}}, {0x14, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.letter));
+        list_test::Map_Env env;
+        env.Version = 450;
+        for (const auto& [k, v] : c.fields)
+            env.Fields[k] = v;
+        const auto pair = comm::Encode_List_Letter(c.letter, env);
+        ASSERT_TRUE(pair.has_value());
+        EXPECT_EQ(*pair, c.expected);
+    }
 }
 
 TEST_F(Cfg_Enabling, BlowOffPeriodCoversThePulseAndTwoRoundsOfTheInjectors)
@@ -406,6 +439,67 @@ TEST_F(Cfg_Enabling, InjectorPictureOnlyFromAWholePicture)
     Show_Injector_Image(false);
     EXPECT_TRUE(page->Control("Image_CFG_Inject_Type")->isHidden());
     EXPECT_FALSE(page->Control("UpDown_CFG_Inject_Start")->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// Unusual values from a file or a controller show on the real page without a crash, and showing
+// them leaves the model as it was.
+TEST_F(Cfg_Enabling, UnusualValuesShowOnThePage)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    comm::Apply_Capabilities();
+    const struct {
+        const char* what;
+        void (*set)(Configuration_Class&);
+        const char* widget;
+        const char* text;  // nullptr: only that it shows
+    } cases[] = {
+        {"no injectors", [](Configuration_Class& c) { c.Inject_Num = 0; }, "Edit_CFG_Inject_Num", nullptr},
+        {"seven injectors", [](Configuration_Class& c) { c.Inject_Num = 7; }, "Edit_CFG_Inject_Num", nullptr},
+        {"nine injectors", [](Configuration_Class& c) { c.Inject_Num = 9; }, "Edit_CFG_Inject_Num", nullptr},
+        {"yellow wire 3", [](Configuration_Class& c) { c.PG_Yellow_Wire = 3; }, "ComboBox_CFG_PG_Yellow_Wire", "Error"},
+        {"service speed 0",
+         [](Configuration_Class& c) {
+             c.Service_Time = 100;
+             c.Service_Time_Speed = 0;
+         },
+         "Edit_CFG_ST_Speed", "0"},
+        {"huge blow-off pulse",
+         [](Configuration_Class& c) {
+             c.Blow_Off_Gas_Pulse = INT32_MAX;
+             c.Blow_Off_Mode_ON = 1;
+         },
+         "UpDown_CFG_BO_Gas_Period", "255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set_CFG_Default();
+        Default_Type_Fields();
+        c.set(Cfg());
+        const Configuration_Class before = Cfg();
+        Show_CFG();
+        page->Sync_Controls();
+        QWidget* w = page->Control(c.widget);
+        ASSERT_TRUE(w);
+        if (c.text) {
+            QString shown;
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                shown = e->text();
+            else if (auto* combo = qobject_cast<QComboBox*>(w))
+                shown = combo->currentText();
+            else if (auto* spin = qobject_cast<QSpinBox*>(w))
+                shown = QString::number(spin->value());
+            EXPECT_EQ(shown.toStdString(), c.text);
+        }
+        EXPECT_EQ(Cfg().Inject_Num, before.Inject_Num);
+        EXPECT_EQ(Cfg().PG_Yellow_Wire, before.PG_Yellow_Wire);
+        EXPECT_EQ(Cfg().Service_Time, before.Service_Time);
+        EXPECT_EQ(Cfg().Service_Time_Speed, before.Service_Time_Speed);
+        EXPECT_EQ(Cfg().Blow_Off_Gas_Pulse, before.Blow_Off_Gas_Pulse);
+    }
 }
 
 } // namespace
