@@ -17,7 +17,12 @@
 #include "model/Calibration_Map.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "program/Wiring.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "link/Block_Link.h"
+#include "link/Live_Data.h"
+#include "model/Car_Config_File.h"
 
 #include <QCoreApplication>
 
@@ -35,6 +40,50 @@ inline comm::Link& The_Link()
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     static comm::Link* link = new comm::Link(app);
     return *link;
+}
+
+// The link layer's hooks as the program binds them (program::Wire_Link). Bound here so the fuzz
+// targets need no layer above the link: the windows are never built with clang.
+inline void Bind_Link_Hooks()
+{
+    comm::Link_Hooks& h = comm::hooks();
+    h.Run_Comm_Program = comm::List_Reply_Received;
+    h.Comm_Timeout_Reentry = comm::List_Timeout_Reentry;
+    h.Reply_Sequencer = comm::Block_Reply_Received;
+    h.Start_Connect_Program = comm::List_Start_Connect_Program;
+    h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
+    h.Link_Quality_Stop = comm::List_Link_Quality_Stop;
+    h.Show_Message = [](int kind, const std::string& text, uint32_t color) { shell::Show_Message(kind, text, color); };
+
+    comm::Block_Hooks& b = comm::block_state().Hooks;
+    b.Queue = comm::Queue_Block_Request;
+    b.Timers_Off = comm::Block_Timers_Off;
+    b.Connect_On = comm::Block_Connect_On;
+    b.Timer_Sending_On = comm::Block_Timer_Sending_On;
+    b.Decode_Identification = comm::Decode_Reply_Identification;
+    b.Link_Established = comm::Active_Link_Established;
+    b.Start_Connect_Program = comm::Active_Start_Connect_Program;
+    b.Show_Error_Key = comm::Show_Red_Key_Message;
+    b.Decode_Live_Data = comm::Run_Live_Data_Pass;
+    b.Post = comm::Post_After_Step;
+    b.File_Exists = comm::Car_File_Exists;
+    b.Ask_CFG_OverWrite = [] { configuration::Ask_CFG_OverWrite(); };
+
+    comm::List_Hooks& l = comm::list_state().Hooks;
+    l.Identification_Decoded = comm::Parse_Reply_Identification;
+    l.Link_Established = comm::Active_Link_Established;
+
+    comm::live_pass_settings().Hooks.Short_Pulse_Check = comm::Check_Short_Pulse_On_Link;
+    comm::Short_Pulse_Class& p = comm::Short_Pulse();
+    p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
+    p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
+    p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
+    p.Timer_Running = comm::Short_Pulse_Timer_Running;
+    p.Timer_Start = comm::Start_Short_Pulse_Timer;
+    p.Timer_Stop = comm::Stop_Short_Pulse_Timer;
+    p.Add_Status_Message = shell::Add_Status_Message;
+    p.Remove_Status_Message = shell::Remove_Status_Message;
+    p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
 }
 
 // Fresh program state with the link's hooks bound as the program binds them.
@@ -69,7 +118,7 @@ inline comm::Link& Fresh_Link()
         table.push_back(int16_t(i - 400));
     comm::temperature_source().Table.Set_Values(table);
     comm::temperature_source().Warn = [](const std::string&) {};
-    program::Wire_Link();
+    Bind_Link_Hooks();
     comm::Install_Link_Protocols(link);
     return link;
 }

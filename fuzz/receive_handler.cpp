@@ -1,9 +1,9 @@
 // Raw bytes into the receive handler: the program's link and port component on a pseudo-terminal,
 // with the controller side written from the input. The first byte picks the generation that
 // answers identification; then each chunk of the input is what the line delivers after a frame:
-// control byte bit 0 clear: the chunk as data bytes of a reply with the right header, command,
-// length and sum; set: the chunk as raw bytes. A reply that does not arrive whole meets the reply
-// time-out, and what is left on the line stays there for the next frame, as on a real line.
+// control byte bit 1 set: nothing (the reply time-out); else bit 0 clear: the chunk as data bytes
+// of a reply with the right header, command, length and sum; bit 0 set: the chunk as raw bytes.
+// What is left on the line stays there for the next frame, as on a real line.
 #include "Link_Rig.h"
 
 #include <chrono>
@@ -101,21 +101,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         std::vector<uint8_t> line;
         const int expected = s.Rx_Expected_Length;
+        // This controller does not answer the other generation's identify request.
+        if ((control & 2) || (!(control & 1) && s.Sending_Buf[1] == '!' && s.Sending_Buf[0] != header)) {
+            // The line stays silent: the reply time-out.
+            link.Timer_SendingTimer();
+            QCoreApplication::sendPostedEvents();
+            continue;
+        }
         if (control & 1) {
             line = chunk;
-        } else if (!(s.Sending_Buf[1] == '!' && s.Sending_Buf[0] != header)) {
+        } else {
             line.assign(size_t(std::max(expected, 3)), 0);
             line[0] = s.Sending_Buf[0];
             line[1] = s.Sending_Buf[1];
             std::copy_n(chunk.begin(), std::min(chunk.size(), line.size() - 3), line.begin() + 2);
             line.back() = comm::Frame_Sum(line.data(), int(line.size()) - 1);
         }
+        // A reply cut short would wait out the read interval; the line brings at least the wanted
+        // count (zeros after a short chunk), and more stays for the next frame.
+        if (line.size() < size_t(std::max(expected, 1)))
+            line.resize(size_t(std::max(expected, 1)), 0);
         pty.Write(line.data(), line.size());
-        const int have = Wait_Input(link.ComPort, int(line.size()));
-        if (have > 0 && (have >= expected || expected < 3))
-            link.ComPortRxChar(have);
-        else
-            link.Timer_SendingTimer();  // the reply time-out
+        Wait_Input(link.ComPort, int(line.size()));
+        // The port component's event, as the user-interface thread takes it.
+        const uint64_t accepted = link.Accepted_Replies;
+        for (int i = 0; i < 500 && !link.ComPort.Deliver_Waiting_Events(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        // A reply not taken leaves the request to its time-out.
+        if (link.Accepted_Replies == accepted)
+            link.Timer_SendingTimer();
         QCoreApplication::sendPostedEvents();
         if (s.Port_Fault_Flag)
             break;
