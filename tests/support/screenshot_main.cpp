@@ -1,7 +1,10 @@
 // Starts the program's windows in the current folder, shows the main window on the chosen page and
-// saves a picture of it: drovan_screenshot OUT.png [PAGE] [--screen] [--gauge POS/MAX] [--message TEXT].
+// saves a picture of it: drovan_screenshot OUT.png [PAGE] [--screen] [--gauge POS/MAX] [--message TEXT]
+// [--transmit-ms MS] [--grab-ms MS].
 // --screen saves the whole screen (the window manager's frame included) instead of the window;
-// --gauge shows the transmit gauge at a position; --message shows the message window as well.
+// --gauge shows the transmit gauge at a position; --message shows the message window as well;
+// --transmit-ms presses the Configuration page's Transmit that long after the start (a controller on
+// the settings' port writes with the gauge going); --grab-ms takes the picture that long after.
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "link/Link_State.h"
@@ -9,6 +12,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Transfer.h"
 #include "windows/TForm_MSG.h"
 
 #include <QApplication>
@@ -32,6 +36,7 @@ int main(int argc, char** argv)
     bool whole_screen = false;
     int gauge_pos = -1, gauge_max = 0;
     std::string message;
+    int transmit_ms = -1, grab_ms = -1;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--screen"))
             whole_screen = true;
@@ -39,6 +44,10 @@ int main(int argc, char** argv)
             std::sscanf(argv[++i], "%d/%d", &gauge_pos, &gauge_max);
         else if (!std::strcmp(argv[i], "--message") && i + 1 < argc)
             message = argv[++i];
+        else if (!std::strcmp(argv[i], "--transmit-ms") && i + 1 < argc)
+            transmit_ms = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--grab-ms") && i + 1 < argc)
+            grab_ms = std::atoi(argv[++i]);
         else
             page = std::atoi(argv[i]);
     }
@@ -58,9 +67,11 @@ int main(int argc, char** argv)
     Form_OstrelGAS->show();
     if (!message.empty())
         shell::Show_Message(4, message, 255);
+    if (transmit_ms >= 0)
+        QTimer::singleShot(transmit_ms, [] { configuration::Button_CFG_TransmittClick(); });
     int rc = 1;
     // Time for the window manager to maximise the window and for the rescaling tick after it.
-    QTimer::singleShot(whole_screen ? 2000 : 300, [&] {
+    QTimer::singleShot(grab_ms >= 0 ? grab_ms : whole_screen ? 2000 : 300, [&] {
         const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : Form_OstrelGAS->grab();
         rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
         app.quit();
