@@ -1,6 +1,7 @@
 // Car files: one full file loaded and saved, and every file of a folder of 10 000 loaded, each
 // beside a baseline that only moves the same bytes (read, or read and atomic write).
 #include "model/Car_Config_File.h"
+#include "tools/CFG_Car_Record.h"
 #include "program/Wiring.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -137,6 +138,48 @@ void BM_Baseline_Read_Folder_10000(benchmark::State& st)
     }
 }
 BENCHMARK(BM_Baseline_Read_Folder_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The client search walks the same folder per keystroke, reading only the keys it compares.
+void BM_Search_No_Match_10000(benchmark::State& st)
+{
+    Folder();
+    Button_CFG_User_FindClick(true);
+    Edit_CFG_User_FindChange("no such car");
+    for (auto _ : st) {
+        if (Find_First_Car_File())
+            st.SkipWithError("a text that no file holds matched");
+    }
+    Button_CFG_User_FindClick(false);
+}
+
+void BM_Search_Match_In_Last_File_10000(benchmark::State& st)
+{
+    Folder();
+    Button_CFG_User_FindClick(true);
+    Edit_CFG_User_FindChange("text 9999");
+    for (auto _ : st) {
+        if (!Find_First_Car_File() || shell::Settings().CFG_File_Name != "C9999.cfg")
+            st.SkipWithError("the last file was not found");
+    }
+    Button_CFG_User_FindClick(false);
+}
+
+// "Text 1" starts the texts of 1111 cars; each Again goes on to the next of them.
+void BM_Search_Again_100_Matches(benchmark::State& st)
+{
+    Folder();
+    Button_CFG_User_FindClick(true);
+    Edit_CFG_User_FindChange("TEXT 1");
+    for (auto _ : st) {
+        for (int i = 0; i < 100; ++i)
+            Button_CFG_User_Find_AgainClick();
+    }
+    Button_CFG_User_FindClick(false);
+}
+
+BENCHMARK(BM_Search_No_Match_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Search_Match_In_Last_File_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Search_Again_100_Matches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

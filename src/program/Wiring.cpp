@@ -26,6 +26,7 @@
 #include "link/Live_Data.h"
 #include "link/TxRx_Error_Log.h"
 #include "link/Value_Codecs.h"
+#include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Option_List.h"
@@ -203,6 +204,9 @@ void Wire_Tools()
     comm::temperature_source().Warn = shell::Show_Warning;
     l.Show_Service_Time = configuration::Show_Service_Time;
     configuration::enabling_hooks().Build_Inject_Panels = monitoring::Build_Inject_Panels;
+    // The car number the controller reports, in both generations.
+    b.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
+    l.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
 
     // While the loader owns the port the watchdog restarts nothing.
     comm::hooks().Loader_Active = [] { return firmware::state().Loader_Active_Flag != 0; };
@@ -433,7 +437,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.Service_View_Changed", "Service view"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
-        {"Block_Hooks.Car_Number_From_Reply", "Car file of the controller's car number"},
         {"Block_Hooks.Enable_Gas_Fors_Buttons_Off", "Gas buttons of the General page"},
         {"Block_Hooks.Map_Decoded", "Calibration chart"},
         {"Block_Hooks.Gas_Layer_Decoded", "Event sounds"},
@@ -443,7 +446,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
-        {"List_Hooks.Car_Number_From_Reply", "Car file of the controller's car number"},
         {"List_Hooks.Enable_Gas_Fors_Buttons", "Gas buttons of the General page"},
         {"List_Hooks.Set_Main_Window_Enabled", "New-car wizard"},
         {"List_Hooks.Show_Inject_Detect_Result", "Injection-type detection"},

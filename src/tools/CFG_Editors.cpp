@@ -1,4 +1,6 @@
 #include "tools/CFG_Editors.h"
+
+#include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Page_State.h"
 
 #include "model/CFG_Limits.h"
@@ -471,6 +473,7 @@ void Build_CFG_Controls()
     Add("Gauge_Transmit", Control_Kind::Label, 0);
     Controls()["Gauge_Transmit"].Visible = false;
     Controls()["Gauge_Transmit"].Max = 32;
+    Build_Car_Record_Controls();
 }
 
 Control_State& Ctl(std::string_view name)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Transfer.h"
@@ -28,6 +29,7 @@ struct Page_State {
     std::vector<std::string> Yellow_Wire_Items;
     // The option list, its current group and the help line.
     CFG_Option_List Options;
+    Car_Record_State Car_Record;
     // Draws the car identity when no test replaces it.
     std::mt19937 Car_ID_Random{std::random_device{}()};
 };

@@ -1,5 +1,6 @@
 #include "tools/CFG_Show.h"
 
+#include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "model/CFG_Limits.h"
@@ -195,10 +196,7 @@ void Show_Car_Record()
     Ctl("Edit_User_Phone").Text = c.User_Phone;
     Ctl("Edit_User_Address").Text = c.User_Address;
     Ctl("Edit_User_eMail").Text = c.User_eMail;
-    std::string comments;
-    for (char ch : c.Car_Comments)
-        comments += ch == '\x1D' ? '\r' : ch == '\x1A' ? '\n' : ch;
-    Ctl("Memo_Car_Comments").Text = comments;
+    Ctl("Memo_Car_Comments").Text = Car_Comments_For_Memo(c.Car_Comments);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // against the fake controller (Block_Protocol) on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Test_Fixture.h"
 
+#include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Car_Config_File.h"
@@ -172,6 +173,8 @@ TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
 TEST_F(Cfg_Page_E2E, TransmitPutsTheWholePageIntoTheController)
 {
     ASSERT_TRUE(Receive());
+    // The read took the controller's own number; the fitter types the car's.
+    ASSERT_TRUE(Edit_Car_NumChange("AB123"));
     Set_Position("UpDown_CFG_PG_RPM", 2000);
     Apply_Param_Editor("PG_RPM");
     Set_Position("UpDown_CFG_GP_Time", 15);
@@ -195,6 +198,7 @@ TEST_F(Cfg_Page_E2E, TransmitPutsTheWholePageIntoTheController)
 TEST_F(Cfg_Page_E2E, SaveAndLoadThroughThePageWhileLinked)
 {
     ASSERT_TRUE(Receive());
+    ASSERT_TRUE(Edit_Car_NumChange("AB123"));
     Set_Position("UpDown_CFG_GP_Time", 25);
     Apply_Param_Editor("GP_Time");
     const Configuration_Class saved = Cfg();

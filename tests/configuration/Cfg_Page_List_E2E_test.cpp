@@ -3,6 +3,7 @@
 // controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Test_Fixture.h"
 
+#include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
 #include "model/Parameter_Table.h"
@@ -72,6 +73,8 @@ protected:
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
         ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+        // The connect program took the controller's number (none); the fitter types the car's.
+        ASSERT_TRUE(Edit_Car_NumChange("AB123"));
     }
 
     void TearDown() override
