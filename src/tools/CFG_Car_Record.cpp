@@ -254,7 +254,11 @@ void Car_Number_From_Bytes(const uint8_t* bytes, size_t count)
     // A number that would leave the configuration folder, or that no system could open, is no
     // number, like an empty one.
     if (number.empty() || !Is_Safe_CFG_File_Name(number + ".cfg")) {
+        // No car: the number shown and the named flag agree with the file name.
         settings.CFG_File_Name.clear();
+        Ctl("Edit_Car_Num").Text.clear();
+        Car_Number_Shown();
+        Controls_Changed();
         return;
     }
     c.Car_File_Base = number;

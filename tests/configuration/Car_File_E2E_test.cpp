@@ -58,6 +58,8 @@ protected:
         Fake_Identity id;
         id.Version = "2.30";
         block = std::make_unique<Fake_Block>(id);
+        // The controller holds the car of the current file; a read names the file after it.
+        block->Car_Number = {'A', 'B', '1', '2', '3', 0xFF, 0xFF, 0xFF};
         fake = std::make_unique<Fake_Controller>(id);
         ASSERT_TRUE(fake->Ok());
         fake->Register(0x35, block->Protocol());
@@ -185,8 +187,10 @@ TEST_F(Car_File_E2E, WhatWasReceivedAndSavedLoadsBackAndStartsWithoutAMessage)
 // that name and sends the controller no car number.
 TEST_F(Car_File_E2E, DefaultIsNoCar)
 {
-    shell::Settings().CFG_File_Name = "Default";
+    // A controller without a car number; the read leaves no car, and the fitter chooses none.
+    fake->With_Lock([&] { block->Car_Number.fill(0xFF); });
     ASSERT_TRUE(Receive());
+    shell::Settings().CFG_File_Name = "Default";
     // The car number is written with "-" (index, character).
     const auto car_number = fake->With_Lock([&] { return block->Car_Number; });
     const size_t number_writes = Requests_Of('-');
