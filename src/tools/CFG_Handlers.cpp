@@ -368,7 +368,11 @@ void RadioButton_CFG_SequentInjectionClick()
     comm::Version_Gate(comm::Feature::Auto_Corr_Map);
     Set_Checked("CheckBox_CFG_Petrol_Filter_ON", true);
     Set_Enabled({"CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject"}, true);
+    // The gate decides what is offered; the count shown stays the one identification read (the
+    // receive buffer holds another reply by now).
+    const std::string count = Ctl("Edit_CFG_GAS_Accident_Current").Text;
     comm::Version_Gate(comm::Feature::Gas_Accident_Counter);
+    Ctl("Edit_CFG_GAS_Accident_Current").Text = count;
     Set_Enabled({"Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor"}, true);
     comm::Version_Gate(comm::Feature::Pressure_High);
     Set_Enabled({"CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject"}, true);

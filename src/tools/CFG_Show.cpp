@@ -2,6 +2,7 @@
 
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/CFG_Enabling.h"
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
@@ -38,8 +39,17 @@ bool At_Reference(const char* name)
     return row && row->field.Get_Int(Cfg()) == Param_Mark_Reference(*row, Cfg());
 }
 
-void Check(const std::string& name, bool on) { Ctl("CheckBox_CFG_" + name).Checked = on; }
-void Radio(const std::string& name, bool on) { Ctl("RadioButton_CFG_" + name).Checked = on; }
+// A box or radio button the model changes runs its handler, as a click would; while the page is
+// being filled the handlers store the same values again and their write requests are dropped.
+void Check(const std::string& name, bool on) { Set_Checked("CheckBox_CFG_" + name, on); }
+void Radio(const std::string& name, bool on)
+{
+    // A radio button cleared here is cleared alone: its group's selected one is set on its own line.
+    if (!on)
+        Ctl("RadioButton_CFG_" + name).Checked = false;
+    else
+        Set_Checked("RadioButton_CFG_" + name, true);
+}
 void Combo(const std::string& name, const std::string& text) { Ctl("ComboBox_CFG_" + name).Text = text; }
 bool Enabled(const std::string& name) { return Ctl_Enabled(name); }
 

@@ -96,6 +96,7 @@ TEST_F(Cfg_Pending_Letters, NothingWaitsWithoutLinkOrTransmitNow)
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
+#include "tools/CFG_Enabling.h"
 #include "tools/Monitoring_Services.h"
 #include "model/Calibration_Run_State.h"
 #include "link/Comm_Request.h"
@@ -341,6 +342,32 @@ TEST_F(Cfg_Handlers, WithdrawnPetrolPassAndFilterLeaveTheModelToo)
         const Letters pending = Pending_Letters();
         EXPECT_NE(std::find(pending.begin(), pending.end(), 92), pending.end());
     }
+}
+
+// Showing a configuration changes boxes as a click would: their handlers run (the sensors-off
+// cascade, the polarity picture), but nothing is asked of the link.
+TEST_F(Cfg_Handlers, ShowingAConfigurationRunsTheHandlersOfChangedBoxes)
+{
+    std::vector<std::string> drawn;
+    enabling_hooks().Draw_Picture = [&](const std::string& image, const Picture_Lines&) { drawn.push_back(image); };
+    Show_CFG();
+    Clear_Pending();
+    drawn.clear();
+    ASSERT_TRUE(On("Edit_CFG_Infl_DiffPress_S"));
+    Cfg().Sensor_OFF = 1;
+    Cfg().Polarity_Pulse = !Cfg().Polarity_Pulse;
+    Show_CFG();
+    EXPECT_TRUE(Box("CheckBox_CFG_Sensor_OFF"));
+    EXPECT_FALSE(On("Edit_CFG_Infl_DiffPress_S"));
+    EXPECT_FALSE(On("Edit_CFG_PG_Pressure"));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Image_CFG_Polarity"), drawn.end());
+    EXPECT_TRUE(Pending_Letters().empty());
+    EXPECT_EQ(shell::state().UI_Ready_Flag, 1);
+    // Shown again unchanged: nothing runs.
+    drawn.clear();
+    Show_CFG();
+    EXPECT_TRUE(drawn.empty());
+    enabling_hooks().Draw_Picture = nullptr;
 }
 
 // Polarity: one of the pair is always checked, and the pictures swap or check.
