@@ -10,6 +10,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "platform/Win_Color.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -359,6 +360,32 @@ TEST_F(Main_Window, RestoredTheWindowTakesItsStartSizeAndTheDesignedScale)
     EXPECT_EQ(w->Panel_OstrelGAS->font().pointSizeF(), designed_font);
     EXPECT_EQ(shell::Settings().Full_Screen, 0);
     EXPECT_EQ(shell::state().Remembered_Form_Size[1], w->frameGeometry().height());
+}
+
+// The protocol mark flashes in slot 30 as a frame goes out and 31 as a reply comes in; under the
+// skin's own colours (skins on, colours off) the outgoing flash shows the skin's panel instead.
+TEST_F(Main_Window, ProtocolMarkFlashesInTheSlotsColours)
+{
+    const struct {
+        int skin_on, colors_on, slot;
+        bool opaque;
+        uint32_t colour;  // 00BBGGRR, when opaque
+    } cases[] = {
+        {0, 1, 30, true, 0xFF0000}, {0, 1, 31, true, 0x00FF00}, {1, 1, 30, true, 0xFF0000},
+        {0, 0, 30, true, 0xFFFFFF}, {1, 0, 30, false, 0},       {1, 0, 31, true, 0x000000},
+    };
+    Start();
+    QLabel* mark = Form_OstrelGAS->Label_ProtokolStatus;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skin " << c.skin_on << " colours " << c.colors_on << " slot " << c.slot);
+        shell::Settings().Skin_On = c.skin_on;
+        shell::Settings().Colors_ON = c.colors_on;
+        Form_OstrelGAS->Flash_Protokol_Status(c.slot);
+        EXPECT_EQ(mark->autoFillBackground(), c.opaque);
+        if (c.opaque) {
+            EXPECT_EQ(mark->palette().color(QPalette::Window), platform::Win_Color(c.colour));
+        }
+    }
 }
 
 TEST_F(Main_Window, NewCarPanelHoldsBackRescaling)
