@@ -1,6 +1,7 @@
 #include "tools/CFG_Enabling.h"
 
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Page_State.h"
 #include "tools/CFG_Show.h"
@@ -453,7 +454,7 @@ void Apply_Yellow_Wire_Mode()
         c.PG_Petrol_Valve = c.PG_Yellow_Wire == 2;
         Show_Yellow_Wire_Timing(c.PG_Yellow_Wire == 4);
         CFG_Request_Transmit(159);
-        Ctl("Label_CFG_Help").Text = Get_Yellow_Wire_Hint();
+        Show_Help_Text(Get_Yellow_Wire_Hint());
     }
     Show_Yellow_Wire_Mode();
     Controls_Changed();
@@ -462,6 +463,10 @@ void Apply_Yellow_Wire_Mode()
 std::string Get_Yellow_Wire_Hint()
 {
     const int mode = Cfg().PG_Yellow_Wire;
+    if (mode == 4) {
+        Ctl("Label_CFG_PG_YW_Delay").Hint = shell::Translate_Once("PG_YW_Delay_Hint");
+        Ctl("Label_CFG_PG_YW_Impulse").Hint = shell::Translate_Once("PG_YW_Impulse_Hint");
+    }
     const char* key = Yellow_Wire_Mode_Key(mode);
     return *key ? shell::Translate_Once(std::string(key) + "_Hint") : std::string();
 }

@@ -5,6 +5,7 @@
 
 #include "support/Temp_Folder.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
 #include "model/Code_Words.h"
 #include "model/Configuration_Services.h"
@@ -250,6 +251,8 @@ TEST_F(Cfg_Enabling, YellowWireModesOfEachFeatureSet)
             EXPECT_EQ(Cfg().PG_Petrol_Valve, c.modes[i] == 2);
             EXPECT_EQ(Ctl("Edit_CFG_PG_YW_Delay").Visible, c.modes[i] == 4);
             EXPECT_EQ(Ctl("ComboBox_CFG_PG_Yellow_Wire").Text, c.items[i]);
+            // The help line explains the chosen mode (the hints repeat the mode's text).
+            EXPECT_EQ(cfg_options().Help_Text, c.items[i]);
         }
     }
     // A mode outside 1, 2 and 4 (a file's 3) shows "Error" and hides the timing; a text that is no
@@ -499,6 +502,26 @@ TEST_F(Cfg_Enabling, UnusualValuesShowOnThePage)
         EXPECT_EQ(Cfg().Service_Time, before.Service_Time);
         EXPECT_EQ(Cfg().Service_Time_Speed, before.Service_Time_Speed);
         EXPECT_EQ(Cfg().Blow_Off_Gas_Pulse, before.Blow_Off_Gas_Pulse);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The change marks take the scheme's slot 52: the own colour B0B0FF (00BBGGRR, a light red), or the
+// quiet grey C0C0C0 with colours off.
+TEST_F(Cfg_Enabling, ChangeMarksTakeTheSchemesColour)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    shell::Settings().Skin_On = 0;
+    Show_CFG();
+    Click_UpDown("GP_Time", true);
+    ASSERT_EQ(Ctl("Edit_CFG_GP_Time").Color, Mark_Color::Not_Default);
+    for (const auto& [colors_on, expected] : {std::pair{1, QColor(0xFF, 0xB0, 0xB0)}, std::pair{0, QColor(0xC0, 0xC0, 0xC0)}}) {
+        shell::Settings().Colors_ON = colors_on;
+        page->Sync_Controls();
+        EXPECT_EQ(page->Control("Edit_CFG_GP_Time")->palette().color(QPalette::Base), expected) << colors_on;
     }
 }
 
