@@ -28,19 +28,7 @@ std::string Win_Error_Text(const char* text, int code)
 
 }  // namespace
 
-TComPort::TComPort(QObject* parent) : QObject(parent)
-{
-    Rx_Gap_Timer_.setSingleShot(true);
-    Rx_Gap_Timer_.setTimerType(Qt::PreciseTimer);
-    connect(&Rx_Gap_Timer_, &QTimer::timeout, this, [this] {
-        try {
-            if (Connected_ && Reader_)
-                Call_Rx_Char();
-        } catch (...) {
-            qWarning("receive handler failed");
-        }
-    });
-}
+TComPort::TComPort(QObject* parent) : QObject(parent) {}
 
 TComPort::~TComPort()
 {
@@ -61,6 +49,19 @@ void TComPort::Fault(int error)
 }
 
 std::uint64_t TComPort::Dropped_Bytes() const { return Reader_ ? Reader_->Dropped_Bytes() : 0; }
+
+std::uint64_t TComPort::Device_Reads() const { return Reader_ ? Reader_->Read_Count() : 0; }
+
+void TComPort::Pass_Line_Timing()
+{
+    if (!Reader_)
+        return;
+    // A character on the line: start bit, data bits, parity bit, stop bits.
+    const int bits = 1 + Line_.data_bits + (Line_.parity == 'N' ? 0 : 1) + Line_.stop_bits;
+    const long long baud = std::max(Line_.baud, 1);
+    Reader_->Set_Byte_Time(std::chrono::microseconds(bits * 1000000LL / baud));
+    Reader_->Set_Gap(std::max(Timeouts_.ReadInterval, 0));
+}
 
 void TComPort::Open_Port()
 {
@@ -91,6 +92,7 @@ void TComPort::Open_Port()
             connect(Wake_Notifier_, &QSocketNotifier::activated, this, [this, fd, generation] {
                 std::uint64_t n = 0;
                 [[maybe_unused]] ssize_t r = ::read(fd, &n, sizeof n);
+                ++Hand_Overs_;
                 Raise_Port_Events(generation);
             });
             Reader_ = std::make_unique<platform::Serial_Reader>(
@@ -101,6 +103,7 @@ void TComPort::Open_Port()
                         [[maybe_unused]] ssize_t w = ::write(fd, &one, sizeof one);
                     }
                 });
+            Pass_Line_Timing();
         } else {
             Fault(errno);
         }
@@ -134,7 +137,6 @@ void TComPort::Stop_Thread()
 {
     // Queued receive events of this opening must not reach the next one.
     ++Generation_;
-    Rx_Gap_Timer_.stop();
     Rx_Under_Way_ = false;
     if (Reader_) {
         Reader_->Stop();
@@ -189,6 +191,7 @@ bool TComPort::Apply_Line_Settings(std::string* error_text)
 
 void TComPort::Apply_Line_Settings_Now()
 {
+    Pass_Line_Timing();
     std::string error_text;
     if (!Apply_Line_Settings(&error_text))
         shell::Show_Message(shell::Kind_Text, error_text, Error_Color);
@@ -254,7 +257,11 @@ void TComPort::Set_Flow_Control(TFlowControl flow)
     Apply_Line_Settings_Now();
 }
 
-void TComPort::Set_Timeouts(const TComTimeouts& timeouts) { Timeouts_ = timeouts; }
+void TComPort::Set_Timeouts(const TComTimeouts& timeouts)
+{
+    Timeouts_ = timeouts;
+    Pass_Line_Timing();
+}
 
 void TComPort::Set_Input_Size(int size)
 {
@@ -274,6 +281,9 @@ int TComPort::Write_Port(const std::uint8_t* buffer, int count)
         Fault(Reader_ ? Reader_->Error() : EBADF);
         return 0;
     }
+    // The reply to this frame is gathered up to the count its reader will want.
+    if (Reader_ && Rx_Wanted)
+        Reader_->Set_Wanted(static_cast<std::size_t>(std::max(Rx_Wanted(), 0)));
     int error = 0;
     const int limit = Timeouts_.WriteTotalConstant + Timeouts_.WriteTotalMultiplier * count;
     const long n = Device_.Write(buffer, static_cast<std::size_t>(count), std::max(limit, 1), &error);
@@ -380,25 +390,21 @@ bool TComPort::Call_Rx_Char()
     const int count = Input_Count();
     if (count <= 0)
         return false;
-    if (Rx_Wanted && Timeouts_.ReadInterval > 0 && !Reader_->Hung_Up()) {
-        const int wanted = Rx_Wanted();
-        if (wanted > count) {
-            using namespace std::chrono;
-            const auto since = duration_cast<milliseconds>(steady_clock::now() - Reader_->Last_Arrival()).count();
-            const auto left = Timeouts_.ReadInterval - since;
-            if (left > 0) {
-                // Begun, not over: the rest is read when it is in or the line falls silent.
-                Rx_Gap_Timer_.start(static_cast<int>(left));
-                if (Rx_Under_Way_)
-                    return false;
-                Rx_Under_Way_ = true;
-                if (OnRxBegin)
-                    OnRxBegin();
-                return true;
-            }
+    const int wanted = Rx_Wanted ? std::max(Rx_Wanted(), 0) : 0;
+    Reader_->Set_Wanted(static_cast<std::size_t>(wanted));
+    if (wanted > count && Timeouts_.ReadInterval > 0 && !Reader_->Hung_Up()) {
+        using namespace std::chrono;
+        const auto since = duration_cast<milliseconds>(steady_clock::now() - Reader_->Last_Arrival()).count();
+        if (since < Timeouts_.ReadInterval) {
+            // Begun, not over: the event thread gathers the rest and wakes this thread at its end.
+            if (Rx_Under_Way_)
+                return false;
+            Rx_Under_Way_ = true;
+            if (OnRxBegin)
+                OnRxBegin();
+            return true;
         }
     }
-    Rx_Gap_Timer_.stop();
     Rx_Under_Way_ = false;
     if (!OnRxChar)
         return false;

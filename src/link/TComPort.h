@@ -1,14 +1,14 @@
 #pragma once
 // The serial port component. A failing device call never throws: it sets Port_Fault_Flag,
 // and while that flag is set reads, writes, purges and line or time-out settings do nothing.
-// One event thread per open port receives the bytes; it wakes the thread that owns this object
-// (the user-interface thread) through an event counter that thread watches, and never waits for it.
+// One event thread per open port receives the bytes and gathers each reply; it wakes the thread
+// that owns this object (the user-interface thread) through an event counter that thread watches,
+// twice per reply (when it begins and when it is over), and never waits for it.
 
 #include "platform/Serial_Device.h"
 
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -86,6 +86,9 @@ public:
     // Runs now the receive events the event thread has signalled but this thread has not taken
     // yet, so a timer that fires after a reply began sees it begun; true when a handler ran.
     bool Deliver_Waiting_Events();
+    // Times the event thread woke this thread; times it took bytes from the device.
+    std::uint64_t Hand_Overs() const { return Hand_Overs_; }
+    std::uint64_t Device_Reads() const;
 
     // errno of the last failed device call, for diagnostics.
     int Last_Error() const { return Last_Error_; }
@@ -100,6 +103,7 @@ private:
     bool Raise_Port_Events(unsigned generation);
     bool Call_Rx_Char();
     void Stop_Thread();
+    void Pass_Line_Timing();
 
     std::string Port_ = "COM1";
     platform::Serial_Line_Settings Line_;
@@ -119,7 +123,7 @@ private:
     std::atomic<bool> Event_Pending_{false};
     bool In_Rx_Event_ = false;
     bool Rx_Under_Way_ = false;
-    QTimer Rx_Gap_Timer_;
+    std::uint64_t Hand_Overs_ = 0;
 };
 
 }  // namespace comm

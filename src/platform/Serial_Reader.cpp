@@ -3,6 +3,7 @@
 #include "platform/Serial_Device.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -12,7 +13,14 @@ namespace platform {
 
 namespace {
 // Each wait of the thread is bounded, so a lost wake-up of the stop event cannot hang it.
-constexpr int Poll_Slice_Ms = 200;
+constexpr std::chrono::milliseconds Poll_Slice{200};
+
+timespec To_Timespec(std::chrono::nanoseconds t)
+{
+    if (t < std::chrono::nanoseconds::zero())
+        t = std::chrono::nanoseconds::zero();
+    return timespec{static_cast<time_t>(t.count() / 1000000000), static_cast<long>(t.count() % 1000000000)};
+}
 }
 
 Serial_Reader::Serial_Reader(int fd, std::size_t capacity, std::function<void()> wake)
@@ -41,6 +49,33 @@ void Serial_Reader::Stop()
         thread_.join();
 }
 
+void Serial_Reader::Set_Wanted(std::size_t count)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    wanted_ = count;
+    // A reply taken as over for a smaller count is still coming: its end is looked for again.
+    if (ended_ && queue_.size() < wanted_)
+        ended_ = false;
+}
+
+void Serial_Reader::Set_Gap(int ms)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    gap_ms_ = std::max(ms, 0);
+}
+
+void Serial_Reader::Set_Byte_Time(std::chrono::microseconds time)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    byte_time_ = std::max(time, std::chrono::microseconds(1));
+}
+
+void Serial_Reader::Reset_Reply()
+{
+    begun_ = false;
+    ended_ = false;
+}
+
 std::size_t Serial_Reader::Available() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -53,6 +88,10 @@ std::size_t Serial_Reader::Take(std::uint8_t* data, std::size_t max)
     const std::size_t n = std::min(max, queue_.size());
     std::copy_n(queue_.begin(), n, data);
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (queue_.empty())
+        Reset_Reply();
+    else if (n > 0)
+        ended_ = false;  // what is left is looked at again after the gap
     return n;
 }
 
@@ -60,6 +99,7 @@ void Serial_Reader::Clear()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
+    Reset_Reply();
 }
 
 Serial_Reader::Clock::time_point Serial_Reader::Last_Arrival() const
@@ -89,9 +129,30 @@ std::size_t Serial_Reader::Wait_For(std::size_t count, int gap_ms, int total_ms)
 void Serial_Reader::Run()
 {
     std::uint8_t chunk[512];
+    // The time the line needs for the rest of the reply under way.
+    Clock::duration rest{0};
     while (!stopping_.load()) {
+        if (rest > Clock::duration::zero()) {
+            // Sleep while the rest crosses the line; only the stop event ends the sleep early.
+            pollfd stop = {stop_fd_, POLLIN, 0};
+            const timespec ts = To_Timespec(rest);
+            rest = Clock::duration::zero();
+            const int r = ::ppoll(&stop, 1, &ts, nullptr);
+            if (r > 0)
+                break;
+        }
+        // Wait for bytes; a reply under way also for the end of its gap.
+        Clock::duration wait = Poll_Slice;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (begun_ && !ended_ && !queue_.empty()) {
+                const auto gap_end = last_arrival_ + std::chrono::milliseconds(gap_ms_);
+                wait = std::clamp<Clock::duration>(gap_end - Clock::now(), Clock::duration::zero(), Poll_Slice);
+            }
+        }
         pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
-        const int r = ::poll(fds, 2, Poll_Slice_Ms);
+        const timespec ts = To_Timespec(wait);
+        const int r = ::ppoll(fds, 2, &ts, nullptr);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -99,13 +160,11 @@ void Serial_Reader::Run()
             hung_up_.store(true);
             break;
         }
-        if (r == 0)
-            continue;
-        if (fds[1].revents != 0)
+        if (r > 0 && fds[1].revents != 0)
             break;
         bool got = false;
-        bool lost = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (fds[0].revents & POLLIN) {
+        bool lost = r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if (r > 0 && (fds[0].revents & POLLIN)) {
             // Drain what the driver holds; a flood is bounded by the queue's capacity.
             for (int rounds = 0; rounds < 64; ++rounds) {
                 const ssize_t n = ::read(fd_, chunk, sizeof chunk);
@@ -130,12 +189,41 @@ void Serial_Reader::Run()
                 break;
             }
         }
-        if (lost)
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (got) {
+                reads_.fetch_add(1);
+                if (!begun_) {
+                    begun_ = true;
+                    wake = true;
+                }
+                if (queue_.size() >= wanted_) {
+                    wake = wake || !ended_;
+                    ended_ = true;
+                } else {
+                    ended_ = false;
+                    // All but the last byte of the rest: that one ends the next wait as it comes.
+                    const std::size_t missing = wanted_ - queue_.size();
+                    if (missing > 3)
+                        rest = byte_time_ * static_cast<int>(missing - 1);
+                }
+            } else if (begun_ && !ended_ && !queue_.empty() &&
+                       Clock::now() - last_arrival_ >= std::chrono::milliseconds(gap_ms_)) {
+                // The line fell silent: the reply is over, cut short.
+                ended_ = true;
+                wake = true;
+            }
+        }
+        if (lost) {
             hung_up_.store(true);
-        if (got || lost) {
+            wake = true;
+        }
+        if (got || lost)
             arrived_.notify_all();
-            if (wake_)
-                wake_();
+        if (wake && wake_) {
+            wakes_.fetch_add(1);
+            wake_();
         }
         // A hung-up line stays readable for ever; stop waiting on it instead of spinning.
         if (lost)

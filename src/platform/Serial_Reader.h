@@ -2,6 +2,11 @@
 // The event thread of an open serial device: it waits for received bytes, moves them into
 // a bounded queue and wakes its owner. It never waits for its owner, so stopping it from any
 // thread (also from inside the owner's receive handler) returns promptly.
+//
+// A reply is gathered here, not byte by byte on the owner's thread: the owner is woken when the
+// first bytes of a reply are in, and again when the reply is over (the wanted count is in, or the
+// line has been silent for the gap). While the rest of a reply is due, the thread sleeps for the
+// time the line needs to carry it instead of waking for every byte.
 
 #include <atomic>
 #include <chrono>
@@ -19,13 +24,20 @@ class Serial_Reader {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // wake runs on the reader thread after new bytes were queued or the line hung up.
+    // wake runs on the reader thread when a reply begins, when it is over, and when the line
+    // hung up.
     Serial_Reader(int fd, std::size_t capacity, std::function<void()> wake);
     ~Serial_Reader();
     Serial_Reader(const Serial_Reader&) = delete;
     Serial_Reader& operator=(const Serial_Reader&) = delete;
 
     void Stop();
+
+    // The count at which a reply is complete (0: any byte is one), the silence after the last
+    // byte that ends a reply cut short, and the time one character takes on the line.
+    void Set_Wanted(std::size_t count);
+    void Set_Gap(int ms);
+    void Set_Byte_Time(std::chrono::microseconds time);
 
     std::size_t Available() const;
     std::size_t Take(std::uint8_t* data, std::size_t max);
@@ -38,9 +50,14 @@ public:
     int Error() const { return error_.load(); }
     Clock::time_point Last_Arrival() const;
     std::uint64_t Dropped_Bytes() const { return dropped_.load(); }
+    // Times the owner was woken; times the thread took bytes from the device.
+    std::uint64_t Wake_Count() const { return wakes_.load(); }
+    std::uint64_t Read_Count() const { return reads_.load(); }
 
 private:
     void Run();
+    // Under the lock: the queue emptied, so the next byte begins a new reply.
+    void Reset_Reply();
 
     const int fd_;
     const std::size_t capacity_;
@@ -50,11 +67,18 @@ private:
     std::atomic<bool> hung_up_{false};
     std::atomic<int> error_{0};
     std::atomic<std::uint64_t> dropped_{0};
+    std::atomic<std::uint64_t> wakes_{0};
+    std::atomic<std::uint64_t> reads_{0};
 
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<std::uint8_t> queue_;
     Clock::time_point last_arrival_{};
+    std::size_t wanted_ = 0;
+    int gap_ms_ = 300;
+    std::chrono::microseconds byte_time_{1042};
+    bool begun_ = false;  // the owner was told a reply began
+    bool ended_ = false;  // the owner was told it is over
 
     std::thread thread_;
 };

@@ -2,6 +2,7 @@
 #include "link/Link_State.h"
 #include "link/TComPort.h"
 #include "platform/Serial_Device.h"
+#include "support/Fake_Controller.h"
 #include "support/Pty_Pair.h"
 #include "support/Qt_Wait.h"
 
@@ -201,6 +202,41 @@ TEST_F(Serial_Port, receive_event_runs_on_the_gui_thread_once_the_wanted_bytes_o
     ASSERT_TRUE(Wait_Until([&] { return port.Input_Count() == 1; }, 3000));
     port.Clear_Port_Buffer(true, true);
     EXPECT_EQ(port.Input_Count(), 0);
+}
+
+// A reply coming in at the line's pace wakes the GUI thread twice, when it begins and when it is
+// whole; the event thread gathers the bytes between and reads the device a few times, not per byte.
+TEST_F(Serial_Port, a_paced_reply_wakes_the_gui_thread_when_it_begins_and_when_it_is_whole)
+{
+    test_support::Fake_Controller line;  // sends at 9600 baud
+    ASSERT_TRUE(line.Ok());
+    line.Start();
+    comm::TComPort port;
+    int begins = 0;
+    std::vector<int> counts;
+    std::vector<uint8_t> got(95);
+    port.Rx_Wanted = [] { return 95; };
+    port.OnRxBegin = [&] {
+        ++begins;
+        EXPECT_TRUE(counts.empty());
+    };
+    port.OnRxChar = [&](int count) {
+        counts.push_back(count);
+        EXPECT_EQ(port.Read_Port(got.data(), 95), 95);
+    };
+    port.Set_Port_Name(line.Port_Path());
+    port.Open_Port();
+    std::vector<uint8_t> reply(95);
+    for (size_t i = 0; i < reply.size(); ++i)
+        reply[i] = static_cast<uint8_t>(i * 3 + 1);
+    line.Send_Raw(reply, test_support::Fake_Controller::Byte_Time);
+    ASSERT_TRUE(Wait_Until([&] { return !counts.empty(); }, 5000));
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(counts, std::vector<int>{95});
+    EXPECT_EQ(got, reply);
+    EXPECT_LE(port.Hand_Overs(), 2u) << "the GUI thread was woken for bytes in the middle of the reply";
+    EXPECT_LE(port.Device_Reads(), 12u) << "the event thread woke for every byte";
+    EXPECT_FALSE(port.Receiving());
 }
 
 TEST_F(Serial_Port, closing_and_reopening_inside_the_receive_handler_neither_locks_nor_replays)
