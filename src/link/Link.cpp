@@ -491,6 +491,14 @@ void Link::Port_Closed_State()
 
 void Link::Port_Lost_Restart()
 {
+    // The port went in the middle of a transfer (the adapter pulled): the fitter learns which
+    // transfer was left unfinished, as when the line falls silent and the watchdog fires.
+    const State& s = state();
+    if (s.Link_Up_Flag) {
+        const std::string key = Watchdog_Message_Key(s.Sending_Buf[0], s.Sending_Buf[1]);
+        if (!key.empty())
+            Message(key);
+    }
     Port_Closed_State();
     if (!state().Port_Search_Flag)
         Start_Connect_Program();

@@ -20,7 +20,9 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 using namespace configuration;
 using namespace test_support;
@@ -249,6 +251,29 @@ TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
     EXPECT_TRUE(Cfg().GP_Time == before.GP_Time && Cfg().PG_RPM == before.PG_RPM);
     // No car file is written by a write that did not end.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
+}
+
+// The adapter is pulled while the page writes the whole configuration: the line goes at the tenth
+// write frame. The link goes down on the port fault, before any watchdog, and still tells the
+// fitter the controller was left half-written, not only that it is disconnected.
+TEST_F(Cfg_Page_E2E, PortLostMidTransferSaysTheConfigurationWasNotTransmitted)
+{
+    ASSERT_TRUE(Receive());
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    fake->Register(0x35, Fake_Protocol{nullptr, [this, writes](const Bytes& r) -> std::optional<Bytes> {
+                       if (r[1] >= 'A' && r[1] <= '_' && ++*writes == 10)
+                           fake->Inject({Fault_Kind::Close_After, 0, 0});
+                       return block->Answer(r);
+                   }});
+    shell::reset_message_state();
+    Button_CFG_TransmittClick();
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().Port_Fault_Flag != 0 && comm::state().Link_Up_Flag == 0; }, 8000));
+    EXPECT_EQ(writes->load(), 10);
+    EXPECT_EQ(comm::state().Sending_Buf[1], 'J');
+    // The watchdog is off once the port is lost: the message comes with the loss or never.
+    EXPECT_FALSE(link->Timer_Connect.isActive());
+    EXPECT_TRUE(Wait_Until([] { return shell::message_state().Message_Text == "Error_CFG_Transmitt"; }, 1000));
+    EXPECT_EQ(shell::message_state().Message_Color, 255u);
 }
 
 // A controller older than 2.10 sends values its editors cannot hold: the range check repairs
