@@ -13,6 +13,13 @@
 
 namespace comm {
 
+void Remember_Sent_Command(std::vector<uint8_t>& sent, uint8_t command)
+{
+    sent.push_back(command);
+    if (sent.size() > Sent_Commands_Limit)
+        sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(Sent_Commands_Limit / 2));
+}
+
 namespace {
 
 template <typename F, typename... A>
@@ -24,8 +31,7 @@ void Call(const F& f, A&&... a)
 void Send_Now(const Block_Request& r)
 {
     Block_State& b = block_state();
-    b.Sent_Commands.push_back(r.Command);
-    if (b.Sent_Commands.size() > 4096) b.Sent_Commands.erase(b.Sent_Commands.begin(), b.Sent_Commands.begin() + 2048);
+    Remember_Sent_Command(b.Sent_Commands, r.Command);
     Call(b.Hooks.Queue, r);
 }
 

@@ -117,6 +117,11 @@ struct Block_State {
     bool In_Step = false;
     std::optional<Block_Request> Pending;
 };
+// Appends a queued command to a protocol's list of the commands sent. The list keeps the recent
+// ones only: once it holds more than Sent_Commands_Limit, the oldest half goes, so a link that
+// stays up for days does not grow it for ever.
+inline constexpr size_t Sent_Commands_Limit = 4096;
+void Remember_Sent_Command(std::vector<uint8_t>& sent, uint8_t command);
 Block_State& block_state();
 void reset_block_state();
 

@@ -133,7 +133,7 @@ void List_Protocol_Class::Queue_Frame(const std::vector<uint8_t>& frame, uint8_t
     s.Request_Length = request_length ? request_length : uint8_t(n + 1);
     s.Rx_Expected_Length = reply_length;
     if (n >= 2)
-        list_state().Sent_Commands.push_back(frame[1]);
+        Remember_Sent_Command(list_state().Sent_Commands, frame[1]);
     link_.Queue_Tx_Frame();
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -205,6 +206,25 @@ TEST_F(List_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
         EXPECT_LE(early_ms, 0.0) << "a request went out " << early_ms << " ms before the answer to the one before was in";
     }
     EXPECT_EQ(Model().Pressure_1_Bar, 1315);
+}
+
+// A link that stays up keeps a bounded list of the commands it queued: past 4096 entries the
+// oldest 2048 go, and what is kept is the most recent, in order, as on the Block side.
+TEST_F(List_E2E, The_List_Of_Commands_Sent_Stays_Bounded)
+{
+    Start(List_Identity("4.50"), false);
+    const std::vector<uint8_t>& sent = comm::list_state().Sent_Commands;
+    std::vector<uint8_t> queued;
+    for (int i = 0; i < 10000; ++i) {
+        const uint8_t command = uint8_t(i * 7 + i / 256);
+        lp->Queue_Frame({0x17, command, command, command}, 5, 5);
+        queued.push_back(command);
+        ASSERT_LE(sent.size(), 4096u) << "after " << i + 1 << " frames";
+    }
+    // 4097 entries drop to 2049; 10000 frames leave 2049 + (10000 - 4097) % 2048 = 3856.
+    ASSERT_EQ(sent.size(), 3856u);
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), queued.end() - 3856));
+    link->Timer_Sending.stop();
 }
 
 TEST_F(List_E2E, Words_Come_High_Byte_First_Below_4_00)
