@@ -7,6 +7,8 @@
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
+#include "platform/File_System.h"
 
 #include <QDateTime>
 
@@ -52,9 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (trace)
         std::fprintf(stderr, "saved and loading again\n");
 
+    std::string saved_text;
+    platform::Read_File(folder + "/AB123.cfg", saved_text);
     Fresh_Model(folder);
-    if (!configuration::Load_Car_Config_File() || !(configuration::state().Configuration == loaded)) {
-        std::fprintf(stderr, "a saved car file does not load back as it was\n");
+    const bool again = configuration::Load_Car_Config_File();
+    const configuration::Configuration_Class& now = configuration::state().Configuration;
+    if (!again || !(now == loaded)) {
+        std::fprintf(stderr, "a saved car file does not load back as it was%s\n", again ? "" : ": refused");
+        for (const configuration::Param_Desc& row : configuration::Parameter_Table()) {
+            if (row.field.Get_Int(now) != row.field.Get_Int(loaded) || row.field.Get_Text(now) != row.field.Get_Text(loaded))
+                std::fprintf(stderr, "  %s: loaded %d \"%s\", read back %d \"%s\"\n", row.name, row.field.Get_Int(loaded),
+                             row.field.Get_Text(loaded).c_str(), row.field.Get_Int(now), row.field.Get_Text(now).c_str());
+        }
+        std::fprintf(stderr, "the file saved:\n%s\n", saved_text.c_str());
         __builtin_trap();
     }
     // The history copies would pile up; the copy of this save is not what is under test.
