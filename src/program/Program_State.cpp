@@ -21,6 +21,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Page_State.h"
 #include "tools/CFG_Transfer.h"
+#include "tools/DTB_Clients.h"
 #include "tools/Calibration_Services.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Handlers.h"
@@ -39,6 +40,7 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     configuration::reset_state();
     configuration::reset_page_state();
+    configuration::reset_dtb_state();
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
     // The link's state holds both protocols' conversations, the live decoder, the temperature

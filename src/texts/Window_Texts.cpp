@@ -2,7 +2,15 @@
 
 namespace texts {
 
-Text_Table DTB_Text_En() { return {}; }
+// The clients window's texts.
+constexpr Text_Pair DTB_Texts[] = {
+    {"DTB_Form", "Clients database"}, {"DTB_Comments", "Comments"}, {"DTB_Numer", "Number"},
+    {"DTB_Model", "Model"},           {"DTB_Engine", "Engine"},     {"DTB_Jet", "Jets"},
+    {"DTB_Save", "Save"},             {"DTB_Mounting", "Mounting"}, {"DTB_Name", "Name"},
+    {"DTB_Phone", "Phone"},           {"DTB_Address", "Address"},   {"DTB_eMail", "eMail"},
+    {"DTB_Load", "Load"},
+};
+Text_Table DTB_Text_En() { return DTB_Texts; }
 Text_Table Drive_Text_En() { return {}; }
 Text_Table RPM_Scaler_Text_En() { return {}; }
 Text_Table Loader_Text_En() { return {}; }

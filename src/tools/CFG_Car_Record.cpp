@@ -130,6 +130,13 @@ void Car_Number_Shown()
     Set_Label_File_State(number);
 }
 
+void Show_Car_Number_State()
+{
+    const std::string& number = Ctl("Edit_Car_Num").Text;
+    Enable_Car_Fields(!number.empty());
+    Set_Label_File_State(number);
+}
+
 void Car_Field_Change(std::string_view edit, const std::string& text)
 {
     for (const Record_Field& f : Fields)

@@ -58,6 +58,8 @@ void Button_CFG_Clear_CommentsClick();
 
 // The number shown in Edit_Car_Num changed from code: the same as a typed change.
 void Car_Number_Shown();
+// The fields enabled and Label_Car_File for the number shown, the flags left as they are.
+void Show_Car_Number_State();
 
 // ---- The controller's car number ----
 

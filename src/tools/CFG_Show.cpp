@@ -207,6 +207,8 @@ void Show_Car_Record()
     Ctl("Edit_User_Address").Text = c.User_Address;
     Ctl("Edit_User_eMail").Text = c.User_eMail;
     Ctl("Memo_Car_Comments").Text = Car_Comments_For_Memo(c.Car_Comments);
+    // The record's fields wait for a number, and the file's state stands beside it.
+    Show_Car_Number_State();
 }
 
 namespace {

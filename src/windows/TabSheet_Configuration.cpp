@@ -247,6 +247,7 @@ void TabSheet_Configuration::Build()
     Build_Enabling_Widgets();
     Place_Other_Controls();
     Build_Car_Record();
+    Build_Car_Search();
     Place_Service_Time_Group();
     Build_Handler_Widgets();
     Size_Group_Boxes();
@@ -583,7 +584,7 @@ void TabSheet_Configuration::Sync_Controls()
                     : s.Color == Mark_Color::Btn_Face       ? face
                                                              : QColor();
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const QString t = QString::fromStdString(s.Text);
+            const QString t = shell::Decode_Text(s.Text);
             if (e->text() != t)
                 e->setText(t);
             Set_Background(e, QPalette::Base, bg.isValid() ? bg : window);
@@ -614,8 +615,8 @@ void TabSheet_Configuration::Sync_Controls()
             // The toggle buttons' down state, and captions and hints the logic sets.
             if (b->isCheckable() && b->isChecked() != s.Checked)
                 b->setChecked(s.Checked);
-            if (!s.Text.empty() && b->text() != QString::fromStdString(s.Text))
-                b->setText(QString::fromStdString(s.Text));
+            if (!s.Text.empty() && b->text() != shell::Decode_Text(s.Text))
+                b->setText(shell::Decode_Text(s.Text));
             if (!s.Hint.empty())
                 b->setToolTip(QString::fromStdString(s.Hint));
         } else if (auto* sl = qobject_cast<QSlider*>(w)) {
@@ -623,16 +624,17 @@ void TabSheet_Configuration::Sync_Controls()
                 sl->setValue(s.Position);
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             // Labels keep their caption unless the logic gives them a text (the remaining hours).
-            const QString t = QString::fromStdString(s.Text);
+            const QString t = shell::Decode_Text(s.Text);
             if (!s.Text.empty() && label->text() != t)
                 label->setText(t);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            const QString t = QString::fromStdString(s.Text);
+            const QString t = shell::Decode_Text(s.Text);
             if (memo->toPlainText() != t)
                 memo->setPlainText(t);
         }
     }
     Show_CFG_Option_View();
+    Sync_Car_Record();
     Syncing_ = false;
 }
 

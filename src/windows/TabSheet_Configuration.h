@@ -71,6 +71,9 @@ public:
     // The car-file dialog of the Save and Load buttons: folder and file preset, false when cancelled.
     bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
 
+    // A record edit or the search edit has the keyboard focus: the hot keys step aside.
+    bool Is_Car_Edit_Focused() const;
+
     // Editor enabling's pictures: lines drawn into a picture control, and an injector's picture.
     void Draw_Picture(const std::string& image, const Picture_Lines& lines);
     bool Load_Injector_Picture(const std::string& path);
@@ -96,6 +99,10 @@ private:
     void Place_Editors();
     void Place_Other_Controls();
     void Build_Car_Record();
+    // The record's file label, save date, buttons and the client search, with their handlers; the
+    // label colours and 8-bit texts of the record into the widgets.
+    void Build_Car_Search();
+    void Sync_Car_Record();
     void Size_Group_Boxes();
     // The service-time group, the emergency counter's row and the enabling pictures.
     void Build_Enabling_Widgets();

@@ -169,6 +169,12 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     ComboBox_Skins->setEditable(true);
     ComboBox_Skins->setInsertPolicy(QComboBox::NoInsert);
 
+    CheckBox_New_Car = Make<QCheckBox>(this, "CheckBox_New_Car", 18, 232, 18, 18);
+    Label_New_Car = new Click_Label(this, [this] { Label_New_CarClick(); });
+    Label_New_Car->setObjectName("Label_New_Car");
+    Label_New_Car->setGeometry(40, 232, 218, 18);
+    connect(CheckBox_New_Car, &QCheckBox::clicked, this, [this] { CheckBox_New_CarClick(); });
+
     // A choice from the list, or a typed name once the typing is done.
     connect(ComboBox_Language, &QComboBox::activated, this, [this] { ComboBox_LanguageChange(); });
     connect(ComboBox_Language->lineEdit(), &QLineEdit::editingFinished, this, [this] {
@@ -400,6 +406,10 @@ void TabSheet_Settings::CheckBox_English_MenuClick()
     Apply_English_Menu();
     comm::Show_Title_With_Owner();
 }
+
+void TabSheet_Settings::CheckBox_New_CarClick() { Settings().Show_New_Car = CheckBox_New_Car->isChecked() ? 1 : 0; }
+
+void TabSheet_Settings::Label_New_CarClick() { Set_Check(CheckBox_New_Car, !CheckBox_New_Car->isChecked()); }
 
 void TabSheet_Settings::Label_English_MenuClick() { Set_Check(CheckBox_English_Menu, !CheckBox_English_Menu->isChecked()); }
 

@@ -30,6 +30,9 @@ public:
     void ComboBox_PriorityChange();
     void Button_INI_PriorityClick();
     void ComboBox_SkinsChange();
+    // "No more show" of the new-car start panel; the setting goes to the file with the others.
+    void CheckBox_New_CarClick();
+    void Label_New_CarClick();
 
     // The page's own captions in the current language (a load must be current unless English).
     void Caption_Page();
@@ -43,6 +46,8 @@ public:
     QPushButton* Button_INI_Priority = nullptr;
     QGroupBox* GroupBox_Skins = nullptr;
     QComboBox* ComboBox_Skins = nullptr;
+    QCheckBox* CheckBox_New_Car = nullptr;
+    QLabel* Label_New_Car = nullptr;
 
     // The page while it exists (the program has one).
     static TabSheet_Settings* Instance();
