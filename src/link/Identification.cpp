@@ -208,6 +208,7 @@ void Decode_Identification(std::span<const uint8_t> reply)
     State& s = state();
     configuration::Configuration_Class& c = Config();
     Store_Identity(Decode_Block_Identity(reply), false);
+    s.Gas_Accident_Current = 0;
     Show_Work_Hours();
     Parse_Firmware_Version();
     // These controllers report 3.00 for what is 2.30.
@@ -222,11 +223,22 @@ void Decode_Identification(std::span<const uint8_t> reply)
         Identification_Hooks().Input_Sync_Enabled();
 }
 
+int32_t Gas_Accident_Current_From_Reply(std::span<const uint8_t> reply, int32_t version)
+{
+    // The data bytes end before the closing sum.
+    auto at = [&reply](size_t k) -> int32_t { return k + 1 < reply.size() ? reply[k] : 0; };
+    if (Has_Feature(Feature::Accident_Count_Word, version))
+        return at(44) | at(45) << 8;
+    return at(44);
+}
+
 void Parse_Identification(std::span<const uint8_t> reply)
 {
     State& s = state();
     Store_Identity(Decode_List_Identity(reply), true);
     Parse_Firmware_Version();
+    // Kept now: the receive buffer holds other replies by the time the features are applied again.
+    s.Gas_Accident_Current = Gas_Accident_Current_From_Reply(reply, s.Firmware_Version);
     Show_Work_Hours();
     Set_Cylinder_Limit(Cylinder_Limit(s.Firmware_Version));
     if (s.Firmware_Version < 400)

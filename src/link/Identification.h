@@ -57,6 +57,9 @@ Identification_View& Identification_Hooks();
 void Decode_Identification(std::span<const uint8_t> reply);
 // The newer generation's "0" reply: identity, lengths, version, features by version.
 void Parse_Identification(std::span<const uint8_t> reply);
+// The emergency gas-start counter of a "0" reply: byte 44, with byte 45 as its high byte from 4.00.
+// A byte the reply does not carry reads as zero.
+int32_t Gas_Accident_Current_From_Reply(std::span<const uint8_t> reply, int32_t version);
 // Puts a decoded identity into the configuration and the link's globals, as the two above do.
 void Store_Identity(const Controller_Identity& id, bool with_injector_length);
 

@@ -64,6 +64,8 @@ struct State {
 
     // What identification found: protocol version, data lengths of the block replies, features.
     int32_t Protocol_Version = 0;
+    // The emergency gas-start counter the last identification reported (0 when it carries none).
+    int32_t Gas_Accident_Current = 0;
     uint8_t Live_Block_Length = Default_Live_Block_Length;
     uint8_t Config_Block_Length = Default_Config_Block_Length;
     uint8_t Map_Block_Length = Default_Map_Block_Length;

@@ -518,19 +518,9 @@ void Check_Service_Block_Message()
 
 // ---- Emergency gas start counter ----
 
-int32_t Gas_Accident_Current_From_Reply()
-{
-    const comm::State& s = comm::state();
-    // The data bytes end before the closing sum.
-    auto at = [&s](int k) -> int32_t { return k + 1 < s.Rx_Expected_Length ? s.Receive_Buf[k] : 0; };
-    if (comm::Has_Feature(comm::Feature::Accident_Count_Word, s.Firmware_Version))
-        return at(44) | at(45) << 8;
-    return at(44);
-}
-
 void Show_Gas_Accident_Current(bool on)
 {
-    Ctl("Edit_CFG_GAS_Accident_Current").Text = on ? std::to_string(Gas_Accident_Current_From_Reply()) : std::string();
+    Ctl("Edit_CFG_GAS_Accident_Current").Text = on ? std::to_string(comm::state().Gas_Accident_Current) : std::string();
 }
 
 // ---- Blow-off ----

@@ -113,9 +113,7 @@ void Check_Service_Block_Message();
 
 // ---- Emergency gas start counter ----
 
-// The counter from the identification reply still in the receive buffer: byte 44, with byte 45
-// as its high byte from firmware 4.00. A byte the reply did not carry reads as zero.
-int32_t Gas_Accident_Current_From_Reply();
+// The counter the last identification reported into its edit (on), or the edit emptied.
 void Show_Gas_Accident_Current(bool on);
 
 // ---- Blow-off ----

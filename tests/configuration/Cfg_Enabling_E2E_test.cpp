@@ -143,6 +143,10 @@ TEST_F(Cfg_Enabling_E2E, EmergencyCounterComesFromTheIdentificationReply)
         EXPECT_EQ(Ctl("Edit_CFG_GAS_Accident_Current").Text, c.shown);
         EXPECT_EQ(Widget_Text("Edit_CFG_GAS_Accident_Current").toStdString(), c.shown);
         EXPECT_EQ(Widget_Enabled("Button_CFG_GAS_Accident_Current"), c.enabled);
+        // The features applied again later (a car file loaded while polling) keep the count that
+        // identification read, whatever reply the receive buffer holds by then.
+        comm::Apply_Capabilities();
+        EXPECT_EQ(Ctl("Edit_CFG_GAS_Accident_Current").Text, c.shown);
     }
 }
 
