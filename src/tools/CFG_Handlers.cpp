@@ -71,7 +71,7 @@ void RPM_AutoFilter_Step(bool on)
     if (!Ctl_Enabled("Label_CFG_RPM_AutoFilter"))
         return;
     CFG_Request_Transmit(92);
-    Set_Enabled({"Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter"}, !on);
+    Enable_RPM_Filter_Editor(!on);
     if (calibration::state().Form_RPM_Open && handler_hooks().RPM_Form_Follow)
         handler_hooks().RPM_Form_Follow();
 }
@@ -495,7 +495,7 @@ void RadioButton_CFG_LPGClick()
         Set_And_Apply("Infl_TempGas_B", 5);
         Set_Checked("CheckBox_CFG_CNG_Variator", false);
         Differential_Pressure_Sounds(70, 200);
-        Set_Enabled({"CheckBox_CFG_CNG_Variator", "Label_CFG_CNG_Variator"}, false);
+        Enable_CNG_Variator_Controls(false);
         CFG_Request_Transmit(92);
     }
     Mark_CFG_Changes();
@@ -509,7 +509,7 @@ void RadioButton_CFG_CNGClick()
         Set_And_Apply("Infl_TempGas_S", 20);
         Set_And_Apply("Infl_TempGas_B", 20);
         Differential_Pressure_Sounds(100, 300);
-        Set_Enabled({"CheckBox_CFG_CNG_Variator", "Label_CFG_CNG_Variator"}, true);
+        Enable_CNG_Variator_Controls(true);
         CFG_Request_Transmit(92);
     }
     Mark_CFG_Changes();
