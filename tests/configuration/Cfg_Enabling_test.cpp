@@ -526,3 +526,56 @@ TEST_F(Cfg_Enabling, ChangeMarksTakeTheSchemesColour)
 }
 
 } // namespace
+
+namespace {
+
+// The feature enablers switch their groups through the named routines: what a routine does besides
+// enabling (unchecking a box the controller lacks, the editors following their box) happens too.
+TEST_F(Cfg_Enabling, FeatureEnablersRunTheNamedRoutines)
+{
+    using comm::Feature;
+    const struct {
+        const char* what;
+        Feature feature;
+        bool on;
+        const char* control;
+        bool enabled;
+        bool checked;  // checked after, for a box checked before
+    } cases[] = {
+        {"no petrol filter: box unchecked", Feature::Petrol_Filter, false, "CheckBox_CFG_Petrol_Filter_ON", false, false},
+        {"no petrol filter: its editors off", Feature::Petrol_Filter, false, "UpDown_CFG_Petrol_Filter", false, false},
+        {"no petrol pass: box unchecked", Feature::Petrol_Filter, false, "CheckBox_CFG_Petrol_Pass_ON", false, false},
+        {"petrol filter: checked box keeps its editors", Feature::Petrol_Filter, true, "UpDown_CFG_Petrol_Filter", true, true},
+        {"no current count: mileage editor off", Feature::Gas_Accident_Current, false, "UpDown_CFG_ST_Mileage", false, true},
+        {"current count: speed editor on", Feature::Gas_Accident_Current, true, "UpDown_CFG_ST_Speed", true, true},
+        {"no service time: its buttons off", Feature::Service_Time, false, "Button_CFG_ST_Set", false, true},
+        {"no service time: yellow wire still offered", Feature::Service_Time, false, "ComboBox_CFG_PG_Yellow_Wire", true, true},
+        {"no blow-off: mode box unchecked", Feature::Blow_Off, false, "CheckBox_CFG_BO_On", false, false},
+        {"no blow-off: valve box off", Feature::Blow_Off, false, "CheckBox_CFG_BO_Valve_ON", false, true},
+        {"counter: clear button on", Feature::Gas_Accident_Counter, true, "Button_CFG_GAS_Accident_Current", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build_CFG_Controls();
+        Control_State& box = Ctl(c.control);
+        box.Checked = true;
+        if (std::string(c.control) == "UpDown_CFG_Petrol_Filter")
+            Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked = true;
+        comm::Enable_Feature_Controls(c.feature, c.on);
+        EXPECT_EQ(Ctl(c.control).Enabled, c.enabled);
+        if (Ctl(c.control).Kind == Control_Kind::CheckBox) {
+            EXPECT_EQ(Ctl(c.control).Checked, c.checked);
+        }
+    }
+    // The counter's edit: emptied without the feature, the count identification read with it.
+    comm::state().Gas_Accident_Current = 260;
+    comm::Enable_Feature_Controls(Feature::Gas_Accident_Counter, true);
+    EXPECT_EQ(Ctl("Edit_CFG_GAS_Accident_Current").Text, "260");
+    comm::Enable_Feature_Controls(Feature::Gas_Accident_Counter, false);
+    EXPECT_EQ(Ctl("Edit_CFG_GAS_Accident_Current").Text, "");
+    // Without the current count the speed may still show 0.
+    comm::Enable_Feature_Controls(Feature::Gas_Accident_Current, false);
+    EXPECT_EQ(Ctl("UpDown_CFG_ST_Speed").Min, 0);
+}
+
+} // namespace
