@@ -486,8 +486,11 @@ void Transmit_Progress()
         if (configuration::state().Configuration.MonoInject) Call(b.Hooks.Enable_Gas_Fors_Buttons_Off);
     }
     Call(b.Hooks.Write_Run_Complete);
-    if (b.Map_After_CFG_Flag) {
-        b.Map_After_CFG_Flag = 0;
+    // Without a map transfer to follow, the link polls: arming the send timer with nothing queued
+    // would send the last write frame again.
+    const bool map_follows = b.Map_After_CFG_Flag && b.Hooks.CLB_Transmit_Map;
+    b.Map_After_CFG_Flag = 0;
+    if (map_follows) {
         Call(b.Hooks.Timer_Sending_On);
         Call(b.Hooks.CLB_Transmit_Map);
     } else {

@@ -264,8 +264,12 @@ TEST_F(Link_Status, TransmitGaugeStepsWithEachWrittenFrame)
         // Each step came with one more answered frame: 31 (39) frames in all.
         for (size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(frames[i], i) << "at step " << steps[i];
-        // The conversation goes back to live data.
+        // The conversation goes back to live data, and the car ID frame that ends the run went once.
         ASSERT_TRUE(Wait_Until(polling, 5000));
+        size_t car_id_frames = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            car_id_frames += e.Request.size() > 1 && e.Request[1] == '_';
+        EXPECT_EQ(car_id_frames, 1u);
     }
 
     // A write that stops answering: the watchdog's report hides the gauge.
