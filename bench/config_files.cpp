@@ -2,6 +2,8 @@
 // beside a baseline that only moves the same bytes (read, or read and atomic write).
 #include "model/Car_Config_File.h"
 #include "tools/CFG_Car_Record.h"
+#include "tools/DTB_Clients.h"
+#include "windows/TForm_DTB.h"
 #include "program/Wiring.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -14,6 +16,9 @@
 #include "support/Temp_Folder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -177,9 +182,41 @@ void BM_Search_Again_100_Matches(benchmark::State& st)
     Button_CFG_User_FindClick(false);
 }
 
+// The clients window's list as its activation builds it: the columns' keys of every file.
+void BM_Clients_List_10000(benchmark::State& st)
+{
+    Fixture& f = Folder();
+    for (auto _ : st) {
+        DTB_Read_Rows(f.dir.Path("Config"));
+        if (dtb_state().Rows.size() != Folder_Files)
+            st.SkipWithError("not every file listed");
+    }
+}
+
+// The whole activation: the list read and its 10 000 rows put into the window's report view.
+void BM_Clients_Window_Activation_10000(benchmark::State& st)
+{
+    Folder();
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    TForm_DTB window;
+    for (auto _ : st) {
+        window.FormActivate();
+        if (window.ListView_DTB->topLevelItemCount() != Folder_Files)
+            st.SkipWithError("not every file listed");
+    }
+}
+
 BENCHMARK(BM_Search_No_Match_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Search_Match_In_Last_File_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Search_Again_100_Matches)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Clients_List_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Clients_Window_Activation_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
