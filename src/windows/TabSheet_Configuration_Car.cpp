@@ -75,6 +75,10 @@ void TabSheet_Configuration::Build_Car_Search()
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
             Widgets_[name] = l;
 
+    // The installation date's label is named without the edit's "_set".
+    if (auto* l = findChild<QLabel*>("Label_Date_Mounting"))
+        l->setText(Caption("Label_Date_Mounting", "Installation"));
+
     // The number is short; the file's state stands beside it.
     if (QWidget* number = Control("Edit_Car_Num")) {
         number->resize(120, number->height());
