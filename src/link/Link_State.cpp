@@ -43,6 +43,8 @@ void Pending_Letter_Queue::Clear()
     Released = false;
 }
 
+bool Link_Speaks_List() { return state().Link_Up_Flag && state().Sending_Buf[0] == List_Protocol; }
+
 bool Next_Pending_Param_Letter(bool write_in_progress)
 {
     State& s = state();

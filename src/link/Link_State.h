@@ -131,5 +131,7 @@ void Reset_Block_Lengths();
 // At a reply, with no job asked and no single write in progress: the next released pending letter
 // becomes the job. True when a letter was handed over.
 bool Next_Pending_Param_Letter(bool write_in_progress);
+// The link speaks the newer generation's List_Protocol (its frames carry that header).
+bool Link_Speaks_List();
 
 } // namespace comm

@@ -12,6 +12,7 @@
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
+#include "link/List_Letters.h"
 #include "tools/Param_Controls.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
@@ -739,6 +740,9 @@ void CFG_Influences_Default()
 
 namespace {
 
+// A letter the link's protocol has no frame for cannot be written: it is not asked.
+bool Writable_On_Link(uint8_t letter) { return !comm::Link_Speaks_List() || comm::Has_List_Builder(letter); }
+
 // While letters wait, their controls stay usable and those of every other letter are locked.
 void Lock_Other_Letters()
 {
@@ -759,7 +763,8 @@ void CFG_Request_Transmit(uint8_t letter)
         return;
     }
     const bool window_enabled = !Hooks.Main_Window_Enabled || Hooks.Main_Window_Enabled();
-    if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::state().Link_Up_Flag || !window_enabled)
+    if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::state().Link_Up_Flag || !window_enabled ||
+        !Writable_On_Link(letter))
         return;
     comm::state().Pending_Param_Letters.Add(letter);
     Lock_Other_Letters();
@@ -769,7 +774,7 @@ void CFG_Request_Transmit(uint8_t letter)
 
 void CFG_Request_Transmit_Now(uint8_t letter)
 {
-    if (!UI_Ready() || !comm::state().Link_Up_Flag)
+    if (!UI_Ready() || !comm::state().Link_Up_Flag || !Writable_On_Link(letter))
         return;
     comm::state().Pending_Param_Letters.Add(letter);
     Lock_Other_Letters();

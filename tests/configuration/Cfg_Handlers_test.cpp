@@ -722,6 +722,37 @@ TEST_F(Cfg_Handlers, InfluenceButtonsActOnTheGroupShown)
     EXPECT_EQ(Cfg().Infl_DiffPress_S, 50);
 }
 
+// The first-generation influences (letters 76..78 and 81) have no frame on the newer generation's
+// link: with its 17-group order no group the buttons can act on asks for them, nor does any row.
+TEST_F(Cfg_Handlers, NoLetterWithoutAListFrameFromTheNewerOrder)
+{
+    const Letters without_frame = {76, 77, 78, 81, 93, 94};
+    auto none_without_frame = [&] {
+        for (uint8_t l : Pending_Letters())
+            if (std::find(without_frame.begin(), without_frame.end(), l) != without_frame.end())
+                return false;
+        return true;
+    };
+    // Linked to a controller of the newer generation.
+    comm::state().Sending_Buf[0] = comm::List_Protocol;
+    Set_CFG_Option_Order_Extended();
+    const CFG_Option_List& list = cfg_options();
+    ASSERT_EQ(list.Count, 17);
+    for (int k = 0; k < list.Count; ++k) {
+        SCOPED_TRACE(int(list.Order[size_t(k)]));
+        cfg_options().Current = list.Order[size_t(k)];
+        Clear_Pending();
+        Button_CFG_Infl_ClearClick();
+        EXPECT_TRUE(none_without_frame());
+        Clear_Pending();
+        Button_CFG_Infl_DefaultClick();
+        EXPECT_TRUE(none_without_frame());
+    }
+    for (const Option_Row& row : Option_Rows())
+        EXPECT_TRUE(std::find(without_frame.begin(), without_frame.end(), Option_Row_Letter(row)) == without_frame.end())
+            << row.Control;
+}
+
 // The map grid: function keys reach the main window's pages, cells take their colours.
 TEST_F(Cfg_Handlers, GridKeysAndCellColours)
 {
