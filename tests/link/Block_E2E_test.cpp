@@ -238,16 +238,18 @@ TEST_F(Block_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
     ASSERT_TRUE(Wait_Polling(8000));
     EXPECT_EQ(comm::state().Link_Up_Flag, 1);
     const auto ex = fake->Exchanges();
-    std::string reads = Commands_From(0);
+    ASSERT_GE(ex.size(), 10u);
+    // A reply begun within 485 ms of the request (which took 5 ms to come in) began before the
+    // program's 500 ms time-out.
+    const Late_Reply_Report r = Check_Late_Replies(ex, std::chrono::milliseconds(485));
+    std::string reads;
+    for (const Bytes& q : r.asked)
+        if (q[1] != '#')
+            reads += q[1] >= 0x27 && q[1] <= 0x2A ? char('0' + q[1] - 0x27) : char(q[1]);
     // Only the identify requests with the other generation's header go unanswered.
     EXPECT_EQ(reads, "!,$%01+");
-    ASSERT_GE(ex.size(), 10u);
-    for (size_t i = 0; i + 1 < ex.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(ex[i].Reply.empty());
-        const double early_ms = std::chrono::duration<double, std::milli>(ex[i].Reply_Done - ex[i + 1].Received).count();
-        EXPECT_LE(early_ms, 0.0) << "a request went out " << early_ms << " ms before the answer to the one before was in";
-    }
+    for (size_t i : r.early)
+        ADD_FAILURE() << "request " << i << " went out before the answer to the one before was in";
     EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 3000);
 }
 

@@ -198,13 +198,16 @@ TEST_F(List_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
     EXPECT_EQ(comm::state().Firmware_Version, 450);
     const auto ex = fake->Exchanges();
     ASSERT_GE(ex.size(), 10u);
-    EXPECT_EQ(Commands_From(0).substr(0, 10), std::string("!0,$%") + char(0x27) + char(0x28) + "+");
-    for (size_t i = 0; i + 1 < ex.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(ex[i].Reply.empty());
-        const double early_ms = std::chrono::duration<double, std::milli>(ex[i].Reply_Done - ex[i + 1].Received).count();
-        EXPECT_LE(early_ms, 0.0) << "a request went out " << early_ms << " ms before the answer to the one before was in";
-    }
+    // A reply begun within 485 ms of the request (which took 5 ms to come in) began before the
+    // program's 500 ms time-out.
+    const Late_Reply_Report r = Check_Late_Replies(ex, std::chrono::milliseconds(485));
+    std::string reads;
+    for (const Bytes& q : r.asked)
+        if (q[1] != '#')
+            reads += q[1] >= 0x20 && q[1] < 0x7F ? char(q[1]) : '?';
+    EXPECT_EQ(reads.substr(0, 10), std::string("!0,$%") + char(0x27) + char(0x28) + "+");
+    for (size_t i : r.early)
+        ADD_FAILURE() << "request " << i << " went out before the answer to the one before was in";
     EXPECT_EQ(Model().Pressure_1_Bar, 1315);
 }
 

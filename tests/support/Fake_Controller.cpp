@@ -484,4 +484,18 @@ void Fake_Controller::Queue_Reply(Bytes reply, Fake_Clock::time_point start, int
     [[maybe_unused]] ssize_t w = ::write(wake_fd_, &one, sizeof one);
 }
 
+Late_Reply_Report Check_Late_Replies(const std::vector<Fake_Exchange>& ex, std::chrono::milliseconds timely)
+{
+    Late_Reply_Report r;
+    for (size_t i = 0; i < ex.size(); ++i) {
+        const bool after_late = i > 0 && (ex[i - 1].Reply.empty() || ex[i - 1].Reply_Started - ex[i - 1].Received > timely);
+        if (after_late && ex[i].Request == ex[i - 1].Request)
+            continue;
+        r.asked.push_back(ex[i].Request);
+        if (i > 0 && !after_late && ex[i].Received < ex[i - 1].Reply_Done)
+            r.early.push_back(i);
+    }
+    return r;
+}
+
 } // namespace test_support

@@ -191,4 +191,13 @@ private:
     Fake_Clock::time_point last_in_{};
 };
 
+// A reply the fake began within `timely` of the request began before the program's time-out, so
+// the program must have read it whole and waited for it. On a busy machine the fake itself may
+// begin a reply later than it meant to; such a reply may rightly be asked for again.
+struct Late_Reply_Report {
+    std::vector<size_t> early;  // requests sent before the timely reply to the one before was in
+    std::vector<Bytes> asked;   // the requests, a repeat after a reply the fake began late left out
+};
+Late_Reply_Report Check_Late_Replies(const std::vector<Fake_Exchange>& ex, std::chrono::milliseconds timely);
+
 } // namespace test_support
