@@ -841,6 +841,17 @@ void Grid_RPMKeyDown(int key)
     calibration::Depend_Grid_Key(key);
 }
 
+QTimer& Timer_CFG_RPM_Tail()
+{
+    static QTimer* t = [] {
+        auto* timer = new QTimer;
+        timer->setInterval(500);
+        QObject::connect(timer, &QTimer::timeout, [] { Timer_CFG_RPM_TailTimer(); });
+        return timer;
+    }();
+    return *t;
+}
+
 void Timer_CFG_RPM_TailTimer() { calibration::Depend_Tail_Timer(); }
 
 void Build_Handler_Controls()

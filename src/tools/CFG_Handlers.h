@@ -7,6 +7,8 @@
 //
 // A check box's or radio button's handler runs when the user clicks it and whenever code changes
 // it (Set_Checked), as the page always did; filling the page from the model sets states directly.
+#include <QTimer>
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -117,7 +119,9 @@ Grid_Cell_Color Grid_RPM_Cell_Color(const std::string& text, bool selected, bool
 uint32_t Grid_RPM_Color_Value(Grid_Cell_Color c);
 // F1..F8 select the main window's pages, F10 closes it, as the hot keys do; the rest go to the map.
 void Grid_RPMKeyDown(int key);
-// Timer_CFG_RPM_Tail (500 ms): one step of the operating point's tail.
+// Timer_CFG_RPM_Tail (500 ms): one step of the operating point's tail. The map's display starts
+// and stops the timer; tests call the handler.
+QTimer& Timer_CFG_RPM_Tail();
 void Timer_CFG_RPM_TailTimer();
 
 // The controls the handlers need beyond the editors' (part of Build_CFG_Controls): the RPM scaler

@@ -102,6 +102,7 @@ TEST_F(Cfg_Pending_Letters, NothingWaitsWithoutLinkOrTransmitNow)
 #include "link/Comm_Request.h"
 #include "link/List_Link.h"
 #include "core/Show_Message.h"
+#include "core/Translate.h"
 
 #include <map>
 #include <string>
@@ -751,6 +752,38 @@ TEST_F(Cfg_Handlers, NoLetterWithoutAListFrameFromTheNewerOrder)
     for (const Option_Row& row : Option_Rows())
         EXPECT_TRUE(std::find(without_frame.begin(), without_frame.end(), Option_Row_Letter(row)) == without_frame.end())
             << row.Control;
+}
+
+// The RPM window follows its toggle button; virtual engine speed closes it and renames the scaler.
+TEST_F(Cfg_Handlers, RpmWindowToggleAndVirtualSpeed)
+{
+    std::vector<bool> shown;
+    handler_hooks().Show_RPM_Form = [&](bool open) { shown.push_back(open); };
+    Ctl("Button_CFG_RPM_set").Checked = true;
+    Button_CFG_RPM_setClick();
+    EXPECT_EQ(calibration::state().Form_RPM_Open, 1);
+    EXPECT_EQ(shown, std::vector<bool>{true});
+
+    comm::state().RPM_Sensitiv_Enabled = 1;
+    Cfg().LPG_on = 0;
+    Clear_Pending();
+    Click_Control("CheckBox_CFG_RPM_Virtual");
+    EXPECT_EQ(Cfg().RPM_Virtual, 1);
+    EXPECT_EQ(calibration::state().Form_RPM_Open, 0);
+    EXPECT_FALSE(Box("Button_CFG_RPM_set"));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    // Methane: the collector-pressure influences to 0.
+    EXPECT_EQ(Cfg().Infl_CollPress_S2, 0);
+    EXPECT_EQ(Ctl("Button_CFG_RPM_Scaler").Text, shell::Translate_Once("Button_CFG_RPM_Scaler_V"));
+    const Letters pending = Pending_Letters();
+    EXPECT_NE(std::find(pending.begin(), pending.end(), 159), pending.end());
+
+    Click_Control("CheckBox_CFG_RPM_Virtual");
+    EXPECT_EQ(Cfg().RPM_Virtual, 0);
+    EXPECT_TRUE(On("Label_CFG_RPM_Sensitiv"));
+    EXPECT_EQ(Ctl("Button_CFG_RPM_Scaler").Text, shell::Translate_Once("Button_CFG_RPM_Scaler"));
+    EXPECT_EQ(Timer_CFG_RPM_Tail().interval(), 500);
+    handler_hooks() = {};
 }
 
 // The map grid: function keys reach the main window's pages, cells take their colours.
