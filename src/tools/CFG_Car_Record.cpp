@@ -91,6 +91,8 @@ void Build_Car_Record_Controls()
         add(f.Label, Control_Kind::Label);
     }
     add("Memo_Car_Comments", Control_Kind::Edit);
+    // No number yet: the record's fields wait for one.
+    Enable_Car_Fields(false);
     for (const char* b : {"Button_CFG_User_Find", "Button_CFG_User_Find_Again", "Button_CFG_User_New",
                           "Button_CFG_User_View", "Button_CFG_Clear_Comments", "Button_CFG_User_Password"})
         add(b, Control_Kind::Button);

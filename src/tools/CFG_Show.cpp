@@ -196,7 +196,12 @@ void Show_Level_Sensor()
 void Show_Car_Record()
 {
     const Configuration_Class& c = Cfg();
-    Ctl("Edit_Car_Num").Text = Without_Extension(shell::Settings().CFG_File_Name);
+    // The number's consequences (enabled fields, the file's state) follow only a new number: the
+    // state looks the file up, which a folder of thousands of cars makes worth sparing.
+    Control_State& number = Ctl("Edit_Car_Num");
+    const std::string shown = Without_Extension(shell::Settings().CFG_File_Name);
+    const bool new_number = number.Text != shown;
+    number.Text = shown;
     Ctl("Edit_Car_Model").Text = c.Car_Model;
     Ctl("Edit_Car_Engine").Text = c.Car_Engine;
     Ctl("Edit_Car_Jet").Text = c.Car_Jet;
@@ -207,8 +212,8 @@ void Show_Car_Record()
     Ctl("Edit_User_Address").Text = c.User_Address;
     Ctl("Edit_User_eMail").Text = c.User_eMail;
     Ctl("Memo_Car_Comments").Text = Car_Comments_For_Memo(c.Car_Comments);
-    // The record's fields wait for a number, and the file's state stands beside it.
-    Show_Car_Number_State();
+    if (new_number)
+        Show_Car_Number_State();
 }
 
 namespace {
