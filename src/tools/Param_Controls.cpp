@@ -113,7 +113,7 @@ const std::vector<Feature_Group>& Feature_Groups()
             {Feature::Inject_Auto, {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto"}},
             {Feature::Auto_Corr_Map, {"Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map"}},
             {Feature::RPM_Scaler, {"CheckBox_CFG_GP_Link", "Label_CFG_GP_Link", "CheckBox_CFG_RPM_Virtual", "Label_CFG_RPM_Virtual"}},
-            {Feature::Password, {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC"}},
+            {Feature::Password, {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC", "Button_CFG_User_Password"}},
             {Feature::Inject_Correction,
              join({{"CheckBox_CFG_Inject_Corr", "Label_CFG_Inject_Corr"}, Editor_Triple("Inject_Corr_Count"),
                    Editor_Triple("Inject_Corr_Factor")})},

@@ -7,6 +7,7 @@
 #include "tools/DTB_Clients.h"
 #include "model/Car_Config_File.h"
 #include "windows/TForm_DTB.h"
+#include "link/Identification.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
 #include "platform/Win_Color.h"
@@ -184,6 +185,19 @@ TEST_F(Car_Record_Page, EnterDownAndUpMoveAlongTheRecord)
     EXPECT_EQ(QApplication::focusWidget(), W<QLineEdit>("Edit_Car_Model"));
     page->Control("Edit_CFG_PG_RPM")->setFocus();
     EXPECT_FALSE(page->Is_Car_Edit_Focused());
+}
+
+TEST_F(Car_Record_Page, PasswordButtonFollowsTheLinkAndTheFirmware)
+{
+    auto* password = W<QPushButton>("Button_CFG_User_Password");
+    EXPECT_FALSE(password->isEnabled());
+    for (const auto& [version, enabled] : {std::pair{445, true}, std::pair{444, false}, std::pair{255, true}}) {
+        comm::state().Firmware_Version = version;
+        comm::state().Applied_Feature_Set = comm::Feature_Set_Kind::By_Version;
+        comm::Version_Gate_Password();
+        page->Sync_Controls();
+        EXPECT_EQ(password->isEnabled(), enabled) << version;
+    }
 }
 
 // ---- Clients window ----
