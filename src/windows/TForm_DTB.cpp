@@ -130,7 +130,7 @@ bool TForm_DTB::event(QEvent* e)
 void TForm_DTB::FormActivate()
 {
     if (QWidget* main = Main_Window())
-        move(main->geometry().left(), main->geometry().top() + 55);
+        move(main->pos().x(), main->pos().y() + 55);
     for (QWidget* w : {static_cast<QWidget*>(this), Panel_DTB, static_cast<QWidget*>(ListView_DTB),
                        static_cast<QWidget*>(Label_DTB_Comment), static_cast<QWidget*>(Label_DTB_Comments),
                        static_cast<QWidget*>(Button_DTB_Load)})

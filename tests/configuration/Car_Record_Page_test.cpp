@@ -272,6 +272,15 @@ TEST_F(Clients_Window, ListsEveryCarFile)
     EXPECT_EQ(dtb->Label_DTB_Comment->text(), "");
 }
 
+TEST_F(Clients_Window, PlacedBelowTheMainWindowsTop)
+{
+    QWidget main;
+    main.setObjectName("Form_OstrelGAS");
+    main.move(120, 80);
+    dtb->FormActivate();
+    EXPECT_EQ(dtb->pos(), QPoint(120, 135));
+}
+
 TEST_F(Clients_Window, SortsByAColumnWithoutRegardToCase)
 {
     dtb->FormActivate();
