@@ -261,8 +261,10 @@ TEST_F(Car_File, AFileWithoutCarKeysIsRefusedWithAMessage)
     cfg().PG_Temper = 77;
     cfg().Program_Name = "Clv 8";
     const C before = cfg();
-    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 24);
-    for (const std::string& bytes : {std::string(), std::string("\0\0\xFF\x1A garbage", 13), png,
+    static const char png_head[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10";
+    static const char garbage[] = "\0\0\xFF\x1A garbage";
+    const std::string png(png_head, sizeof png_head - 1);
+    for (const std::string& bytes : {std::string(), std::string(garbage, sizeof garbage - 1), png,
                                      std::string("Dear customer,\r\nyour car is ready.\r\n"),
                                      std::string("{ a comment line\r\n[Section]\r\n")}) {
         SCOPED_TRACE(bytes.substr(0, 8));

@@ -231,7 +231,8 @@ protected:
 
 TEST_F(Car_File_Page, LoadRefusesAFileThatIsNotACarFile)
 {
-    const std::string picture("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01", 18);
+    static const char jpeg_head[] = "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01";
+    const std::string picture(jpeg_head, sizeof jpeg_head - 1);
     folder.Write("Config/Photo.cfg", picture);
     Cfg().GP_Time = 40;
     const Configuration_Class before = Cfg();

@@ -42,7 +42,7 @@ std::string Line(const std::string& key, const std::string& value)
 void Type(QWidget* w, const QString& text)
 {
     for (QChar ch : text) {
-        const int key = ch == '\n' ? Qt::Key_Return : ch.toUpper().unicode();
+        const int key = ch == '\n' ? int(Qt::Key_Return) : int(ch.toUpper().unicode());
         const QString t = ch == '\n' ? QString("\r") : QString(ch);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
         QApplication::sendEvent(w, &press);

@@ -445,8 +445,9 @@ TEST_F(Cfg_Handlers, MazdaAndLanosExcludeEachOther)
         EXPECT_EQ(Cfg().Auto_Corr_MAP, 0);
         EXPECT_FALSE(Box("CheckBox_CFG_Auto_Corr_Map"));
         EXPECT_EQ(On("Label_CFG_Auto_Corr_Map"), c.auto_corr_offered);
-        if (!c.auto_corr_offered)
+        if (!c.auto_corr_offered) {
             EXPECT_FALSE(On("CheckBox_CFG_Auto_Corr_Map"));
+        }
         for (const char* e : {"Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject"})
             EXPECT_EQ(On(e), c.factor_offered) << e;
         EXPECT_EQ(Pending_Letters(), c.letters);

@@ -243,8 +243,9 @@ TEST(Param_File, WrapHintLongText)
     for (size_t line = 0; line < 100000; ++line) {
         const size_t at = line * 3;
         ASSERT_EQ(wrapped.compare(at, 2, "a "), 0) << "line " << line;
-        if (line + 1 < 100000)
+        if (line + 1 < 100000) {
             ASSERT_EQ(wrapped[at + 2], '\n') << "line " << line;
+        }
     }
     // Without a blank there is nowhere to cut: the text comes back whole.
     const std::string solid(200000, 'x');
