@@ -1,29 +1,17 @@
 // Car files through the Configuration page's buttons, with the real port component against the
 // fake controller (Block_Protocol, 2.30) on a pseudo-terminal: what the program receives and
 // stores reads back, "Default" is no car, and a file that is not a car file is refused.
-#include "Cfg_Test_Fixture.h"
+#include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Parameter_Table.h"
-#include "link/Block_Sequencer.h"
-#include "link/Identification.h"
-#include "link/Link.h"
-#include "link/Link_Hooks.h"
 #include "link/Value_Codecs.h"
-#include "support/Fake_Block.h"
-#include "support/Fake_Controller.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
-#include "support/Temperature_Table.h"
 #include "core/Show_Message.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <memory>
 
 using namespace configuration;
 using namespace test_support;
@@ -42,86 +30,24 @@ std::string Differences(const Configuration_Class& got, const Configuration_Clas
     return out;
 }
 
-class Car_File_E2E : public Cfg_Test {
+class Car_File_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        shell::state().Start_Folder = folder.Root();
-        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
-        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
-        shell::Settings().CFG_File_Name = "AB123.cfg";
-        shell::Settings().Reply_Delay = 60;
-        shell::Settings().Show_Dialogs = 0;
-        Use_Linear_Temperature_Table();
+        Use_Test_Folder(60);
+        Use_Car_File("AB123.cfg");
 
-        Fake_Identity id;
-        id.Version = "2.30";
-        block = std::make_unique<Fake_Block>(id);
         // The controller holds the car of the current file; a read names the file after it.
-        block->Car_Number = {'A', 'B', '1', '2', '3', 0xFF, 0xFF, 0xFF};
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        fake->Register(0x35, block->Protocol());
-        fake->Start();
-
-        comm::Link_Hooks& h = comm::hooks();
-        h.Start_Connect_Program = [] {};
-        h.Reply_Sequencer = [] {
-            const comm::State& s = comm::state();
-            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
-        };
-        link = std::make_unique<comm::Link>();
-        comm::Block_Hooks& b = comm::block_state().Hooks;
-        b.Queue = [this](const comm::Block_Request& r) {
-            comm::State& s = comm::state();
-            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
-            s.Request_Length = 5;
-            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
-            link->Queue_Tx_Frame();
-        };
-        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
-        b.Connect_On = [this] { link->Timer_Connect.start(); };
-        b.Decode_Live_Data = nullptr;
-
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(Fake_Identity{.Version = "2.30"}, [](Fake_Block& b) {
+            b.Car_Number = {'A', 'B', '1', '2', '3', 0xFF, 0xFF, 0xFF};
+        }));
+        Bind_Block_Link();
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         // Identified as the controller's identification would: its name and version, its features.
-        Cfg().Program_Name = id.Name;
-        Cfg().Program_Version = id.Version;
-        comm::state().Firmware_Version = block->Version();
-        comm::Apply_Capabilities();
-        comm::state().Link_Up_Flag = 1;
-        comm::state().Sending_Buf[0] = 0x35;
-        link->Timer_Connect.start();
-        Show_CFG();
-        comm::Request_Live_Data();
-        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Polling(true));
     }
 
-    void TearDown() override
-    {
-        link.reset();
-        fake.reset();
-        comm::reset_hooks();
-        comm::reset_block_state();
-        comm::reset_temperature_source();
-        Cfg_Test::TearDown();
-    }
-
-    size_t Requests_Of(uint8_t command)
-    {
-        size_t n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == command;
-        return n;
-    }
-    uint8_t Last_Command()
-    {
-        const auto ex = fake->Exchanges();
-        return ex.empty() || ex.back().Request.size() < 2 ? 0 : ex.back().Request[1];
-    }
     bool Receive()
     {
         Button_CFG_ReceivClick();
@@ -136,11 +62,6 @@ protected:
         return Wait_Until([&] { return fake->Exchange_Count() >= n + 2; }, 3000);
     }
     bool Exists(const std::string& name) { return QFile::exists(QString::fromStdString(folder.Path(name))); }
-
-    Temp_Folder folder;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<comm::Link> link;
 };
 
 // The controller holds values its page editors cannot show (a PG_Delay of 0, 0.3 s gas-to-petrol

@@ -1,0 +1,177 @@
+#pragma once
+// The Configuration tests' link rig: the fake controller of either generation on a pseudo-terminal,
+// the real link and port component bound to it, and queries on what the fake received.
+#include "Cfg_Test_Fixture.h"
+
+#include "tools/CFG_Show.h"
+#include "windows/TabSheet_Configuration.h"
+#include "link/Block_Sequencer.h"
+#include "link/Identification.h"
+#include "link/Link.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Hooks.h"
+#include "link/List_Link.h"
+#include "link/Value_Codecs.h"
+#include "support/Fake_Block.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_Identities.h"
+#include "support/Fake_List.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
+
+#include <QDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class Cfg_Link_Rig : public Cfg_Test {
+protected:
+    void TearDown() override
+    {
+        link.reset();
+        page.reset();
+        if (list)
+            list->On_Request = nullptr;
+        fake.reset();
+        list.reset();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_block_state();
+        comm::reset_temperature_source();
+        Cfg_Test::TearDown();
+    }
+
+    // The program's folder is the test's; temperature code i stands for i - 40 degrees.
+    void Use_Test_Folder(int reply_delay)
+    {
+        shell::state().Start_Folder = folder.Root();
+        shell::Settings().Reply_Delay = reply_delay;
+        test_support::Use_Linear_Temperature_Table();
+    }
+    // The page's buttons use the car file named here, in Config/, without dialogs.
+    void Use_Car_File(const std::string& name)
+    {
+        QDir().mkpath(QString::fromStdString(folder.Path("Config")));
+        shell::Settings().CFG_File_Path = folder.Path("Config");
+        shell::Settings().CFG_File_Name = name;
+        shell::Settings().Show_Dialogs = 0;
+    }
+
+    // A Block_Protocol controller of this identity; `prepare` sets the fake up before it answers.
+    void Start_Block_Fake(const test_support::Fake_Identity& id, const std::function<void(test_support::Fake_Block&)>& prepare = {})
+    {
+        identity = id;
+        block = std::make_unique<test_support::Fake_Block>(id);
+        if (prepare)
+            prepare(*block);
+        fake = std::make_unique<test_support::Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        fake->Register(0x35, block->Protocol());
+        fake->Start();
+    }
+    // The link driven by the page's Block_Protocol sequencer; live frames are polled, not decoded.
+    void Bind_Block_Link()
+    {
+        comm::Link_Hooks& h = comm::hooks();
+        h.Start_Connect_Program = [] {};
+        h.Reply_Sequencer = [] {
+            const comm::State& s = comm::state();
+            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
+        };
+        link = std::make_unique<comm::Link>();
+        comm::Block_Hooks& b = comm::block_state().Hooks;
+        b.Queue = [this](const comm::Block_Request& r) {
+            comm::State& s = comm::state();
+            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
+            s.Request_Length = 5;
+            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
+            link->Queue_Tx_Frame();
+        };
+        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
+        b.Connect_On = [this] { link->Timer_Connect.start(); };
+        b.Decode_Live_Data = nullptr;
+    }
+    // Linked to the Block_Protocol fake, the conversation polling live data. With `identified`
+    // the program also holds the fake's name, version and features, as after its identification.
+    void Start_Block_Polling(bool identified)
+    {
+        if (identified) {
+            Cfg().Program_Name = identity.Name;
+            Cfg().Program_Version = identity.Version;
+        }
+        comm::state().Firmware_Version = block->Version();
+        if (identified)
+            comm::Apply_Capabilities();
+        comm::state().Link_Up_Flag = 1;
+        comm::state().Sending_Buf[0] = 0x35;
+        link->Timer_Connect.start();
+        configuration::Show_CFG();
+        comm::Request_Live_Data();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+    }
+
+    // A List_Protocol controller of this identity; `prepare` sets the fake up before it answers.
+    void Start_List_Fake(const test_support::Fake_Identity& id, const std::function<void(test_support::Fake_List&)>& prepare = {})
+    {
+        identity = id;
+        fake = std::make_unique<test_support::Fake_Controller>(id);
+        ASSERT_TRUE(fake->Ok());
+        list = std::make_unique<test_support::Fake_List>(id);
+        if (prepare)
+            prepare(*list);
+        fake->Register(0x17, list->Protocol());
+        fake->Start();
+    }
+    // Both protocols bound as the program binds them; the connect program starts on the open port.
+    void Bind_List_Link()
+    {
+        link = std::make_unique<comm::Link>();
+        comm::Install_Link_Protocols(*link);
+        lp = comm::Active_List_Protocol();
+    }
+    // The newer generation's connect program has reached live polling and two more polls passed
+    // (with `letters_sent`, no parameter letter waits to be written either).
+    bool Wait_Polling(int ms = 5000)
+    {
+        const int polls = list->Frames('#');
+        return test_support::Wait_Until(
+            [&] {
+                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
+                       (!letters_sent || comm::state().Pending_Param_Letters.Empty()) && list->Frames('#') >= polls + 2;
+            },
+            ms);
+    }
+
+    void Open_Fake_Port()
+    {
+        link->ComPort.Set_Port_Name(fake->Port_Path());
+        link->ComPort.Open_Port();
+        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+    }
+
+    // Requests the fake received with this command byte, and the command of the last one.
+    size_t Requests_Of(uint8_t command)
+    {
+        size_t n = 0;
+        for (const test_support::Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 1 && e.Request[1] == command;
+        return n;
+    }
+    uint8_t Last_Command()
+    {
+        const auto ex = fake->Exchanges();
+        return ex.empty() || ex.back().Request.size() < 2 ? 0 : ex.back().Request[1];
+    }
+
+    Temp_Folder folder;
+    test_support::Fake_Identity identity;
+    std::unique_ptr<test_support::Fake_Block> block;
+    std::unique_ptr<test_support::Fake_List> list;
+    std::unique_ptr<test_support::Fake_Controller> fake;
+    std::unique_ptr<configuration::TabSheet_Configuration> page;
+    std::unique_ptr<comm::Link> link;
+    comm::List_Protocol_Class* lp = nullptr;
+    bool letters_sent = false;
+};
