@@ -3,7 +3,6 @@
 // stores reads back, "Default" is no car, and a file that is not a car file is refused.
 #include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Transfer.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Parameter_Table.h"
@@ -48,13 +47,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start_Block_Polling(true));
     }
 
-    bool Receive()
-    {
-        Button_CFG_ReceivClick();
-        const size_t before = Requests_Of('$');
-        return Wait_Until([&] { return Requests_Of('$') > before && comm::state().Request_Code == 0; }, 5000) &&
-               Wait_Until([&] { return Last_Command() == '#'; }, 3000);
-    }
     // Two more replies of the conversation: whatever follows a reply has run.
     bool Two_More_Polls()
     {

@@ -4,6 +4,7 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "tools/CFG_Show.h"
+#include "tools/CFG_Transfer.h"
 #include "windows/TabSheet_Configuration.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,6 +165,19 @@ protected:
     {
         const auto ex = fake->Exchanges();
         return ex.empty() || ex.back().Request.size() < 2 ? 0 : ex.back().Request[1];
+    }
+    // The page's Receive on the Block_Protocol link: the configuration read and polling again.
+    bool Receive()
+    {
+        configuration::Button_CFG_ReceivClick();
+        const size_t before = Requests_Of('$');
+        return test_support::Wait_Until([&] { return Requests_Of('$') > before && comm::state().Request_Code == 0; }, 5000) &&
+               test_support::Wait_Until([&] { return Last_Command() == '#'; }, 3000);
+    }
+    // The two bytes the Block_Protocol fake holds for a letter.
+    std::array<uint8_t, 2> Fake_Letter(uint8_t letter)
+    {
+        return fake->With_Lock([&] { return block->Letter(letter); });
     }
 
     Temp_Folder folder;

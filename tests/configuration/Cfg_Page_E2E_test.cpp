@@ -1,21 +1,12 @@
 // The Configuration page's commands end to end: the page, the link and the real port component
 // against the fake controller (Block_Protocol) on a pseudo-terminal at 9600-baud pace.
-#include "Cfg_Test_Fixture.h"
+#include "Cfg_Link_Rig.h"
 
 #include "tools/CFG_Car_Record.h"
-#include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
-#include "link/Block_Sequencer.h"
-#include "link/Link.h"
-#include "link/Link_Hooks.h"
 #include "link/Value_Codecs.h"
-#include "support/Fake_Block.h"
-#include "support/Fake_Controller.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
-#include "support/Temperature_Table.h"
 #include "core/Show_Message.h"
 
 #include <QDir>
@@ -29,110 +20,23 @@ using namespace test_support;
 
 namespace {
 
-class Cfg_Page_E2E : public Cfg_Test {
+class Cfg_Page_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        shell::state().Start_Folder = folder.Root();
-        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
-        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
-        shell::Settings().CFG_File_Name = "AB123.cfg";
-        shell::Settings().Reply_Delay = 60;
-        // The page's buttons use the file named in the settings, without dialogs.
-        shell::Settings().Show_Dialogs = 0;
+        Use_Test_Folder(60);
+        Use_Car_File("AB123.cfg");
         state().Car_File_Named_Flag = 1;
-        // Temperature code i stands for i - 40 degrees.
-        Use_Linear_Temperature_Table();
 
-        Fake_Identity id;
-        id.Version = Version_Text();
-        block = std::make_unique<Fake_Block>(id);
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        fake->Register(0x35, block->Protocol());
-        fake->Start();
-
-        comm::Link_Hooks& h = comm::hooks();
-        h.Start_Connect_Program = [] {};
-        h.Reply_Sequencer = [] {
-            const comm::State& s = comm::state();
-            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
-        };
-        link = std::make_unique<comm::Link>();
-        comm::Block_Hooks& b = comm::block_state().Hooks;
-        b.Queue = [this](const comm::Block_Request& r) {
-            comm::State& s = comm::state();
-            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
-            s.Request_Length = 5;
-            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
-            link->Queue_Tx_Frame();
-        };
-        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
-        b.Connect_On = [this] { link->Timer_Connect.start(); };
-        // The page's values only: live frames are polled, not decoded.
-        b.Decode_Live_Data = nullptr;
-
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(Fake_Identity{.Version = Version_Text()}));
+        Bind_Block_Link();
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         // An identified controller of the older generation; the conversation polls live data.
-        comm::state().Firmware_Version = block->Version();
-        comm::state().Link_Up_Flag = 1;
-        comm::state().Sending_Buf[0] = 0x35;
-        link->Timer_Connect.start();
-        Show_CFG();
-        comm::Request_Live_Data();
-        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
-    }
-
-    void TearDown() override
-    {
-        link.reset();
-        fake.reset();
-        comm::reset_hooks();
-        comm::reset_block_state();
-        comm::reset_temperature_source();
-        Cfg_Test::TearDown();
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Polling(false));
     }
 
     virtual const char* Version_Text() const { return "2.30"; }
-
-    bool Receive()
-    {
-        Button_CFG_ReceivClick();
-        const size_t before = Config_Reads();
-        return Wait_Until([&] { return Config_Reads() > before && comm::state().Request_Code == 0; }, 5000) &&
-               Wait_Until([&] { return Last_Command() == '#'; }, 3000);
-    }
-    size_t Config_Reads()
-    {
-        size_t n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == '$';
-        return n;
-    }
-    size_t Writes_Of(uint8_t letter)
-    {
-        size_t n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == letter;
-        return n;
-    }
-    uint8_t Last_Command()
-    {
-        const auto ex = fake->Exchanges();
-        return ex.empty() || ex.back().Request.size() < 2 ? 0 : ex.back().Request[1];
-    }
-    std::array<uint8_t, 2> Fake_Letter(uint8_t letter)
-    {
-        return fake->With_Lock([&] { return block->Letter(letter); });
-    }
-
-    Temp_Folder folder;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<comm::Link> link;
 };
 
 TEST_F(Cfg_Page_E2E, ReceiveShowsTheControllersValues)
@@ -159,13 +63,13 @@ TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
     EXPECT_EQ(comm::Timer_Transmit_Now().interval(), 700);
     ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
     EXPECT_TRUE(comm::Timer_Transmit_Now().isActive());
-    EXPECT_EQ(Writes_Of('C'), 0u);
+    EXPECT_EQ(Requests_Of('C'), 0u);
     comm::Timer_Transmit_NowTimer();
-    ASSERT_TRUE(Wait_Until([&] { return Writes_Of('C') == 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return Requests_Of('C') == 1; }, 3000));
     // One write only: the two requests after it are polls again.
     const size_t written = fake->Exchange_Count();
     ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= written + 2; }, 3000));
-    EXPECT_EQ(Writes_Of('C'), 1u);
+    EXPECT_EQ(Requests_Of('C'), 1u);
     // 1400 rpm: an ignition period of 30000000 / 1400 = 21428 (0x53B4).
     EXPECT_EQ(Fake_Letter('C'), (std::array<uint8_t, 2>{0x53, 0xB4}));
     comm::Timer_Transmit_SaveTimer();
@@ -230,8 +134,8 @@ TEST_F(Cfg_Page_E2E, TransmitWithoutALinkDoesNothing)
     // The conversation goes on polling; the second request the fake takes was chosen after the
     // clicks.
     ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
-    EXPECT_EQ(Writes_Of('A'), 0u);
-    EXPECT_EQ(Config_Reads(), 0u);
+    EXPECT_EQ(Requests_Of('A'), 0u);
+    EXPECT_EQ(Requests_Of('$'), 0u);
     EXPECT_TRUE(Cfg() == before);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
 }
@@ -243,7 +147,7 @@ TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
     Apply_Param_Editor("GP_Time");
     const Configuration_Class before = Cfg();
     Button_CFG_TransmittClick();
-    ASSERT_TRUE(Wait_Until([&] { return Writes_Of('A') >= 1; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Requests_Of('A') >= 1; }, 5000));
     shell::reset_message_state();
     fake->Go_Silent(true);
     // The link's watchdog gives up on the write and says so.
