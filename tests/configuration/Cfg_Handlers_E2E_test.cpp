@@ -1,27 +1,15 @@
 // The Configuration page's handlers end to end: the real page offscreen, the communication programs
 // on the real link and port component, and the fake List_Protocol controller on a pseudo-terminal.
-#include "Cfg_Test_Fixture.h"
+#include "Cfg_Link_Rig.h"
 
 #include "model/Configuration_Services.h"
 #include "model/Parameter_Table.h"
-#include "windows/TabSheet_Configuration.h"
-#include "link/Link.h"
-#include "link/Link_Connection.h"
-#include "link/Link_Hooks.h"
 #include "link/List_Letters.h"
-#include "link/List_Link.h"
-#include "link/Block_Sequencer.h"
 #include "link/Value_Codecs.h"
 #include "link/Firmware_Features.h"
 #include "tools/Param_Controls.h"
-#include "support/Fake_Block.h"
-#include "support/Fake_List.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
-#include "support/Temperature_Table.h"
 
 #include "tools/CFG_Handlers.h"
-#include "tools/CFG_Show.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -42,79 +30,39 @@ using namespace test_support;
 
 namespace {
 
-class Cfg_Handlers_E2E : public Cfg_Test {
+class Cfg_Handlers_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
         comm::Read_Codes() = comm::Read_Code_Memory();
-        shell::state().Start_Folder = folder.Root();
-        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
-        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
-        shell::Settings().CFG_File_Name = "AB123.cfg";
-        shell::Settings().Reply_Delay = 10;
-        shell::Settings().Show_Dialogs = 0;
+        Use_Test_Folder(10);
+        Use_Car_File("AB123.cfg");
         state().Car_File_Named_Flag = 1;
-        Use_Linear_Temperature_Table();
 
-        Fake_Identity id;
-        id.Generation = Fake_Generation::List;
-        id.Name = "Celvaro4";
-        id.Version = "4.57";
-        id.Config_Length = 128;
-        id.Map_Length = 36;
-        id.Injector_Length = 4;
         // A firmware with the service time, the current emergency count and Lanos; its
         // identification carries the count (bytes 44 and 45).
+        Fake_Identity id = List_Identity("4.57");
         id.List_Id_Length = 44;
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        list = std::make_unique<Fake_List>(id);
-        // Its service-time frames carry the speed and blocking byte, as this firmware's do.
-        list->Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, 457);
-        // The first letter of every single write, in the order they arrive.
-        list->On_Request = [this](const Bytes& r) {
-            if (r.size() > 2 && r[1] == '2') {
-                std::lock_guard<std::mutex> lock(order_mutex);
-                write_order.push_back(r[2]);
-            }
-        };
-        fake->Register(0x17, list->Protocol());
-        fake->Start();
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, [this](Fake_List& l) {
+            // Its service-time frames carry the speed and blocking byte, as this firmware's do.
+            l.Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, 457);
+            // The first letter of every single write, in the order they arrive.
+            l.On_Request = [this](const Bytes& r) {
+                if (r.size() > 2 && r[1] == '2') {
+                    std::lock_guard<std::mutex> lock(order_mutex);
+                    write_order.push_back(r[2]);
+                }
+            };
+        }));
 
         page = std::make_unique<TabSheet_Configuration>();
-        link = std::make_unique<comm::Link>();
-        comm::Install_Link_Protocols(*link);
-        lp = comm::Active_List_Protocol();
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        Bind_List_Link();
+        letters_sent = true;
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
     }
 
-    void TearDown() override
-    {
-        link.reset();
-        page.reset();
-        list->On_Request = nullptr;
-        fake.reset();
-        comm::reset_hooks();
-        comm::reset_list_state();
-        comm::reset_block_state();
-        comm::reset_temperature_source();
-        Cfg_Test::TearDown();
-    }
-
-    bool Wait_Polling(int ms = 5000)
-    {
-        const int polls = list->Frames('#');
-        return Wait_Until(
-            [&] {
-                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
-                       comm::state().Pending_Param_Letters.Empty() && list->Frames('#') >= polls + 2;
-            },
-            ms);
-    }
     std::vector<uint8_t> Write_Order()
     {
         std::lock_guard<std::mutex> lock(order_mutex);
@@ -126,12 +74,6 @@ protected:
         write_order.clear();
     }
 
-    Temp_Folder folder;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_List> list;
-    std::unique_ptr<TabSheet_Configuration> page;
-    std::unique_ptr<comm::Link> link;
-    comm::List_Protocol_Class* lp = nullptr;
     std::mutex order_mutex;
     std::vector<uint8_t> write_order;
 };
@@ -377,84 +319,22 @@ TEST_F(Cfg_Handlers_E2E, OptionRowsClickedOnBoxAndCaption)
 }
 
 // The older generation (Block_Protocol, firmware 2.30) with the page: a few rows again.
-class Cfg_Handlers_Block_E2E : public Cfg_Test {
+class Cfg_Handlers_Block_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        shell::state().Start_Folder = folder.Root();
-        shell::Settings().Reply_Delay = 60;
+        Use_Test_Folder(60);
         shell::Settings().Transmit_Now = 1;
         shell::Settings().Skin_On = 0;
-        Use_Linear_Temperature_Table();
 
-        Fake_Identity id;
-        id.Version = "2.30";
-        block = std::make_unique<Fake_Block>(id);
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        fake->Register(0x35, block->Protocol());
-        fake->Start();
-
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(Fake_Identity{.Version = "2.30"}));
         page = std::make_unique<TabSheet_Configuration>();
-        comm::Link_Hooks& h = comm::hooks();
-        h.Start_Connect_Program = [] {};
-        h.Reply_Sequencer = [] {
-            const comm::State& s = comm::state();
-            comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
-        };
-        link = std::make_unique<comm::Link>();
-        comm::Block_Hooks& b = comm::block_state().Hooks;
-        b.Queue = [this](const comm::Block_Request& r) {
-            comm::State& s = comm::state();
-            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
-            s.Request_Length = 5;
-            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
-            link->Queue_Tx_Frame();
-        };
-        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
-        b.Connect_On = [this] { link->Timer_Connect.start(); };
-        b.Decode_Live_Data = nullptr;
-        b.Timer_Transmit_Now_Running = [] { return comm::Timer_Transmit_Now().isActive(); };
-
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
-        comm::state().Firmware_Version = block->Version();
-        comm::state().Link_Up_Flag = 1;
-        comm::state().Sending_Buf[0] = 0x35;
-        link->Timer_Connect.start();
-        Show_CFG();
-        comm::Request_Live_Data();
-        ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= 2; }, 3000));
+        Bind_Block_Link();
+        comm::block_state().Hooks.Timer_Transmit_Now_Running = [] { return comm::Timer_Transmit_Now().isActive(); };
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Polling(false));
     }
-    void TearDown() override
-    {
-        link.reset();
-        page.reset();
-        fake.reset();
-        comm::reset_hooks();
-        comm::reset_block_state();
-        comm::reset_temperature_source();
-        Cfg_Test::TearDown();
-    }
-    size_t Writes_Of(uint8_t letter)
-    {
-        size_t n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == letter;
-        return n;
-    }
-    std::array<uint8_t, 2> Fake_Letter(uint8_t letter)
-    {
-        return fake->With_Lock([&] { return block->Letter(letter); });
-    }
-
-    Temp_Folder folder;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<TabSheet_Configuration> page;
-    std::unique_ptr<comm::Link> link;
 };
 
 TEST_F(Cfg_Handlers_Block_E2E, OptionRowsWriteTheirLetterOnce)
@@ -479,11 +359,11 @@ TEST_F(Cfg_Handlers_Block_E2E, OptionRowsWriteTheirLetterOnce)
         box->click();
         EXPECT_EQ(Pending_Letters(), Letters_Of(c.letter));
         comm::Timer_Transmit_NowTimer();
-        ASSERT_TRUE(Wait_Until([&] { return Writes_Of(c.letter) == 1; }, 3000));
+        ASSERT_TRUE(Wait_Until([&] { return Requests_Of(c.letter) == 1; }, 3000));
         // One write only: the conversation goes back to polling.
         const size_t written = fake->Exchange_Count();
         ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() >= written + 2; }, 3000));
-        EXPECT_EQ(Writes_Of(c.letter), 1u);
+        EXPECT_EQ(Requests_Of(c.letter), 1u);
         EXPECT_EQ(bool(Fake_Letter(c.letter)[size_t(c.byte)] & c.mask), box->isChecked());
     }
 }
@@ -503,9 +383,9 @@ TEST_F(Cfg_Handlers_Block_E2E, MonoInjectionWritesTheLettersThisControllerHas)
     mono->click();
     EXPECT_EQ(Pending_Letters(), (std::vector<uint8_t>{82, 92, 84}));
     comm::Timer_Transmit_NowTimer();
-    ASSERT_TRUE(Wait_Until([&] { return Writes_Of('T') == 1 && comm::state().Pending_Param_Letters.Empty(); }, 5000));
-    EXPECT_EQ(Writes_Of('R'), 1u);
-    EXPECT_EQ(Writes_Of('\\'), 1u);
+    ASSERT_TRUE(Wait_Until([&] { return Requests_Of('T') == 1 && comm::state().Pending_Param_Letters.Empty(); }, 5000));
+    EXPECT_EQ(Requests_Of('R'), 1u);
+    EXPECT_EQ(Requests_Of('\\'), 1u);
     // 82's second byte: mono injection in bit 2, map saving in bit 1; 84's first byte: Lanos in bit 3.
     EXPECT_EQ(Fake_Letter('R')[1] & 0x06, 0x04);
     EXPECT_EQ(Fake_Letter('T')[0] & 0x08, 0);
