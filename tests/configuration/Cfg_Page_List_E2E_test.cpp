@@ -1,25 +1,15 @@
 // The Configuration page against a List_Protocol controller, end to end: the page's own widgets
 // offscreen, the communication programs on the real link and port component, and the fake
 // controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
-#include "Cfg_Test_Fixture.h"
+#include "Cfg_Link_Rig.h"
 
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
 #include "model/Parameter_Table.h"
-#include "windows/TabSheet_Configuration.h"
-#include "link/Block_Sequencer.h"
-#include "link/Link.h"
-#include "link/Link_Connection.h"
-#include "link/Link_Hooks.h"
 #include "link/List_Letters.h"
-#include "link/List_Link.h"
 #include "link/Value_Codecs.h"
 #include "tools/Param_Controls.h"
-#include "support/Fake_List.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
-#include "support/Temperature_Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,77 +17,29 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <memory>
-
 using namespace configuration;
 using namespace test_support;
 
 namespace {
 
-class Cfg_Page_List_E2E : public Cfg_Test {
+class Cfg_Page_List_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
         comm::Read_Codes() = comm::Read_Code_Memory();
-        shell::state().Start_Folder = folder.Root();
-        QDir().mkpath(QString::fromStdString(folder.Root() + "/Config"));
-        shell::Settings().CFG_File_Path = folder.Root() + "/Config";
-        shell::Settings().CFG_File_Name = "AB123.cfg";
-        shell::Settings().Reply_Delay = 10;
-        // The page's buttons use the file named in the settings, without dialogs.
-        shell::Settings().Show_Dialogs = 0;
+        Use_Test_Folder(10);
+        Use_Car_File("AB123.cfg");
         state().Car_File_Named_Flag = 1;
-        // Temperature code i stands for i - 40 degrees.
-        Use_Linear_Temperature_Table();
 
-        Fake_Identity id;
-        id.Generation = Fake_Generation::List;
-        id.Name = "Celvaro4";
-        id.Version = "4.50";
-        id.Config_Length = 128;
-        id.Map_Length = 36;
-        id.Injector_Length = 4;
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        list = std::make_unique<Fake_List>(id);
-        fake->Register(0x17, list->Protocol());
-        fake->Start();
-
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(List_Identity("4.50")));
         page = std::make_unique<TabSheet_Configuration>();
-        link = std::make_unique<comm::Link>();
         // Both protocols bound as the program binds them; the newer generation answers.
-        comm::Install_Link_Protocols(*link);
-        lp = comm::Active_List_Protocol();
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        Bind_List_Link();
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
         // The connect program took the controller's number (none); the fitter types the car's.
         ASSERT_TRUE(Edit_Car_NumChange("AB123"));
-    }
-
-    void TearDown() override
-    {
-        link.reset();
-        page.reset();
-        fake.reset();
-        comm::reset_hooks();
-        comm::reset_list_state();
-        comm::reset_block_state();
-        comm::reset_temperature_source();
-        Cfg_Test::TearDown();
-    }
-
-    bool Wait_Polling(int ms = 5000)
-    {
-        const int polls = list->Frames('#');
-        return Wait_Until(
-            [&] {
-                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
-                       list->Frames('#') >= polls + 2;
-            },
-            ms);
     }
 
     void Press(const char* button)
@@ -114,12 +56,6 @@ protected:
     }
     int Writes(uint8_t letter) { return list->Write_Counts()[letter]; }
 
-    Temp_Folder folder;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_List> list;
-    std::unique_ptr<TabSheet_Configuration> page;
-    std::unique_ptr<comm::Link> link;
-    comm::List_Protocol_Class* lp = nullptr;
 };
 
 TEST_F(Cfg_Page_List_E2E, ReceiveShowsTheControllersValues)
