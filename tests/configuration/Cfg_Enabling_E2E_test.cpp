@@ -1,27 +1,16 @@
 // Editor enabling against controllers identified at the fake controller over a pseudo-terminal:
 // the emergency gas-start counter of the identification reply, the sensors-off cascade by firmware
 // version and on the SL model, and the service-time group after a read.
-#include "Cfg_Test_Fixture.h"
+#include "Cfg_Link_Rig.h"
 
 #include "tools/CFG_Enabling.h"
-#include "windows/TabSheet_Configuration.h"
 #include "link/Firmware_Features.h"
-#include "link/Identification.h"
 #include "link/Identity_Reply.h"
-#include "link/Link.h"
-#include "link/Link_Connection.h"
-#include "link/Link_Hooks.h"
-#include "link/List_Link.h"
 #include "link/Value_Codecs.h"
-#include "support/Fake_List.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
-#include "support/Temperature_Table.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include <memory>
 #include <set>
 
 using namespace configuration;
@@ -29,26 +18,19 @@ using namespace test_support;
 
 namespace {
 
-class Cfg_Enabling_E2E : public Cfg_Test {
+class Cfg_Enabling_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        shell::state().Start_Folder = folder.Root();
-        shell::Settings().Reply_Delay = 10;
-        Use_Linear_Temperature_Table();
+        Use_Test_Folder(10);
         page = std::make_unique<TabSheet_Configuration>();
     }
 
     void TearDown() override
     {
         Disconnect();
-        page.reset();
-        comm::reset_hooks();
-        comm::reset_list_state();
-        comm::reset_block_state();
-        comm::reset_temperature_source();
-        Cfg_Test::TearDown();
+        Cfg_Link_Rig::TearDown();
     }
 
     // A List_Protocol controller of that name and version, identified and polled. The announced
@@ -56,28 +38,15 @@ protected:
     void Connect(const std::string& name, const std::string& version, uint16_t accident_count = 0)
     {
         Disconnect();
-        Fake_Identity id;
-        id.Generation = Fake_Generation::List;
-        id.Name = name;
-        id.Version = version;
-        id.Config_Length = 128;
-        id.Map_Length = 36;
-        id.Injector_Length = 4;
+        Fake_Identity id = List_Identity(version, name);
         id.List_Id_Length = 44;
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        list = std::make_unique<Fake_List>(id);
-        list->Set_Gas_Accident_Count(accident_count);
-        // Its service-time frames carry the speed and blocking byte where the firmware has them.
-        list->Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, comm::Version_From_Text(version));
-        fake->Register(0x17, list->Protocol());
-        fake->Start();
-        link = std::make_unique<comm::Link>();
-        comm::Install_Link_Protocols(*link);
-        lp = comm::Active_List_Protocol();
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ASSERT_EQ(comm::state().Port_Open_Flag, 1);
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, [&](Fake_List& l) {
+            l.Set_Gas_Accident_Count(accident_count);
+            // Its service-time frames carry the speed and blocking byte where the firmware has them.
+            l.Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, comm::Version_From_Text(version));
+        }));
+        Bind_List_Link();
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
         ASSERT_EQ(comm::state().Firmware_Version, comm::Version_From_Text(version));
     }
@@ -87,17 +56,6 @@ protected:
         link.reset();
         fake.reset();
         list.reset();
-    }
-
-    bool Wait_Polling(int ms = 5000)
-    {
-        const int polls = list->Frames('#');
-        return Wait_Until(
-            [&] {
-                return lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0 &&
-                       list->Frames('#') >= polls + 2;
-            },
-            ms);
     }
 
     QString Widget_Text(const char* name)
@@ -114,12 +72,6 @@ protected:
         return w && w->isEnabled();
     }
 
-    Temp_Folder folder;
-    std::unique_ptr<TabSheet_Configuration> page;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_List> list;
-    std::unique_ptr<comm::Link> link;
-    comm::List_Protocol_Class* lp = nullptr;
 };
 
 // The counter shows byte 44 below 4.00 and bytes 44 and 45 (low first) from 4.00; firmware without
