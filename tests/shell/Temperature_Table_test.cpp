@@ -9,6 +9,7 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Controller.h"
+#include "support/Fake_Identities.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -40,12 +41,7 @@ protected:
         program::Reset_Program_State();
         program_prompt = shell::Warning_Handler();
         shell::Warning_Handler() = [this](const std::string& text) { warnings.push_back(text); };
-        Fake_Identity id;
-        id.Generation = Fake_Generation::List;
-        id.Name = "Celvaro4";
-        id.Version = "4.50";
-        id.Config_Length = 128;
-        id.Injector_Length = 4;
+        const Fake_Identity id = List_Identity();
         fake = std::make_unique<Fake_Controller>(id);
         ASSERT_TRUE(fake->Ok());
         list = std::make_unique<Fake_List>(id);
