@@ -4,6 +4,7 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "support/Temp_Folder.h"
+#include "support/Test_Pictures.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
@@ -17,11 +18,9 @@
 
 #include "windows/TabSheet_Configuration.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QImage>
 
 #include <cctype>
 #include <climits>
@@ -403,14 +402,8 @@ TEST_F(Cfg_Enabling, InjectorPictureOnlyFromAWholePicture)
     Temp_Folder dir;
     shell::state().Start_Folder = dir.Root();
     auto page = std::make_unique<TabSheet_Configuration>();
-    QByteArray jpeg;
-    {
-        QImage red(40, 30, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(red.save(&buffer, "JPG"));
-    }
+    const QByteArray jpeg = test_support::Jpeg_Picture(Qt::red);
+    ASSERT_FALSE(jpeg.isEmpty());
     const auto& types = state().Inject_Type_List;
     ASSERT_GE(types.size(), 5u);
     // Entry i of the list box is type i + 1 of the list.

@@ -823,11 +823,10 @@ TEST_F(Cfg_Handlers, GridKeysAndCellColours)
 
 #include "windows/TabSheet_Configuration.h"
 #include "support/Temp_Folder.h"
+#include "support/Test_Pictures.h"
 
 #include <QAbstractItemView>
-#include <QBuffer>
 #include <QComboBox>
-#include <QImage>
 
 #include <memory>
 
@@ -839,14 +838,8 @@ TEST_F(Cfg_Handlers, InjectorPictureWhileHoveringTheOpenList)
 {
     Temp_Folder dir;
     shell::state().Start_Folder = dir.Root();
-    QByteArray jpeg;
-    {
-        QImage blue(40, 30, QImage::Format_RGB32);
-        blue.fill(Qt::blue);
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(blue.save(&buffer, "JPG"));
-    }
+    const QByteArray jpeg = test_support::Jpeg_Picture(Qt::blue);
+    ASSERT_FALSE(jpeg.isEmpty());
     const auto& types = state().Inject_Type_List;
     ASSERT_GE(types.size(), 4u);
     // Entry 1 of the box (type 2 of the list) has a picture, entry 2 has none.
