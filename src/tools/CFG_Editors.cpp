@@ -487,6 +487,15 @@ Control_State& Ctl(std::string_view name)
     return it->second;
 }
 
+Control_State& Add_Ctl(std::string_view name, Control_Kind kind, uint8_t group)
+{
+    Control_State& c = Ctl(name);
+    c = Control_State{};
+    c.Kind = kind;
+    c.Option_Group = group;
+    return c;
+}
+
 bool Has_Ctl(std::string_view name) { return Controls().find(name) != Controls().end(); }
 
 bool Ctl_Enabled(std::string_view name) { return Ctl(name).Enabled; }

@@ -79,6 +79,8 @@ struct Editor_Desc {
 void Build_CFG_Controls();
 // The control of that name (created on first use, as a label).
 Control_State& Ctl(std::string_view name);
+// The control of that name made afresh as a control of that kind in that option group.
+Control_State& Add_Ctl(std::string_view name, Control_Kind kind, uint8_t group);
 bool Has_Ctl(std::string_view name);
 bool Ctl_Enabled(std::string_view name);
 const std::map<std::string, Control_State, std::less<>>& All_Controls();

@@ -566,36 +566,29 @@ void Apply_Blow_Off_Timing()
 
 void Build_Enabling_Controls()
 {
-    auto add = [](const std::string& name, Control_Kind kind, uint8_t group) -> Control_State& {
-        Control_State& c = Ctl(name);
-        c = Control_State{};
-        c.Kind = kind;
-        c.Option_Group = group;
-        return c;
-    };
     // The service time goes with the car's record.
-    add("GroupBox_CFG_Service_Time", Control_Kind::GroupBox, 16);
+    Add_Ctl("GroupBox_CFG_Service_Time", Control_Kind::GroupBox, 16);
     const struct {
         const char* Name;
         int32_t Min, Max;
     } editors[] = {{"ST_Set", 0, 65535}, {"ST_Speed", 1, 255}, {"ST_Mileage", 0, ST_Mileage_Max}};
     for (const auto& e : editors) {
-        add(std::string("Label_CFG_") + e.Name, Control_Kind::Label, 16);
-        add(std::string("Edit_CFG_") + e.Name, Control_Kind::Edit, 16);
-        Control_State& u = add(std::string("UpDown_CFG_") + e.Name, Control_Kind::UpDown, 16);
+        Add_Ctl(std::string("Label_CFG_") + e.Name, Control_Kind::Label, 16);
+        Add_Ctl(std::string("Edit_CFG_") + e.Name, Control_Kind::Edit, 16);
+        Control_State& u = Add_Ctl(std::string("UpDown_CFG_") + e.Name, Control_Kind::UpDown, 16);
         u.Min = e.Min;
         u.Max = e.Max;
         u.Position = e.Min;
     }
-    add("Label_CFG_ST_Remains", Control_Kind::Label, 16);
+    Add_Ctl("Label_CFG_ST_Remains", Control_Kind::Label, 16);
     for (const char* b : {"Button_CFG_ST_Clr", "Button_CFG_ST_Set", "Button_CFG_ST_Refresh"})
-        add(b, Control_Kind::Button, 16);
+        Add_Ctl(b, Control_Kind::Button, 16);
     Ctl("CheckBox_CFG_ST_Block_Gas").Option_Group = 16;
     Ctl("Label_CFG_ST_Block_Gas").Option_Group = 16;
     // The emergency gas-start counter beside its limit.
-    add("Label_CFG_GAS_Accident_Current", Control_Kind::Label, 1);
-    add("Edit_CFG_GAS_Accident_Current", Control_Kind::Edit, 1);
-    add("Button_CFG_GAS_Accident_Current", Control_Kind::Button, 1);
+    Add_Ctl("Label_CFG_GAS_Accident_Current", Control_Kind::Label, 1);
+    Add_Ctl("Edit_CFG_GAS_Accident_Current", Control_Kind::Edit, 1);
+    Add_Ctl("Button_CFG_GAS_Accident_Current", Control_Kind::Button, 1);
     // The injector picture shows only while the list is open over an entry that has one.
     Ctl("Image_CFG_Inject_Type").Visible = false;
 }

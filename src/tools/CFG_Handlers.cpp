@@ -856,28 +856,21 @@ void Timer_CFG_RPM_TailTimer() { calibration::Depend_Tail_Timer(); }
 
 void Build_Handler_Controls()
 {
-    auto add = [](const std::string& name, Control_Kind kind, uint8_t group) -> Control_State& {
-        Control_State& c = Ctl(name);
-        c = Control_State{};
-        c.Kind = kind;
-        c.Option_Group = group;
-        return c;
-    };
-    add("Button_CFG_RPM_Scaler", Control_Kind::Button, 4);
+    Add_Ctl("Button_CFG_RPM_Scaler", Control_Kind::Button, 4);
     // The influence buttons sit below the boxes and act on the group shown.
-    add("Button_CFG_Infl_Clear", Control_Kind::Button, 0);
-    add("Button_CFG_Infl_Default", Control_Kind::Button, 0);
-    add("ComboBox_CFG_Map_Type", Control_Kind::ComboBox, 9);
-    add("Label_CFG_Map_Type", Control_Kind::Label, 9);
+    Add_Ctl("Button_CFG_Infl_Clear", Control_Kind::Button, 0);
+    Add_Ctl("Button_CFG_Infl_Default", Control_Kind::Button, 0);
+    Add_Ctl("ComboBox_CFG_Map_Type", Control_Kind::ComboBox, 9);
+    Add_Ctl("Label_CFG_Map_Type", Control_Kind::Label, 9);
     // The software level sensor's reference, in tenths of its display.
-    add("Panel_CFG_Level_Etalon", Control_Kind::Label, 8);
-    add("Label_CFG_Level_Etalon", Control_Kind::Label, 8);
-    add("Edit_CFG_Level_Etalon", Control_Kind::Edit, 8);
-    Control_State& etalon = add("UpDown_CFG_Level_Etalon", Control_Kind::UpDown, 8);
+    Add_Ctl("Panel_CFG_Level_Etalon", Control_Kind::Label, 8);
+    Add_Ctl("Label_CFG_Level_Etalon", Control_Kind::Label, 8);
+    Add_Ctl("Edit_CFG_Level_Etalon", Control_Kind::Edit, 8);
+    Control_State& etalon = Add_Ctl("UpDown_CFG_Level_Etalon", Control_Kind::UpDown, 8);
     etalon.Min = 0;
     etalon.Max = 1200;
     // The RPM-dependence map takes group 14's place while the controller has one.
-    add("Panel_CFG_Depend", Control_Kind::Label, 14).Visible = false;
+    Add_Ctl("Panel_CFG_Depend", Control_Kind::Label, 14).Visible = false;
     // The RPM window's toggle is down while the window is open.
     Ctl("Button_CFG_RPM_set").Checked = false;
 }
