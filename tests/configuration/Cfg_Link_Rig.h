@@ -15,7 +15,7 @@
 #include "link/Value_Codecs.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
-#include "support/Fake_Identities.h"
+#include "support/Fake_Start.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -65,13 +65,7 @@ protected:
     void Start_Block_Fake(const test_support::Fake_Identity& id, const std::function<void(test_support::Fake_Block&)>& prepare = {})
     {
         identity = id;
-        block = std::make_unique<test_support::Fake_Block>(id);
-        if (prepare)
-            prepare(*block);
-        fake = std::make_unique<test_support::Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        fake->Register(0x35, block->Protocol());
-        fake->Start();
+        test_support::Start_Block_Fake(fake, block, id, prepare);
     }
     // The link driven by the page's Block_Protocol sequencer; live frames are polled, not decoded.
     void Bind_Block_Link()
@@ -118,13 +112,7 @@ protected:
     void Start_List_Fake(const test_support::Fake_Identity& id, const std::function<void(test_support::Fake_List&)>& prepare = {})
     {
         identity = id;
-        fake = std::make_unique<test_support::Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        list = std::make_unique<test_support::Fake_List>(id);
-        if (prepare)
-            prepare(*list);
-        fake->Register(0x17, list->Protocol());
-        fake->Start();
+        test_support::Start_List_Fake(fake, list, id, prepare);
     }
     // Both protocols bound as the program binds them; the connect program starts on the open port.
     void Bind_List_Link()

@@ -8,6 +8,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "program/Program_State.h"
+#include "support/Cfg_Model_Setup.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,7 @@ protected:
         program::Reset_Program_State();
         comm::Timer_Transmit_Now().stop();
         comm::Timer_Transmit_Save().stop();
-        configuration::Fill_RPM_Sources();
-        configuration::Fill_Inject_Types();
-        configuration::Fill_Lambda_Types();
-        configuration::Create_Level_Sensor_Boxes(8);
-        configuration::Build_CFG_Controls();
-        configuration::Set_CFG_Default();
-        configuration::Default_Type_Fields();
+        test_support::Build_Configuration_Model();
         shell::state().UI_Ready_Flag = 1;
     }
     void TearDown() override

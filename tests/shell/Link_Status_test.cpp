@@ -13,7 +13,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
-#include "support/Fake_Identities.h"
+#include "support/Fake_Start.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -44,12 +44,7 @@ protected:
     void SetUp() override
     {
         program::Reset_Program_State();
-        const Fake_Identity id = List_Identity();
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        list = std::make_unique<Fake_List>(id);
-        fake->Register(0x17, list->Protocol());
-        fake->Start();
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity()));
         shell::Create_All_Windows();
     }
     void TearDown() override
@@ -62,12 +57,7 @@ protected:
     void Use_Block_Controller()
     {
         fake->Stop();
-        Fake_Identity id;
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        block = std::make_unique<Fake_Block>(id);
-        fake->Register(0x35, block->Protocol());
-        fake->Start();
+        ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(fake, block, Fake_Identity{}));
     }
     void Open_Fake_Port()
     {

@@ -9,7 +9,7 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Controller.h"
-#include "support/Fake_Identities.h"
+#include "support/Fake_Start.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -41,12 +41,7 @@ protected:
         program::Reset_Program_State();
         program_prompt = shell::Warning_Handler();
         shell::Warning_Handler() = [this](const std::string& text) { warnings.push_back(text); };
-        const Fake_Identity id = List_Identity();
-        fake = std::make_unique<Fake_Controller>(id);
-        ASSERT_TRUE(fake->Ok());
-        list = std::make_unique<Fake_List>(id);
-        fake->Register(0x17, list->Protocol());
-        fake->Start();
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity()));
     }
     void TearDown() override
     {

@@ -16,8 +16,10 @@
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "support/Cfg_Model_Setup.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
+#include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
 
@@ -77,13 +79,7 @@ int main(int argc, char** argv)
     shell::Settings().Reply_Delay = 10;
     shell::Settings().Colors_ON = 1;
     shell::state().Config_PNG_Folder = (out + "/Config_PNG/").toStdString();
-    configuration::Fill_RPM_Sources();
-    configuration::Fill_Inject_Types();
-    configuration::Fill_Lambda_Types();
-    configuration::Create_Level_Sensor_Boxes(8);
-    configuration::Build_CFG_Controls();
-    configuration::Set_CFG_Default();
-    configuration::Default_Type_Fields();
+    test_support::Build_Configuration_Model();
     comm::Read_Codes() = comm::Read_Code_Memory();
     Use_Linear_Temperature_Table(1);
 
@@ -121,13 +117,7 @@ int main(int argc, char** argv)
     page->Layout_CFG_Options();
     highlighted("options_16_no_controller_skins_off");
 
-    Fake_Identity id;
-    id.Generation = Fake_Generation::List;
-    id.Name = "Celvaro4";
-    id.Version = "4.50";
-    id.Config_Length = 128;
-    id.Map_Length = 36;
-    id.Injector_Length = 4;
+    const Fake_Identity id = List_Identity();
     Fake_Controller fake(id);
     if (!fake.Ok()) {
         std::fprintf(stderr, "no pseudo-terminal\n");

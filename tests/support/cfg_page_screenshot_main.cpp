@@ -19,9 +19,11 @@
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "support/Cfg_Model_Setup.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
+#include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
 
@@ -49,28 +51,12 @@ int main(int argc, char** argv)
     shell::Reset_Settings();
     shell::Settings().Reply_Delay = 10;
     shell::Settings().CFG_File_Name = "AB123.cfg";
-    configuration::Fill_RPM_Sources();
-    configuration::Fill_Inject_Types();
-    configuration::Fill_Lambda_Types();
-    configuration::Create_Level_Sensor_Boxes(8);
-    configuration::Build_CFG_Controls();
-    configuration::Set_CFG_Default();
-    configuration::Default_Type_Fields();
+    test_support::Build_Configuration_Model();
     comm::Read_Codes() = comm::Read_Code_Memory();
     // The fake's own table, so that the picture shows the temperatures it holds.
     Use_Linear_Temperature_Table(1);
 
-    Fake_Identity id;
-    if (list_protocol) {
-        id.Generation = Fake_Generation::List;
-        id.Name = "Celvaro4";
-        id.Version = "4.50";
-        id.Config_Length = 128;
-        id.Map_Length = 36;
-        id.Injector_Length = 4;
-    } else {
-        id.Version = "2.30";
-    }
+    const Fake_Identity id = list_protocol ? List_Identity() : Fake_Identity{.Version = "2.30"};
     Fake_Controller fake(id);
     if (!fake.Ok()) {
         std::fprintf(stderr, "no pseudo-terminal\n");

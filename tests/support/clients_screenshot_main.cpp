@@ -10,6 +10,7 @@
 #include "windows/TabSheet_Configuration.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "support/Cfg_Model_Setup.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -61,13 +62,7 @@ int main(int argc, char** argv)
                                          "Abbey Road 3", "anna@mail", "Second tank"));
     folder.Write("Config/XZ001.cfg", Car("Lada", "1.5", "1.6", "", "03.03.2019", "Zorin", "", "", "", ""));
 
-    configuration::Fill_RPM_Sources();
-    configuration::Fill_Inject_Types();
-    configuration::Fill_Lambda_Types();
-    configuration::Create_Level_Sensor_Boxes(8);
-    configuration::Build_CFG_Controls();
-    configuration::Set_CFG_Default();
-    configuration::Default_Type_Fields();
+    test_support::Build_Configuration_Model();
 
     configuration::TabSheet_Configuration page;
     page.resize(780, 480);

@@ -1,0 +1,55 @@
+#pragma once
+// The fake controller started as the tests use it: the newer generation's identity, and a fake of
+// either generation registered at its address and answering on its pseudo-terminal.
+#include "support/Fake_Block.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_List.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test_support {
+
+// A newer-generation (List_Protocol) controller: 128-byte configuration, 36-byte map, 4 injectors.
+inline Fake_Identity List_Identity(const std::string& version = "4.50", const std::string& name = "Celvaro4")
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::List;
+    id.Name = name;
+    id.Version = version;
+    id.Config_Length = 128;
+    id.Map_Length = 36;
+    id.Injector_Length = 4;
+    return id;
+}
+
+// A started List_Protocol fake of this identity at 0x17; `prepare` sets it up before it answers.
+inline void Start_List_Fake(std::unique_ptr<Fake_Controller>& fake, std::unique_ptr<Fake_List>& list,
+                            const Fake_Identity& id, const std::function<void(Fake_List&)>& prepare = {})
+{
+    fake = std::make_unique<Fake_Controller>(id);
+    ASSERT_TRUE(fake->Ok());
+    list = std::make_unique<Fake_List>(id);
+    if (prepare)
+        prepare(*list);
+    fake->Register(0x17, list->Protocol());
+    fake->Start();
+}
+
+// A started Block_Protocol fake of this identity at 0x35; `prepare` sets it up before it answers.
+inline void Start_Block_Fake(std::unique_ptr<Fake_Controller>& fake, std::unique_ptr<Fake_Block>& block,
+                             const Fake_Identity& id, const std::function<void(Fake_Block&)>& prepare = {})
+{
+    block = std::make_unique<Fake_Block>(id);
+    if (prepare)
+        prepare(*block);
+    fake = std::make_unique<Fake_Controller>(id);
+    ASSERT_TRUE(fake->Ok());
+    fake->Register(0x35, block->Protocol());
+    fake->Start();
+}
+
+} // namespace test_support
