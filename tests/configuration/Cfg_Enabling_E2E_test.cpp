@@ -40,14 +40,11 @@ protected:
         Disconnect();
         Fake_Identity id = List_Identity(version, name);
         id.List_Id_Length = 44;
-        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, [&](Fake_List& l) {
+        ASSERT_NO_FATAL_FAILURE(Connect_List_Page(id, [&](Fake_List& l) {
             l.Set_Gas_Accident_Count(accident_count);
             // Its service-time frames carry the speed and blocking byte where the firmware has them.
             l.Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, comm::Version_From_Text(version));
         }));
-        Bind_List_Link();
-        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
-        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
         ASSERT_EQ(comm::state().Firmware_Version, comm::Version_From_Text(version));
     }
 

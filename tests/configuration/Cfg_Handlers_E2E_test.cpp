@@ -44,7 +44,9 @@ protected:
         // identification carries the count (bytes 44 and 45).
         Fake_Identity id = List_Identity("4.57");
         id.List_Id_Length = 44;
-        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, [this](Fake_List& l) {
+        // Polling again means every letter asked has been written too.
+        letters_sent = true;
+        ASSERT_NO_FATAL_FAILURE(Connect_List_Page(id, [this](Fake_List& l) {
             // Its service-time frames carry the speed and blocking byte, as this firmware's do.
             l.Block_Option = comm::Has_Feature(comm::Feature::Gas_Accident_Current, 457);
             // The first letter of every single write, in the order they arrive.
@@ -55,12 +57,6 @@ protected:
                 }
             };
         }));
-
-        page = std::make_unique<TabSheet_Configuration>();
-        Bind_List_Link();
-        letters_sent = true;
-        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
-        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
     }
 
     std::vector<uint8_t> Write_Order()

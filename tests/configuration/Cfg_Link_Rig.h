@@ -121,6 +121,16 @@ protected:
         comm::Install_Link_Protocols(*link);
         lp = comm::Active_List_Protocol();
     }
+    // The page against a List_Protocol fake of this identity, the connect program run to live polling.
+    void Connect_List_Page(const test_support::Fake_Identity& id, const std::function<void(test_support::Fake_List&)>& prepare = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, prepare));
+        if (!page)
+            page = std::make_unique<configuration::TabSheet_Configuration>();
+        Bind_List_Link();
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
+        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+    }
     // The newer generation's connect program has reached live polling and two more polls passed
     // (with `letters_sent`, no parameter letter waits to be written either).
     bool Wait_Polling(int ms = 5000)

@@ -32,12 +32,8 @@ protected:
         Use_Car_File("AB123.cfg");
         state().Car_File_Named_Flag = 1;
 
-        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(List_Identity("4.50")));
-        page = std::make_unique<TabSheet_Configuration>();
         // Both protocols bound as the program binds them; the newer generation answers.
-        Bind_List_Link();
-        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
-        ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
+        ASSERT_NO_FATAL_FAILURE(Connect_List_Page(List_Identity("4.50")));
         // The connect program took the controller's number (none); the fitter types the car's.
         ASSERT_TRUE(Edit_Car_NumChange("AB123"));
     }
