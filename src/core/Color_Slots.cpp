@@ -33,12 +33,17 @@ constexpr uint32_t Mark_Off[] = {0xC0C0C0, 0xFF00000F, 0x808080};
 constexpr uint32_t Rpm_Cell_On[] = {0xF0CAA6};
 constexpr uint32_t Rpm_Cell_Off[] = {0x808080};
 
-constexpr std::array<Slot_Range, 5> Ranges = {{
+// The level sensor's LEDs: a green lit, the yellow lit, the red lit, any LED dark.
+constexpr uint32_t Level_Led_On[] = {0x00FF00, 0x00FFFF, 0x0000FF, 0xC0C0C0};
+constexpr uint32_t Level_Led_Off[] = {0x808080, 0xC0C0C0, 0x000000, 0xFFFFFF};
+
+constexpr std::array<Slot_Range, 6> Ranges = {{
     {12, Gas_On, Gas_Off, int(std::size(Gas_On))},
     {30, Link_On, Link_Off, int(std::size(Link_On))},
     {52, Mark_On, Mark_Off, int(std::size(Mark_On))},
     {55, Status_On, Status_Off, int(std::size(Status_On))},
     {93, Rpm_Cell_On, Rpm_Cell_Off, int(std::size(Rpm_Cell_On))},
+    {100, Level_Led_On, Level_Led_Off, int(std::size(Level_Led_On))},
 }};
 
 } // namespace

@@ -66,7 +66,16 @@ void Fill_Level_Type_Combo()
             names.push_back(box.Name);
     Fill_Combo("ComboBox_CFG_Level_Type", names);
 }
-void Show_MAP_Sensor() { shell::Log_Not_Built("Show_MAP_Sensor"); }
+std::string MAP_Sensor_Name(int32_t pressure_1_bar)
+{
+    const auto& boxes = state().MAP_Sensor_Boxes;
+    for (size_t i = 0; i < 2 && i < boxes.size(); ++i)
+        if (pressure_1_bar >= boxes[i].Value - 30 && pressure_1_bar <= boxes[i].Value + 30)
+            return boxes[i].Name;
+    return boxes.size() >= 3 ? boxes[2].Name : std::string("ANOTHER");
+}
+
+void Show_MAP_Sensor() { Call(hooks().Show_MAP_Sensor_Name, MAP_Sensor_Name(state().Configuration.Pressure_1_Bar)); }
 void Restart_Lambda_Trends() { shell::Log_Not_Built("Restart_Lambda_Trends"); }
 void Lambda_Type_Changed() { shell::Log_Not_Built("Lambda_Type_Changed"); }
 void Show_Car_File_Names() { shell::Log_Not_Built("Show_Car_File_Names"); }

@@ -20,6 +20,9 @@ void Fill_Level_Type_Combo();
 using Combo_Fill_Fn = std::function<void(const std::string& combo, const std::vector<std::string>& items)>;
 Combo_Fill_Fn& Combo_Fill_Hook();
 void Fill_Combo(const std::string& combo, const std::vector<std::string>& items);
+// The pressure sensor's name for a 1-bar signal: a known sensor's within 30 either side (ends
+// included), else "ANOTHER"; the pressure box shows it.
+std::string MAP_Sensor_Name(int32_t pressure_1_bar);
 void Show_MAP_Sensor();
 // The lambda trends start again with a new scale; the lambda button follows the type.
 void Restart_Lambda_Trends();

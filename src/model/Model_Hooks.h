@@ -4,6 +4,7 @@
 // these once at start-up; an empty hook is skipped.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace configuration {
@@ -44,6 +45,8 @@ struct Model_Hooks {
     std::function<void()> Reset_Block_Lengths;
     // The car file holds every parameter written to the controller so far.
     std::function<void()> Car_File_Saved;
+    // The pressure-sensor box shows a sensor's name.
+    std::function<void(const std::string& name)> Show_MAP_Sensor_Name;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -72,9 +75,10 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Version_Gate_Inject_Correction", bool(h.Version_Gate_Inject_Correction));
     visit("Reset_Block_Lengths", bool(h.Reset_Block_Lengths));
     visit("Car_File_Saved", bool(h.Car_File_Saved));
+    visit("Show_MAP_Sensor_Name", bool(h.Show_MAP_Sensor_Name));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 22 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 23 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

@@ -25,6 +25,7 @@
 #include "tools/Calibration_Services.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/CFG_Level.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
@@ -58,6 +59,8 @@ void Reset_Program_State()
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};
+    configuration::level_hooks() = {};
+    configuration::level_state() = {};
     configuration::handler_hooks() = {};
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};

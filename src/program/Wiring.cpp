@@ -31,6 +31,7 @@
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/CFG_Level.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Ui_Windows.h"
 #include "windows/TForm_Lambda.h"
@@ -114,6 +115,7 @@ void Wire_Model()
     m.Version_Gate_Inject_Correction = comm::Version_Gate_Inject_Correction;
     m.Reset_Block_Lengths = comm::Reset_Block_Lengths;
     m.Car_File_Saved = [] { comm::state().CFG_Unsaved_Flag = 0; };
+    m.Show_MAP_Sensor_Name = [](const std::string& name) { configuration::Ctl("ComboBox_CFG_Map_Type").Text = name; };
 }
 
 } // namespace
@@ -271,6 +273,10 @@ void Wire_Windows()
     enabling.Draw_Picture = [](const std::string& image, const configuration::Picture_Lines& lines) {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Draw_Picture(image, lines);
+    };
+    configuration::level_hooks().Show_Picture = [](const std::string& image, const QImage& picture) {
+        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
+            p->Show_Picture(image, picture);
     };
     enabling.Load_Injector_Picture = [](const std::string& path) {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
@@ -507,6 +513,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(configuration::transfer_hooks(), in("Transfer_Hooks"));
     for_each_hook(configuration::enabling_hooks(), in("Enabling_Hooks"));
     for_each_hook(configuration::handler_hooks(), in("Handler_Hooks"));
+    for_each_hook(configuration::level_hooks(), in("Level_Hooks"));
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
     if (shell::Status_Messages)

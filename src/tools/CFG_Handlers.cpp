@@ -863,7 +863,8 @@ void Build_Handler_Controls()
     Add_Ctl("ComboBox_CFG_Map_Type", Control_Kind::ComboBox, 9);
     Add_Ctl("Label_CFG_Map_Type", Control_Kind::Label, 9);
     // The software level sensor's reference, in tenths of its display.
-    Add_Ctl("Panel_CFG_Level_Etalon", Control_Kind::Label, 8);
+    Add_Ctl("Panel_CFG_Gas_Level_Soft", Control_Kind::Label, 8);
+    Add_Ctl("Panel_CFG_Gas_Level_Switch", Control_Kind::Label, 8);
     Add_Ctl("Label_CFG_Level_Etalon", Control_Kind::Label, 8);
     Add_Ctl("Edit_CFG_Level_Etalon", Control_Kind::Edit, 8);
     Control_State& etalon = Add_Ctl("UpDown_CFG_Level_Etalon", Control_Kind::UpDown, 8);

@@ -182,17 +182,6 @@ void Show_About_Fields()
     Ctl("Edit_About_Work_Petrol").Text = Format_Fixed(c.Work_Petrol / 60.0, 2);
 }
 
-void Show_Level_Sensor()
-{
-    const Configuration_Class& c = Cfg();
-    const int32_t levels[] = {c.Level1, c.Level2, c.Level3, c.Level4, c.Level5};
-    for (int i = 0; i < 5; ++i) {
-        const std::string n = std::to_string(i + 1);
-        Set_Position("TrackBar_CFG_Level" + n, levels[i]);
-        Ctl("Edit_CFG_Level" + n).Text = Format_Fixed(Ctl("TrackBar_CFG_Level" + n).Position * 5.0 / 1023.0, 2);
-    }
-}
-
 void Show_Car_Record()
 {
     const Configuration_Class& c = Cfg();

@@ -3,6 +3,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/CFG_Level.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
@@ -215,7 +216,7 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
             if (Syncing_)
                 return;
             Set_Position(name, v);
-            Apply_Level_TrackBar(n);
+            TrackBar_CFG_LevelChange(n);
             Sync_Controls();
         });
         w = sl;
@@ -541,6 +542,12 @@ void TabSheet_Configuration::Draw_Picture(const std::string& image, const Pictur
     }
     p.end();
     l->setPixmap(pm);
+}
+
+void TabSheet_Configuration::Show_Picture(const std::string& image, const QImage& picture)
+{
+    if (auto* l = qobject_cast<QLabel*>(Control(image)))
+        l->setPixmap(QPixmap::fromImage(picture));
 }
 
 bool TabSheet_Configuration::Load_Injector_Picture(const std::string& path)
@@ -877,10 +884,26 @@ void TabSheet_Configuration::Build_Handler_Widgets()
 {
     // The software level sensor's reference value.
     auto* etalon = new QWidget(Group_Boxes[8]);
-    etalon->setObjectName("Panel_CFG_Level_Etalon");
+    etalon->setObjectName("Panel_CFG_Gas_Level_Soft");
     etalon->setGeometry(6, 22 + Rows_[8] * 24, 466, 24);
-    Widgets_["Panel_CFG_Level_Etalon"] = etalon;
+    Widgets_["Panel_CFG_Gas_Level_Soft"] = etalon;
     ++Rows_[8];
+    // The level LEDs in a row below it, red first and yellow last, and the marker of the reading
+    // at the group's right edge; the LED and marker sizes are the pictures' sizes.
+    Level_State& level = level_state();
+    for (size_t i = 0; i < Level_LED_Images.size(); ++i) {
+        auto* led = new QLabel(Group_Boxes[8]);
+        led->setObjectName(Level_LED_Images[i]);
+        led->setGeometry(10 + static_cast<int>(i) * (level.Level_LED_Size + 6), 22 + Rows_[8] * 24,
+                         level.Level_LED_Size, level.Level_LED_Size);
+        Widgets_[Level_LED_Images[i]] = led;
+    }
+    ++Rows_[8];
+    auto* marker = new QLabel(Group_Boxes[8]);
+    marker->setObjectName(Level_Marker_Image_Name);
+    marker->setGeometry(480 - level.Level_Marker_Size.width() - 6, 22,
+                        level.Level_Marker_Size.width(), level.Level_Marker_Size.height());
+    Widgets_[Level_Marker_Image_Name] = marker;
     const std::pair<const char*, QRect> etalon_row[] = {{"Label_CFG_Level_Etalon", QRect(4, 0, 280, 21)},
                                                         {"Edit_CFG_Level_Etalon", QRect(290, 0, 90, 21)},
                                                         {"UpDown_CFG_Level_Etalon", QRect(382, 0, 18, 21)}};

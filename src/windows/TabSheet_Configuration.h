@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -77,6 +78,8 @@ public:
     // Editor enabling's pictures: lines drawn into a picture control, and an injector's picture.
     void Draw_Picture(const std::string& image, const Picture_Lines& lines);
     bool Load_Injector_Picture(const std::string& path);
+    // A picture drawn by the page's logic (the level LEDs and marker) into its image control.
+    void Show_Picture(const std::string& image, const QImage& picture);
 
     QWidget* Panel_CFG_Options_List = nullptr;
     QWidget* Panel_CFG_Options = nullptr;
