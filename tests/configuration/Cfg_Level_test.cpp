@@ -11,13 +11,20 @@
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 
+#include "program/Wiring.h"
+#include "windows/TabSheet_Configuration.h"
+
 #include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QSlider>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QLocale>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 using namespace configuration;
@@ -406,6 +413,31 @@ TEST_F(Cfg_Level, LevelHandlersRunTheLeds)
     ASSERT_FALSE(Ctl("CheckBox_CFG_Level_Invert").Checked);
     EXPECT_EQ(level_state().Level_LED_Colors,
               (std::array<uint32_t, 7>{Dark, Dark, Dark, Dark, Green, Green, 0}));
+}
+
+// On the page: moving a threshold slider shows the LEDs against it, and the LED's picture reaches
+// its image on the page through the program's own binding.
+TEST_F(Cfg_Level, SliderOnThePageShowsTheLeds)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    // The program's binding of the pictures in place of the probe.
+    program::Wire_Program();
+    Choose("AEB 1050");
+    comm::state().Work_State = comm::Work_Gas;
+    comm::live_decoder().Values.Live_Level_Code = 400;
+    page->Sync_Controls();
+
+    auto* slider = page->findChild<QSlider*>("TrackBar_CFG_Level3");
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(450);
+    EXPECT_EQ(Cfg().Level3, 450);
+    EXPECT_EQ(level_state().Level_LED_Colors[3], Green);
+    auto* led = page->findChild<QLabel*>("Image_CFG_Green3");
+    ASSERT_NE(led, nullptr);
+    const QImage shown = led->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const int c = level_state().Level_LED_Size / 2;
+    EXPECT_EQ(shown.pixelColor(c, c), QColor(0, 255, 0));
 }
 
 } // namespace
