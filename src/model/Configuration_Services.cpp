@@ -15,6 +15,8 @@ void Init_Configuration()
     shell::Log_Step("Init_Configuration");
     State& s = state();
     s.Configuration = Configuration_Class{};
+    // The reading's marker starts on the 10-bit scale.
+    Call(hooks().Init_Level_Marker, 1023);
     Call(hooks().Reset_Block_Lengths);
     Fill_RPM_Sources();
     Fill_Combo("ComboBox_CFG_RPM_Source", {s.RPM_Source_List.begin() + 1, s.RPM_Source_List.end()});
@@ -30,6 +32,7 @@ void Init_Configuration()
     for (const MAP_Sensor_Box_Class& box : s.MAP_Sensor_Boxes)
         map_names.push_back(box.Name);
     Fill_Combo("ComboBox_CFG_Map_Type", map_names);
+    Call(hooks().Init_Level_LEDs);
     Call(hooks().Depend_Init_Grid);
     Set_CFG_Default();
     Default_Type_Fields();

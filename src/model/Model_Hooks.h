@@ -47,6 +47,9 @@ struct Model_Hooks {
     std::function<void()> Car_File_Saved;
     // The pressure-sensor box shows a sensor's name.
     std::function<void(const std::string& name)> Show_MAP_Sensor_Name;
+    // The level group's pictures at start-up: the marker drawn at a scale's top, all LEDs lit.
+    std::function<void(int32_t maximum)> Init_Level_Marker;
+    std::function<void()> Init_Level_LEDs;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -76,9 +79,11 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Reset_Block_Lengths", bool(h.Reset_Block_Lengths));
     visit("Car_File_Saved", bool(h.Car_File_Saved));
     visit("Show_MAP_Sensor_Name", bool(h.Show_MAP_Sensor_Name));
+    visit("Init_Level_Marker", bool(h.Init_Level_Marker));
+    visit("Init_Level_LEDs", bool(h.Init_Level_LEDs));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 23 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 25 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

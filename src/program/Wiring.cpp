@@ -197,6 +197,8 @@ void Wire_Tools()
 
     configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
     // The page becomes the active one: its option list selects the current group again.
+    configuration::hooks().Init_Level_Marker = configuration::Init_Level_Marker;
+    configuration::hooks().Init_Level_LEDs = configuration::Init_Level_LEDs;
     configuration::hooks().Select_CFG_Option = [] { configuration::Select_CFG_Option(configuration::cfg_options().Current); };
 
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
@@ -277,6 +279,11 @@ void Wire_Windows()
     configuration::level_hooks().Show_Picture = [](const std::string& image, const QImage& picture) {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Show_Picture(image, picture);
+    };
+    configuration::level_hooks().Picture_Size = [](const std::string& image) {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        QWidget* w = p ? p->Control(image) : nullptr;
+        return w ? w->size() : QSize();
     };
     enabling.Load_Injector_Picture = [](const std::string& path) {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();

@@ -385,6 +385,8 @@ bool Find_Car_File_Match()
         return false;
     if (!Match_Car_Search(keys.Values, r.Search_Text) && Without_Extension(name) != r.Search_Text)
         return false;
+    if (r.Before_Full_Load)
+        r.Before_Full_Load(path);
     shell::Param_File_Class& f = shell::Param_File();
     // Gone or unreadable since its keys were read: no match.
     if (!f.Load(path))

@@ -4,6 +4,7 @@
 // files of the configuration folder. Everything works on the page's control states and the model;
 // the page mirrors the states into its widgets.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct Car_Record_State {
     std::string Search_Text;
     // Text colours (Windows values) of the record's labels and of Label_Car_File.
     std::map<std::string, uint32_t, std::less<>> Label_Colors;
+    // Called with a matching file's path between its keys' read and its full load; the file may
+    // be gone by then. Unbound in the program; tests remove the file here.
+    std::function<void(const std::string& path)> Before_Full_Load;
 };
 
 inline constexpr uint32_t Car_Match_Color = 0xFF0000;   // blue

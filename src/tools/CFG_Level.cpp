@@ -48,6 +48,11 @@ void Show_Picture(const std::string& image, const QImage& picture)
         level_hooks().Show_Picture(image, picture);
 }
 
+QSize Picture_Size(const char* image)
+{
+    return level_hooks().Picture_Size ? level_hooks().Picture_Size(image) : QSize();
+}
+
 } // namespace
 
 Level_State& level_state()
@@ -245,6 +250,26 @@ QImage Level_Marker_Picture(QSize size, int32_t level, int32_t maximum)
 void Draw_Level_Marker(int32_t maximum)
 {
     Show_Picture(Level_Marker_Image_Name, Level_Marker_Picture(level_state().Level_Marker_Size, Live_Level(), maximum));
+}
+
+void Init_Level_Marker(int32_t maximum)
+{
+    const QSize size = Picture_Size(Level_Marker_Image_Name);
+    if (!size.isEmpty())
+        level_state().Level_Marker_Size = size;
+    Draw_Level_Marker(maximum);
+}
+
+void Init_Level_LEDs()
+{
+    Level_State& s = level_state();
+    const QSize size = Picture_Size(Level_LED_Images[0]);
+    if (!size.isEmpty())
+        s.Level_LED_Size = size.width();
+    // Blank pictures and no colour known: every LED is painted afresh.
+    s.LED_Pictures = {};
+    s.Level_LED_Colors = {};
+    Set_Level_LEDs(true, true, true, true, true, true, true);
 }
 
 void TrackBar_CFG_LevelChange(int n)

@@ -39,13 +39,16 @@ Level_State& level_state();
 // What the level group asks of the page; unbound, the pictures are only kept.
 struct Level_Hooks {
     std::function<void(const std::string& image, const QImage& picture)> Show_Picture;
+    // The size of a picture's place on the page; unbound or empty keeps the size known.
+    std::function<QSize(const std::string& image)> Picture_Size;
 };
 template <typename Visit>
 void for_each_hook(const Level_Hooks& h, Visit&& visit)
 {
     visit("Show_Picture", bool(h.Show_Picture));
+    visit("Picture_Size", bool(h.Picture_Size));
 }
-static_assert(sizeof(Level_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Level_Hooks field");
+static_assert(sizeof(Level_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Level_Hooks field");
 Level_Hooks& level_hooks();
 
 // The chosen box of ComboBox_CFG_Level_Type (the first whose name is exactly the text) into the
@@ -75,6 +78,10 @@ int Level_Marker_Y(int height, int32_t level, int32_t maximum);
 QImage Level_Marker_Picture(QSize size, int32_t level, int32_t maximum);
 // The marker of the live level on a scale of 0..maximum (1023, or the software sensor's reference).
 void Draw_Level_Marker(int32_t maximum);
+// Start-up: the marker takes its place's size and is drawn on a scale of 0..maximum.
+void Init_Level_Marker(int32_t maximum);
+// Start-up: the LEDs take their places' width, start blank and are all lit.
+void Init_Level_LEDs();
 // The level the LEDs and the marker show: the last live frame's reading.
 int32_t Live_Level();
 

@@ -882,12 +882,33 @@ bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
 
 void TabSheet_Configuration::Build_Handler_Widgets()
 {
-    // The software level sensor's reference value.
+    // The threshold editors go into one panel, which the software sensor's reference panel
+    // replaces in the same place.
+    QRect thresholds;
+    std::vector<QWidget*> threshold_rows;
+    for (int i = 1; i <= 5; ++i)
+        for (const std::string name : {"TrackBar_CFG_Level" + std::to_string(i), "Edit_CFG_Level" + std::to_string(i)})
+            if (QWidget* w = Control(name); w && w->parentWidget() == Group_Boxes[8]) {
+                thresholds = thresholds.united(w->geometry());
+                threshold_rows.push_back(w);
+            }
+    auto* level_switch = new QWidget(Group_Boxes[8]);
+    level_switch->setObjectName("Panel_CFG_Gas_Level_Switch");
+    if (thresholds.isEmpty())
+        thresholds = QRect(6, 22 + Rows_[8]++ * 24, 466, 24);
+    level_switch->setGeometry(thresholds);
+    for (QWidget* w : threshold_rows) {
+        const QPoint at = w->pos() - thresholds.topLeft();
+        w->setParent(level_switch);
+        w->move(at);
+        w->show();
+    }
+    Widgets_["Panel_CFG_Gas_Level_Switch"] = level_switch;
+    // The software level sensor's reference value, at the threshold panel's top left.
     auto* etalon = new QWidget(Group_Boxes[8]);
     etalon->setObjectName("Panel_CFG_Gas_Level_Soft");
-    etalon->setGeometry(6, 22 + Rows_[8] * 24, 466, 24);
+    etalon->setGeometry(thresholds.left(), thresholds.top(), 466, 24);
     Widgets_["Panel_CFG_Gas_Level_Soft"] = etalon;
-    ++Rows_[8];
     // The level LEDs in a row below it, red first and yellow last, and the marker of the reading
     // at the group's right edge; the LED and marker sizes are the pictures' sizes.
     Level_State& level = level_state();

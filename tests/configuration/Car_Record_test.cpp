@@ -3,6 +3,7 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "tools/CFG_Car_Record.h"
+#include "tools/CFG_Page_State.h"
 #include "tools/CFG_Show.h"
 #include "model/Car_Config_File.h"
 #include "model/Car_File_Search.h"
@@ -371,6 +372,28 @@ TEST_F(Car_Search, EmptyFolderChangesNothing)
     Type_Search("ab");
     EXPECT_EQ(File(), "KEPT.cfg");
     EXPECT_EQ(Cfg().User_Name, "Kept");
+}
+
+// A matching file removed between the read of its keys and its full load is no match: the search
+// goes on to the next one, and with none left it finds nothing, without a fault.
+TEST_F(Car_Search, FileGoneBeforeItsFullLoadIsNoMatch)
+{
+    configuration::page_state().Car_Record.Before_Full_Load = [](const std::string& path) {
+        if (path.ends_with("/AA1.cfg"))
+            std::filesystem::remove(path);
+    };
+    Type_Search("ab");
+    EXPECT_EQ(File(), "BB2.cfg");
+    EXPECT_EQ(Cfg().Car_Model, "Golf");
+
+    // The only match gone: nothing found, the record emptied.
+    Type_Search("DD4");
+    ASSERT_EQ(File(), "DD4.cfg");
+    configuration::page_state().Car_Record.Before_Full_Load = [](const std::string& path) { std::filesystem::remove(path); };
+    Type_Search("golf");
+    EXPECT_EQ(File(), "");
+    EXPECT_EQ(Cfg().Car_Model, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Config/BB2.cfg")));
 }
 
 } // namespace

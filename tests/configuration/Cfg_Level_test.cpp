@@ -440,4 +440,57 @@ TEST_F(Cfg_Level, SliderOnThePageShowsTheLeds)
     EXPECT_EQ(shown.pixelColor(c, c), QColor(0, 255, 0));
 }
 
+// Start-up on the page: the marker and the LEDs take their sizes from their places on the page,
+// the marker shows the reading on the 10-bit scale and all seven LEDs are lit.
+TEST_F(Cfg_Level, StartUpDrawsMarkerAndLightsAllLeds)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    program::Wire_Program();
+    QWidget* marker = page->Control("Image_CFG_Level_Sensor_Current");
+    ASSERT_NE(marker, nullptr);
+    marker->resize(30, 80);
+    for (const char* led : Level_LED_Images)
+        page->Control(led)->resize(12, 12);
+    comm::live_decoder().Values.Live_Level_Code = 400;
+    Init_Configuration();
+
+    EXPECT_EQ(level_state().Level_Marker_Size, QSize(30, 80));
+    EXPECT_EQ(level_state().Level_LED_Size, 12);
+    const QImage m = static_cast<QLabel*>(marker)->pixmap().toImage();
+    ASSERT_EQ(m.size(), QSize(30, 80));
+    EXPECT_EQ(m.pixelColor(25, 31), QColor(0, 255, 0));  // 80 x 400 / 1023 = 31.3
+    EXPECT_NE(m.pixelColor(25, 50), QColor(0, 255, 0));
+    const std::pair<const char*, QColor> lit[] = {
+        {"Image_CFG_Red", QColor(255, 0, 0)},      {"Image_CFG_Green1", QColor(0, 255, 0)},
+        {"Image_CFG_Green5", QColor(0, 255, 0)},   {"Image_CFG_Yellow", QColor(255, 255, 0)}};
+    for (const auto& [name, colour] : lit) {
+        const QImage led = static_cast<QLabel*>(page->Control(name))->pixmap().toImage();
+        ASSERT_EQ(led.size(), QSize(12, 12)) << name;
+        EXPECT_EQ(led.pixelColor(6, 6), colour) << name;
+    }
+}
+
+// On the page the "SOFTWARE" reference panel lies at the threshold panel's top left and takes its
+// place; the threshold sliders go with their panel.
+TEST_F(Cfg_Level, SoftwarePanelReplacesTheThresholdPanel)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    QWidget* soft = page->Control("Panel_CFG_Gas_Level_Soft");
+    QWidget* thresholds = page->Control("Panel_CFG_Gas_Level_Switch");
+    ASSERT_NE(soft, nullptr);
+    ASSERT_NE(thresholds, nullptr);
+    EXPECT_EQ(soft->pos(), thresholds->pos());
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(page->Control("TrackBar_CFG_Level" + std::to_string(i))->parentWidget(), thresholds) << i;
+
+    Choose("SOFTWARE");
+    page->Sync_Controls();
+    EXPECT_FALSE(soft->isHidden());
+    EXPECT_TRUE(thresholds->isHidden());
+    Choose("AEB 1050");
+    page->Sync_Controls();
+    EXPECT_TRUE(soft->isHidden());
+    EXPECT_FALSE(thresholds->isHidden());
+}
+
 } // namespace

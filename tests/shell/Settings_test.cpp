@@ -854,6 +854,25 @@ TEST_F(Settings_Page, EnglishMenuFollowsItsBoxAndItsLabel)
     EXPECT_EQ(Tab(6), "F7 Einstellungen");
 }
 
+// "No more show" on the Settings page only changes the setting: it is written with the other
+// settings, so the settings file stays as it was, byte for byte.
+TEST_F(Settings_Page, NoMoreShowBoxWritesNothingAtOnce)
+{
+    const std::string text = "Full_Screen False\r\nShow_New_Car True\r\n";
+    Start(text);
+    const std::string before = dir.Read(Exe_Base() + ".ini");
+    TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
+    ASSERT_TRUE(page->CheckBox_New_Car->isChecked());
+    page->CheckBox_New_Car->click();
+    EXPECT_EQ(Settings().Show_New_Car, 0);
+    page->Label_New_CarClick();
+    EXPECT_TRUE(page->CheckBox_New_Car->isChecked());
+    EXPECT_EQ(Settings().Show_New_Car, 1);
+    page->Label_New_CarClick();
+    EXPECT_EQ(Settings().Show_New_Car, 0);
+    EXPECT_EQ(dir.Read(Exe_Base() + ".ini"), before);
+}
+
 TEST_F(Settings_Page, StartUpShowsTheServiceViewsAndTheDealerBoxes)
 {
     const struct {
