@@ -882,16 +882,16 @@ bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
 
 void TabSheet_Configuration::Build_Handler_Widgets()
 {
-    // The threshold editors go into one panel, which the software sensor's reference panel
-    // replaces in the same place.
+    // The buttons that set the thresholds from the reading go into one panel, which the software
+    // sensor's reference panel replaces in the same place. The sliders and their edits stay in
+    // view: in work mode the edits show the reference's shares.
     QRect thresholds;
     std::vector<QWidget*> threshold_rows;
-    for (int i = 1; i <= 5; ++i)
-        for (const std::string name : {"TrackBar_CFG_Level" + std::to_string(i), "Edit_CFG_Level" + std::to_string(i)})
-            if (QWidget* w = Control(name); w && w->parentWidget() == Group_Boxes[8]) {
-                thresholds = thresholds.united(w->geometry());
-                threshold_rows.push_back(w);
-            }
+    for (const char* name : {"Button_CFG_LevelSensor_Clr", "Button_CFG_LevelSensor_Set"})
+        if (QWidget* w = Control(name); w && w->parentWidget() == Group_Boxes[8]) {
+            thresholds = thresholds.united(w->geometry());
+            threshold_rows.push_back(w);
+        }
     auto* level_switch = new QWidget(Group_Boxes[8]);
     level_switch->setObjectName("Panel_CFG_Gas_Level_Switch");
     if (thresholds.isEmpty())

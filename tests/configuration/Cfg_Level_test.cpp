@@ -471,7 +471,7 @@ TEST_F(Cfg_Level, StartUpDrawsMarkerAndLightsAllLeds)
 }
 
 // On the page the "SOFTWARE" reference panel lies at the threshold panel's top left and takes its
-// place; the threshold sliders go with their panel.
+// place; the set and clear buttons go with their panel, the sliders stay in view.
 TEST_F(Cfg_Level, SoftwarePanelReplacesTheThresholdPanel)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
@@ -480,13 +480,16 @@ TEST_F(Cfg_Level, SoftwarePanelReplacesTheThresholdPanel)
     ASSERT_NE(soft, nullptr);
     ASSERT_NE(thresholds, nullptr);
     EXPECT_EQ(soft->pos(), thresholds->pos());
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(page->Control("TrackBar_CFG_Level" + std::to_string(i))->parentWidget(), thresholds) << i;
+    for (const char* b : {"Button_CFG_LevelSensor_Set", "Button_CFG_LevelSensor_Clr"})
+        EXPECT_EQ(page->Control(b)->parentWidget(), thresholds) << b;
+    QWidget* slider = page->Control("TrackBar_CFG_Level1");
 
     Choose("SOFTWARE");
     page->Sync_Controls();
     EXPECT_FALSE(soft->isHidden());
     EXPECT_TRUE(thresholds->isHidden());
+    EXPECT_FALSE(slider->isHidden());
+    EXPECT_FALSE(slider->isEnabled());
     Choose("AEB 1050");
     page->Sync_Controls();
     EXPECT_TRUE(soft->isHidden());

@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     shell::Reset_Settings();
+    shell::Settings().Colors_ON = 1;
     test_support::Build_Configuration_Model();
     Create_MAP_Sensor_Boxes();
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
 
     // The pressure group: 1315 names "MAP 4 Bar".
     state().Configuration.Pressure_1_Bar = 1315;
-    Show_MAP_Sensor();
+    Show_CFG();
     save(9, "pressure.png");
     page.reset();
     return rc;
