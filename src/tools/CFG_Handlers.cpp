@@ -870,6 +870,13 @@ void Build_Handler_Controls()
     Control_State& etalon = Add_Ctl("UpDown_CFG_Level_Etalon", Control_Kind::UpDown, 8);
     etalon.Min = 0;
     etalon.Max = 1200;
+    // The scale beside the level marker (volts, or the reference's shares in work mode) and the
+    // current reading.
+    Add_Ctl("Label_CFG_Level_0", Control_Kind::Label, 8).Text = "0";
+    Add_Ctl("Label_CFG_Level_5", Control_Kind::Label, 8).Text = "2.5";
+    Add_Ctl("Label_CFG_Level_10", Control_Kind::Label, 8).Text = "5.0";
+    Add_Ctl("Label_CFG_Level_Sensor_Current", Control_Kind::Label, 8);
+    Add_Ctl("Edit_CFG_Level0", Control_Kind::Edit, 8);
     // The RPM-dependence map takes group 14's place while the controller has one.
     Add_Ctl("Panel_CFG_Depend", Control_Kind::Label, 14).Visible = false;
     // The RPM window's toggle is down while the window is open.

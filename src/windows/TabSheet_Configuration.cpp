@@ -630,9 +630,10 @@ void TabSheet_Configuration::Sync_Controls()
             if (sl->value() != s.Position)
                 sl->setValue(s.Position);
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            // Labels keep their caption unless the logic gives them a text (the remaining hours).
+            // Labels keep their caption unless the logic gives them a text (the remaining hours);
+            // a scale label follows the logic's text, empty included.
             const QString t = shell::Decode_Text(s.Text);
-            if (!s.Text.empty() && label->text() != t)
+            if ((!s.Text.empty() || label->property("cfg_text_follows").toBool()) && label->text() != t)
                 label->setText(t);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             const QString t = shell::Decode_Text(s.Text);
@@ -925,6 +926,29 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     marker->setGeometry(480 - level.Level_Marker_Size.width() - 6, 22,
                         level.Level_Marker_Size.width(), level.Level_Marker_Size.height());
     Widgets_[Level_Marker_Image_Name] = marker;
+    // The marker's scale on its left: 0 at the top, the middle and the whole at the bottom, as
+    // the marker's y grows with the level. Their texts are the logic's, empty included.
+    const int scale_right = marker->x() - 4;
+    const int marker_height = level.Level_Marker_Size.height();
+    const std::pair<const char*, int> scale[] = {{"Label_CFG_Level_0", 22},
+                                                 {"Label_CFG_Level_5", 22 + marker_height / 2 - 8},
+                                                 {"Label_CFG_Level_10", 22 + marker_height - 16}};
+    for (const auto& [name, top] : scale) {
+        auto* l = new QLabel(Group_Boxes[8]);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(scale_right - 40, top, 40, 16);
+        l->setProperty("cfg_text_follows", true);
+        Widgets_[name] = l;
+    }
+    // The current reading beside the LEDs, its edit under the threshold edits.
+    const int led_row = 22 + (Rows_[8] - 1) * 24;
+    auto* current = new QLabel(Caption_Of("Label_CFG_Level_Sensor_Current", "Current value"), Group_Boxes[8]);
+    current->setObjectName("Label_CFG_Level_Sensor_Current");
+    current->setGeometry(180, led_row - 2, 110, 21);
+    Widgets_["Label_CFG_Level_Sensor_Current"] = current;
+    if (QWidget* w = Make_Control("Edit_CFG_Level0", Group_Boxes[8]))
+        w->setGeometry(296, led_row - 2, 90, 21);
     const std::pair<const char*, QRect> etalon_row[] = {{"Label_CFG_Level_Etalon", QRect(4, 0, 280, 21)},
                                                         {"Edit_CFG_Level_Etalon", QRect(290, 0, 90, 21)},
                                                         {"UpDown_CFG_Level_Etalon", QRect(382, 0, 18, 21)}};

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSlider>
 #include <QGuiApplication>
@@ -494,6 +495,50 @@ TEST_F(Cfg_Level, SoftwarePanelReplacesTheThresholdPanel)
     page->Sync_Controls();
     EXPECT_TRUE(soft->isHidden());
     EXPECT_FALSE(thresholds->isHidden());
+}
+
+// The marker's scale and the current reading on the real page: empty while the "SOFTWARE" panel
+// waits, the reference's middle and whole in work mode (1288 -> position 240: 240/20 = 12,
+// 240/10 = 24), the volts again once the sensor is left.
+TEST_F(Cfg_Level, ScaleLabelsOnThePage)
+{
+    QLocale::setDefault(QLocale::c());
+    auto page = std::make_unique<TabSheet_Configuration>();
+    auto label = [&](const char* name) { return page->findChild<QLabel*>(name); };
+    for (const char* n : {"Label_CFG_Level_0", "Label_CFG_Level_5", "Label_CFG_Level_10", "Label_CFG_Level_Sensor_Current"})
+        ASSERT_NE(label(n), nullptr) << n;
+    auto* current = page->findChild<QLineEdit*>("Edit_CFG_Level0");
+    ASSERT_NE(current, nullptr);
+    auto* share1 = page->findChild<QLineEdit*>("Edit_CFG_Level1");
+    ASSERT_NE(share1, nullptr);
+
+    Choose("SOFTWARE");
+    comm::live_decoder().Values.Level_Mode[0] = 1;
+    page->Sync_Controls();
+    EXPECT_EQ(label("Label_CFG_Level_5")->text(), "");
+    EXPECT_EQ(label("Label_CFG_Level_10")->text(), "");
+    EXPECT_TRUE(label("Label_CFG_Level_0")->isHidden());
+    EXPECT_TRUE(label("Label_CFG_Level_Sensor_Current")->isHidden());
+    EXPECT_TRUE(current->isHidden());
+
+    Cfg().Level_Etalon = 1288;
+    comm::live_decoder().Values.Level_Mode[0] = 8;
+    Show_Level_Sensor();
+    page->Sync_Controls();
+    EXPECT_FALSE(label("Label_CFG_Level_0")->isHidden());
+    EXPECT_EQ(label("Label_CFG_Level_0")->text(), "0");
+    EXPECT_EQ(label("Label_CFG_Level_5")->text(), "12.00");
+    EXPECT_EQ(label("Label_CFG_Level_10")->text(), "24");
+    EXPECT_EQ(share1->text(), "20.00");
+    EXPECT_TRUE(current->isHidden());
+
+    Choose("AEB 1050");
+    page->Sync_Controls();
+    EXPECT_EQ(label("Label_CFG_Level_5")->text(), "2.5");
+    EXPECT_EQ(label("Label_CFG_Level_10")->text(), "5.0");
+    for (const char* n : {"Label_CFG_Level_0", "Label_CFG_Level_5", "Label_CFG_Level_10", "Label_CFG_Level_Sensor_Current"})
+        EXPECT_FALSE(label(n)->isHidden()) << n;
+    EXPECT_FALSE(current->isHidden());
 }
 
 } // namespace
