@@ -270,6 +270,11 @@ void Wire_Windows()
             configuration::Fill_Yellow_Wire_Modes();
         }
     };
+    // The controller's generation caps the injector count the page offers.
+    ident.Set_Cylinder_Limit = [](int limit) {
+        configuration::Ctl("UpDown_CFG_Inject_Num").Max = limit;
+        configuration::Controls_Changed();
+    };
     // Editor enabling's pictures on the Configuration page.
     configuration::Enabling_Hooks& enabling = configuration::enabling_hooks();
     enabling.Draw_Picture = [](const std::string& image, const configuration::Picture_Lines& lines) {
@@ -485,7 +490,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         // Identification's window side.
         {"Identification_View.Show_Work_Hours", "Work hours on the About page"},
         {"Identification_View.Show_About_Program", "Program group on the About page"},
-        {"Identification_View.Set_Cylinder_Limit", "Injector-count limit of the Configuration page"},
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
         {"Identification_View.Input_Sync_Enabled", "New-car wizard"},

@@ -197,6 +197,8 @@ TEST_F(Link_Status, TransmitGaugeStepsWithEachWrittenFrame)
     EXPECT_TRUE(gauge->isHidden());
     Open_Fake_Port();
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    // Firmware 2.30 (below 4.00) drives four injectors at most.
+    EXPECT_EQ(configuration::Ctl("UpDown_CFG_Inject_Num").Max, 4);
     // The initial read is over when the conversation polls live data.
     auto polling = [this] {
         const auto ex = fake->Exchanges();
