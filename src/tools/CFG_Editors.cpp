@@ -6,6 +6,7 @@
 #include "model/CFG_Limits.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/CFG_Level.h"
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
@@ -702,7 +703,7 @@ void Apply_Level_TrackBar(int n)
     const int32_t p = Ctl(bar).Position;
     int32_t* levels[] = {&c.Level1, &c.Level2, &c.Level3, &c.Level4, &c.Level5};
     *levels[n - 1] = p;
-    Ctl("Edit_CFG_Level" + std::to_string(n)).Text = Format_Fixed(p * 5.0 / 1023.0, 2);
+    Ctl("Edit_CFG_Level" + std::to_string(n)).Text = Level_Volts_Text(p);
     CFG_Request_Transmit(static_cast<uint8_t>(83 + n));
     Controls_Changed();
 }

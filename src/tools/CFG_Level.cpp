@@ -114,6 +114,8 @@ std::string Level_Share_Text(int32_t position, int divisor)
     return Format_Fixed(Three_Digits(static_cast<double>(position) / divisor), 2);
 }
 
+std::string Level_Volts_Text(int32_t position) { return Format_Fixed(position * 5.0 / 1023.0, 2); }
+
 void Show_Level_Sensor()
 {
     const Configuration_Class& c = Model();
@@ -123,7 +125,7 @@ void Show_Level_Sensor()
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i + 1);
         Set_Position("TrackBar_CFG_Level" + n, levels[i]);
-        Ctl("Edit_CFG_Level" + n).Text = Format_Fixed(Ctl("TrackBar_CFG_Level" + n).Position * 5.0 / 1023.0, 2);
+        Ctl("Edit_CFG_Level" + n).Text = Level_Volts_Text(Ctl("TrackBar_CFG_Level" + n).Position);
     }
     if (!Is_Software_Box(Ctl("ComboBox_CFG_Level_Type").Text)) {
         Show_Level_Soft_Panel(false);

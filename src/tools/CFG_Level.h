@@ -88,6 +88,8 @@ int32_t Live_Level();
 // The software sensor's reference as the up-down's position, and a fraction of it as text.
 int32_t Level_Etalon_Position(uint32_t level_etalon);
 std::string Level_Share_Text(int32_t position, int divisor);
+// A threshold track bar's position (0..1023 over 0..5 V) as the volts its edit shows.
+std::string Level_Volts_Text(int32_t position);
 
 // A threshold track bar moved: its threshold, then the LEDs against it.
 void TrackBar_CFG_LevelChange(int n);
