@@ -501,6 +501,18 @@ bool Has_Ctl(std::string_view name) { return Controls().find(name) != Controls()
 
 bool Ctl_Enabled(std::string_view name) { return Ctl(name).Enabled; }
 
+void Set_Enabled(std::initializer_list<const char*> names, bool on)
+{
+    for (const char* n : names)
+        Ctl(n).Enabled = on;
+}
+
+bool Box_On(std::string_view box)
+{
+    const Control_State& c = Ctl(box);
+    return c.Enabled && c.Checked;
+}
+
 const std::map<std::string, Control_State, std::less<>>& All_Controls()
 {
     if (Controls().empty())

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ Control_State& Ctl(std::string_view name);
 Control_State& Add_Ctl(std::string_view name, Control_Kind kind, uint8_t group);
 bool Has_Ctl(std::string_view name);
 bool Ctl_Enabled(std::string_view name);
+void Set_Enabled(std::initializer_list<const char*> names, bool on);
+// The editors behind an option follow its check box; a box the controller does not offer
+// (disabled) keeps them disabled whatever it shows.
+bool Box_On(std::string_view box);
 const std::map<std::string, Control_State, std::less<>>& All_Controls();
 // Sets an up-down's position kept within its Min..Max, as the control does.
 void Set_Position(std::string_view updown, int32_t position);

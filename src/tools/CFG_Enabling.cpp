@@ -28,12 +28,6 @@ namespace {
 
 Configuration_Class& Cfg() { return state().Configuration; }
 
-void Set_Enabled(std::initializer_list<const char*> names, bool on)
-{
-    for (const char* n : names)
-        Ctl(n).Enabled = on;
-}
-
 // An editor is its label, its edit and its up-down.
 void Editor_Enabled(const std::string& editor, bool on)
 {
@@ -47,10 +41,6 @@ void Edit_Enabled(const std::string& editor, bool on)
     Ctl("Edit_CFG_" + editor).Enabled = on;
     Ctl("UpDown_CFG_" + editor).Enabled = on;
 }
-
-// The editors behind an option follow its check box; a box the controller does not offer
-// (disabled) keeps them disabled whatever it shows.
-bool Box_On(const char* box) { return Ctl(box).Enabled && Ctl(box).Checked; }
 
 bool SL_Model() { return comm::state().SL_Model_Flag != 0; }
 

@@ -34,12 +34,6 @@ Configuration_Class& Cfg() { return state().Configuration; }
 bool UI_Ready() { return shell::state().UI_Ready_Flag != 0; }
 bool Checked(std::string_view c) { return Ctl(c).Checked; }
 
-void Set_Enabled(std::initializer_list<const char*> names, bool on)
-{
-    for (const char* n : names)
-        Ctl(n).Enabled = on;
-}
-
 // The message of a changed injector type or PMC option: the calibration must be run again.
 void Run_ACB_Message()
 {

@@ -61,10 +61,6 @@ void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enable
     Check(box, flag != 0);
 }
 
-// The editors behind an option follow its check box. A box the controller does not offer
-// (disabled) keeps its editors disabled whatever it shows.
-bool Box_On(const char* box) { return Ctl(box).Enabled && Ctl(box).Checked; }
-
 std::string Without_Extension(const std::string& name)
 {
     const auto dot = name.rfind('.');
