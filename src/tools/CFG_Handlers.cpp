@@ -710,7 +710,7 @@ void UpDown_CFG_Level_EtalonClick()
     Ctl("Button_CFG_LevelSensor_Set").Enabled = p != 0;
     // The smallest value that the level panel shows as p again.
     uint32_t etalon = static_cast<uint32_t>(std::trunc(p * 5.3644));
-    while (static_cast<int32_t>(std::trunc(etalon * 0.1864135)) < p)
+    while (Level_Etalon_Position(etalon) < p)
         ++etalon;
     Cfg().Level_Etalon = static_cast<uint16_t>(std::min<uint32_t>(etalon, 0xFFFF));
     Ctl("Edit_CFG_Level_Etalon").Text = Format_General(p / 10.0);
