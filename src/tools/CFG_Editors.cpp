@@ -709,7 +709,7 @@ void Apply_Level_TrackBar(int n)
         return;
     Configuration_Class& c = Cfg();
     // The software sensor learns its levels itself: the bars change nothing then.
-    if (Ctl("ComboBox_CFG_Level_Type").Text == "SOFTWARE" || c.Level_Type == "SOFTWARE")
+    if (Ctl("ComboBox_CFG_Level_Type").Text == Software_Level_Type || c.Level_Type == Software_Level_Type)
         return;
     const std::string bar = "TrackBar_CFG_Level" + std::to_string(n);
     const int32_t p = Ctl(bar).Position;

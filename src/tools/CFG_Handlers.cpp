@@ -633,7 +633,7 @@ void ComboBox_CFG_Level_TypeChange()
     Show_Level_Sensor();
     CFG_Request_Transmit(83);
     // The software sensor starts learning: the live level mode is unknown until it reports.
-    if (combo.Text == "SOFTWARE")
+    if (combo.Text == Software_Level_Type)
         comm::live_decoder().Values.Level_Mode[0] = 255;
     Controls_Changed();
 }

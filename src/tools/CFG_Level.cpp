@@ -19,7 +19,6 @@ namespace configuration {
 
 namespace {
 
-constexpr const char* Software_Sensor = "SOFTWARE";
 constexpr uint32_t Button_Face = 0xFF00000F;
 // The level mode in which the software sensor measures against its reference.
 constexpr uint8_t Level_Mode_Work = 8;
@@ -166,7 +165,7 @@ int32_t Live_Level()
 {
     const comm::Live_Values& v = comm::live_decoder().Values;
     // The software sensor reports its own count in place of the 10-bit reading.
-    if (Model().Level_Type == Software_Sensor)
+    if (Model().Level_Type == Software_Level_Type)
         return static_cast<int32_t>(std::min<uint32_t>(v.Software_Level_Count, INT32_MAX));
     return v.Live_Level_Code;
 }

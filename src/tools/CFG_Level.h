@@ -19,6 +19,8 @@ inline constexpr std::array<const char*, 7> Level_LED_Images = {
     "Image_CFG_Red",    "Image_CFG_Green1", "Image_CFG_Green2", "Image_CFG_Green3",
     "Image_CFG_Green4", "Image_CFG_Green5", "Image_CFG_Yellow"};
 inline constexpr const char* Level_Marker_Image_Name = "Image_CFG_Level_Sensor_Current";
+// The level type of the sensor that learns its levels against a reference.
+inline constexpr const char* Software_Level_Type = "SOFTWARE";
 
 // Colour slots of the LEDs: a green lit, the yellow lit, the red lit, any LED dark.
 inline constexpr int Slot_Level_Led_Gas = 100;
