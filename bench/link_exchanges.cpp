@@ -3,6 +3,7 @@
 // delay plus both frames at 960 bytes/s) and the CPU time per accepted reply.
 //
 //   bench_link_exchanges [count=1000] [reply_delay_ms=60]
+#include "Bench_Common.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -18,28 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <sys/resource.h>
-
-namespace {
-
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-double Process_Cpu()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return Seconds(r.ru_utime) + Seconds(r.ru_stime);
-}
-
-double Thread_Cpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -90,15 +69,15 @@ int main(int argc, char** argv)
 
     // A generous bound in case the exchanges stall.
     QTimer::singleShot(count * (delay + 600) + 5000, &app, [] { QCoreApplication::exit(2); });
-    const double cpu0 = Process_Cpu();
-    const double gui0 = Thread_Cpu();
+    const double cpu0 = bench::Process_Cpu();
+    const double gui0 = bench::Thread_Cpu();
     QElapsedTimer wall;
     wall.start();
     queue_next();
     const int rc = app.exec();
     const double seconds = wall.nsecsElapsed() / 1e9;
-    const double cpu = Process_Cpu() - cpu0;
-    const double gui = Thread_Cpu() - gui0;
+    const double cpu = bench::Process_Cpu() - cpu0;
+    const double gui = bench::Thread_Cpu() - gui0;
 
     // Floor per exchange: the reply delay, then 5 bytes out and 5 bytes back at 960 bytes/s.
     const double floor = count * (delay / 1000.0 + 10.0 / 960.0);

@@ -5,6 +5,7 @@
 // beside it and reported, so the load of the machine can be told from the link's own cost.
 //
 //   bench_live_cpu block|list [replies=400] [fake=<build>/tests/drovan_fake_controller]
+#include "Bench_Common.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "program/Wiring.h"
@@ -29,35 +30,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <ctime>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
-
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-double Process_Cpu()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return Seconds(r.ru_utime) + Seconds(r.ru_stime);
-}
-
-double Thread_Cpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-long Context_Switches()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_nvcsw + r.ru_nivcsw;
-}
 
 // Runs the event loop until the condition holds or the time is up; the condition is looked at
 // every 50 ms, so the looking costs next to nothing (a busy wait would swamp the figures).
@@ -91,19 +67,7 @@ int main(int argc, char** argv)
     }
 
     program::Wire_Program();
-    comm::reset_state();
-    comm::reset_hooks();
-    comm::reset_block_state();
-    comm::reset_list_state();
-    comm::reset_live_decoder();
-    shell::reset_state();
-    shell::Reset_Settings();
-    shell::Settings().Reply_Delay = 60;
-    shell::Settings().Save_Load_Data = 0;
-    shell::Settings().CFG_File_Name = "";
-    configuration::reset_state();
-    configuration::Init_Configuration();
-    test_support::Use_Linear_Temperature_Table(1);
+    bench::Reset_For_Fake_Controller(60);
     program::Wire_Link();
 
     QProcess fake;
@@ -138,16 +102,16 @@ int main(int argc, char** argv)
     Run_Until([&] { return link->Accepted_Replies >= settle; }, 10000);
 
     const uint64_t first = link->Accepted_Replies;
-    const double cpu0 = Process_Cpu();
-    const double gui0 = Thread_Cpu();
-    const long cs0 = Context_Switches();
+    const double cpu0 = bench::Process_Cpu();
+    const double gui0 = bench::Thread_Cpu();
+    const long cs0 = bench::Context_Switches();
     QElapsedTimer wall;
     wall.start();
     const bool done = Run_Until([&] { return link->Accepted_Replies >= first + uint64_t(replies); }, replies * 2000);
     const double seconds = wall.nsecsElapsed() / 1e9;
-    const double cpu = Process_Cpu() - cpu0;
-    const double gui = Thread_Cpu() - gui0;
-    const long cs = Context_Switches() - cs0;
+    const double cpu = bench::Process_Cpu() - cpu0;
+    const double gui = bench::Thread_Cpu() - gui0;
+    const long cs = bench::Context_Switches() - cs0;
     const uint64_t got = link->Accepted_Replies - first;
     const uint64_t sent = link->Frames_Sent;
 
@@ -156,9 +120,9 @@ int main(int argc, char** argv)
     link->Timer_Connect.stop();
     link->Timer_Check_Tx.stop();
     Run_Until([] { return false; }, 300);
-    const double base0 = Process_Cpu();
+    const double base0 = bench::Process_Cpu();
     Run_Until([] { return false; }, int(seconds * 1000));
-    const double base = Process_Cpu() - base0;
+    const double base = bench::Process_Cpu() - base0;
 
     std::printf("generation           %s\n", list ? "List" : "Block");
     std::printf("accepted replies     %llu in %.2f s (%.1f/s), frames sent so far %llu\n",

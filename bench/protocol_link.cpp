@@ -3,8 +3,8 @@
 // polling. Each is reported as a ratio to the protocol floor: the sum over its frames of the
 // reply delay plus the request and reply bytes at 960 bytes/s. A ratio of 1.00 means the program
 // adds nothing to what the line and the controller's pacing take.
+#include "Bench_Common.h"
 #include "model/Configuration_Services.h"
-#include "program/Wiring.h"
 #include "model/Configuration_State.h"
 #include "program/Wiring.h"
 #include "link/Block_Link.h"
@@ -48,20 +48,7 @@ struct Rig {
 
     explicit Rig(Proto p) : proto(p)
     {
-        comm::reset_state();
-        comm::reset_hooks();
-        comm::reset_block_state();
-        comm::reset_list_state();
-        comm::reset_live_decoder();
-        shell::reset_state();
-        shell::Reset_Settings();
-        shell::Settings().Reply_Delay = Reply_Delay_Ms;
-        shell::Settings().Save_Load_Data = 0;
-        shell::Settings().CFG_File_Name = "";
-        configuration::reset_state();
-        configuration::Init_Configuration();
-        // The fake's table: code i reads i - 400 tenths of a degree.
-        test_support::Use_Linear_Temperature_Table(1);
+        bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
 
         Fake_Identity id;
         if (p == Proto::List) {
