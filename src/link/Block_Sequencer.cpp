@@ -20,6 +20,15 @@ void Remember_Sent_Command(std::vector<uint8_t>& sent, uint8_t command)
         sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(Sent_Commands_Limit / 2));
 }
 
+bool Car_ID_Differs_From_File(int32_t mine, int32_t theirs)
+{
+    const auto& set = shell::Settings();
+    auto& cs = configuration::state();
+    cs.Car_File_Named_Flag = !set.CFG_File_Name.empty() && set.CFG_File_Name != "Default";
+    auto known = [](int32_t id) { return id != 0 && id != 0xFFFF; };
+    return known(mine) && known(theirs) && cs.Car_File_Named_Flag && mine != theirs && set.CFG_File_Name != "Temp.cfg";
+}
+
 namespace {
 
 template <typename F, typename... A>
@@ -422,11 +431,7 @@ void Decode_Config_Block(const uint8_t* reply, size_t length)
         Call(b.Hooks.Clear_Car_Record);
     } else {
         const auto& set = shell::Settings();
-        cs.Car_File_Named_Flag = !set.CFG_File_Name.empty() && set.CFG_File_Name != "Default";
-        const int32_t mine = cs.Configuration.Car_ID & 0xFFFF;
-        const int32_t theirs = b.Controller_Car_ID;
-        auto known = [](int32_t id) { return id != 0 && id != 0xFFFF; };
-        if (known(mine) && known(theirs) && cs.Car_File_Named_Flag && mine != theirs && set.CFG_File_Name != "Temp.cfg" &&
+        if (Car_ID_Differs_From_File(cs.Configuration.Car_ID & 0xFFFF, b.Controller_Car_ID) &&
             b.Hooks.File_Exists && b.Hooks.File_Exists(set.CFG_File_Path + "/" + set.CFG_File_Name))
             Call(b.Hooks.Show_Error_Key, std::string("Error_ID"));
     }

@@ -122,6 +122,11 @@ struct Block_State {
 // stays up for days does not grow it for ever.
 inline constexpr size_t Sent_Commands_Limit = 4096;
 void Remember_Sent_Command(std::vector<uint8_t>& sent, uint8_t command);
+// At a configuration reply of either protocol: sets Car_File_Named_Flag (a car file other than
+// "Default" is chosen) and tells whether that file's car ID (mine) and the controller's (theirs)
+// are both known and differ, outside the scratch file "Temp.cfg". The caller checks that the file
+// is still there before it warns.
+bool Car_ID_Differs_From_File(int32_t mine, int32_t theirs);
 Block_State& block_state();
 void reset_block_state();
 

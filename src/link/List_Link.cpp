@@ -544,12 +544,8 @@ void List_Protocol_Class::Parse_Config_Reply()
     l.Current_Set = Build_Request_Set(s.Firmware_Version);
     Decode_Config_Pairs(s.Receive_Buf, s.Rx_Expected_Length, l.Current_Set, *this);
 
-    auto& cs = configuration::state();
     const auto& settings = shell::Settings();
-    cs.Car_File_Named_Flag = !settings.CFG_File_Name.empty() && settings.CFG_File_Name != "Default";
-    const int32_t own = Config().Car_ID, theirs = block_state().Controller_Car_ID;
-    auto valid = [](int32_t id) { return id != 0 && id != 0xFFFF; };
-    if (valid(own) && valid(theirs) && cs.Car_File_Named_Flag && own != theirs && settings.CFG_File_Name != "Temp.cfg") {
+    if (Car_ID_Differs_From_File(Config().Car_ID, block_state().Controller_Car_ID)) {
         const std::string path = settings.CFG_File_Path + "/" + settings.CFG_File_Name;
         const bool exists = QFileInfo::exists(QString::fromStdString(path));
         if (exists)
