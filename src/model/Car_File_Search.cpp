@@ -38,12 +38,7 @@ bool Has_Cfg_Extension(const std::string& name)
 
 bool Starts_No_Case(const char* p, size_t length, std::string_view key)
 {
-    if (length < key.size())
-        return false;
-    for (size_t i = 0; i < key.size(); ++i)
-        if (Upper(p[i]) != Upper(key[i]))
-            return false;
-    return true;
+    return length >= key.size() && shell::Equal_No_Case(std::string_view(p, key.size()), key);
 }
 
 } // namespace
