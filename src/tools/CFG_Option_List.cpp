@@ -97,6 +97,16 @@ void Reset_CFG_Option_List()
     }
 }
 
+void Show_CFG_Option_Off_Pictures()
+{
+    CFG_Option_List& o = cfg_options();
+    for (int k = 0; k < o.Count; ++k) {
+        const int n = o.Order[At(k)];
+        o.On_Shown[At(n)] = false;
+        o.Off_Shown[At(n)] = true;
+    }
+}
+
 void Show_CFG_Group(int n, bool visible)
 {
     if (!Valid_Group(n))

@@ -68,6 +68,8 @@ int Find_CFG_Option_Position(int n);
 // Steps 4 and 5 of the layout: every group's label, pictures and boxes hidden, then the labels of
 // the order shown, with their off-pictures while skins are off.
 void Reset_CFG_Option_List();
+// The skinned rows gone: every offered group shows its off-picture, none its on-picture.
+void Show_CFG_Option_Off_Pictures();
 // Shows or hides group n's boxes, with the influence buttons (13..15) or the client search
 // (16..18).
 void Show_CFG_Group(int n, bool visible);

@@ -763,11 +763,7 @@ void TabSheet_Configuration::Free_Skin_Option_Rows()
 void TabSheet_Configuration::Free_Skin_Option_Buttons()
 {
     Free_Skin_Option_Rows();
-    CFG_Option_List& o = cfg_options();
-    for (int k = 0; k < o.Count; ++k) {
-        o.On_Shown[o.Order[static_cast<size_t>(k)]] = false;
-        o.Off_Shown[o.Order[static_cast<size_t>(k)]] = true;
-    }
+    Show_CFG_Option_Off_Pictures();
     Show_CFG_Option_View();
 }
 
