@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
