@@ -542,3 +542,32 @@ TEST_F(Cfg_Level, ScaleLabelsOnThePage)
 }
 
 } // namespace
+
+// Thresholds above the 10-bit scale, as a car file may hold them: the page shows them without
+// writing its clamped slider positions back; the LEDs follow the sliders, as always.
+TEST_F(Cfg_Level, ThresholdsAboveTheScaleStayAsStored)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    program::Wire_Program();
+    Choose("0 - 90 Om");
+    Configuration_Class& c = Cfg();
+    c.Level1 = 1100;
+    c.Level2 = 1500;
+    c.Level3 = 2000;
+    c.Level4 = 4000;
+    c.Level5 = 65000;
+    comm::state().Work_State = comm::Work_Gas;
+    comm::live_decoder().Values.Live_Level_Code = 1600;
+    page->Sync_Controls();
+    Show_Level_Sensor();
+    EXPECT_EQ(c.Level1, 1100);
+    EXPECT_EQ(c.Level2, 1500);
+    EXPECT_EQ(c.Level3, 2000);
+    EXPECT_EQ(c.Level4, 4000);
+    EXPECT_EQ(c.Level5, 65000);
+    Show_Level_LEDs();
+    // Plain rule against the sliders, each at its top of 1023: 1600 lights every green.
+    EXPECT_EQ(level_state().Level_LED_Colors,
+              (std::array<uint32_t, 7>{Dark, Green, Green, Green, Green, Green, level_state().Level_LED_Colors[6]}));
+    Draw_Level_Marker(1023);
+}
