@@ -170,6 +170,19 @@ int32_t Live_Level()
     return v.Live_Level_Code;
 }
 
+namespace {
+
+// The red LED and the five greens, each lit in its slot or dark.
+void Paint_Red_And_Greens(bool red, const std::array<bool, 5>& greens)
+{
+    auto color = [](bool lit, int slot) { return shell::Scheme_Color(lit ? slot : Slot_Level_Led_Off); };
+    Paint_Level_LED(Level_LED_Images[0], color(red, Slot_Level_Reserve), 0);
+    for (size_t i = 0; i < 5; ++i)
+        Paint_Level_LED(Level_LED_Images[i + 1], color(greens[i], Slot_Level_Led_Gas), static_cast<int>(i + 1));
+}
+
+}  // namespace
+
 void Show_Level_LEDs()
 {
     if (comm::state().Work_State != comm::Work_Gas)
@@ -178,20 +191,13 @@ void Show_Level_LEDs()
     for (int i = 0; i < 5; ++i)
         t[static_cast<size_t>(i)] = Ctl("TrackBar_CFG_Level" + std::to_string(i + 1)).Position;
     const Level_LED_Lights l = Level_LEDs_For(Live_Level(), t, Ctl("CheckBox_CFG_Level_Invert").Checked);
-    for (size_t i = 0; i < 5; ++i)
-        Paint_Level_LED(Level_LED_Images[i + 1], shell::Scheme_Color(l.Green[i] ? Slot_Level_Led_Gas : Slot_Level_Led_Off),
-                        static_cast<int>(i + 1));
-    Paint_Level_LED(Level_LED_Images[0], shell::Scheme_Color(l.Red ? Slot_Level_Reserve : Slot_Level_Led_Off), 0);
+    Paint_Red_And_Greens(l.Red, l.Green);
 }
 
 void Set_Level_LEDs(bool red, bool green1, bool green2, bool green3, bool green4, bool green5, bool yellow)
 {
-    auto color = [](bool lit, int slot) { return shell::Scheme_Color(lit ? slot : Slot_Level_Led_Off); };
-    Paint_Level_LED(Level_LED_Images[0], color(red, Slot_Level_Reserve), 0);
-    const bool greens[] = {green1, green2, green3, green4, green5};
-    for (int i = 0; i < 5; ++i)
-        Paint_Level_LED(Level_LED_Images[static_cast<size_t>(i + 1)], color(greens[i], Slot_Level_Led_Gas), i + 1);
-    Paint_Level_LED(Level_LED_Images[6], color(yellow, Slot_Level_Led_Pet), 6);
+    Paint_Red_And_Greens(red, {green1, green2, green3, green4, green5});
+    Paint_Level_LED(Level_LED_Images[6], shell::Scheme_Color(yellow ? Slot_Level_Led_Pet : Slot_Level_Led_Off), 6);
 }
 
 QImage Level_LED_Picture(QImage picture, int size, uint32_t color)
