@@ -63,6 +63,13 @@ TEST(Fake_Block_Frames, Live_Frame_Of_Both_Generations)
     Fake_Block now(id);
     const Bytes b = *now.Answer(Request('#', '#', '#'));
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 6), (Bytes{0x35, '#', 0x10, 0x27, 0x00, 0x10}));
+    // 800 rpm: period 37500 = 0x927C, turned round from 4.00.
+    old.Set_Engine_Speed(800);
+    now.Set_Engine_Speed(800);
+    const Bytes a800 = *old.Answer(Request('#', '#', '#'));
+    const Bytes b800 = *now.Answer(Request('#', '#', '#'));
+    EXPECT_EQ(Bytes(a800.begin(), a800.begin() + 4), (Bytes{0x35, '#', 0x92, 0x7C}));
+    EXPECT_EQ(Bytes(b800.begin(), b800.begin() + 4), (Bytes{0x35, '#', 0x7C, 0x92}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/List_Letters.h"
+#include "link/Live_Data.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -368,6 +369,19 @@ TEST_F(List_E2E, Each_Request_Code_Runs_Its_Program)
         const bool polling = Wait_Polling(6000);
         EXPECT_EQ(Commands_From(mark), c.commands);
         ASSERT_TRUE(polling);
+    }
+}
+
+// The engine speed the fake reports reaches the live values in both word orders.
+TEST_F(List_E2E, Live_Engine_Speed_In_Both_Word_Orders)
+{
+    for (const char* version : {"2.58", "4.50"}) {
+        SCOPED_TRACE(version);
+        Start(List_Identity(version));
+        list->Set_Engine_Speed(800);
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 800);
+        TearDown();
     }
 }
 

@@ -58,4 +58,63 @@ TEST(Fake_List_Frames, Announced_Frame_Is_Applied)
     EXPECT_EQ(f.Control_Word(), 3u);
 }
 
+// 800 rpm is a period of 37500 = 0x927C at data bytes 0..1: high byte first before 4.00, low
+// byte first from 4.00; a stopped engine sends zeros, as before the speed was settable.
+TEST(Fake_List_Frames, Live_Frame_Carries_The_Engine_Speed_In_Both_Layouts)
+{
+    struct Case {
+        const char* version;
+        Bytes head;
+    } cases[] = {{"2.58", {0x17, '#', 0x92, 0x7C}}, {"4.50", {0x17, '#', 0x7C, 0x92}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Fake_List f(Id(c.version, 112));
+        const Bytes stopped = *f.Answer({0x17, '#', '#', '#', 0x7D});
+        EXPECT_EQ(Bytes(stopped.begin() + 2, stopped.begin() + 4), (Bytes{0, 0}));
+        f.Set_Engine_Speed(800);
+        const Bytes a = *f.Answer({0x17, '#', '#', '#', 0x7D});
+        EXPECT_EQ(Bytes(a.begin(), a.begin() + 4), c.head);
+    }
+}
+
+// A control word with bit 0 starts the detection: three live replies later "R" holds the chosen
+// kind and the saved bit (0x10 of status byte B: frame byte 6, byte 7 once words go low byte
+// first) rises for two replies. "R" starts as {20, 0x0B}: sequential.
+TEST(Fake_List_Frames, Detection_Reports_The_Chosen_Kind_And_Raises_The_Saved_Bit)
+{
+    struct Case {
+        const char* version;
+        Fake_List::Inject_Kind kind;
+        uint8_t r2;
+        size_t status_at;
+    } cases[] = {
+        {"2.58", Fake_List::Inject_Kind::Mono, 0x0F, 6},
+        {"4.50", Fake_List::Inject_Kind::Non_Sequential, 0x2B, 7},
+        {"4.50", Fake_List::Inject_Kind::Sequential, 0x0B, 7},
+    };
+    const Bytes live = {0x17, '#', '#', '#', 0x7D};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Fake_List f(Id(c.version, 112));
+        f.Set_Letter('R', 20, 0x2F);  // mono and non-sequential bits both set before
+        f.Set_Detected_Kind(c.kind);
+        EXPECT_EQ((*f.Answer(live))[c.status_at], 0);
+        f.Answer({0x17, '5', 0x00, 0x01, 0x4D});
+        std::string saved;
+        for (int i = 0; i < 6; ++i)
+            saved += ((*f.Answer(live))[c.status_at] & 0x10) ? '1' : '0';
+        EXPECT_EQ(saved, "001100");
+        EXPECT_EQ(f.Letter('R'), (std::array<uint8_t, 2>{20, c.r2}));
+        EXPECT_EQ(f.Detections(), 1);
+    }
+    // Bit 0 cleared before the result stops the detection.
+    Fake_List f(Id("4.50", 128));
+    f.Answer({0x17, '5', 0x00, 0x01, 0x4D});
+    f.Answer(live);
+    f.Answer({0x17, '5', 0x00, 0x00, 0x4C});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ((*f.Answer(live))[7] & 0x10, 0);
+    EXPECT_EQ(f.Detections(), 0);
+}
+
 } // namespace

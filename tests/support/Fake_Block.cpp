@@ -1,5 +1,6 @@
 #include "support/Fake_Block.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -94,6 +95,16 @@ Fake_Block::Fake_Block(Fake_Identity identity) : Identity(std::move(identity))
             Live[21 + 2 * c] = 0xB8;
         }
     }
+}
+
+// The live frame carries the engine speed at frame bytes 2..3 as the period of one turn, in units
+// of which 30000000 make a minute; high byte first here, turned round with every word from 4.00.
+void Fake_Block::Set_Engine_Speed(int rpm)
+{
+    const uint16_t period = rpm > 0 ? uint16_t(std::min(30000000 / rpm, 0xFFFE)) : 0;
+    if (Live.size() < 4) Live.resize(4, 0);
+    Live[2] = uint8_t(period >> 8);
+    Live[3] = uint8_t(period);
 }
 
 int Fake_Block::Version() const { return Version_Of(Identity.Version); }

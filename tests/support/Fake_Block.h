@@ -45,6 +45,8 @@ public:
     // Live data at its frame positions (2 .. live length + 1), 16-bit fields high byte first
     // (sent low byte first from 4.00).
     Bytes Live;
+    // The engine speed in Live (0: engine stopped); the start value is 3000 rpm.
+    void Set_Engine_Speed(int rpm);
     uint8_t Work_Mode = 1;
     int Config_Writes = 0;
     int Map_Writes = 0;

@@ -40,6 +40,18 @@ const std::map<uint8_t, std::array<uint8_t, 2>> Start_Config = {
     {164, {0, 0x80}},    {165, {0x01, 0x42}}, {166, {0x6A, 0x88}}, {167, {20, 0x40}},
 };
 
+// Where each live layout carries the engine speed: a word at this data byte, the period of one
+// turn in units of which 30000000 make a minute (rpm = 30000000 / word); 0 when the engine stands.
+struct Speed_Place {
+    int Version_From;
+    size_t Byte;
+    bool Low_First;
+};
+constexpr Speed_Place Speed_Places[] = {{0, 0, false}, {400, 0, true}};
+
+// The injection kind's bits in the second byte of "R": non-sequential 0x20, mono 0x04.
+constexpr uint8_t Kind_Mask = 0x24;
+
 } // namespace
 
 Bytes Fake_List::Frame(uint8_t command, const Bytes& data)
@@ -186,6 +198,66 @@ void Fake_List::Set_Live_Status(uint8_t byte6)
     live_status_ = byte6;
 }
 
+void Fake_List::Set_Engine_Speed(int rpm)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_rpm_ = rpm;
+}
+
+void Fake_List::Set_Detected_Kind(Inject_Kind kind, int live_replies)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    detected_kind_ = kind;
+    detect_after_ = live_replies;
+}
+
+int Fake_List::Detections()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return detections_;
+}
+
+Bytes Fake_List::Live_Reply()
+{
+    // A detection under way ends after its live replies: the kind goes into "R", and the saved
+    // bit rises from the next reply on.
+    if (detect_left_ > 0 && --detect_left_ == 0) {
+        detect_left_ = -1;
+        ++detections_;
+        const uint8_t bits = detected_kind_ == Inject_Kind::Non_Sequential ? 0x20
+                             : detected_kind_ == Inject_Kind::Mono         ? 0x04
+                                                                           : 0x00;
+        auto& r = letters_['R'];
+        r[1] = uint8_t((r[1] & ~Kind_Mask) | bits);
+        saved_left_ = 2;
+    }
+    Bytes live(identity_.Live_Length, 0);
+    if (live.size() > 4) {
+        live[4] = live_status_; // status byte B, frame byte 6
+        if (saved_left_ > 0) {
+            live[4] |= 0x10;
+            --saved_left_;
+        }
+    }
+    // From 4.00 every word of the live block goes low byte first.
+    if (Low_First())
+        for (size_t j = 0; j + 1 < live.size(); j += 2)
+            std::swap(live[j], live[j + 1]);
+    if (engine_rpm_ > 0) {
+        const int version = Version();
+        const Speed_Place* place = &Speed_Places[0];
+        for (const Speed_Place& p : Speed_Places)
+            if (version >= p.Version_From)
+                place = &p;
+        const uint16_t period = uint16_t(std::min(30000000 / engine_rpm_, 0xFFFE));
+        if (place->Byte + 1 < live.size()) {
+            live[place->Byte] = uint8_t(place->Low_First ? period : period >> 8);
+            live[place->Byte + 1] = uint8_t(place->Low_First ? period >> 8 : period);
+        }
+    }
+    return Frame('#', live);
+}
+
 std::array<Fake_List::Map_Point, 9> Fake_List::Map()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -260,16 +332,7 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
     switch (c) {
     case '!': return Fake_List_Identify_Reply(id);
     case '0': return Identification_Frame();
-    case '#': {
-        Bytes live(id.Live_Length, 0);
-        if (live.size() > 4)
-            live[4] = live_status_; // status byte B, frame byte 6
-        // From 4.00 every word of the live block goes low byte first.
-        if (Low_First())
-            for (size_t j = 0; j + 1 < live.size(); j += 2)
-                std::swap(live[j], live[j + 1]);
-        return Frame('#', live);
-    }
+    case '#': return Live_Reply();
     case '$': return Config_Reply();
     case '%': return Map_Reply();
     case '+': {
@@ -302,6 +365,10 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         control_word_ = uint32_t(r[2] << 8 | r[3]);
         if (control_word_ & 0x02)
             gas_accident_count_ = 0;
+        if (!(control_word_ & 0x01))
+            detect_left_ = -1;
+        else if (detect_left_ < 0)
+            detect_left_ = std::max(detect_after_, 1);
         return Frame('5', {});
     case '"':
     case '&': return Frame(c, {});

@@ -68,6 +68,15 @@ public:
     // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set.
     bool Block_Option = false;
     void Set_Live_Status(uint8_t byte6);
+    // The engine speed the live frame reports (0: engine stopped), in either word order.
+    void Set_Engine_Speed(int rpm);
+
+    // Injection-type detection: a control word with bit 0 set starts it; after `live_replies` live
+    // replies the controller holds `kind` in its configuration ("R", second byte) and raises its
+    // saved bit for two live replies. A control word without bit 0 stops a detection under way.
+    enum class Inject_Kind { Sequential, Non_Sequential, Mono };
+    void Set_Detected_Kind(Inject_Kind kind, int live_replies = 3);
+    int Detections();  // detections finished so far
 
     struct Map_Point {
         uint16_t Slope = 128;
@@ -86,6 +95,7 @@ private:
     Bytes Identification_Frame();
     Bytes Map_Reply();
     void Take_Triplets(const Bytes& request);
+    Bytes Live_Reply();
 
     std::mutex mutex_;
     Fake_Identity identity_;
@@ -103,6 +113,12 @@ private:
     uint32_t control_word_ = 0;
     uint16_t gas_accident_count_ = 0;
     uint8_t live_status_ = 0;
+    int engine_rpm_ = 0;
+    Inject_Kind detected_kind_ = Inject_Kind::Sequential;
+    int detect_after_ = 3;
+    int detect_left_ = -1;   // live replies until the result; -1 while none runs
+    int saved_left_ = 0;     // live replies that still carry the saved bit
+    int detections_ = 0;
     uint8_t announced_ = 5;
 };
 

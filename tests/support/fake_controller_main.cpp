@@ -1,6 +1,7 @@
 // The fake controller on its own: opens a pseudo-terminal, prints the path of its slave side
 // (the program's port name) and answers until interrupted (SIGINT or SIGTERM). --delay-ms holds
-// each answer back that long, as a slow controller or bridge would.
+// each answer back that long, as a slow controller or bridge would; --rpm sets the engine speed the
+// live data reports.
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     test_support::Fake_Identity id;
     bool version_given = false;
     int delay_ms = 0;
+    int rpm = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0)
             id.Generation = test_support::Fake_Generation::List;
@@ -32,8 +34,10 @@ int main(int argc, char** argv)
             id.Name = argv[++i];
         else if (std::strcmp(argv[i], "--delay-ms") == 0 && i + 1 < argc)
             delay_ms = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--rpm") == 0 && i + 1 < argc)
+            rpm = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS] [--rpm RPM]\n", argv[0]);
             return 2;
         }
     }
@@ -56,6 +60,10 @@ int main(int argc, char** argv)
     // The whole conversation of the generation: configuration, map, live data.
     test_support::Fake_Block block(id);
     test_support::Fake_List list(id);
+    if (rpm >= 0) {
+        block.Set_Engine_Speed(rpm);
+        list.Set_Engine_Speed(rpm);
+    }
     if (id.Generation == test_support::Fake_Generation::List)
         controller.Register(0x17, list.Protocol());
     else
