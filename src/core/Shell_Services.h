@@ -1,6 +1,6 @@
 #pragma once
-// Shell services that other parts of the program call; each is a stub that says so once until its
-// own feature fills it in.
+// Shell services that other parts of the program call. Those still to come are stubs that say so
+// once; the delayed UI events and the group-box captions live in UI_Events.cpp.
 #include <string>
 
 namespace shell {

@@ -5,6 +5,7 @@
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
+#include "core/UI_Events.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Services.h"
@@ -29,6 +30,7 @@
 #include "tools/Firmware_Services.h"
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
+#include "windows/Skins.h"
 
 namespace program {
 
@@ -65,6 +67,12 @@ void Reset_Program_State()
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
     shell::Language_View() = {};
+    shell::Reset_UI_Event_Queue();
+    shell::ui_event_hooks() = {};
+    // No skin from an earlier start.
+    shell::Free_Skin_Caption_Labels();
+    shell::Set_Skin_Active(false);
+    shell::Skin_Manager() = {};
     comm::Error_Log().On_Show = nullptr;
     comm::Error_Log().On_Changed = nullptr;
     shell::message_state().Request_Show = nullptr;

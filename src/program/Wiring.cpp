@@ -46,6 +46,9 @@
 #include "tools/Monitoring_Services.h"
 #include "tools/Param_Controls.h"
 #include "windows/TForm_MSG.h"
+#include "windows/TForm_NY.h"
+#include "windows/Skins.h"
+#include "core/UI_Events.h"
 #include "windows/TForm_OG_Error.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Configuration.h"
@@ -410,6 +413,31 @@ void Wire_Windows()
             w->Request_Show();
     };
 
+    // Delayed UI events on the main window's Timer_Event, and the skin steps they run.
+    shell::UI_Event_Hooks& ui = shell::ui_event_hooks();
+    ui.Timer_Active = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w && w->Timer_Event.isActive();
+    };
+    ui.Arm_Timer = [](int32_t delay) {
+        On_Main_Window([delay](TForm_OstrelGAS& w) {
+            w.Timer_Event.setInterval(delay);
+            w.Timer_Event.start();
+        });
+    };
+    ui.Stop_Timer = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Timer_Event.stop(); }); };
+    ui.Skin_Start_Prepare = shell::Skin_Start_Prepare;
+    ui.Skin_Switch_Prepare = shell::Skin_Switch_Prepare;
+    ui.Skin_Switch_Finish = shell::Skin_Switch_Finish;
+    ui.Show_General_Page = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::General); });
+    };
+    ui.Arm_New_Year_Greeting = [] {
+        if (shell::TForm_NY* w = shell::TForm_NY::Instance())
+            w->Arm_New_Year_Greeting();
+    };
+    ui.Caption_Group_Boxes_Text = shell::Caption_Group_Boxes_Text;
+
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
 }
@@ -527,6 +555,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(configuration::level_hooks(), in("Level_Hooks"));
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
+    for_each_hook(shell::ui_event_hooks(), in("UI_Event_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

@@ -1,13 +1,45 @@
 #pragma once
+// The season's greeting: a borderless picture over the main window, once per run, for 3 s,
+// from 21 December to 14 January.
+#include <QDate>
 #include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QLabel;
 
 namespace shell {
 
-// Seasonal greeting.
 class TForm_NY : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int Client_Width = 300;
+    static constexpr int Client_Height = 390;
+
     explicit TForm_NY(QWidget* parent = nullptr);
+    ~TForm_NY() override;
+    static TForm_NY* Instance();
+
+    // Today's date; tests put their own clock in.
+    static std::function<QDate()>& Clock();
+
+    // The picture from JPEG bytes; data that does not decode leaves none, and then no greeting shows.
+    void Load_Picture(const std::string& jpeg);
+    bool Has_Picture() const { return !Picture_.isNull(); }
+
+    void Arm_New_Year_Greeting();
+    void Timer_NYTimer();
+
+    QTimer Timer_NY;
+    QLabel* Image_NY = nullptr;
+    uint8_t Greeting_Shown_Flag = 0;
+
+private:
+    QImage Picture_;
 };
 
 } // namespace shell

@@ -685,7 +685,9 @@ void TabSheet_Configuration::Layout_CFG_Options()
         const CFG_Option_Group_Desc& g = CFG_Option_Group(n);
         const QString caption = shell::Decode_Text(shell::Translate(g.Caption_Key) + g.Caption_Suffix);
         Option_Labels[static_cast<size_t>(n)]->setText(caption);
-        Group_Boxes[static_cast<size_t>(n)]->setTitle(caption);
+        // While a skin is on, the box captions are the skin labels' (Caption_Group_Boxes_Text).
+        if (!shell::Settings().Skin_On)
+            Group_Boxes[static_cast<size_t>(n)]->setTitle(caption);
     }
     shell::End_Translation();
     // 3. The rows of the last layout go; they are built again below.

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Settings.h"
+#include "windows/Skins.h"
 
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -165,9 +166,14 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     Button_INI_Priority = Make<QPushButton>(GroupBox_Priority, "Button_INI_Priority", 158, 22, 82, 26);
 
     GroupBox_Skins = Make<QGroupBox>(this, "GroupBox_Skins", 8, 164, 250, 58);
-    ComboBox_Skins = Make<QComboBox>(GroupBox_Skins, "ComboBox_Skins", 10, 24, 230, 22);
+    ComboBox_Skins = Make<QComboBox>(GroupBox_Skins, "ComboBox_Skins", 10, 24, 150, 22);
     ComboBox_Skins->setEditable(true);
     ComboBox_Skins->setInsertPolicy(QComboBox::NoInsert);
+    CheckBox_Skinned = Make<QCheckBox>(GroupBox_Skins, "CheckBox_Skinned", 168, 26, 18, 18);
+    Label_Skinned = new Click_Label(GroupBox_Skins, [this] { Label_SkinnedClick(); });
+    Label_Skinned->setObjectName("Label_Skinned");
+    Label_Skinned->setGeometry(188, 26, 56, 18);
+    connect(CheckBox_Skinned, &QCheckBox::clicked, this, [this] { ActionSkinnedExecute(); });
 
     CheckBox_New_Car = Make<QCheckBox>(this, "CheckBox_New_Car", 18, 232, 18, 18);
     Label_New_Car = new Click_Label(this, [this] { Label_New_CarClick(); });
@@ -313,6 +319,8 @@ void TabSheet_Settings::Show_Skin_Choice()
         QSignalBlocker block(ComboBox_Skins);
         ComboBox_Skins->setEditText(Local(s.Skin_Data));
     }
+    if (s.Skin_On)
+        Set_Skin_Name(s.Skin_Data);
     Check("CheckBox_Colors", s.Colors_ON);
 }
 
@@ -445,8 +453,25 @@ void TabSheet_Settings::ComboBox_SkinsChange()
     if (name == Settings().Skin_Data)
         return;
     Settings().Skin_Data = name;
+    Set_Skin_Name(name);
+    Skin_Manager().Skin_Text_Color = Read_Skin_Text_Color();
     Post_UI_Event(4, 200);
 }
+
+void TabSheet_Settings::ActionSkinnedExecute()
+{
+    Settings().Skin_On = CheckBox_Skinned->isChecked() ? 1 : 0;
+    // Before the first show the skin start-up applies the setting. After it the switch runs in
+    // steps, and the controls wait for its end; disabling them earlier would leave them disabled
+    // when skins start off.
+    if (!state().Form_Shown_Flag)
+        return;
+    CheckBox_Skinned->setEnabled(false);
+    Label_Skinned->setEnabled(false);
+    Post_UI_Event(2, 500);
+}
+
+void TabSheet_Settings::Label_SkinnedClick() { Set_Check(CheckBox_Skinned, !CheckBox_Skinned->isChecked()); }
 
 void TabSheet_Settings::Caption_Page()
 {
@@ -478,6 +503,8 @@ void Caption_Main_Window(QWidget* main_window)
         self->Caption_Page();
     if (auto* about = main_window->findChild<TabSheet_About*>())
         about->Caption_Page();
+    // Last: the group boxes, on their skin labels while a skin is on.
+    Caption_Group_Boxes_Text();
 }
 
 } // namespace shell

@@ -30,6 +30,9 @@ public:
     void ComboBox_PriorityChange();
     void Button_INI_PriorityClick();
     void ComboBox_SkinsChange();
+    // Skins on or off: the check box's action, and the label beside it that toggles it.
+    void ActionSkinnedExecute();
+    void Label_SkinnedClick();
     // "No more show" of the new-car start panel; the setting goes to the file with the others.
     void CheckBox_New_CarClick();
     void Label_New_CarClick();
@@ -46,6 +49,8 @@ public:
     QPushButton* Button_INI_Priority = nullptr;
     QGroupBox* GroupBox_Skins = nullptr;
     QComboBox* ComboBox_Skins = nullptr;
+    QCheckBox* CheckBox_Skinned = nullptr;
+    QLabel* Label_Skinned = nullptr;
     QCheckBox* CheckBox_New_Car = nullptr;
     QLabel* Label_New_Car = nullptr;
 

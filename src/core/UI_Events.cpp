@@ -1,0 +1,104 @@
+#include "core/UI_Events.h"
+
+#include "core/Settings_Class.h"
+#include "core/Shell_Services.h"
+#include "core/Translate.h"
+
+namespace shell {
+
+namespace {
+
+template <typename F, typename... A>
+void Call(const F& hook, A&&... args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+bool Timer_Active()
+{
+    const UI_Event_Hooks& h = ui_event_hooks();
+    return h.Timer_Active && h.Timer_Active();
+}
+
+} // namespace
+
+UI_Event_Queue_State& UI_Event_Queue()
+{
+    static UI_Event_Queue_State q;
+    return q;
+}
+
+UI_Event_Hooks& ui_event_hooks()
+{
+    static UI_Event_Hooks h;
+    return h;
+}
+
+void Reset_UI_Event_Queue() { UI_Event_Queue() = {}; }
+
+void Arm_UI_Event_Timer(int32_t delay_ms) { Call(ui_event_hooks().Arm_Timer, delay_ms); }
+
+void Post_UI_Event(int kind, int delay_ms)
+{
+    UI_Event_Queue_State& q = UI_Event_Queue();
+    for (int32_t i = 0; i < q.Count; ++i)
+        if (q.Entries[static_cast<size_t>(i)].Kind == kind)
+            return;
+    if (q.Count < UI_Event_Queue_Size) {
+        q.Entries[static_cast<size_t>(q.Count++)] = {static_cast<uint8_t>(kind), delay_ms};
+        // Kinds 1 and 2 do their first half now; the rest follows when they are due.
+        const UI_Event_Hooks& h = ui_event_hooks();
+        if (kind == UI_Event_Skin_Start)
+            Call(h.Skin_Start_Prepare);
+        else if (kind == UI_Event_Skin_Switch)
+            Call(h.Skin_Switch_Prepare);
+    }
+    // A running timer waits for its own entry; it is not restarted.
+    if (!Timer_Active() && q.Count > 0)
+        Arm_UI_Event_Timer(q.Entries[static_cast<size_t>(q.Count - 1)].Delay);
+}
+
+void Run_UI_Event()
+{
+    UI_Event_Queue_State& q = UI_Event_Queue();
+    const UI_Event_Hooks& h = ui_event_hooks();
+    Call(h.Stop_Timer);
+    if (q.Count <= 0)
+        return;
+    switch (q.Entries[0].Kind) {
+    case UI_Event_Skin_Start: Skin_Start_Run(); break;
+    case UI_Event_Skin_Switch: Call(h.Skin_Switch_Finish); break;
+    case UI_Event_General_Page: Call(h.Show_General_Page); break;
+    case UI_Event_Recolor: Apply_Color_Scheme(); break;
+    default: break;
+    }
+    // The step may have posted more; they wait behind the entry that follows.
+    if (q.Count <= 1) {
+        q.Count = 0;
+        return;
+    }
+    for (int32_t i = 1; i < q.Count; ++i)
+        q.Entries[static_cast<size_t>(i - 1)] = q.Entries[static_cast<size_t>(i)];
+    --q.Count;
+    Arm_UI_Event_Timer(q.Entries[0].Delay);
+}
+
+void Skin_Start_Run()
+{
+    if (Settings().Skin_On)
+        Post_UI_Event(UI_Event_Skin_Switch, 500);
+    else
+        Call(ui_event_hooks().Arm_New_Year_Greeting);
+}
+
+void Caption_Group_Boxes()
+{
+    Begin_Translation();
+    Call(ui_event_hooks().Caption_Group_Boxes_Text);
+    End_Translation();
+}
+
+bool Greeting_Season(int month, int day) { return (month == 12 && day >= 21) || (month == 1 && day <= 14); }
+
+} // namespace shell

@@ -1,0 +1,78 @@
+#pragma once
+// The delayed user-interface steps: a short queue that the main window's Timer_Event works off one
+// entry at a time, so that loading or dropping a skin runs in steps with pauses between them.
+// The queue and its order are here; what a step does to the windows is reached through hooks.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace shell {
+
+enum UI_Event_Kind : uint8_t {
+    UI_Event_Skin_Start = 1,
+    UI_Event_Skin_Switch = 2,
+    UI_Event_General_Page = 3,
+    UI_Event_Recolor = 4,
+};
+
+inline constexpr int UI_Event_Queue_Size = 10;
+
+struct UI_Event {
+    uint8_t Kind = 0;
+    int32_t Delay = 0;  // ms
+};
+
+// Entry 0 is the head; only the first Count entries are valid, and no kind is held twice.
+struct UI_Event_Queue_State {
+    std::array<UI_Event, UI_Event_Queue_Size> Entries{};
+    int32_t Count = 0;
+};
+UI_Event_Queue_State& UI_Event_Queue();
+
+// What the queue asks of the windows. An empty hook is skipped.
+struct UI_Event_Hooks {
+    // Timer_Event: on or off, armed (interval set and switched on), switched off.
+    std::function<bool()> Timer_Active;
+    std::function<void(int32_t delay_ms)> Arm_Timer;
+    std::function<void()> Stop_Timer;
+    // The skin steps: kind 1 prepared on post, kind 2 prepared on post and finished when due.
+    std::function<void()> Skin_Start_Prepare;
+    std::function<void()> Skin_Switch_Prepare;
+    std::function<void()> Skin_Switch_Finish;
+    // Kind 3: the main window shows its General page.
+    std::function<void()> Show_General_Page;
+    // The season's greeting, 500 ms after the skin start-up has settled.
+    std::function<void()> Arm_New_Year_Greeting;
+    // Group-box captions set from the current language's texts (the language is loaded).
+    std::function<void()> Caption_Group_Boxes_Text;
+};
+UI_Event_Hooks& ui_event_hooks();
+
+template <typename Visit>
+void for_each_hook(const UI_Event_Hooks& h, Visit&& visit)
+{
+    visit("Timer_Active", bool(h.Timer_Active));
+    visit("Arm_Timer", bool(h.Arm_Timer));
+    visit("Stop_Timer", bool(h.Stop_Timer));
+    visit("Skin_Start_Prepare", bool(h.Skin_Start_Prepare));
+    visit("Skin_Switch_Prepare", bool(h.Skin_Switch_Prepare));
+    visit("Skin_Switch_Finish", bool(h.Skin_Switch_Finish));
+    visit("Show_General_Page", bool(h.Show_General_Page));
+    visit("Arm_New_Year_Greeting", bool(h.Arm_New_Year_Greeting));
+    visit("Caption_Group_Boxes_Text", bool(h.Caption_Group_Boxes_Text));
+}
+static_assert(sizeof(UI_Event_Hooks) == 9 * sizeof(std::function<void()>), "for_each_hook names every UI_Event_Hooks field");
+
+// The queue emptied; the hooks stay.
+void Reset_UI_Event_Queue();
+
+// Timer_Event gets the interval and is switched on.
+void Arm_UI_Event_Timer(int32_t delay_ms);
+
+// Kind 1 due: with skins on the switch follows in 500 ms, otherwise only the greeting check.
+void Skin_Start_Run();
+
+// The greeting's season: 21 December to 14 January, both included.
+bool Greeting_Season(int month, int day);
+
+} // namespace shell
