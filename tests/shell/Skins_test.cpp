@@ -1,0 +1,312 @@
+#include "core/Settings_Class.h"
+#include "core/Shell_Services.h"
+#include "core/Shell_State.h"
+#include "core/UI_Events.h"
+#include "link/Link_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
+#include "windows/Skins.h"
+#include "windows/TForm_NY.h"
+#include "windows/TabSheet_Configuration.h"
+#include "windows/TabSheet_Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
+
+class Skins : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+
+    void SetUp() override { program::Reset_Program_State(); }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        program::Reset_Program_State();
+    }
+    void Start(const std::string& settings)
+    {
+        dir.Write(Exe_Base() + ".ini", settings);
+        shell::Create_All_Windows();
+        Form_OstrelGAS->Startup_After_Create();
+    }
+    // Runs the queued steps as Timer_Event would, until the queue is empty.
+    void Run_Queue()
+    {
+        for (int i = 0; i < 10 && shell::UI_Event_Queue().Count > 0; ++i)
+            Form_OstrelGAS->Timer_EventTimer();
+        ASSERT_EQ(shell::UI_Event_Queue().Count, 0);
+    }
+    static QString Title(int position)
+    {
+        auto* box = qobject_cast<QGroupBox*>(shell::Caption_Box_Widget(position));
+        return box ? box->title() : QString();
+    }
+    static int Position_Of(const char* window, const char* box)
+    {
+        const auto& list = shell::Caption_List();
+        for (int p = 1; p <= shell::Caption_Box_Count; ++p)
+            if (std::string(list[static_cast<size_t>(p - 1)].Window) == window &&
+                std::string(list[static_cast<size_t>(p - 1)].Box) == box)
+                return p;
+        ADD_FAILURE() << box;
+        return 1;
+    }
+    static int Labels_Alive()
+    {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            n += static_cast<int>(top->findChildren<QLabel*>(QRegularExpression("^Skin_Caption_Label_")).size());
+        return n;
+    }
+};
+
+TEST_F(Skins, StyleSheetsParseOrNot)
+{
+    const struct {
+        const char* text;
+        bool parses;
+    } cases[] = {
+        {"QLabel { color: #102030; }", true},
+        {"/* note */ QPushButton:hover, QLabel#X { border: 1px solid red; padding: 2px }\nQLabel{}", true},
+        {"QLabel { color: #102030; ", false},        // left open
+        {"QLabel { color #102030; }", false},        // no colon
+        {"QLabel { color: ; }", false},              // no value
+        {"/* open comment QLabel { color: red; }", false},
+        {"QLabel { QPushButton { color: red; } }", false},
+        {"{ color: red; }", false},                  // no selector
+        {"QLabel { color: red; } }", false},         // stray brace
+        {"   \n", false},                            // nothing to skin with
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::Style_Sheet_Parses(QString::fromLatin1(c.text)), c.parses) << c.text;
+    // The built-in ones are whole.
+    for (const char* name : {shell::Skin_Air, shell::Skin_Mint})
+        EXPECT_TRUE(shell::Style_Sheet_Parses(shell::Skin_Style_Sheet(name).Text)) << name;
+}
+
+TEST_F(Skins, NamesWithoutAWholeStyleSheetFallBackToAir)
+{
+    const std::string night = dir.Write("Skins/night.QSS", "QLabel { color: #0000ff; }\n");
+    dir.Write("Skins/Broken.qss", "QLabel { color: #0000ff;\n");
+    dir.Write("Skins/Empty.qss", "");
+    shell::state().Skin_Folder = dir.Path("Skins");
+    const struct {
+        const char* name;
+        std::string source;
+    } cases[] = {
+        {" Air ", shell::Skin_Air},  // the default, with its blanks
+        {"Air", shell::Skin_Air},
+        {"Mint (internal)", shell::Skin_Mint},
+        {" Mint (internal) ", shell::Skin_Mint},
+        {"Night", night},  // found without regard to case
+        {"Broken", shell::Skin_Air},
+        {"Empty", shell::Skin_Air},
+        {"Nowhere", shell::Skin_Air},
+        {"", shell::Skin_Air},
+        {"../Skins/night", shell::Skin_Air},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::Skin_Style_Sheet(c.name).Source, c.source) << "'" << c.name << "'";
+    // Without a skins folder at all.
+    shell::state().Skin_Folder = dir.Path("No_Skins");
+    EXPECT_EQ(shell::Skin_Style_Sheet("Night").Source, shell::Skin_Air);
+    EXPECT_TRUE(shell::Skin_Style_Sheet("Night").Text.contains("#1b3a5c"));
+}
+
+TEST_F(Skins, CaptionTextsOfTheSpecialBoxes)
+{
+    Start("Skin_On False\r\nFirm_Box_Show True\r\nFirm_Box_Name Dealer North\r\n");
+    comm::state().Model_Caption = "\"SL-4\"";
+    const auto& list = shell::Caption_List();
+    auto position_of = Position_Of;
+    EXPECT_EQ(list.size(), 67u);
+    EXPECT_STREQ(list[2].Box, "GroupBox_IN_Car");
+    EXPECT_EQ(shell::Group_Box_Caption(3), QString());
+    const int lambda = position_of("Form_OstrelGAS", "GroupBox_CFG_Lambda");
+    comm::state().Power_Input_Flag = 1;
+    EXPECT_EQ(shell::Group_Box_Caption(lambda), "Power");
+    comm::state().Power_Input_Flag = 0;
+    EXPECT_EQ(shell::Group_Box_Caption(lambda), "Lambda sensor");
+    EXPECT_EQ(shell::Group_Box_Caption(position_of("Form_OstrelGAS", "GroupBox_Averaging")), "Averaging");
+    EXPECT_EQ(shell::Group_Box_Caption(position_of("Form_OstrelGAS", "GroupBox_CFG_Infl_Supp2")), "Influence");
+    EXPECT_EQ(shell::Group_Box_Caption(position_of("Form_OstrelGAS", "GroupBox_About_OstrelAddress")), "Dealer North");
+    EXPECT_EQ(shell::Group_Box_Caption(67), "Program  \"SL-4\"");
+    // The RPM source box of the wizard is listed twice, with one text.
+    EXPECT_STREQ(list[10].Box, "RadioGroup_IN_RPM_Source");
+    EXPECT_STREQ(list[11].Box, "RadioGroup_IN_RPM_Source");
+}
+
+// Skins on after a start without them, then off again: a label per box of the list, each with the
+// box's caption while the box shows blanks; then all freed and the captions back.
+TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
+{
+    Start("Full_Screen False\r\nSkin_On False\r\nFirm_Box_Show True\r\nFirm_Box_Name Dealer North\r\n");
+    auto* w = Form_OstrelGAS;
+    w->show();
+    Run_Queue();
+    // Captioned at the first show while skins are off.
+    std::map<int, QString> before;
+    int boxes = 0;
+    for (int p = 1; p <= shell::Caption_Box_Count; ++p)
+        if (shell::Caption_Box_Widget(p)) {
+            ++boxes;
+            before[p] = Title(p);
+        }
+    ASSERT_GE(boxes, 20) << "the main window's boxes of the list";
+    EXPECT_EQ(Title(Position_Of("Form_OstrelGAS", "GroupBox_Skins")), "Skins");
+
+    auto* page = shell::TabSheet_Settings::Instance();
+    page->Label_SkinnedClick();
+    EXPECT_EQ(shell::Settings().Skin_On, 1);
+    EXPECT_FALSE(page->CheckBox_Skinned->isEnabled());
+    EXPECT_FALSE(page->Label_Skinned->isEnabled());
+    EXPECT_EQ(shell::UI_Event_Queue().Entries[0].Kind, shell::UI_Event_Skin_Switch);
+    // Prepared on post: minimised, labels made, skin applied.
+    EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(shell::Skin_Caption_Labels().Count, 67);
+    EXPECT_EQ(Labels_Alive(), boxes);
+    EXPECT_TRUE(shell::Skin_Manager().Active);
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    for (const auto& [p, title] : before) {
+        SCOPED_TRACE(shell::Caption_List()[static_cast<size_t>(p - 1)].Box);
+        QLabel* label = shell::Skin_Caption_Labels().Labels[static_cast<size_t>(p)];
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), title);
+        EXPECT_EQ(label->parentWidget(), shell::Caption_Box_Widget(p));
+        EXPECT_EQ(label->pos(), QPoint(8, 2));
+        EXPECT_EQ(Title(p), QString(title.size() * 2, ' '));
+    }
+    // The Configuration page's option list has its skinned rows.
+    auto* cfg = configuration::TabSheet_Configuration::Instance();
+    EXPECT_FALSE(cfg->CFG_Option_Buttons().empty());
+    Run_Queue();
+    EXPECT_TRUE(page->CheckBox_Skinned->isEnabled());
+    EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
+
+    // A second switch in the same run: off.
+    page->Label_SkinnedClick();
+    EXPECT_EQ(shell::Settings().Skin_On, 0);
+    EXPECT_FALSE(shell::Skin_Manager().Active);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    Run_Queue();
+    EXPECT_EQ(shell::Skin_Caption_Labels().Count, 0);
+    EXPECT_EQ(Labels_Alive(), 0);
+    EXPECT_TRUE(cfg->CFG_Option_Buttons().empty());
+    for (const auto& [p, title] : before)
+        EXPECT_EQ(Title(p), title) << shell::Caption_List()[static_cast<size_t>(p - 1)].Box;
+    EXPECT_TRUE(page->CheckBox_Skinned->isEnabled());
+}
+
+TEST_F(Skins, BeforeTheFirstShowTheCheckBoxChangesOnlyTheSetting)
+{
+    Start("Skin_On True\r\n");
+    auto* page = shell::TabSheet_Settings::Instance();
+    EXPECT_TRUE(page->CheckBox_Skinned->isChecked());
+    page->Label_SkinnedClick();
+    EXPECT_EQ(shell::Settings().Skin_On, 0);
+    EXPECT_TRUE(page->CheckBox_Skinned->isEnabled());
+    EXPECT_EQ(shell::UI_Event_Queue().Count, 0);
+}
+
+TEST_F(Skins, ChoosingASkinAppliesItAndRecoloursLater)
+{
+    Start("Full_Screen False\r\nSkin_On True\r\n");
+    Form_OstrelGAS->show();
+    Run_Queue();
+    EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Air);
+    EXPECT_EQ(shell::Skin_Manager().Skin_Text_Color, 0x5C3A1Bu);  // Air's navy #1b3a5c
+    auto* page = shell::TabSheet_Settings::Instance();
+    page->ComboBox_Skins->setCurrentIndex(page->ComboBox_Skins->findText(shell::Skin_Mint));
+    page->ComboBox_SkinsChange();
+    EXPECT_EQ(shell::Settings().Skin_Data, shell::Skin_Mint);
+    EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Mint);
+    EXPECT_EQ(shell::Skin_Manager().Skin_Text_Color, 0x354A1Du);
+    EXPECT_EQ(shell::UI_Event_Queue().Entries[0].Kind, shell::UI_Event_Recolor);
+    EXPECT_EQ(Form_OstrelGAS->Timer_Event.interval(), 200);
+    // Typed instead of chosen: an empty name, and the built-in Air.
+    page->ComboBox_Skins->lineEdit()->setText("Whatever");
+    page->ComboBox_Skins->setCurrentIndex(-1);
+    page->ComboBox_SkinsChange();
+    EXPECT_EQ(shell::Settings().Skin_Data, "");
+    EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Air);
+}
+
+class Greeting : public Skins {
+protected:
+    void TearDown() override
+    {
+        shell::TForm_NY::Clock() = [] { return QDate::currentDate(); };
+        Skins::TearDown();
+    }
+};
+
+TEST_F(Greeting, ShowsOnceFromTheTwentyFirstOfDecemberToTheFourteenthOfJanuary)
+{
+    Start("Skin_On False\r\n");
+    const struct {
+        QDate today;
+        bool shown;
+    } cases[] = {
+        {QDate(2026, 12, 20), false},
+        {QDate(2026, 12, 21), true},
+        {QDate(2027, 1, 14), true},
+        {QDate(2027, 1, 15), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString().toStdString());
+        shell::Destroy_All_Windows();
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+        shell::TForm_NY::Clock() = [d = c.today] { return d; };
+        Form_OstrelGAS->show();
+        Run_Queue();  // skins off: kind 1 alone arms the greeting
+        ASSERT_TRUE(Form_NY->Has_Picture());
+        EXPECT_EQ(Form_NY->Timer_NY.isActive(), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(Form_NY->Timer_NY.interval(), 500);
+        Form_NY->Timer_NYTimer();
+        EXPECT_TRUE(Form_NY->isVisible());
+        EXPECT_EQ(Form_NY->size(), QSize(300, 390));
+        EXPECT_TRUE(Form_NY->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(Form_NY->Timer_NY.interval(), 3000);
+        Form_NY->Timer_NYTimer();
+        EXPECT_FALSE(Form_NY->isVisible());
+        EXPECT_FALSE(Form_NY->Timer_NY.isActive());
+        // Never twice in one run.
+        Form_NY->Arm_New_Year_Greeting();
+        EXPECT_FALSE(Form_NY->Timer_NY.isActive());
+    }
+}
+
+TEST_F(Greeting, ACorruptPictureShowsNoGreeting)
+{
+    Start("Skin_On False\r\n");
+    shell::TForm_NY::Clock() = [] { return QDate(2026, 12, 24); };
+    // The JPEG start marker, then nothing whole.
+    Form_NY->Load_Picture(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+    EXPECT_FALSE(Form_NY->Has_Picture());
+    Form_NY->Arm_New_Year_Greeting();
+    Form_NY->Timer_NYTimer();
+    EXPECT_FALSE(Form_NY->isVisible());
+}
+
+} // namespace
