@@ -406,8 +406,11 @@ void Link::Timer_ConnectTimer()
     s.Request_Code = 0;
     Log(Log_After_Time_Out, 0, 0, 0, 0);
     if (s.Link_Up_Flag) {
-        // The link is torn down and identification starts again.
+        // The link is torn down and identification starts again; the new-car wizard stays open and
+        // goes one step back below, instead of closing as at a lost port.
+        s.Watchdog_Restart_Flag = 1;
         ComPortAfterOpen();
+        s.Watchdog_Restart_Flag = 0;
     } else if (!(hooks().Loader_Active && hooks().Loader_Active())) {
         Start_Connect_Program();
         Send_Identify();

@@ -54,6 +54,8 @@ struct State {
     uint8_t Level_Software_Flag = 0;
     uint8_t Power_Input_Flag = 1;
     uint8_t Work_State = Work_Automat;
+    // The engine turns (status byte B, bit 7, of the live data).
+    uint8_t Engine_Turning_Flag = 0;
     uint8_t Temperature_First_Use = 1;
     int32_t Firmware_Version = 0;
     // A parameter write reached the controller since the car file was last saved.
@@ -97,6 +99,8 @@ struct State {
     uint8_t Identify_Tries = 0;
     // The watchdog has fired without a message to show; it stays quiet until the link is up again.
     uint8_t Watchdog_Report_Latch = 0;
+    // Set while the watchdog tears a silent link down to identify the controller again.
+    uint8_t Watchdog_Restart_Flag = 0;
 
     // Service-view texts of the last frames: count and " XX" per byte.
     std::string Edit_Tx_byte;

@@ -44,7 +44,7 @@ void Init_Configuration()
 void Show_New_Car_Panel()
 {
     shell::Log_Step("Show_New_Car_Panel");
-    shell::Log_Not_Built("Show_New_Car_Panel");
+    Call(hooks().Show_New_Car_Panel);
 }
 void Select_CFG_Option() { Call(hooks().Select_CFG_Option); }
 void Clear_Runtime_Marks() { shell::Log_Not_Built("Clear_Runtime_Marks"); }

@@ -66,6 +66,9 @@ struct State {
     uint8_t MiniCFG_Open_Flag = 0;
     // What the open pop-up shows (28: the RPM-dependence map).
     uint8_t MiniCFG_Type = 0;
+    // The new-car wizard is open (from its show to its close), at this step (1..13).
+    uint8_t Input_Open_Flag = 0;
+    int32_t Input_Step = 1;
 };
 
 State& state();

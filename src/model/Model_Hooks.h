@@ -50,6 +50,8 @@ struct Model_Hooks {
     // The level group's pictures at start-up: the marker drawn at a scale's top, all LEDs lit.
     std::function<void(int32_t maximum)> Init_Level_Marker;
     std::function<void()> Init_Level_LEDs;
+    // The main window's new-car start panel.
+    std::function<void()> Show_New_Car_Panel;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -81,9 +83,10 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Show_MAP_Sensor_Name", bool(h.Show_MAP_Sensor_Name));
     visit("Init_Level_Marker", bool(h.Init_Level_Marker));
     visit("Init_Level_LEDs", bool(h.Init_Level_LEDs));
+    visit("Show_New_Car_Panel", bool(h.Show_New_Car_Panel));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 25 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 26 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

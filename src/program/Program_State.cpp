@@ -31,6 +31,7 @@
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
 #include "windows/Skins.h"
+#include "windows/TForm_OG_Input.h"
 
 namespace program {
 
@@ -64,6 +65,7 @@ void Reset_Program_State()
     configuration::level_hooks() = {};
     configuration::level_state() = {};
     configuration::handler_hooks() = {};
+    configuration::input_hooks() = {};
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
     shell::Language_View() = {};

@@ -6,6 +6,8 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/TForm_OG_Input.h"
+#include "windows/TForm_RPM.h"
 #include "windows/TabSheet_Configuration.h"
 #include "tools/Firmware_Services.h"
 #include "link/Link.h"
@@ -31,11 +33,18 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
+#include "core/Text_Helpers.h"
+#include "model/Calibration_Run_State.h"
+#include "platform/Picture_Loader.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Settings.h"
 #include "core/Translate.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -205,6 +214,8 @@ void TForm_OstrelGAS::Show_Transmit_Gauge()
     Gauge_Transmit->setMaximum(std::max(gauge.Max, 1));
     Gauge_Transmit->setValue(std::clamp(gauge.Position, 0, Gauge_Transmit->maximum()));
     Gauge_Transmit->setVisible(gauge.Visible);
+    if (Button_Input)
+        Button_Input->setVisible(configuration::Ctl("Button_Input").Visible && !gauge.Visible);
 }
 
 void TForm_OstrelGAS::Show_Connect_Status(const std::string& text, int back_slot)
@@ -239,6 +250,8 @@ void TForm_OstrelGAS::Link_Established()
     if (Form_Port)
         Form_Port->close();
     Timer_Sound_Access.start();
+    if (Form_OG_Input)
+        Form_OG_Input->Input_Link_Established();
     Panel_ProtokolStatus->show();
     Button_Select_ComPort->hide();
 }
@@ -255,6 +268,9 @@ void TForm_OstrelGAS::Link_Lost()
     const bool adjustment = TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1;
     TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
         Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
+    // A lost port ends the new-car wizard; the watchdog's own reconnect steps it back instead.
+    if (Form_OG_Input && !comm::state().Watchdog_Restart_Flag)
+        Form_OG_Input->Input_Link_Lost();
     // Without a controller the injector count may be any again.
     configuration::Ctl("UpDown_CFG_Inject_Num").Max = 8;
     configuration::Controls_Changed();
@@ -389,6 +405,151 @@ void TForm_OstrelGAS::Build_Controls()
     Gauge_Transmit->setRange(0, 32);
     Gauge_Transmit->setAlignment(Qt::AlignCenter);
     Gauge_Transmit->hide();
+
+    Button_Input = new QPushButton(Caption_Or("Button_Input", "Step by step"), Panel_OstrelGAS);
+    Button_Input->setObjectName("Button_Input");
+    Button_Input->setGeometry(678, 497, 98, 18);
+    Button_Input->setToolTip(Ui_Text("Button_Input_Hint"));
+    connect(Button_Input, &QPushButton::clicked, this, [this] { Button_InputClick(); });
+
+    Build_New_Car_Panel();
+}
+
+void TForm_OstrelGAS::Build_New_Car_Panel()
+{
+    // Over the whole client area while it shows; hidden until the start-up shows it.
+    Panel_New_Car = new QWidget(this);
+    Panel_New_Car->setObjectName("Panel_New_Car");
+    Panel_New_Car->setAutoFillBackground(true);
+    Panel_New_Car->hide();
+    Image_New_Car = new QLabel(Panel_New_Car);
+    Image_New_Car->setObjectName("Image_New_Car");
+    Image_New_Car->setScaledContents(true);
+    Image_New_Car->setPixmap(QPixmap::fromImage(New_Car_Picture()));
+    Button_IN_New = new QPushButton(Caption_Or("Button_IN_New", "New car"), Panel_New_Car);
+    Button_IN_New->setObjectName("Button_IN_New");
+    connect(Button_IN_New, &QPushButton::clicked, this, [this] { Button_InputClick(); });
+    Button_IN_No_New = new QPushButton(Caption_Or("Button_IN_No_New", "Continue"), Panel_New_Car);
+    Button_IN_No_New->setObjectName("Button_IN_No_New");
+    connect(Button_IN_No_New, &QPushButton::clicked, this, [this] { Button_IN_No_NewClick(); });
+    CheckBox_Show_New_Car = new QCheckBox(Panel_New_Car);
+    CheckBox_Show_New_Car->setObjectName("CheckBox_Show_New_Car");
+    connect(CheckBox_Show_New_Car, &QCheckBox::clicked, this, [this] { CheckBox_Show_New_CarClick(); });
+    Label_IN_Panel = new QLabel(Caption_Or("Label_IN_Panel", "No more show"), Panel_New_Car);
+    Label_IN_Panel->setObjectName("Label_IN_Panel");
+    Label_IN_Panel->installEventFilter(this);
+}
+
+QImage TForm_OstrelGAS::New_Car_Picture()
+{
+    const State& s = state();
+    if (s.Exe_Base_Name != Project_Name) {
+        std::string bytes;
+        const std::string path = platform::Find_File_No_Case(s.Language_Folder, s.Exe_Base_Name + "_logo.jpg");
+        if (platform::Read_File(path, bytes)) {
+            QImage logo = platform::Decode_Jpeg(bytes);
+            if (!logo.isNull())
+                return logo;
+        }
+    }
+    // The panel's own picture: the program's name on a calm blue.
+    QImage own(800, 200, QImage::Format_RGB32);
+    QPainter p(&own);
+    QLinearGradient g(0, 0, 0, 200);
+    g.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
+    g.setColorAt(1, QColor(0xC8, 0xDC, 0xF0));
+    p.fillRect(own.rect(), g);
+    QFont f = p.font();
+    f.setPointSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0xFF, 0xFF, 0xFF, 0x60));
+    p.drawText(QRect(0, 4, 800, 60), Qt::AlignCenter, QStringLiteral("Drovan"));
+    return own;
+}
+
+void TForm_OstrelGAS::Show_New_Car_Panel()
+{
+    Panel_New_Car->show();
+    Timer_Resize.stop();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    resize(800, 200);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - 800) / 2, area.y() + (area.height() - 200) / 2);
+    }
+    const int w = width();
+    const int h = height();
+    Panel_New_Car->setGeometry(0, 0, w, h);
+    Panel_New_Car->raise();
+    Image_New_Car->setGeometry(0, 0, w, h);
+    for (QPushButton* b : {Button_IN_New, Button_IN_No_New}) {
+        QFont f = b->font();
+        f.setPointSize(20);
+        b->setFont(f);
+    }
+    const int top = (h - 60) / 2;
+    const int left = (w - 730) / 2;
+    Button_IN_New->setGeometry(left, top, 350, 60);
+    Button_IN_No_New->setGeometry(left + 380, top, 350, 60);
+    CheckBox_Show_New_Car->setGeometry(5, h - 18, 16, 16);
+    Label_IN_Panel->adjustSize();
+    Label_IN_Panel->move(5 + 16 + 2, h - 18);
+    {
+        QSignalBlocker block(CheckBox_Show_New_Car);
+        CheckBox_Show_New_Car->setChecked(Settings().Show_New_Car != 0);
+    }
+    Image_New_Car->setPixmap(QPixmap::fromImage(New_Car_Picture()));
+    Panel_New_Car->show();
+}
+
+void TForm_OstrelGAS::Hide_New_Car_Panel()
+{
+    const bool was_shown = isVisible();
+    Panel_New_Car->hide();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(state().Initial_Form_Width, state().Initial_Form_Height);
+    // New window flags take the window off the screen until it is shown again.
+    if (was_shown)
+        show();
+}
+
+void TForm_OstrelGAS::Button_InputClick()
+{
+    // The RPM window gives way to the wizard.
+    configuration::Ctl("Button_CFG_RPM_set").Checked = false;
+    configuration::Controls_Changed();
+    calibration::state().Form_RPM_Open = 0;
+    if (Form_RPM)
+        Form_RPM->close();
+    Restore_Window_Placement();
+    Select_Start_Page();
+    Hide_New_Car_Panel();
+    if (Form_OG_Input)
+        Form_OG_Input->Input_Open();
+}
+
+void TForm_OstrelGAS::Button_IN_No_NewClick()
+{
+    Restore_Window_Placement();
+    Select_Start_Page();
+    setEnabled(true);
+    Hide_New_Car_Panel();
+}
+
+void TForm_OstrelGAS::CheckBox_Show_New_CarClick()
+{
+    Settings_Class& st = Settings();
+    st.Show_New_Car = CheckBox_Show_New_Car->isChecked() ? 1 : 0;
+    Param_Write_Key(Settings_File_Path(), "Show_New_Car", Bool_To_Str(st.Show_New_Car != 0),
+                    Translate_Once("Show_New_Car_Rem"));
+}
+
+void TForm_OstrelGAS::Label_IN_PanelClick()
+{
+    CheckBox_Show_New_Car->setChecked(!CheckBox_Show_New_Car->isChecked());
+    CheckBox_Show_New_CarClick();
 }
 
 void TForm_OstrelGAS::Status_Panel_Show(int slot, const std::string& text)
@@ -616,7 +777,7 @@ void TForm_OstrelGAS::FormActivate()
 
 void TForm_OstrelGAS::FormCanResize()
 {
-    if (Panel_New_Car && Panel_New_Car->isVisible())
+    if (Panel_New_Car && !Panel_New_Car->isHidden())
         return;
     Timer_Resize.start();
 }
@@ -813,6 +974,16 @@ void TForm_OstrelGAS::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+bool TForm_OstrelGAS::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the start panel's label toggles its check box.
+    if (watched == Label_IN_Panel && event->type() == QEvent::MouseButtonPress) {
+        Label_IN_PanelClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace shell

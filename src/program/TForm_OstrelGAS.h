@@ -1,5 +1,6 @@
 #pragma once
 // The main window: one client panel with the eight pages, the status panels and the shell's timers.
+#include <QImage>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -83,6 +85,17 @@ public:
     void Status_Timer_On();
     void Status_Timer_Off();
 
+    // The new-car start panel and the way into the new-car wizard.
+    void Show_New_Car_Panel();
+    void Hide_New_Car_Panel();
+    void Button_InputClick();
+    void Button_IN_No_NewClick();
+    void CheckBox_Show_New_CarClick();
+    void Label_IN_PanelClick();
+    // The start panel's picture: the branding logo of a renamed program when it is a JPEG, else
+    // the panel's own.
+    static QImage New_Car_Picture();
+
     // Integer scale of the client panel, in ten-thousandths of its designed size.
     int Panel_Scale() const { return Panel_Scale_; }
     // The scale for a client area, whatever size the window manager gave: the height gives the
@@ -117,6 +130,13 @@ public:
     QProgressBar* Gauge_Transmit = nullptr;
     // The new-car start panel; while it shows, maximising does not rescale.
     QWidget* Panel_New_Car = nullptr;
+    QLabel* Image_New_Car = nullptr;
+    QPushButton* Button_IN_New = nullptr;
+    QPushButton* Button_IN_No_New = nullptr;
+    QCheckBox* CheckBox_Show_New_Car = nullptr;
+    QLabel* Label_IN_Panel = nullptr;
+    // "Step by step": opens the new-car wizard; in the transmit gauge's place while it is hidden.
+    QPushButton* Button_Input = nullptr;
 
     // The link: the port component ComPort and the link clocks Timer_Sending, Timer_Connect,
     // Timer_Check_Tx.
@@ -132,9 +152,11 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build_Controls();
+    void Build_New_Car_Panel();
     void Show_Link_Down();
     void Paint_Status(QLabel* label, int back_slot);
     void Enable_Control(const char* name, bool on);

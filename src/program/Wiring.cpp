@@ -50,6 +50,8 @@
 #include "windows/Skins.h"
 #include "core/UI_Events.h"
 #include "windows/TForm_OG_Error.h"
+#include "windows/TForm_OG_Input.h"
+#include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
@@ -241,7 +243,12 @@ void Wire_Windows()
     h.Link_Established = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Established(); }); };
     h.Link_Lost = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Lost(); }); };
     h.Enable_Link_Controls = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.Enable_Link_Controls(on); }); };
-    h.Watchdog_Report = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Watchdog_Report(); }); };
+    // The watchdog's report also steps an open new-car wizard back.
+    h.Watchdog_Report = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Watchdog_Report(); });
+        if (Form_OG_Input)
+            Form_OG_Input->Input_Watchdog_Report();
+    };
     h.Clear_Status_Messages = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Clear_Status_Messages(); }); };
     h.Show_Port_Status = [](const std::string& text, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Port_Status(text, back_slot); });
@@ -260,6 +267,18 @@ void Wire_Windows()
     ident.Main_Window_Enabled = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return !w || w->isEnabled();
+    };
+    // Identification mirrors the page's enabled states into an open new-car wizard again.
+    ident.Input_Sync_Enabled = [] {
+        if (Form_OG_Input)
+            Form_OG_Input->Input_Sync_Enabled();
+    };
+    // The protocol-version check: an unknown protocol disables the main window; a known one
+    // enables it, unless the new-car wizard holds it disabled.
+    comm::list_state().Hooks.Set_Main_Window_Enabled = [](bool on) {
+        if (on && configuration::state().Input_Open_Flag)
+            return;
+        On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); });
     };
     // The controller's features switch the Configuration page's controls and option order.
     ident.Enable_Feature_Controls = [](comm::Feature f, bool on) {
@@ -351,6 +370,27 @@ void Wire_Windows()
     configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         return p && p->Choose_CFG_File(save, folder, file);
+    };
+
+    // The new-car start panel and wizard on the main window.
+    configuration::hooks().Show_New_Car_Panel = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Show_New_Car_Panel(); }); };
+    configuration::Input_Hooks& input = configuration::input_hooks();
+    input.Main_Window_Rect = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w ? w->frameGeometry() : QRect();
+    };
+    input.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
+    input.Start_AutoCalibration = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) {
+            w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::AutoCalibration);
+            w.TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+            w.PageControl_OstrelGASChange();
+            if (!configuration::state().Configuration.MonoInject) {
+                shell::Load_Language_File();
+                calibration::ACB_Start_Stop_Apply();
+                shell::Release_Language_File();
+            }
+        });
     };
 
     // The settings and the language on the Settings page, the branding on the About page.
@@ -493,7 +533,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
         {"List_Hooks.Enable_Gas_Fors_Buttons", "Gas buttons of the General page"},
-        {"List_Hooks.Set_Main_Window_Enabled", "New-car wizard"},
         {"List_Hooks.Show_Inject_Detect_Result", "Injection-type detection"},
         {"List_Hooks.Show_Loader", "Firmware loader"},
         {"List_Hooks.End_Of_Write", "Auto-calibration"},
@@ -520,7 +559,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Identification_View.Show_About_Program", "Program group on the About page"},
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
-        {"Identification_View.Input_Sync_Enabled", "New-car wizard"},
         // Editor enabling's window side.
         {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.
@@ -564,6 +602,9 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     visit("TxRx_Error_Log.On_Show", bool(comm::Error_Log().On_Show));
     visit("TxRx_Error_Log.On_Changed", bool(comm::Error_Log().On_Changed));
     visit("Message_State.Request_Show", bool(shell::message_state().Request_Show));
+    visit("Input_Hooks.Main_Window_Rect", bool(configuration::input_hooks().Main_Window_Rect));
+    visit("Input_Hooks.Set_Main_Window_Enabled", bool(configuration::input_hooks().Set_Main_Window_Enabled));
+    visit("Input_Hooks.Start_AutoCalibration", bool(configuration::input_hooks().Start_AutoCalibration));
 }
 
 } // namespace program

@@ -16,6 +16,7 @@ void ACB_Init_Page()
     shell::Log_Not_Built("ACB_Init_Page");
 }
 void ACB_Page_View() { shell::Log_Not_Built("ACB_Page_View"); }
+void ACB_Start_Stop_Apply() { shell::Log_Not_Built("ACB_Start_Stop_Apply"); }
 void ACB_Enable_Start(bool) { shell::Log_Not_Built("ACB_Enable_Start"); }
 void ACB_Enable_Options(bool) { shell::Log_Not_Built("ACB_Enable_Options"); }
 void Depend_Show(bool) { shell::Log_Not_Built("Depend_Show"); }

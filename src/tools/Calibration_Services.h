@@ -14,6 +14,8 @@ void Depend_Layout();
 void Save_ACB_Settings();
 void Save_ADJ_Settings();
 void Stop_ACB_View_Timer();
+// Starts or stops the auto-calibration run as Button_ACB_StartStop stands.
+void ACB_Start_Stop_Apply();
 
 // The pages' side of the injector factors, the calibration chart and the RPM-dependence grid.
 void ADJ_Show_Factors();

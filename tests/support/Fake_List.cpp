@@ -356,7 +356,18 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         return Frame('1', {});
     case '2':
     case '3':
-    case '4': Take_Triplets(r); return Frame(c, {});
+    case '4': {
+        Take_Triplets(r);
+        // Every letter of the configuration in one frame: the whole configuration, saved; the
+        // saved bit rises for two live replies.
+        std::set<uint8_t> carried;
+        for (size_t i = 2; i + 3 < r.size(); i += 3)
+            carried.insert(r[i]);
+        const std::vector<uint8_t> all = Letters();
+        if (c == '2' && std::all_of(all.begin(), all.end(), [&](uint8_t l) { return carried.count(l) > 0; }))
+            saved_left_ = 2;
+        return Frame(c, {});
+    }
     case '-':
         for (size_t i = 0; i < 8 && i + 2 < r.size() - 1; ++i)
             car_number_[i] = r[i + 2];
@@ -365,10 +376,13 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         control_word_ = uint32_t(r[2] << 8 | r[3]);
         if (control_word_ & 0x02)
             gas_accident_count_ = 0;
-        if (!(control_word_ & 0x01))
+        if (!(control_word_ & 0x01)) {
             detect_left_ = -1;
-        else if (detect_left_ < 0)
+        } else if (detect_left_ < 0) {
             detect_left_ = std::max(detect_after_, 1);
+            // The detection's own save report is the one that counts.
+            saved_left_ = 0;
+        }
         return Frame('5', {});
     case '"':
     case '&': return Frame(c, {});
