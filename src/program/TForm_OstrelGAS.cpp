@@ -54,6 +54,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -276,8 +277,21 @@ void TForm_OstrelGAS::Link_Lost()
     configuration::Controls_Changed();
     Panel_ProtokolStatus->hide();
     Button_Select_ComPort->show();
-    if (Form_MiniCFG && Form_MiniCFG->isVisible())
+    if (Form_MiniCFG && Form_MiniCFG->Is_Open())
         Form_MiniCFG->close();
+}
+
+void TForm_OstrelGAS::Panel_PortStatusMouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        configuration::Show_MiniCFG(25);
+}
+
+bool TForm_OstrelGAS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == Label_PortStatus || watched == Panel_ConnectStatus_PerCent))
+        Panel_PortStatusMouseDown(static_cast<QMouseEvent*>(event)->button());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm_OstrelGAS::Enable_Link_Controls(bool on)
@@ -385,6 +399,8 @@ void TForm_OstrelGAS::Build_Controls()
     Panel_ConnectStatus_PerCent->setFrameShape(QFrame::Panel);
     Panel_ConnectStatus_PerCent->setFrameShadow(QFrame::Sunken);
     Panel_ConnectStatus_PerCent->setAutoFillBackground(true);
+    Label_PortStatus->installEventFilter(this);
+    Panel_ConnectStatus_PerCent->installEventFilter(this);
 
     Panel_ErrorStatus = new QLabel(Panel_OstrelGAS);
     Panel_ErrorStatus->setObjectName("Panel_ErrorStatus");
@@ -768,7 +784,7 @@ void TForm_OstrelGAS::FormActivate()
         s.Read_CFG_On_Activate = 0;
         comm::state().Request_Code = 3;
     }
-    if (Form_MiniCFG && Form_MiniCFG->isVisible()) {
+    if (Form_MiniCFG && Form_MiniCFG->Is_Open()) {
         auto* keep_closed = Form_MiniCFG->findChild<QAbstractButton*>("CheckBox_MiniCFG");
         if (keep_closed && keep_closed->isChecked())
             Form_MiniCFG->close();
@@ -882,7 +898,7 @@ void TForm_OstrelGAS::Page_Setup()
 
 void TForm_OstrelGAS::FormClose()
 {
-    if (Form_MiniCFG && Form_MiniCFG->isVisible())
+    if (Form_MiniCFG && Form_MiniCFG->Is_Open())
         Form_MiniCFG->close();
 }
 

@@ -63,6 +63,9 @@ public:
     void Enable_Link_Controls(bool on);
     // The watchdog's report: transmit gauge hidden, input button shown.
     void Watchdog_Report();
+    // A press on the port label or the link-quality percentage: the right button opens the help
+    // pop-up on the port settings.
+    void Panel_PortStatusMouseDown(Qt::MouseButton button);
     // The port label and the controller label, in a colour pair (background slot, text slot + 1).
     void Show_Port_Status(const std::string& text, int back_slot);
     // The protocol mark beside the port label: colour slot 30 as a frame goes out (transparent

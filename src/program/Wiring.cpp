@@ -49,6 +49,7 @@
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
 #include "core/UI_Events.h"
+#include "windows/TForm_MiniCFG.h"
 #include "windows/TForm_OG_Error.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/TabSheet_AutoCalibration.h"
@@ -361,6 +362,9 @@ void Wire_Windows()
     page.Controls_Changed = [] {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Sync_Controls();
+        // The help pop-up's help line follows the page's.
+        if (configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance())
+            popup->Show_Help();
         On_Main_Window([](TForm_OstrelGAS& w) { w.Show_Transmit_Gauge(); });
     };
     page.Main_Window_Enabled = [] {

@@ -461,6 +461,9 @@ void Build_CFG_Controls()
     }
     for (const char* n : {"Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"})
         Add(n, Control_Kind::Edit, 14);
+    // The live engine speed beside the source choice, whose own caption is the prescaler's.
+    Add("Edit_CFG_RPM_Source", Control_Kind::Edit, 4);
+    Add("Label_CFG_RPM_Prescaler", Control_Kind::Label, 4);
     // The master influence and its button show only with the service views.
     for (const char* n : {"Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
                           "Button_CFG_Infl_CollPress_Set", "Label_CFG_Infl_CollPress"})

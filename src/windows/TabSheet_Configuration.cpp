@@ -1,5 +1,7 @@
 #include "windows/TabSheet_Configuration.h"
 
+#include "windows/TForm_MiniCFG.h"
+
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
@@ -81,6 +83,9 @@ void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color)
 
 TabSheet_Configuration* Page = nullptr;
 
+// The help pop-up holds the control: its place and visibility are the pop-up's until it is back.
+bool Borrowed(const QWidget* w) { return w->property("drovan_borrowed").toBool(); }
+
 } // namespace
 
 TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent)
@@ -98,6 +103,9 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
 
 TabSheet_Configuration::~TabSheet_Configuration()
 {
+    // What the help pop-up holds comes back before the page goes.
+    if (TForm_MiniCFG* popup = TForm_MiniCFG::Instance())
+        popup->FormClose();
     if (Page == this)
         Page = nullptr;
 }
@@ -154,10 +162,10 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
         std::string editor = name.rfind("Edit_CFG_", 0) == 0 ? name.substr(9) : std::string();
         if (editor.rfind("RPM_CollPress_", 0) == 0 && editor.back() == 'R')
             editor.pop_back();
-        if (!editor.empty() && Find_Editor(editor)) {
+        if (!editor.empty() && Find_Editor(editor))
             e->setProperty("cfg_editor", QString::fromStdString(editor));
-            e->installEventFilter(this);
-        }
+        // A click leaves no caret in a read-only box (see the event filter).
+        e->installEventFilter(this);
         w = e;
         break;
     }
@@ -380,6 +388,12 @@ void TabSheet_Configuration::Place_Other_Controls()
         case Control_Kind::CheckBox: Place_Row(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
         case Control_Kind::RadioButton: Place_Row(s.Option_Group, {{name, QRect(10, 0, 380, 21)}}); break;
         case Control_Kind::ComboBox:
+            if (name == "ComboBox_CFG_RPM_Source") {
+                // The engine speed the controller measures, above the choice of its source.
+                Place_Row(s.Option_Group, {{"Label_CFG_RPM_Source", QRect(10, 0, 180, 21)}, {"Edit_CFG_RPM_Source", QRect(196, 0, 90, 21)}});
+                Place_Row(s.Option_Group, {{"Label_CFG_RPM_Prescaler", QRect(10, 0, 180, 21)}, {name, QRect(196, 0, 190, 22)}});
+                break;
+            }
             Place_Row(s.Option_Group, {{"Label_CFG_" + Item_Name(name), QRect(10, 0, 180, 21)}, {name, QRect(196, 0, 190, 22)}});
             break;
         case Control_Kind::TrackBar: {
@@ -581,10 +595,12 @@ void TabSheet_Configuration::Sync_Controls()
         const Control_State& s = Ctl(name);
         if (w->isEnabled() != s.Enabled)
             w->setEnabled(s.Enabled);
-        if (!s.Visible && !w->isHidden())
-            w->hide();
-        else if (s.Visible && w->isHidden())
-            w->show();
+        if (!Borrowed(w)) {
+            if (!s.Visible && !w->isHidden())
+                w->hide();
+            else if (s.Visible && w->isHidden())
+                w->show();
+        }
         QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color())
                     : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color())
                     : s.Color == Mark_Color::Btn_Face       ? face
@@ -782,7 +798,7 @@ void TabSheet_Configuration::Step_CFG_Option(char key)
 
 void TabSheet_Configuration::Center_CFG_Group(QWidget* box)
 {
-    if (!box || !Panel_CFG_Options)
+    if (!box || !Panel_CFG_Options || Borrowed(box))
         return;
     // A box taller than the panel keeps its caption in sight.
     box->move((Panel_CFG_Options->width() - box->width()) / 2, std::max(0, (Panel_CFG_Options->height() - box->height()) / 2));
@@ -818,7 +834,7 @@ void TabSheet_Configuration::Show_CFG_Option_View()
 {
     const CFG_Option_List& o = cfg_options();
     auto show = [](QWidget* w, bool on) {
-        if (w && w->isHidden() == on)
+        if (w && !Borrowed(w) && w->isHidden() == on)
             w->setVisible(on);
     };
     for (int n = 1; n <= 18; ++n) {
@@ -859,6 +875,12 @@ bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
             Sync_Controls();
             return true;
         }
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // The focus goes to the page, but not while the help pop-up holds the box.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && edit->isReadOnly() && !state().MiniCFG_Open_Flag)
+            setFocus(Qt::MouseFocusReason);
     }
     if (event->type() == QEvent::MouseButtonPress) {
         const QVariant g = watched->property("cfg_group");
