@@ -279,7 +279,9 @@ void OG_Input_Steps::Build_Config(QGroupBox* b)
 
 void OG_Input_Steps::Build_RPM(QGroupBox* b)
 {
-    auto* source = Make<QGroupBox>("RadioGroup_IN_RPM_Source", b, 10, 20, 120, 8 + 7 * 20);
+    // Seven speed sources, one a row.
+    const int source_height = 30 + 7 * 20;
+    auto* source = Make<QGroupBox>("RadioGroup_IN_RPM_Source", b, 10, 20, 120, source_height);
     Groups_["RadioGroup_IN_RPM_Source"] = new QButtonGroup(source);
     const int x = 140;
     Make_Label("Label_IN_RPM_Prompt", b, x, 24, 220)->setWordWrap(true);
@@ -304,7 +306,7 @@ void OG_Input_Steps::Build_RPM(QGroupBox* b)
     Make<QPushButton>("Button_CFG_RPM_Scaler", b, x + 100, y, 110, 26)->setText(shell::Ui_Text("Button_CFG_RPM_Scaler"));
     Make<QPushButton>("Button_CFG_Transmitt", b, x + 214, y, 96, 26)->setText(shell::Ui_Text("Button_CFG_Transmitt"));
     y += 34;
-    b->resize(x + 320, std::max(y, 20 + 8 + 7 * 20 + 10));
+    b->resize(x + 320, std::max(y, 20 + source_height + 8));
 }
 
 void OG_Input_Steps::Build_GasType(QGroupBox* b)
@@ -822,6 +824,14 @@ void OG_Input_Steps::Copy_Injection_Kind()
 {
     for (const char* kind : Injection_Kinds)
         Set_Checked_Quiet(kind, Ctl(kind).Checked);
+}
+
+void OG_Input_Steps::RPM_Form_Closed() { Set_Checked_Quiet("Button_CFG_RPM_set", false); }
+
+void OG_Input_Steps::Inject_Detect_Closed()
+{
+    Set_Checked_Quiet("Button_Inject_Detect", false);
+    Copy_Injection_Kind();
 }
 
 void OG_Input_Steps::Show_Engine_Speed(int32_t rpm) { Set_Text("Edit_CFG_RPM_Source", std::to_string(rpm)); }

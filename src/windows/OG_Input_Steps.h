@@ -4,6 +4,7 @@
 // setting that control and letting the page's handler do the rest; each takes its enabled state
 // from that control. Filling shows the model and changes nothing in it.
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -56,6 +57,11 @@ public:
     std::string Input_Car_File_State();
     // The injection kind the page shows, into the wizard's three buttons (after a detection).
     void Copy_Injection_Kind();
+    // The RPM window closed while the wizard is open: its button goes up.
+    void RPM_Form_Closed();
+    // The detection window opened from here closed: its button goes up and the wizard's injection
+    // kind follows the page's.
+    void Inject_Detect_Closed();
     // The engine speed of a live reply, at step 5.
     void Show_Engine_Speed(int32_t rpm);
     // The car number emptied as Cancel and link loss do (its change handler runs).
@@ -153,7 +159,7 @@ private:
     void Show_Editor_Value(const std::string& updown, int32_t raw);
     void Mirror_Page();
 
-    QWidget* Form_ = nullptr;
+    QPointer<QWidget> Form_;
     Hooks Hooks_;
     std::map<std::string, QWidget*, std::less<>> Widgets_;
     std::map<std::string, QButtonGroup*, std::less<>> Groups_;

@@ -4,6 +4,8 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "tools/CFG_Car_Record.h"
+#include "tools/CFG_Handlers.h"
+#include "core/Param_File.h"
 #include "tools/CFG_Show.h"
 #include "tools/OG_Input_Rules.h"
 #include "windows/OG_Input_Steps.h"
@@ -68,6 +70,7 @@ protected:
         shell::Settings().CFG_File_Name.clear();
         // The wizard holds the main window disabled: no parameter is written by itself.
         Page_Hooks().Main_Window_Enabled = [] { return false; };
+        Create_MAP_Sensor_Boxes();
         Show_CFG();
         form = std::make_unique<QWidget>();
         form->resize(1000, 700);
@@ -378,6 +381,98 @@ TEST_F(OG_Input_Steps_Test, FirmwareGatesAndPageStatesGiveTheEnabledStates)
         steps->Input_Sync_Enabled();
         EXPECT_EQ(W<QWidget>("UpDown_CFG_PG_RPM")->isEnabled(), on);
         EXPECT_EQ(W<QWidget>("Button_CFG_Transmitt")->isEnabled(), on);
+    }
+}
+
+TEST_F(OG_Input_Steps_Test, RadioGroupsChooseThroughThePage)
+{
+    // The MAP sensor the page shows is selected; a click gives the page's editor the other value.
+    EXPECT_EQ(Selected("RadioGroup_IN_MAP"), 0);
+    ASSERT_EQ(Items("RadioGroup_IN_MAP").size(), 2);
+    Items("RadioGroup_IN_MAP")[1]->click();
+    EXPECT_EQ(Cfg().Pressure_1_Bar, 1735);
+    EXPECT_EQ(Ctl("UpDown_CFG_Pressure_1_Bar").Position, 1735);
+
+    Items("RadioGroup_IN_Lambda")[0]->click();
+    EXPECT_EQ(Cfg().Liambda_Sensor, 0);
+    EXPECT_FALSE(Ctl("CheckBox_CFG_Liambda_Sensor").Checked);
+    Items("RadioGroup_IN_Lambda")[2]->click();
+    EXPECT_EQ(Cfg().Liambda_Sensor, 1);
+    EXPECT_EQ(Cfg().Liambda_Type, List_Name_At(2, state().Lambda_Type_List));
+    EXPECT_EQ(Ctl("ComboBox_CFG_Liambda_Type").Text, Cfg().Liambda_Type);
+
+    Items("RadioGroup_IN_Inject_Gas")[4]->click();
+    EXPECT_EQ(Cfg().Inject_Type, List_Name_At(5, state().Inject_Type_List));
+    EXPECT_EQ(Ctl("ComboBox_CFG_Inject_Type").Text, Cfg().Inject_Type);
+
+    Items("RadioGroup_IN_Level")[2]->click();
+    EXPECT_EQ(Cfg().Level_Type, Level_Type_Name(3));
+    EXPECT_EQ(Ctl("ComboBox_CFG_Level_Type").Text, Cfg().Level_Type);
+    EXPECT_TRUE(Pending_Letters().empty());
+}
+
+TEST_F(OG_Input_Steps_Test, GasTypeAndVariatorFollowThePageHandlers)
+{
+    ASSERT_TRUE(W<QRadioButton>("RadioButton_IN_LPG")->isChecked());
+    W<QRadioButton>("RadioButton_IN_CNG")->click();
+    EXPECT_EQ(Cfg().LPG_on, 0);
+    EXPECT_TRUE(Ctl("RadioButton_CFG_CNG").Checked);
+    EXPECT_FALSE(Ctl("RadioButton_CFG_LPG").Checked);
+    auto* variator = W<QCheckBox>("CheckBox_IN_CNG_Variator");
+    EXPECT_TRUE(variator->isEnabled());
+    variator->click();
+    EXPECT_EQ(Cfg().CNG_Variator, 1);
+    EXPECT_TRUE(Ctl("CheckBox_CFG_CNG_Variator").Checked);
+    // The variator switches at once: the page's handler sets the time, and the wizard shows it.
+    EXPECT_EQ(Cfg().PG_Time, 0);
+    EXPECT_EQ(W<QLineEdit>("Edit_CFG_PG_Time")->text(), "0");
+    W<QRadioButton>("RadioButton_IN_LPG")->click();
+    EXPECT_EQ(Cfg().LPG_on, 1);
+    EXPECT_EQ(Cfg().CNG_Variator, 0);
+    EXPECT_FALSE(variator->isChecked());
+    EXPECT_FALSE(variator->isEnabled());
+    EXPECT_EQ(W<QLineEdit>("Edit_CFG_PG_Time")->text(), "2");
+}
+
+TEST_F(OG_Input_Steps_Test, InjectionKindWaitsWhileTheConfigurationIsWritten)
+{
+    comm::state().Firmware_Version = 250;
+    steps->Input_Sync_Enabled();
+    bool waiting = true;
+    steps->hooks().Wait_Save_Running = [&] { return waiting; };
+    W<QRadioButton>("RadioButton_CFG_MonoInjection")->click();
+    EXPECT_EQ(Cfg().MonoInject, 0);
+    EXPECT_TRUE(Ctl("RadioButton_CFG_SequentInjection").Checked);
+    waiting = false;
+    W<QRadioButton>("RadioButton_CFG_NoSequentInjection")->click();
+    EXPECT_EQ(Cfg().NoSequentInject, 1);
+    EXPECT_TRUE(Ctl("RadioButton_CFG_NoSequentInjection").Checked);
+    // The petrol options follow the page's: the pass goes with the non-sequential kind.
+    EXPECT_EQ(W<QCheckBox>("CheckBox_IN_Petrol_Pass_ON")->isEnabled(), Ctl("CheckBox_CFG_Petrol_Pass_ON").Enabled);
+    EXPECT_EQ(W<QCheckBox>("CheckBox_IN_Petrol_Filter_ON")->isEnabled(), Ctl("CheckBox_CFG_Petrol_Filter_ON").Enabled);
+    EXPECT_EQ(W<QCheckBox>("CheckBox_IN_Petrol_Filter_ON")->isChecked(), Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked);
+    // A detection's result on the page reaches the wizard's buttons.
+    Set_Checked("RadioButton_CFG_SequentInjection", true);
+    steps->Inject_Detect_Closed();
+    EXPECT_TRUE(W<QRadioButton>("RadioButton_CFG_SequentInjection")->isChecked());
+    EXPECT_FALSE(W<QRadioButton>("RadioButton_CFG_NoSequentInjection")->isChecked());
+}
+
+TEST_F(OG_Input_Steps_Test, TranslateGivesCaptionsHintsAndHelpCursors)
+{
+    auto* back = W<QPushButton>("Button_IN_Back");
+    for (bool hints : {true, false}) {
+        SCOPED_TRACE(hints);
+        shell::Settings().Show_Hint = hints;
+        steps->Input_Translate();
+        EXPECT_EQ(back->text(), "<&" + shell::Decode_Text(shell::English_Text("Button_IN_Back")));
+        EXPECT_EQ(W<QLabel>("Label_CFG_PG_RPM")->text(), shell::Decode_Text(shell::English_Text("Label_CFG_PG_RPM")) + " >");
+        EXPECT_EQ(W<QLabel>("Label_CFG_GP_Pressure")->text(), shell::Decode_Text(shell::English_Text("Label_CFG_GP_Pressure")) + " <");
+        EXPECT_EQ(W<QPushButton>("Button_IN_CFG_Load")->text(), "&" + shell::Decode_Text(shell::English_Text("Button_IN_CFG_Load")));
+        EXPECT_EQ(form->windowTitle(), shell::Decode_Text(shell::English_Text("Form_OG_Input")));
+        const QString hint = shell::Decode_Text(shell::Wrap_Hint(shell::English_Text("PG_RPM_Hint"), shell::Settings().Hint_Length));
+        EXPECT_EQ(W<QWidget>("UpDown_CFG_PG_RPM")->toolTip(), hints ? hint : QString());
+        EXPECT_EQ(W<QWidget>("Label_CFG_PG_Temper")->cursor().shape(), hints ? Qt::WhatsThisCursor : Qt::ArrowCursor);
     }
 }
 
