@@ -467,16 +467,6 @@ void OG_Input_Steps::Bind_Handlers()
     group("RadioGroup_IN_MAP", &OG_Input_Steps::RadioGroup_IN_MAPClick);
     group("RadioGroup_IN_Level", &OG_Input_Steps::RadioGroup_IN_LevelClick);
 
-    // Caption labels, pictures and the boxes that give their focus away react to the mouse.
-    for (const Caption_Pair& p : Caption_Pairs)
-        if (QWidget* l = Control(p.Label))
-            l->installEventFilter(this);
-    for (const char* n : {"Image_CFG_Plius", "Image_CFG_Minus", "Image_CFG_Polarity"})
-        if (QWidget* w = Control(n))
-            w->installEventFilter(this);
-    for (const char* n : Focus_To_Panel)
-        if (QWidget* w = Control(n))
-            w->installEventFilter(this);
 }
 
 // ---- Small helpers ----
@@ -1341,12 +1331,13 @@ bool OG_Input_Steps::FormKeyDown(int key, bool edit_focused)
 
 bool OG_Input_Steps::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window sees its keys first, and the presses on its captions and pictures.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
+        return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !Form_)
+    if (!w || !Form_ || (w != Form_ && !Form_->isAncestorOf(w)))
         return false;
     if (event->type() == QEvent::KeyPress) {
-        if (w != Form_ && !Form_->isAncestorOf(w))
-            return false;
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
@@ -1368,7 +1359,7 @@ bool OG_Input_Steps::eventFilter(QObject* watched, QEvent* event)
                     Switch_Over_Key(editor, key);
         return taken;
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    {
         const std::string name = w->objectName().toStdString();
         for (const Caption_Pair& p : Caption_Pairs)
             if (name == p.Label) {

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,6 +49,15 @@ void Key(QWidget* w, int key, const QString& text = QString())
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void Press(QWidget* w)
+{
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
@@ -197,6 +207,22 @@ TEST_F(OG_Input_Steps_Test, FillingShowsTheModelAndChangesNothingInIt)
     EXPECT_TRUE(W<QLineEdit>("Edit_CFG_PG_Delay")->property("input_marked").toBool());
 }
 
+TEST_F(OG_Input_Steps_Test, CaptionLabelsToggleTheirBoxOnce)
+{
+    auto* box = W<QCheckBox>("CheckBox_CFG_RPM_AutoFilter");
+    const bool before = box->isChecked();
+    Press(W<QLabel>("Label_CFG_RPM_AutoFilter"));
+    EXPECT_NE(box->isChecked(), before);
+    EXPECT_EQ(Cfg().RPM_AutoFilter, !before);
+    EXPECT_EQ(Ctl("CheckBox_CFG_RPM_AutoFilter").Checked, !before);
+    EXPECT_EQ(W<QSpinBox>("UpDown_CFG_RPM_Filter")->isEnabled(), before);
+    // A chosen radio button stays chosen when its label is pressed.
+    Press(W<QLabel>("Label_IN_LPG"));
+    EXPECT_TRUE(W<QRadioButton>("RadioButton_IN_LPG")->isChecked());
+    Press(W<QLabel>("Label_IN_CNG"));
+    EXPECT_EQ(Cfg().LPG_on, 0);
+}
+
 TEST_F(OG_Input_Steps_Test, FilledCheckBoxesRefreshWhatDependsOnThem)
 {
     Cfg().RPM_AutoFilter = 1;
@@ -252,21 +278,25 @@ TEST_F(OG_Input_Steps_Test, AnEditChangesExactlyItsFieldAndThePageControl)
 
 TEST_F(OG_Input_Steps_Test, PolarityKeepsOneBoxCheckedInTheWizardAndOnThePage)
 {
-    ASSERT_TRUE(Cfg().Polarity_Pulse != 0 || W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
-    steps->Image_CFG_MinusMouseDown();
-    EXPECT_EQ(Cfg().Polarity_Pulse, 0);
-    EXPECT_TRUE(Ctl("CheckBox_CFG_Polarity_Minus").Checked);
-    EXPECT_FALSE(Ctl("CheckBox_CFG_Polarity_Plius").Checked);
-    // Clearing the only checked box checks it again.
-    W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->click();
-    EXPECT_TRUE(W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
-    EXPECT_EQ(Cfg().Polarity_Pulse, 0);
-    steps->Image_CFG_PolarityMouseDown();
+    comm::state().Firmware_Version = 250;
+    steps->Input_Sync_Enabled();
+    ASSERT_EQ(Cfg().Polarity_Pulse, 0);
+    Press(W<QLabel>("Image_CFG_Plius"));
     EXPECT_EQ(Cfg().Polarity_Pulse, 1);
-    EXPECT_TRUE(W<QCheckBox>("CheckBox_CFG_Polarity_Plius")->isChecked());
-    EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
     EXPECT_TRUE(Ctl("CheckBox_CFG_Polarity_Plius").Checked);
     EXPECT_FALSE(Ctl("CheckBox_CFG_Polarity_Minus").Checked);
+    EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
+    // Clearing the only checked box checks it again.
+    W<QCheckBox>("CheckBox_CFG_Polarity_Plius")->click();
+    EXPECT_TRUE(W<QCheckBox>("CheckBox_CFG_Polarity_Plius")->isChecked());
+    EXPECT_EQ(Cfg().Polarity_Pulse, 1);
+    // The pulse picture swaps the polarity.
+    Press(W<QLabel>("Image_CFG_Polarity"));
+    EXPECT_EQ(Cfg().Polarity_Pulse, 0);
+    EXPECT_TRUE(W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
+    EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_Polarity_Plius")->isChecked());
+    EXPECT_TRUE(Ctl("CheckBox_CFG_Polarity_Minus").Checked);
+    EXPECT_FALSE(Ctl("CheckBox_CFG_Polarity_Plius").Checked);
 }
 
 TEST_F(OG_Input_Steps_Test, TheEngineSpeedSourceIsWrittenAtOnceOnlyWhenLinked)
