@@ -32,6 +32,7 @@
 #include "program/Wiring.h"
 #include "windows/Skins.h"
 #include "windows/TForm_OG_Input.h"
+#include "windows/TForm_Inject_Detect.h"
 
 namespace program {
 
@@ -66,6 +67,7 @@ void Reset_Program_State()
     configuration::level_state() = {};
     configuration::handler_hooks() = {};
     configuration::input_hooks() = {};
+    configuration::inject_detect_callers() = {};
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
     shell::Language_View() = {};

@@ -45,6 +45,8 @@
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Param_Controls.h"
+#include "windows/TForm_Inject_Detect.h"
+#include "windows/TForm_OG_Input.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -482,6 +484,29 @@ void Wire_Windows()
     };
     ui.Caption_Group_Boxes_Text = shell::Caption_Group_Boxes_Text;
 
+    // The injection-type detection window: opened by the page's toggle, ticked after every reply
+    // while it runs, and told the result when the link's detection program ends.
+    handlers.Show_Inject_Detect_Form = [](bool open) {
+        if (!Form_Inject_Detect)
+            return;
+        Form_Inject_Detect->Inject_Detect_Caller = configuration::Caller_Main_Window;
+        if (open)
+            Form_Inject_Detect->show();
+        else
+            Form_Inject_Detect->close();
+    };
+    h.Inject_Detect_Tick = [] {
+        if (Form_Inject_Detect && Form_Inject_Detect->Inject_Detect_Running)
+            Form_Inject_Detect->Inject_Detect_Tick();
+    };
+    comm::list_state().Hooks.Show_Inject_Detect_Result = [] {
+        if (Form_Inject_Detect)
+            Form_Inject_Detect->Show_Inject_Detect_Result();
+    };
+    configuration::Inject_Detect_Callers& callers = configuration::inject_detect_callers();
+    callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
+    callers.Wizard = [] { return static_cast<QWidget*>(Form_OG_Input); };
+
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
 }
@@ -517,7 +542,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.RPM_Sweep_Tick", "RPM window"},
         {"Link_Hooks.RPM_Scaler_Tick", "RPM scaler window"},
-        {"Link_Hooks.Inject_Detect_Tick", "Injection-type detection"},
         {"Link_Hooks.Depend_Operating_Point", "RPM-dependence map"},
         {"Link_Hooks.Jets_Bar", "Injector bars of the General page"},
         {"Link_Hooks.Loader_Reply", "Firmware loader"},
@@ -537,7 +561,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
         {"List_Hooks.Enable_Gas_Fors_Buttons", "Gas buttons of the General page"},
-        {"List_Hooks.Show_Inject_Detect_Result", "Injection-type detection"},
         {"List_Hooks.Show_Loader", "Firmware loader"},
         {"List_Hooks.End_Of_Write", "Auto-calibration"},
         {"List_Hooks.CLB_Copy_MAP_Layer", "Calibration map transfer"},
@@ -563,6 +586,9 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Identification_View.Show_About_Program", "Program group on the About page"},
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
+        // The detection window's side of the wizard.
+        {"Inject_Detect_Callers.Wizard_Copy_Kind", "New-car wizard"},
+        {"Inject_Detect_Callers.Wizard_Detect_Closed", "New-car wizard"},
         // Editor enabling's window side.
         {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.
@@ -595,6 +621,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(configuration::enabling_hooks(), in("Enabling_Hooks"));
     for_each_hook(configuration::handler_hooks(), in("Handler_Hooks"));
     for_each_hook(configuration::level_hooks(), in("Level_Hooks"));
+    for_each_hook(configuration::inject_detect_callers(), in("Inject_Detect_Callers"));
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
     for_each_hook(shell::ui_event_hooks(), in("UI_Event_Hooks"));

@@ -875,6 +875,14 @@ void Build_Handler_Controls()
     Add_Ctl("Panel_CFG_Depend", Control_Kind::Label, 14).Visible = false;
     // The RPM window's toggle is down while the window is open.
     Ctl("Button_CFG_RPM_set").Checked = false;
+    // So is the injection-type detection's, beside the injection kinds.
+    Add_Ctl("Button_Inject_Detect", Control_Kind::Button, 5);
+}
+
+void Button_Inject_DetectClick()
+{
+    if (handler_hooks().Show_Inject_Detect_Form)
+        handler_hooks().Show_Inject_Detect_Form(Checked("Button_Inject_Detect"));
 }
 
 Handler_Hooks& handler_hooks()

@@ -87,6 +87,8 @@ void ComboBox_CFG_PG_Yellow_WireChange();
 
 // The RPM window follows the toggle button (its Checked is the down state).
 void Button_CFG_RPM_setClick();
+// The injection-type detection window opens while the toggle is down and closes when it goes up.
+void Button_Inject_DetectClick();
 void Button_CFG_RPM_ScalerClick();
 void Button_CFG_LambdaClick();
 // Clears the controller's emergency gas-start counter through the control word; linked only.
@@ -140,6 +142,7 @@ struct Handler_Hooks {
     std::function<void(bool on)> Show_Lambda_Panels;
     std::function<void(int page)> Select_Main_Page;  // 0..7
     std::function<void()> Close_Main_Window;
+    std::function<void(bool open)> Show_Inject_Detect_Form;  // opened from the page; else closed
 };
 template <typename Visit>
 void for_each_hook(const Handler_Hooks& h, Visit&& visit)
@@ -151,8 +154,9 @@ void for_each_hook(const Handler_Hooks& h, Visit&& visit)
     visit("Show_Lambda_Panels", bool(h.Show_Lambda_Panels));
     visit("Select_Main_Page", bool(h.Select_Main_Page));
     visit("Close_Main_Window", bool(h.Close_Main_Window));
+    visit("Show_Inject_Detect_Form", bool(h.Show_Inject_Detect_Form));
 }
-static_assert(sizeof(Handler_Hooks) == 7 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
+static_assert(sizeof(Handler_Hooks) == 8 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
 Handler_Hooks& handler_hooks();
 
 } // namespace configuration

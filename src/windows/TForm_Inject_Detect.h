@@ -1,13 +1,99 @@
 #pragma once
+// The injection-type detection window: waits for the idle speed, asks the link for the detection,
+// turns a wheel and blinks three panels with every reply, shows the detected kind and closes after
+// a countdown.
 #include <QDialog>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QLabel;
 
 namespace configuration {
 
-// Injection-type detection.
+// The engine idles between these speeds, both included.
+inline constexpr int32_t Idle_RPM_From = 600;
+inline constexpr int32_t Idle_RPM_To = 950;
+bool Engine_Idles(int32_t rpm);
+// The panel that blinks after `index` (-1 before the first): 1, 2, 3, 1, ...
+int32_t Next_Blink_Index(int32_t index);
+
+// Who opened the window.
+enum : uint8_t { Caller_Main_Window = 2, Caller_Wizard = 3 };
+
+// The callers' windows, bound by the program; a missing one is skipped.
+struct Inject_Detect_Callers {
+    std::function<QWidget*()> Main_Window;
+    std::function<QWidget*()> Wizard;
+    std::function<void()> Wizard_Copy_Kind;      // the wizard's kind buttons take the page's
+    std::function<void()> Wizard_Detect_Closed;  // its button up, its refresh 100 ms later
+};
+Inject_Detect_Callers& inject_detect_callers();
+template <typename Visit>
+void for_each_hook(const Inject_Detect_Callers& h, Visit&& visit)
+{
+    visit("Main_Window", bool(h.Main_Window));
+    visit("Wizard", bool(h.Wizard));
+    visit("Wizard_Copy_Kind", bool(h.Wizard_Copy_Kind));
+    visit("Wizard_Detect_Closed", bool(h.Wizard_Detect_Closed));
+}
+static_assert(sizeof(Inject_Detect_Callers) == 4 * sizeof(std::function<void()>),
+              "for_each_hook names every Inject_Detect_Callers field");
+
 class TForm_Inject_Detect : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_Inject_Detect(QWidget* parent = nullptr);
+    ~TForm_Inject_Detect() override;
+
+    // The window while it exists (the program has one).
+    static TForm_Inject_Detect* Instance();
+
+    // Handlers named as the program knows them; tests call them directly.
+    void FormActivate();
+    void FormClose();
+    void Timer_Inject_DetectTimer();
+    void Start_Inject_Detect(bool go);
+    // After every reply while the detection runs.
+    void Inject_Detect_Tick();
+    // The link's detection program ended: the kind now on the Configuration page turns green and
+    // the countdown starts. Only while the window is open; a closed window stays closed.
+    void Show_Inject_Detect_Result();
+    void Inject_Detect_Texts();
+    void Color_Inject_Detect_Panels(uint32_t color);
+
+    QLabel* Image_Wait_Inject_Detect = nullptr;
+    QLabel* Label_Wait_Inject_Detect = nullptr;
+    QLabel* Label_Inject_Detect = nullptr;
+    QWidget* Panel_WID_Sequent = nullptr;
+    QWidget* Panel_WID_NoSequent = nullptr;
+    QWidget* Panel_WID_Mono = nullptr;
+    QLabel* Label_WID_Sequent = nullptr;
+    QLabel* Label_WID_NoSequent = nullptr;
+    QLabel* Label_WID_Mono = nullptr;
+    QTimer Timer_Inject_Detect;
+
+    uint8_t Inject_Detect_Caller = Caller_Main_Window;
+    uint8_t Inject_Detect_Running = 0;
+    uint8_t Idle_Wait_Flag = 0;
+    int32_t Detect_Countdown = 0;
+    int32_t Detect_Blink_Index = -1;
+    int32_t Wheel_Spoke_Index = -1;
+    std::string Idle_Prompt;
+
+    // A panel's colour as shown (for tests and screenshots).
+    static QColor Panel_Color(const QWidget* panel);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void Show_Idle_Prompt();
+    bool Closing_ = false;
 };
 
 } // namespace configuration

@@ -4,6 +4,7 @@
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
+#include "tools/Busy_Wheel.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -279,25 +280,11 @@ void TForm_MSG::Draw_Wheel()
     const int h = Image_MSG->height();
     if (w <= 0 || h <= 0)
         return;
-    QPixmap pix(w, h);
-    pix.fill(Qt::transparent);
-    {
-        QPainter p(&pix);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool skin = Settings().Skin_On != 0;
-        const QColor spoke = skin ? QColor(Qt::black) : platform::Win_Color(Countdown_Color);
-        const QColor current = skin ? QColor(Qt::white) : platform::Win_Color(0x0000FF);
-        const QPointF c(w / 2.0, h / 2.0);
-        const double outer = std::min(w, h) / 2.0;
-        for (int i = 0; i < Wheel_Steps; ++i) {
-            const double a = qDegreesToRadians(360.0 * i / Wheel_Steps);
-            const QPointF dir(std::cos(a), -std::sin(a));
-            p.setPen(QPen(i == Wheel_Spoke_ ? current : spoke, 2));
-            p.drawLine(c + dir * (outer * 0.45), c + dir * (outer - 1));
-        }
-    }
-    Wheel_Spoke_ = (Wheel_Spoke_ + 1) % Wheel_Steps;
-    Image_MSG->setPixmap(pix);
+    const bool skin = Settings().Skin_On != 0;
+    QImage wheel;
+    Wheel_Spoke_ = monitoring::Draw_Busy_Wheel(0, 0, 360, Wheel_Steps, 2, w, h, Wheel_Spoke_, skin ? 0x000000 : Countdown_Color,
+                                               skin ? 0xFFFFFF : 0x0000FF, wheel);
+    Image_MSG->setPixmap(QPixmap::fromImage(wheel));
 }
 
 void TForm_MSG::Button_MSGClick(int button_kind)

@@ -992,6 +992,8 @@ void TabSheet_Configuration::Build_Handler_Widgets()
             map->addItem(QString::fromStdString(box.Name));
     if (auto* rpm = qobject_cast<QPushButton*>(Control("Button_CFG_RPM_set")))
         rpm->setCheckable(true);
+    if (auto* detect = qobject_cast<QPushButton*>(Control("Button_Inject_Detect")))
+        detect->setCheckable(true);
 }
 
 namespace {
@@ -1073,6 +1075,12 @@ void TabSheet_Configuration::Bind_Handlers()
         connect(b, &QPushButton::clicked, this, [b, after] {
             Ctl("Button_CFG_RPM_set").Checked = b->isChecked();
             Button_CFG_RPM_setClick();
+            after();
+        });
+    if (auto* b = qobject_cast<QPushButton*>(Control("Button_Inject_Detect")))
+        connect(b, &QPushButton::clicked, this, [b, after] {
+            Ctl("Button_Inject_Detect").Checked = b->isChecked();
+            Button_Inject_DetectClick();
             after();
         });
     // The up-downs without a parameter of their own.
