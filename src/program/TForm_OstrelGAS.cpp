@@ -289,6 +289,11 @@ void TForm_OstrelGAS::Panel_PortStatusMouseDown(Qt::MouseButton button)
 
 bool TForm_OstrelGAS::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click on the start panel's label toggles its check box.
+    if (watched == Label_IN_Panel && event->type() == QEvent::MouseButtonPress) {
+        Label_IN_PanelClick();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && (watched == Label_PortStatus || watched == Panel_ConnectStatus_PerCent))
         Panel_PortStatusMouseDown(static_cast<QMouseEvent*>(event)->button());
     return QWidget::eventFilter(watched, event);
@@ -990,16 +995,6 @@ void TForm_OstrelGAS::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
-}
-
-bool TForm_OstrelGAS::eventFilter(QObject* watched, QEvent* event)
-{
-    // A click on the start panel's label toggles its check box.
-    if (watched == Label_IN_Panel && event->type() == QEvent::MouseButtonPress) {
-        Label_IN_PanelClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace shell
