@@ -45,6 +45,8 @@ struct UI_Event_Hooks {
     std::function<void()> Arm_New_Year_Greeting;
     // Group-box captions set from the current language's texts (the language is loaded).
     std::function<void()> Caption_Group_Boxes_Text;
+    // The About page's program box with the controller's model, after a configuration is shown.
+    std::function<void()> Caption_About_Program;
 };
 UI_Event_Hooks& ui_event_hooks();
 
@@ -60,8 +62,9 @@ void for_each_hook(const UI_Event_Hooks& h, Visit&& visit)
     visit("Show_General_Page", bool(h.Show_General_Page));
     visit("Arm_New_Year_Greeting", bool(h.Arm_New_Year_Greeting));
     visit("Caption_Group_Boxes_Text", bool(h.Caption_Group_Boxes_Text));
+    visit("Caption_About_Program", bool(h.Caption_About_Program));
 }
-static_assert(sizeof(UI_Event_Hooks) == 9 * sizeof(std::function<void()>), "for_each_hook names every UI_Event_Hooks field");
+static_assert(sizeof(UI_Event_Hooks) == 10 * sizeof(std::function<void()>), "for_each_hook names every UI_Event_Hooks field");
 
 // The queue emptied; the hooks stay.
 void Reset_UI_Event_Queue();

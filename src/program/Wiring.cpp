@@ -483,6 +483,7 @@ void Wire_Windows()
             w->Arm_New_Year_Greeting();
     };
     ui.Caption_Group_Boxes_Text = shell::Caption_Group_Boxes_Text;
+    ui.Caption_About_Program = [] { shell::Caption_About_Program(); };
 
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.

@@ -1,5 +1,7 @@
 #include "tools/CFG_Show.h"
 
+#include "core/UI_Events.h"
+
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
@@ -170,6 +172,9 @@ void Show_CFG()
 
 void Show_About_Fields()
 {
+    // The program box's caption names the controller's model.
+    if (const auto& caption = shell::ui_event_hooks().Caption_About_Program)
+        caption();
     const Configuration_Class& c = Cfg();
     Ctl("Edit_About_Ver").Text = c.Program_Version;
     Ctl("Edit_About_Date").Text = c.Program_Date;

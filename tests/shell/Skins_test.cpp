@@ -9,6 +9,8 @@
 #include "support/Temp_Folder.h"
 #include "windows/Skins.h"
 #include "windows/TForm_NY.h"
+#include "tools/CFG_Show.h"
+#include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
 
@@ -213,6 +215,30 @@ TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
     for (const auto& [p, title] : before)
         EXPECT_EQ(Title(p), title) << shell::Caption_List()[static_cast<size_t>(p - 1)].Box;
     EXPECT_TRUE(page->CheckBox_Skinned->isEnabled());
+}
+
+// The About page's program box follows the controller's model whenever a configuration is shown,
+// on its label while a skin is on.
+TEST_F(Skins, TheAboutProgramBoxNamesTheModelWithSkinsOnAndOff)
+{
+    Start("Full_Screen False\r\nSkin_On False\r\n");
+    auto* box = new QGroupBox(Form_OstrelGAS->TabSheet_About);
+    box->setObjectName("GroupBox_About_Program");
+    Form_OstrelGAS->show();
+    Run_Queue();
+    comm::state().Model_Caption = "\"SL-4\"";
+    configuration::Show_About_Fields();
+    EXPECT_EQ(box->title(), "Program  \"SL-4\"");
+
+    shell::TabSheet_Settings::Instance()->Label_SkinnedClick();
+    Run_Queue();
+    comm::state().Model_Caption = "\"GT-8\"";
+    configuration::Show_About_Fields();
+    QLabel* label = shell::Skin_Caption_Labels().Labels[67];
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Program  \"GT-8\"");
+    EXPECT_EQ(label->parentWidget(), box);
+    EXPECT_EQ(box->title(), QString(30, ' '));  // twice "Program  \"SL-4\"", the text at the switch
 }
 
 TEST_F(Skins, BeforeTheFirstShowTheCheckBoxChangesOnlyTheSetting)
