@@ -8,6 +8,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/Skins.h"
+#include "windows/TForm_ICO.h"
 #include "windows/TForm_NY.h"
 #include "tools/CFG_Show.h"
 #include "windows/TabSheet_About.h"
@@ -175,9 +176,17 @@ TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
     ASSERT_GE(boxes, 20) << "the main window's boxes of the list";
     EXPECT_EQ(Title(Position_Of("Form_OstrelGAS", "GroupBox_Skins")), "Skins");
 
+    // The wizard's car-data box stays without a caption.
+    if (shell::Caption_Box_Widget(3)) {
+        EXPECT_EQ(before[3], QString());
+    }
+    // An open floating value window goes down and comes back with the main window.
+    Form_ICO->show();
+
     auto* page = shell::TabSheet_Settings::Instance();
     page->Label_SkinnedClick();
     EXPECT_EQ(shell::Settings().Skin_On, 1);
+    EXPECT_TRUE(Form_ICO->windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(page->CheckBox_Skinned->isEnabled());
     EXPECT_FALSE(page->Label_Skinned->isEnabled());
     EXPECT_EQ(shell::UI_Event_Queue().Entries[0].Kind, shell::UI_Event_Skin_Switch);
@@ -202,6 +211,10 @@ TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
     Run_Queue();
     EXPECT_TRUE(page->CheckBox_Skinned->isEnabled());
     EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(Form_ICO->windowState() & Qt::WindowMinimized);
+    if (QLabel* car = shell::Skin_Caption_Labels().Labels[3]) {
+        EXPECT_EQ(car->text(), QString());
+    }
 
     // A second switch in the same run: off.
     page->Label_SkinnedClick();
