@@ -9,6 +9,9 @@
 #include "tools/CFG_Show.h"
 #include "tools/OG_Input_Rules.h"
 #include "windows/OG_Input_Steps.h"
+#include "windows/TForm_OG_Input.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
 #include "model/Car_Config_File.h"
 #include "model/Parameter_Table.h"
 #include "platform/Win_Color.h"
@@ -652,4 +655,51 @@ TEST(OG_Input_Rules, TemperaturePairAndCaptions)
     EXPECT_EQ(Input_Caption("Label_CFG_PG_RPM", "Engine speed"), "Engine speed >");
     EXPECT_EQ(Input_Caption("Label_CFG_GP_TempVap", "Vaporizer"), "Vaporizer <");
     EXPECT_EQ(Input_Caption_Key("Button_CFG_RPM_Scaler", true), "Button_CFG_RPM_Scaler_V");
+}
+
+// ---- In the program ----
+
+namespace {
+
+class OG_Input_Steps_Program : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+    }
+    void TearDown() override { shell::Destroy_All_Windows(); }
+};
+
+} // namespace
+
+TEST_F(OG_Input_Steps_Program, OpeningTheWizardLeavesTheConfigurationAsItWas)
+{
+    struct Case {
+        const char* what;
+        void (*setup)(Configuration_Class&);
+    };
+    const Case cases[] = {
+        {"as the program starts", [](Configuration_Class&) {}},
+        {"free-timing injector, PG_RPM 600, unlisted lambda type, sensor off",
+         [](Configuration_Class& c) {
+             c.Inject_Type = "ANOTHER";
+             c.PG_RPM = 600;
+             c.Liambda_Type = "2 - 3 V";
+             c.Liambda_Sensor = 0;
+             c.Pressure_1_Bar = 1500;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.setup(state().Configuration);
+        Show_CFG();
+        const Configuration_Class before = state().Configuration;
+        Form_OG_Input->Input_Open();
+        EXPECT_EQ(Differences(before, state().Configuration), std::vector<std::string>{});
+        Form_OG_Input->Button_IN_CancelClick();
+        EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    }
 }
