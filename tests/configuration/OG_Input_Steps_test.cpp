@@ -544,6 +544,12 @@ TEST_F(OG_Input_Steps_Test, CarFileStateFollowsTheNumber)
             EXPECT_EQ(label->palette().color(QPalette::WindowText), platform::Win_Color(k.color));
         }
     }
+    // A character no file name may hold is refused, as on the page.
+    Type(number, "A/");
+    EXPECT_EQ(number->text(), "A");
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "A.cfg");
+    number->selectAll();
+    Key(number, Qt::Key_Backspace);
     // The current file's number does not count as changed.
     Type(number, "cur1");
     EXPECT_EQ(state().Car_Number_Changed_Flag, 0);
@@ -613,6 +619,10 @@ TEST_F(OG_Input_Steps_Test, ArrowsAndEnterStepThroughTheFocusOrder)
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_User_Name"));
     Key(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_User_eMail"));
+    step = 5;
+    Key(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget(), W<QWidget>("RadioGroup_IN_RPM_Source"));
     step = 9;
     W<QWidget>("Edit_CFG_PG_Pressure")->setFocus();
     Key(QApplication::focusWidget(), Qt::Key_Up);
