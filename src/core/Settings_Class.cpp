@@ -1,6 +1,7 @@
 #include "core/Settings_Class.h"
 
 #include "core/Controller_Models.h"
+#include "core/Font_Settings.h"
 #include "platform/File_System.h"
 #include "platform/Process_Priority.h"
 #include "core/Param_File.h"
@@ -232,6 +233,9 @@ void Settings_Defaults()
     s.ACB_Animate = 1;
     s.ACB_Lambda = 1;
     s.ACB_Default_CLB = 1;
+    // The value displays at their base sizes plus the offset in force.
+    Reset_Graph_Fonts();
+    Apply_Graph_Text_Size();
     // The sound window's default.
     s.Sound_ON = 1;
     s.Skin_On = 1;
@@ -364,6 +368,8 @@ void Load_Settings()
         Check_Scale(s.OSC_Max_Deg, 1, 1540, 1000);
         Check_Scale(s.OSC_Max_Bar, 1, 255, 200);
     }
+    // The stored offset on top of the base sizes the defaults set: shifted exactly once.
+    Apply_Graph_Text_Size();
 }
 
 void Load_ACB_Settings()
@@ -441,7 +447,11 @@ void Apply_Language_Settings()
         f.Release();
     }
     translation_state().Language_Charset = s.Language_Charset;
+    // Once the window has shown, a language change brings only the font's name and character set;
+    // the sizes the user chose stay.
+    font_state().Apply_Font_Sizes_Flag = state().Form_Shown_Flag ? 0 : 1;
     Call(Settings_View().Apply_Fonts);
+    font_state().Apply_Font_Sizes_Flag = 1;
     Apply_Language();
     Apply_English_Menu();
     Call(Settings_View().Layout_CFG_Options);

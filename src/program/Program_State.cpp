@@ -1,5 +1,6 @@
 #include "program/Program_State.h"
 
+#include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -70,6 +71,8 @@ void Reset_Program_State()
     configuration::inject_detect_callers() = {};
     configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
+    shell::reset_font_state();
+    shell::font_hooks() = {};
     shell::Language_View() = {};
     shell::Reset_UI_Event_Queue();
     shell::ui_event_hooks() = {};

@@ -14,6 +14,7 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "windows/Font_Apply.h"
 #include "windows/TForm_Sim.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
@@ -70,7 +71,7 @@ namespace {
 
 // Designed geometry and font size of a control, kept so that repeated rescaling never drifts.
 constexpr const char* Designed_Rect = "drovan_designed_rect";
-constexpr const char* Designed_Font = "drovan_designed_font";
+constexpr const char* Designed_Font = Designed_Font_Property;
 
 // Records the designed geometry and (own) font size of a control once. A control made after
 // start-up is taken as designed at the scale then in force.
@@ -820,6 +821,8 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
 {
     const int old_scale = Panel_Scale_;
     Panel_Scale_ = std::max(scale, 1);
+    // The font routines set designed sizes and show them at this scale.
+    setProperty(Panel_Scale_Property, Panel_Scale_);
     const QList<QWidget*> children = Panel_OstrelGAS->findChildren<QWidget*>();
     Remember_Design(Panel_OstrelGAS, old_scale, true);
     for (QWidget* w : children)

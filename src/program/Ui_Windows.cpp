@@ -96,6 +96,7 @@ void Create_All_Windows()
     Make(Form_MSG, Order[18]);
     Form_MSG->Owner_Window = Form_OstrelGAS;
     Make(Form_Font, Order[19]);
+    Form_Font->Owner_Window = Form_OstrelGAS;
     Make(Form_NY, Order[20]);
     Make(Form_Color, Order[21]);
 }

@@ -4,6 +4,7 @@
 #include "program/Wiring.h"
 
 #include "core/Core_Hooks.h"
+#include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -47,6 +48,7 @@
 #include "tools/Param_Controls.h"
 #include "windows/TForm_Inject_Detect.h"
 #include "windows/TForm_OG_Input.h"
+#include "windows/Font_Apply.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -508,6 +510,12 @@ void Wire_Windows()
     callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
     callers.Wizard = [] { return static_cast<QWidget*>(Form_OG_Input); };
 
+    // The user font and the value displays' sizes on the main window.
+    shell::Settings_View().Apply_Fonts = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Fonts(&w); }); };
+    shell::Font_Hooks& fonts = shell::font_hooks();
+    fonts.Reset_Graph_Fonts = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Reset_Graph_Fonts(&w); }); };
+    fonts.Apply_Graph_Text_Size = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Graph_Text_Size(&w); }); };
+
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
 }
@@ -597,7 +605,9 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Language_View_Hooks.Redraw_Oscilloscope", "Oscilloscope"},
         {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
-        {"Settings_View_Hooks.Apply_Fonts", "Fonts"},
+        // The rows of the General page and of the injector adjustment, which those pages build.
+        {"Font_Row_Hooks.Row_Count", "Injector panels of the General page"},
+        {"Font_Row_Hooks.Row_Control", "Injector panels of the General page"},
     };
     return waiting;
 }
@@ -626,6 +636,9 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
     for_each_hook(shell::ui_event_hooks(), in("UI_Event_Hooks"));
+    for_each_hook(shell::font_hooks(), in("Font_Hooks"));
+    visit("Font_Row_Hooks.Row_Count", bool(shell::font_row_hooks().Row_Count));
+    visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

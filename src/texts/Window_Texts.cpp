@@ -17,7 +17,16 @@ Text_Table Loader_Text_En() { return {}; }
 Text_Table PSW_Text_En() { return {}; }
 Text_Table Lambda_Text_En() { return {}; }
 Text_Table Sound_Text_En() { return {}; }
-Text_Table Font_Text_En() { return {}; }
+// The font window's texts; its Default button takes the shared "Default".
+constexpr Text_Pair Font_Texts[] = {
+    {"Form_FONT", "Font, Size, Style, Color"},
+    {"Label_FONT_Text_Size", "Graphic text size"},
+    {"Label_FONT_Data_Size", "Graphic data size"},
+    {"Label_FONT_ICO_OffSet", "Frame indication display"},
+    {"Label_FONT_Tools_Bar", "Graphic text size of the control panel"},
+    {"Button_FONT_Setting", "Font setting"},
+};
+Text_Table Font_Text_En() { return Font_Texts; }
 Text_Table Color_Slot_Caption() { return {}; }
 
 namespace {

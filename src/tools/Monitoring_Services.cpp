@@ -34,6 +34,7 @@ void Play_Welcome_Sound()
     shell::Log_Step("Play_Welcome_Sound");
     shell::Log_Not_Built("Play_Welcome_Sound");
 }
+void Relayout_Indicators() { shell::Log_Not_Built("Relayout_Indicators"); }
 void Save_OSC_Settings()
 {
     shell::Log_Step("Save_OSC_Settings");

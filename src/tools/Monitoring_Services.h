@@ -15,6 +15,8 @@ void Build_Inject_Panels();
 void Setup_GEN_Jets_Bar();
 void Draw_GEN_Jets_Bar();
 void Play_Welcome_Sound();
+// Every open floating value window laid out again after a font or margin change.
+void Relayout_Indicators();
 void Save_OSC_Settings();
 // The General page's averaging: not offered while petrol passes; the petrol pass clears it and
 // releases the petrol/gas averaging button.

@@ -1,9 +1,10 @@
 #include "windows/TForm_DTB.h"
 
+#include "windows/Font_Apply.h"
+
 #include "tools/CFG_Car_Record.h"
 #include "tools/DTB_Clients.h"
 #include "model/Car_Config_File.h"
-#include "platform/Win_Color.h"
 #include "core/Settings_Class.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
@@ -39,32 +40,6 @@ const DTB_Row* Row_Of(const QTreeWidgetItem* item)
 }
 
 } // namespace
-
-void Apply_User_Font(QWidget* control, bool set_name, bool set_charset, bool set_size, bool set_style, bool set_color)
-{
-    if (!control)
-        return;
-    const shell::Settings_Class& s = shell::Settings();
-    QFont f = control->font();
-    if (set_name && !s.Language_Font_Name.empty())
-        f.setFamily(QString::fromLocal8Bit(s.Language_Font_Name.c_str()));
-    if (set_size && s.Font_Size > 0)
-        f.setPointSize(s.Font_Size);
-    if (set_style) {
-        f.setBold(s.Font_Style & shell::fsBold);
-        f.setItalic(s.Font_Style & shell::fsItalic);
-        f.setUnderline(s.Font_Style & shell::fsUnderline);
-        f.setStrikeOut(s.Font_Style & shell::fsStrikeOut);
-    }
-    (void)set_charset;  // the character set comes with the language's code page
-    control->setFont(f);
-    if (set_color) {
-        QPalette p = control->palette();
-        p.setColor(QPalette::WindowText, platform::Win_Color(s.Font_Color));
-        p.setColor(QPalette::Text, platform::Win_Color(s.Font_Color));
-        control->setPalette(p);
-    }
-}
 
 TForm_DTB::TForm_DTB(QWidget* parent) : QDialog(parent)
 {
@@ -134,7 +109,7 @@ void TForm_DTB::FormActivate()
     for (QWidget* w : {static_cast<QWidget*>(this), Panel_DTB, static_cast<QWidget*>(ListView_DTB),
                        static_cast<QWidget*>(Label_DTB_Comment), static_cast<QWidget*>(Label_DTB_Comments),
                        static_cast<QWidget*>(Button_DTB_Load)})
-        Apply_User_Font(w, true, true, true, true, true);
+        shell::Apply_User_Font(w, true, true, true, true, true);
     DTB_Translate();
     Label_DTB_Comment->clear();
     DTB_Read_Rows(CFG_Folder());

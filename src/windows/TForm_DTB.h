@@ -44,7 +44,4 @@ private:
     void Fill_List();
 };
 
-// The user's font on a control (name, character set, size, style, colour as the flags ask).
-void Apply_User_Font(QWidget* control, bool set_name, bool set_charset, bool set_size, bool set_style, bool set_color);
-
 } // namespace configuration

@@ -1,5 +1,7 @@
 #include "windows/TForm_MSG.h"
 
+#include "windows/Font_Apply.h"
+
 #include "platform/Win_Color.h"
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
@@ -228,6 +230,12 @@ void TForm_MSG::FormShow()
         b->setText(kind == Button_Yes  ? Decode_Text(Yes_Caption_)
                    : kind == Button_No ? Decode_Text(No_Caption_)
                                        : QStringLiteral("OK"));
+        // The user font without its size; while skins are on the button is the skin's own, which
+        // takes no focus, like the skin pack's speed buttons.
+        Apply_User_Font(b, true, true, false, true, true);
+        const bool skinned = Settings().Skin_On != 0;
+        b->setProperty("skinned", skinned);
+        b->setFocusPolicy(skinned ? Qt::NoFocus : Qt::StrongFocus);
         connect(b, &QPushButton::clicked, this, [this, kind] { Button_MSGClick(kind); });
         b->show();
         MSG_Buttons[static_cast<size_t>(i)] = b;
@@ -240,8 +248,13 @@ void TForm_MSG::FormShow()
     Label_MSG_Text->setAlignment(Qt::AlignCenter);
     Label_MSG_Text->setWordWrap(true);
     Label_MSG_Text->setMargin(Message_Margin);
-    // A long text takes a smaller size rather than running out of the window.
+    // 16 points in the user font's name and style (not its size or colour); a long text takes a
+    // smaller size rather than running out of the window.
     QFont f = Label_MSG_Text->font();
+    f.setPointSize(Message_Point_Size_Max);
+    Label_MSG_Text->setFont(f);
+    Apply_User_Font(Label_MSG_Text, true, true, false, true, false);
+    f = Label_MSG_Text->font();
     f.setPointSize(Message_Point_Size(look.Text, f, label->Text_Rect().size()));
     Label_MSG_Text->setFont(f);
     Label_MSG_Text->setText(Decode_Text(look.Text));

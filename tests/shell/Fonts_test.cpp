@@ -1,0 +1,382 @@
+// The user font, the value displays' sizes and the font window.
+#include "core/Font_Settings.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Text_Helpers.h"
+#include "core/Translate.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
+#include "tools/Font_Tables.h"
+#include "windows/Font_Apply.h"
+#include "windows/TForm_Font.h"
+#include "windows/TForm_MSG.h"
+#include "windows/TabSheet_AutoCalibration.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
+
+QColor Text_Color(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+// ------------------------------------------------------------------ tables
+
+TEST(Font_Tables, CylinderAndRowSizes)
+{
+    const struct {
+        int count;
+        int cylinder;
+        int row_label;  // 0: the labels keep their size
+    } cases[] = {{4, 24, 18}, {5, 22, 16}, {6, 20, 14}, {8, 18, 10}, {3, 24, 0}, {7, 24, 0}, {0, 24, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(shell::Cylinder_Font_Size(c.count), c.cylinder);
+        EXPECT_EQ(shell::GEN_Row_Label_Points(c.count).value_or(0), c.row_label);
+    }
+}
+
+TEST(Font_Tables, ValueDisplaysTakeTheOffsetOnlyInTheGraphicSizeList)
+{
+    const struct {
+        const char* name;
+        int offset;
+        bool tools_bar;
+        int points;
+    } cases[] = {
+        {"Label_GEN_RPM", 2, false, 16},     {"Panel_GEN_RPM", 2, false, 70},
+        {"Label_ACB_Prompt", -3, false, 10}, {"Panel_ACB_Pet_Gas", 5, false, 55},
+        {"Button_Gas_Fors3", 3, false, 14},  {"Button_Gas_Fors3", 3, true, 17},
+        {"Panel_PortStatus", 2, true, 10},   {"Button_Input", -4, true, 6},
+        // Brought below 1 point, a size shows at 1 point.
+        {"Label_GEN_RPM", -100, false, 1},   {"Label_CLB_Gas", INT32_MIN, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.offset));
+        EXPECT_EQ(shell::Value_Display_Points(c.name, c.offset, c.tools_bar), c.points);
+    }
+    EXPECT_FALSE(shell::Value_Display_Points("Label_Car_File", 2, false));
+}
+
+// ------------------------------------------------------------------ start-up order
+
+// The settings' start-up on value displays of their own: the defaults size them, the file's
+// offset comes on top exactly once, and the language step applies the whole user font.
+class Font_Startup : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    QWidget root;
+    QLabel* label = new QLabel(&root);
+    QLabel* panel = new QLabel(&root);
+    QWidget* main_panel = new QWidget(&root);
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        label->setObjectName("Label_GEN_RPM");
+        panel->setObjectName("Panel_GEN_RPM");
+        main_panel->setObjectName("Panel_OstrelGAS");
+        shell::State& s = shell::state();
+        s.Start_Folder = dir.Root();
+        s.Language_Folder = dir.Path("Language");
+        s.Settings_File_Name = "Fonts.ini";
+        shell::font_hooks().Reset_Graph_Fonts = [this] { shell::Reset_Graph_Fonts(&root); };
+        shell::font_hooks().Apply_Graph_Text_Size = [this] { shell::Apply_Graph_Text_Size(&root); };
+        shell::Settings_View().Apply_Fonts = [this] { shell::Apply_Fonts(&root); };
+    }
+};
+
+TEST_F(Font_Startup, TheStoredGraphicSizeShiftsTheBaseSizesOnce)
+{
+    const struct {
+        const char* value;
+        int label_points;  // held by the font routines
+        int label_shown;
+    } cases[] = {{"2", 16, 16}, {"0", 14, 14}, {"-3", 11, 11}, {"-100", -86, 1}, {"x", 14, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        dir.Write("Fonts.ini", std::string("Graph_Text_Size ") + c.value + "\r\nFont_Size 12\r\n");
+        shell::reset_font_state();
+        shell::Create_Settings();
+        EXPECT_EQ(shell::Font_Points(label), c.label_points);
+        EXPECT_EQ(label->font().pointSize(), c.label_shown);
+        EXPECT_EQ(panel->font().pointSize(), 70);
+        EXPECT_EQ(Text_Color(label), QColor(0, 0, 255));  // 0xFF0000 is blue
+        // The language step let the whole user font through, and leaves the flag set.
+        EXPECT_EQ(main_panel->font().pointSize(), 12);
+        EXPECT_TRUE(main_panel->font().bold());
+        EXPECT_EQ(shell::font_state().Apply_Font_Sizes_Flag, 1);
+    }
+}
+
+// ------------------------------------------------------------------ the real main window
+
+class Fonts : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    shell::Font_Dialog_Function saved_dialog = shell::Font_Dialog_Handler();
+
+    void SetUp() override { program::Reset_Program_State(); }
+    void TearDown() override
+    {
+        shell::Font_Dialog_Handler() = saved_dialog;
+        shell::Destroy_All_Windows();
+    }
+
+    std::string Ini() const { return Exe_Base() + ".ini"; }
+    void Start(const std::string& settings)
+    {
+        dir.Write(Ini(), "Port_Name /nonexistent/ttyDrovan\r\n" + settings);
+        shell::Create_All_Windows();
+        Form_OstrelGAS->Startup_After_Create();
+    }
+    // A value display of a page not built yet, put on the main window's panel.
+    template <class T = QLabel> T* Stand_In(const char* name)
+    {
+        auto* w = new T(Form_OstrelGAS->Panel_OstrelGAS);
+        w->setObjectName(name);
+        return w;
+    }
+};
+
+TEST_F(Fonts, StartUpSizesTheDisplaysThatExist)
+{
+    Start("Graph_Text_Size 2\r\n");
+    QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    EXPECT_EQ(prompt->font().pointSize(), 15);  // 13 and the offset
+    // The status bar keeps its small font while the tools bar is off.
+    EXPECT_EQ(Form_OstrelGAS->Label_PortStatus->font().pointSize(), 8);
+    EXPECT_EQ(shell::Settings().Graph_Text_Size, 2);
+}
+
+TEST_F(Fonts, StepsMoveTheGraphicSizeListAndNotThePanels)
+{
+    Start("Graph_Text_Size 1\r\n");
+    QLabel* label = Stand_In("Label_GEN_RPM");
+    QLabel* panel = Stand_In("Panel_GEN_RPM");
+    shell::Reset_Graph_Fonts(Form_OstrelGAS);
+    shell::Apply_Graph_Text_Size(Form_OstrelGAS);
+    ASSERT_EQ(label->font().pointSize(), 15);
+    QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    ASSERT_EQ(prompt->font().pointSize(), 14);
+
+    Form_Font->show();
+    for (int i = 0; i < 3; ++i)
+        Form_Font->Button_FONT_Text_Size_P->click();
+    Form_Font->Button_FONT_Text_Size_M->click();
+    EXPECT_EQ(shell::Settings().Graph_Text_Size, 3);
+    EXPECT_EQ(Form_Font->Label_FONT_Text_Size_Data->text(), "3");
+    EXPECT_EQ(label->font().pointSize(), 17);
+    EXPECT_EQ(prompt->font().pointSize(), 16);
+    EXPECT_EQ(panel->font().pointSize(), 70);
+    // Nothing reached the settings file yet.
+    EXPECT_NE(dir.Read(Ini()).find("Graph_Text_Size 1\r\n"), std::string::npos);
+}
+
+TEST_F(Fonts, TheMarginStaysWithinItsRange)
+{
+    Start("ICO_Disp_OffSet 3\r\n");
+    Form_Font->show();
+    const struct {
+        bool up;
+        int presses;
+        int margin;
+    } steps[] = {{false, 2, 1}, {false, 9, 0}, {true, 5, 5}, {true, 40, 20}, {false, 1, 19}};
+    for (const auto& s : steps) {
+        for (int i = 0; i < s.presses; ++i)
+            (s.up ? Form_Font->Button_FONT_ICO_OffSet_P : Form_Font->Button_FONT_ICO_OffSet_M)->click();
+        EXPECT_EQ(shell::Settings().ICO_Disp_OffSet, s.margin);
+        EXPECT_EQ(Form_Font->Label_FONT_ICO_OffSet_Data->text(), QString::number(s.margin));
+    }
+}
+
+TEST_F(Fonts, ToolsBarOffAndOn)
+{
+    Start("Tools_Bar True\r\nGraph_Text_Size 3\r\n");
+    QPushButton* gas = Stand_In<QPushButton>("Button_Gas_Fors1");
+    QLabel* port = Form_OstrelGAS->Label_PortStatus;
+    Form_Font->show();
+    ASSERT_TRUE(Form_Font->CheckBox_FONT_Tools_Bar->isChecked());
+
+    const struct {
+        bool on;
+        int gas_points;
+        int port_points;
+    } steps[] = {{false, 14, 8}, {true, 17, 11}, {false, 14, 8}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.on);
+        Form_Font->CheckBox_FONT_Tools_Bar->click();
+        EXPECT_EQ(shell::Settings().Tools_Bar, s.on ? 1 : 0);
+        EXPECT_EQ(gas->font().pointSize(), s.gas_points);
+        EXPECT_TRUE(gas->font().bold());
+        // Green from the tools bar's fixed fonts, kept when it follows the graphic size again.
+        EXPECT_EQ(gas->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+        EXPECT_EQ(port->font().pointSize(), s.port_points);
+    }
+    // The label beside the box toggles it.
+    Form_Font->Label_FONT_Tools_BarClick();
+    EXPECT_EQ(shell::Settings().Tools_Bar, 1);
+    EXPECT_EQ(gas->font().pointSize(), 17);
+}
+
+TEST_F(Fonts, ALanguageChangeAfterTheFirstShowBringsOnlyTheNameAndCharacterSet)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        program::Reset_Program_State();
+        Start("Font_Size 11\r\nFont_Color clBlue\r\n");
+        QWidget* panel = Form_OstrelGAS->Panel_OstrelGAS;
+        QWidget* car_file = Form_OstrelGAS->findChild<QWidget*>("Label_Car_File");
+        ASSERT_TRUE(car_file);
+        ASSERT_EQ(panel->font().pointSize(), 11);
+        shell::state().Form_Shown_Flag = shown ? 1 : 0;
+        // The user's size and colour change, and the language's font name and character set.
+        shell::Settings().Font_Size = 20;
+        shell::Settings().Font_Color = 0x0000FF;
+        dir.Write(Ini(), "English_N Courier New\r\nEnglish_C 204\r\n");
+        shell::Apply_Language_Settings();
+        EXPECT_EQ(panel->font().family(), "Courier New");
+        EXPECT_EQ(car_file->font().family(), "Courier New");
+        EXPECT_EQ(shell::Settings().Language_Charset, 204);
+        EXPECT_EQ(shell::translation_state().Language_Charset, 204);
+        EXPECT_EQ(panel->font().pointSize(), shown ? 11 : 20);
+        EXPECT_EQ(car_file->font().pointSize(), shown ? 11 : 20);
+        EXPECT_EQ(Text_Color(panel), shown ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        EXPECT_EQ(shell::font_state().Apply_Font_Sizes_Flag, 1);
+        shell::Destroy_All_Windows();
+    }
+}
+
+TEST_F(Fonts, TheFontDialogWritesAtOnceAndACancelWritesNothing)
+{
+    Start("Font_Size 10\r\nLanguage_Rem_Kept 1 {stays}\r\n");
+    const std::string before = dir.Read(Ini());
+    Form_Font->show();
+    shell::Font_Choice asked;
+    shell::Font_Dialog_Handler() = [&](QWidget*, shell::Font_Choice& c) {
+        asked = c;
+        return false;
+    };
+    Form_Font->Button_FONT_SettingClick();
+    EXPECT_EQ(asked.Name, "Tahoma");
+    EXPECT_EQ(asked.Size, 10);
+    EXPECT_EQ(asked.Style, shell::fsBold);
+    EXPECT_EQ(dir.Read(Ini()), before);
+    EXPECT_EQ(shell::Settings().Font_Size, 10);
+
+    shell::Font_Dialog_Handler() = [](QWidget*, shell::Font_Choice& c) {
+        c = {"Courier New", 204, 14, shell::fsItalic, 0x0000FF};
+        return true;
+    };
+    Form_Font->Button_FONT_SettingClick();
+    const std::string after = dir.Read(Ini());
+    // Keys padded to 29 characters, no remarks, the rest of the file as it was.
+    for (const char* line : {"English_N                    Courier New {}\r\n",
+                             "English_C                    204 {}\r\n",
+                             "Font_Size                    14 {}\r\n",
+                             "Font_Style                   fsItalic  {}\r\n",
+                             "Font_Color                   clRed {}\r\n",
+                             "LANGUAGE_REM_KEPT            1 {stays}\r\n"})
+        EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
+    QWidget* panel = Form_OstrelGAS->Panel_OstrelGAS;
+    EXPECT_EQ(panel->font().family(), "Courier New");
+    EXPECT_EQ(panel->font().pointSize(), 14);
+    EXPECT_TRUE(panel->font().italic());
+    EXPECT_FALSE(panel->font().bold());
+    EXPECT_EQ(Text_Color(panel), QColor(255, 0, 0));
+    EXPECT_EQ(Form_Font->Panel_Font->font().pointSize(), 14);
+}
+
+TEST_F(Fonts, TheDefaultButtonWritesTheDefaultsAndKeepsTheCharacterSet)
+{
+    Start("Font_Size 15\r\nGraph_Text_Size 4\r\nEnglish_N Arial\r\nEnglish_C 238\r\n");
+    Form_Font->show();
+    Form_Font->Button_FONT_DefaultClick();
+    const std::string after = dir.Read(Ini());
+    for (const char* line : {"English_N                    Tahoma {}\r\n", "English_C                    238 {}\r\n",
+                             "Font_Size                    10 {}\r\n", "Graph_Text_Size              0 {}\r\n"})
+        EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
+    EXPECT_EQ(Form_Font->Label_FONT_Text_Size_Data->text(), "0");
+    EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt->font().pointSize(), 13);
+}
+
+TEST_F(Fonts, TheMainWindowCannotBeMaximisedWhileTheFontWindowIsOpen)
+{
+    Start("");
+    Form_OstrelGAS->show();
+    Form_OstrelGAS->setWindowState(Qt::WindowMaximized);
+    Form_Font->show();
+    EXPECT_FALSE(Form_OstrelGAS->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(Form_OstrelGAS->isVisible());
+    Form_Font->close();
+    EXPECT_TRUE(Form_OstrelGAS->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(Form_OstrelGAS->isVisible());
+}
+
+TEST_F(Fonts, TheFontWindowsTextsAndLayout)
+{
+    Start("");
+    Form_Font->show();
+    EXPECT_EQ(Form_Font->size(), QSize(365, 169));
+    EXPECT_TRUE(Form_Font->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(Form_Font->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Form_Font->windowTitle(), "Font, Size, Style, Color");
+    EXPECT_EQ(Form_Font->Label_FONT_ICO_OffSet->text(), "Frame indication display");
+    EXPECT_EQ(Form_Font->Button_FONT_Default->text(), "Default");
+    EXPECT_EQ(Form_Font->Label_FONT_ICO_OffSet_Data->text(), "4");
+    for (QWidget* w : {static_cast<QWidget*>(Form_Font->Button_FONT_Data_Size_M),
+                       static_cast<QWidget*>(Form_Font->Button_FONT_Data_Size_P)})
+        EXPECT_FALSE(w->isEnabled());
+}
+
+// ------------------------------------------------------------------ the message window
+
+TEST_F(Fonts, MessagesTakeTheUserFontsNameAndStyleButNotItsSize)
+{
+    program::Reset_Program_State();
+    shell::Settings().Language_Font_Name = "Courier New";
+    shell::Settings().Font_Size = 30;
+    shell::Settings().Font_Style = shell::fsItalic;
+    shell::Settings().Font_Color = 0xFF0000;
+    shell::font_state().Apply_Font_Sizes_Flag = 1;
+    for (const bool skin : {false, true}) {
+        SCOPED_TRACE(skin);
+        shell::Settings().Skin_On = skin ? 1 : 0;
+        auto form = std::make_unique<shell::TForm_MSG>();
+        shell::Show_Message(4, "Port busy", 0x0000FF);
+        form->Timer_MSG_runTimer();
+        ASSERT_TRUE(form->Label_MSG_Text);
+        const QFont text = form->Label_MSG_Text->font();
+        EXPECT_EQ(text.family(), "Courier New");
+        EXPECT_TRUE(text.italic());
+        EXPECT_EQ(text.pointSize(), 16);
+        EXPECT_EQ(Text_Color(form->Label_MSG_Text), QColor(255, 0, 0));  // the message's colour
+        QPushButton* ok = form->MSG_Buttons[0];
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->font().family(), "Courier New");
+        EXPECT_TRUE(ok->font().italic());
+        EXPECT_NE(ok->font().pointSize(), 30);
+        EXPECT_EQ(ok->palette().color(QPalette::ButtonText), QColor(0, 0, 255));  // the user font's colour
+        EXPECT_EQ(ok->property("skinned").toBool(), skin);
+        form->close();
+        form.reset();
+        shell::reset_message_state();
+    }
+}
+
+} // namespace
