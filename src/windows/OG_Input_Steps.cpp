@@ -8,7 +8,7 @@
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/OG_Input_Rules.h"
-#include "windows/TForm_DTB.h"
+#include "windows/Font_Apply.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
@@ -1396,15 +1396,15 @@ void OG_Input_Steps::Input_Translate()
     const shell::Settings_Class& settings = shell::Settings();
     // Fonts.
     if (QWidget* panel = Control("Panel_OG_Input"))
-        Apply_User_Font(panel, true, true, true, true, true);
+        shell::Apply_User_Font(panel, true, true, true, true, true);
     for (const char* n : {"Panel_ConnectStatus", "Panel_EngineStatus", "Label_IN_Prompt_Connect", "Label_IN_Prompt_Engine",
                           "Label_Car_File", "Label_Car_Num", "Label_IN_CFG", "Label_IN_RPM_Prompt", "Label_IN_ACB",
                           "Label_IN_ACB_Wait", "Label_IN_About_Technic"})
         if (QWidget* w = Control(n))
-            Apply_User_Font(w, true, true, true, true, false);
+            shell::Apply_User_Font(w, true, true, true, true, false);
     for (const char* n : {"Label_IN_About_Technic_Email", "Button_IN_Start_ACB"})
         if (QWidget* w = Control(n))
-            Apply_User_Font(w, true, true, false, false, false);
+            shell::Apply_User_Font(w, true, true, false, false, false);
 
     // Captions.
     shell::Begin_Translation();
