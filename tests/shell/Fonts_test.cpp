@@ -174,6 +174,7 @@ TEST_F(Fonts, StepsMoveTheGraphicSizeListAndNotThePanels)
     ASSERT_EQ(prompt->font().pointSize(), 14);
 
     Form_Font->show();
+    const std::string file = dir.Read(Ini());
     for (int i = 0; i < 3; ++i)
         Form_Font->Button_FONT_Text_Size_P->click();
     Form_Font->Button_FONT_Text_Size_M->click();
@@ -183,7 +184,7 @@ TEST_F(Fonts, StepsMoveTheGraphicSizeListAndNotThePanels)
     EXPECT_EQ(prompt->font().pointSize(), 16);
     EXPECT_EQ(panel->font().pointSize(), 70);
     // Nothing reached the settings file yet.
-    EXPECT_NE(dir.Read(Ini()).find("Graph_Text_Size 1\r\n"), std::string::npos);
+    EXPECT_EQ(dir.Read(Ini()), file);
 }
 
 TEST_F(Fonts, TheMarginStaysWithinItsRange)
