@@ -1,6 +1,6 @@
 #include "windows/TForm_Inject_Detect.h"
 
-#include "windows/TForm_DTB.h"
+#include "windows/Font_Apply.h"
 #include "tools/Busy_Wheel.h"
 #include "tools/CFG_Editors.h"
 #include "link/Link_State.h"
@@ -151,7 +151,7 @@ void TForm_Inject_Detect::FormActivate()
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Label_Inject_Detect),
                        static_cast<QWidget*>(Label_Wait_Inject_Detect), Panel_WID_Sequent, Panel_WID_NoSequent,
                        Panel_WID_Mono})
-        Apply_User_Font(w, true, true, true, true, true);
+        shell::Apply_User_Font(w, true, true, true, true, true);
     const shell::Settings_Class& s = shell::Settings();
     if (s.Language == "English") {
         Inject_Detect_Texts();
