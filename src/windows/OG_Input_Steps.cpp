@@ -488,9 +488,11 @@ void OG_Input_Steps::Fill_Radio_Group(const std::string& group, const std::vecto
     for (qsizetype i = 0; same && i < old.size(); ++i)
         same = old[i]->text() == shell::Decode_Text(items[static_cast<size_t>(i)]);
     if (!same) {
+        // Later: a refill may run inside one of these buttons' own click.
         for (QAbstractButton* b : old) {
             g->removeButton(b);
-            delete b;
+            b->hide();
+            b->deleteLater();
         }
         // Up to 12 items a column.
         const int per_column = 12;
