@@ -128,6 +128,9 @@ TEST_F(Skins, NamesWithoutAWholeStyleSheetFallBackToAir)
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::Skin_Style_Sheet(c.name).Source, c.source) << "'" << c.name << "'";
+    // The default's own name finds a style sheet of that name in the folder.
+    const std::string air = dir.Write("Skins/Air.qss", "QLabel { color: #00ff00; }\n");
+    EXPECT_EQ(shell::Skin_Style_Sheet(" Air ").Source, air);
     // Without a skins folder at all.
     shell::state().Skin_Folder = dir.Path("No_Skins");
     EXPECT_EQ(shell::Skin_Style_Sheet("Night").Source, shell::Skin_Air);

@@ -44,6 +44,10 @@ int main(int argc, char** argv)
                 rc = 1;
         });
     QTimer::singleShot(3000, [&] {
+        // The skin steps minimise the window and give its state back; say which it has now.
+        const Qt::WindowStates state = Form_OstrelGAS->windowState();
+        std::fprintf(stderr, "main window: %s\n",
+                     state & Qt::WindowMinimized ? "minimised" : state & Qt::WindowMaximized ? "maximised" : "normal");
         if (!Form_OstrelGAS->grab().save(QString::fromLocal8Bit(argv[1])))
             rc = 1;
         app.quit();
