@@ -208,6 +208,10 @@ TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
         EXPECT_EQ(label->pos(), QPoint(8, 2));
         EXPECT_EQ(Title(p), QString(title.size() * 2, ' '));
     }
+    // The dealer's box shows the dealer's name on its label too.
+    const int dealer = Position_Of("Form_OstrelGAS", "GroupBox_About_OstrelAddress");
+    ASSERT_NE(shell::Skin_Caption_Labels().Labels[static_cast<size_t>(dealer)], nullptr);
+    EXPECT_EQ(shell::Skin_Caption_Labels().Labels[static_cast<size_t>(dealer)]->text(), "Dealer North");
     // The Configuration page's option list has its skinned rows.
     auto* cfg = configuration::TabSheet_Configuration::Instance();
     EXPECT_FALSE(cfg->CFG_Option_Buttons().empty());
