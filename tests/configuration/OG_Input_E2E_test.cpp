@@ -2,6 +2,7 @@
 // the fake controller on a pseudo-terminal. The live-data side effects that would tell the wizard
 // the engine state and the saved bit are driven here as the live-data decoder will: the engine
 // flag set, then the wizard's per-reply entry called.
+#include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
@@ -10,6 +11,7 @@
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
@@ -19,13 +21,26 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
 #include "windows/TForm_OG_Input.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <utility>
 
 using namespace test_support;
 
@@ -104,6 +119,226 @@ protected:
         W().Input_Live_Reply();
     }
 };
+
+// The wizard's own controls, as the fitter uses them.
+class OG_Input_Walk : public OG_Input_E2E {
+protected:
+    void SetUp() override
+    {
+        OG_Input_E2E::SetUp();
+        // A car whose file is there already, a language of our own for the remarks, and the
+        // over-write question answered Yes.
+        QDir().mkpath(QString::fromStdString(dir.Path("Config")));
+        dir.Write("Config/KR77.cfg", "Car_Model                     Old {old}\r\nKeep_This                     5 {kept}\r\n");
+        QDir().mkpath(QString::fromStdString(dir.Path("Language")));
+        dir.Write("Language/Testish.lng",
+                  "Testish\r\nRPM_Source_Rem Quelle\r\nLPG_on_Rem Gasart\r\nInject_Type_Rem Duese\r\n"
+                  "Pressure_1_Bar_Rem Druck\r\nCar_Model_Rem Modell\r\nUser_Name_Rem Kunde\r\n");
+        shell::Settings_Class& st = shell::Settings();
+        st.CFG_File_Path = dir.Path("Config");
+        st.CFG_File_Name.clear();
+        st.Language = "Testish";
+        st.Tech_Box_Show = 1;
+        st.Tech_Box_Name = "help@drovan.example";
+        shell::state().UI_Ready_Flag = 1;
+        // Temperature code i stands for i - 40 degrees.
+        Use_Linear_Temperature_Table();
+        shell::Ask_Yes_No_Handler() = [this](const std::string&, const std::string&) {
+            ++questions;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        shell::Ask_Yes_No_Handler() = nullptr;
+        OG_Input_E2E::TearDown();
+    }
+
+    static QWidget* C(const char* name)
+    {
+        QWidget* w = W().Steps.Control(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void Key(QWidget* w, int key, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &release);
+    }
+    // Typed key by key into a field that has the focus.
+    static void Type(const char* edit, const QString& text)
+    {
+        QWidget* e = C(edit);
+        e->setFocus();
+        for (QChar ch : text)
+            Key(e, ch.toUpper().unicode(), QString(ch));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(e)->text(), text) << edit;
+    }
+    static void Choose(const char* group, int item)
+    {
+        auto* g = C(group)->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(g && g->button(item)) << group;
+        g->button(item)->click();
+    }
+    static void Click(const char* button) { qobject_cast<QAbstractButton*>(C(button))->click(); }
+    static void Arrow_Up(const char* updown) { qobject_cast<QSpinBox*>(C(updown))->stepUp(); }
+    static void Next(int to)
+    {
+        W().Button_IN_Next->click();
+        ASSERT_EQ(Step(), to);
+    }
+
+    // Steps 2..12 filled through the wizard's controls, then Next to step 13.
+    void Walk()
+    {
+        Form_OstrelGAS->Button_InputClick();
+        // Past step 1 once a live reply reports the engine turning.
+        comm::state().Engine_Turning_Flag = 1;
+        W().Input_Live_Reply();
+        if (Step() == 1) {
+            ASSERT_NO_FATAL_FAILURE(Next(2));
+        }
+        Type("Edit_Car_Num", "KR77");
+        Type("Edit_Car_Model", "Astra");
+        Type("Edit_Car_Engine", "1600");
+        Type("Edit_Date_Mounting_set", "01.02.2026");
+        ASSERT_NO_FATAL_FAILURE(Next(3));
+        EXPECT_EQ(questions, 1);
+        Type("Edit_User_Name", "Ivan Petrov");
+        Type("Edit_User_Phone", "555 1234");
+        ASSERT_NO_FATAL_FAILURE(Next(4));
+        ASSERT_NO_FATAL_FAILURE(Next(5));
+        Choose("RadioGroup_IN_RPM_Source", 2);
+        ASSERT_NO_FATAL_FAILURE(Next(6));
+        Click("RadioButton_IN_CNG");
+        ASSERT_NO_FATAL_FAILURE(Next(7));
+        Choose("RadioGroup_IN_Inject_Gas", 2);
+        ASSERT_NO_FATAL_FAILURE(Next(8));
+        Click("RadioButton_CFG_NoSequentInjection");
+        ASSERT_NO_FATAL_FAILURE(Next(9));
+        Arrow_Up("UpDown_CFG_PG_Temper");
+        ASSERT_NO_FATAL_FAILURE(Next(10));
+        Arrow_Up("UpDown_CFG_GP_Time");
+        ASSERT_NO_FATAL_FAILURE(Next(11));
+        Choose("RadioGroup_IN_Lambda", 1);
+        ASSERT_NO_FATAL_FAILURE(Next(12));
+        Choose("RadioGroup_IN_MAP", 0);
+        ASSERT_NO_FATAL_FAILURE(Next(13));
+    }
+    // The car file's value and remark of a key.
+    std::pair<std::string, std::string> Key_Of(const std::string& key)
+    {
+        shell::Param_File_Class f;
+        EXPECT_TRUE(f.Load(dir.Path("Config/KR77.cfg")));
+        if (!f.Find(key))
+            return {"<none>", ""};
+        return {f.Param_Value, f.Param_Remark};
+    }
+    // "2" frames that carried a whole configuration: more than a handful of letters (a single
+    // parameter's write carries its letter and its companions).
+    size_t Whole_Configurations()
+    {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 2 + 3 * 10 && e.Request[1] == '2';
+        return n;
+    }
+
+    int questions = 0;
+};
+
+TEST_F(OG_Input_Walk, LinkedTheStepsGoIntoTheCarFileAndTheControllerOnceAndItsSaveEndsTheWait)
+{
+    ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
+    ASSERT_NO_FATAL_FAILURE(Walk());
+    const configuration::Configuration_Class sent = configuration::state().Configuration;
+    EXPECT_EQ(sent.LPG_on, 0);
+    EXPECT_EQ(sent.Pressure_1_Bar, 1315);
+    EXPECT_EQ(sent.NoSequentInject, 1);
+
+    // The car file: every step's keys with the language's remarks, the rest kept.
+    using KV = std::pair<std::string, std::string>;
+    EXPECT_EQ(Key_Of("Car_Model"), KV("Astra", "Modell"));
+    EXPECT_EQ(Key_Of("User_Name"), KV("Ivan Petrov", "Kunde"));
+    EXPECT_EQ(Key_Of("RPM_Source"), KV(sent.RPM_Source, "Quelle"));
+    EXPECT_EQ(Key_Of("LPG_on"), KV("False", "Gasart"));
+    EXPECT_EQ(Key_Of("Inject_Type"), KV(sent.Inject_Type, "Duese"));
+    EXPECT_EQ(Key_Of("Pressure_1_Bar"), KV("1315", "Druck"));
+    EXPECT_EQ(Key_Of("Keep_This"), KV("5", "kept"));
+    EXPECT_EQ(Key_Of("PG_Temper").first, std::to_string(sent.PG_Temper));
+    EXPECT_EQ(Key_Of("GP_Time").first, std::to_string(sent.GP_Time));
+    EXPECT_EQ(shell::Settings().Language, "Testish");
+
+    // Step 13 waits for the controller's save.
+    EXPECT_FALSE(W().Button_IN_Next->isEnabled());
+    EXPECT_FALSE(W().Button_IN_Back->isEnabled());
+    EXPECT_FALSE(W().Button_IN_Cancel->isEnabled());
+    EXPECT_FALSE(W().Button_IN_Start_ACB->isEnabled());
+    EXPECT_FALSE(W().Label_IN_ACB_Wait->isHidden());
+    EXPECT_TRUE(W().Timer_Wait_Save.isActive());
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "KR77.cfg");
+
+    // The whole configuration reaches the controller once; the controller saves it and says so.
+    ASSERT_TRUE(Wait_Until([] { return comm::list_state().Save_Report_Flag == 1; }, 10000));
+    EXPECT_EQ(Whole_Configurations(), 1u);
+    // GP_Time travels as the first byte of "E", in tenths of a second.
+    EXPECT_EQ(list->Letter('E')[0], sent.GP_Time);
+    W().Input_Save_Reported();
+    EXPECT_FALSE(W().Timer_Wait_Save.isActive());
+    EXPECT_TRUE(W().Button_IN_Start_ACB->isEnabled());
+    EXPECT_TRUE(W().Button_IN_Back->isEnabled());
+    EXPECT_TRUE(W().Button_IN_Cancel->isEnabled());
+    EXPECT_TRUE(W().Label_IN_ACB_Wait->isHidden());
+    EXPECT_FALSE(W().Label_IN_About_Technic->isHidden());
+    EXPECT_EQ(W().Label_IN_About_Technic_Email->text().toStdString(), "help@drovan.example");
+
+    // What the controller holds comes back equal to the model, field by field.
+    ASSERT_TRUE(Wait_Until([this] { return Polling(); }, 8000));
+    configuration::state().Configuration.GP_Time = 40;
+    configuration::state().Configuration.PG_Temper = 90;
+    configuration::state().Configuration.Pressure_1_Bar = 1000;
+    const size_t reads = Requests_Of('$');
+    comm::state().Request_Code = 3;
+    ASSERT_TRUE(Wait_Until([&] { return Requests_Of('$') > reads && Polling(); }, 8000));
+    // The sensitivity travels in steps of 2500/1023 hundredths of a volt: 2.50 V goes as code 103
+    // (102 reads 2.49) and reads back as 2.51 V.
+    ASSERT_EQ(sent.RPM_Sensitiv, 250);
+    EXPECT_EQ(configuration::state().Configuration.RPM_Sensitiv, 251);
+    for (const configuration::Param_Desc& r : configuration::Parameter_Table()) {
+        const std::string_view name = r.name;
+        if (name != "Inject_Accelerator" && name != "RPM_Sensitiv") {
+            EXPECT_EQ(r.field.Get_Int(configuration::state().Configuration), r.field.Get_Int(sent)) << r.name;
+        }
+    }
+
+    // Run AutoCalibration: the AutoCalibration page, the wizard closed, the main window back.
+    W().Button_IN_Start_ACB->click();
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_TRUE(Main_Enabled());
+    EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), int(shell::TForm_OstrelGAS::AutoCalibration));
+}
+
+TEST_F(OG_Input_Walk, WithoutTheLinkTheStepsAreSavedAndNothingIsWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(Walk());
+    using KV = std::pair<std::string, std::string>;
+    EXPECT_EQ(Key_Of("Pressure_1_Bar"), KV("1315", "Druck"));
+    EXPECT_EQ(Key_Of("Car_Model"), KV("Astra", "Modell"));
+    // No write, no wait note; Back and Cancel stay offered, Run AutoCalibration does not.
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    EXPECT_TRUE(W().Label_IN_ACB_Wait->isHidden());
+    EXPECT_TRUE(W().Button_IN_Back->isEnabled());
+    EXPECT_TRUE(W().Button_IN_Cancel->isEnabled());
+    EXPECT_FALSE(W().Button_IN_Start_ACB->isEnabled());
+    // The 10 s wait runs out with nothing more to do.
+    W().Timer_Wait_SaveTimer();
+    EXPECT_TRUE(W().Button_IN_Cancel->isEnabled());
+    EXPECT_FALSE(W().Button_IN_Start_ACB->isEnabled());
+    W().Button_IN_CancelClick();
+    EXPECT_TRUE(Main_Enabled());
+}
 
 TEST_F(OG_Input_E2E, LinkedWithTheEngineTurningItStartsAtStepTwoAndReleasesTheInjectors)
 {

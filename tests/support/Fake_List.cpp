@@ -358,13 +358,16 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
     case '3':
     case '4': {
         Take_Triplets(r);
-        // Every letter of the configuration in one frame: the whole configuration, saved; the
-        // saved bit rises for two live replies.
+        // A "2" frame with the configuration's letters (at least half of them: the program
+        // leaves out the ones its firmware does not take) is a whole configuration, which the
+        // controller saves; the saved bit rises for two live replies.
+        const std::vector<uint8_t> all = Letters();
+        const std::set<uint8_t> known(all.begin(), all.end());
         std::set<uint8_t> carried;
         for (size_t i = 2; i + 3 < r.size(); i += 3)
-            carried.insert(r[i]);
-        const std::vector<uint8_t> all = Letters();
-        if (c == '2' && std::all_of(all.begin(), all.end(), [&](uint8_t l) { return carried.count(l) > 0; }))
+            if (known.count(r[i]))
+                carried.insert(r[i]);
+        if (c == '2' && carried.size() * 2 >= known.size())
             saved_left_ = 2;
         return Frame(c, {});
     }

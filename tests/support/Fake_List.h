@@ -74,8 +74,9 @@ public:
     // Injection-type detection: a control word with bit 0 set starts it; after `live_replies` live
     // replies the controller holds `kind` in its configuration ("R", second byte) and raises its
     // saved bit for two live replies. A control word without bit 0 stops a detection under way.
-    // A "2" frame that carries the whole configuration also raises the saved bit for two live
-    // replies (the controller has it in its memory), unless a detection starts first.
+    // A "2" frame that carries the configuration (at least half its letters) also raises the saved
+    // bit for two live replies (the controller has it in its memory), unless a detection starts
+    // first.
     enum class Inject_Kind { Sequential, Non_Sequential, Mono };
     void Set_Detected_Kind(Inject_Kind kind, int live_replies = 3);
     int Detections();  // detections finished so far
