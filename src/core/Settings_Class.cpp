@@ -1,5 +1,6 @@
 #include "core/Settings_Class.h"
 
+#include "core/Color_Slots.h"
 #include "core/Controller_Models.h"
 #include "core/Font_Settings.h"
 #include "platform/File_System.h"
@@ -159,6 +160,10 @@ void Create_Settings()
     Settings_Defaults();
     Load_Settings();
     Apply_Settings();
+    // The mark colours as the settings left them; the editors without a default show theirs.
+    Cache_Mark_Colors();
+    if (const auto& paint = color_hooks().Paint_No_Default_Editors)
+        paint();
     if (Upper_Ascii(state().Exe_Base_Name) == Project_Name)
         Apply_Builtin_Branding();
     else
@@ -241,6 +246,7 @@ void Settings_Defaults()
     s.Skin_On = 1;
     s.Skin_Data = " Air ";
     s.Colors_ON = 1;
+    Color_Defaults();
 }
 
 void Default_ACB_Script_Order()
@@ -359,6 +365,7 @@ void Load_Settings()
         Load_ACB_Settings();
         Load_ADJ_Settings();
         Read_Bool("Colors_ON", s.Colors_ON);
+        Load_Colors();
         Param_Release();
 
         // Scales outside their editors fall back to the defaults. The pressure scale's editor
@@ -546,6 +553,7 @@ void Save_Settings()
     Set_Bool("CLB_Diagram", s.CLB_Diagram);
     Save_Font_Keys();
     Param_Set("Colors_ON", Bool_To_Str(s.Colors_ON != 0), "");
+    Save_Colors();
 }
 
 void Save_Font_Keys()

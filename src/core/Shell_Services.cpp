@@ -4,7 +4,6 @@
 
 namespace shell {
 
-void Apply_Color_Scheme() { Log_Not_Built("Apply_Color_Scheme"); }
 void Hint_Main_Window_English() { Log_Not_Built("Hint_Main_Window_English"); }
 void Set_Help_Cursor(int) { Log_Not_Built("Set_Help_Cursor"); }
 void Set_Help_Cursor_CFG(int) { Log_Not_Built("Set_Help_Cursor_CFG"); }

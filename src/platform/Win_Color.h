@@ -5,6 +5,8 @@
 
 namespace platform {
 
+// An RGB value as it is; a system colour as the palette role of the style in force that plays its
+// part (button face, window, window text, ...); "none" as transparent.
 QColor Win_Color(uint32_t value);
 uint32_t To_Win_Color(const QColor& color);
 

@@ -1,6 +1,7 @@
 #include "program/Program_State.h"
 
 #include "core/Font_Settings.h"
+#include "core/Color_Slots.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -43,6 +44,7 @@ void Reset_Program_State()
     shell::Reset_Settings();
     shell::reset_translation_state();
     shell::reset_message_state();
+    shell::reset_color_state();
     shell::Status_Messages.reset();
     configuration::reset_state();
     configuration::reset_page_state();
@@ -73,6 +75,7 @@ void Reset_Program_State()
     shell::Settings_View() = {};
     shell::reset_font_state();
     shell::font_hooks() = {};
+    shell::color_hooks() = {};
     shell::Language_View() = {};
     shell::Reset_UI_Event_Queue();
     shell::ui_event_hooks() = {};

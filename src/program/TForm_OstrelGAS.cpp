@@ -766,6 +766,8 @@ void TForm_OstrelGAS::Startup_After_Create()
     }
     if (Settings().Sound_ON)
         monitoring::Play_Welcome_Sound();
+    // The colour window starts on the first slot.
+    color_state().Selected_Color_Slot = 0;
     Apply_Color_Scheme();
     Log_Step("Startup_After_Create");
 }

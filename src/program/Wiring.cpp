@@ -3,6 +3,7 @@
 // window finds it when it runs and does nothing while the window does not exist.
 #include "program/Wiring.h"
 
+#include "core/Color_Slots.h"
 #include "core/Core_Hooks.h"
 #include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
@@ -49,6 +50,7 @@
 #include "windows/TForm_Inject_Detect.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/Font_Apply.h"
+#include "windows/Color_Scheme.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -515,6 +517,10 @@ void Wire_Windows()
     shell::Font_Hooks& fonts = shell::font_hooks();
     fonts.Reset_Graph_Fonts = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Reset_Graph_Fonts(&w); }); };
     fonts.Apply_Graph_Text_Size = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Graph_Text_Size(&w); }); };
+    // The colour scheme over the main window; the Settings page's editors without a default.
+    shell::Color_Hooks& colors = shell::color_hooks();
+    colors.Apply_Color_Scheme = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Color_Scheme_To(&w); }); };
+    colors.Paint_No_Default_Editors = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Paint_No_Default_Editors(); }); };
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -639,6 +645,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(shell::font_hooks(), in("Font_Hooks"));
     visit("Font_Row_Hooks.Row_Count", bool(shell::font_row_hooks().Row_Count));
     visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
+    for_each_hook(shell::color_hooks(), in("Color_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

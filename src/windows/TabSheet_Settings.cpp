@@ -4,9 +4,11 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "platform/Win_Color.h"
+#include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
+#include "windows/TForm_Color.h"
 #include "windows/TabSheet_About.h"
 #include "core/Translate.h"
 
@@ -29,10 +31,13 @@ namespace {
 
 TabSheet_Settings* Hooks_Owner = nullptr;
 
-// Background colours of editors that differ from their default and of those without one, until
-// the colour scheme gives them (scheme on: its values; off: grey and the button face).
-QColor Not_Default_Color() { return platform::Win_Color(Settings().Colors_ON ? 0xB0B0FF : 0xC0C0C0); }
-QColor Without_Default_Color() { return platform::Win_Color(Settings().Colors_ON ? 0x95FF95 : 0xFF00000F); }
+// Background colours of editors that differ from their default and of those without one, as the
+// colour scheme was last applied.
+QColor Not_Default_Color() { return platform::Win_Color(color_state().MSG_NotDefault_Color); }
+QColor Without_Default_Color() { return platform::Win_Color(color_state().MSG_WithoutDef_Color); }
+
+constexpr const char* No_Default_Editors[] = {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name",
+                                              "ComboBox_Language", "Edit_Port_Name"};
 
 void Set_Background(QWidget* w, const QColor* color)
 {
@@ -107,6 +112,7 @@ constexpr Caption_Key Settings_Captions[] = {
     {"Label_Sim", "CheckBox_Sim"},
     {"Label_UpDate", "CheckBox_Update"},
     {"Button_File_Name_Default", "Button_INI_Default"},
+    {"GroupBox_Colors", "GroupBox_Colors"},
     {"Button_Colors", "Settings"},
     {"Label_Colors", "Turn_On_Off"},
 };
@@ -180,6 +186,15 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     Label_New_Car->setObjectName("Label_New_Car");
     Label_New_Car->setGeometry(40, 232, 218, 18);
     connect(CheckBox_New_Car, &QCheckBox::clicked, this, [this] { CheckBox_New_CarClick(); });
+
+    GroupBox_Colors = Make<QGroupBox>(this, "GroupBox_Colors", 8, 258, 250, 58);
+    CheckBox_Colors = Make<QCheckBox>(GroupBox_Colors, "CheckBox_Colors", 10, 28, 18, 18);
+    Label_Colors = new Click_Label(GroupBox_Colors, [this] { Label_ColorsClick(); });
+    Label_Colors->setObjectName("Label_Colors");
+    Label_Colors->setGeometry(32, 28, 110, 18);
+    Button_Colors = Make<QPushButton>(GroupBox_Colors, "Button_Colors", 150, 22, 90, 26);
+    connect(CheckBox_Colors, &QCheckBox::clicked, this, [this] { CheckBox_ColorsClick(); });
+    connect(Button_Colors, &QPushButton::clicked, this, [this] { Button_ColorsClick(); });
 
     // A choice from the list, or a typed name once the typing is done.
     connect(ComboBox_Language, &QComboBox::activated, this, [this] { ComboBox_LanguageChange(); });
@@ -275,9 +290,13 @@ void TabSheet_Settings::Show_Settings_Page()
     Check("CheckBox_Show_Hint", s.Show_Hint);
     Check("CheckBox_UpDate", s.UpDate);
     Check("CheckBox_CheckPassword", s.CheckPassword);
+    Paint_No_Default_Editors();
+}
+
+void TabSheet_Settings::Paint_No_Default_Editors()
+{
     const QColor none = Without_Default_Color();
-    for (const char* name : {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name", "ComboBox_Language",
-                             "Edit_Port_Name"})
+    for (const char* name : No_Default_Editors)
         Set_Background(Find(name), &none);
 }
 
@@ -413,6 +432,25 @@ void TabSheet_Settings::CheckBox_English_MenuClick()
     Settings().English_Menu = CheckBox_English_Menu->isChecked() ? 1 : 0;
     Apply_English_Menu();
     comm::Show_Title_With_Owner();
+}
+
+void TabSheet_Settings::CheckBox_ColorsClick()
+{
+    Settings().Colors_ON = CheckBox_Colors->isChecked() ? 1 : 0;
+    Apply_Color_Scheme();
+    if (TForm_Color* w = TForm_Color::Instance())
+        w->Refresh_Color_Window();
+}
+
+void TabSheet_Settings::Label_ColorsClick() { Set_Check(CheckBox_Colors, !CheckBox_Colors->isChecked()); }
+
+void TabSheet_Settings::Button_ColorsClick()
+{
+    // Shown beside the main window, without waiting.
+    if (TForm_Color* w = TForm_Color::Instance()) {
+        w->show();
+        w->raise();
+    }
 }
 
 void TabSheet_Settings::CheckBox_New_CarClick() { Settings().Show_New_Car = CheckBox_New_Car->isChecked() ? 1 : 0; }

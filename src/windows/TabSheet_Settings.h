@@ -36,6 +36,10 @@ public:
     // "No more show" of the new-car start panel; the setting goes to the file with the others.
     void CheckBox_New_CarClick();
     void Label_New_CarClick();
+    // The colour scheme on or off, and the colour window.
+    void CheckBox_ColorsClick();
+    void Label_ColorsClick();
+    void Button_ColorsClick();
 
     // The page's own captions in the current language (a load must be current unless English).
     void Caption_Page();
@@ -53,6 +57,10 @@ public:
     QLabel* Label_Skinned = nullptr;
     QCheckBox* CheckBox_New_Car = nullptr;
     QLabel* Label_New_Car = nullptr;
+    QGroupBox* GroupBox_Colors = nullptr;
+    QCheckBox* CheckBox_Colors = nullptr;
+    QLabel* Label_Colors = nullptr;
+    QPushButton* Button_Colors = nullptr;
 
     // The page while it exists (the program has one).
     static TabSheet_Settings* Instance();
@@ -66,6 +74,8 @@ public:
     void Show_Skin_List(const std::vector<std::string>& names);
     void Show_Skin_Choice();
     void Mark_Changes(bool priority_changed, bool delay_changed);
+    // The editors that have no default, on the colour for that.
+    void Paint_No_Default_Editors();
     std::string Priority_Text() const;
     void Window_Position(int32_t& top, int32_t& left) const;
     int32_t Active_Page() const;

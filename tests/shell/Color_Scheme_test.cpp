@@ -1,0 +1,307 @@
+// The colour scheme on the real main window, offscreen: the table's controls by slot, the status
+// bar by the port and the link (the fake controller on a pseudo-terminal), the oscilloscope's ON
+// colours, transparency under the skin's colours, and the colour window.
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_Services.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "platform/Win_Color.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "windows/TForm_Color.h"
+#include "windows/TabSheet_AutoCalibration.h"
+#include "windows/TabSheet_Calibration.h"
+#include "windows/TabSheet_General.h"
+#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/TabSheet_Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace test_support;
+
+namespace {
+
+QColor C(uint32_t win) { return platform::Win_Color(win); }
+
+class Color_Scheme : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<Fake_Controller> fake;
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+    }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        if (fake)
+            fake->Stop();
+        shell::TForm_Color::Color_Dialog() = nullptr;
+    }
+
+    // Controls of pages that later work fills, placed here under their names.
+    template <class T> static T* Place(QWidget* page, const char* name)
+    {
+        auto* w = new T(page);
+        w->setObjectName(name);
+        return w;
+    }
+    static void Place_Page_Controls()
+    {
+        auto* w = Form_OstrelGAS;
+        Place<QLabel>(w->TabSheet_General, "Label_GEN_RPM");
+        Place<QLabel>(w->TabSheet_General, "Panel_GEN_TempInside");
+        Place<QWidget>(w->TabSheet_General, "Panel_GEN_Gas_Injectors");
+        Place<QPushButton>(w->TabSheet_General, "Button_Gas_Fors_All");
+        Place<QLabel>(w->TabSheet_General, "Label_WorkMode");
+        Place<QLabel>(w->TabSheet_Calibration, "Label_CLB_Diagram");
+        Place<QLabel>(w->TabSheet_Calibration, "Panel_CLB_Petrol");
+        Place<QLabel>(w->TabSheet_Oscilloscope, "Label_OSC_RPM");
+        Place<QLabel>(w->TabSheet_Oscilloscope, "Label_OSC_Scale_mls");
+        Place<QLabel>(w->TabSheet_AutoCalibration, "Label_ACB_SCR_Type_Name");
+        Place<QProgressBar>(w->TabSheet_AutoCalibration, "Gauge_ACB_Process");
+    }
+    static QWidget* Find(const char* name) { return Form_OstrelGAS->findChild<QWidget*>(name); }
+    static QColor Text_Of(const char* name) { return Find(name)->palette().color(QPalette::WindowText); }
+    static QColor Back_Of(const char* name) { return Find(name)->palette().color(QPalette::Window); }
+
+    void Open_Fake_Port()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity()));
+        shell::Settings().Port_Name = fake->Port_Path();
+        comm::Set_Port_Name(fake->Port_Path());
+        ASSERT_TRUE(comm::Open_Port());
+    }
+};
+
+// A few controls of each group take their slot's colour, in the ON and in the OFF colours.
+TEST_F(Color_Scheme, ControlsTakeTheirSlotsColours)
+{
+    Place_Page_Controls();
+    const struct {
+        const char* control;
+        bool background;  // else the text
+        int slot;
+        uint32_t on, off;  // 00BBGGRR, by hand from the slot table
+    } rows[] = {
+        {"Label_GEN_RPM", false, 0, 0xFF0000, 0x000000},
+        {"Panel_GEN_TempInside", false, 11, 0x000080, 0x000000},
+        {"Panel_GEN_Gas_Injectors", true, 12, 0x00FF00, 0x808080},
+        {"Button_Gas_Fors_All", false, 50, 0x008000, 0x000000},
+        {"Label_CLB_Diagram", false, 77, 0x0000FF, 0x000000},
+        {"Panel_CLB_Petrol", false, 20, 0x008080, 0x000000},
+        {"Label_ACB_SCR_Type_Name", false, 95, 0x008000, 0x000000},
+    };
+    shell::Settings().Skin_On = 0;
+    for (uint8_t colors_on : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "Colors_ON " << int(colors_on));
+        shell::Settings().Colors_ON = colors_on;
+        shell::Apply_Color_Scheme();
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.control);
+            const QColor want = C(colors_on ? r.on : r.off);
+            EXPECT_EQ(r.background ? Back_Of(r.control) : Text_Of(r.control), want);
+        }
+        auto* gauge = static_cast<QProgressBar*>(Find("Gauge_ACB_Process"));
+        EXPECT_EQ(gauge->palette().color(QPalette::Highlight), C(colors_on ? 0x0000FF : 0x000000));
+        // The mark colours the editors use are those of slots 52, 53 and 54 now.
+        EXPECT_EQ(shell::color_state().MSG_NotDefault_Color, colors_on ? 0xB0B0FFu : 0xC0C0C0u);
+        EXPECT_EQ(shell::color_state().MSG_WithoutDef_Color, colors_on ? 0x95FF95u : 0xFF00000Fu);
+        EXPECT_EQ(shell::color_state().MSG_Selected_Color, colors_on ? 0x00C6FFu : 0x808080u);
+    }
+}
+
+// The work-mode label by the work state; another state leaves it as it was.
+TEST_F(Color_Scheme, WorkModeLabelFollowsTheWorkState)
+{
+    Place_Page_Controls();
+    shell::Settings().Colors_ON = 1;
+    const struct {
+        uint8_t state;
+        uint32_t back, text;
+    } cases[] = {{1, 0x00FFFF, 0x000000}, {2, 0xFFFF00, 0x000000}, {4, 0x00FF00, 0x000000}, {3, 0x00FF00, 0x000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        comm::state().Work_State = c.state;
+        shell::Apply_Color_Scheme();
+        EXPECT_EQ(Back_Of("Label_WorkMode"), C(c.back));
+        EXPECT_EQ(Text_Of("Label_WorkMode"), C(c.text));
+    }
+}
+
+// The status bar by (port open, link up), with the fake controller linked and not yet linked, in
+// the OFF colours so that the scheme, not the link's own painting, shows.
+TEST_F(Color_Scheme, StatusBarFollowsThePortAndTheLink)
+{
+    shell::Settings().Skin_On = 0;
+    shell::Settings().Colors_ON = 0;
+    QLabel* port = Form_OstrelGAS->Label_PortStatus;
+    QLabel* connect = Form_OstrelGAS->Label_ConnectStatus;
+    QLabel* percent = Form_OstrelGAS->Panel_ConnectStatus_PerCent;
+    auto back = [](QLabel* l) { return l->palette().color(QPalette::Window); };
+    auto text = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+
+    // Port closed: slots 34/35 and 48/49.
+    shell::Apply_Color_Scheme();
+    EXPECT_EQ(back(port), C(0x000000));
+    EXPECT_EQ(text(port), C(0xFFFFFF));
+    EXPECT_EQ(back(Form_OstrelGAS->Panel_ProtokolStatus), C(0x000000));
+    EXPECT_EQ(back(connect), C(0x000000));
+    EXPECT_EQ(text(connect), C(0xFFFFFF));
+    EXPECT_EQ(back(percent), C(0x000000));
+
+    // Port open, no reply read yet: slots 32/33 and 48/49.
+    ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
+    ASSERT_EQ(comm::state().Link_Up_Flag, 0);
+    shell::Apply_Color_Scheme();
+    EXPECT_EQ(back(port), C(0xC0C0C0));
+    EXPECT_EQ(text(port), C(0x000000));
+    EXPECT_EQ(back(connect), C(0x000000));
+    EXPECT_EQ(text(connect), C(0xFFFFFF));
+    EXPECT_EQ(back(percent), C(0x000000));
+
+    // Linked: slots 36/37 on the controller label; the quality label follows the quality.
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    shell::Settings().Colors_ON = 1;
+    shell::Apply_Color_Scheme();
+    EXPECT_EQ(back(port), C(0x00FF00));
+    EXPECT_EQ(text(port), C(0xFF0000));
+    EXPECT_EQ(back(connect), C(0x00FF00));
+    EXPECT_EQ(text(connect), C(0xFF0000));
+    shell::Settings().Colors_ON = 0;
+    shell::Apply_Color_Scheme();
+    EXPECT_EQ(back(connect), C(0xC0C0C0));
+    EXPECT_EQ(text(connect), C(0x000000));
+}
+
+// The oscilloscope's labels keep their ON colours with colours off, and the setting is unchanged.
+TEST_F(Color_Scheme, OscilloscopeKeepsItsOnColoursAndTheSettingStays)
+{
+    Place_Page_Controls();
+    for (uint8_t skin_on : {0, 1}) {
+        SCOPED_TRACE(int(skin_on));
+        shell::Settings().Skin_On = skin_on;
+        shell::Settings().Colors_ON = 0;
+        shell::Apply_Color_Scheme();
+        EXPECT_EQ(shell::Settings().Colors_ON, 0);
+        EXPECT_EQ(Text_Of("Label_OSC_RPM"), C(0xFF0000));
+        EXPECT_EQ(Text_Of("Label_OSC_Scale_mls"), C(0x016789));
+        // The General page's label beside it is in the OFF colour (black; the skin's text is black).
+        EXPECT_EQ(Text_Of("Label_GEN_RPM"), C(0x000000));
+    }
+}
+
+// Under the skin's colours the status labels are drawn transparent over it; otherwise opaque.
+TEST_F(Color_Scheme, StatusLabelsAreTransparentUnderTheSkinsColours)
+{
+    Place_Page_Controls();
+    const struct {
+        uint8_t skin_on, colors_on;
+        bool opaque;
+    } cases[] = {{1, 0, false}, {1, 1, true}, {0, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skin " << int(c.skin_on) << " colours " << int(c.colors_on));
+        shell::Settings().Skin_On = c.skin_on;
+        shell::Settings().Colors_ON = c.colors_on;
+        shell::Apply_Color_Scheme();
+        for (const char* name : {"Label_PortStatus", "Label_ConnectStatus", "Panel_ConnectStatus_PerCent",
+                                 "Label_WorkMode", "Label_ErrorStatus", "Label_ACB_Prompt"})
+            EXPECT_EQ(Find(name)->autoFillBackground(), c.opaque) << name;
+    }
+}
+
+// The start-up step selects the colour window's first slot before the scheme runs.
+TEST_F(Color_Scheme, StartUpSelectsTheFirstSlot)
+{
+    EXPECT_EQ(shell::color_state().Selected_Color_Slot, -1);
+    Form_OstrelGAS->Startup_After_Create();
+    EXPECT_EQ(shell::color_state().Selected_Color_Slot, 0);
+}
+
+// The colour window: a cancel repaints without changing a slot; a confirmed colour becomes the
+// slot's and reaches the main window; the check box drives the Settings page's.
+TEST_F(Color_Scheme, ColourWindowChangesSlotsThroughTheDialog)
+{
+    Place_Page_Controls();
+    shell::Settings().Skin_On = 0;
+    shell::Settings().Colors_ON = 1;
+    shell::color_state().Selected_Color_Slot = 0;
+    shell::TForm_Color* w = Form_Color;
+    w->show();
+    EXPECT_EQ(w->width(), shell::TForm_Color::Client_Width);
+    EXPECT_EQ(w->height(), shell::TForm_Color::Client_Height);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->ComboBox_Colors->count(), 104);
+    EXPECT_EQ(w->ComboBox_Colors->currentText(), "General: R.P.M.");
+    EXPECT_EQ(w->windowTitle(), "Colors");
+    EXPECT_EQ(w->Button_Color_ON->text(), "Colors \"ON\"");
+
+    // Cancelled: no slot changes, the main window is painted again all the same.
+    uint32_t offered = 0;
+    shell::TForm_Color::Color_Dialog() = [&offered](QWidget*, uint32_t& color) {
+        offered = color;
+        color = 0x00FF00;
+        return false;
+    };
+    QLabel* rpm = static_cast<QLabel*>(Find("Label_GEN_RPM"));
+    QPalette p = rpm->palette();
+    p.setColor(QPalette::WindowText, Qt::magenta);
+    rpm->setPalette(p);
+    w->Button_Color_ONClick();
+    EXPECT_EQ(offered, 0xFF0000u);
+    EXPECT_EQ(shell::color_state().Color_Palette_ON[0], 0xFF0000u);
+    EXPECT_EQ(Text_Of("Label_GEN_RPM"), C(0xFF0000));
+
+    // Confirmed on slot 11: the slot, its swatch and its control.
+    w->ComboBox_Colors->setCurrentIndex(11);
+    w->ComboBox_ColorsChange();
+    EXPECT_EQ(shell::color_state().Selected_Color_Slot, 11);
+    shell::TForm_Color::Color_Dialog() = [](QWidget*, uint32_t& color) {
+        color = 0x00FF00;
+        return true;
+    };
+    w->Button_Color_ONClick();
+    EXPECT_EQ(shell::color_state().Color_Palette_ON[11], 0x00FF00u);
+    EXPECT_EQ(Text_Of("Panel_GEN_TempInside"), C(0x00FF00));
+    EXPECT_EQ(w->Image_Color_ON->pixmap().toImage().pixelColor(11, 11), C(0x00FF00));
+    EXPECT_EQ(w->Image_Color_ON->pixmap().toImage().pixelColor(0, 0), QColor(Qt::black));
+
+    // A typed text that names no slot goes back to the selected slot's.
+    w->ComboBox_Colors->setEditText("no such slot");
+    w->ComboBox_ColorsChange();
+    EXPECT_EQ(w->ComboBox_Colors->currentText(), "General: inside temperature");
+    EXPECT_EQ(shell::color_state().Selected_Color_Slot, 11);
+
+    // The check box switches colours off through the Settings page's box.
+    w->Label_ColorsClick();
+    EXPECT_EQ(shell::Settings().Colors_ON, 0);
+    EXPECT_FALSE(Form_OstrelGAS->TabSheet_Settings->CheckBox_Colors->isChecked());
+    EXPECT_FALSE(w->Button_Color_ON->isEnabled());
+    EXPECT_TRUE(w->Button_Color_OFF->isEnabled());
+    EXPECT_EQ(Text_Of("Panel_GEN_TempInside"), C(0x000000));
+
+    // Default gives slot 11 its own colour back.
+    w->Button_DefaultClick();
+    EXPECT_EQ(shell::color_state().Color_Palette_ON[11], 0x000080u);
+    w->close();
+    EXPECT_EQ(shell::color_state().Color_Window_Open_Flag, 0);
+}
+
+} // namespace
