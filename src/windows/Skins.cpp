@@ -1,5 +1,6 @@
 #include "windows/Skins.h"
 
+#include "core/Color_Slots.h"
 #include "core/Not_Built.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
@@ -507,6 +508,8 @@ void Skin_Switch_Finish()
     if (ui_event_hooks().Arm_New_Year_Greeting)
         ui_event_hooks().Arm_New_Year_Greeting();
     Skin_Manager().Skin_Text_Color = Read_Skin_Text_Color();
+    // The colour scheme gives it to the slots that follow the skin.
+    color_state().Skin_Text_Color = Skin_Manager().Skin_Text_Color;
     Post_UI_Event(UI_Event_Recolor, 200);
 }
 
