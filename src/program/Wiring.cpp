@@ -511,6 +511,14 @@ void Wire_Windows()
     configuration::Inject_Detect_Callers& callers = configuration::inject_detect_callers();
     callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
     callers.Wizard = [] { return static_cast<QWidget*>(Form_OG_Input); };
+    callers.Wizard_Copy_Kind = [] {
+        if (Form_OG_Input)
+            Form_OG_Input->Steps.Copy_Injection_Kind();
+    };
+    callers.Wizard_Detect_Closed = [] {
+        if (Form_OG_Input)
+            Form_OG_Input->Inject_Detect_Closed();
+    };
 
     // The user font and the value displays' sizes on the main window.
     shell::Settings_View().Apply_Fonts = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Fonts(&w); }); };
@@ -602,8 +610,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
         // The detection window's side of the wizard.
-        {"Inject_Detect_Callers.Wizard_Copy_Kind", "New-car wizard"},
-        {"Inject_Detect_Callers.Wizard_Detect_Closed", "New-car wizard"},
         // Editor enabling's window side.
         {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.

@@ -1,5 +1,7 @@
 #include "windows/TForm_OG_Input.h"
 
+#include "windows/TForm_Inject_Detect.h"
+
 #include "core/Color_Slots.h"
 #include "core/Message_Kind.h"
 #include "core/Param_File.h"
@@ -18,6 +20,7 @@
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGroupBox>
@@ -184,6 +187,17 @@ void TForm_OG_Input::FormCreate()
     OG_Input_Steps::Hooks& h = Steps.hooks();
     h.Input_Step = [] { return state().Input_Step; };
     h.Wait_Save_Running = [this] { return Timer_Wait_Save.isActive(); };
+    // "Auto detect" opens the detection window for the wizard, or closes it.
+    h.Inject_Detect = [](bool down) {
+        TForm_Inject_Detect* detect = TForm_Inject_Detect::Instance();
+        if (!detect)
+            return;
+        detect->Inject_Detect_Caller = Caller_Wizard;
+        if (down)
+            detect->show();
+        else
+            detect->close();
+    };
     if (auto* load = findChild<QPushButton*>("Button_IN_CFG_Load"))
         connect(load, &QPushButton::clicked, this, [this] { Button_IN_CFG_LoadClick(); });
     Input_Panel_Width = 0;
@@ -472,6 +486,13 @@ void TForm_OG_Input::Start_Show_Refresh()
 {
     Wait_Path_ = Wait_Path::Show_Refresh;
     Timer_Wait_Save.start(100);
+}
+
+void TForm_OG_Input::Inject_Detect_Closed()
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(Steps.Control("Button_Inject_Detect")))
+        button->setChecked(false);
+    Start_Show_Refresh();
 }
 
 void TForm_OG_Input::Timer_Wait_SaveTimer()

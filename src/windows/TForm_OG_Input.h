@@ -67,6 +67,9 @@ public:
     // detection window closes.
     void Start_Wait_Save();
     void Start_Show_Refresh();
+    // The detection window opened from step 8 has closed: its button released, the steps shown
+    // again 100 ms later.
+    void Inject_Detect_Closed();
 
     // The link's side; each acts only while the wizard is open.
     // A live reply: the engine status, and Next at step 1 follows it.

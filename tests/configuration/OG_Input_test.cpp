@@ -2,6 +2,9 @@
 // steps, opening, Next, Back and Cancel, the step save into the car file, the wait at the last step,
 // and the start panel that leads to it.
 #include "core/Param_File.h"
+#include "core/Show_Message.h"
+#include "model/Car_Config_File.h"
+#include "tools/CFG_Transfer.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_State.h"
@@ -10,20 +13,26 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "support/Test_Pictures.h"
 #include "windows/TForm_OG_Input.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <string>
 
 namespace {
 
 using configuration::TForm_OG_Input;
+using test_support::Jpeg_Picture;
 
 class OG_Input : public ::testing::Test {
 protected:
@@ -221,6 +230,324 @@ TEST_F(OG_Input, TheWatchdogStepsBackButNotBelowOne)
     configuration::state().Input_Step = 5;
     W().Input_Watchdog_Report();
     EXPECT_EQ(Step(), 5);
+}
+
+// The wizard on a car whose file is there, past step 1 as a live reply with the engine turning
+// allows.
+class OG_Input_Car : public OG_Input {
+protected:
+    void SetUp() override
+    {
+        OG_Input::SetUp();
+        QDir().mkpath(QString::fromStdString(dir.Path("Config")));
+        QDir().mkpath(QString::fromStdString(dir.Path("Language")));
+        dir.Write("Language/Testish.lng", "Testish\r\nRPM_Source_Rem Quelle\r\nCar_Model_Rem Modell\r\n");
+        shell::Settings_Class& st = shell::Settings();
+        st.CFG_File_Path = dir.Path("Config");
+        st.CFG_File_Name.clear();
+        st.Language = "Testish";
+        shell::Ask_Yes_No_Handler() = [this](const std::string&, const std::string&) {
+            ++questions;
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        shell::Ask_Yes_No_Handler() = nullptr;
+        configuration::state().Choose_CFG_Save_File = nullptr;
+        configuration::transfer_hooks().Choose_CFG_File = nullptr;
+        OG_Input::TearDown();
+    }
+    void Open_At_Step_2(const std::string& number)
+    {
+        Form_OstrelGAS->Button_InputClick();
+        comm::state().Engine_Turning_Flag = 1;
+        W().Input_Live_Reply();
+        W().Button_IN_NextClick();
+        ASSERT_EQ(Step(), 2);
+        auto* edit = qobject_cast<QLineEdit*>(W().Steps.Control("Edit_Car_Num"));
+        ASSERT_TRUE(edit);
+        edit->setText(QString::fromStdString(number));
+        W().Steps.Edit_Car_NumChange(edit->text());
+    }
+    std::string File(const std::string& name) { return dir.Read("Config/" + name); }
+    // The value and remark of a key in a car file as the reader finds it.
+    std::pair<std::string, std::string> Key_In(const std::string& name, const std::string& key)
+    {
+        shell::Param_File_Class f;
+        if (!f.Load(dir.Path("Config/" + name)) || !f.Find(key))
+            return {"<none>", ""};
+        return {f.Param_Value, f.Param_Remark};
+    }
+
+    int questions = 0;
+    bool answer = true;
+};
+
+TEST_F(OG_Input_Car, WithoutACarNumberNextSavesNothing)
+{
+    dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
+    const std::string before = File("KR77.cfg");
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2(""));
+    for (int step = 3; step <= 6; ++step)
+        W().Button_IN_NextClick();
+    EXPECT_EQ(Step(), 6);
+    EXPECT_EQ(File("KR77.cfg"), before);
+    EXPECT_EQ(questions, 0);
+    W().Button_IN_CancelClick();
+}
+
+// Each Next writes every step up to the one left, from the model as it stands: at step 5 the keys
+// of steps 2, 3 and 5, not those of 6 and later; remarks in the language, or English with
+// English_Menu, and the language put back either way.
+TEST_F(OG_Input_Car, NextAtStepFiveWritesTheStepsUpToFive)
+{
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English_Menu" : "language");
+        shell::Settings().English_Menu = english;
+        dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
+        ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
+        configuration::state().Configuration.Car_Model = "Astra";
+        configuration::state().Configuration.RPM_Source = "1:3";
+        for (int step = 3; step <= 6; ++step)
+            W().Button_IN_NextClick();
+        ASSERT_EQ(Step(), 6);
+        const std::string text = "KR77.cfg";
+        using KV = std::pair<std::string, std::string>;
+        EXPECT_EQ(Key_In(text, "Car_Model"), KV("Astra", english ? shell::English_Text("Car_Model_Rem") : "Modell"));
+        EXPECT_EQ(Key_In(text, "RPM_Source"), KV("1:3", english ? shell::English_Text("RPM_Source_Rem") : "Quelle"));
+        EXPECT_EQ(Key_In(text, "User_Name").first, "");
+        EXPECT_EQ(Key_In(text, "Keep_This"), KV("5", "kept"));
+        // Steps 6 onwards are not written yet.
+        EXPECT_EQ(Key_In(text, "LPG_on").first, "<none>");
+        EXPECT_EQ(Key_In(text, "Inject_Type").first, "<none>");
+        EXPECT_EQ(Key_In(text, "Pressure_1_Bar").first, "<none>");
+        EXPECT_EQ(shell::Settings().Language, "Testish");
+        W().Button_IN_CancelClick();
+    }
+}
+
+// The step save writes into a car file that is there and never makes one: a car without a file
+// gets it, with every key, from the Configuration page's save.
+TEST_F(OG_Input_Car, ACarWithoutAFileGetsNoneFromTheSteps)
+{
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("NEW9"));
+    W().Button_IN_NextClick();
+    W().Button_IN_NextClick();
+    EXPECT_EQ(Step(), 4);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.Path("Config/NEW9.cfg"))));
+    EXPECT_EQ(questions, 0);
+    W().Button_IN_CancelClick();
+}
+
+// A number typed for a car whose file is there: Next from step 2 asks before writing over it. Yes
+// keeps the file; No offers another, which becomes the wizard's car number.
+TEST_F(OG_Input_Car, StepTwoAsksBeforeWritingOverAnExistingFile)
+{
+    dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
+    answer = false;
+    configuration::state().Choose_CFG_Save_File = [](std::string&, std::string& file) {
+        file = "KR78.cfg";
+        return true;
+    };
+    W().Button_IN_NextClick();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "KR78.cfg");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(W().Steps.Control("Edit_Car_Num"))->text(), "KR78");
+    auto* state_label = qobject_cast<QLabel*>(W().Steps.Control("Label_Car_File"));
+    EXPECT_EQ(state_label->text(), "File : current");
+    EXPECT_EQ(configuration::state().Car_Number_Changed_Flag, 0);
+    // The old file is left as it was; the new one does not exist, so nothing is written.
+    EXPECT_EQ(Key_In("KR77.cfg", "Car_Model").first, "<none>");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.Path("Config/KR78.cfg"))));
+    // Back at step 2 and on again: the number did not change since, so no second question.
+    W().Button_IN_BackClick();
+    W().Button_IN_NextClick();
+    EXPECT_EQ(questions, 1);
+    W().Button_IN_CancelClick();
+}
+
+// Step 4's file list: a file is read into the model (not made the car's file) and "E" is asked
+// for with the link up; a cancelled list or a file that cannot be read says so and changes nothing.
+TEST_F(OG_Input_Car, StepFourLoadsAConfigurationFromAFile)
+{
+    dir.Write("Config/Other.cfg", "GP_Time                       25 {x}\r\nPG_Temper                     45 {x}\r\n");
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2(""));
+    const configuration::Configuration_Class before = configuration::state().Configuration;
+    const std::string car_file = shell::Settings().CFG_File_Name;
+    const struct { const char* file; bool chosen; bool read; } cases[] = {
+        {"", false, false},
+        {"Missing.cfg", true, false},
+        {"Other.cfg", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        shell::reset_message_state();
+        configuration::transfer_hooks().Choose_CFG_File = [&](bool save, std::string& folder, std::string& file) {
+            EXPECT_FALSE(save);
+            folder = dir.Path("Config");
+            file = c.file;
+            return c.chosen;
+        };
+        comm::state().Link_Up_Flag = 1;
+        comm::state().Request_Code = 0;
+        W().Button_IN_CFG_LoadClick();
+        const configuration::Configuration_Class& now = configuration::state().Configuration;
+        if (c.read) {
+            EXPECT_EQ(now.GP_Time, 25);
+            EXPECT_EQ(now.PG_Temper, 45);
+            EXPECT_EQ(comm::state().Request_Code, 'E');
+            EXPECT_EQ(shell::message_state().Message_Text, "");
+        } else {
+            EXPECT_EQ(now.GP_Time, before.GP_Time);
+            EXPECT_EQ(now.PG_Temper, before.PG_Temper);
+            EXPECT_EQ(comm::state().Request_Code, 0);
+            EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Text_Key);
+            EXPECT_EQ(shell::message_state().Message_Text, "Error_CFG_file_not_select");
+            EXPECT_EQ(shell::message_state().Message_Color, 0x0000FFu);
+        }
+        EXPECT_EQ(shell::Settings().CFG_File_Name, car_file) << "the loaded file is not the car's";
+    }
+    // Without the link the file is read and nothing is asked of the controller.
+    comm::state().Link_Up_Flag = 0;
+    comm::state().Request_Code = 0;
+    W().Button_IN_CFG_LoadClick();
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    W().Button_IN_CancelClick();
+}
+
+// Timer_Wait_Save's two uses: the 10 s wait gives Back and Cancel back; the 100 ms refresh after a
+// detection shows the model again and leaves the buttons alone.
+TEST_F(OG_Input, TheWaitTimerEndsTheSaveWaitOrRefreshesTheSteps)
+{
+    Form_OstrelGAS->Button_InputClick();
+    W().Start_Wait_Save();
+    EXPECT_EQ(W().Timer_Wait_Save.interval(), 10000);
+    W().Button_IN_Back->setEnabled(false);
+    W().Button_IN_Cancel->setEnabled(false);
+    W().Timer_Wait_SaveTimer();
+    EXPECT_FALSE(W().Timer_Wait_Save.isActive());
+    EXPECT_TRUE(W().Button_IN_Back->isEnabled());
+    EXPECT_TRUE(W().Button_IN_Cancel->isEnabled());
+
+    W().Inject_Detect_Closed();
+    EXPECT_EQ(W().Timer_Wait_Save.interval(), 100);
+    EXPECT_TRUE(W().Timer_Wait_Save.isActive());
+    configuration::state().Configuration.Car_Model = "Vectra";
+    W().Button_IN_Back->setEnabled(false);
+    W().Timer_Wait_SaveTimer();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(W().Steps.Control("Edit_Car_Model"))->text(), "Vectra");
+    EXPECT_FALSE(W().Button_IN_Back->isEnabled());
+    W().Button_IN_CancelClick();
+}
+
+// The controller's save confirmation, only while the wizard is open.
+TEST_F(OG_Input, TheSaveConfirmationEndsTheWaitAndOffersAutoCalibrationWhenLinked)
+{
+    shell::Settings().Tech_Box_Show = 0;
+    Form_OstrelGAS->Button_InputClick();
+    W().Start_Wait_Save();
+    W().Button_IN_Back->setEnabled(false);
+    W().Button_IN_Cancel->setEnabled(false);
+    W().Label_IN_ACB_Wait->show();
+    comm::state().Link_Up_Flag = 0;
+    W().Input_Save_Reported();
+    EXPECT_FALSE(W().Timer_Wait_Save.isActive());
+    EXPECT_FALSE(W().Button_IN_Start_ACB->isEnabled());
+    EXPECT_TRUE(W().Button_IN_Back->isEnabled());
+    EXPECT_TRUE(W().Button_IN_Cancel->isEnabled());
+    EXPECT_TRUE(W().Label_IN_ACB_Wait->isHidden());
+    EXPECT_TRUE(W().Label_IN_About_Technic->isHidden());
+    W().Button_IN_CancelClick();
+
+    // Closed, the report changes nothing in it.
+    W().Button_IN_Back->setEnabled(false);
+    W().Input_Save_Reported();
+    EXPECT_FALSE(W().Button_IN_Back->isEnabled());
+}
+
+// The start panel: over the 800 x 200 main window, its buttons centred, its own picture unless a
+// renamed program brings a JPEG logo.
+TEST_F(OG_Input, TheStartPanelFillsASmallMainWindow)
+{
+    auto* w = Form_OstrelGAS;
+    w->Show_New_Car_Panel();
+    EXPECT_FALSE(w->Panel_New_Car->isHidden());
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    EXPECT_EQ(w->size(), QSize(800, 200));
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->Panel_New_Car->geometry(), QRect(0, 0, 800, 200));
+    EXPECT_EQ(w->Image_New_Car->geometry(), QRect(0, 0, 800, 200));
+    // (200 - 60) / 2 = 70; (800 - 730) / 2 = 35.
+    EXPECT_EQ(w->Button_IN_New->geometry(), QRect(35, 70, 350, 60));
+    EXPECT_EQ(w->Button_IN_No_New->geometry(), QRect(415, 70, 350, 60));
+    EXPECT_EQ(w->Button_IN_New->font().pointSize(), 20);
+    EXPECT_EQ(w->CheckBox_Show_New_Car->pos(), QPoint(5, 182));
+    EXPECT_EQ(w->Label_IN_Panel->y(), 182);
+    EXPECT_EQ(w->Label_IN_Panel->x(), w->CheckBox_Show_New_Car->geometry().right() + 1 + 2);
+    EXPECT_EQ(w->Button_IN_New->text(), "New car");
+    EXPECT_EQ(w->Button_IN_No_New->text(), "Continue");
+    EXPECT_EQ(w->Label_IN_Panel->text(), "No more show");
+}
+
+TEST_F(OG_Input, TheLogoOfARenamedProgramIsAJpegInTheLanguageFolder)
+{
+    shell::State& s = shell::state();
+    const QSize own = Form_OstrelGAS->New_Car_Picture().size();
+    QDir().mkpath(QString::fromStdString(s.Language_Folder));
+    const QByteArray jpeg = Jpeg_Picture(Qt::red);
+    ASSERT_FALSE(jpeg.isEmpty());
+    const struct { const char* exe; const char* file; std::string bytes; bool logo; } cases[] = {
+        {"Brandx", "Brandx_logo.jpg", jpeg.toStdString(), true},
+        {"Brandx", "brandx_LOGO.JPG", jpeg.toStdString(), true},
+        {"Brandx", "Brandx_logo.jpg", "not a picture", false},
+        {"Brandx", "Other_logo.jpg", jpeg.toStdString(), false},
+        // The project's own name, exactly: the panel's own picture, whatever lies there.
+        {shell::Project_Name, "DROVAN_logo.jpg", jpeg.toStdString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(QString::fromStdString(s.Language_Folder)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(s.Language_Folder));
+        dir.Write(std::string("Language/") + c.file, c.bytes);
+        s.Exe_Base_Name = c.exe;
+        const QImage picture = shell::TForm_OstrelGAS::New_Car_Picture();
+        EXPECT_EQ(picture.size(), c.logo ? QSize(40, 30) : own);
+    }
+}
+
+// Continue gives the main window back without the wizard; "No more show" is written at once.
+TEST_F(OG_Input, ContinueAndNoMoreShow)
+{
+    auto* w = Form_OstrelGAS;
+    w->Show_New_Car_Panel();
+    w->setEnabled(false);
+    w->Button_IN_No_NewClick();
+    EXPECT_TRUE(w->Panel_New_Car->isHidden());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->size(), QSize(shell::state().Initial_Form_Width, shell::state().Initial_Form_Height));
+
+    shell::Settings().Show_New_Car = 0;
+    w->Show_New_Car_Panel();
+    EXPECT_FALSE(w->CheckBox_Show_New_Car->isChecked());
+    w->Label_IN_PanelClick();
+    EXPECT_TRUE(w->CheckBox_Show_New_Car->isChecked());
+    EXPECT_EQ(shell::Settings().Show_New_Car, 1);
+    shell::Param_File_Class ini;
+    ASSERT_TRUE(ini.Load(shell::Settings_File_Path()));
+    ASSERT_TRUE(ini.Find("Show_New_Car"));
+    EXPECT_EQ(ini.Param_Value, "True");
+    EXPECT_EQ(ini.Param_Remark, shell::English_Text("Show_New_Car_Rem"));
+
+    // New car: the panel gone, the wizard open.
+    w->Button_IN_New->click();
+    EXPECT_TRUE(w->Panel_New_Car->isHidden());
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_FALSE(w->isEnabled());
+    W().Button_IN_CancelClick();
 }
 
 } // namespace
