@@ -37,6 +37,7 @@
 #include "core/Text_Helpers.h"
 #include "model/Calibration_Run_State.h"
 #include "platform/Picture_Loader.h"
+#include "windows/Color_Scheme.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Settings.h"
 #include "core/Translate.h"
@@ -176,8 +177,8 @@ void TForm_OstrelGAS::Paint_Status(QLabel* label, int back_slot)
 {
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, platform::Win_Color(Scheme_Color(back_slot)));
-    pal.setColor(QPalette::WindowText, platform::Win_Color(Scheme_Color(back_slot + 1)));
     label->setPalette(pal);
+    Paint_Text_Color(label, Scheme_Color(back_slot + 1));
 }
 
 void TForm_OstrelGAS::Show_Port_Status(const std::string& text, int back_slot)

@@ -9,6 +9,7 @@
 #include "windows/TForm_Color.h"
 #include "windows/TabSheet_Configuration.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QProgressBar>
 #include <QWidget>
@@ -180,26 +181,51 @@ bool Applies(Scheme_When when, const comm::State& link)
     return false;
 }
 
+// The scheme's colours a control's own style sheet carries while a skin's sheet is in force.
+constexpr const char* Sheet_Text = "drovan_scheme_text";
+constexpr const char* Sheet_Bar = "drovan_scheme_bar";
+constexpr const char* Sheet_Owned = "drovan_scheme_sheet";
+
+void Write_Own_Sheet(QWidget* w)
+{
+    // A sheet that someone else gave the control stays.
+    if (!w->styleSheet().isEmpty() && !w->property(Sheet_Owned).toBool())
+        return;
+    QString sheet;
+    if (!qApp->styleSheet().isEmpty() && !w->objectName().isEmpty()) {
+        const QString id = QLatin1Char('#') + w->objectName();
+        const QColor text = w->property(Sheet_Text).value<QColor>();
+        const QColor bar = w->property(Sheet_Bar).value<QColor>();
+        if (text.isValid())
+            sheet += id + QStringLiteral(" { color: ") + text.name() + QStringLiteral("; }");
+        if (bar.isValid())
+            sheet += id + QStringLiteral("::chunk { background-color: ") + bar.name() + QStringLiteral("; }");
+    }
+    if (w->styleSheet() != sheet) {
+        w->setProperty(Sheet_Owned, !sheet.isEmpty());
+        w->setStyleSheet(sheet);
+    }
+}
+
 void Paint(QWidget* w, Scheme_Property property, uint32_t value)
 {
+    if (property == P::Font) {
+        Paint_Text_Color(w, value);
+        return;
+    }
     const QColor color = platform::Win_Color(value);
     QPalette p = w->palette();
-    switch (property) {
-    case P::Font:
-        p.setColor(QPalette::WindowText, color);
-        p.setColor(QPalette::Text, color);
-        p.setColor(QPalette::ButtonText, color);
-        break;
-    case P::Background:
+    if (property == P::Background) {
         p.setColor(QPalette::Window, color);
         p.setColor(QPalette::Base, color);
         w->setAutoFillBackground(true);
-        break;
-    case P::Bar:
+    } else {
         p.setColor(QPalette::Highlight, color);
-        break;
+        w->setProperty(Sheet_Bar, color);
     }
     w->setPalette(p);
+    if (property == P::Bar)
+        Write_Own_Sheet(w);
 }
 
 // The oscilloscope's rows are painted with colours on, whatever the setting; it is back after them
@@ -218,6 +244,18 @@ private:
 } // namespace
 
 std::span<const Scheme_Row> Color_Scheme_Rows() { return Rows; }
+
+void Paint_Text_Color(QWidget* control, uint32_t value)
+{
+    const QColor color = platform::Win_Color(value);
+    QPalette p = control->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    control->setPalette(p);
+    control->setProperty(Sheet_Text, color);
+    Write_Own_Sheet(control);
+}
 
 void Apply_Color_Scheme_To(QWidget* main_window)
 {

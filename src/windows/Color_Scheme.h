@@ -35,6 +35,10 @@ struct Scheme_Row {
 // work mode; the Calibration page; the Oscilloscope page; the AutoCalibration page.
 std::span<const Scheme_Row> Color_Scheme_Rows();
 
+// A control's text colour (a Windows value). Under a skin's style sheet, which would win over the
+// palette, the control gets a sheet of its own that carries the colour.
+void Paint_Text_Color(QWidget* control, uint32_t color);
+
 // Repaints the main window from the scheme: the mark colours, the table, transparency under the
 // skin's colours, the Configuration page's labels, the calibration chart and the colour window.
 void Apply_Color_Scheme_To(QWidget* main_window);

@@ -20,6 +20,7 @@
 #include "windows/TabSheet_Oscilloscope.h"
 #include "windows/TabSheet_Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -42,6 +43,7 @@ protected:
     Scoped_Current_Dir cwd{dir.Root()};
     std::unique_ptr<Fake_List> list;
     std::unique_ptr<Fake_Controller> fake;
+    shell::TForm_Color::Color_Dialog_Function system_dialog = shell::TForm_Color::Color_Dialog();
 
     void SetUp() override
     {
@@ -53,7 +55,8 @@ protected:
         shell::Destroy_All_Windows();
         if (fake)
             fake->Stop();
-        shell::TForm_Color::Color_Dialog() = nullptr;
+        shell::TForm_Color::Color_Dialog() = system_dialog;
+        qApp->setStyleSheet(QString());
     }
 
     // Controls of pages that later work fills, placed here under their names.
@@ -225,6 +228,39 @@ TEST_F(Color_Scheme, StatusLabelsAreTransparentUnderTheSkinsColours)
                                  "Label_WorkMode", "Label_ErrorStatus", "Label_ACB_Prompt"})
             EXPECT_EQ(Find(name)->autoFillBackground(), c.opaque) << name;
     }
+}
+
+// A skin's style sheet colours labels over their palette: the scheme's colour still shows.
+TEST_F(Color_Scheme, SchemeColoursShowUnderASkinsStyleSheet)
+{
+    Place_Page_Controls();
+    auto* rpm = static_cast<QLabel*>(Find("Label_GEN_RPM"));
+    rpm->setText("8888");
+    QFont f = rpm->font();
+    f.setPixelSize(40);
+    f.setBold(true);
+    rpm->setFont(f);
+    rpm->resize(200, 60);
+    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
+    shell::Settings().Skin_On = 1;
+    shell::Settings().Colors_ON = 1;
+    shell::Apply_Color_Scheme();
+    auto count = [](const QImage& img, const QColor& c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    };
+    const QImage shown = rpm->grab().toImage();
+    EXPECT_GT(count(shown, C(0xFF0000)), 20);
+    EXPECT_EQ(count(shown, QColor(0x1b, 0x3a, 0x5c)), 0);
+
+    // Without the sheet the control's own sheet goes again.
+    qApp->setStyleSheet(QString());
+    shell::Apply_Color_Scheme();
+    EXPECT_TRUE(rpm->styleSheet().isEmpty());
+    EXPECT_GT(count(rpm->grab().toImage(), C(0xFF0000)), 20);
 }
 
 // The start-up step selects the colour window's first slot before the scheme runs.
