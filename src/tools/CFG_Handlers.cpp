@@ -810,13 +810,13 @@ Grid_Cell_Color Grid_RPM_Cell_Color(const std::string& text, bool selected, bool
 uint32_t Grid_RPM_Color_Value(Grid_Cell_Color c)
 {
     switch (c) {
-    case Grid_Cell_Color::Default_Edit: return 0xFFFFFF;
+    case Grid_Cell_Color::Default_Edit: return shell::Default_Edit_Color();
     case Grid_Cell_Color::Not_Default: return shell::Scheme_Color(52);
     case Grid_Cell_Color::Selected: return shell::Scheme_Color(93);
     case Grid_Cell_Color::Gas_Point: return shell::Scheme_Color(12);
     case Grid_Cell_Color::Petrol_Point: return shell::Scheme_Color(14);
     }
-    return 0xFFFFFF;
+    return shell::Default_Edit_Color();
 }
 
 void Grid_RPMKeyDown(int key)

@@ -99,11 +99,15 @@ TEST_F(Colors_Test, ColourTextsBothWays)
     Start("Color_RPM_ON                  $00805900 {}\r\n"
           "Color_Voltage_ON              8411392 {}\r\n"
           "Color_Power_OFF               CLBLUE {}\r\n"
-          "Color_Lambda_OFF              $FF00000F {}\r\n");
+          "Color_Lambda_OFF              $FF00000F {}\r\n"
+          "Color_Pressure_OFF            clbtnface {}\r\n"
+          "Color_PressVap_OFF            -16777201 {}\r\n");
     EXPECT_EQ(On(0), 0x805900u);
     EXPECT_EQ(On(1), 0x805900u);
     EXPECT_EQ(Off(2), 0xFF0000u);
     EXPECT_EQ(Off(3), 0xFF00000Fu);
+    EXPECT_EQ(Off(4), 0xFF00000Fu);
+    EXPECT_EQ(Off(5), 0xFF00000Fu);
     // Keys that were not in the file keep their defaults.
     EXPECT_EQ(Off(0), 0x000000u);
     EXPECT_EQ(On(2), 0x800000u);
