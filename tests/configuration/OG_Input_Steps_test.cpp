@@ -279,6 +279,29 @@ TEST_F(OG_Input_Steps_Test, AnEditChangesExactlyItsFieldAndThePageControl)
     EXPECT_TRUE(Pending_Letters().empty());
 }
 
+TEST_F(OG_Input_Steps_Test, SwitchOverEditorsAwayFromTheirDefaultsAreMarked)
+{
+    const QColor marked = platform::Win_Color(shell::Scheme_Color(52));
+    const QColor window = qApp->palette().color(QPalette::Base);
+    ASSERT_NE(marked, window);
+    auto base = [this](const char* n) { return W<QWidget>(n)->palette().color(QPalette::Base); };
+    EXPECT_EQ(base("Edit_CFG_PG_Pressure"), window);
+    W<QSpinBox>("UpDown_CFG_PG_Pressure")->stepUp();
+    EXPECT_EQ(base("Edit_CFG_PG_Pressure"), marked);
+    W<QSpinBox>("UpDown_CFG_PG_Pressure")->stepDown();
+    EXPECT_EQ(base("Edit_CFG_PG_Pressure"), window);
+    // The preheating time is not marked while its editor is off.
+    Cfg().PG_Preheating_ms = 20;
+    Ctl("Edit_CFG_PG_Preheating").Enabled = false;
+    steps->Input_Sync_Enabled();
+    steps->Input_Show_Configuration();
+    EXPECT_EQ(base("Edit_CFG_PG_Preheating"), window);
+    Ctl("Edit_CFG_PG_Preheating").Enabled = true;
+    steps->Input_Sync_Enabled();
+    steps->Input_Color_Defaults();
+    EXPECT_EQ(base("Edit_CFG_PG_Preheating"), marked);
+}
+
 TEST_F(OG_Input_Steps_Test, PolarityKeepsOneBoxCheckedInTheWizardAndOnThePage)
 {
     comm::state().Firmware_Version = 250;
