@@ -623,7 +623,8 @@ void OG_Input_Steps::Input_Show_Car_Num()
     const Configuration_Class& c = Cfg();
     Set_Text("Edit_Car_Num", shell::Strip_Extension(shell::Settings().CFG_File_Name));
     // The number's consequences follow as for a typed number; the file name stays as it is.
-    const bool named = !Get<QLineEdit>("Edit_Car_Num") ? false : !Get<QLineEdit>("Edit_Car_Num")->text().isEmpty();
+    const auto* number = Get<QLineEdit>("Edit_Car_Num");
+    const bool named = number && !number->text().isEmpty();
     state().Car_File_Named_Flag = state().Car_Number_Changed_Flag = named ? 1 : 0;
     Input_Enable_Car_Fields(named);
     Input_Car_File_State();
