@@ -41,6 +41,19 @@ private:
     TForm_Color* form_;
 };
 
+// A swatch shows its colour as it is, enabled or not.
+class Swatch : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, pixmap());
+    }
+};
+
 template <class T> T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
     auto* c = new T(parent);
@@ -93,9 +106,9 @@ TForm_Color::TForm_Color(QWidget* parent) : QDialog(parent)
     ComboBox_Colors->setEditable(true);
     ComboBox_Colors->setInsertPolicy(QComboBox::NoInsert);
     ComboBox_Colors->setMaxVisibleItems(20);
-    Image_Color_ON = Make<QLabel>(this, "Image_Color_ON", 310, 10, 23, 23);
+    Image_Color_ON = Make<Swatch>(this, "Image_Color_ON", 310, 10, 23, 23);
     Button_Color_ON = Make<QPushButton>(this, "Button_Color_ON", 340, 8, 119, 27);
-    Image_Color_OFF = Make<QLabel>(this, "Image_Color_OFF", 310, 48, 23, 23);
+    Image_Color_OFF = Make<Swatch>(this, "Image_Color_OFF", 310, 48, 23, 23);
     Button_Color_OFF = Make<QPushButton>(this, "Button_Color_OFF", 340, 46, 119, 27);
 
     connect(CheckBox_Colors, &QCheckBox::clicked, this, [this] { CheckBox_ColorsClick(); });

@@ -333,6 +333,16 @@ TEST_F(Color_Scheme, ColourWindowChangesSlotsThroughTheDialog)
     EXPECT_TRUE(w->Button_Color_OFF->isEnabled());
     EXPECT_EQ(Text_Of("Panel_GEN_TempInside"), C(0x000000));
 
+    // With skins on the OFF colour cannot be chosen and its swatch shows black.
+    shell::color_state().Color_Palette_OFF[11] = 0x00FF00;
+    shell::Settings().Skin_On = 1;
+    w->Refresh_Color_Window();
+    EXPECT_FALSE(w->Button_Color_OFF->isEnabled());
+    EXPECT_EQ(w->Image_Color_OFF->grab().toImage().pixelColor(11, 11), QColor(Qt::black));
+    shell::Settings().Skin_On = 0;
+    w->Refresh_Color_Window();
+    EXPECT_EQ(w->Image_Color_OFF->grab().toImage().pixelColor(11, 11), C(0x00FF00));
+
     // Default gives slot 11 its own colour back.
     w->Button_DefaultClick();
     EXPECT_EQ(shell::color_state().Color_Palette_ON[11], 0x000080u);
