@@ -493,9 +493,11 @@ QImage TForm_OstrelGAS::New_Car_Picture()
 
 void TForm_OstrelGAS::Show_New_Car_Panel()
 {
+    const bool was_shown = isVisible();
     Panel_New_Car->show();
     Timer_Resize.stop();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setWindowState(Qt::WindowNoState);
     resize(800, 200);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -524,6 +526,9 @@ void TForm_OstrelGAS::Show_New_Car_Panel()
     }
     Image_New_Car->setPixmap(QPixmap::fromImage(New_Car_Picture()));
     Panel_New_Car->show();
+    // New window flags take the window off the screen until it is shown again.
+    if (was_shown)
+        show();
 }
 
 void TForm_OstrelGAS::Hide_New_Car_Panel()

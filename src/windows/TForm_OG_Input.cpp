@@ -63,7 +63,7 @@ struct Step_Row {
     int height;
 };
 constexpr Step_Row Step_Rows[TForm_OG_Input::Step_Count] = {
-    {"Panel_IN_Connect", "GroupBox_IN_Connect", 320, 130},
+    {"Panel_IN_Connect", "GroupBox_IN_Connect", 440, 130},
     {"Panel_IN_Car", "GroupBox_IN_Car", 320, 130},
     {"Panel_IN_Information", "GroupBox_IN_Information", 320, 130},
     {"Panel_IN_Config", "GroupBox_IN_Config", 320, 130},
@@ -75,7 +75,7 @@ constexpr Step_Row Step_Rows[TForm_OG_Input::Step_Count] = {
     {"Panel_IN_Switch_Petrol", "GroupBox_IN_Switch_Petrol", 320, 130},
     {"Panel_IN_Lambda", "RadioGroup_IN_Lambda", 320, 130},
     {"Panel_IN_MAP", "RadioGroup_IN_MAP", 320, 130},
-    {"Panel_IN_ACB", "GroupBox_IN_ACB", 320, 150},
+    {"Panel_IN_ACB", "GroupBox_IN_ACB", 440, 160},
 };
 
 QString Text_Or(const std::string& key, const char* fallback)
@@ -157,25 +157,26 @@ void TForm_OG_Input::Build_Controls()
 
     // Step 1: the cable and the engine.
     QGroupBox* connect_box = Step_Boxes[0];
-    Label_IN_Prompt_Connect = Make<QLabel>(connect_box, "Label_IN_Prompt_Connect", 12, 28, 160, 24);
-    Make_Status(connect_box, "Panel_ConnectStatus", Label_ConnectStatus, "Label_ConnectStatus", 178, 28);
+    Label_IN_Prompt_Connect = Make<QLabel>(connect_box, "Label_IN_Prompt_Connect", 16, 34, 250, 24);
+    Make_Status(connect_box, "Panel_ConnectStatus", Label_ConnectStatus, "Label_ConnectStatus", 284, 34);
     Panel_ConnectStatus = connect_box->findChild<QLabel*>("Panel_ConnectStatus");
-    Label_IN_Prompt_Engine = Make<QLabel>(connect_box, "Label_IN_Prompt_Engine", 12, 72, 160, 24);
-    Panel_EngineStatus = Make_Status(connect_box, "Panel_EngineStatus", Label_EngineStatus, "Label_EngineStatus", 178, 72);
+    Label_IN_Prompt_Engine = Make<QLabel>(connect_box, "Label_IN_Prompt_Engine", 16, 78, 250, 24);
+    Panel_EngineStatus = Make_Status(connect_box, "Panel_EngineStatus", Label_EngineStatus, "Label_EngineStatus", 284, 78);
 
     // Step 13: auto-calibration.
     QGroupBox* acb_box = Step_Boxes[12];
-    Label_IN_ACB = Make<QLabel>(acb_box, "Label_IN_ACB", 12, 22, 296, 36);
+    Label_IN_ACB = Make<QLabel>(acb_box, "Label_IN_ACB", 16, 24, 408, 36);
     Label_IN_ACB->setWordWrap(true);
-    Button_IN_Start_ACB = Make<QPushButton>(acb_box, "Button_IN_Start_ACB", 70, 62, 180, 30);
+    Label_IN_ACB->setAlignment(Qt::AlignCenter);
+    Button_IN_Start_ACB = Make<QPushButton>(acb_box, "Button_IN_Start_ACB", 110, 66, 220, 30);
     connect(Button_IN_Start_ACB, &QPushButton::clicked, this, [this] { Button_IN_Start_ACBClick(); });
-    Label_IN_ACB_Wait = Make<QLabel>(acb_box, "Label_IN_ACB_Wait", 12, 98, 296, 18);
+    Label_IN_ACB_Wait = Make<QLabel>(acb_box, "Label_IN_ACB_Wait", 16, 104, 408, 20);
     Label_IN_ACB_Wait->setAlignment(Qt::AlignCenter);
     Label_IN_ACB_Wait->hide();
-    Label_IN_About_Technic = Make<QLabel>(acb_box, "Label_IN_About_Technic", 12, 104, 296, 18);
+    Label_IN_About_Technic = Make<QLabel>(acb_box, "Label_IN_About_Technic", 16, 106, 408, 20);
     Label_IN_About_Technic->setAlignment(Qt::AlignCenter);
     Label_IN_About_Technic->hide();
-    Label_IN_About_Technic_Email = Make<QLabel>(acb_box, "Label_IN_About_Technic_Email", 12, 124, 296, 18);
+    Label_IN_About_Technic_Email = Make<QLabel>(acb_box, "Label_IN_About_Technic_Email", 16, 128, 408, 20);
     Label_IN_About_Technic_Email->setAlignment(Qt::AlignCenter);
     Label_IN_About_Technic_Email->hide();
 }
@@ -229,9 +230,6 @@ void TForm_OG_Input::Translate_Own()
     Label_IN_ACB_Wait->setText(text("Label_IN_ACB_Wait", "Wait for save configuration data"));
     Label_IN_About_Technic->setText(text("Label_Abou_Technic", "Technical support"));
     Button_IN_Start_ACB->setText(text("Button_IN_Start_ACB", "Start autocalibration"));
-    for (QGroupBox* box : Step_Boxes)
-        box->setTitle(text(box->objectName().toStdString(), ""));
-    RadioGroup_IN_Level->setTitle(text("RadioGroup_IN_Level", "Gas level sensor"));
     shell::End_Translation();
     const std::string english = shell::Form_Caption_English("Form_OG_Input");
     if (!english.empty())

@@ -1,0 +1,116 @@
+// Pictures of the new-car start panel and of the wizard at each of its 13 steps, without a link and
+// linked to the fake controller (newer generation, firmware 4.50):
+// drovan_wizard_screenshot OUT_FOLDER. Saves start_panel.png, wizard_unlinked_NN.png and
+// wizard_linked_NN.png (NN = 01..13).
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "model/Configuration_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "windows/TForm_OG_Input.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+QString Out;
+
+void Save(QWidget* w, const QString& name)
+{
+    test_support::Pump_Events(50);
+    if (!w->grab().save(Out + "/" + name))
+        std::fprintf(stderr, "could not save %s\n", qPrintable(name));
+}
+
+QString Numbered(const char* prefix, int step)
+{
+    return QString("%1_%2.png").arg(prefix).arg(step, 2, 10, QChar('0'));
+}
+
+// Every step, from step 1 (reached by Back when the wizard opened further on) by Next.
+void Walk(const char* prefix, bool linked)
+{
+    configuration::TForm_OG_Input& w = *Form_OG_Input;
+    while (configuration::state().Input_Step > 1)
+        w.Button_IN_BackClick();
+    // Linked, step 1 shows the engine state of the last live reply; without the link it stays as
+    // the wizard opened.
+    comm::state().Engine_Turning_Flag = 1;
+    if (linked)
+        w.Input_Live_Reply();
+    Save(&w, Numbered(prefix, 1));
+    w.Input_Live_Reply();
+    for (int step = 2; step <= configuration::TForm_OG_Input::Step_Count; ++step) {
+        w.Button_IN_NextClick();
+        Save(&w, Numbered(prefix, step));
+    }
+    w.Button_IN_CancelClick();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    Out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(Out);
+
+    Temp_Folder folder;
+    Scoped_Current_Dir cwd{folder.Root()};
+    QDir().mkpath(QString::fromStdString(folder.Path("Config")));
+    // The start panel as the program shows it at start, with "No more show" cleared.
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    folder.Write(exe + ".ini", "Show_New_Car                  False {}\r\nSearch_Port                   False {}\r\n");
+    program::Reset_Program_State();
+    shell::Create_All_Windows();
+    shell::Settings().CFG_File_Path = folder.Path("Config");
+    Form_OstrelGAS->show();
+    Save(Form_OstrelGAS, "start_panel.png");
+    Form_OstrelGAS->Button_IN_No_NewClick();
+
+    // Without a link.
+    Form_OstrelGAS->Button_InputClick();
+    Walk("wizard_unlinked", false);
+
+    // Linked.
+    std::unique_ptr<test_support::Fake_Controller> fake;
+    std::unique_ptr<test_support::Fake_List> list;
+    fake = std::make_unique<test_support::Fake_Controller>(test_support::List_Identity());
+    list = std::make_unique<test_support::Fake_List>(test_support::List_Identity());
+    fake->Register(0x17, list->Protocol());
+    fake->Start();
+    shell::Settings().Port_Name = fake->Port_Path();
+    comm::Set_Port_Name(fake->Port_Path());
+    comm::Open_Port();
+    if (!test_support::Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000)) {
+        std::fprintf(stderr, "the fake controller did not link\n");
+        return 1;
+    }
+    test_support::Wait_Until([] { return comm::state().Initial_Read_Flag == 0 && comm::state().Request_Code == 0; }, 8000);
+    comm::state().Engine_Turning_Flag = 1;
+    Form_OstrelGAS->Button_InputClick();
+    Walk("wizard_linked", true);
+
+    comm::Close_Port();
+    fake->Stop();
+    shell::Destroy_All_Windows();
+    return 0;
+}
