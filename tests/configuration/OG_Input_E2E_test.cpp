@@ -2,6 +2,7 @@
 // the fake controller on a pseudo-terminal. The live-data side effects that would tell the wizard
 // the engine state and the saved bit are driven here as the live-data decoder will: the engine
 // flag set, then the wizard's per-reply entry called.
+#include "core/Color_Slots.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -12,6 +13,7 @@
 #include "link/List_Link.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
+#include "platform/Win_Color.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
@@ -432,6 +434,13 @@ TEST_F(OG_Input_E2E, TheWatchdogStepsTheWizardBackAfterASilentWrite)
     EXPECT_TRUE(W().isVisible());
     EXPECT_FALSE(Main_Enabled());
     EXPECT_TRUE(W().Button_IN_Next->isEnabled());
+    // The controller answers again: linked once more, the link status takes the linked colours.
+    list->On_Request = nullptr;
+    fake->Clear_Faults();
+    W().Label_ConnectStatus->setPalette(QPalette());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    EXPECT_EQ(W().Label_ConnectStatus->palette().color(QPalette::Window), platform::Win_Color(shell::Scheme_Color(36)));
+    EXPECT_EQ(W().Label_ConnectStatus->palette().color(QPalette::WindowText), platform::Win_Color(shell::Scheme_Color(37)));
 
     // At step 1 a failed transfer leaves it there.
     W().Button_IN_BackClick();

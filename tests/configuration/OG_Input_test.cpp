@@ -8,6 +8,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_State.h"
+#include "link/List_Link.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -409,12 +410,36 @@ TEST_F(OG_Input_Car, StepFourLoadsAConfigurationFromAFile)
         }
         EXPECT_EQ(shell::Settings().CFG_File_Name, car_file) << "the loaded file is not the car's";
     }
-    // Without the link the file is read and nothing is asked of the controller.
+    // Without the link the file is read and nothing is asked of the controller. G (outside the
+    // car fields) opens the same list.
     comm::state().Link_Up_Flag = 0;
     comm::state().Request_Code = 0;
-    W().Button_IN_CFG_LoadClick();
+    int lists = 0;
+    configuration::transfer_hooks().Choose_CFG_File = [&](bool, std::string& folder, std::string& file) {
+        ++lists;
+        folder = dir.Path("Config");
+        file = "Other.cfg";
+        return true;
+    };
+    EXPECT_TRUE(W().Steps.FormKeyDown(Qt::Key_G, false));
+    EXPECT_EQ(lists, 1);
     EXPECT_EQ(comm::state().Request_Code, 0);
     W().Button_IN_CancelClick();
+}
+
+// The protocol-version check gives the main window back only when no wizard holds it.
+TEST_F(OG_Input, TheProtocolCheckLeavesTheMainWindowToAnOpenWizard)
+{
+    const auto& set_enabled = comm::list_state().Hooks.Set_Main_Window_Enabled;
+    ASSERT_TRUE(set_enabled);
+    Form_OstrelGAS->Button_InputClick();
+    set_enabled(true);
+    EXPECT_FALSE(Main_Enabled());
+    W().Button_IN_CancelClick();
+    set_enabled(false);
+    EXPECT_FALSE(Main_Enabled());
+    set_enabled(true);
+    EXPECT_TRUE(Main_Enabled());
 }
 
 // Timer_Wait_Save's two uses: the 10 s wait gives Back and Cancel back; the 100 ms refresh after a
