@@ -107,6 +107,12 @@ void Fake_Block::Set_Engine_Speed(int rpm)
     Live[3] = uint8_t(period);
 }
 
+int Fake_Block::Cylinders() const
+{
+    const int n = letters_[size_t('F' - 'A')][1];
+    return Version() < 400 ? std::min(n, 4) : n;
+}
+
 int Fake_Block::Version() const { return Version_Of(Identity.Version); }
 
 std::array<uint8_t, 2> Fake_Block::Letter(uint8_t letter) const { return letters_.at(size_t(letter - 'A')); }
@@ -154,6 +160,8 @@ std::optional<Bytes> Fake_Block::Answer(const Bytes& request)
     case '!': return Fake_Block_Identify_Reply(Identity);
     case '#': {
         ++Live_Replies;
+        if (Engine.Active())
+            return Frame(cmd, Fake_Live_Block(Engine.Next_Reply(Map, Cylinders()), Version(), Identity.Live_Length));
         // Live holds the data at its frame positions, from 2 on.
         Bytes data = Live;
         data.resize(size_t(Identity.Live_Length) + 2, 0);
@@ -201,12 +209,15 @@ std::optional<Bytes> Fake_Block::Answer(const Bytes& request)
     case '-':
         if (p1 >= 1 && p1 <= 8) Car_Number[p1 - 1] = p2;
         return Frame(cmd, {});
-    case '"':
-        if (p2 == 1 || p2 == 2 || p2 == 4) {
+    case '"': {
+        const int changes = Engine.Mode_Changes();
+        Engine.Mode_Frame(p1, p2);
+        if (Engine.Mode_Changes() != changes) {
             Work_Mode = p2;
             if (Live.size() > 4) Live[4] = uint8_t((Live[4] & 0x8F) | (p2 == 1 ? 0x10 : p2 == 2 ? 0x20 : 0x40));
         }
         return Frame(cmd, {});
+    }
     case '&': return Frame(cmd, {});
     default: break;
     }

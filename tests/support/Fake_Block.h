@@ -8,6 +8,7 @@
 // The handler then answers on the controller's thread under the controller's lock; read the
 // block's state through controller.With_Lock. Protocol() without the controller answers unlocked.
 #include "support/Fake_Controller.h"
+#include "support/Fake_Engine.h"
 
 #include <array>
 #include <cstdint>
@@ -32,19 +33,22 @@ public:
     // Every configuration letter's bytes in letter order (62 bytes).
     Bytes Config_Bytes() const;
 
-    struct Map_Point {
-        uint16_t Slope = 128;  // slope * 128
-        uint16_t Gas = 0;      // microseconds
-        uint16_t Petrol = 0;   // microseconds; bit 15 marks the idle point
-    };
-    std::array<Map_Point, 9> Map{};
+    using Map_Point = Fake_Map_Point;
+    Fake_Map Map{};
     Bytes Gas_Layer;
     Bytes Petrol_Layer;
     std::array<uint8_t, 8> Factors{};
     std::array<uint8_t, 8> Car_Number{};
     // Live data at its frame positions (2 .. live length + 1), 16-bit fields high byte first
-    // (sent low byte first from 4.00).
+    // (sent low byte first from 4.00); sent while the engine runs no script nor idle run.
     Bytes Live;
+    // The engine: while it plays a script or the idle run, the live replies come from it, laid out
+    // by the version, with the cylinders of "F".
+    Fake_Engine Engine;
+    void Play(std::vector<Script_Step> steps) { Engine.Play(std::move(steps)); }
+    void Start_Idle_Run(const Idle_Settings& settings = {}) { Engine.Start_Idle_Run(settings, Map); }
+    // Cylinders in the configuration ("F", second byte); four below 4.00.
+    int Cylinders() const;
     // The engine speed in Live (0: engine stopped); the start value is 3000 rpm.
     void Set_Engine_Speed(int rpm);
     uint8_t Work_Mode = 1;

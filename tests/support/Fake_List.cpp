@@ -231,6 +231,14 @@ Bytes Fake_List::Live_Reply()
         r[1] = uint8_t((r[1] & ~Kind_Mask) | bits);
         saved_left_ = 2;
     }
+    if (engine_.Active()) {
+        Engine_State state = engine_.Next_Reply(map_, letters_['F'][1]);
+        if (saved_left_ > 0) {
+            state.Status_B |= 0x10;
+            --saved_left_;
+        }
+        return Frame('#', Fake_Live_Block(state, Version(), identity_.Live_Length));
+    }
     Bytes live(identity_.Live_Length, 0);
     if (live.size() > 4) {
         live[4] = live_status_; // status byte B, frame byte 6
@@ -258,10 +266,46 @@ Bytes Fake_List::Live_Reply()
     return Frame('#', live);
 }
 
-std::array<Fake_List::Map_Point, 9> Fake_List::Map()
+Fake_Map Fake_List::Map()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return map_;
+}
+
+void Fake_List::Set_Map(const Fake_Map& map)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    map_ = map;
+}
+
+void Fake_List::Play(std::vector<Script_Step> steps)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_.Play(std::move(steps));
+}
+
+void Fake_List::Start_Idle_Run(const Idle_Settings& settings)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_.Start_Idle_Run(settings, map_);
+}
+
+Fake_Engine Fake_List::Engine()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return engine_;
+}
+
+void Fake_List::Change_Engine(const std::function<void(Fake_Engine&)>& change)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    change(engine_);
+}
+
+int Fake_List::Cylinders()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return letters_['F'][1];
 }
 
 Bytes Fake_List::Config_Reply()
@@ -388,6 +432,8 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         }
         return Frame('5', {});
     case '"':
+        engine_.Mode_Frame(r[2], r[3]);
+        return Frame(c, {});
     case '&': return Frame(c, {});
     case ':': {
         size_t i = 2;

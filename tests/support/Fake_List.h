@@ -9,6 +9,7 @@
 // Use: Fake_List list(identity); controller.Register(0x17, list.Protocol());
 // The handler runs on the controller's thread; read its state through the accessors, which lock.
 #include "support/Fake_Controller.h"
+#include "support/Fake_Engine.h"
 
 #include <array>
 #include <functional>
@@ -81,12 +82,19 @@ public:
     void Set_Detected_Kind(Inject_Kind kind, int live_replies = 3);
     int Detections();  // detections finished so far
 
-    struct Map_Point {
-        uint16_t Slope = 128;
-        uint16_t Gas = 0;
-        uint16_t Petrol = 0;
-    };
-    std::array<Map_Point, 9> Map();
+    using Map_Point = Fake_Map_Point;
+    Fake_Map Map();
+    void Set_Map(const Fake_Map& map);
+
+    // The engine: while it plays a script or the idle run, the live replies come from it, laid out
+    // by the version, with the cylinders of "F" (status bits of Set_Live_Status are not used then;
+    // the saved bit of a detection still is). Work-mode frames reach it in every case.
+    void Play(std::vector<Script_Step> steps);
+    void Start_Idle_Run(const Idle_Settings& settings = {});
+    // A copy of the engine as it stands (state, forced injectors, counts), and a change to it.
+    Fake_Engine Engine();
+    void Change_Engine(const std::function<void(Fake_Engine&)>& change);
+    int Cylinders();
 
     // The frame the controller sends for a command with the given data (sum added).
     static Bytes Frame(uint8_t command, const Bytes& data);
@@ -105,7 +113,8 @@ private:
     std::map<uint8_t, std::array<uint8_t, 2>> letters_;
     std::map<uint8_t, int> write_counts_;
     std::map<uint8_t, int> frames_;
-    std::array<Map_Point, 9> map_{};
+    Fake_Map map_{};
+    Fake_Engine engine_;
     std::array<uint8_t, 8> factors_{};
     Bytes gas_layer_, petrol_layer_;
     std::array<uint8_t, 8> car_number_{};

@@ -1,7 +1,11 @@
 // The fake controller on its own: opens a pseudo-terminal, prints the path of its slave side
 // (the program's port name) and answers until interrupted (SIGINT or SIGTERM). --delay-ms holds
 // each answer back that long, as a slow controller or bridge would; --rpm sets the engine speed the
-// live data reports.
+// live data reports. --idle runs the engine at idle on petrol for --petrol-replies live replies
+// (30), then on gas, with the gas times of the fake's map at the idle point (--idle-point, else
+// the one the map flags); --gas runs it on gas from the start. --cylinders sets the count in the
+// configuration (above 4 needs a version from 4.00); --live-length the announced live block
+// (with --idle or --gas the whole layout of the version by default).
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
@@ -24,6 +28,10 @@ int main(int argc, char** argv)
     bool version_given = false;
     int delay_ms = 0;
     int rpm = -1;
+    bool idle = false;
+    test_support::Idle_Settings idle_settings;
+    int cylinders = 0;
+    int live_length = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0)
             id.Generation = test_support::Fake_Generation::List;
@@ -36,8 +44,24 @@ int main(int argc, char** argv)
             delay_ms = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--rpm") == 0 && i + 1 < argc)
             rpm = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--idle") == 0)
+            idle = true;
+        else if (std::strcmp(argv[i], "--gas") == 0) {
+            idle = true;
+            idle_settings.Petrol_Replies = 0;
+        } else if (std::strcmp(argv[i], "--petrol-replies") == 0 && i + 1 < argc)
+            idle_settings.Petrol_Replies = std::max(std::atoi(argv[++i]), 0);
+        else if (std::strcmp(argv[i], "--idle-point") == 0 && i + 1 < argc)
+            idle_settings.Idle_Point = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--cylinders") == 0 && i + 1 < argc)
+            cylinders = std::clamp(std::atoi(argv[++i]), 1, 8);
+        else if (std::strcmp(argv[i], "--live-length") == 0 && i + 1 < argc)
+            live_length = std::clamp(std::atoi(argv[++i]), 1, 255);
         else {
-            std::fprintf(stderr, "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS] [--rpm RPM]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS] [--rpm RPM]\n"
+                         "          [--idle | --gas] [--petrol-replies N] [--idle-point N] [--cylinders N] [--live-length N]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -49,6 +73,13 @@ int main(int argc, char** argv)
             id.Name = "Celvaro4";
         id.Config_Length = id.Version >= "4" ? 128 : 112;
         id.Injector_Length = 4;
+    }
+    if (live_length > 0)
+        id.Live_Length = uint8_t(live_length);
+    else if (idle) {
+        const auto dot = id.Version.find('.');
+        const int version = std::atoi(id.Version.c_str()) * 100 + (dot == std::string::npos ? 0 : std::atoi(id.Version.c_str() + dot + 1));
+        id.Live_Length = uint8_t(test_support::Fake_Live_Length(version));
     }
     std::signal(SIGINT, On_Signal);
     std::signal(SIGTERM, On_Signal);
@@ -63,6 +94,16 @@ int main(int argc, char** argv)
     if (rpm >= 0) {
         block.Set_Engine_Speed(rpm);
         list.Set_Engine_Speed(rpm);
+        if (rpm > 0)
+            idle_settings.Rpm = rpm;
+    }
+    if (cylinders > 0) {
+        block.Set_Letter('F', block.Letter('F')[0], uint8_t(cylinders));
+        list.Set_Letter('F', list.Letter('F')[0], uint8_t(cylinders));
+    }
+    if (idle) {
+        block.Start_Idle_Run(idle_settings);
+        list.Start_Idle_Run(idle_settings);
     }
     if (id.Generation == test_support::Fake_Generation::List)
         controller.Register(0x17, list.Protocol());

@@ -1,0 +1,142 @@
+#pragma once
+// The engine behind the fake controller's live replies: what the controller measures at each
+// reply (engine speed, work state, status bits, per-cylinder times, injector flags, diagram
+// timings, level, temperatures, pressures, lambda), a script of such states over the replies, an
+// idle run that follows the fake's calibration map, and the controller's reactions to the
+// work-mode frame (next mode, forced injectors, release, injector-set mode).
+//
+// The live block is laid out from this file's own tables, written down by hand for the two
+// layouts (below firmware 4.00 and from 4.00); nothing is shared with the program's decoder.
+// Both Fake_Block and Fake_List hold one; a test drives it through them.
+#include "support/Fake_Controller.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace test_support {
+
+// One point of the fake's calibration map, as the controller keeps it.
+struct Fake_Map_Point {
+    uint16_t Slope = 128;  // slope * 128
+    uint16_t Gas = 0;      // microseconds
+    uint16_t Petrol = 0;   // microseconds; bit 15 marks the idle point
+};
+using Fake_Map = std::array<Fake_Map_Point, 9>;
+
+// Work-state field of status byte A (bits 4-6) as the controller sends it.
+constexpr uint8_t Work_Petrol = 0x10, Work_Automat = 0x20, Work_Gas = 0x40;
+
+// What one live reply reports. Sensor values are the controller's raw codes (10 bits where the
+// frame has 10 bits); times in microseconds; timings in microseconds.
+struct Engine_State {
+    int Rpm = 0;                  // 0: stopped (period 0)
+    uint8_t Work = Work_Petrol;   // any byte: bad input goes out as it is (masked to bits 4-6)
+    bool Cut_Off = false;         // status A bit 2
+    bool Inject_Set = false;      // status A bit 3: the controller forces gas injectors by hand
+    bool Quartz_Error = false;    // status A bit 7
+    uint8_t Status_B = 0;         // bits 2-7 of status byte B (bits 0-1 come from Temp_Gas)
+    bool Lanos = false;           // byte 16 bit 2
+    uint16_t Temp_Vap = 0, Temp_Gas = 0, Temp_Inside = 0;  // temperature codes
+    uint16_t Level = 0;                                    // level code
+    uint16_t Press_Vap = 0, Press_Coll = 0;                // pressure codes
+    uint16_t Lambda = 0, Lambda_Output = 0;                // lambda codes
+    uint16_t Power = 0;                                    // supply voltage code
+    std::array<uint16_t, 8> Petrol{};                      // petrol time per cylinder
+    std::array<uint16_t, 8> Gas{};                         // gas time per cylinder
+    uint8_t Injectors_On = 0;                              // bit n - 1: gas injector n works
+    // Element 0: one injection cycle; 1..7: start of cylinder n + 1's petrol pulse after cylinder 1's.
+    std::array<uint32_t, 8> Timings{};
+    uint8_t Level_Mode = 0;
+    uint32_t Level_Count = 0;     // SOFTWARE level counter
+    uint8_t Errors_1 = 0, Errors_2 = 0;  // sensor error bytes
+};
+
+// Status byte B bits.
+constexpr uint8_t B_Blow_Off = 0x04, B_Double_Injection = 0x08, B_Saved = 0x10, B_Not_Saved = 0x20,
+                  B_Pressure_Normal = 0x40, B_Engine_Running = 0x80;
+
+// The live data block (frame bytes 2 .. length + 1) of a state as a controller of this version
+// sends it: the layout of the version, then from 4.00 every byte pair turned round.
+Bytes Fake_Live_Block(const Engine_State& state, int version, size_t length);
+// The block length that carries every field of the layout (76 below 4.00, 92 from 4.00).
+size_t Fake_Live_Length(int version);
+
+// A warm engine idling at `rpm` on `cylinders` cylinders: plausible sensor codes, timings spread
+// evenly over the cycle (two turns), no injection times yet.
+Engine_State Idle_Engine(int rpm = 800, int cylinders = 4);
+
+// One step of a script: this state for `Replies` live replies.
+struct Script_Step {
+    Engine_State State;
+    int Replies = 1;
+};
+
+// The idle run: the engine idles on petrol for `Petrol_Replies` replies, then on gas for good.
+// On petrol every used cylinder reports Petrol_Us. On gas each reports the gas time the map gives
+// for Petrol_Us (straight line between the two points around it), and the petrol computer, which
+// still measures the mixture, answers a map short of the gas the engine needs by lengthening its
+// own time by the shortage: petrol = Petrol_Us + (need - map gas). The need is the map's gas time
+// at the start of the run plus Shortage_Us, so moving the map's points round the idle point by d
+// shortens the petrol times on gas by d.
+struct Idle_Settings {
+    int Rpm = 800;
+    int Petrol_Us = 0;        // 0: the idle point's own petrol time
+    int Idle_Point = 0;       // 0: the point flagged in the map; else mark this one
+    int Shortage_Us = 300;
+    int Petrol_Replies = 30;
+};
+
+class Fake_Engine {
+public:
+    // What the next reply reports while neither a script nor the idle run is active (the fakes
+    // then keep their fixed bytes) and the base the reactions change.
+    Engine_State State;
+
+    // Plays the steps in order; after the last one its state stays.
+    void Play(std::vector<Script_Step> steps);
+    // Starts the idle run on this map (marks the idle point when the settings name one).
+    void Start_Idle_Run(const Idle_Settings& settings, Fake_Map& map);
+    void Stop();
+    bool Active() const { return playing_ || idle_; }
+    bool Idle_Running() const { return idle_; }
+
+    // The state of the next live reply: advances the script or the idle run by one reply.
+    // `cylinders` is the count in the controller's configuration.
+    Engine_State Next_Reply(const Fake_Map& map, int cylinders);
+    int Replies() const { return replies_; }
+
+    // The work-mode frame ("\"", p1, p2). p2 1, 2 or 4 with p1 0: the next work mode; p2 with
+    // 4 in its low bits and injector bits (0x10..0x80, p1 likewise for 5-8): those gas injectors
+    // forced; p2 with 1 in its low bits and flags, or 1 alone while anything is forced or the
+    // injector-set mode is on: the release (0x80 keeps the injector-set mode on).
+    void Mode_Frame(uint8_t p1, uint8_t p2);
+    uint8_t Forced() const { return forced_; }  // bit n - 1: injector n forced
+    int Releases() const { return releases_; }
+    int Forces() const { return forces_; }
+    int Mode_Changes() const { return mode_changes_; }
+
+    // The gas time the map gives for a petrol time (0 without two points around it).
+    static int Map_Gas(const Fake_Map& map, int petrol_us);
+    // The flagged idle point, 0 when none.
+    static int Flagged_Idle_Point(const Fake_Map& map);
+
+private:
+    void Apply_Idle(const Fake_Map& map, int cylinders);
+
+    std::vector<Script_Step> steps_;
+    size_t step_ = 0;
+    int step_left_ = 0;
+    bool playing_ = false;
+    bool idle_ = false;
+    Idle_Settings idle_settings_;
+    int idle_petrol_ = 0;
+    int idle_need_ = 0;
+    int idle_left_ = 0;       // petrol replies still to run
+    bool mode_requested_ = false;
+    uint8_t forced_ = 0;
+    int releases_ = 0, forces_ = 0, mode_changes_ = 0;
+    int replies_ = 0;
+};
+
+} // namespace test_support
