@@ -19,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -328,6 +330,36 @@ TEST_F(OG_Input_Car, NextAtStepFiveWritesTheStepsUpToFive)
     }
 }
 
+// A car file that cannot be written: it stays whole, and the language comes back.
+TEST_F(OG_Input_Car, ACarFileThatCannotBeWrittenStaysWhole)
+{
+    const std::string before = "Keep_This                     5 {kept}\r\n";
+    dir.Write("Config/KR77.cfg", before);
+    // The save's temporary file cannot be made where a folder of its name stands.
+    QDir().mkpath(QString::fromStdString(dir.Path("Config/KR77.cfg.tmp~")));
+    shell::Settings().English_Menu = 1;
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
+    W().Button_IN_NextClick();
+    W().Button_IN_NextClick();
+    EXPECT_EQ(Step(), 4);
+    EXPECT_EQ(File("KR77.cfg"), before);
+    EXPECT_EQ(shell::Settings().Language, "Testish");
+    W().Button_IN_CancelClick();
+}
+
+// Car files come from Windows installations: the car's file is found whatever its letter case,
+// and no second file is made beside it.
+TEST_F(OG_Input_Car, TheCarFileIsFoundWhateverItsLetterCase)
+{
+    dir.Write("Config/kr77.CFG", "Keep_This                     5 {kept}\r\n");
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
+    configuration::state().Configuration.Car_Model = "Astra";
+    W().Button_IN_NextClick();
+    EXPECT_EQ(Key_In("kr77.CFG", "Car_Model").first, "Astra");
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Path("Config"))).entryList(QDir::Files), QStringList{"kr77.CFG"});
+    W().Button_IN_CancelClick();
+}
+
 // The step save writes into a car file that is there and never makes one: a car without a file
 // gets it, with every key, from the Configuration page's save.
 TEST_F(OG_Input_Car, ACarWithoutAFileGetsNoneFromTheSteps)
@@ -425,6 +457,18 @@ TEST_F(OG_Input_Car, StepFourLoadsAConfigurationFromAFile)
     EXPECT_EQ(lists, 1);
     EXPECT_EQ(comm::state().Request_Code, 0);
     W().Button_IN_CancelClick();
+}
+
+// Opening sets the window up: today's date from the clock in the system's short format.
+TEST_F(OG_Input, OpeningShowsTodaysDateInTheShortFormat)
+{
+    configuration::state().Clock = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
+    Form_OstrelGAS->Button_InputClick();
+    auto* today = qobject_cast<QLabel*>(W().Steps.Control("Label_Date_Current_set"));
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->text(), QLocale().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
+    W().Button_IN_CancelClick();
+    configuration::state().Clock = nullptr;
 }
 
 // The protocol-version check gives the main window back only when no wizard holds it.
