@@ -23,6 +23,19 @@ constexpr const char* Points_Property = "drovan_font_points";
 // The button face of the style in force.
 constexpr uint32_t Button_Face = 0xFF00000F;
 
+// Settings files come from Windows, whose fonts a Linux system seldom has: a missing one takes a
+// font of about its width, so texts sized for it still fit their controls.
+void Substitute_Windows_Fonts()
+{
+    static const bool done = [] {
+        const QStringList narrow = {"Liberation Sans", "Nimbus Sans", "Arial", "DejaVu Sans Condensed"};
+        for (const char* name : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "Segoe UI"})
+            QFont::insertSubstitutions(QString::fromLatin1(name), narrow);
+        return true;
+    }();
+    (void)done;
+}
+
 int Panel_Scale(const QWidget* w)
 {
     const QVariant v = w->window()->property(Panel_Scale_Property);
@@ -64,11 +77,12 @@ void Set_Text_Color(QWidget* w, uint32_t color)
 {
     if (color == Keep_Color)
         return;
+    // Enabled text only: a disabled control keeps the style's grey.
     QPalette p = w->palette();
     const QColor c = platform::Win_Color(color);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(g, r, c);
     w->setPalette(p);
 }
 
@@ -137,6 +151,7 @@ void Apply_User_Font(QWidget* control, bool set_name, bool set_charset, bool set
         return;
     const Settings_Class& s = Settings();
     if (set_name && !s.Language_Font_Name.empty()) {
+        Substitute_Windows_Fonts();
         QFont f = control->font();
         f.setFamily(Decode_Text(s.Language_Font_Name));
         control->setFont(f);

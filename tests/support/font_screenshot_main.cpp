@@ -1,6 +1,7 @@
 // Pictures of the font window over the started main window: drovan_font_screenshot OUT_FOLDER.
-// Saves font_window.png (the window alone, with the settings file's font and graphic sizes) and
-// font_over_main.png (the whole screen with the main window behind it).
+// Saves font_window_<case>.png (the window alone) and font_over_main_<case>.png (the whole screen
+// with the main window behind it) for the default settings and for the tools bar following a
+// graphic text size of 2.
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -31,21 +32,32 @@ int main(int argc, char** argv)
     Temp_Folder folder;
     Scoped_Current_Dir cwd(folder.Root());
     const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n"
-                               "Graph_Text_Size 2\r\nICO_Disp_OffSet 6\r\nTools_Bar True\r\n");
-    program::Reset_Program_State();
-    shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
-    Form_Font->show();
-    for (int i = 0; i < 20; ++i) {
-        app.processEvents();
-        QThread::msleep(20);
+    const std::string base = "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n";
+    const struct {
+        const char* name;
+        std::string settings;
+    } shots[] = {
+        {"defaults", ""},
+        {"tools_bar", "Graph_Text_Size 2\r\nICO_Disp_OffSet 6\r\nTools_Bar True\r\n"},
+    };
+    for (const auto& shot : shots) {
+        folder.Write(exe + ".ini", base + shot.settings);
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+        Form_OstrelGAS->Startup_After_Create();
+        Form_OstrelGAS->show();
+        Form_Font->show();
+        for (int i = 0; i < 20; ++i) {
+            app.processEvents();
+            QThread::msleep(20);
+        }
+        const QString name = QString::fromLatin1(shot.name);
+        Form_Font->grab().save(out + "/font_window_" + name + ".png");
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(out + "/font_over_main_" + name + ".png");
+        Form_Font->close();
+        Form_OstrelGAS->FormDestroy();
+        shell::Destroy_All_Windows();
     }
-    Form_Font->grab().save(out + "/font_window.png");
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(out + "/font_over_main.png");
-    Form_Font->close();
-    shell::Destroy_All_Windows();
     return 0;
 }
