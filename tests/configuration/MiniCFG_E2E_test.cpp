@@ -1,0 +1,167 @@
+// The help pop-up end to end: the program's windows offscreen, the real port component and link,
+// and a List_Protocol fake controller on a pseudo-terminal. Immediate writing is off in the
+// settings: only the open pop-up makes an edit go out at once. The live pass's side effect that
+// shows the engine speed in the pop-up is driven as the decoder will: its entry called after a reply.
+#include "core/Settings_Class.h"
+#include "link/Link.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_List.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "tools/CFG_Editors.h"
+#include "tools/Param_Controls.h"
+#include "tools/MiniCFG_Layout.h"
+#include "windows/TForm_MiniCFG.h"
+#include "windows/TabSheet_Configuration.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace test_support;
+using namespace configuration;
+
+namespace {
+
+class MiniCFG_E2E : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<Fake_Controller> fake;
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity("4.50"), [](Fake_List& l) { l.Set_Engine_Speed(812); }));
+        shell::Create_All_Windows();
+        Form_OstrelGAS->show();
+        shell::Settings().Transmit_Now = 0;
+        shell::Settings().Port_Name = fake->Port_Path();
+        comm::Set_Port_Name(fake->Port_Path());
+        ASSERT_TRUE(comm::Open_Port());
+        ASSERT_TRUE(Wait_Polling(10000)) << "no live polling";
+        page = TabSheet_Configuration::Instance();
+        popup = TForm_MiniCFG::Instance();
+    }
+    void TearDown() override
+    {
+        if (list)
+            list->On_Request = nullptr;
+        shell::Destroy_All_Windows();
+        if (fake)
+            fake->Stop();
+    }
+
+    // Live polling with nothing waiting, and two more live replies since now.
+    bool Wait_Polling(int ms = 5000)
+    {
+        const size_t polls = Requests_Of('#');
+        return Wait_Until(
+            [&] {
+                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+                return comm::state().Link_Up_Flag && lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop &&
+                       comm::state().Request_Code == 0 && comm::state().Pending_Param_Letters.Empty() &&
+                       Requests_Of('#') >= polls + 2;
+            },
+            ms);
+    }
+    size_t Requests_Of(uint8_t command)
+    {
+        size_t n = 0;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            n += e.Request.size() > 1 && e.Request[1] == command;
+        return n;
+    }
+    std::map<QWidget*, std::pair<QWidget*, QRect>> Snapshot() const
+    {
+        std::map<QWidget*, std::pair<QWidget*, QRect>> s;
+        for (QWidget* w : Form_OstrelGAS->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+                s[w] = {w->parentWidget(), QRect(w->geometry().topLeft(), QSize(w->isHidden() ? 0 : 1, Show_Hint_Of(w)))};
+        return s;
+    }
+
+    TabSheet_Configuration* page = nullptr;
+    TForm_MiniCFG* popup = nullptr;
+};
+
+TEST_F(MiniCFG_E2E, AnArrowOnABorrowedEditorIsWrittenOnceAfterTheDebounce)
+{
+    auto* sensitivity = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_RPM_Sensitiv"));
+    ASSERT_TRUE(sensitivity);
+    ASSERT_TRUE(sensitivity->isEnabled());
+    const uint8_t letter = Find_Editor("RPM_Sensitiv")->Letter;
+    ASSERT_NE(letter, 0);
+    // On the page, with immediate writing off, an edit stays in the model.
+    sensitivity->stepUp();
+    EXPECT_TRUE(comm::state().Pending_Param_Letters.Empty());
+    EXPECT_FALSE(comm::Timer_Transmit_Now().isActive());
+
+    Show_MiniCFG(19);
+    ASSERT_TRUE(popup->isAncestorOf(sensitivity));
+    const int before = list->Write_Counts()[letter];
+    const int32_t value = Ctl("UpDown_CFG_RPM_Sensitiv").Position;
+    sensitivity->stepUp();
+    ASSERT_EQ(Ctl("UpDown_CFG_RPM_Sensitiv").Position, value + Ctl("UpDown_CFG_RPM_Sensitiv").Increment);
+    // Nothing goes out while the debounce clock runs; its tick asks for the write.
+    ASSERT_TRUE(comm::Timer_Transmit_Now().isActive());
+    EXPECT_NE(comm::state().Request_Code, letter);
+    comm::Timer_Transmit_NowTimer();
+    EXPECT_EQ(comm::state().Request_Code, letter);
+    ASSERT_TRUE(Wait_Until([&] { return list->Write_Counts()[letter] == before + 1; }, 5000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(list->Write_Counts()[letter], before + 1);
+    popup->close();
+}
+
+TEST_F(MiniCFG_E2E, TheLiveEngineSpeedShowsInTheBorrowedBox)
+{
+    Show_MiniCFG(19);
+    auto* speed = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_RPM_Source"));
+    ASSERT_TRUE(speed && popup->isAncestorOf(speed));
+    ASSERT_TRUE(Wait_Polling());
+    MiniCFG_Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+    EXPECT_EQ(speed->text(), "812");
+    list->Set_Engine_Speed(1500);
+    ASSERT_TRUE(Wait_Until([] { return comm::live_decoder().Values.Live_RPM == 1500; }, 5000));
+    MiniCFG_Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+    EXPECT_EQ(speed->text(), "1500");
+    popup->close();
+}
+
+TEST_F(MiniCFG_E2E, LosingTheLineClosesThePopupAndEverythingIsBack)
+{
+    const auto before = Snapshot();
+    Show_MiniCFG(20);
+    ASSERT_TRUE(popup->Is_Open());
+    ASSERT_GT(popup->MiniCFG_Box_Count(), 0);
+    const std::vector<QWidget*> borrowed = popup->Borrowed_Controls();
+    // The line goes; the watchdog (its handler called, not a 5 s wait) takes the link down.
+    fake->Stop();
+    Form_OstrelGAS->Link_Engine->Timer_ConnectTimer();
+    EXPECT_EQ(comm::state().Link_Up_Flag, 0);
+    EXPECT_FALSE(popup->Is_Open());
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(state().MiniCFG_Open_Flag, 0);
+    // Link loss changes the status bar and other pages; what the pop-up held is back as it was.
+    const auto after = Snapshot();
+    for (QWidget* w : borrowed) {
+        ASSERT_TRUE(before.count(w) && after.count(w)) << w->objectName().toStdString();
+        EXPECT_TRUE(after.at(w) == before.at(w)) << w->objectName().toStdString();
+    }
+}
+
+} // namespace
