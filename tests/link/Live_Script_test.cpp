@@ -1,6 +1,7 @@
 // The fake controller's live engine against live frames written out by hand: both layouts (below
 // firmware 4.00 and from 4.00) through both generations, a script over the replies, the idle run
 // that follows the fake's map, and the reactions to the work-mode frame.
+#include "link/Live_Data.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
 
@@ -155,6 +156,50 @@ TEST(Live_Script, Every_Field_In_Both_Layouts_Through_Both_Generations)
         EXPECT_EQ(frame[0], f.Header());
         EXPECT_EQ(frame[1], '#');
         EXPECT_EQ(Data_Of(frame), c.data);
+    }
+}
+
+// The program's decoder reads the fake's frames as the layouts say: the same hand-worked values
+// from both, eight cylinders from 4.00, four below (lambda codes 92 and 0x123 are 44 and 142
+// hundredths of a volt, the supply code 690 is 13.80 V).
+TEST(Live_Script, The_Decoder_Reads_The_Fake_Frames_Alike)
+{
+    struct Case {
+        const char* version;
+        int32_t firmware, cylinders;
+    } cases[] = {{"2.30", 230, 4}, {"4.50", 450, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const uint8_t length = uint8_t(Fake_Live_Length(c.firmware));
+        Fake f(Identity(Fake_Generation::Block, c.version, length));
+        f.Play({{Every_Field(), 1}});
+        Bytes frame = f.Live();
+        comm::Live_Inputs in;
+        in.Firmware_Version = c.firmware;
+        in.Live_Block_Length = length;
+        in.Inject_Num = c.cylinders;
+        in.Injection_Diagram_Down = true;
+        comm::Live_Decoder d;
+        d.Decode(frame.data(), frame.size(), in, nullptr);
+        const comm::Live_Values& v = d.Values;
+        EXPECT_EQ(v.Live_RPM, 3000);
+        EXPECT_EQ(d.Work_State, 4);
+        EXPECT_EQ(v.Live_Level_Code, 600);
+        EXPECT_EQ(v.Live_Lambda, 44);
+        EXPECT_EQ(v.Live_Lambda_Output, 142);
+        EXPECT_EQ(v.Live_Power, 1380);
+        EXPECT_EQ(v.Level_Mode[0], 8);
+        EXPECT_EQ(v.Software_Level_Count, 0x01020304u);
+        const std::array<bool, 8> on = {true, false, true, false, true, true, false, true};
+        const std::array<int32_t, 8> timings = {150000, 18750, 37500, 56250, 75000, 93750, 112500, 131250};
+        for (size_t k = 0; k < 8; ++k) {
+            SCOPED_TRACE(k + 1);
+            const bool used = int(k) < c.cylinders;
+            EXPECT_EQ(d.Injector_On_Flags[k], used && on[k]);
+            EXPECT_EQ(v.Live_Petrol_Times[k], used ? int32_t(2500 + 10 * k) : 0);
+            EXPECT_EQ(v.Live_Gas_Times[k], used ? int32_t(3000 + 10 * k) : 0);
+            EXPECT_EQ(v.Diagram_Timings[k], used ? timings[k] : 0);
+        }
     }
 }
 
