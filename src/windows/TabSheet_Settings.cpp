@@ -9,6 +9,7 @@
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
 #include "windows/TForm_Color.h"
+#include "windows/TForm_Font.h"
 #include "windows/TabSheet_About.h"
 #include "core/Translate.h"
 
@@ -161,7 +162,9 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     CheckBox_English_Menu = Make<QCheckBox>(GroupBox_Language, "CheckBox_English_Menu", 10, 54, 18, 18);
     Label_English_Menu = new Click_Label(GroupBox_Language, [this] { Label_English_MenuClick(); });
     Label_English_Menu->setObjectName("Label_English_Menu");
-    Label_English_Menu->setGeometry(32, 54, 208, 18);
+    Label_English_Menu->setGeometry(32, 54, 120, 18);
+    Button_Setup_Font = Make<QPushButton>(GroupBox_Language, "Button_Setup_Font", 158, 50, 82, 26);
+    connect(Button_Setup_Font, &QPushButton::clicked, this, [this] { Button_Setup_FontClick(); });
 
     GroupBox_Priority = Make<QGroupBox>(this, "GroupBox_Priority", 8, 98, 250, 58);
     ComboBox_Priority = Make<QComboBox>(GroupBox_Priority, "ComboBox_Priority", 10, 24, 140, 22);
@@ -448,6 +451,14 @@ void TabSheet_Settings::Button_ColorsClick()
 {
     // Shown beside the main window, without waiting.
     if (TForm_Color* w = TForm_Color::Instance()) {
+        w->show();
+        w->raise();
+    }
+}
+
+void TabSheet_Settings::Button_Setup_FontClick()
+{
+    if (TForm_Font* w = TForm_Font::Instance()) {
         w->show();
         w->raise();
     }

@@ -40,6 +40,7 @@ public:
     void CheckBox_ColorsClick();
     void Label_ColorsClick();
     void Button_ColorsClick();
+    void Button_Setup_FontClick();
 
     // The page's own captions in the current language (a load must be current unless English).
     void Caption_Page();
@@ -61,6 +62,7 @@ public:
     QCheckBox* CheckBox_Colors = nullptr;
     QLabel* Label_Colors = nullptr;
     QPushButton* Button_Colors = nullptr;
+    QPushButton* Button_Setup_Font = nullptr;
 
     // The page while it exists (the program has one).
     static TabSheet_Settings* Instance();

@@ -332,7 +332,11 @@ TEST_F(Fonts, TheMainWindowCannotBeMaximisedWhileTheFontWindowIsOpen)
 TEST_F(Fonts, TheFontWindowsTextsAndLayout)
 {
     Start("");
-    Form_Font->show();
+    // The Settings page opens it.
+    auto* opener = Form_OstrelGAS->findChild<QPushButton*>("Button_Setup_Font");
+    ASSERT_TRUE(opener);
+    opener->click();
+    ASSERT_TRUE(Form_Font->isVisible());
     EXPECT_EQ(Form_Font->size(), QSize(365, 169));
     EXPECT_TRUE(Form_Font->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(Form_Font->windowFlags() & Qt::WindowMaximizeButtonHint);
