@@ -187,6 +187,21 @@ TEST_F(Fonts, StepsMoveTheGraphicSizeListAndNotThePanels)
     EXPECT_EQ(dir.Read(Ini()), file);
 }
 
+TEST_F(Fonts, AStepMadeOnTheScaledWindowOutlivesTheNextRescale)
+{
+    Start("");
+    QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    Form_OstrelGAS->Scale_Panel(20000);
+    ASSERT_EQ(prompt->font().pointSize(), 26);
+    shell::Step_Graph_Text_Size(Form_OstrelGAS, true);
+    EXPECT_EQ(prompt->font().pointSize(), 28);
+    Form_OstrelGAS->Scale_Panel(10000);
+    EXPECT_EQ(prompt->font().pointSize(), 14);
+    shell::Reset_Graph_Fonts(Form_OstrelGAS);
+    Form_OstrelGAS->Scale_Panel(15000);
+    EXPECT_EQ(prompt->font().pointSizeF(), 19.5);
+}
+
 TEST_F(Fonts, TheMarginStaysWithinItsRange)
 {
     Start("ICO_Disp_OffSet 3\r\n");
