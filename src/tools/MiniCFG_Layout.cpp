@@ -58,7 +58,7 @@ int MiniCFG_ICO_Type(int slot, int last_type)
 
 // ---- Placement ----
 
-QPoint MiniCFG_Placement(const QRect& popup, const QRect& main)
+QPoint MiniCFG_Placement(const QRect& popup, const QRect& main, const QRect& screen)
 {
     QPoint at = popup.topLeft();
     const int limit = main.y() + main.height() - 42;
@@ -66,6 +66,10 @@ QPoint MiniCFG_Placement(const QRect& popup, const QRect& main)
         at.setY(limit - popup.height());
     if (popup.x() + popup.width() > main.x() + main.width())
         at.setX(main.x() + (main.width() - popup.width()) / 2);
+    if (!screen.isEmpty()) {
+        at.setY(std::max(at.y(), screen.y()));
+        at.setX(std::max(at.x(), screen.x()));
+    }
     return at;
 }
 

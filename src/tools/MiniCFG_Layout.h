@@ -33,7 +33,9 @@ int MiniCFG_ICO_Type(int slot, int last_type);
 // Where the pop-up goes (its frame's top-left) when shown at `popup` beside the main window `main`
 // (frame rectangles, screen coordinates): moved up so that its bottom ends 42 pixels above the main
 // window's bottom, and centred horizontally on the main window when it reaches beyond its right edge.
-QPoint MiniCFG_Placement(const QRect& popup, const QRect& main);
+// A pop-up taller or wider than that room stops at the screen's top or left edge (`screen`, when
+// given), so its caption stays in reach.
+QPoint MiniCFG_Placement(const QRect& popup, const QRect& main, const QRect& screen = QRect());
 
 // ---- Layout ----
 

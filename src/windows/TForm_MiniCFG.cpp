@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace configuration {
@@ -301,10 +302,12 @@ void TForm_MiniCFG::FormShow()
         QRect frame = frameGeometry();
         frame.setSize(frame.size().expandedTo(a.Panel));
         if (!Placed_) {
-            frame.moveCenter(main.center());
+            frame.moveTopLeft(QPoint(main.x() + (main.width() - frame.width()) / 2,
+                                     main.y() + (main.height() - frame.height()) / 2));
             Placed_ = true;
         }
-        const QPoint at = MiniCFG_Placement(frame, main);
+        const QScreen* screen = Main_Window_->screen();
+        const QPoint at = MiniCFG_Placement(frame, main, screen ? screen->availableGeometry() : QRect());
         move(at);
     }
     // 11. Open: every edit is written at once from now on.

@@ -98,6 +98,11 @@ TEST(MiniCFG_Placement, KeptAboveTheMainWindowsBottomAndInsideItsRightEdge)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MiniCFG_Placement(c.popup, main), c.at) << c.popup.x() << "," << c.popup.y();
+    // Taller or wider than the room beside the main window: it stops at the screen's edges.
+    const QRect screen(0, 0, 1366, 768);
+    EXPECT_EQ(MiniCFG_Placement(QRect(200, 100, 300, 700), main, screen), QPoint(200, 0));
+    EXPECT_EQ(MiniCFG_Placement(QRect(600, 100, 1100, 300), main, screen), QPoint(0, 100));
+    EXPECT_EQ(MiniCFG_Placement(QRect(200, 209, 300, 400), main, screen), QPoint(200, 208));
 }
 
 TEST(MiniCFG_Layout_Rules, HelpAreaBelowTheControls)
@@ -421,6 +426,12 @@ TEST_F(MiniCFG, TypeNineteenShowsTheRpmSourceEditorsAndTheLiveSpeed)
 
 TEST_F(MiniCFG, SingleBoxSizesThePopupAndSitsAboveTheMainWindowsBottom)
 {
+    // First over the main window's centre, its bottom kept 42 px above the main window's.
+    Show_MiniCFG(9);
+    const QRect main = Form_OstrelGAS->frameGeometry();
+    const QRect frame = popup->frameGeometry();
+    EXPECT_EQ(frame.x(), main.x() + (main.width() - frame.width()) / 2);
+    EXPECT_LE(frame.y() + frame.height(), main.y() + main.height() - 42);
     QWidget* box = Control("GroupBox_CFG_SwitchPG");
     ASSERT_TRUE(box);
     Show_MiniCFG(1);
@@ -430,10 +441,6 @@ TEST_F(MiniCFG, SingleBoxSizesThePopupAndSitsAboveTheMainWindowsBottom)
     EXPECT_EQ(popup->size(), QSize(box->width() + 20, box->height() + 20 + 95));
     EXPECT_EQ(popup->GroupBox_MiniCFG_Help->geometry(), QRect(10, box->height() + 10, box->width(), 80));
     EXPECT_TRUE(popup->CheckBox_MiniCFG->isChecked());
-    const QRect main = Form_OstrelGAS->frameGeometry();
-    const QRect frame = popup->frameGeometry();
-    EXPECT_LE(frame.y() + frame.height(), main.y() + main.height() - 42);
-    EXPECT_LE(frame.x() + frame.width(), std::max(main.x() + main.width(), main.x() + (main.width() + frame.width()) / 2));
 }
 
 TEST_F(MiniCFG, WhileOpenHelpLinesAndReadOnlyBoxes)
