@@ -172,10 +172,17 @@ QGroupBox* TForm_MiniCFG::New_MiniCFG_Group(int width, int height, const QString
     QLabel* label = nullptr;
     if (shell::Settings().Skin_On) {
         // The skin draws group captions itself: the caption goes on a label over a blank one.
+        // As the skin's caption labels of the page's boxes: transparent, in the user font.
         label = new QLabel(caption, g);
         label->setObjectName(QString("Label_MiniCFG_Group_%1").arg(Groups_.size() + 1));
-        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setAutoFillBackground(false);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (!shell::Settings().Language_Font_Name.empty()) {
+            QFont f = label->font();
+            f.setFamily(QString::fromStdString(shell::Settings().Language_Font_Name));
+            label->setFont(f);
+        }
         label->move(8, 1);
         label->adjustSize();
         g->setTitle(QString(caption.size() * 2, QLatin1Char(' ')));

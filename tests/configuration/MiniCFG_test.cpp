@@ -2,6 +2,7 @@
 // that it gives every borrowed page control back exactly as it found it, whatever happened while it
 // was open. The program runs as at start-up (all windows, offscreen, no controller).
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/MiniCFG_Layout.h"
 #include "windows/TForm_MiniCFG.h"
@@ -392,6 +393,10 @@ TEST_F(MiniCFG, EngineSpeedOpenerStepsThroughItsTypes)
             Show_MiniCFG(MiniCFG_RPM_Opener_Type(state().MiniCFG_Type, calibration::state().RPM_Map_Enabled));
             EXPECT_EQ(state().MiniCFG_Type, want);
             EXPECT_TRUE(popup->Is_Open());
+            // The map follows the operating point while it shows.
+            if (want == 28) {
+                EXPECT_TRUE(Timer_CFG_RPM_Tail().isActive());
+            }
         }
         popup->close();
     }
@@ -535,6 +540,36 @@ TEST_F(MiniCFG, PortStatusRightPressOpensThePortSettings)
         EXPECT_EQ(state().MiniCFG_Type, 25);
         popup->close();
     }
+}
+
+// Under a skin the created groups' captions are labels over blank captions twice as long.
+TEST_F(MiniCFG, SkinnedGroupsCarryTheirCaptionOnALabel)
+{
+    Identify(459);
+    for (const bool skin : {false, true}) {
+        SCOPED_TRACE(skin);
+        shell::Settings().Skin_On = skin;
+        Show_MiniCFG(23);
+        const QList<QGroupBox*> groups = popup->Panel_MiniCFG->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+        int created = 0;
+        for (QGroupBox* g : groups) {
+            if (!g->objectName().startsWith("GroupBox_MiniCFG_") || g == popup->GroupBox_MiniCFG_Help)
+                continue;
+            ++created;
+            auto* label = g->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            const bool has_label = label && label->objectName().startsWith("Label_MiniCFG_Group_");
+            EXPECT_EQ(has_label, skin);
+            if (skin && has_label) {
+                EXPECT_EQ(label->pos(), QPoint(8, 1));
+                EXPECT_EQ(g->title(), QString(label->text().size() * 2, ' '));
+                EXPECT_FALSE(label->text().isEmpty());
+            }
+        }
+        EXPECT_EQ(created, popup->MiniCFG_Group_Count());
+        EXPECT_GT(created, 0);
+        popup->close();
+    }
+    shell::Settings().Skin_On = 0;
 }
 
 } // namespace
