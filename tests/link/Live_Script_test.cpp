@@ -289,6 +289,46 @@ TEST(Live_Script, Idle_Run_Goes_From_Petrol_To_Gas_And_Follows_The_Map)
     EXPECT_EQ(Bytes(d.begin() + 28 - 2, d.begin() + 30 - 2), (Bytes{0x08, 0xAC}));
 }
 
+// With preheating the switch goes through automat: short gas pulses (600 us = 0x0258) beside the
+// petrol times, no injector working, then gas. A requested automat preheats again; a requested
+// petrol stays.
+TEST(Live_Script, Idle_Run_Preheats_In_Automat_Before_Gas)
+{
+    Fake f(Identity(Fake_Generation::Block, "2.30", 76));
+    Idle_Settings s;
+    s.Petrol_Replies = 1;
+    s.Preheat_Replies = 2;
+    f.Idle(s);
+    struct Reply {
+        const char* what;
+        uint8_t p2;  // work-mode frame before the reply, 0: none
+        uint8_t status_a, byte8;
+        Bytes petrol1, gas1;
+    } replies[] = {
+        {"petrol", 0, 0x13, 0x02, {0x07, 0xD0}, {0, 0}},
+        {"preheating 1", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
+        {"preheating 2", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
+        {"gas", 0, 0x43, 0xF2, {0x08, 0xFC}, {0x08, 0x34}},
+        {"automat asked", 2, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
+        {"still preheating", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
+        {"gas again", 0, 0x43, 0xF2, {0x08, 0xFC}, {0x08, 0x34}},
+        {"petrol asked", 1, 0x13, 0x02, {0x07, 0xD0}, {0, 0}},
+        {"petrol stays", 0, 0x13, 0x02, {0x07, 0xD0}, {0, 0}},
+    };
+    for (const Reply& r : replies) {
+        SCOPED_TRACE(r.what);
+        if (r.p2) f.Ask('"', 0, r.p2);
+        const Bytes d = Data_Of(f.Live());
+        EXPECT_EQ(d[4 - 2], r.status_a);
+        EXPECT_EQ(d[8 - 2], r.byte8);
+        EXPECT_EQ(Bytes(d.begin() + 20 - 2, d.begin() + 22 - 2), r.petrol1);
+        // Cylinder 4 as cylinder 1.
+        EXPECT_EQ(Bytes(d.begin() + 26 - 2, d.begin() + 28 - 2), r.petrol1);
+        EXPECT_EQ(Bytes(d.begin() + 28 - 2, d.begin() + 30 - 2), r.gas1);
+        EXPECT_EQ(Bytes(d.begin() + 34 - 2, d.begin() + 36 - 2), r.gas1);
+    }
+}
+
 // The List fake's map (point i: petrol 1200 + 500 i, gas 1000 + 500 i) with point 2 marked as
 // the idle point, six cylinders from 4.50: on gas 2000 us gas and 2200 + 300 = 2500 us petrol on
 // cylinders 1-6 (5 and 6 at bytes 38-45), none on 7 and 8; injectors 1-6 working.

@@ -177,6 +177,9 @@ void Fake_Engine::Start_Idle_Run(const Idle_Settings& settings, Fake_Map& map)
     idle_petrol_ = settings.Petrol_Us > 0 ? settings.Petrol_Us : point > 0 ? (map[size_t(point)].Petrol & 0x7FFF) : 2500;
     idle_need_ = Map_Gas(map, idle_petrol_) + settings.Shortage_Us;
     idle_left_ = settings.Petrol_Replies;
+    preheat_left_ = 0;
+    preheat_then_gas_ = false;
+    switched_ = false;
     State = Idle_Engine(settings.Rpm, 4);
     State.Work = Work_Petrol;
     mode_requested_ = false;
@@ -191,11 +194,26 @@ void Fake_Engine::Apply_Idle(const Fake_Map& map, int cylinders)
     State.Timings = base.Timings;
     State.Rpm = base.Rpm;
     State.Lambda = Idle_Lambda[size_t(replies_) % std::size(Idle_Lambda)];
-    // The script switches to gas once the petrol replies have run, unless the program chose a mode.
-    if (idle_left_ > 0)
+    // The run switches over once, after its petrol replies, unless the program chose a mode
+    // first: to gas, or to automat when it preheats; automat goes on to gas after its preheating.
+    if (idle_left_ > 0) {
         --idle_left_;
-    else if (!mode_requested_)
-        State.Work = Work_Gas;
+    } else if (!mode_requested_ && !switched_) {
+        switched_ = true;
+        State.Work = idle_settings_.Preheat_Replies > 0 ? Work_Automat : Work_Gas;
+        preheat_left_ = idle_settings_.Preheat_Replies;
+        preheat_then_gas_ = preheat_left_ > 0;
+    }
+    bool preheating = false;
+    if ((State.Work & 0x70) == Work_Automat) {
+        if (preheat_left_ > 0) {
+            --preheat_left_;
+            preheating = true;
+        } else if (preheat_then_gas_) {
+            preheat_then_gas_ = false;
+            State.Work = Work_Gas;
+        }
+    }
     const bool gas = (State.Work & 0x70) == Work_Gas;
     const int map_gas = Map_Gas(map, idle_petrol_);
     const int petrol = gas ? std::clamp(idle_petrol_ + idle_need_ - map_gas, 0, 0xFFFF) : idle_petrol_;
@@ -207,6 +225,8 @@ void Fake_Engine::Apply_Idle(const Fake_Map& map, int cylinders)
         if (gas) {
             State.Gas[size_t(c)] = uint16_t(std::clamp(map_gas, 0, 0xFFFF));
             on = uint8_t(on | 1u << c);
+        } else if (preheating) {
+            State.Gas[size_t(c)] = uint16_t(std::clamp(idle_settings_.Preheat_Us, 0, 0xFFFF));
         }
     }
     State.Injectors_On = uint8_t(on | forced_);
@@ -248,6 +268,8 @@ void Fake_Engine::Mode_Frame(uint8_t p1, uint8_t p2)
     if (p1 == 0 && (p2 == 1 || p2 == 2 || p2 == 4)) {
         State.Work = p2 == 1 ? Work_Petrol : p2 == 2 ? Work_Automat : Work_Gas;
         mode_requested_ = true;
+        preheat_left_ = p2 == 2 ? idle_settings_.Preheat_Replies : 0;
+        preheat_then_gas_ = preheat_left_ > 0;
         ++mode_changes_;
     }
 }

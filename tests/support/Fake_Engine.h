@@ -78,13 +78,17 @@ struct Script_Step {
 // still measures the mixture, answers a map short of the gas the engine needs by lengthening its
 // own time by the shortage: petrol = Petrol_Us + (need - map gas). The need is the map's gas time
 // at the start of the run plus Shortage_Us, so moving the map's points round the idle point by d
-// shortens the petrol times on gas by d.
+// shortens the petrol times on gas by d. With Preheat_Replies the switch goes through automat
+// first: that many replies of short gas pulses (Preheat_Us) beside the petrol times, as a
+// controller warms its injectors before it changes over; a requested automat does the same.
 struct Idle_Settings {
     int Rpm = 800;
     int Petrol_Us = 0;        // 0: the idle point's own petrol time
     int Idle_Point = 0;       // 0: the point flagged in the map; else mark this one
     int Shortage_Us = 300;
     int Petrol_Replies = 30;
+    int Preheat_Replies = 0;  // 0: straight to gas; a requested automat then stays on petrol
+    int Preheat_Us = 600;
 };
 
 class Fake_Engine {
@@ -133,6 +137,9 @@ private:
     int idle_petrol_ = 0;
     int idle_need_ = 0;
     int idle_left_ = 0;       // petrol replies still to run
+    int preheat_left_ = 0;    // automat replies with preheating pulses still to run
+    bool preheat_then_gas_ = false;
+    bool switched_ = false;   // the run has made its own switch
     bool mode_requested_ = false;
     uint8_t forced_ = 0;
     int releases_ = 0, forces_ = 0, mode_changes_ = 0;

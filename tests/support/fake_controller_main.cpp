@@ -3,7 +3,8 @@
 // each answer back that long, as a slow controller or bridge would; --rpm sets the engine speed the
 // live data reports. --idle runs the engine at idle on petrol for --petrol-replies live replies
 // (30), then on gas, with the gas times of the fake's map at the idle point (--idle-point, else
-// the one the map flags); --gas runs it on gas from the start. --cylinders sets the count in the
+// the one the map flags), through --preheat N automat replies of preheating pulses when given;
+// --gas runs it on gas from the start. --cylinders sets the count in the
 // configuration (above 4 needs a version from 4.00); --live-length the announced live block
 // (with --idle or --gas the whole layout of the version by default).
 #include "support/Fake_Block.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
             idle_settings.Petrol_Replies = 0;
         } else if (std::strcmp(argv[i], "--petrol-replies") == 0 && i + 1 < argc)
             idle_settings.Petrol_Replies = std::max(std::atoi(argv[++i]), 0);
+        else if (std::strcmp(argv[i], "--preheat") == 0 && i + 1 < argc)
+            idle_settings.Preheat_Replies = std::max(std::atoi(argv[++i]), 0);
         else if (std::strcmp(argv[i], "--idle-point") == 0 && i + 1 < argc)
             idle_settings.Idle_Point = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--cylinders") == 0 && i + 1 < argc)
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS] [--rpm RPM]\n"
-                         "          [--idle | --gas] [--petrol-replies N] [--idle-point N] [--cylinders N] [--live-length N]\n",
+                         "          [--idle | --gas] [--petrol-replies N] [--preheat N] [--idle-point N] [--cylinders N] [--live-length N]\n",
                          argv[0]);
             return 2;
         }
@@ -103,7 +106,11 @@ int main(int argc, char** argv)
     }
     if (idle) {
         block.Start_Idle_Run(idle_settings);
-        list.Start_Idle_Run(idle_settings);
+        // The newer generation's map flags no point of its own: idle at point 2 unless told.
+        test_support::Idle_Settings list_settings = idle_settings;
+        if (list_settings.Idle_Point == 0)
+            list_settings.Idle_Point = 2;
+        list.Start_Idle_Run(list_settings);
     }
     if (id.Generation == test_support::Fake_Generation::List)
         controller.Register(0x17, list.Protocol());
