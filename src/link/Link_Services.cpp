@@ -113,8 +113,21 @@ void Log_TxRx_Error(int kind, int computed_sum, int received_sum, int expected_l
         shell::Log_Step("Log_TxRx_Error 0");
     Error_Log().Log_TxRx_Error(kind, computed_sum, received_sum, expected_length, received_length);
 }
-void Show_Work_Mode() { shell::Log_Not_Built("Show_Work_Mode"); }
-void Show_Level_Mode() { shell::Log_Not_Built("Show_Level_Mode"); }
+Indicator_Hooks& indicator_hooks()
+{
+    static Indicator_Hooks h;
+    return h;
+}
+void Show_Work_Mode()
+{
+    if (indicator_hooks().Show_Work_Mode)
+        indicator_hooks().Show_Work_Mode();
+}
+void Show_Level_Mode()
+{
+    if (indicator_hooks().Show_Level_Mode)
+        indicator_hooks().Show_Level_Mode();
+}
 void Enable_Link_Controls(bool on)
 {
     if (hooks().Enable_Link_Controls)

@@ -2,6 +2,7 @@
 // What the shell and the configuration ask of the controller link. The port and frame services
 // act on the link the main window holds (comm::Link::Active()); without one they do nothing.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace comm {
@@ -27,7 +28,20 @@ void Send_Request();
 void Log_TxRx_Error(int kind, int computed_sum = 0, int received_sum = 0, int expected_length = 0,
                     int received_length = 0);
 
-// Page refresh hooks of the main window.
+// Page refresh hooks of the main window. The work-mode and level displays are drawn above the
+// link: the program binds them here.
+struct Indicator_Hooks {
+    std::function<void()> Show_Work_Mode;
+    std::function<void()> Show_Level_Mode;
+};
+template <typename Visit>
+void for_each_hook(const Indicator_Hooks& h, Visit&& visit)
+{
+    visit("Show_Work_Mode", bool(h.Show_Work_Mode));
+    visit("Show_Level_Mode", bool(h.Show_Level_Mode));
+}
+static_assert(sizeof(Indicator_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Indicator_Hooks field");
+Indicator_Hooks& indicator_hooks();
 void Show_Work_Mode();
 void Show_Level_Mode();
 void Enable_Link_Controls(bool on);

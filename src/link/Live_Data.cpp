@@ -364,7 +364,14 @@ void Run_Live_Data_Pass()
     in.Blow_Off_Active = ps.Blow_Off_Active;
     Live_Decoder& d = live_decoder();
     d.Work_State = s.Work_State;
-    s.Firmware_Version = d.Decode(s.Receive_Buf, sizeof s.Receive_Buf, in, ps.Timer_Cut_Off, ps.Hooks);
+    // The pages' steps read the link's work state: it follows the frame before they run.
+    Live_Hooks hooks = ps.Hooks;
+    if (ps.Hooks.Step)
+        hooks.Step = [&s, &d, &ps](Live_Step step) {
+            s.Work_State = d.Work_State;
+            ps.Hooks.Step(step);
+        };
+    s.Firmware_Version = d.Decode(s.Receive_Buf, sizeof s.Receive_Buf, in, ps.Timer_Cut_Off, hooks);
     s.Work_State = d.Work_State;
 }
 

@@ -79,7 +79,7 @@ std::string MAP_Sensor_Name(int32_t pressure_1_bar)
 }
 
 void Show_MAP_Sensor() { Call(hooks().Show_MAP_Sensor_Name, MAP_Sensor_Name(state().Configuration.Pressure_1_Bar)); }
-void Restart_Lambda_Trends() { shell::Log_Not_Built("Restart_Lambda_Trends"); }
+void Restart_Lambda_Trends() { Call(hooks().Restart_Lambda_Trends); }
 void Lambda_Type_Changed() { shell::Log_Not_Built("Lambda_Type_Changed"); }
 void Show_Car_File_Names() { shell::Log_Not_Built("Show_Car_File_Names"); }
 

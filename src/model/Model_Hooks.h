@@ -32,6 +32,8 @@ struct Model_Hooks {
     std::function<void()> Depend_Rebuild_Grid;
     std::function<void()> Setup_GEN_Jets_Bar;
     std::function<void()> Draw_GEN_Jets_Bar;
+    // The lambda trends set up again for a new lambda divisor.
+    std::function<void()> Restart_Lambda_Trends;
 
     // Link: what follows a firmware version or work hours read from a car file, and the gates of
     // the features that depend on the version.
@@ -72,6 +74,7 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Depend_Rebuild_Grid", bool(h.Depend_Rebuild_Grid));
     visit("Setup_GEN_Jets_Bar", bool(h.Setup_GEN_Jets_Bar));
     visit("Draw_GEN_Jets_Bar", bool(h.Draw_GEN_Jets_Bar));
+    visit("Restart_Lambda_Trends", bool(h.Restart_Lambda_Trends));
     visit("Parse_Firmware_Version", bool(h.Parse_Firmware_Version));
     visit("Show_Work_Hours", bool(h.Show_Work_Hours));
     visit("Apply_Capabilities", bool(h.Apply_Capabilities));
@@ -86,7 +89,7 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Show_New_Car_Panel", bool(h.Show_New_Car_Panel));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 26 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 27 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

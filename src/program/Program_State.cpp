@@ -30,6 +30,10 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Level.h"
 #include "tools/Firmware_Services.h"
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
+#include "tools/Work_Mode_Display.h"
+#include "link/Link_Services.h"
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
 #include "windows/Skins.h"
@@ -68,6 +72,13 @@ void Reset_Program_State()
     configuration::enabling_hooks() = {};
     configuration::level_hooks() = {};
     configuration::level_state() = {};
+    // The work-mode display, the lambda trends and the jets bar.
+    comm::indicator_hooks() = {};
+    monitoring::work_mode_hooks() = {};
+    monitoring::work_mode_state() = {};
+    monitoring::picture_hooks() = {};
+    monitoring::trend_state() = {};
+    monitoring::jets_bar() = {};
     configuration::handler_hooks() = {};
     configuration::input_hooks() = {};
     configuration::inject_detect_callers() = {};

@@ -46,6 +46,13 @@
 #include "tools/Calibration_Services.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Work_Mode_Display.h"
+#include "link/Link_Services.h"
+#include "windows/Picture_View.h"
+#include "platform/Win_Color.h"
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
 #include "tools/Param_Controls.h"
 #include "windows/TForm_Inject_Detect.h"
 #include "windows/TForm_OG_Input.h"
@@ -119,6 +126,7 @@ void Wire_Model()
     m.Depend_Rebuild_Grid = calibration::Depend_Rebuild_Grid;
     m.Setup_GEN_Jets_Bar = monitoring::Setup_GEN_Jets_Bar;
     m.Draw_GEN_Jets_Bar = monitoring::Draw_GEN_Jets_Bar;
+    m.Restart_Lambda_Trends = monitoring::Restart_Lambda_Trends;
     m.Parse_Firmware_Version = comm::Parse_Firmware_Version;
     m.Show_Work_Hours = comm::Show_Work_Hours;
     m.Apply_Capabilities = comm::Apply_Capabilities;
@@ -183,6 +191,19 @@ namespace {
 
 void Wire_Tools()
 {
+    // The work-mode and level displays at step 4 of every live pass and at start-up; the lambda
+    // trends first and the jets bar last in every reply's page work.
+    comm::indicator_hooks().Show_Work_Mode = monitoring::Show_Work_Mode;
+    comm::indicator_hooks().Show_Level_Mode = monitoring::Show_Level_Mode;
+    comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
+        switch (step) {
+        case comm::Live_Step::Work_Mode_Shown: comm::Show_Work_Mode(); break;
+        default: break;
+        }
+    };
+    comm::hooks().Lambda_Trends = monitoring::Lambda_Trends_Tick;
+    comm::hooks().Jets_Bar = monitoring::Draw_GEN_Jets_Bar;
+
     // The configuration page's logic behind both protocols' transfers.
     comm::Block_Hooks& b = comm::block_state().Hooks;
     b.Show_CFG = configuration::Show_CFG;
@@ -245,6 +266,52 @@ void On_Settings_Page(F&& f)
 
 void Wire_Windows()
 {
+    // The work-mode label and the automat blink's timer on the main window; the map layer on the
+    // Calibration page while its map button is down.
+    monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
+    work.Show_Work_Label = [](const std::string& text, int back_slot, int font_slot) {
+        On_Main_Window([&](TForm_OstrelGAS& w) {
+            auto* label = w.findChild<QLabel*>("Label_WorkMode");
+            if (!label)
+                return;
+            label->setText(shell::Decode_Text(text));
+            QPalette p = label->palette();
+            p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
+            p.setColor(QPalette::WindowText, platform::Win_Color(shell::Scheme_Color(font_slot)));
+            label->setPalette(p);
+        });
+    };
+    work.Timer_Led_Automat = [](bool on) {
+        On_Main_Window([on](TForm_OstrelGAS& w) {
+            if (auto* timer = w.findChild<QTimer*>("Timer_Led_Automat"))
+                on ? timer->start() : timer->stop();
+        });
+    };
+    work.Select_Map_Top_Layer = [](int layer) {
+        On_Main_Window([layer](TForm_OstrelGAS& w) {
+            auto* map = w.findChild<QAbstractButton*>("Button_CLB_Mapa");
+            auto* radio = w.findChild<QAbstractButton*>(QString("RadioButton_MAP_TopLayer%1").arg(layer));
+            if (map && radio && map->isChecked())
+                radio->setChecked(true);
+        });
+    };
+    // The trends' and the jets bar's pictures on whichever page holds their place.
+    monitoring::Picture_Hooks& pictures = monitoring::picture_hooks();
+    pictures.Show_Picture = [](const std::string& image, const QImage& picture) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { monitoring::Show_Named_Picture(&w, image, picture); });
+    };
+    pictures.Picture_Size = [](const std::string& image) {
+        QSize size;
+        On_Main_Window([&](TForm_OstrelGAS& w) { size = monitoring::Named_Widget_Size(&w, image); });
+        return size;
+    };
+    pictures.Show_Jets_Panel = [](bool visible) {
+        On_Main_Window([visible](TForm_OstrelGAS& w) {
+            if (auto* panel = w.findChild<QWidget*>("Panel_GEN_Jets"))
+                panel->setVisible(visible);
+        });
+    };
+
     // The link's state on the main window's status bar.
     comm::Link_Hooks& h = comm::hooks();
     h.Link_Established = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Established(); }); };
@@ -560,13 +627,11 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
 {
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
-        {"Link_Hooks.Lambda_Trends", "Lambda trends"},
         {"Link_Hooks.OSC_Sample", "Oscilloscope recording"},
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.RPM_Sweep_Tick", "RPM window"},
         {"Link_Hooks.RPM_Scaler_Tick", "RPM scaler window"},
         {"Link_Hooks.Depend_Operating_Point", "RPM-dependence map"},
-        {"Link_Hooks.Jets_Bar", "Injector bars of the General page"},
         {"Link_Hooks.Loader_Reply", "Firmware loader"},
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
         {"Link_Hooks.Port_Search_Continue", "Port search"},
@@ -600,8 +665,9 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Handler_Hooks.RPM_Form_Follow", "RPM window"},
         {"Handler_Hooks.Show_Lambda_Panels", "General page live view; Calibration and AutoCalibration pages"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
-        {"Live_Hooks.Step", "Live values of the General page"},
         {"Live_Hooks.Check_Idle_Correction_Ready", "Auto-calibration"},
+        {"Work_Mode_Hooks.Restart_Averaging", "Averaging of the General page"},
+        {"Work_Mode_Hooks.Set_Gas_Fors_Buttons", "Gas buttons of the General page"},
         {"Short_Pulse.Sound_Event", "Event sounds"},
         {"Short_Pulse.Sound_Rearm", "Event sounds"},
         // Identification's window side.
@@ -637,6 +703,9 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(comm::block_state().Hooks, in("Block_Hooks"));
     for_each_hook(comm::list_state().Hooks, in("List_Hooks"));
     for_each_hook(comm::live_pass_settings().Hooks, in("Live_Hooks"));
+    for_each_hook(comm::indicator_hooks(), in("Indicator_Hooks"));
+    for_each_hook(monitoring::work_mode_hooks(), in("Work_Mode_Hooks"));
+    for_each_hook(monitoring::picture_hooks(), in("Picture_Hooks"));
     for_each_hook(comm::Short_Pulse(), in("Short_Pulse"));
     for_each_hook(comm::Identification_Hooks(), in("Identification_View"));
     for_each_hook(configuration::Page_Hooks(), in("CFG_Page_Hooks"));

@@ -25,12 +25,7 @@ constexpr uint8_t Level_Mode_Work = 8;
 
 Configuration_Class& Model() { return state().Configuration; }
 
-// The name of the fifth box, the software sensor, whatever the table calls it.
-bool Is_Software_Box(const std::string& name)
-{
-    const auto& boxes = state().Level_Sensor_Boxes;
-    return boxes.size() >= 5 && name == boxes[4].Name;
-}
+bool Is_Software_Box(const std::string& name) { return Is_Software_Level_Type(name); }
 
 // Rounded to three significant digits, as the reference's shares are shown.
 double Three_Digits(double v)
@@ -53,6 +48,12 @@ QSize Picture_Size(const char* image)
 }
 
 } // namespace
+
+bool Is_Software_Level_Type(const std::string& name)
+{
+    const auto& boxes = state().Level_Sensor_Boxes;
+    return boxes.size() >= 5 && name == boxes[4].Name;
+}
 
 Level_State& level_state()
 {

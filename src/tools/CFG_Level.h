@@ -22,6 +22,9 @@ inline constexpr const char* Level_Marker_Image_Name = "Image_CFG_Level_Sensor_C
 // The level type of the sensor that learns its levels against a reference.
 inline constexpr const char* Software_Level_Type = "SOFTWARE";
 
+// Whether a level-type name is the fifth box's, the software sensor, whatever the table calls it.
+bool Is_Software_Level_Type(const std::string& name);
+
 // Colour slots of the LEDs: a green lit, the yellow lit, the red lit, any LED dark.
 inline constexpr int Slot_Level_Led_Gas = 100;
 inline constexpr int Slot_Level_Led_Pet = 101;

@@ -12,23 +12,11 @@ void Init_Oscilloscope()
     shell::Log_Step("Init_Oscilloscope");
     shell::Log_Not_Built("Init_Oscilloscope");
 }
-void Draw_GEN_Lambda_Trend()
-{
-    shell::Log_Step("Draw_GEN_Lambda_Trend");
-    shell::Log_Not_Built("Draw_GEN_Lambda_Trend");
-}
-void Init_GEN_Lambda_Trend()
-{
-    shell::Log_Step("Init_GEN_Lambda_Trend");
-    shell::Log_Not_Built("Init_GEN_Lambda_Trend");
-}
 void Build_Inject_Panels()
 {
     shell::Log_Step("Build_Inject_Panels");
     shell::Log_Not_Built("Build_Inject_Panels");
 }
-void Setup_GEN_Jets_Bar() { shell::Log_Not_Built("Setup_GEN_Jets_Bar"); }
-void Draw_GEN_Jets_Bar() { shell::Log_Not_Built("Draw_GEN_Jets_Bar"); }
 void Play_Welcome_Sound()
 {
     shell::Log_Step("Play_Welcome_Sound");

@@ -1,19 +1,16 @@
 #pragma once
 // What the shell asks of live monitoring at start-up, on page changes and at shutdown.
 
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace monitoring {
 
 void Init_Oscilloscope();
-void Draw_GEN_Lambda_Trend();
-void Init_GEN_Lambda_Trend();
 void Build_Inject_Panels();
-// The General page's jets bar: its range from the injector type's recommended gas time, and its
-// drawing with the current gas injection time.
-void Setup_GEN_Jets_Bar();
-void Draw_GEN_Jets_Bar();
 void Play_Welcome_Sound();
 // Every open floating value window laid out again after a font or margin change.
 void Relayout_Indicators();

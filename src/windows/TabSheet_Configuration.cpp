@@ -650,6 +650,8 @@ void TabSheet_Configuration::Sync_Controls()
             const QString t = shell::Decode_Text(s.Text);
             if ((!s.Text.empty() || label->property("cfg_text_follows").toBool()) && label->text() != t)
                 label->setText(t);
+            if (label->property("cfg_hint_follows").toBool() && label->toolTip() != shell::Decode_Text(s.Hint))
+                label->setToolTip(shell::Decode_Text(s.Hint));
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             const QString t = shell::Decode_Text(s.Text);
             if (memo->toPlainText() != t)
@@ -927,8 +929,15 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     // The software level sensor's reference value, at the threshold panel's top left.
     auto* etalon = new QWidget(Group_Boxes[8]);
     etalon->setObjectName("Panel_CFG_Gas_Level_Soft");
-    etalon->setGeometry(thresholds.left(), thresholds.top(), 466, 24);
+    etalon->setGeometry(thresholds.left(), thresholds.top(), 466, 48);
     Widgets_["Panel_CFG_Gas_Level_Soft"] = etalon;
+    // Under the reference, the sensor's calibration mode as the controller reports it.
+    auto* mode = new QLabel(etalon);
+    mode->setObjectName("Label_CFG_Level_Mode");
+    mode->setGeometry(4, 24, 396, 21);
+    mode->setProperty("cfg_text_follows", true);
+    mode->setProperty("cfg_hint_follows", true);
+    Widgets_["Label_CFG_Level_Mode"] = mode;
     // The level LEDs in a row below it, red first and yellow last, and the marker of the reading
     // at the group's right edge; the LED and marker sizes are the pictures' sizes.
     Level_State& level = level_state();

@@ -1,0 +1,167 @@
+#include "tools/Lambda_Trend.h"
+
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "platform/Win_Color.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace monitoring {
+
+namespace {
+
+constexpr uint32_t Button_Face = 0xFF00000F;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr int Color_Lambda = 3;
+
+int32_t Trunc_To_Int(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(v), double(INT_MIN / 2), double(INT_MAX / 2)));
+}
+
+void Show(const char* image, const QImage& picture)
+{
+    if (picture_hooks().Show_Picture)
+        picture_hooks().Show_Picture(image, picture);
+}
+
+QSize Size_Of(const char* image, QSize known)
+{
+    if (picture_hooks().Picture_Size) {
+        const QSize s = picture_hooks().Picture_Size(image);
+        if (!s.isEmpty())
+            return s;
+    }
+    return known;
+}
+
+int32_t& Divisor() { return configuration::state().Configuration.Lambda_Divisor; }
+
+void Draw(const Lambda_Trend& t, const char* image)
+{
+    const shell::Settings_Class& st = shell::Settings();
+    Show(image, t.Draw(shell::Scheme_Color(Color_Lambda), st.Skin_On != 0 && st.Colors_ON == 0));
+}
+
+void Push(Lambda_Trend& t) { t.Push(comm::live_decoder().Values.Live_Lambda); }
+
+} // namespace
+
+void Lambda_Trend::Setup(QSize size, int32_t divisor)
+{
+    if (!size.isEmpty()) {
+        W = size.width();
+        H = size.height();
+    }
+    // 500 hundredths of a volt over the divisor fill the height; no full-scale value is drawn
+    // as one hundredth, so a divisor beyond 500 cannot divide by zero.
+    const int32_t full = std::max<int32_t>(1, 500 / std::max<int32_t>(1, divisor));
+    Scale = (H - 4) / static_cast<double>(full);
+    Step = W / static_cast<double>(Capacity);
+    std::fill(Points.begin(), Points.end(), 0);
+    Count = -1;
+}
+
+void Lambda_Trend::Push(int32_t lambda)
+{
+    ++Count;
+    if (Count > Capacity - 1) {
+        Count = Capacity - 1;
+        std::copy(Points.begin() + 1, Points.end(), Points.begin());
+        Points.back() = 0;
+    }
+    Points[static_cast<size_t>(Count)] = H - Trunc_To_Int(lambda * Scale) - 2;
+}
+
+QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
+{
+    QImage picture(std::max(1, W), std::max(1, H), QImage::Format_RGB32);
+    picture.fill(platform::Win_Color(button_face ? Button_Face : White));
+    QPainter p(&picture);
+    p.setPen(QPen(platform::Win_Color(color), 2, Qt::SolidLine));
+    QPoint from(0, Points[0]);
+    double x = Step;
+    for (int32_t k = 1; k <= Count; ++k) {
+        x += Step;
+        const QPoint to(Trunc_To_Int(x), Points[static_cast<size_t>(k)]);
+        p.drawLine(from, to);
+        from = to;
+    }
+    p.end();
+    return picture;
+}
+
+Trend_State& trend_state()
+{
+    static Trend_State s;
+    return s;
+}
+
+Picture_Hooks& picture_hooks()
+{
+    static Picture_Hooks h;
+    return h;
+}
+
+void Init_GEN_Lambda_Trend()
+{
+    shell::Log_Step("Init_GEN_Lambda_Trend");
+    // The General trend mends a divisor the type table never gives.
+    if (Divisor() == 0 || Divisor() > 10)
+        Divisor() = 1;
+    const int32_t* size = shell::state().Lambda_Image_Size;
+    Lambda_Trend& t = trend_state().GEN;
+    t.Setup(Size_Of(Image_GEN_Lambda, size[0] > 0 && size[1] > 0 ? QSize(size[0], size[1]) : QSize(t.W, t.H)),
+            Divisor());
+}
+
+void Init_CLB_Lambda_Trend()
+{
+    Lambda_Trend& t = trend_state().CLB;
+    t.Setup(Size_Of(Image_CLB_Lambda, QSize(t.W, t.H)), Divisor());
+}
+
+void Init_ACB_Lambda_Trend()
+{
+    Lambda_Trend& t = trend_state().ACB;
+    t.Setup(Size_Of(Image_ACB_Lambda, QSize(t.W, t.H)), Divisor());
+}
+
+void Push_GEN_Lambda_Trend() { Push(trend_state().GEN); }
+void Push_CLB_Lambda_Trend() { Push(trend_state().CLB); }
+void Push_ACB_Lambda_Trend() { Push(trend_state().ACB); }
+
+void Draw_GEN_Lambda_Trend() { Draw(trend_state().GEN, Image_GEN_Lambda); }
+void Draw_CLB_Lambda_Trend() { Draw(trend_state().CLB, Image_CLB_Lambda); }
+void Draw_ACB_Lambda_Trend() { Draw(trend_state().ACB, Image_ACB_Lambda); }
+
+void Restart_Lambda_Trends()
+{
+    Init_GEN_Lambda_Trend();
+    Init_CLB_Lambda_Trend();
+    Init_ACB_Lambda_Trend();
+}
+
+void Lambda_Trends_Tick()
+{
+    if (!configuration::state().Configuration.Liambda_Sensor)
+        return;
+    Push_GEN_Lambda_Trend();
+    Draw_GEN_Lambda_Trend();
+    Push_CLB_Lambda_Trend();
+    Draw_CLB_Lambda_Trend();
+    Push_ACB_Lambda_Trend();
+    Draw_ACB_Lambda_Trend();
+}
+
+} // namespace monitoring

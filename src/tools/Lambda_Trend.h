@@ -1,0 +1,81 @@
+#pragma once
+// A scrolling line of the live lambda voltage: the General and Calibration pages keep 100 points,
+// the AutoCalibration page 400. Each trend draws into its own picture, which its page shows.
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace monitoring {
+
+class Lambda_Trend {
+public:
+    explicit Lambda_Trend(int points) : Capacity(points), Points(static_cast<size_t>(points) + 1, 0) {}
+
+    // Scale from the lambda divisor (500 div divisor hundredths of a volt fill the height less 4
+    // pixels), step from the width, and the trend emptied. A divisor below 1 is taken as 1.
+    void Setup(QSize size, int32_t divisor);
+    // Appends a lambda value (hundredths of a volt); a full trend drops its oldest point.
+    void Push(int32_t lambda);
+    // The line over a fresh picture of the trend's size.
+    QImage Draw(uint32_t color, bool button_face) const;
+
+    int Capacity;
+    int W = 100;
+    int H = 50;
+    double Scale = 0.0;
+    double Step = 0.0;
+    int32_t Count = -1;
+    std::vector<int32_t> Points;
+};
+
+struct Trend_State {
+    Lambda_Trend GEN{100};
+    Lambda_Trend CLB{100};
+    Lambda_Trend ACB{400};
+};
+Trend_State& trend_state();
+
+inline constexpr const char* Image_GEN_Lambda = "Image_GEN_Lambda";
+inline constexpr const char* Image_CLB_Lambda = "Image_CLB_Lambda";
+inline constexpr const char* Image_ACB_Lambda = "Image_ACB_Lambda";
+
+// What the drawings ask of the windows; unbound, the pictures are only made.
+struct Picture_Hooks {
+    std::function<void(const std::string& image, const QImage& picture)> Show_Picture;
+    // The size of a picture's place; unbound or empty keeps the size known.
+    std::function<QSize(const std::string& image)> Picture_Size;
+    // Panel_GEN_Jets shown or hidden.
+    std::function<void(bool visible)> Show_Jets_Panel;
+};
+template <typename Visit>
+void for_each_hook(const Picture_Hooks& h, Visit&& visit)
+{
+    visit("Show_Picture", bool(h.Show_Picture));
+    visit("Picture_Size", bool(h.Picture_Size));
+    visit("Show_Jets_Panel", bool(h.Show_Jets_Panel));
+}
+static_assert(sizeof(Picture_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Picture_Hooks field");
+Picture_Hooks& picture_hooks();
+
+// Set-up at start-up and at a lambda-type change. The General one puts a divisor of 0 or above
+// 10 right in the configuration; the other two draw a divisor of 0 as 1 and leave it.
+void Init_GEN_Lambda_Trend();
+void Init_CLB_Lambda_Trend();
+void Init_ACB_Lambda_Trend();
+void Push_GEN_Lambda_Trend();
+void Push_CLB_Lambda_Trend();
+void Push_ACB_Lambda_Trend();
+void Draw_GEN_Lambda_Trend();
+void Draw_CLB_Lambda_Trend();
+void Draw_ACB_Lambda_Trend();
+// All three set up again (the lambda type changed).
+void Restart_Lambda_Trends();
+// The per-reply work: while the configuration's lambda sensor is on, each trend takes the live
+// lambda and is drawn.
+void Lambda_Trends_Tick();
+
+} // namespace monitoring

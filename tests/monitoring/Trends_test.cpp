@@ -1,0 +1,239 @@
+// The lambda trends (set-up by divisor, pushes past a full trend, the drawn line) and the General
+// page's jets bar (zones, pointer, hidden from 1200 rpm and for a type without a range). Logic and
+// pictures without a window; pictures are read pixel by pixel.
+#include "configuration/Cfg_Test_Fixture.h"
+
+#include "link/Live_Data.h"
+#include "model/Configuration_Services.h"
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <map>
+#include <optional>
+#include <string>
+
+using namespace monitoring;
+
+namespace {
+
+// Colours on: lambda 800080h, jets good 00FF00h, medium 00FFFFh, bad 0000FFh, pointer FF0000h
+// (Windows 00BBGGRR).
+const QColor Lambda_Purple(0x80, 0x00, 0x80);
+const QColor White(0xFF, 0xFF, 0xFF);
+const QColor Good(0x00, 0xFF, 0x00);
+const QColor Medium(0xFF, 0xFF, 0x00);
+const QColor Bad(0xFF, 0x00, 0x00);
+const QColor Pointer(0x00, 0x00, 0xFF);
+
+class Trends : public Cfg_Test {
+protected:
+    void SetUp() override
+    {
+        Cfg_Test::SetUp();
+        Pictures.clear();
+        Shown.clear();
+        Panel_Visible.reset();
+        shell::Settings().Colors_ON = 1;
+        shell::Settings().Skin_On = 0;
+        picture_hooks().Picture_Size = [this](const std::string& image) {
+            auto it = Sizes.find(image);
+            return it == Sizes.end() ? QSize() : it->second;
+        };
+        picture_hooks().Show_Picture = [this](const std::string& image, const QImage& picture) {
+            Pictures[image] = picture;
+            ++Shown[image];
+        };
+        picture_hooks().Show_Jets_Panel = [this](bool visible) { Panel_Visible = visible; };
+    }
+    std::map<std::string, QSize> Sizes{{Image_GEN_Lambda, {200, 104}},
+                                       {Image_CLB_Lambda, {200, 104}},
+                                       {Image_ACB_Lambda, {800, 104}},
+                                       {Image_GEN_Jets, {200, 12}}};
+    std::map<std::string, QImage> Pictures;
+    std::map<std::string, int> Shown;
+    std::optional<bool> Panel_Visible;
+};
+
+// 100 hundredths of a volt fill the 100 pixels of a 104-high trend at divisor 5: a value v lands
+// at y = 102 - v. The 101st (401st) push drops the oldest point and the count stays at 99 (399).
+TEST_F(Trends, FullTrendDropsItsOldestPoint)
+{
+    Cfg().Lambda_Divisor = 5;
+    struct Row {
+        const char* what;
+        void (*init)();
+        Lambda_Trend& trend;
+        int capacity;
+    } rows[] = {
+        {"General", Init_GEN_Lambda_Trend, trend_state().GEN, 100},
+        {"AutoCalibration", Init_ACB_Lambda_Trend, trend_state().ACB, 400},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.init();
+        EXPECT_EQ(r.trend.Count, -1);
+        EXPECT_DOUBLE_EQ(r.trend.Scale, 1.0);
+        EXPECT_DOUBLE_EQ(r.trend.Step, 2.0);
+        for (int v = 1; v <= r.capacity; ++v)
+            r.trend.Push(v % 100);
+        EXPECT_EQ(r.trend.Count, r.capacity - 1);
+        EXPECT_EQ(r.trend.Points[0], 101);  // v = 1
+        r.trend.Push(77);
+        EXPECT_EQ(r.trend.Count, r.capacity - 1);
+        EXPECT_EQ(r.trend.Points[0], 100);  // v = 2 moved down
+        EXPECT_EQ(r.trend.Points[size_t(r.capacity - 2)], 102 - r.capacity % 100);
+        EXPECT_EQ(r.trend.Points[size_t(r.capacity - 1)], 25);
+        EXPECT_EQ(r.trend.Points[size_t(r.capacity)], 0);
+    }
+}
+
+// The divisor: the General set-up mends 0 and anything above 10 to 1 in the configuration; the
+// other two take it as they find it, and draw 0 as 1 without changing it. The scale shows it:
+// 100 pixels over 500 div D.
+TEST_F(Trends, DivisorRule)
+{
+    struct Row {
+        const char* what;
+        void (*init)();
+        Lambda_Trend& trend;
+        int32_t divisor;
+        double scale;
+        int32_t divisor_after;
+    } rows[] = {
+        {"General 11", Init_GEN_Lambda_Trend, trend_state().GEN, 11, 100.0 / 500, 1},
+        {"General 0", Init_GEN_Lambda_Trend, trend_state().GEN, 0, 100.0 / 500, 1},
+        {"General 10", Init_GEN_Lambda_Trend, trend_state().GEN, 10, 100.0 / 50, 10},
+        {"General 3", Init_GEN_Lambda_Trend, trend_state().GEN, 3, 100.0 / 166, 3},
+        {"Calibration 11", Init_CLB_Lambda_Trend, trend_state().CLB, 11, 100.0 / 45, 11},
+        {"Calibration 0", Init_CLB_Lambda_Trend, trend_state().CLB, 0, 100.0 / 500, 0},
+        {"AutoCalibration 0", Init_ACB_Lambda_Trend, trend_state().ACB, 0, 100.0 / 500, 0},
+        {"AutoCalibration 11", Init_ACB_Lambda_Trend, trend_state().ACB, 11, 100.0 / 45, 11},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Cfg().Lambda_Divisor = r.divisor;
+        r.init();
+        EXPECT_DOUBLE_EQ(r.trend.Scale, r.scale);
+        EXPECT_EQ(Cfg().Lambda_Divisor, r.divisor_after);
+        // 2.50 V on the scale: y = 104 - trunc(250 * scale) - 2.
+        r.trend.Push(250);
+        EXPECT_EQ(r.trend.Points[0], 102 - int(250 * r.scale));
+    }
+}
+
+// The per-reply work runs only while the lambda sensor is on, and then pushes and draws all three.
+TEST_F(Trends, TickFollowsTheLambdaSensor)
+{
+    Cfg().Lambda_Divisor = 5;
+    Restart_Lambda_Trends();
+    comm::live_decoder().Values.Live_Lambda = 40;
+    Cfg().Liambda_Sensor = 0;
+    Lambda_Trends_Tick();
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_EQ(trend_state().GEN.Count, -1);
+    Cfg().Liambda_Sensor = 1;
+    Lambda_Trends_Tick();
+    Lambda_Trends_Tick();
+    for (const Lambda_Trend* t : {&trend_state().GEN, &trend_state().CLB, &trend_state().ACB}) {
+        EXPECT_EQ(t->Count, 1);
+        EXPECT_EQ(t->Points[1], 62);
+    }
+    EXPECT_EQ(Shown[Image_GEN_Lambda], 2);
+    EXPECT_EQ(Shown[Image_CLB_Lambda], 2);
+    EXPECT_EQ(Shown[Image_ACB_Lambda], 2);
+}
+
+// The drawn line: a full General trend at y 52 runs from the left edge to the right one; an empty
+// trend draws nothing; skins on with colours off fill the button face.
+TEST_F(Trends, DrawnLine)
+{
+    Cfg().Lambda_Divisor = 5;
+    Init_GEN_Lambda_Trend();
+    Draw_GEN_Lambda_Trend();
+    const QImage empty = Pictures[Image_GEN_Lambda];
+    ASSERT_EQ(empty.size(), QSize(200, 104));
+    for (int x = 0; x < 200; x += 13)
+        for (int y = 0; y < 104; y += 7)
+            EXPECT_EQ(empty.pixelColor(x, y), White) << x << "," << y;
+    for (int k = 0; k < 100; ++k)
+        trend_state().GEN.Push(50);
+    Draw_GEN_Lambda_Trend();
+    const QImage full = Pictures[Image_GEN_Lambda];
+    for (int x : {0, 1, 100, 198, 199})
+        EXPECT_EQ(full.pixelColor(x, 52), Lambda_Purple) << x;
+    EXPECT_EQ(full.pixelColor(100, 40), White);
+    shell::Settings().Skin_On = 1;
+    shell::Settings().Colors_ON = 0;
+    Draw_GEN_Lambda_Trend();
+    EXPECT_NE(Pictures[Image_GEN_Lambda].pixelColor(100, 10), White);
+}
+
+// The example range 4000..5500 us on 200 pixels: middle 4750, left end 3050, zones 27, 55, 144,
+// 172; the mean 4750 us puts the pointer on pixels 97..102.
+TEST_F(Trends, JetsBarZonesAndPointer)
+{
+    Jets_Bar b;
+    b.W = 200;
+    b.H = 12;
+    b.Setup(4000, 5500);
+    EXPECT_EQ(b.Lower_End, 3050);
+    EXPECT_EQ(b.M1, 27);
+    EXPECT_EQ(b.M2, 55);
+    EXPECT_EQ(b.M3, 172);
+    EXPECT_EQ(b.M4, 144);
+    struct Row {
+        const char* what;
+        int32_t gas_time;
+        std::vector<std::pair<int, QColor>> pixels;
+    } rows[] = {
+        {"middle", 4750,
+         {{0, Bad}, {26, Bad}, {27, Medium}, {54, Medium}, {55, Good}, {96, Good}, {97, Pointer}, {102, Pointer},
+          {103, Good}, {143, Good}, {144, Medium}, {171, Medium}, {172, Bad}, {199, Bad}}},
+        {"below the range", 1000, {{0, Bad}, {1, Pointer}, {5, Pointer}, {6, Bad}}},
+        {"above the range", 9000, {{193, Bad}, {194, Pointer}, {199, Pointer}}},
+        {"gas time 0: no pointer", 0, {{0, Bad}, {1, Bad}, {5, Bad}, {100, Good}}},
+        {"the left end itself", 3050, {{0, Pointer}, {2, Pointer}, {3, Bad}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QImage p = b.Draw(r.gas_time, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF0000);
+        ASSERT_EQ(p.size(), QSize(200, 12));
+        for (const auto& [x, color] : r.pixels) {
+            EXPECT_EQ(p.pixelColor(x, 0), color) << x;
+            EXPECT_EQ(p.pixelColor(x, 11), color) << x;
+        }
+    }
+}
+
+// Shown below 1200 rpm and only for an injector type with a recommended range.
+TEST_F(Trends, JetsBarShownBelow1200RpmForATypeWithARange)
+{
+    struct Row {
+        const char* type;
+        int32_t rpm;
+        bool visible;
+    } rows[] = {
+        {"REG", 1199, true},    {"REG", 1200, false}, {"REG", 0, true},
+        {"ANOTHER", 800, false}, {"NO SUCH TYPE", 800, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + std::to_string(r.rpm));
+        SetUp();
+        Cfg().Inject_Type = r.type;
+        Setup_GEN_Jets_Bar();
+        comm::live_decoder().Values.Live_RPM = r.rpm;
+        comm::live_decoder().Values.Live_Gas_Time = 4750;
+        Draw_GEN_Jets_Bar();
+        EXPECT_EQ(Panel_Visible, std::optional<bool>(r.visible));
+        EXPECT_EQ(Shown[Image_GEN_Jets], r.visible ? 1 : 0);
+        if (r.visible) {
+            EXPECT_EQ(Pictures[Image_GEN_Jets].size(), QSize(200, 12));
+            EXPECT_EQ(Pictures[Image_GEN_Jets].pixelColor(100, 5), Pointer);
+        }
+    }
+}
+
+} // namespace
