@@ -216,16 +216,12 @@ TEST_F(Indicators, AutomatBlink)
     EXPECT_EQ(Timer, std::optional<bool>(false));
 }
 
-// Inside the live pass, step 4 sees the frame's work state: a frame with work state gas shows gas
-// the first time, and the same frame again repaints nothing. Work-state fields 0, 0x30 and 0x70
-// leave the state and the LEDs.
+// The program's live pass, as wired, shows the frame's work state at step 4: a frame with work
+// state gas shows gas the first time, and the same frame again repaints nothing. Work-state fields
+// 0, 0x30 and 0x70 leave the state and the LEDs.
 TEST_F(Indicators, LivePassShowsTheFramesState)
 {
-    comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
-        if (step == comm::Live_Step::Work_Mode_Shown)
-            comm::Show_Work_Mode();
-    };
-    comm::indicator_hooks().Show_Work_Mode = monitoring::Show_Work_Mode;
+    ASSERT_TRUE(comm::live_pass_settings().Hooks.Step);
     comm::State& s = comm::state();
     s.Work_State = comm::Work_Petrol;
     monitoring::work_mode_state().Work_State_Shown = comm::Work_Petrol;
