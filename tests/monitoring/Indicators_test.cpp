@@ -130,6 +130,8 @@ TEST_F(Indicators, WorkStateAndLevelModeTable)
         {"petrol again, software mode 1 -> 4", 1, 1, true, 1, 4, no_label, 0, 0, "???????", None, 0,
          "Mode: wait of work mode"},
         {"petrol again, software mode 4 -> 3", 1, 1, true, 4, 3, no_label, 0, 0, "???????", None, 0, keep},
+        {"petrol again, software mode 4 -> 255", 1, 1, true, 4, 255, no_label, 0, 0, "???????", None, 0, keep},
+        {"gas again, software mode 4 -> 255", 4, 4, true, 4, 255, no_label, 0, 0, ".12345.", None, 7, keep},
         // Unknown states: the label, the LED pictures and the blink stay; the LEDs' colours are
         // forgotten, so the next known state paints all seven.
         {"petrol -> state 0", 1, 0, false, 0, 0, no_label, 0, 0, "-------", None, 0, keep},
