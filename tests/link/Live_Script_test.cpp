@@ -298,22 +298,24 @@ TEST(Live_Script, Idle_Run_Preheats_In_Automat_Before_Gas)
     Idle_Settings s;
     s.Petrol_Replies = 1;
     s.Preheat_Replies = 2;
+    s.Level_Count_Step = 0x00200000;  // one step of the counter's top bits per reply on gas
     f.Idle(s);
     struct Reply {
         const char* what;
         uint8_t p2;  // work-mode frame before the reply, 0: none
         uint8_t status_a, byte8;
         Bytes petrol1, gas1;
+        uint8_t count;  // byte 41: bits 23-16 of the counter
     } replies[] = {
-        {"petrol", 0, 0x13, 0x02, {0x07, 0xD0}, {0, 0}},
-        {"preheating 1", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
-        {"preheating 2", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
-        {"gas", 0, 0x43, 0xF2, {0x08, 0xFC}, {0x08, 0x34}},
-        {"automat asked", 2, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
-        {"still preheating", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}},
-        {"gas again", 0, 0x43, 0xF2, {0x08, 0xFC}, {0x08, 0x34}},
-        {"petrol asked", 1, 0x13, 0x02, {0x07, 0xD0}, {0, 0}},
-        {"petrol stays", 0, 0x13, 0x02, {0x07, 0xD0}, {0, 0}},
+        {"petrol", 0, 0x13, 0x02, {0x07, 0xD0}, {0, 0}, 0x00},
+        {"preheating 1", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}, 0x00},
+        {"preheating 2", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}, 0x00},
+        {"gas", 0, 0x43, 0xF2, {0x08, 0xFC}, {0x08, 0x34}, 0x20},
+        {"automat asked", 2, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}, 0x20},
+        {"still preheating", 0, 0x23, 0x02, {0x07, 0xD0}, {0x02, 0x58}, 0x20},
+        {"gas again", 0, 0x43, 0xF2, {0x08, 0xFC}, {0x08, 0x34}, 0x40},
+        {"petrol asked", 1, 0x13, 0x02, {0x07, 0xD0}, {0, 0}, 0x40},
+        {"petrol stays", 0, 0x13, 0x02, {0x07, 0xD0}, {0, 0}, 0x40},
     };
     for (const Reply& r : replies) {
         SCOPED_TRACE(r.what);
@@ -326,6 +328,7 @@ TEST(Live_Script, Idle_Run_Preheats_In_Automat_Before_Gas)
         EXPECT_EQ(Bytes(d.begin() + 26 - 2, d.begin() + 28 - 2), r.petrol1);
         EXPECT_EQ(Bytes(d.begin() + 28 - 2, d.begin() + 30 - 2), r.gas1);
         EXPECT_EQ(Bytes(d.begin() + 34 - 2, d.begin() + 36 - 2), r.gas1);
+        EXPECT_EQ(d[41 - 2], r.count);
     }
 }
 

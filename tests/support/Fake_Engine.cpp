@@ -230,6 +230,8 @@ void Fake_Engine::Apply_Idle(const Fake_Map& map, int cylinders)
         }
     }
     State.Injectors_On = uint8_t(on | forced_);
+    if (gas)
+        State.Level_Count += idle_settings_.Level_Count_Step;
 }
 
 Engine_State Fake_Engine::Next_Reply(const Fake_Map& map, int cylinders)

@@ -89,6 +89,7 @@ struct Idle_Settings {
     int Petrol_Replies = 30;
     int Preheat_Replies = 0;  // 0: straight to gas; a requested automat then stays on petrol
     int Preheat_Us = 600;
+    uint32_t Level_Count_Step = 0;  // added to the SOFTWARE level counter at every reply on gas
 };
 
 class Fake_Engine {

@@ -48,7 +48,8 @@ inline void Start_Block_Fake(std::unique_ptr<Fake_Controller>& fake, std::unique
         prepare(*block);
     fake = std::make_unique<Fake_Controller>(id);
     ASSERT_TRUE(fake->Ok());
-    fake->Register(0x35, block->Protocol());
+    // Answers under the controller's lock, so a test reads and changes the block through With_Lock.
+    fake->Register(0x35, block->Protocol(*fake));
     fake->Start();
 }
 
