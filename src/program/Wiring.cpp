@@ -271,9 +271,13 @@ void Wire_Windows()
     monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
     work.Show_Work_Label = [](const std::string& text, int back_slot, int font_slot) {
         On_Main_Window([&](TForm_OstrelGAS& w) {
+            // The label inside the work-mode panel, or the panel itself where it is a label.
             auto* label = w.findChild<QLabel*>("Label_WorkMode");
             if (!label)
+                label = w.findChild<QLabel*>("Panel_WorkMode");
+            if (!label)
                 return;
+            label->setAutoFillBackground(true);
             label->setText(shell::Decode_Text(text));
             QPalette p = label->palette();
             p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
