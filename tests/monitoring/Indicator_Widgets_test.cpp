@@ -72,9 +72,10 @@ TEST_F(Indicator_Widgets, JetsBarOnItsPanel)
     // The page's own panel and picture where the program has them, else stand-ins.
     QWidget* w = shell::TForm_OstrelGAS::Instance();
     QWidget* panel = w->findChild<QWidget*>("Panel_GEN_Jets");
-    auto* image = w->findChild<monitoring::Picture_View*>(monitoring::Image_GEN_Jets);
+    QWidget* found = w->findChild<QWidget*>(monitoring::Image_GEN_Jets);
+    auto* image = dynamic_cast<monitoring::Picture_View*>(found);
     if (!panel || !image) {
-        ASSERT_EQ(w->findChild<QWidget*>(monitoring::Image_GEN_Jets), nullptr) << "the jets picture is a Picture_View";
+        ASSERT_EQ(found, nullptr) << "the jets picture is a Picture_View";
         panel = new QWidget(w);
         panel->setObjectName("Panel_GEN_Jets");
         image = new monitoring::Picture_View(monitoring::Image_GEN_Jets, panel);
