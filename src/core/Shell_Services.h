@@ -9,11 +9,8 @@ void Post_UI_Event(int kind, int delay_ms);
 void Run_UI_Event();
 void Apply_Color_Scheme();
 void Caption_Group_Boxes();
-void Hint_Main_Window_English();
-void Set_Help_Cursor(int cursor);
-void Set_Help_Cursor_CFG(int cursor);
-void Set_Show_Hint_All(bool on);
 
+// Cursor numbers of the help cursor and the plain one.
 inline constexpr int crDefault = 0;
 inline constexpr int crHelp = -20;
 

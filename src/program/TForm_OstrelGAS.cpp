@@ -15,6 +15,7 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "windows/Font_Apply.h"
+#include "windows/Hints.h"
 #include "windows/TForm_Sim.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
@@ -387,7 +388,6 @@ void TForm_OstrelGAS::Build_Controls()
     Button_Select_ComPort = new QPushButton(QStringLiteral("..."), Panel_OstrelGAS);
     Button_Select_ComPort->setObjectName("Button_Select_ComPort");
     Button_Select_ComPort->setGeometry(86, 497, 18, 18);
-    Button_Select_ComPort->setToolTip(Ui_Text("Button_Select_ComPort_Hint"));
     // The port search it starts is not built yet.
     connect(Button_Select_ComPort, &QPushButton::clicked, this, [] { Log_Not_Built("Button_Select_ComPortClick"); });
 
@@ -432,7 +432,6 @@ void TForm_OstrelGAS::Build_Controls()
     Button_Input = new QPushButton(Caption_Or("Button_Input", "Step by step"), Panel_OstrelGAS);
     Button_Input->setObjectName("Button_Input");
     Button_Input->setGeometry(678, 497, 98, 18);
-    Button_Input->setToolTip(Ui_Text("Button_Input_Hint"));
     connect(Button_Input, &QPushButton::clicked, this, [this] { Button_InputClick(); });
 
     Build_New_Car_Panel();
@@ -886,16 +885,16 @@ void TForm_OstrelGAS::PageControl_OstrelGASChange()
 
 void TForm_OstrelGAS::Page_Setup()
 {
-    Hint_Main_Window_English();
+    Hint_Main_Window_English(this);
     int page = PageControl_OstrelGAS->currentIndex();
     state().Active_Page = page;
     if (page == Configuration) {
-        Set_Help_Cursor(crDefault);
-        Set_Show_Hint_All(false);
+        Set_Help_Cursor(this, crDefault);
+        Set_Show_Hint_All(this, false);
         configuration::Select_CFG_Option();
     } else {
-        Set_Help_Cursor_CFG(Settings().Show_Hint ? crHelp : crDefault);
-        Set_Show_Hint_All(Settings().Show_Hint != 0);
+        Set_Help_Cursor_CFG(this, Settings().Show_Hint ? crHelp : crDefault);
+        Set_Show_Hint_All(this, Settings().Show_Hint != 0);
     }
     if (page == AutoCalibration) {
         if (TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1) {

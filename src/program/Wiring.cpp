@@ -58,6 +58,7 @@
 #include "windows/TForm_OG_Input.h"
 #include "windows/Font_Apply.h"
 #include "windows/Color_Scheme.h"
+#include "windows/Hints.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -369,6 +370,12 @@ void Wire_Windows()
             page->Feature_Set_Applied(kind);
             configuration::Fill_Yellow_Wire_Modes();
         }
+        // The transfer buttons name the model just identified.
+        On_Main_Window([](TForm_OstrelGAS& w) {
+            shell::Load_Language_File();
+            shell::Hint_Transfer_Buttons(&w);
+            shell::Release_Language_File();
+        });
     };
     // The controller's generation caps the injector count the page offers.
     ident.Set_Cylinder_Limit = [](int limit) {
@@ -477,7 +484,15 @@ void Wire_Windows()
     // The settings and the language on the Settings page, the branding on the About page.
     shell::Settings_View_Hooks& v = shell::Settings_View();
     v.Show_Service_View = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Show_Service_View(on); }); };
-    v.Show_Settings_Page = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Page(); }); };
+    v.Show_Settings_Page = [] {
+        On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Page(); });
+        // Until the Settings page has its tool-tip box, whose click would do it, the setting is
+        // applied here.
+        On_Main_Window([](TForm_OstrelGAS& w) {
+            if (!w.findChild<QWidget*>("CheckBox_Show_Hint"))
+                shell::Apply_Show_Hint(&w);
+        });
+    };
     v.Show_Language_Box = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Language_Box(); }); };
     v.Show_Settings_Rest = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Rest(); }); };
     v.Enable_INI_Load = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Enable_INI_Load(on); }); };
@@ -518,6 +533,7 @@ void Wire_Windows()
     lang.Show_English_Menu_Captions = [](const shell::English_Menu_Captions& captions) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Show_English_Menu_Captions(captions); });
     };
+    lang.Hint_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Hint_Main_Window(&w); }); };
 
     // The transmission error window and the message window.
     comm::TxRx_Error_Log& log = comm::Error_Log();
@@ -683,7 +699,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         // Editor enabling's window side.
         {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.
-        {"Language_View_Hooks.Hint_Main_Window", "Hints"},
         {"Language_View_Hooks.Redraw_Oscilloscope", "Oscilloscope"},
         {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},

@@ -107,6 +107,8 @@ bool Show_Hint_Of(const QWidget* control)
     return !v.isValid() || v.toBool();
 }
 
+bool Show_Hint_Switched(const QWidget* control) { return control && control->property(Show_Hint_Property).isValid(); }
+
 TForm_MiniCFG::TForm_MiniCFG(QWidget* parent) : QWidget(parent)
 {
     Window = this;

@@ -90,5 +90,7 @@ void Show_MiniCFG(int type);
 // Tool-tips of a control: shown or suppressed (a borrowed control shows none).
 void Set_Show_Hint(QWidget* control, bool on);
 bool Show_Hint_Of(const QWidget* control);
+// Whether anything has switched the control's tool-tip yet.
+bool Show_Hint_Switched(const QWidget* control);
 
 } // namespace configuration

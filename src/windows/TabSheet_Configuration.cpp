@@ -640,7 +640,7 @@ void TabSheet_Configuration::Sync_Controls()
             if (!s.Text.empty() && b->text() != shell::Decode_Text(s.Text))
                 b->setText(shell::Decode_Text(s.Text));
             if (!s.Hint.empty())
-                b->setToolTip(QString::fromStdString(s.Hint));
+                b->setToolTip(shell::Decode_Text(s.Hint));
         } else if (auto* sl = qobject_cast<QSlider*>(w)) {
             if (sl->value() != s.Position)
                 sl->setValue(s.Position);
