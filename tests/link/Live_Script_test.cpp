@@ -332,6 +332,28 @@ TEST(Live_Script, Idle_Run_Preheats_In_Automat_Before_Gas)
     }
 }
 
+// The engine speed during the run: stopped, nothing is injected and the running bit (0x80 of
+// status byte B) clears; at 1500 rpm the period is 20000 (0x4E20) and the cycle 80000 (0x013880).
+TEST(Live_Script, Engine_Speed_Changes_The_Running_Idle)
+{
+    Fake f(Identity(Fake_Generation::Block, "2.30", 76));
+    Idle_Settings s;
+    s.Petrol_Replies = 0;
+    f.Idle(s);
+    f.block->Set_Engine_Speed(0);
+    Bytes d = Data_Of(f.Live());
+    EXPECT_EQ((Bytes{d[0], d[1]}), (Bytes{0x00, 0x00}));
+    EXPECT_EQ(d[6 - 2], 0x42);
+    EXPECT_EQ(Bytes(d.begin() + 20 - 2, d.begin() + 36 - 2), Bytes(16, 0));
+    EXPECT_EQ(Bytes(d.begin() + 44 - 2, d.begin() + 47 - 2), (Bytes{0, 0, 0}));
+    f.block->Set_Engine_Speed(1500);
+    d = Data_Of(f.Live());
+    EXPECT_EQ((Bytes{d[0], d[1]}), (Bytes{0x4E, 0x20}));
+    EXPECT_EQ(d[6 - 2], 0xC2);
+    EXPECT_EQ(Bytes(d.begin() + 20 - 2, d.begin() + 22 - 2), (Bytes{0x08, 0xFC}));
+    EXPECT_EQ(Bytes(d.begin() + 44 - 2, d.begin() + 47 - 2), (Bytes{0x01, 0x38, 0x80}));
+}
+
 // The List fake's map (point i: petrol 1200 + 500 i, gas 1000 + 500 i) with point 2 marked as
 // the idle point, six cylinders from 4.50: on gas 2000 us gas and 2200 + 300 = 2500 us petrol on
 // cylinders 1-6 (5 and 6 at bytes 38-45), none on 7 and 8; injectors 1-6 working.

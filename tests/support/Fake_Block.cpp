@@ -105,6 +105,7 @@ void Fake_Block::Set_Engine_Speed(int rpm)
     if (Live.size() < 4) Live.resize(4, 0);
     Live[2] = uint8_t(period >> 8);
     Live[3] = uint8_t(period);
+    Engine.Set_Rpm(rpm);
 }
 
 int Fake_Block::Cylinders() const

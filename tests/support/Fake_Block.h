@@ -49,7 +49,8 @@ public:
     void Start_Idle_Run(const Idle_Settings& settings = {}) { Engine.Start_Idle_Run(settings, Map); }
     // Cylinders in the configuration ("F", second byte); four below 4.00.
     int Cylinders() const;
-    // The engine speed in Live (0: engine stopped); the start value is 3000 rpm.
+    // The engine speed in Live (0: engine stopped); the start value is 3000 rpm. Also the speed of
+    // the engine's idle run once it runs (0 stops the engine).
     void Set_Engine_Speed(int rpm);
     uint8_t Work_Mode = 1;
     int Config_Writes = 0;

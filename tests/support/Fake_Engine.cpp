@@ -146,6 +146,12 @@ void Fake_Engine::Stop()
     idle_ = false;
 }
 
+void Fake_Engine::Set_Rpm(int rpm)
+{
+    idle_settings_.Rpm = std::max(rpm, 0);
+    State.Rpm = idle_settings_.Rpm;
+}
+
 int Fake_Engine::Flagged_Idle_Point(const Fake_Map& map)
 {
     for (size_t i = 1; i < map.size(); ++i)
@@ -230,6 +236,12 @@ void Fake_Engine::Apply_Idle(const Fake_Map& map, int cylinders)
         }
     }
     State.Injectors_On = uint8_t(on | forced_);
+    // A stopped engine injects nothing and says so.
+    State.Status_B = uint8_t(State.Rpm > 0 ? State.Status_B | B_Engine_Running : State.Status_B & ~B_Engine_Running);
+    if (State.Rpm == 0) {
+        State.Petrol.fill(0);
+        State.Gas.fill(0);
+    }
     if (gas)
         State.Level_Count += idle_settings_.Level_Count_Step;
 }

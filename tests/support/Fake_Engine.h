@@ -103,6 +103,8 @@ public:
     // Starts the idle run on this map (marks the idle point when the settings name one).
     void Start_Idle_Run(const Idle_Settings& settings, Fake_Map& map);
     void Stop();
+    // The engine speed of the run, 0 to stop the engine (no injection, the running bit clear).
+    void Set_Rpm(int rpm);
     bool Active() const { return playing_ || idle_; }
     bool Idle_Running() const { return idle_; }
 

@@ -202,6 +202,7 @@ void Fake_List::Set_Engine_Speed(int rpm)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     engine_rpm_ = rpm;
+    engine_.Set_Rpm(rpm);
 }
 
 void Fake_List::Set_Detected_Kind(Inject_Kind kind, int live_replies)

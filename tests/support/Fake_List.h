@@ -69,7 +69,8 @@ public:
     // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set.
     bool Block_Option = false;
     void Set_Live_Status(uint8_t byte6);
-    // The engine speed the live frame reports (0: engine stopped), in either word order.
+    // The engine speed the live frame reports (0: engine stopped), in either word order; also the
+    // speed of the engine's idle run once it runs (0 stops the engine).
     void Set_Engine_Speed(int rpm);
 
     // Injection-type detection: a control word with bit 0 set starts it; after `live_replies` live
