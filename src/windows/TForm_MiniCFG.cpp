@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace configuration {
 
@@ -318,6 +319,11 @@ void TForm_MiniCFG::FormShow()
         const QScreen* screen = Main_Window_->screen();
         const QPoint at = MiniCFG_Placement(frame, main, screen ? screen->availableGeometry() : QRect());
         move(at);
+    }
+    // A window of the main window: it stays above it, as the described windows stay above theirs.
+    if (Main_Window_ && Main_Window_ != this && Main_Window_->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(Main_Window_->windowHandle());
     }
     // 11. Open: every edit is written at once from now on.
     Open_ = true;
