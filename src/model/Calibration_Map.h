@@ -16,6 +16,9 @@ struct CLB_Map {
     // Per point the gas rise over the petrol rise from the point before; point 0 is 1.0.
     std::array<double, 9> CLB_Slopes{};
     int CLB_Idle_Point = 0;
+    // The axis ends in microseconds, which the live gauges share.
+    int32_t CLB_Petrol_Max = 20000;
+    int32_t CLB_Gas_Max = 32000;
     std::vector<int32_t> CLB_MAP_Gas_Layer;
     std::vector<int32_t> CLB_MAP_Petrol_Layer;
 };

@@ -280,6 +280,7 @@ void TForm_OstrelGAS::Link_Lost()
     configuration::Controls_Changed();
     Panel_ProtokolStatus->hide();
     Button_Select_ComPort->show();
+    TabSheet_General->Stop_Averaging_View();
     if (Form_MiniCFG && Form_MiniCFG->Is_Open())
         Form_MiniCFG->close();
 }
@@ -310,6 +311,7 @@ void TForm_OstrelGAS::Enable_Link_Controls(bool on)
                              "Button_ACB_StartStop", "Button_ACB_Test_Transmitt", "Button_ACB_Test_Receiv",
                              "Button_ERR_Clear"})
         Enable_Control(name, on);
+    TabSheet_General->Enable_Gas_Fors_Buttons(on);
     if (on)
         comm::Version_Gate_Password();
     else

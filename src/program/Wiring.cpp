@@ -40,6 +40,7 @@
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
@@ -64,6 +65,8 @@
 #include "windows/Skins.h"
 #include "core/UI_Events.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/TabSheet_General.h"
+#include "windows/TForm_Sim.h"
 #include "windows/TForm_OG_Error.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/TabSheet_AutoCalibration.h"
@@ -190,15 +193,34 @@ void Wire_Link()
 
 namespace {
 
+template <typename F>
+void On_General_Page(F&& f)
+{
+    if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
+        f(*p);
+}
+
 void Wire_Tools()
 {
     // The work-mode and level displays at step 4 of every live pass and at start-up; the lambda
     // trends first and the jets bar last in every reply's page work.
     comm::indicator_hooks().Show_Work_Mode = monitoring::Show_Work_Mode;
     comm::indicator_hooks().Show_Level_Mode = monitoring::Show_Level_Mode;
+    // The General page's diagram at step 14 and its rows among the displays of step 26.
     comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
         switch (step) {
         case comm::Live_Step::Work_Mode_Shown: comm::Show_Work_Mode(); break;
+        case comm::Live_Step::Injection_Diagram:
+            if (comm::live_pass_settings().Injection_Diagram_Down)
+                On_General_Page([](monitoring::TabSheet_General& p) { p.Draw_Injection_Diagram(); });
+            break;
+        case comm::Live_Step::Displays:
+            // The rows only while their page is the one shown.
+            On_General_Page([](monitoring::TabSheet_General& p) {
+                if (p.Is_Current_Page())
+                    p.Show_Inject_Values(comm::live_decoder().Preheating_Flag);
+            });
+            break;
         default: break;
         }
     };
@@ -263,6 +285,50 @@ void On_Settings_Page(F&& f)
 {
     if (TabSheet_Settings* p = TabSheet_Settings::Instance())
         f(*p);
+}
+
+// The General page: its rows, its part of every live pass, its gas buttons for both protocols.
+void Wire_General_Page()
+{
+    monitoring::general_page_hooks().Build_Inject_Panels = [] {
+        On_General_Page([](monitoring::TabSheet_General& p) { p.Build_Inject_Panels(); });
+    };
+    monitoring::general_page_hooks().Sim_T_VapChange = [] {
+        if (Form_Sim)
+            Form_Sim->TrackBar_Sim_T_VapChange();
+    };
+    comm::Live_Hooks& live = comm::live_pass_settings().Hooks;
+    live.Check_Idle_Correction_Ready = [] {
+        On_General_Page([](monitoring::TabSheet_General& p) { p.Check_Idle_Correction_Ready(); });
+    };
+    comm::list_state().Hooks.Enable_Gas_Fors_Buttons = [](bool on) {
+        On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
+    };
+    monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
+    work.Restart_Averaging = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Restart_Averaging(); }); };
+    work.Set_Gas_Fors_Buttons = [](bool down) {
+        On_General_Page([down](monitoring::TabSheet_General& p) { p.Set_Gas_Fors_Buttons(down); });
+    };
+    comm::block_state().Hooks.Enable_Gas_Fors_Buttons_Off = [] {
+        On_General_Page([](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(false); });
+    };
+    // The font walk reaches the rows' two labels.
+    shell::Font_Row_Hooks& rows = shell::font_row_hooks();
+    rows.Row_Count = [] {
+        const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+        return p ? int(p->Inject_Row_Count) : 0;
+    };
+    rows.Row_Control = [](int row, shell::Font_Row_Part part) -> QWidget* {
+        monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+        if (!p || row < 1 || row > p->Inject_Row_Count)
+            return nullptr;
+        const monitoring::Inject_Row& r = p->Rows[size_t(row - 1)];
+        if (part == shell::Font_Row_Part::GEN_Label_1)
+            return r.Petrol_Row_Label;
+        if (part == shell::Font_Row_Part::GEN_Label_2)
+            return r.Gas_Row_Label;
+        return nullptr;
+    };
 }
 
 void Wire_Windows()
@@ -617,6 +683,8 @@ void Wire_Windows()
     colors.Apply_Color_Scheme = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Color_Scheme_To(&w); }); };
     colors.Paint_No_Default_Editors = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Paint_No_Default_Editors(); }); };
 
+    Wire_General_Page();
+
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
 }
@@ -659,7 +727,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.Service_View_Changed", "Service view"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
-        {"Block_Hooks.Enable_Gas_Fors_Buttons_Off", "Gas buttons of the General page"},
         {"Block_Hooks.Map_Decoded", "Calibration chart"},
         {"Block_Hooks.Gas_Layer_Decoded", "Event sounds"},
         {"Block_Hooks.Factors_Decoded", "Injector adjustment"},
@@ -668,7 +735,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
-        {"List_Hooks.Enable_Gas_Fors_Buttons", "Gas buttons of the General page"},
         {"List_Hooks.Show_Loader", "Firmware loader"},
         {"List_Hooks.End_Of_Write", "Auto-calibration"},
         {"List_Hooks.CLB_Copy_MAP_Layer", "Calibration map transfer"},
@@ -685,9 +751,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Handler_Hooks.RPM_Form_Follow", "RPM window"},
         {"Handler_Hooks.Show_Lambda_Panels", "General page live view; Calibration and AutoCalibration pages"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
-        {"Live_Hooks.Check_Idle_Correction_Ready", "Auto-calibration"},
-        {"Work_Mode_Hooks.Restart_Averaging", "Averaging of the General page"},
-        {"Work_Mode_Hooks.Set_Gas_Fors_Buttons", "Gas buttons of the General page"},
         {"Short_Pulse.Sound_Event", "Event sounds"},
         {"Short_Pulse.Sound_Rearm", "Event sounds"},
         // Identification's window side.
@@ -703,8 +766,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
         // The rows of the General page and of the injector adjustment, which those pages build.
-        {"Font_Row_Hooks.Row_Count", "Injector panels of the General page"},
-        {"Font_Row_Hooks.Row_Control", "Injector panels of the General page"},
     };
     return waiting;
 }

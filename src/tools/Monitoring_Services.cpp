@@ -12,10 +12,21 @@ void Init_Oscilloscope()
     shell::Log_Step("Init_Oscilloscope");
     shell::Log_Not_Built("Init_Oscilloscope");
 }
+General_Page_Hooks& general_page_hooks()
+{
+    static General_Page_Hooks h;
+    return h;
+}
 void Build_Inject_Panels()
 {
     shell::Log_Step("Build_Inject_Panels");
-    shell::Log_Not_Built("Build_Inject_Panels");
+    if (general_page_hooks().Build_Inject_Panels)
+        general_page_hooks().Build_Inject_Panels();
+}
+void Show_Indicator(int slot)
+{
+    shell::Log_Step("Show_Indicator " + std::to_string(slot));
+    shell::Log_Not_Built("Show_Indicator");
 }
 void Play_Welcome_Sound()
 {

@@ -5,12 +5,22 @@
 #include "tools/Lambda_Trend.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace monitoring {
 
 void Init_Oscilloscope();
+// The General page's injector rows, built by the page the program binds.
 void Build_Inject_Panels();
+struct General_Page_Hooks {
+    std::function<void()> Build_Inject_Panels;
+    // The simulator's frame rebuilt and decoded.
+    std::function<void()> Sim_T_VapChange;
+};
+General_Page_Hooks& general_page_hooks();
+// The floating value window of an indicator slot.
+void Show_Indicator(int slot);
 void Play_Welcome_Sound();
 // Every open floating value window laid out again after a font or margin change.
 void Relayout_Indicators();

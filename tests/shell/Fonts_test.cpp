@@ -222,7 +222,9 @@ TEST_F(Fonts, TheMarginStaysWithinItsRange)
 TEST_F(Fonts, ToolsBarOffAndOn)
 {
     Start("Tools_Bar True\r\nGraph_Text_Size 3\r\n");
-    QPushButton* gas = Stand_In<QPushButton>("Button_Gas_Fors1");
+    // The General page's own gas button.
+    QPushButton* gas = Form_OstrelGAS->findChild<QPushButton*>("Button_Gas_Fors1");
+    ASSERT_TRUE(gas);
     QLabel* port = Form_OstrelGAS->Label_PortStatus;
     Form_Font->show();
     ASSERT_TRUE(Form_Font->CheckBox_FONT_Tools_Bar->isChecked());
