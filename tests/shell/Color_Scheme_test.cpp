@@ -59,7 +59,8 @@ protected:
         qApp->setStyleSheet(QString());
     }
 
-    // Controls of pages that later work fills, placed here under their names.
+    // Controls of pages that later work fills, placed here under their names (the General page's
+    // injector panels, gas buttons and work-mode label are its own).
     template <class T> static T* Place(QWidget* page, const char* name)
     {
         auto* w = new T(page);
@@ -71,9 +72,6 @@ protected:
         auto* w = Form_OstrelGAS;
         Place<QLabel>(w->TabSheet_General, "Label_GEN_RPM");
         Place<QLabel>(w->TabSheet_General, "Panel_GEN_TempInside");
-        Place<QWidget>(w->TabSheet_General, "Panel_GEN_Gas_Injectors");
-        Place<QPushButton>(w->TabSheet_General, "Button_Gas_Fors_All");
-        Place<QLabel>(w->TabSheet_General, "Label_WorkMode");
         Place<QLabel>(w->TabSheet_Calibration, "Label_CLB_Diagram");
         Place<QLabel>(w->TabSheet_Calibration, "Panel_CLB_Petrol");
         Place<QLabel>(w->TabSheet_Oscilloscope, "Label_OSC_RPM");
