@@ -132,6 +132,8 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     Build_Controls();
+    // The main buttons below the pages feed the Configuration page's help line too.
+    TabSheet_Configuration->Bind_Help_Line();
     resize(Designed_Client_Width, Designed_Client_Height);
 
     Timer_Resize.setInterval(10);

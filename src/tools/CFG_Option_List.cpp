@@ -176,11 +176,11 @@ void Step_CFG_Option(char key)
 
 namespace {
 
-void Set_Help_Line(const std::string& text)
+void Set_Help_Line(const std::string& text, bool main_line_only = false)
 {
     CFG_Option_List& o = cfg_options();
     o.Help_Text = text;
-    if (state().MiniCFG_Open_Flag)
+    if (state().MiniCFG_Open_Flag && !main_line_only)
         o.MiniCFG_Help_Text = text;
 }
 
@@ -201,7 +201,22 @@ void Show_Help_Text(const std::string& text)
     Controls_Changed();
 }
 
-void Clear_CFG_Label_Highlights() { cfg_options().Highlighted_Label.clear(); }
+void Put_Label_Help(const std::vector<std::string>& labels, const std::string& text, bool main_line_only)
+{
+    Clear_CFG_Label_Highlights();
+    CFG_Option_List& o = cfg_options();
+    if (!labels.empty()) {
+        o.Highlighted_Label = labels.front();
+        o.Also_Highlighted.assign(labels.begin() + 1, labels.end());
+    }
+    Set_Help_Line(text, main_line_only);
+}
+
+void Clear_CFG_Label_Highlights()
+{
+    cfg_options().Highlighted_Label.clear();
+    cfg_options().Also_Highlighted.clear();
+}
 
 // ---- Row geometry ----
 

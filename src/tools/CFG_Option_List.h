@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace configuration {
 
@@ -44,9 +45,11 @@ struct CFG_Option_List {
     // The RPM-dependence map stands in group 14's place while the controller has one.
     bool Map_Shown = false;
 
-    // The help line (8-bit text of the current language) and the one label highlighted, if any.
+    // The help line (8-bit text of the current language) and the label highlighted, if any; a
+    // value named by more than one label highlights the others too.
     std::string Help_Text;
     std::string Highlighted_Label;
+    std::vector<std::string> Also_Highlighted;
     // What the help pop-up's help line was last given (only while the pop-up is open).
     std::string MiniCFG_Help_Text;
 };
@@ -86,6 +89,10 @@ void Step_CFG_Option(char key);
 
 // The help line shows the label's hint and only that label is highlighted.
 void Show_Label_Help(const std::string& label, const std::string& hint);
+// As Show_Label_Help without repainting, for the mouse handlers that repaint only the help line:
+// the labels are highlighted (none when empty) and the text goes to the help line, and to the
+// pop-up's while it is open unless main_line_only.
+void Put_Label_Help(const std::vector<std::string>& labels, const std::string& text, bool main_line_only = false);
 // The help line shows a text; no label is highlighted.
 void Show_Help_Text(const std::string& text);
 void Clear_CFG_Label_Highlights();

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -147,8 +148,7 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     switch (s.Kind) {
     case Control_Kind::Label: {
         auto* l = new QLabel(Caption_Of(name, Item_Name(name)), parent);
-        // A parameter label: the help line shows its hint and highlights it.
-        l->installEventFilter(this);
+        // A parameter label, which the help line highlights.
         Param_Labels_.push_back(l);
         w = l;
         break;
@@ -231,9 +231,6 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     }
     case Control_Kind::Button: {
         auto* b = new QPushButton(Caption_Of(name, Item_Name(name)), parent);
-        // A button's hint goes to the help line and clears a label's highlight.
-        b->setProperty("cfg_help_text", true);
-        b->installEventFilter(this);
         w = b;
         break;
     }
@@ -261,6 +258,7 @@ void TabSheet_Configuration::Build()
     Size_Group_Boxes();
     Build_Commands();
     Bind_Handlers();
+    Bind_Help_Line();
 }
 
 void TabSheet_Configuration::Place_Row(int group, std::initializer_list<std::pair<std::string, QRect>> parts)
@@ -423,7 +421,6 @@ void TabSheet_Configuration::Build_Car_Record()
             if (label.size() > 4 && label.compare(label.size() - 4, 4, "_set") == 0)
                 label.resize(label.size() - 4);
             l->setObjectName(QString::fromStdString(label));
-            l->installEventFilter(this);
             Param_Labels_.push_back(l);
             auto* e = new QLineEdit(box);
             e->setObjectName(QString("Edit_") + item);
@@ -467,10 +464,17 @@ void TabSheet_Configuration::Build_Commands()
     click("Button_CFG_Save", &Button_CFG_SaveClick);
     click("Button_CFG_Load", &Button_CFG_LoadClick);
     click("Button_CFG_Default", &Button_CFG_DefaultClick);
-    Label_CFG_Help = new QLabel(this);
+    // The help line fills its panel but for 4 pixels each side, centred and wrapped at words.
+    Panel_CFG_Options_Help = new QWidget(this);
+    Panel_CFG_Options_Help->setObjectName("Panel_CFG_Options_Help");
+    Panel_CFG_Options_Help->setGeometry(0, 452, 776, 26);
+    auto* help_layout = new QVBoxLayout(Panel_CFG_Options_Help);
+    help_layout->setContentsMargins(4, 4, 4, 4);
+    Label_CFG_Help = new QLabel(Panel_CFG_Options_Help);
     Label_CFG_Help->setObjectName("Label_CFG_Help");
-    Label_CFG_Help->setGeometry(4, 456, 768, 18);
-    Label_CFG_Help->setWordWrap(false);
+    Label_CFG_Help->setAlignment(Qt::AlignCenter);
+    Label_CFG_Help->setWordWrap(true);
+    help_layout->addWidget(Label_CFG_Help);
 }
 
 void TabSheet_Configuration::Build_Enabling_Widgets()
@@ -856,15 +860,116 @@ void TabSheet_Configuration::Show_CFG_Option_View()
         if (row.Button->isChecked() != (group == o.Current))
             row.Button->setChecked(group == o.Current);
     }
+    Show_Help_Line();
+}
+
+void TabSheet_Configuration::Show_Help_Line()
+{
+    const CFG_Option_List& o = cfg_options();
     const QString help = shell::Decode_Text(o.Help_Text);
     if (Label_CFG_Help->text() != help)
         Label_CFG_Help->setText(help);
     // A highlighted label is opaque over its selected-label colour; the others are transparent.
+    const QString first = QString::fromStdString(o.Highlighted_Label);
     for (QLabel* l : Param_Labels_) {
-        const bool on = !o.Highlighted_Label.empty() && l->objectName().toStdString() == o.Highlighted_Label;
+        const QString name = l->objectName();
+        bool on = !first.isEmpty() && name == first;
+        for (size_t i = 0; !on && i < o.Also_Highlighted.size(); ++i)
+            on = name == QLatin1String(o.Also_Highlighted[i].data(), static_cast<qsizetype>(o.Also_Highlighted[i].size()));
         if (l->autoFillBackground() != on)
             l->setAutoFillBackground(on);
     }
+}
+
+// ---- Help-line handlers ----
+
+namespace {
+
+// Sends a bound control's mouse moves, entering and typed keys to the page's handlers; the events
+// go on unchanged.
+class Help_Line_Filter : public QObject {
+public:
+    explicit Help_Line_Filter(TabSheet_Configuration* page) : QObject(page), Page_(page) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Help_Event kind;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::Enter: kind = Help_Event::Mouse_Move; break;
+        case QEvent::FocusIn: kind = Help_Event::Enter; break;
+        case QEvent::KeyPress: kind = Help_Event::Key_Press; break;
+        default: return false;
+        }
+        const QVariant name = watched->property("cfg_help_control");
+        if (!name.isValid())
+            return false;
+        const std::string control = name.toString().toStdString();
+        if (const Help_Binding* b = Find_Help_Binding(control, kind))
+            Page_->Run_Help_Handler(*b, control);
+        return false;
+    }
+
+private:
+    TabSheet_Configuration* Page_;
+};
+
+} // namespace
+
+QWidget* TabSheet_Configuration::Help_Control(const std::string& name)
+{
+    if (const auto it = Help_Controls_.find(name); it != Help_Controls_.end() && it->second)
+        return it->second;
+    QWidget* w = Control(name);
+    if (!w && window())
+        w = window()->findChild<QWidget*>(QString::fromStdString(name));
+    if (w)
+        Help_Controls_[name] = w;
+    return w;
+}
+
+void TabSheet_Configuration::Bind_Help_Line()
+{
+    if (!Help_Filter_)
+        Help_Filter_ = new Help_Line_Filter(this);
+    for (const Help_Binding& b : CFG_Help_Bindings())
+        for (const std::string& name : b.Bound) {
+            QWidget* w = Help_Control(name);
+            if (!w || w->property("cfg_help_control").isValid())
+                continue;
+            // Moves arrive without a pressed button only with tracking on; a spin box's text and
+            // a memo's page are children of their own that the pointer is over.
+            std::vector<QWidget*> parts{w};
+            if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
+                if (auto* inner = sb->findChild<QLineEdit*>())
+                    parts.push_back(inner);
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+                parts.push_back(memo->viewport());
+            for (QWidget* part : parts) {
+                part->setProperty("cfg_help_control", QString::fromStdString(name));
+                part->setMouseTracking(true);
+                part->installEventFilter(Help_Filter_);
+            }
+        }
+}
+
+void TabSheet_Configuration::Run_Help_Handler(const Help_Binding& b, const std::string& over)
+{
+    // Where the page shows an item by its check box or radio button alone, that control stands in
+    // for the missing label.
+    const QWidget* source = Help_Control(b.Text_From);
+    if (!source && !over.empty())
+        source = Help_Control(over);
+    QString text = source ? source->toolTip() : QString();
+    const bool yellow_wire = b.Kind == Help_Kind::Yellow_Wire;
+    if (yellow_wire)
+        text += ". " + shell::Decode_Text(Get_Yellow_Wire_Hint());
+    static const std::vector<std::string> none;
+    Put_Label_Help(b.Kind == Help_Kind::Text ? none : b.Highlighted, shell::Encode_Text(text), yellow_wire);
+    Show_Help_Line();
+    if (TForm_MiniCFG* popup = TForm_MiniCFG::Instance())
+        popup->Show_Help();
 }
 
 bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
@@ -890,12 +995,6 @@ bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
             Select_CFG_Option(g.toInt());
             return true;
         }
-    }
-    if (event->type() == QEvent::Enter) {
-        if (auto* label = qobject_cast<QLabel*>(watched); label && !label->property("cfg_group").isValid())
-            Show_Label_Help(label);
-        else if (watched->property("cfg_help_text").isValid())
-            Show_Help_Text(static_cast<QWidget*>(watched)->toolTip());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,10 +5,12 @@
 
 #include "link/Firmware_Features.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/CFG_Help_Line.h"
 
 #include <array>
 #include <initializer_list>
 #include <map>
+#include <QPointer>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,13 @@ public:
     void Show_Label_Help(QLabel* label);
     void Show_Help_Text(const QString& text);
     void Clear_CFG_Label_Highlights();
+    // The help-line handlers bound to every control of their table found under the main window
+    // (the page's own and the main buttons below the pages); run again once those exist. A
+    // control is bound once.
+    void Bind_Help_Line();
+    // One handler call: the hint into the help line (and the open pop-up's), its labels highlighted;
+    // over names the control the event came from.
+    void Run_Help_Handler(const Help_Binding& binding, const std::string& over = {});
     // Every parameter label gets the selected-label colour (slot 54) as its background.
     void Color_CFG_Labels();
     // Puts the option list's state into the widgets: rows, pictures, boxes, help line, highlight.
@@ -83,6 +92,7 @@ public:
 
     QWidget* Panel_CFG_Options_List = nullptr;
     QWidget* Panel_CFG_Options = nullptr;
+    QWidget* Panel_CFG_Options_Help = nullptr;
     QLabel* Label_CFG_Help = nullptr;
     std::array<QGroupBox*, 19> Group_Boxes{};
     std::array<QLabel*, 19> Option_Labels{};
@@ -129,6 +139,11 @@ private:
     std::vector<Option_Row_Widgets> Option_Buttons_;
     std::vector<QLabel*> Param_Labels_;
     bool Syncing_ = false;
+    // Only the help line and the highlights, as each mouse move needs.
+    void Show_Help_Line();
+    QWidget* Help_Control(const std::string& name);
+    QObject* Help_Filter_ = nullptr;
+    std::map<std::string, QPointer<QWidget>, std::less<>> Help_Controls_;
 };
 
 } // namespace configuration
