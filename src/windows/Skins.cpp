@@ -291,6 +291,8 @@ void Set_Skin_Active(bool on)
     Apply_Skin_Manager();
 }
 
+void Take_Skin_Text_Color() { color_state().Skin_Text_Color = Read_Skin_Text_Color(); }
+
 uint32_t Read_Skin_Text_Color()
 {
     // The General page's engine-speed panel when it is there; otherwise a stand-in of the same name
@@ -507,9 +509,7 @@ void Skin_Switch_Finish()
     For_Floating_Windows([](QWidget* w) { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
     if (ui_event_hooks().Arm_New_Year_Greeting)
         ui_event_hooks().Arm_New_Year_Greeting();
-    Skin_Manager().Skin_Text_Color = Read_Skin_Text_Color();
-    // The colour scheme gives it to the slots that follow the skin.
-    color_state().Skin_Text_Color = Skin_Manager().Skin_Text_Color;
+    Take_Skin_Text_Color();
     Post_UI_Event(UI_Event_Recolor, 200);
 }
 

@@ -24,8 +24,6 @@ struct Skin_Manager_State {
     bool Active = false;
     // The style sheet in force while active: the built-in name or the file it came from.
     std::string Sheet_Source;
-    // Skin_Text_Color: the text colour (00BBGGRR) the skin gave its labels when last applied.
-    uint32_t Skin_Text_Color = 0;
 };
 Skin_Manager_State& Skin_Manager();
 
@@ -44,6 +42,8 @@ void Set_Skin_Name(const std::string& name);
 void Set_Skin_Active(bool on);
 // The text colour (00BBGGRR) that the skin in force gives the General page's engine-speed panel.
 uint32_t Read_Skin_Text_Color();
+// The colour scheme's skin text colour (the slots that follow the skin) read back from the skin.
+void Take_Skin_Text_Color();
 
 // ---- Group-box captions ----
 

@@ -503,9 +503,7 @@ void TabSheet_Settings::ComboBox_SkinsChange()
         return;
     Settings().Skin_Data = name;
     Set_Skin_Name(name);
-    Skin_Manager().Skin_Text_Color = Read_Skin_Text_Color();
-    // The colour scheme gives it to the slots that follow the skin.
-    color_state().Skin_Text_Color = Skin_Manager().Skin_Text_Color;
+    Take_Skin_Text_Color();
     Post_UI_Event(4, 200);
 }
 

@@ -1,3 +1,4 @@
+#include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
@@ -278,13 +279,13 @@ TEST_F(Skins, ChoosingASkinAppliesItAndRecoloursLater)
     Form_OstrelGAS->show();
     Run_Queue();
     EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Air);
-    EXPECT_EQ(shell::Skin_Manager().Skin_Text_Color, 0x5C3A1Bu);  // Air's navy #1b3a5c
+    EXPECT_EQ(shell::color_state().Skin_Text_Color, 0x5C3A1Bu);  // Air's navy #1b3a5c
     auto* page = shell::TabSheet_Settings::Instance();
     page->ComboBox_Skins->setCurrentIndex(page->ComboBox_Skins->findText(shell::Skin_Mint));
     page->ComboBox_SkinsChange();
     EXPECT_EQ(shell::Settings().Skin_Data, shell::Skin_Mint);
     EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Mint);
-    EXPECT_EQ(shell::Skin_Manager().Skin_Text_Color, 0x354A1Du);
+    EXPECT_EQ(shell::color_state().Skin_Text_Color, 0x354A1Du);
     EXPECT_EQ(shell::UI_Event_Queue().Entries[0].Kind, shell::UI_Event_Recolor);
     EXPECT_EQ(Form_OstrelGAS->Timer_Event.interval(), 200);
     // Typed instead of chosen: an empty name, and the built-in Air.

@@ -1,3 +1,4 @@
+#include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
@@ -210,7 +211,7 @@ TEST_F(UI_Startup, SkinsOnRunKindsOneTwoAndFourFiveHundredFiveHundredAndTwoHundr
     EXPECT_EQ(w->Timer_Event.interval(), 200);
     EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
     // Mint's labels are dark green, #1d4a35.
-    EXPECT_EQ(shell::Skin_Manager().Skin_Text_Color, 0x354A1Du);
+    EXPECT_EQ(shell::color_state().Skin_Text_Color, 0x354A1Du);
 
     w->Timer_EventTimer();
     EXPECT_TRUE(Kinds().empty());
