@@ -645,13 +645,7 @@ void Wire_Windows()
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.
     handlers.Show_Inject_Detect_Form = [](bool open) {
-        if (!Form_Inject_Detect)
-            return;
-        Form_Inject_Detect->Inject_Detect_Caller = configuration::Caller_Main_Window;
-        if (open)
-            Form_Inject_Detect->show();
-        else
-            Form_Inject_Detect->close();
+        configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
     };
     h.Inject_Detect_Tick = [] {
         if (Form_Inject_Detect && Form_Inject_Detect->Inject_Detect_Running)
@@ -758,7 +752,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Identification_View.Show_About_Program", "Program group on the About page"},
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
-        // The detection window's side of the wizard.
         // Editor enabling's window side.
         {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.

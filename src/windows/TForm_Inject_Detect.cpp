@@ -65,6 +65,23 @@ bool Engine_Idles(int32_t rpm) { return rpm >= Idle_RPM_From && rpm <= Idle_RPM_
 
 int32_t Next_Blink_Index(int32_t index) { return index == 3 || index == -1 ? 1 : index + 1; }
 
+void Show_Inject_Detect_Form(uint8_t caller, bool open)
+{
+    TForm_Inject_Detect* w = TForm_Inject_Detect::Instance();
+    if (!w)
+        return;
+    if (!open) {
+        w->close();
+        return;
+    }
+    w->Inject_Detect_Caller = caller;
+    // The wizard stays on top of other windows: the detection it opens must show above it.
+    const bool on_top = caller == Caller_Wizard;
+    if (!w->isVisible() && bool(w->windowFlags() & Qt::WindowStaysOnTopHint) != on_top)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    w->show();
+}
+
 TForm_Inject_Detect::TForm_Inject_Detect(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form_Inject_Detect");

@@ -42,6 +42,9 @@ void for_each_hook(const Inject_Detect_Callers& h, Visit&& visit)
 static_assert(sizeof(Inject_Detect_Callers) == 4 * sizeof(std::function<void()>),
               "for_each_hook names every Inject_Detect_Callers field");
 
+// The window shown (open) or closed by the toggle of its caller, the main window's page or the wizard.
+void Show_Inject_Detect_Form(uint8_t caller, bool open);
+
 class TForm_Inject_Detect : public QDialog {
     Q_OBJECT
 public:

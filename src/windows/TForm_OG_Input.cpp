@@ -189,16 +189,7 @@ void TForm_OG_Input::FormCreate()
     h.Input_Step = [] { return state().Input_Step; };
     h.Wait_Save_Running = [this] { return Timer_Wait_Save.isActive(); };
     // "Auto detect" opens the detection window for the wizard, or closes it.
-    h.Inject_Detect = [](bool down) {
-        TForm_Inject_Detect* detect = TForm_Inject_Detect::Instance();
-        if (!detect)
-            return;
-        detect->Inject_Detect_Caller = Caller_Wizard;
-        if (down)
-            detect->show();
-        else
-            detect->close();
-    };
+    h.Inject_Detect = [](bool down) { Show_Inject_Detect_Form(Caller_Wizard, down); };
     if (auto* load = findChild<QPushButton*>("Button_IN_CFG_Load"))
         connect(load, &QPushButton::clicked, this, [this] { Button_IN_CFG_LoadClick(); });
     Input_Panel_Width = 0;

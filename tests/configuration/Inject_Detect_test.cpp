@@ -2,8 +2,10 @@
 // busy wheel it shares with the message window.
 #include "windows/TForm_Inject_Detect.h"
 #include "windows/TForm_MSG.h"
+#include "windows/TForm_OG_Input.h"
 #include "tools/Busy_Wheel.h"
 #include "tools/CFG_Editors.h"
+#include "model/Configuration_State.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
@@ -15,8 +17,12 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "support/Cfg_Model_Setup.h"
+#include "support/Temp_Folder.h"
+
+#include <QAbstractButton>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +330,61 @@ TEST_F(Inject_Detect, Centred_Over_Its_Caller)
         EXPECT_EQ(wizard_closes, wizard_call ? 1 : 0);
         EXPECT_EQ(configuration::Ctl("Button_Inject_Detect").Checked, wizard_call);
     }
+}
+
+// Opened from the wizard, as the program wires it: centred over the wizard, the result in the
+// wizard's kind buttons, and on closing the wizard's button up and its refresh 100 ms later.
+TEST(Inject_Detect_Wizard, The_Wizard_Gets_The_Kind_And_Refreshes_After_The_Close)
+{
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    program::Reset_Program_State();
+    shell::Create_All_Windows();
+    configuration::TForm_OG_Input& wizard = *Form_OG_Input;
+    wizard.Input_Open();
+    wizard.move(150, 120);
+    TForm_Inject_Detect& w = *Form_Inject_Detect;
+    auto* button = qobject_cast<QPushButton*>(wizard.Steps.Control("Button_Inject_Detect"));
+    ASSERT_TRUE(button);
+    auto wizard_kind = [&](const char* radio) {
+        auto* b = qobject_cast<QAbstractButton*>(wizard.Steps.Control(radio));
+        return b && b->isChecked();
+    };
+
+    comm::live_decoder().Values.Live_RPM = 800;
+    button->click();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Inject_Detect_Caller, configuration::Caller_Wizard);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint) << "above the wizard, which stays on top";
+    const QRect over = wizard.frameGeometry();
+    const QRect at = w.frameGeometry();
+    EXPECT_EQ(at.x(), over.x() + (over.width() - at.width()) / 2);
+    EXPECT_EQ(at.y(), over.y() + (over.height() - at.height()) / 2);
+    EXPECT_EQ(comm::state().Request_Code, 24);
+
+    // The link read the controller's kind (mono) into the model and the page.
+    configuration::state().Configuration.MonoInject = 1;
+    for (const char* r : {"RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection"})
+        configuration::Ctl(r).Checked = false;
+    configuration::Ctl("RadioButton_CFG_MonoInjection").Checked = true;
+    w.Show_Inject_Detect_Result();
+    EXPECT_TRUE(wizard_kind("RadioButton_CFG_MonoInjection"));
+    EXPECT_FALSE(wizard_kind("RadioButton_CFG_SequentInjection"));
+
+    for (int i = 0; i < 4; ++i)
+        w.Timer_Inject_DetectTimer();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(wizard.Timer_Wait_Save.isActive());
+    EXPECT_EQ(wizard.Timer_Wait_Save.interval(), 100);
+    // What the model holds when the refresh comes is what the wizard shows.
+    configuration::state().Configuration.MonoInject = 0;
+    configuration::state().Configuration.NoSequentInject = 1;
+    EXPECT_TRUE(wizard_kind("RadioButton_CFG_MonoInjection"));
+    wizard.Timer_Wait_SaveTimer();
+    EXPECT_TRUE(wizard_kind("RadioButton_CFG_NoSequentInjection"));
+    EXPECT_FALSE(wizard.Timer_Wait_Save.isActive());
+    shell::Destroy_All_Windows();
 }
 
 } // namespace
