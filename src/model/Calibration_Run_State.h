@@ -1,7 +1,9 @@
 #pragma once
 // The calibration side's run flags and selections. The model and the link read them, so they live
 // here rather than with the calibration pages.
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace calibration {
 
@@ -22,6 +24,8 @@ struct State {
     uint16_t RPM_Plot_Samples[73] = {};
     // Selected point of the chart's times view and of its factors view; -1: none.
     int32_t CLB_Point_Selection[2] = {-1, -1};
+    // The chart's texts in the current language: diagram, map, gas point, petrol point, factor, vacuum.
+    std::array<std::string, 6> CLB_Chart_Texts{};
 };
 
 State& state();

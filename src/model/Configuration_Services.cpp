@@ -15,6 +15,7 @@ void Init_Configuration()
     shell::Log_Step("Init_Configuration");
     State& s = state();
     s.Configuration = Configuration_Class{};
+    s.Configuration_Exists = 1;
     // The reading's marker starts on the 10-bit scale.
     Call(hooks().Init_Level_Marker, 1023);
     Call(hooks().Reset_Block_Lengths);

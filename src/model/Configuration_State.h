@@ -28,6 +28,8 @@ struct MAP_Sensor_Box_Class {
 
 struct State {
     Configuration_Class Configuration;
+    // Set once Init_Configuration has made it; captions read no program name before.
+    uint8_t Configuration_Exists = 0;
 
     Counted_Name_List RPM_Source_List;
     Counted_Name_List Inject_Type_List;

@@ -36,6 +36,7 @@
 #include "tools/CFG_Level.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Ui_Windows.h"
+#include "windows/Main_Captions.h"
 #include "windows/TForm_Lambda.h"
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
@@ -595,7 +596,7 @@ void Wire_Windows()
     lang.Show_English_Menu_Box = [](bool visible) {
         On_Settings_Page([visible](TabSheet_Settings& p) { p.Show_English_Menu_Box(visible); });
     };
-    lang.Caption_Main_Window = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Caption_Window(); }); };
+    lang.Caption_Main_Window = [] { shell::Caption_Main_Window(TForm_OstrelGAS::Instance()); };
     lang.Show_English_Menu_Captions = [](const shell::English_Menu_Captions& captions) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Show_English_Menu_Captions(captions); });
     };

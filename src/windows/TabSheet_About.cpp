@@ -82,12 +82,4 @@ void TabSheet_About::Show_Branding()
         Label_About_Technic_Email->setText(Decode_Text(s.Tech_Box_Name));
 }
 
-void TabSheet_About::Caption_Page()
-{
-    Label_About_Technic->setText(Decode_Text(Translate("Label_Abou_Technic")));
-    GroupBox_About_Technic->setTitle(Decode_Text(Translate("GroupBox_About_Technic")));
-    // The address box carries the dealer's name, not a text of the language.
-    GroupBox_About_OstrelAddress->setTitle(Decode_Text(Settings().Firm_Box_Name));
-}
-
 } // namespace shell

@@ -19,7 +19,6 @@ public:
     static TabSheet_About* Instance();
     void Show_Branding();
     // The page's own captions in the current language (a load must be current unless English).
-    void Caption_Page();
 
     QGroupBox* GroupBox_About_OstrelAddress = nullptr;
     QLabel* Label_About_Address = nullptr;

@@ -75,59 +75,6 @@ template <class T> T* Make(QWidget* parent, const char* name, int x, int y, int 
 
 QString Local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
 
-// Captions of the Settings page's controls: most take their own name as key, some another's.
-struct Caption_Key {
-    const char* control;
-    const char* key;
-};
-constexpr Caption_Key Settings_Captions[] = {
-    {"GroupBox_Language", "GroupBox_Language"},
-    {"GroupBox_Priority", "GroupBox_Priority"},
-    {"GroupBox_Skins", "GroupBox_Skins"},
-    {"Label_Port_Name", "Label_Port_Name"},
-    {"Label_Search_Port", "Label_Search_Port"},
-    {"Button_Setup_Port", "Button_Setup_Port"},
-    {"Label_English_Menu", "Label_English_Menu"},
-    {"Button_Setup_Font", "Button_Setup_Font"},
-    {"Label_File_Path", "Label_File_Path"},
-    {"Label_File_Name", "Label_File_Name"},
-    {"Button_File_Name", "Button_File_Name"},
-    {"Button_INI_Priority", "Button_INI_Priority"},
-    {"Button_INI_Save", "Button_INI_Save"},
-    {"Button_INI_Load", "Button_INI_Load"},
-    {"Button_INI_Default", "Button_INI_Default"},
-    {"Button_INI_Sound", "Button_INI_Sound"},
-    {"Label_Skinned", "Label_Skinned"},
-    {"Label_Loader_AutoFilter", "Label_Loader_AutoFilter"},
-    {"Label_Show_Dialogs", "CheckBox_Show_Dialogs"},
-    {"Label_Save_Dir", "CheckBox_Save_Dir"},
-    {"Label_SaveLoadData", "CheckBox_SaveLoadData"},
-    {"Label_Full_Screen", "CheckBox_Full_Screen"},
-    {"Label_Select_Page", "CheckBox_Select_Page"},
-    {"Label_Save_by_Closed", "CheckBox_Save_by_Closed"},
-    {"Label_Form_Style", "CheckBox_Form_Style"},
-    {"Label_Transmit_Now", "CheckBox_Transmit_Now"},
-    {"Label_Show_Hint", "CheckBox_Show_Hint"},
-    {"Label_checkPassword", "CheckBox_checkPassword"},
-    {"Label_New_Car", "CheckBox_New_Car"},
-    {"Label_Sim", "CheckBox_Sim"},
-    {"Label_UpDate", "CheckBox_Update"},
-    {"Button_File_Name_Default", "Button_INI_Default"},
-    {"GroupBox_Colors", "GroupBox_Colors"},
-    {"Button_Colors", "Settings"},
-    {"Label_Colors", "Turn_On_Off"},
-};
-
-void Set_Caption(QObject* control, const QString& text)
-{
-    if (auto* l = qobject_cast<QLabel*>(control))
-        l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(control))
-        b->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(control))
-        g->setTitle(text);
-}
-
 // Controls only the service access code shows.
 constexpr const char* Service_Controls[] = {
     "Edit_Tx_buf", "Edit_Tx_byte", "Edit_Rx_buf", "Edit_Rx_byte", "Edit_Rx_Error_buf", "Edit_Rx_Error_byte",
@@ -376,8 +323,6 @@ void TabSheet_Settings::Show_English_Menu_Box(bool visible)
     Label_English_Menu->setVisible(visible);
 }
 
-void TabSheet_Settings::Caption_Window() { Caption_Main_Window(window()); }
-
 void TabSheet_Settings::Show_English_Menu_Captions(const English_Menu_Captions& captions)
 {
     if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
@@ -521,39 +466,5 @@ void TabSheet_Settings::ActionSkinnedExecute()
 }
 
 void TabSheet_Settings::Label_SkinnedClick() { Set_Check(CheckBox_Skinned, !CheckBox_Skinned->isChecked()); }
-
-void TabSheet_Settings::Caption_Page()
-{
-    for (const Caption_Key& c : Settings_Captions)
-        if (QObject* control = findChild<QObject*>(QString::fromLatin1(c.control)))
-            Set_Caption(control, Decode_Text(Translate(c.key)));
-}
-
-void Caption_Main_Window(QWidget* main_window)
-{
-    if (!main_window)
-        return;
-    static constexpr const char* Tab_Keys[8] = {
-        "TabSheet_General", "TabSheet_Configuration", "TabSheet_Calibration", "TabSheet_Oscilloscope",
-        "TabSheet_AutoCalibration", "TabSheet_Errors", "TabSheet_Settings", "TabSheet_About",
-    };
-    if (!comm::state().Link_Up_Flag) {
-        if (auto* l = main_window->findChild<QLabel*>("Label_ConnectStatus"))
-            l->setText(Decode_Text(Translate("Panel_ConnectStatus_Not_Connect")));
-        if (auto* l = main_window->findChild<QLabel*>("Panel_ConnectStatus_PerCent"))
-            l->setText("0%");
-    }
-    if (auto* pc = main_window->findChild<QTabWidget*>("PageControl_OstrelGAS"))
-        for (int i = 0; i < pc->count() && i < 8; ++i)
-            pc->setTabText(i, Decode_Text("F" + std::to_string(i + 1) + " " + Translate(Tab_Keys[i])));
-    if (auto* page = main_window->findChild<TabSheet_Settings*>())
-        page->Caption_Page();
-    else if (auto* self = qobject_cast<TabSheet_Settings*>(main_window))
-        self->Caption_Page();
-    if (auto* about = main_window->findChild<TabSheet_About*>())
-        about->Caption_Page();
-    // Last: the group boxes, on their skin labels while a skin is on.
-    Caption_Group_Boxes_Text();
-}
 
 } // namespace shell

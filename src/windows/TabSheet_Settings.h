@@ -43,7 +43,6 @@ public:
     void Button_Setup_FontClick();
 
     // The page's own captions in the current language (a load must be current unless English).
-    void Caption_Page();
 
     QGroupBox* GroupBox_Language = nullptr;
     QComboBox* ComboBox_Language = nullptr;
@@ -82,7 +81,6 @@ public:
     void Window_Position(int32_t& top, int32_t& left) const;
     int32_t Active_Page() const;
     void Show_English_Menu_Box(bool visible);
-    void Caption_Window();
     void Show_English_Menu_Captions(const English_Menu_Captions& captions);
 
 private:
@@ -94,9 +92,5 @@ private:
 
 // Sets a check box as code would: only a change runs its click handlers (connected to clicked).
 void Set_Check(QCheckBox* box, bool checked);
-
-// Re-captions the main window that holds the widget: page tabs, link status, the Settings and
-// About pages.
-void Caption_Main_Window(QWidget* main_window);
 
 } // namespace shell
