@@ -500,10 +500,15 @@ private:
         if (!label)
             return;
         const std::string text = *caption ? T(caption) : std::string();
-        if (configuration::Has_Ctl("Label_CFG_Level_Mode"))
-            configuration::Ctl("Label_CFG_Level_Mode").Text = text;
+        const std::string tip = *hint ? T(hint) : std::string();
+        // The page's mirror follows the logic's text and hint.
+        if (configuration::Has_Ctl("Label_CFG_Level_Mode")) {
+            configuration::Control_State& c = configuration::Ctl("Label_CFG_Level_Mode");
+            c.Text = text;
+            c.Hint = tip;
+        }
         label->setText(Decode_Text(text));
-        label->setToolTip(*hint ? Decode_Text(T(hint)) : QString());
+        label->setToolTip(Decode_Text(tip));
     }
 
     QHash<QString, QObject*> controls_;

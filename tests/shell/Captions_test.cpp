@@ -17,6 +17,7 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
+#include "tools/CFG_Editors.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_General.h"
@@ -244,6 +245,11 @@ TEST_F(Captions, StateDependentCaptionsInTwoStates)
     EXPECT_EQ(level->text(), "Darbas");
     EXPECT_EQ(level->toolTip(), "Matuoja");
     EXPECT_EQ(Text("Label_ACB_Prompt"), "Spauskite");
+    // The Configuration page's mirror of its controls keeps them.
+    configuration::Controls_Changed();
+    EXPECT_EQ(level->text(), "Darbas");
+    EXPECT_EQ(level->toolTip(), "Matuoja");
+    EXPECT_EQ(Text("Button_CFG_RPM_Scaler"), "Ieskoti");
 
     // Modes between the known ones leave the label and its tool-tip as they were.
     for (uint8_t between : {3, 16}) {
