@@ -284,6 +284,8 @@ const Caption_Row Caption_Table[] = {
     By("Label_New_Car", "CheckBox_New_Car"),
     By("Label_Sim", "CheckBox_Sim"),
     By("Label_UpDate", "CheckBox_Update"),
+    // Before the first show the group boxes' own captioning waits; these read in the language at once.
+    Own("GroupBox_Language"), Own("GroupBox_Priority"), Own("GroupBox_Skins"), Own("GroupBox_Colors"),
     By("Button_File_Name_Default", "Button_INI_Default"),
     By("Button_Colors", "Settings"),
     By("Label_Colors", "Turn_On_Off"),
@@ -294,6 +296,7 @@ const Caption_Row Caption_Table[] = {
     Own("Label_About_Work_Petrol"), Own("Button_About_Diagram"), Own("Button_About_Help"),
     Own("Button_HEX_Loader"), Own("Button_About_History"),
     By("Label_About_Technic", "Label_Abou_Technic"),
+    Own("GroupBox_About_Technic"),
     Lead("Label_About_F1", "F1  - "),
     Lead("Label_About_F2", "F2  - "),
     Lead("Label_About_F3", "F3  - "),

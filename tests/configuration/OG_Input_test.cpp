@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -555,8 +556,9 @@ TEST_F(OG_Input, TheStartPanelFillsASmallMainWindow)
     EXPECT_EQ(w->CheckBox_Show_New_Car->pos(), QPoint(5, 182));
     EXPECT_EQ(w->Label_IN_Panel->y(), 182);
     EXPECT_EQ(w->Label_IN_Panel->x(), w->CheckBox_Show_New_Car->geometry().right() + 1 + 2);
-    EXPECT_EQ(w->Button_IN_New->text(), "New car");
-    EXPECT_EQ(w->Button_IN_No_New->text(), "Continue");
+    // Captioned by the language at start: the step-by-step text and the program's own name.
+    EXPECT_EQ(w->Button_IN_New->text(), "&Step-by-step");
+    EXPECT_EQ(w->Button_IN_No_New->text(), "&" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     EXPECT_EQ(w->Label_IN_Panel->text(), "No more show");
 }
 
