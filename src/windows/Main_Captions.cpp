@@ -12,6 +12,7 @@
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 #include "tools/CFG_Editors.h"
+#include "windows/Hints.h"
 #include "windows/Skins.h"
 
 #include <QAbstractButton>
@@ -529,8 +530,8 @@ void Caption_Main_Window(QWidget* main_window)
         captions.Apply(row);
     // Last: the group boxes, the tool-tips and the car file's state.
     Caption_Group_Boxes_Text();
-    if (const auto& hints = Language_View().Hint_Main_Window)
-        hints();
+    Hint_Main_Window(main_window);
+    Hint_Configuration_Page(main_window);
     captions.Car_File_Label();
 }
 
