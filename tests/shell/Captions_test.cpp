@@ -154,7 +154,7 @@ TEST_F(Captions, EveryRuleInTheTestLanguage)
     Control("Label_GEN_Averaging", Form_OstrelGAS->TabSheet_General);
     Control("Label_ACB_SCR_Type_Name", acb);
     Control("Label_ACB_SCR_Step1", acb);
-    for (const char* n : {"Label_About_F1", "Label_About_F10", "Label_About_Letter_H", "Label_About_Letter_T",
+    for (const char* n : {"Label_About_F1", "Label_About_F10", "Label_About_Letter_H",
                           "Label_About_Letter_A", "Label_About_Letter_012345", "Label_About_Letter_P_1234",
                           "Label_About_Arrow_Key"})
         Control(n);
@@ -193,7 +193,6 @@ TEST_F(Captions, EveryRuleInTheTestLanguage)
         {"Label_About_F1", "F1  - Pagrindinis"},
         {"Label_About_F10", "F10 - Isjungti"},
         {"Label_About_Letter_H", "\"H\" - Pagalba"},
-        {"Label_About_Letter_T", "\"T\" - Siusti i \"OG-4\""},
         {"Label_About_Letter_A", "\"A\" or \"*\" - Auto"},
         {"Label_About_Letter_012345", "\"0\", \"1\", \"2\", \"3\", \"4\", \"5\" - Lygis"},
         {"Label_About_Letter_P_1234", "\"P\" + \"point\" - Taskas"},
