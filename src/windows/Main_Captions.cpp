@@ -531,6 +531,7 @@ void Caption_Main_Window(QWidget* main_window)
     // Last: the group boxes, the tool-tips and the car file's state.
     Caption_Group_Boxes_Text();
     Hint_Main_Window(main_window);
+    Hint_Configuration_Page(main_window);
     captions.Car_File_Label();
 }
 

@@ -200,7 +200,7 @@ QGroupBox* TForm_MiniCFG::New_MiniCFG_Group(int width, int height, const QString
 
 void TForm_MiniCFG::Push_MiniCFG_Box(QWidget* control, const ORG_MiniCFG_Box_Class& box)
 {
-    Boxes_.push_back({control, box});
+    Boxes_.push_back({control, box, QVariant()});
 }
 
 TForm_MiniCFG::Borrowed TForm_MiniCFG::Pop_MiniCFG_Box()
@@ -214,7 +214,8 @@ void TForm_MiniCFG::Borrow_To(QWidget* control, int top, int left, QWidget* targ
 {
     if (!control || !target)
         return;
-    Push_MiniCFG_Box(control, {control->y(), control->x(), uint8_t(!control->isHidden()), control->parentWidget()});
+    Boxes_.push_back({control, {control->y(), control->x(), uint8_t(!control->isHidden()), control->parentWidget()},
+                      control->property(Show_Hint_Property)});
     // The page leaves a borrowed control's visibility and place alone until it comes back.
     control->setProperty(Borrowed_Property, true);
     Set_Show_Hint(control, false);
@@ -240,7 +241,10 @@ void TForm_MiniCFG::Return_MiniCFG_Control()
     if (!w)
         return;
     w->setProperty(Borrowed_Property, QVariant());
-    Set_Show_Hint(w, shell::Settings().Show_Hint != 0);
+    if (b.Show_Hint.isValid() && !b.Show_Hint.toBool())
+        Set_Show_Hint(w, false);
+    else
+        Set_Show_Hint(w, shell::Settings().Show_Hint != 0);
     if (!b.Origin.Parent) {
         // Its page is gone: nothing to give it back to.
         delete w;

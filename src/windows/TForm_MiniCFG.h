@@ -2,6 +2,7 @@
 // The configuration help pop-up: shows, beside a live value, the Configuration page's own editors
 // of that value. It borrows the page's controls (they keep their handlers) and gives each back to
 // its place when it closes.
+#include <QVariant>
 #include <QPointer>
 #include <QWidget>
 
@@ -45,6 +46,8 @@ public:
     struct Borrowed {
         QPointer<QWidget> Control;
         ORG_MiniCFG_Box_Class Origin;
+        // Its own tool-tip switch: a control that never shows one gets none after the visit.
+        QVariant Show_Hint;
     };
     void Push_MiniCFG_Box(QWidget* control, const ORG_MiniCFG_Box_Class& box);
     Borrowed Pop_MiniCFG_Box();

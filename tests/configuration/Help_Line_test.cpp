@@ -1,6 +1,7 @@
 // The Configuration page's help line, driven the way a user drives it: mouse moves delivered
 // through the main window (so only controls with mouse tracking on receive them), the focus
 // entering an edit and keys typed into it. The program runs as at start-up, offscreen.
+#include "tools/CFG_Editors.h"
 #include "tools/CFG_Help_Line.h"
 #include "tools/CFG_Option_List.h"
 #include "windows/TForm_MiniCFG.h"
@@ -104,8 +105,12 @@ protected:
             std::vector<std::string> names = b.Bound;
             names.push_back(b.Text_From);
             for (const std::string& n : names)
-                if (QWidget* w = W(n))
+                if (QWidget* w = W(n)) {
                     w->setToolTip(QString::fromStdString(n + " hint"));
+                    // The page puts a button's own hint back on it at each sync.
+                    if (configuration::Has_Ctl(n) && configuration::Ctl(n).Kind == configuration::Control_Kind::Button)
+                        configuration::Ctl(n).Hint = n + " hint";
+                }
         }
     }
     // The option group holding a control made current, so that the control is in view.
