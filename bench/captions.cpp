@@ -1,5 +1,6 @@
 // Captioning the main window as a language change does (the language file loaded, every caption,
 // the group boxes and the tool-tips), against a plain repaint of the same window in the same run.
+#include "Qt_Bench_Main.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "program/Program_State.h"
@@ -77,13 +78,4 @@ BENCHMARK(BM_Caption_Main_Window_And_Repaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // The colour scheme applied to the whole main window (it runs at every page change) against a
 // plain repaint of the same window in the same run. The pages still to come get a label under each
 // name of the scheme's table, so every row finds its control.
+#include "Qt_Bench_Main.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "program/Program_State.h"
@@ -73,13 +74,4 @@ BENCHMARK(BM_Apply_Color_Scheme_And_Repaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // One help-line handler call per mouse move over a Configuration page control (every highlight
 // cleared and the text set each time), against setting one label's text, in the same run.
+#include "Qt_Bench_Main.h"
 #include "tools/CFG_Help_Line.h"
 #include "windows/TabSheet_Configuration.h"
 #include "program/Program_State.h"
@@ -87,13 +88,4 @@ BENCHMARK(BM_Set_One_Label_Text)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // Parameter-file load and save, and program start-up to the main window shown against a bare
 // Qt window made in the same run.
+#include "Qt_Bench_Main.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -88,13 +89,4 @@ BENCHMARK(BM_Drovan_Start_To_Main_Window_Shown)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv); }

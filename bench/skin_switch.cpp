@@ -1,5 +1,6 @@
 // A skin switched on and off on the full main window, against a plain repaint of the same window in
 // the same run; and start-up to the main window shown with the skin applied, against a bare Qt window.
+#include "Qt_Bench_Main.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/UI_Events.h"
@@ -111,13 +112,4 @@ BENCHMARK(BM_Drovan_Start_Skins_On_To_Main_Window_Shown)->Unit(benchmark::kMilli
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv); }
