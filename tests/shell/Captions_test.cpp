@@ -87,7 +87,8 @@ const char* const Test_Language =
     "ACB_Prompt_Start Spauskite\r\n"
     "ACB_Prompt_Test_Start Testas\r\n"
     "Label_CLB_Diagram Diagrama\r\n"
-    "Label_CLB_Vacuum Vakuumas\r\n";
+    "Label_CLB_Vacuum Vakuumas\r\n"
+    "Button_CFG_Save_Hint Irasyti\r\n";
 
 std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
@@ -215,6 +216,9 @@ TEST_F(Captions, EveryRuleInTheTestLanguage)
     EXPECT_EQ(tabs->tabText(7), "F8 Info");
     EXPECT_EQ(tabs->tabText(2).left(3), "F3 ");
     EXPECT_GT(tabs->tabText(2).size(), 3);
+
+    // The last step fills the Configuration page's hints as well.
+    EXPECT_EQ(Form_OstrelGAS->findChild<QWidget*>("Button_CFG_Save")->toolTip(), "\"S\" - Irasyti");
 
     // The chart texts, the first and the last, the others from the built-in texts.
     const auto& chart = calibration::state().CLB_Chart_Texts;
