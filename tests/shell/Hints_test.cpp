@@ -388,7 +388,7 @@ TEST_F(Hints, TransferHintsNameTheIdentifiedController)
         EXPECT_EQ(Hint("Button_CFG_Receiv"), "\"R\" - Receive the configuration from the controller " + std::string(c.model));
         EXPECT_EQ(Hint("Button_CLB_Transmitt"), "\"T\" - Transmit the calibration to the controller " + std::string(c.model));
         EXPECT_EQ(W("Label_About_Letter_T") ? static_cast<QLabel*>(W("Label_About_Letter_T"))->text().toStdString() : "",
-                  "\"T\" - Trace  " + std::string(c.model));
+                  "\"T\" - Transmit data to  " + std::string(c.model));
         Fill_All();
         EXPECT_EQ(Hint("UpDown_CFG_Infl_Lambda"), c.influence);
     }
