@@ -1,0 +1,86 @@
+// Pictures of the Configuration page's help line: drovan_helpline_screenshot OUT_FOLDER. The pointer
+// moved over a label (its text on the line, the label highlighted), then over a label borrowed by the
+// help pop-up (both lines). Saves help_line.png (main window) and help_line_popup.png (screen).
+#include "link/Identification.h"
+#include "link/Link_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "tools/CFG_Editors.h"
+#include "windows/TForm_MiniCFG.h"
+#include "windows/TabSheet_Configuration.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+// A move without a button, delivered to the top-level window as the window system does.
+void Move_Over(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at(w->width() / 2, w->height() / 2);
+    const QPoint in_window = w->mapTo(top, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(in_window), QPointF(in_window), QPointF(w->mapToGlobal(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(top->windowHandle(), &move);
+    Settle();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QTemporaryDir start;
+    QDir::setCurrent(start.path());
+    program::Wire_Program();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->move(20, 20);
+    Form_OstrelGAS->show();
+    Settle();
+    comm::state().Firmware_Version = 459;
+    comm::Apply_Capabilities();
+    configuration::Controls_Changed();
+    if (auto* tabs = Form_OstrelGAS->findChild<QTabWidget*>())
+        tabs->setCurrentIndex(1);
+    auto* page = Form_OstrelGAS->TabSheet_Configuration;
+    page->Select_CFG_Option(1);
+    Settle();
+    if (QWidget* label = page->findChild<QWidget*>("Label_CFG_RPM_Sensitiv"))
+        Move_Over(label);
+    Form_OstrelGAS->grab().save(out + "/help_line.png");
+
+    configuration::Show_MiniCFG(20);
+    Settle();
+    auto* popup = configuration::TForm_MiniCFG::Instance();
+    if (QWidget* borrowed = popup ? popup->findChild<QWidget*>("Label_CFG_PG_RPM") : nullptr)
+        Move_Over(borrowed);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(out + "/help_line_popup.png");
+    shell::Destroy_All_Windows();
+    return 0;
+}
