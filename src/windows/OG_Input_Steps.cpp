@@ -984,45 +984,31 @@ void OG_Input_Steps::RadioGroup_IN_Inject_GasClick(int item)
 
 // ---- Step 8: petrol injection ----
 
-void OG_Input_Steps::CheckBox_CFG_Polarity_PliusClick()
-{
-    auto* plus = Get<QAbstractButton>("CheckBox_CFG_Polarity_Plius");
-    auto* minus = Get<QAbstractButton>("CheckBox_CFG_Polarity_Minus");
-    if (!plus || !minus)
-        return;
-    if (plus->isChecked()) {
-        Draw_Polarity(true);
-        Set_Checked_Quiet("CheckBox_CFG_Polarity_Minus", false);
-        Cfg().Polarity_Pulse = 1;
-    } else if (!minus->isChecked()) {
-        // One of the pair is always checked.
-        Set_Checked_Quiet("CheckBox_CFG_Polarity_Plius", true);
-        Draw_Polarity(true);
-        Cfg().Polarity_Pulse = 1;
-    }
-    // The checked one first: the page's handler of a box cleared alone would check it again.
-    configuration::Set_Checked("CheckBox_CFG_Polarity_Plius", plus->isChecked());
-    configuration::Set_Checked("CheckBox_CFG_Polarity_Minus", minus->isChecked());
-    Mirror_Page();
-}
+void OG_Input_Steps::CheckBox_CFG_Polarity_PliusClick() { Polarity_Click(true); }
 
-void OG_Input_Steps::CheckBox_CFG_Polarity_MinusClick()
+void OG_Input_Steps::CheckBox_CFG_Polarity_MinusClick() { Polarity_Click(false); }
+
+void OG_Input_Steps::Polarity_Click(bool plus_side)
 {
-    auto* plus = Get<QAbstractButton>("CheckBox_CFG_Polarity_Plius");
-    auto* minus = Get<QAbstractButton>("CheckBox_CFG_Polarity_Minus");
-    if (!plus || !minus)
+    const char* own = plus_side ? "CheckBox_CFG_Polarity_Plius" : "CheckBox_CFG_Polarity_Minus";
+    const char* other = plus_side ? "CheckBox_CFG_Polarity_Minus" : "CheckBox_CFG_Polarity_Plius";
+    auto* mine = Get<QAbstractButton>(own);
+    auto* theirs = Get<QAbstractButton>(other);
+    if (!mine || !theirs)
         return;
-    if (minus->isChecked()) {
-        Draw_Polarity(false);
-        Set_Checked_Quiet("CheckBox_CFG_Polarity_Plius", false);
-        Cfg().Polarity_Pulse = 0;
-    } else if (!plus->isChecked()) {
-        Set_Checked_Quiet("CheckBox_CFG_Polarity_Minus", true);
-        Draw_Polarity(false);
-        Cfg().Polarity_Pulse = 0;
+    if (mine->isChecked()) {
+        Draw_Polarity(plus_side);
+        Set_Checked_Quiet(other, false);
+        Cfg().Polarity_Pulse = plus_side ? 1 : 0;
+    } else if (!theirs->isChecked()) {
+        // One of the pair is always checked.
+        Set_Checked_Quiet(own, true);
+        Draw_Polarity(plus_side);
+        Cfg().Polarity_Pulse = plus_side ? 1 : 0;
     }
-    configuration::Set_Checked("CheckBox_CFG_Polarity_Minus", minus->isChecked());
-    configuration::Set_Checked("CheckBox_CFG_Polarity_Plius", plus->isChecked());
+    // The clicked one first: the page's handler of a box cleared alone would check it again.
+    configuration::Set_Checked(own, mine->isChecked());
+    configuration::Set_Checked(other, theirs->isChecked());
     Mirror_Page();
 }
 

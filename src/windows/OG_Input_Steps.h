@@ -92,6 +92,8 @@ public:
     void RadioGroup_IN_Inject_GasClick(int item);
     void CheckBox_CFG_Polarity_PliusClick();
     void CheckBox_CFG_Polarity_MinusClick();
+    // Either box of the polarity pair clicked: one of the two stays checked.
+    void Polarity_Click(bool plus_side);
     void Image_CFG_PliusMouseDown();
     void Image_CFG_MinusMouseDown();
     void Image_CFG_PolarityMouseDown();

@@ -1,6 +1,7 @@
 // Pictures of the Configuration page's help line: drovan_helpline_screenshot OUT_FOLDER. The pointer
 // moved over a label (its text on the line, the label highlighted), then over a label borrowed by the
 // help pop-up (both lines). Saves help_line.png (main window) and help_line_popup.png (screen).
+#include "support/Screen_Settle.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -23,14 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
 
 // A move without a button, delivered to the top-level window as the window system does.
 void Move_Over(QWidget* w)

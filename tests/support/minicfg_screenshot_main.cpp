@@ -3,6 +3,7 @@
 // identification of a newer controller (the 17-group order) or an older one (the 16-group order).
 // Saves minicfg_<type>[_<order>].png of the pop-up alone and screen_<type>[_<order>].png of the
 // screen with both windows.
+#include "support/Screen_Settle.h"
 #include "core/Settings_Class.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
@@ -25,14 +26,6 @@
 #include <string>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
 
 void Identify(int32_t firmware)
 {
