@@ -40,6 +40,19 @@ bool Ask_Yes_No(const std::string& caption, const std::string& question)
     return Ask_Yes_No_Handler()(caption, question);
 }
 
+Yes_No_Cancel_Prompt& Ask_Yes_No_Cancel_Handler()
+{
+    // Nobody to answer: nothing is changed.
+    static Yes_No_Cancel_Prompt prompt = [](const std::string&, const std::string&) { return Yes_No_Cancel::Cancel; };
+    return prompt;
+}
+
+Yes_No_Cancel Ask_Yes_No_Cancel(const std::string& caption, const std::string& question)
+{
+    Yes_No_Cancel_Prompt& prompt = Ask_Yes_No_Cancel_Handler();
+    return prompt ? prompt(caption, question) : Yes_No_Cancel::Cancel;
+}
+
 Warning_Prompt& Warning_Handler()
 {
     static Warning_Prompt prompt = [](const std::string& text) { Log_Step("Warning: " + text); };

@@ -65,6 +65,12 @@ using Yes_No_Prompt = std::function<bool(const std::string& caption, const std::
 Yes_No_Prompt& Ask_Yes_No_Handler();
 bool Ask_Yes_No(const std::string& caption, const std::string& question);
 
+// The same with a third way out: Cancel leaves things as they were.
+enum class Yes_No_Cancel { Yes, No, Cancel };
+using Yes_No_Cancel_Prompt = std::function<Yes_No_Cancel(const std::string& caption, const std::string& question)>;
+Yes_No_Cancel_Prompt& Ask_Yes_No_Cancel_Handler();
+Yes_No_Cancel Ask_Yes_No_Cancel(const std::string& caption, const std::string& question);
+
 // Warning boxes with an OK button go through here too. The program's entry shows the box once the
 // handler that asked has returned; without a window system the request is only logged, and tests
 // put their own handler in to see what was asked.

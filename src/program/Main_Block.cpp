@@ -2,6 +2,7 @@
 #include "core/Shell_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "windows/File_Dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
         return QMessageBox::question(nullptr, QString::fromLocal8Bit(caption.c_str()),
                                      QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
     };
+    shell::Ask_Yes_No_Cancel_Handler() = shell::Run_Yes_No_Cancel_Box;
+    shell::File_Chooser_Handler() = shell::Run_File_Dialog;
     // A warning may be asked for inside the link's receive handler: the box then waits until the
     // handler returns. At close, after the event loop, it shows at once.
     shell::Warning_Handler() = [](const std::string& text) {

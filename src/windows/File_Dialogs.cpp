@@ -1,0 +1,48 @@
+#include "windows/File_Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace shell {
+
+std::unique_ptr<QFileDialog> Make_File_Dialog(const File_Choice& choice, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(choice.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(choice.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !choice.Confirm_Overwrite);
+    if (!choice.Filter.empty())
+        dialog->setNameFilter(QString::fromLocal8Bit(choice.Filter.c_str()));
+    if (!choice.Default_Suffix.empty())
+        dialog->setDefaultSuffix(QString::fromLocal8Bit(choice.Default_Suffix.c_str()));
+    if (!choice.Folder.empty())
+        dialog->setDirectory(QString::fromLocal8Bit(choice.Folder.c_str()));
+    if (!choice.File_Name.empty())
+        dialog->selectFile(QString::fromLocal8Bit(choice.File_Name.c_str()));
+    return dialog;
+}
+
+std::string Run_File_Dialog(const File_Choice& choice)
+{
+    std::unique_ptr<QFileDialog> dialog = Make_File_Dialog(choice, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().front().toLocal8Bit().toStdString();
+}
+
+Yes_No_Cancel Run_Yes_No_Cancel_Box(const std::string& caption, const std::string& question)
+{
+    const auto answer = QMessageBox::question(QApplication::activeWindow(), QString::fromLocal8Bit(caption.c_str()),
+                                              QString::fromLocal8Bit(question.c_str()),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return Yes_No_Cancel::Yes;
+    if (answer == QMessageBox::No)
+        return Yes_No_Cancel::No;
+    return Yes_No_Cancel::Cancel;
+}
+
+} // namespace shell
