@@ -8,8 +8,6 @@
 #include "link/List_Status.h"
 #include "core/Message_Kind.h"
 
-#include <QTimer>
-
 #include <span>
 
 namespace comm {
@@ -22,12 +20,6 @@ std::span<const uint8_t> Reply()
     return {s.Receive_Buf, s.Rx_Expected_Length};
 }
 
-QTimer* Short_Pulse_Timer()
-{
-    Link* link = Link::Active();
-    return link ? link->findChild<QTimer*>("Timer_Short_Pulse") : nullptr;
-}
-
 } // namespace
 
 void Install_Link_Protocols(Link& link)
@@ -35,31 +27,17 @@ void Install_Link_Protocols(Link& link)
     // The connect program of the newer generation sends the identify request either generation
     // answers; its replies reach the sequencer of their header.
     Install_List_Protocol(link);
-    // Every live frame's petrol times go through the short-pulse check; the warning leaves the
-    // status list after 10 s without a short pulse. The timer lives with the link until the
-    // General page has its own.
-    if (!link.findChild<QTimer*>("Timer_Short_Pulse")) {
-        auto* timer = new QTimer(&link);
-        timer->setObjectName("Timer_Short_Pulse");
-        timer->setInterval(10000);
-        QObject::connect(timer, &QTimer::timeout, &link, [&link] { Timer_Short_PulseTimer(link); });
-    }
     link.Protocols_Installed = true;
-}
-
-void Timer_Short_PulseTimer(Link& link)
-{
-    if (auto* timer = link.findChild<QTimer*>("Timer_Short_Pulse"))
-        timer->stop();
-    if (Short_Pulse().Remove_Status_Message)
-        Short_Pulse().Remove_Status_Message(Short_Pulse().Short_Pulse_Text);
 }
 
 void Remove_Link_Protocols()
 {
     // The report's state goes with the link; its bindings stay.
-    Short_Pulse().Max_Short_Pulse = 0;
-    Short_Pulse().Short_Pulse_Text.clear();
+    Short_Pulse_Class& p = Short_Pulse();
+    if (p.Timer_Stop)
+        p.Timer_Stop();
+    p.Max_Short_Pulse = 0;
+    p.Short_Pulse_Text.clear();
     Remove_List_Protocol();
 }
 
@@ -85,27 +63,10 @@ void Show_Red_Key_Message(const std::string& key)
         hooks().Show_Message(shell::Kind_Text_Key, key, 255);
 }
 
-bool Short_Pulse_Timer_Running()
-{
-    QTimer* timer = Short_Pulse_Timer();
-    return timer && timer->isActive();
-}
-
-void Start_Short_Pulse_Timer()
-{
-    if (QTimer* timer = Short_Pulse_Timer())
-        timer->start();
-}
-
-void Stop_Short_Pulse_Timer()
-{
-    if (QTimer* timer = Short_Pulse_Timer())
-        timer->stop();
-}
-
 void Check_Short_Pulse_On_Link(int32_t petrol_time)
 {
-    if (Short_Pulse_Timer())
+    const Link* link = Link::Active();
+    if (link && link->Protocols_Installed)
         Short_Pulse().Check_Short_Pulse(petrol_time);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's link: both protocols on one port. Install_Link_Protocols makes what belongs to one
-// link (the List_Protocol's interpreter, the short-pulse timer); the hooks that join the protocols,
+// link (the List_Protocol's interpreter); the hooks that join the protocols,
 // identification and the rest of the program to the link are bound once by the program
 // (src/program/Wiring.cpp) to the functions below, which act on the active link
 // (Link::Active()) and do nothing without one.
@@ -12,8 +12,6 @@ namespace comm {
 class Link;
 
 void Install_Link_Protocols(Link& link);
-// The short-pulse timer of this link ran out: the warning leaves the status list.
-void Timer_Short_PulseTimer(Link& link);
 void Remove_Link_Protocols();
 
 // An identified controller brings the link up; the connect program of the protocol in use.
@@ -25,10 +23,6 @@ void Parse_Reply_Identification();
 // A red message of a text key.
 void Show_Red_Key_Message(const std::string& key);
 
-// The short-pulse warning's 10 s timer of the active link.
-bool Short_Pulse_Timer_Running();
-void Start_Short_Pulse_Timer();
-void Stop_Short_Pulse_Timer();
 // The live pass's petrol times, while a link carries them.
 void Check_Short_Pulse_On_Link(int32_t petrol_time);
 

@@ -28,7 +28,7 @@ public:
     std::string Short_Pulse_Text;
 };
 
-// The program's one report; its timer comes with the link (Install_Link_Protocols).
+// The program's one report; its 10 s timer is the General page's Timer_Short_Pulse.
 Short_Pulse_Class& Short_Pulse();
 
 // Names every hook of the report with whether it is bound.

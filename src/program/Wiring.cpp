@@ -184,9 +184,6 @@ void Wire_Link()
     p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
     p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
     p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
-    p.Timer_Running = comm::Short_Pulse_Timer_Running;
-    p.Timer_Start = comm::Start_Short_Pulse_Timer;
-    p.Timer_Stop = comm::Stop_Short_Pulse_Timer;
     p.Add_Status_Message = shell::Add_Status_Message;
     p.Remove_Status_Message = shell::Remove_Status_Message;
     p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
@@ -312,6 +309,27 @@ void Wire_General_Page()
     };
     comm::block_state().Hooks.Enable_Gas_Fors_Buttons_Off = [] {
         On_General_Page([](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(false); });
+    };
+    // The short-pulse warning leaves the status list when the page's Timer_Short_Pulse runs out.
+    comm::Short_Pulse_Class& pulse = comm::Short_Pulse();
+    pulse.Timer_Running = [] {
+        const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+        return p && p->Timer_Short_Pulse.isActive();
+    };
+    pulse.Timer_Start = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.start(); }); };
+    pulse.Timer_Stop = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.stop(); }); };
+    // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
+    configuration::handler_hooks().Show_Lambda_Panels = [](bool on) {
+        auto show = [on](QWidget* root) {
+            for (const char* name : {"Panel_GEN_Lambda_OSC", "Panel_GEN_Lambda_Panel", "Panel_CLB_Lambda_Panel",
+                                     "Image_ACB_Lambda", "Label_ACB_Lambda", "Panel_ACB_Lambda"})
+                if (auto* w = root->findChild<QWidget*>(name))
+                    w->setVisible(on);
+        };
+        if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance())
+            show(w);
+        else if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
+            show(p);
     };
     // The font walk reaches the rows' two labels.
     shell::Font_Row_Hooks& rows = shell::font_row_hooks();
@@ -744,7 +762,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"List_Hooks.Depend_Begin_Write", "RPM-dependence map"},
         {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
         {"Handler_Hooks.RPM_Form_Follow", "RPM window"},
-        {"Handler_Hooks.Show_Lambda_Panels", "General page live view; Calibration and AutoCalibration pages"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
         {"Short_Pulse.Sound_Event", "Event sounds"},
         {"Short_Pulse.Sound_Rearm", "Event sounds"},

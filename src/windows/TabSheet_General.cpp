@@ -18,6 +18,7 @@
 #include "platform/Win_Color.h"
 #include "tools/Monitoring_Services.h"
 #include "windows/Font_Apply.h"
+#include "windows/Picture_View.h"
 #include "windows/TForm_MiniCFG.h"
 #include "tools/Work_Mode_Display.h"
 
@@ -282,6 +283,34 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
         p->setFrameShadow(QFrame::Sunken);
         p->setAutoFillBackground(true);
     }
+
+    // The lambda trend and the jets bar beside the value panels, above the averaging row. The
+    // trend's frame shows only with a lambda sensor; the jets bar shows once a reply has drawn it
+    // (below 1200 rpm, for an injector type with a range).
+    Panel_GEN_Lambda_OSC = new QFrame(this);
+    Panel_GEN_Lambda_OSC->setObjectName("Panel_GEN_Lambda_OSC");
+    Panel_GEN_Lambda_OSC->setGeometry(560, 36, 210, 100);
+    Panel_GEN_Lambda_OSC->setFrameShape(QFrame::Box);
+    Panel_GEN_Lambda_OSC->setFrameShadow(QFrame::Raised);
+    Image_GEN_Lambda = new Picture_View("Image_GEN_Lambda", Panel_GEN_Lambda_OSC);
+    Image_GEN_Lambda->setGeometry(2, 2, 206, 96);
+    Watch(Image_GEN_Lambda);
+    Panel_GEN_Lambda_OSC->setVisible(configuration::state().Configuration.Liambda_Sensor != 0);
+
+    Panel_GEN_Jets = new QFrame(this);
+    Panel_GEN_Jets->setObjectName("Panel_GEN_Jets");
+    Panel_GEN_Jets->setGeometry(560, 140, 210, 56);
+    Panel_GEN_Jets->setFrameShape(QFrame::Box);
+    Panel_GEN_Jets->setFrameShadow(QFrame::Raised);
+    // Its caption along the top, the picture under it filling the rest (as the font reset lays it).
+    Label_GEN_Jets = new QLabel(Text_Or("Label_GEN_Jets", "Jets"), Panel_GEN_Jets);
+    Label_GEN_Jets->setObjectName("Label_GEN_Jets");
+    Label_GEN_Jets->setAlignment(Qt::AlignCenter);
+    Label_GEN_Jets->setGeometry(1, 1, Panel_GEN_Jets->width() - 2, 16);
+    Image_GEN_Jets = new Picture_View("Image_GEN_Jets", Panel_GEN_Jets);
+    Image_GEN_Jets->setGeometry(1, Label_GEN_Jets->height() + 1, Label_GEN_Jets->width(),
+                                Panel_GEN_Jets->height() - Label_GEN_Jets->height() - 2);
+    Panel_GEN_Jets->hide();
 
     // The timers are children of the page, so the main window finds them by name.
     for (QTimer* t : {&Timer_Cut_Off, &Timer_Short_Pulse, &Timer_Led_Automat, &Timer_AVR_Blink})
@@ -825,7 +854,7 @@ void TabSheet_General::Timer_Led_AutomatTimer() { monitoring::Timer_Led_AutomatT
 
 // ---- the mouse map ----
 
-void TabSheet_General::Value_MouseDown(const QString& control, Qt::MouseButton button)
+TabSheet_General::Mouse_Target TabSheet_General::Value_Mouse_Target(const QString& control, Qt::MouseButton button)
 {
     struct Entry {
         const char* prefix;
@@ -835,7 +864,8 @@ void TabSheet_General::Value_MouseDown(const QString& control, Qt::MouseButton b
     static const Entry map[] = {
         {"Label_GEN_RPM", 1, -1},        {"Panel_GEN_RPM", 1, -1},         {"Petrol_Row_Label", 2, 5},
         {"Gas_Row_Label", 3, 27},        {"Label_GEN_PETROL", 2, 5},       {"Label_GEN_GAS", 3, 27},
-        {"Label_GEN_TempVap", 4, 23},    {"Panel_GEN_TempVap", 4, 23},     {"Label_GEN_TempGas", 5, 22},
+        {"Label_GEN_TempVap", 4, 23},    {"Panel_GEN_TempVap", 4, 23},     {"Label_GEN_TempVap_SL", 4, 23},
+        {"Panel_GEN_TempVap_SL", 4, 23}, {"Label_GEN_TempGas", 5, 22},
         {"Panel_GEN_TempGas", 5, 22},    {"Label_GEN_TempInside", 6, 0},   {"Panel_GEN_TempInside", 6, 0},
         {"Label_GEN_PressVap", 7, 0},    {"Panel_GEN_PressVap", 7, 0},     {"Label_GEN_PressColl", 8, 26},
         {"Panel_GEN_PressColl", 8, 26},  {"Label_GEN_PressDiff", 9, 21},   {"Panel_GEN_PressDiff", 9, 21},
@@ -854,14 +884,11 @@ void TabSheet_General::Value_MouseDown(const QString& control, Qt::MouseButton b
         }
     }
     if (!hit)
-        return;
-    if (button == Qt::LeftButton) {
-        if (hit->slot > 0)
-            Show_Indicator(hit->slot);
-        return;
-    }
+        return {};
+    if (button == Qt::LeftButton)
+        return {hit->slot, 0};
     if (button != Qt::RightButton)
-        return;
+        return {};
     int type = hit->type;
     if (type == -1) {
         const uint8_t last = configuration::state().MiniCFG_Type;
@@ -874,8 +901,16 @@ void TabSheet_General::Value_MouseDown(const QString& control, Qt::MouseButton b
         default: type = 0;
         }
     }
-    if (type > 0)
-        configuration::Show_MiniCFG(type);
+    return {0, std::max(type, 0)};
+}
+
+void TabSheet_General::Value_MouseDown(const QString& control, Qt::MouseButton button)
+{
+    const Mouse_Target t = Value_Mouse_Target(control, button);
+    if (t.Slot > 0)
+        Show_Indicator(t.Slot);
+    if (t.Type > 0)
+        configuration::Show_MiniCFG(t.Type);
 }
 
 bool TabSheet_General::eventFilter(QObject* watched, QEvent* event)

@@ -20,6 +20,8 @@ class QSpinBox;
 
 namespace monitoring {
 
+class Picture_View;
+
 // A plain bar gauge: a white ground and a bar from the left as long as position / maximum.
 class Inject_Gauge : public QWidget {
     Q_OBJECT
@@ -85,6 +87,12 @@ public:
     QFrame* Panel_WorkMode = nullptr;
     QLabel* Label_WorkMode = nullptr;
     QFrame* Inject_Set_Overlay = nullptr;
+    // The lambda trend and the jets bar: the drawings find their pictures by these names.
+    QFrame* Panel_GEN_Lambda_OSC = nullptr;
+    Picture_View* Image_GEN_Lambda = nullptr;
+    QFrame* Panel_GEN_Jets = nullptr;
+    QLabel* Label_GEN_Jets = nullptr;
+    Picture_View* Image_GEN_Jets = nullptr;
 
     QTimer Timer_Cut_Off;
     QTimer Timer_Short_Pulse;
@@ -146,6 +154,12 @@ public:
     // The mouse map: a left press opens the value's indicator window, a right press the
     // configuration help of its type; other buttons do nothing.
     void Value_MouseDown(const QString& control, Qt::MouseButton button);
+    // What a press on that control opens now: the indicator slot and the help type, 0 for none.
+    struct Mouse_Target {
+        int Slot = 0;
+        int Type = 0;
+    };
+    static Mouse_Target Value_Mouse_Target(const QString& control, Qt::MouseButton button);
 
     // The petrol row texts the idle correction reads.
     std::vector<std::string> Petrol_On_Gas_Texts() const;
