@@ -1,17 +1,28 @@
 // The General page on its own, offscreen: the rows' geometry, the diagram, the idle-run offer, the
-// gas buttons and the injector-set mode.
+// gas buttons and the injector-set mode, the averaging blink and the mouse map.
+#include "core/Color_Slots.h"
+#include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/Idle_Correction.h"
+#include "platform/Win_Color.h"
+#include "windows/Picture_View.h"
 #include "windows/TabSheet_General.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +36,11 @@ protected:
         comm::reset_block_state();
         comm::reset_live_decoder();
         calibration::reset_map_state();
+        calibration::reset_state();
         configuration::reset_state();
+        shell::Reset_Settings();
+        // No status list: the engine counts as stopped.
+        shell::Status_Messages.reset();
     }
     void TearDown() override { page.reset(); }
 
@@ -232,6 +247,198 @@ TEST_F(General_Page, WorkModeButton)
     }
     EXPECT_EQ(comm::state().Request_Code, 0);
     comm::live_pass_settings().Sim_Checked = false;
+}
+
+// The blink by work state: it toggles the background of the petrol labels being measured, in their
+// own colour, and the "A" caption, every 250 ms until the first petrol buffer holds the wanted
+// count; then everything is left transparent with "A".
+TEST_F(General_Page, TheAveragingBlinkRunsUntilTheFirstPetrolBufferIsFull)
+{
+    auto& buffers = comm::live_decoder().Avg_Sample_Buffers;
+    const struct {
+        uint8_t work;
+        bool gas_counts_kept;  // a restart on petrol leaves the gas buffers
+        int slot;
+    } cases[] = {{comm::Work_Petrol, true, 20}, {comm::Work_Automat, true, 20}, {comm::Work_Gas, false, 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.work));
+        auto& p = Page(4);
+        comm::state().Work_State = c.work;
+        p.UpDown_GEN_Averaging->setValue(3);
+        EXPECT_EQ(shell::Settings().GEN_Averaging_Num, 3);
+        EXPECT_EQ(comm::live_pass_settings().GEN_Averaging_Num, 3);
+        EXPECT_EQ(p.Edit_GEN_Averaging->text(), "3");
+
+        // Off: no restart, nothing blinks.
+        for (auto& b : buffers)
+            b.Count = 5;
+        p.Button_GEN_Averaging_Petrol_Gas->setChecked(false);
+        p.Button_GEN_Averaging_Petrol_GasClick();
+        p.Restart_Averaging();
+        EXPECT_FALSE(p.Timer_AVR_Blink.isActive());
+        EXPECT_EQ(buffers[0].Count, 5);
+        EXPECT_FALSE(p.UpDown_GEN_Averaging->isEnabled());
+
+        // On: all sixteen buffers start again.
+        p.Button_GEN_Averaging_Petrol_Gas->setChecked(true);
+        p.Button_GEN_Averaging_Petrol_GasClick();
+        EXPECT_TRUE(p.CheckBox_GEN_Averaging->isChecked());
+        EXPECT_EQ(shell::Settings().GEN_Averaging, 1);
+        EXPECT_TRUE(p.Edit_GEN_Averaging->isEnabled());
+        for (const auto& b : buffers)
+            EXPECT_EQ(b.Count, 0);
+
+        for (auto& b : buffers)
+            b.Count = 5;
+        p.Restart_Averaging();
+        ASSERT_TRUE(p.Timer_AVR_Blink.isActive());
+        EXPECT_EQ(p.Timer_AVR_Blink.interval(), 250);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(buffers[size_t(k)].Count, 0) << k;
+            EXPECT_EQ(buffers[size_t(8 + k)].Count, c.gas_counts_kept ? 5 : 0) << k;
+        }
+
+        const bool gas = c.work == comm::Work_Gas;
+        auto blinking = [&](int n) { return gas ? p.Rows[size_t(n)].Petrol_Gas_Row_Label : p.Rows[size_t(n)].Petrol_Row_Label; };
+        auto still = [&](int n) { return gas ? p.Rows[size_t(n)].Petrol_Row_Label : p.Rows[size_t(n)].Petrol_Gas_Row_Label; };
+        const QColor color = platform::Win_Color(shell::Scheme_Color(c.slot));
+        // Two ticks below the count: on, off; the timer goes on.
+        for (bool on : {true, false}) {
+            buffers[0].Count = 2;
+            p.Timer_AVR_BlinkTimer();
+            EXPECT_TRUE(p.Timer_AVR_Blink.isActive());
+            EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->text(), on ? "" : "A");
+            for (int n = 0; n < 4; ++n) {
+                EXPECT_EQ(blinking(n)->autoFillBackground(), on) << n;
+                EXPECT_EQ(blinking(n)->palette().color(QPalette::WindowText), color) << n;
+                EXPECT_FALSE(still(n)->autoFillBackground()) << n;
+            }
+        }
+        // Count reached in the middle of a blink: stopped, "A", every label transparent.
+        buffers[0].Count = 2;
+        p.Timer_AVR_BlinkTimer();
+        ASSERT_TRUE(blinking(0)->autoFillBackground());
+        buffers[0].Count = 3;
+        p.Timer_AVR_BlinkTimer();
+        EXPECT_FALSE(p.Timer_AVR_Blink.isActive());
+        EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->text(), "A");
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_FALSE(blinking(n)->autoFillBackground()) << n;
+            EXPECT_FALSE(still(n)->autoFillBackground()) << n;
+        }
+
+        // Switched off while blinking: stopped at once.
+        p.Restart_Averaging();
+        p.Timer_AVR_BlinkTimer();
+        p.Button_GEN_Averaging_Petrol_Gas->setChecked(false);
+        p.Button_GEN_Averaging_Petrol_GasClick();
+        EXPECT_FALSE(p.Timer_AVR_Blink.isActive());
+        EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->text(), "A");
+        EXPECT_FALSE(blinking(0)->autoFillBackground());
+    }
+}
+
+// The label beside the box toggles it and puts "A" down or up with it.
+TEST_F(General_Page, TheAveragingLabelTogglesTheBoxAndTheButton)
+{
+    auto& p = Page(4);
+    const bool start = p.CheckBox_GEN_Averaging->isChecked();
+    for (bool expected : {!start, start}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(p.Label_GEN_Averaging, &press);
+        EXPECT_EQ(p.CheckBox_GEN_Averaging->isChecked(), expected);
+        EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->isChecked(), expected);
+        EXPECT_EQ(shell::Settings().GEN_Averaging, expected ? 1 : 0);
+    }
+}
+
+// The mouse map by control and button, with the states the right press reads: the last help type
+// shown, the RPM map, the work state.
+TEST_F(General_Page, TheMouseMapOpensSlotsAndHelpTypes)
+{
+    constexpr auto L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
+    const struct {
+        const char* control;
+        Qt::MouseButton button;
+        uint8_t last_type;
+        bool rpm_map;
+        uint8_t work;
+        int slot, type;
+    } cases[] = {
+        {"Label_GEN_RPM", L, 0, false, 1, 1, 0},
+        {"Panel_GEN_RPM", R, 0, false, 1, 0, 19},
+        {"Label_GEN_RPM", R, 19, false, 1, 0, 20},   // repeated presses step 19, 20, 28
+        {"Label_GEN_RPM", R, 20, true, 1, 0, 28},
+        {"Label_GEN_RPM", R, 20, false, 1, 0, 19},   // without the RPM map, back to 19
+        {"Panel_GEN_RPM", R, 28, true, 1, 0, 19},
+        {"Label_GEN_RPM", M, 0, false, 1, 0, 0},     // other buttons do nothing
+        {"Petrol_Row_Label3", L, 0, false, 1, 2, 0},
+        {"Petrol_Row_Label3", R, 0, false, 1, 0, 5},
+        {"Gas_Row_Label8", L, 0, false, 1, 3, 0},
+        {"Gas_Row_Label1", R, 0, false, 1, 0, 27},
+        {"Gas_Row_Label", L, 0, false, 1, 0, 0},     // a row label without its cylinder
+        {"Petrol_Gas_Row_Label1", L, 0, false, 1, 0, 0},
+        {"Label_GEN_PETROL", L, 0, false, 1, 2, 0},
+        {"Label_GEN_PETROL", R, 0, false, 1, 0, 5},
+        {"Label_GEN_GAS", R, 0, false, 1, 0, 27},
+        {"Panel_GEN_TempVap_SL", L, 0, false, 1, 4, 0},
+        {"Label_GEN_TempVap", R, 0, false, 1, 0, 23},
+        {"Label_GEN_TempGas", L, 0, false, 1, 5, 0},
+        {"Panel_GEN_TempGas", R, 0, false, 1, 0, 22},
+        {"Panel_GEN_TempInside", L, 0, false, 1, 6, 0},
+        {"Label_GEN_TempInside", R, 0, false, 1, 0, 0},
+        {"Panel_GEN_PressVap", L, 0, false, 1, 7, 0},
+        {"Label_GEN_PressVap", R, 0, false, 1, 0, 0},
+        {"Label_GEN_PressColl", L, 0, false, 1, 8, 0},
+        {"Panel_GEN_PressColl", R, 0, false, 1, 0, 26},
+        {"Panel_GEN_PressDiff", L, 0, false, 1, 9, 0},
+        {"Label_GEN_PressDiff", R, 0, false, 1, 0, 21},
+        {"Label_GEN_Power", L, 0, false, 1, 10, 0},
+        {"Panel_GEN_Power", R, 0, false, 1, 0, 24},
+        {"Image_GEN_Lambda", L, 0, false, 1, 11, 0},
+        {"Panel_GEN_Lambda", R, 0, false, 1, 0, 10},
+        {"Label_GEN_Pressure", L, 0, false, 1, 0, 0},
+        {"Label_GEN_Pressure", R, 0, false, 1, 0, 9},
+        {"Panel_WorkMode", L, 0, false, 1, 0, 0},
+        {"Panel_WorkMode", R, 0, false, 1, 0, 5},
+        {"Panel_WorkMode", R, 0, false, 2, 0, 1},
+        {"Label_WorkMode", R, 0, false, 4, 0, 27},
+        {"Panel_WorkMode", R, 0, false, 0, 0, 0},    // unknown states open nothing
+        {"Panel_WorkMode", R, 0, false, 3, 0, 0},
+        {"Button_Gas_Fors_All", R, 0, false, 1, 0, 7},
+        {"Button_Gas_Fors_All", L, 0, false, 1, 0, 0},
+        {"Label_GEN_Voltage", L, 0, false, 1, 0, 0}, // not on the map
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + std::to_string(int(c.button)) + " " + std::to_string(c.last_type));
+        configuration::state().MiniCFG_Type = c.last_type;
+        calibration::state().RPM_Map_Enabled = c.rpm_map ? 1 : 0;
+        comm::state().Work_State = c.work;
+        const auto t = monitoring::TabSheet_General::Value_Mouse_Target(c.control, c.button);
+        EXPECT_EQ(t.Slot, c.slot);
+        EXPECT_EQ(t.Type, c.type);
+    }
+}
+
+// A left press on the page's own controls reaches the map: the indicator window of the slot.
+TEST_F(General_Page, PressesOnThePageOpenTheirIndicators)
+{
+    auto& p = Page(4);
+    const struct {
+        QWidget* w;
+        int slot;
+    } cases[] = {{p.Rows[2].Petrol_Row_Label, 2}, {p.Rows[0].Gas_Row_Label, 3}, {p.Label_GEN_GAS, 3},
+                 {p.Image_GEN_Lambda, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        shell::state().Step_Log.clear();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(c.w, &press);
+        ASSERT_FALSE(shell::state().Step_Log.empty());
+        EXPECT_EQ(shell::state().Step_Log.front(), "Show_Indicator " + std::to_string(c.slot));
+    }
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+// The General page in the started program, offscreen: the lambda trend and the jets bar are drawn
+// onto the page's own pictures, which sit beside the other controls.
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Link_Hooks.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "platform/Win_Color.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
+#include "tools/CFG_Handlers.h"
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
+#include "windows/Picture_View.h"
+#include "windows/TabSheet_General.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class General_Page_Window : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+        dir.Write(exe + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nColors_ON True\r\n");
+        shell::Main_Block_Start("");
+        ASSERT_NE(monitoring::TabSheet_General::Instance(), nullptr);
+    }
+    void TearDown() override { shell::Destroy_All_Windows(); }
+
+    static monitoring::TabSheet_General& Page() { return *monitoring::TabSheet_General::Instance(); }
+    static QColor Slot(int slot) { return platform::Win_Color(shell::Scheme_Color(slot)); }
+};
+
+// The trend's frame and the jets panel lie inside the page, clear of every other control of it,
+// and each picture fills its place inside its own frame.
+TEST_F(General_Page_Window, ThePicturesHaveTheirOwnPlaces)
+{
+    monitoring::TabSheet_General& p = Page();
+    const QRect page(0, 0, 776, 476);
+    std::vector<QWidget*> others = {p.Button_WorkMode, p.Panel_WorkMode, p.Button_Gas_Fors_All,
+                                    p.Label_GEN_PETROL, p.Label_GEN_GAS, p.Button_GEN_Injection_Diagram,
+                                    p.Button_GEN_Averaging_Petrol_Gas, p.Button_GEN_Idle_Run_Correction,
+                                    p.CheckBox_GEN_Averaging, p.Label_GEN_Averaging, p.Edit_GEN_Averaging,
+                                    p.UpDown_GEN_Averaging, p.Button_GEN_Inject_Set, p.Panel_GEN_Petrol_Injectors,
+                                    p.Panel_GEN_Gas_Injectors};
+    for (QPushButton* b : p.Button_Gas_Fors)
+        others.push_back(b);
+    const struct {
+        QFrame* frame;
+        QWidget* picture;
+        QRect place;
+    } rows[] = {
+        {p.Panel_GEN_Lambda_OSC, p.Image_GEN_Lambda, {2, 2, 206, 96}},
+        // Under its caption (1, 1, 208, 16): as wide, as high as the panel less 16 and 2.
+        {p.Panel_GEN_Jets, p.Image_GEN_Jets, {1, 17, 208, 38}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.frame->objectName().toStdString());
+        ASSERT_EQ(r.picture->parentWidget(), r.frame);
+        EXPECT_EQ(r.frame->parentWidget(), &p);
+        EXPECT_TRUE(page.contains(r.frame->geometry()));
+        for (QWidget* w : others)
+            EXPECT_FALSE(r.frame->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+        EXPECT_EQ(r.picture->geometry(), r.place);
+        EXPECT_TRUE(r.frame->rect().contains(r.picture->geometry()));
+    }
+    EXPECT_FALSE(p.Panel_GEN_Lambda_OSC->geometry().intersects(p.Panel_GEN_Jets->geometry()));
+    EXPECT_EQ(p.Label_GEN_Jets->geometry(), QRect(1, 1, 208, 16));
+    EXPECT_EQ(p.Label_GEN_Jets->text(), "Jets");
+    // The main window keeps the trend picture's size at its creation.
+    EXPECT_EQ(shell::state().Lambda_Image_Size[0], 206);
+    EXPECT_EQ(shell::state().Lambda_Image_Size[1], 96);
+}
+
+// With the lambda sensor on, each reply's page work moves the trend on the page's picture; the
+// frame follows the sensor option.
+TEST_F(General_Page_Window, TheLambdaTrendIsDrawnOnThePage)
+{
+    monitoring::TabSheet_General& p = Page();
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    c.Liambda_Sensor = 1;
+    c.Lambda_Divisor = 5;  // "0 - 1 V": the full height is 1.00 V
+    configuration::Show_Lambda_Panels(true);
+    EXPECT_FALSE(p.Panel_GEN_Lambda_OSC->isHidden());
+    monitoring::Init_GEN_Lambda_Trend();
+    // Scale (96 - 4) / 100 pixels per hundredth: 0.75 V stands at 96 - 69 - 2 = 25. Ten points,
+    // 2.06 pixels apart, reach x = 10 * 2.06, about 20.
+    comm::live_decoder().Values.Live_Lambda = 75;
+    for (int i = 0; i < 10; ++i)
+        comm::hooks().Lambda_Trends();
+    const QImage& picture = p.Image_GEN_Lambda->Picture();
+    ASSERT_EQ(picture.size(), QSize(206, 96));
+    const QColor line = Slot(3);
+    auto rows_at = [&](int x) {
+        std::set<int> ys;
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y) == line)
+                ys.insert(y);
+        return ys;
+    };
+    for (int x : {1, 10, 18}) {
+        const std::set<int> ys = rows_at(x);
+        ASSERT_FALSE(ys.empty()) << x;
+        EXPECT_GE(*ys.begin(), 24) << x;
+        EXPECT_LE(*ys.rbegin(), 26) << x;
+    }
+    EXPECT_TRUE(rows_at(40).empty());
+    EXPECT_TRUE(rows_at(200).empty());
+
+    configuration::Show_Lambda_Panels(false);
+    EXPECT_TRUE(p.Panel_GEN_Lambda_OSC->isHidden());
+}
+
+// The jets bar of "REG" (4000..5500 us) over the page's 208-pixel picture: lower end 3050, scale
+// 208 / 3400; zones m1 = 29, m2 = 58, m4 = 149, m3 = 178; 4750 us puts the pointer round 104.
+// From 1200 rpm the panel hides.
+TEST_F(General_Page_Window, TheJetsBarIsDrawnOnThePage)
+{
+    monitoring::TabSheet_General& p = Page();
+    configuration::state().Configuration.Inject_Type = "REG";
+    monitoring::Setup_GEN_Jets_Bar();
+    comm::Live_Values& v = comm::live_decoder().Values;
+    v.Live_RPM = 800;
+    v.Live_Gas_Time = 4750;
+    comm::hooks().Jets_Bar();
+    EXPECT_FALSE(p.Panel_GEN_Jets->isHidden());
+    const QImage& picture = p.Image_GEN_Jets->Picture();
+    ASSERT_EQ(picture.size(), QSize(208, 38));
+    const QColor bad = Slot(28), medium = Slot(27), good = Slot(26), pointer = Slot(29);
+    const struct {
+        int x;
+        QColor color;
+    } pixels[] = {{0, bad},    {28, bad},      {29, medium}, {57, medium}, {58, good},  {99, good},
+                  {102, pointer}, {103, pointer}, {107, good}, {148, good}, {149, medium}, {177, medium},
+                  {178, bad},  {207, bad}};
+    for (const auto& px : pixels)
+        for (int y : {0, 18, 37})
+            EXPECT_EQ(picture.pixelColor(px.x, y), px.color) << px.x << "," << y;
+    v.Live_RPM = 1200;
+    comm::hooks().Jets_Bar();
+    EXPECT_TRUE(p.Panel_GEN_Jets->isHidden());
+}
+
+} // namespace
