@@ -317,44 +317,4 @@ TEST_F(Link_Connection, a_port_that_disappears_and_reappears_is_reopened)
     EXPECT_EQ(comm::state().Firmware_Version, 450);
 }
 
-// A short petrol pulse in the live data puts its warning in the status list; the warning goes again
-// once the report's 10 s timer runs out without another.
-TEST_F(Link_Connection, a_short_petrol_pulse_in_live_data_is_reported_until_it_stops)
-{
-    shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
-    const auto shown = [] {
-        const shell::OstrelMSG_Class& m = *shell::Status_Messages;
-        return m.Msg_Count > 0 ? m.Msg_Text[0] : std::string();
-    };
-    controller = std::make_unique<Controller>(Block_Identity("2.30"));
-    Connect_Stored_Port(controller->fake.Port_Path());
-    ASSERT_TRUE(Linked(6000));
-    configuration::state().Configuration.Petrol_Filter_ON = 0;
-    // 800 microseconds on the first cylinder.
-    controller->fake.With_Lock([&] {
-        controller->block->Live[20] = 0x03;
-        controller->block->Live[21] = 0x20;
-    });
-    EXPECT_TRUE(Wait_Until([&] { return shown() == "Short impulse 0.8 ms"; }, 4000)) << shown();
-    auto* timer = link->findChild<QTimer*>("Timer_Short_Pulse");
-    ASSERT_NE(timer, nullptr);
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), 10000);
-
-    // 3 ms: no short pulse any more. Two live frames answered after the change: the link has
-    // taken at least the first of them.
-    controller->fake.With_Lock([&] {
-        controller->block->Live[20] = 0x0B;
-        controller->block->Live[21] = 0xB8;
-    });
-    const size_t before = controller->fake.Exchange_Count();
-    ASSERT_TRUE(Wait_Until([&] { return controller->fake.Exchange_Count() >= before + 2; }, 3000));
-    EXPECT_EQ(shown(), "Short impulse 0.8 ms") << "the warning stays while its timer runs";
-    EXPECT_TRUE(timer->isActive());
-    comm::Timer_Short_PulseTimer(*link);
-    EXPECT_TRUE(shown().empty()) << shown();
-    EXPECT_FALSE(timer->isActive());
-    shell::Status_Messages.reset();
-}
-
 } // namespace

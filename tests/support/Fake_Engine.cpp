@@ -222,7 +222,8 @@ void Fake_Engine::Apply_Idle(const Fake_Map& map, int cylinders)
     }
     const bool gas = (State.Work & 0x70) == Work_Gas;
     const int map_gas = Map_Gas(map, idle_petrol_);
-    const int petrol = gas ? std::clamp(idle_petrol_ + idle_need_ - map_gas, 0, 0xFFFF) : idle_petrol_;
+    const int wobble = replies_ % 2 ? idle_settings_.Petrol_Wobble_Us : 0;
+    const int petrol = std::clamp((gas ? idle_petrol_ + idle_need_ - map_gas : idle_petrol_) + wobble, 0, 0xFFFF);
     State.Petrol.fill(0);
     State.Gas.fill(0);
     uint8_t on = 0;

@@ -90,6 +90,10 @@ struct Idle_Settings {
     int Preheat_Replies = 0;  // 0: straight to gas; a requested automat then stays on petrol
     int Preheat_Us = 600;
     uint32_t Level_Count_Step = 0;  // added to the SOFTWARE level counter at every reply on gas
+    // A running engine's petrol times are never quite still: with a wobble every other reply
+    // reports them this much longer. Without one they stay the same, and a program that takes
+    // petrol times unchanged for two seconds for a fuel cut-off reads 0 after that long.
+    int Petrol_Wobble_Us = 0;
 };
 
 class Fake_Engine {
