@@ -61,6 +61,31 @@ std::string Help_Document_Path(int page, int sub_page)
     return platform::Find_File_No_Case(state().Help_Folder, Help_Document_Name(page, sub_page, Settings().Language));
 }
 
+bool Names_A_File(const std::string& program_name)
+{
+    if (program_name.empty())
+        return false;
+    for (const char ch : program_name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '/' || ch == '\\' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+std::string Find_Diagram_Picture(const std::string& folder, const std::string& program_name,
+                                 const std::string& language)
+{
+    if (!Names_A_File(program_name))
+        return {};
+    for (const std::string& letters : {Language_Letters(language), std::string("Eng")}) {
+        const std::string path = platform::Find_File_No_Case(folder, program_name + "_" + letters + ".jpg");
+        if (platform::File_Exists(path))
+            return path;
+    }
+    return {};
+}
+
 void Open_Help_Document(int page, int sub_page)
 {
     // The file-name scratch of the settings file holds the last file name built; this one too.

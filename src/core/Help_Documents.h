@@ -1,6 +1,7 @@
 #pragma once
-// Help documents: one PDF per page of the main window (and per sub-page of the AutoCalibration
-// page) in the Help folder, named by the page and the language, and opened through the desktop.
+// Help documents and installation diagrams. One PDF per page of the main window (and per sub-page
+// of the AutoCalibration page) in the Help folder, named by the page and the language; one JPEG per
+// controller program in the Language folder. Both are opened through the desktop.
 #include <string>
 
 namespace shell {
@@ -20,5 +21,15 @@ std::string Help_Document_Path(int page, int sub_page = -1);
 // Opens that document through platform::Shell_Open, whether it exists or not: a missing document
 // is the desktop's concern, and the program shows nothing.
 void Open_Help_Document(int page, int sub_page = -1);
+
+// True when a controller's program name can be part of a file name: not empty, and without a path
+// separator or a control byte (the name comes from the controller or a car file).
+bool Names_A_File(const std::string& program_name);
+
+// The installation diagram of a controller program in folder, found without regard to case:
+// "<program>_<language's letters>.jpg", else "<program>_Eng.jpg". Empty when neither exists, or
+// when the program's name cannot name a file.
+std::string Find_Diagram_Picture(const std::string& folder, const std::string& program_name,
+                                 const std::string& language);
 
 } // namespace shell

@@ -402,6 +402,8 @@ void TForm_OstrelGAS::Build_Controls()
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus->setFrameShape(QFrame::Panel);
     Label_ConnectStatus->setFrameShadow(QFrame::Sunken);
+    // A press on the connection status opens the firmware loader, as the About page's button does.
+    TabSheet_About->Watch_Connect_Status(Label_ConnectStatus);
 
     Panel_ConnectStatus_PerCent = new QLabel(Panel_OstrelGAS);
     Panel_ConnectStatus_PerCent->setObjectName("Panel_ConnectStatus_PerCent");

@@ -41,6 +41,7 @@
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include "tools/CFG_Show.h"
@@ -72,6 +73,8 @@
 #include "windows/TForm_OG_Input.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_About.h"
+#include "windows/TForm_History.h"
+#include "windows/TForm_Loader.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
 #include "program/TForm_OstrelGAS.h"
@@ -426,8 +429,28 @@ void Wire_Windows()
     };
     h.Link_Quality_Stopped = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Quality_Stopped(); }); };
 
-    // Identification: the main window's state, and the Configuration page's option order.
+    // The About page: its program and work-hours groups follow identification, its loader and
+    // history buttons show the program's windows.
     comm::Identification_View& ident = comm::Identification_Hooks();
+    ident.Show_About_Program = [](bool visible) {
+        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+            p->GroupBox_About_Program->setVisible(visible);
+    };
+    ident.Show_Work_Hours = [](bool visible) {
+        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+            p->GroupBox_About_Work->setVisible(visible);
+    };
+    shell::About_Hooks& about = shell::about_hooks();
+    about.Show_Loader_Form = [] {
+        if (::Form_Loader)
+            ::Form_Loader->show();
+    };
+    about.Show_History_Form = [] {
+        if (::Form_History)
+            ::Form_History->show();
+    };
+
+    // Identification: the main window's state, and the Configuration page's option order.
     ident.Main_Window_Enabled = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return !w || w->isEnabled();
@@ -531,6 +554,8 @@ void Wire_Windows()
     page.Controls_Changed = [] {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Sync_Controls();
+        if (shell::TabSheet_About* about = shell::TabSheet_About::Instance())
+            about->Show_About_Fields();
         // The help pop-up's help line follows the page's.
         if (configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance())
             popup->Show_Help();
@@ -766,8 +791,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Short_Pulse.Sound_Event", "Event sounds"},
         {"Short_Pulse.Sound_Rearm", "Event sounds"},
         // Identification's window side.
-        {"Identification_View.Show_Work_Hours", "Work hours on the About page"},
-        {"Identification_View.Show_About_Program", "Program group on the About page"},
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
         // Editor enabling's window side.
@@ -812,6 +835,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     visit("Font_Row_Hooks.Row_Count", bool(shell::font_row_hooks().Row_Count));
     visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
     for_each_hook(shell::color_hooks(), in("Color_Hooks"));
+    for_each_hook(shell::about_hooks(), in("About_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

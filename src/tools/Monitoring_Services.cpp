@@ -65,4 +65,6 @@ int32_t& Sound_Event_Param(int event)
     return params[event];
 }
 
+void Show_History() { shell::Log_Not_Built("Show_History"); }
+
 } // namespace monitoring

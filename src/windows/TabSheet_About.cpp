@@ -1,11 +1,23 @@
 #include "windows/TabSheet_About.h"
 
+#include "core/File_Chooser.h"
+#include "core/Help_Documents.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Core_Hooks.h"
 #include "core/Translate.h"
+#include "link/Link_State.h"
+#include "model/Configuration_State.h"
+#include "platform/Shell_Open.h"
+#include "tools/CFG_Editors.h"
+#include "tools/Firmware_Services.h"
+#include "tools/Monitoring_Services.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace shell {
 
@@ -28,32 +40,109 @@ QLineEdit* Make_Dump(QWidget* parent, const char* name, int x, int y, int w)
     return e;
 }
 
+// A display-only edit: it never takes the focus and shows what the configuration gives it.
+QLineEdit* Make_Display(QWidget* parent, const char* name, int x, int y, int w)
+{
+    auto* e = Make<QLineEdit>(parent, name, x, y, w, 21);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+// Legend rows: the captions come from the language by each label's name.
+void Make_Legend(QWidget* box, std::initializer_list<const char*> names, int x, int top, int w)
+{
+    int y = top;
+    for (const char* name : names) {
+        Make<QLabel>(box, name, x, y, w, 15);
+        y += 15;
+    }
+}
+
+// The file dialogs' filters: the description as the program words it, and the patterns in both
+// cases, since the files come from Windows installations.
+constexpr const char* Diagram_Filter = "Scheme (Diagram) files (*.jpg *.JPG);;All files (*)";
+constexpr const char* Help_Filter = "Help (Documentation) files (*.pdf *.PDF);;All files (*)";
+
 TabSheet_About* Hooks_Owner = nullptr;
 
 } // namespace
 
+About_Hooks& about_hooks()
+{
+    static About_Hooks hooks;
+    return hooks;
+}
+
 TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_About");
+    // The display-only edits hand the focus here.
+    setFocusPolicy(Qt::ClickFocus);
 
-    GroupBox_About_OstrelAddress = Make<QGroupBox>(this, "GroupBox_About_OstrelAddress", 400, 8, 365, 112);
-    Label_About_Address = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Address", 10, 20, 345, 18);
-    Label_About_Phone = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Phone", 10, 42, 345, 18);
-    Label_About_eMail = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_eMail", 10, 64, 345, 18);
-    Label_About_Site = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Site", 10, 86, 345, 18);
+    GroupBox_About_Program = Make<QGroupBox>(this, "GroupBox_About_Program", 8, 4, 380, 52);
+    Label_About_Ver = Make<QLabel>(GroupBox_About_Program, "Label_About_Ver", 10, 24, 70, 18);
+    Edit_About_Ver = Make_Display(GroupBox_About_Program, "Edit_About_Ver", 82, 22, 90);
+    Label_About_Date = Make<QLabel>(GroupBox_About_Program, "Label_About_Date", 190, 24, 70, 18);
+    Edit_About_Date = Make_Display(GroupBox_About_Program, "Edit_About_Date", 262, 22, 108);
+
+    GroupBox_About_Work = Make<QGroupBox>(this, "GroupBox_About_Work", 8, 60, 380, 52);
+    Label_About_Work_Gas = Make<QLabel>(GroupBox_About_Work, "Label_About_Work_Gas", 10, 24, 90, 18);
+    Edit_About_Work_Gas = Make_Display(GroupBox_About_Work, "Edit_About_Work_Gas", 100, 22, 72);
+    Label_About_Work_Petrol = Make<QLabel>(GroupBox_About_Work, "Label_About_Work_Petrol", 190, 24, 98, 18);
+    Edit_About_Work_Petrol = Make_Display(GroupBox_About_Work, "Edit_About_Work_Petrol", 290, 22, 80);
+    for (QLineEdit* e : {Edit_About_Ver, Edit_About_Date, Edit_About_Work_Gas, Edit_About_Work_Petrol})
+        e->installEventFilter(this);
+
+    GroupBox_About_OstrelAddress = Make<QGroupBox>(this, "GroupBox_About_OstrelAddress", 396, 4, 372, 108);
+    Label_About_Address = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Address", 10, 18, 352, 18);
+    Label_About_Phone = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Phone", 10, 40, 352, 18);
+    Label_About_eMail = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_eMail", 10, 62, 352, 18);
+    Label_About_Site = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Site", 10, 84, 352, 18);
     GroupBox_About_OstrelAddress->hide();
 
-    GroupBox_About_Technic = Make<QGroupBox>(this, "GroupBox_About_Technic", 400, 128, 365, 64);
-    Label_About_Technic = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic", 10, 18, 345, 18);
-    Label_About_Technic_Email = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic_Email", 10, 40, 345, 18);
+    GroupBox_About_HotKey = Make<QGroupBox>(this, "GroupBox_About_HotKey", 8, 116, 760, 156);
+    Make_Legend(GroupBox_About_HotKey,
+                {"Label_About_F1", "Label_About_F2", "Label_About_F3", "Label_About_F4", "Label_About_F5",
+                 "Label_About_F6", "Label_About_F7", "Label_About_F8", "Label_About_F10"},
+                10, 18, 240);
+    Make_Legend(GroupBox_About_HotKey,
+                {"Label_About_Letter_F", "Label_About_Letter_M", "Label_About_Letter_T", "Label_About_Letter_R",
+                 "Label_About_Letter_S", "Label_About_Letter_L", "Label_About_Letter_D", "Label_About_Letter_Z"},
+                258, 18, 244);
+    Make_Legend(GroupBox_About_HotKey,
+                {"Label_About_Letter_X", "Label_About_Letter_C", "Label_About_Letter_V", "Label_About_Letter_B",
+                 "Label_About_Letter_N", "Label_About_Letter_A", "Label_About_Letter_I", "Label_About_Letter_H"},
+                510, 18, 244);
+
+    GroupBox_About_Select_CLB_Point = Make<QGroupBox>(this, "GroupBox_About_Select_CLB_Point", 8, 276, 500, 82);
+    Make_Legend(GroupBox_About_Select_CLB_Point,
+                {"Label_About_Letter_P_1234", "Label_About_Letter_Esc", "Label_About_Arrow_Key",
+                 "Label_About_Mouse_Left"},
+                10, 18, 240);
+    Make_Legend(GroupBox_About_Select_CLB_Point,
+                {"Label_About_Letter_012345", "Label_About_Mouse_Right", "Label_About_Letter_O_1234"}, 254, 18, 240);
+
+    GroupBox_About_Technic = Make<QGroupBox>(this, "GroupBox_About_Technic", 516, 276, 252, 82);
+    Label_About_Technic = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic", 10, 22, 232, 18);
+    Label_About_Technic_Email = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic_Email", 10, 46, 232, 18);
     GroupBox_About_Technic->hide();
 
-    Edit_Tx_byte = Make_Dump(this, "Edit_Tx_byte", 8, 380, 40);
-    Edit_Tx_buf = Make_Dump(this, "Edit_Tx_buf", 52, 380, 713);
-    Edit_Rx_byte = Make_Dump(this, "Edit_Rx_byte", 8, 404, 40);
-    Edit_Rx_buf = Make_Dump(this, "Edit_Rx_buf", 52, 404, 713);
-    Edit_Rx_Error_byte = Make_Dump(this, "Edit_Rx_Error_byte", 8, 428, 40);
-    Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 428, 713);
+    Button_About_Diagram = Make<QPushButton>(this, "Button_About_Diagram", 8, 362, 184, 26);
+    Button_About_Help = Make<QPushButton>(this, "Button_About_Help", 200, 362, 184, 26);
+    Button_HEX_Loader = Make<QPushButton>(this, "Button_HEX_Loader", 392, 362, 184, 26);
+    Button_About_History = Make<QPushButton>(this, "Button_About_History", 584, 362, 184, 26);
+    connect(Button_About_Diagram, &QPushButton::clicked, this, [this] { Button_About_DiagramClick(); });
+    connect(Button_About_Help, &QPushButton::clicked, this, [this] { Button_About_HelpClick(); });
+    connect(Button_HEX_Loader, &QPushButton::clicked, this, [this] { Button_HEX_LoaderClick(); });
+    connect(Button_About_History, &QPushButton::clicked, this, [this] { Button_About_HistoryClick(); });
+
+    Edit_Tx_byte = Make_Dump(this, "Edit_Tx_byte", 8, 392, 40);
+    Edit_Tx_buf = Make_Dump(this, "Edit_Tx_buf", 52, 392, 716);
+    Edit_Rx_byte = Make_Dump(this, "Edit_Rx_byte", 8, 415, 40);
+    Edit_Rx_buf = Make_Dump(this, "Edit_Rx_buf", 52, 415, 716);
+    Edit_Rx_Error_byte = Make_Dump(this, "Edit_Rx_Error_byte", 8, 438, 40);
+    Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 438, 716);
 
     Hooks_Owner = this;
 }
@@ -81,5 +170,106 @@ void TabSheet_About::Show_Branding()
     if (s.Tech_Box_Show)
         Label_About_Technic_Email->setText(Decode_Text(s.Tech_Box_Name));
 }
+
+void TabSheet_About::Show_About_Fields()
+{
+    const std::pair<QLineEdit*, const char*> fields[] = {{Edit_About_Ver, "Edit_About_Ver"},
+                                                         {Edit_About_Date, "Edit_About_Date"},
+                                                         {Edit_About_Work_Gas, "Edit_About_Work_Gas"},
+                                                         {Edit_About_Work_Petrol, "Edit_About_Work_Petrol"}};
+    for (const auto& [edit, name] : fields) {
+        if (!configuration::Has_Ctl(name))
+            continue;
+        const QString text = Decode_Text(configuration::Ctl(name).Text);
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+}
+
+void TabSheet_About::Watch_Connect_Status(QWidget* panel)
+{
+    if (Connect_Status_)
+        Connect_Status_->removeEventFilter(this);
+    Connect_Status_ = panel;
+    if (panel)
+        panel->installEventFilter(this);
+}
+
+bool TabSheet_About::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == Connect_Status_) {
+            Button_HEX_LoaderClick();
+            return false;
+        }
+        if (watched == Edit_About_Ver || watched == Edit_About_Date || watched == Edit_About_Work_Gas ||
+            watched == Edit_About_Work_Petrol) {
+            Edit_About_VerClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TabSheet_About::Button_About_DiagramClick()
+{
+    const std::string folder = state().Language_Folder;
+    const std::string picture =
+        Find_Diagram_Picture(folder, configuration::state().Configuration.Program_Name, Settings().Language);
+    if (!picture.empty()) {
+        platform::Shell_Open(picture);
+        return;
+    }
+    File_Choice choice;
+    choice.Folder = folder;
+    choice.Filter = Diagram_Filter;
+    const std::string chosen = Choose_File(choice);
+    if (!chosen.empty())
+        platform::Shell_Open(chosen);
+}
+
+void TabSheet_About::Button_About_HelpClick()
+{
+    File_Choice choice;
+    choice.Folder = state().Help_Folder;
+    choice.Filter = Help_Filter;
+    const std::string chosen = Choose_File(choice);
+    if (!chosen.empty())
+        platform::Shell_Open(chosen);
+}
+
+void TabSheet_About::Button_HEX_LoaderClick()
+{
+    firmware::State& loader = firmware::state();
+    loader.Refused_Version_Flag = 0;
+    loader.Update_Version = 0;
+    // The loader window must be able to come to the front; the Form_Style setting stays as it is.
+    QWidget* main_window = window();
+    if (main_window->windowFlags() & Qt::WindowStaysOnTopHint) {
+        const bool shown = main_window->isVisible();
+        main_window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (shown)
+            main_window->show();
+    }
+    comm::State& link = comm::state();
+    if (link.Link_Up_Flag) {
+        if (const auto& open = hooks().Open_Loader)
+            open();
+        return;
+    }
+    // No controller: the loader filters by the user's choice, not by a remembered firmware.
+    link.Firmware_Version = 0;
+    if (const auto& show = about_hooks().Show_Loader_Form)
+        show();
+}
+
+void TabSheet_About::Button_About_HistoryClick()
+{
+    if (const auto& show = about_hooks().Show_History_Form)
+        show();
+    monitoring::Show_History();
+}
+
+void TabSheet_About::Edit_About_VerClick() { setFocus(Qt::MouseFocusReason); }
 
 } // namespace shell
