@@ -243,8 +243,7 @@ TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
 TEST_F(Skins, TheAboutProgramBoxNamesTheModelWithSkinsOnAndOff)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
-    auto* box = new QGroupBox(Form_OstrelGAS->TabSheet_About);
-    box->setObjectName("GroupBox_About_Program");
+    QGroupBox* box = Form_OstrelGAS->TabSheet_About->GroupBox_About_Program;
     Form_OstrelGAS->show();
     Run_Queue();
     comm::state().Model_Caption = "\"SL-4\"";
