@@ -268,8 +268,9 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
         Set_Down(Button_GEN_Averaging_Petrol_Gas, s.GEN_Averaging != 0);
     }
 
+    // Wide enough for the caption the texts give it ("Injection adjustment").
     Button_GEN_Inject_Set =
-        button("Button_GEN_Inject_Set", Text_Or("Button_GEN_Inject_Set", "Inject manual"), {660, 201, 110, 22}, true);
+        button("Button_GEN_Inject_Set", Text_Or("Button_GEN_Inject_Set", "Inject manual"), {610, 201, 160, 22}, true);
     connect(Button_GEN_Inject_Set, &QPushButton::clicked, this, [this] { Button_GEN_Inject_SetClick(); });
 
     Panel_GEN_Petrol_Injectors = new QFrame(this);
@@ -388,9 +389,12 @@ void TabSheet_General::Build_Inject_Panels()
     for (int n = 1; n <= n_rows; ++n) {
         ++Inject_Row_Count;
         Create_Inject_Row(n);
-        Rows[n - 1].Gas_Row_Panel->setFont(User_Font(size, true));
-        Rows[n - 1].Petrol_Row_Panel->setFont(User_Font(size, true));
-        Rows[n - 1].Petrol_Gas_Row_Panel->setFont(User_Font(size, true));
+        // The labels get the row font of their own: a skin's style sheet stops them inheriting it.
+        const Inject_Row& r = Rows[n - 1];
+        for (QWidget* w : std::initializer_list<QWidget*>{r.Gas_Row_Panel, r.Gas_Row_Label, r.Petrol_Row_Panel,
+                                                           r.Petrol_Row_Label, r.Petrol_Gas_Row_Panel,
+                                                           r.Petrol_Gas_Row_Label})
+            w->setFont(User_Font(size, true));
         Place_Inject_Row(n, t0 + (f + 3) * (n - 1), 8, Inject_Col_Width, f);
     }
 }

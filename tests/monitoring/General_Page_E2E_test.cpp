@@ -7,6 +7,7 @@
 #include "core/Shell_State.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/List_Link.h"
 #include "link/Live_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Configuration_State.h"
@@ -96,10 +97,12 @@ protected:
         comm::Set_Port_Name(fake->Port_Path());
         ASSERT_TRUE(comm::Open_Port());
         ASSERT_TRUE(Wait_Until(
-            [] {
+            [this] {
                 const comm::State& s = comm::state();
+                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
                 return s.Link_Up_Flag == 1 && s.Initial_Read_Flag == 0 && s.Request_Code == 0 &&
-                       s.CFG_Write_Chain_Flag == 0;
+                       s.CFG_Write_Chain_Flag == 0 &&
+                       (Block() || (lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop));
             },
             10000))
             << "no link";

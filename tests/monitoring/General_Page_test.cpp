@@ -85,6 +85,10 @@ TEST_F(General_Page, RowsTakeTheirComputedPlaces)
             EXPECT_EQ(r.Gas_Row_Panel->geometry(), QRect(8, top, c.col, c.f));
             EXPECT_EQ(r.Gas_Row_Gauge->geometry(), QRect(c.col + 16, top, c.w - (c.col + 16) - 8, c.f));
             EXPECT_EQ(r.Gas_Row_Panel->font().pointSize(), c.font);
+            for (const QLabel* l : {r.Gas_Row_Label, r.Petrol_Row_Label, r.Petrol_Gas_Row_Label}) {
+                EXPECT_EQ(l->font().pointSize(), c.font);
+                EXPECT_TRUE(l->font().bold());
+            }
             // Nothing leaves its panel.
             EXPECT_LE(r.Petrol_Row_Gauge->geometry().bottom(), c.h - 1);
         }

@@ -1,0 +1,162 @@
+// CPU of the General page's work per live reply, offscreen, beside the decoding alone in the same
+// run: eight cylinders, firmware 4.50's layout, the diagram and averaging on, the lambda trend and
+// the jets bar drawn. Each reply is timed twice on the user-interface thread's CPU clock:
+//   decode   the live decoder on the frame, no page hooks;
+//   page     the program's live pass (decoding, the work-mode display, the diagram, the rows) and
+//            the per-reply page work (lambda trend, jets bar), then the repaint of what changed;
+//            its part before the repaint is reported too.
+// Median and 95th percentile in milliseconds.
+//
+//   bench_general_page [replies=2000]
+#include "Bench_Common.h"
+#include "core/Settings_Class.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Engine.h"
+#include "support/Temperature_Table.h"
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
+#include "windows/TabSheet_General.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
+    return v[i];
+}
+
+// A running engine on gas whose values move from reply to reply, so the page has something new
+// to write at each one.
+test_support::Engine_State Reply_State(int i)
+{
+    test_support::Engine_State s = test_support::Idle_Engine(800 + (i % 7) * 50, 8);
+    s.Work = test_support::Work_Gas;
+    s.Injectors_On = 0xFF;
+    for (int k = 0; k < 8; ++k) {
+        s.Petrol[size_t(k)] = uint16_t(2400 + 13 * ((i + k) % 11));
+        s.Gas[size_t(k)] = uint16_t(4300 + 17 * ((i + 3 * k) % 13));
+    }
+    s.Lambda = uint16_t(200 + (i * 37) % 600);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
+
+    program::Reset_Program_State();
+    shell::Create_All_Windows();
+    test_support::Use_Linear_Temperature_Table(1);
+    monitoring::TabSheet_General* page = monitoring::TabSheet_General::Instance();
+    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    if (!page || !main) {
+        std::fprintf(stderr, "no General page\n");
+        return 1;
+    }
+    main->PageControl_OstrelGAS->setCurrentIndex(0);
+    main->show();
+
+    comm::State& s = comm::state();
+    s.Firmware_Version = 450;
+    s.Live_Block_Length = uint8_t(test_support::Fake_Live_Length(450));
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    c.Inject_Num = 8;
+    c.Liambda_Sensor = 1;
+    c.Lambda_Divisor = 5;
+    c.Inject_Type = "REG";
+    shell::Settings().GEN_Averaging = 1;
+    page->CheckBox_GEN_Averaging->setChecked(true);
+    page->CheckBox_GEN_AveragingClick();
+    page->UpDown_GEN_Averaging->setValue(20);
+    page->Build_Inject_Panels();
+    page->Button_GEN_Injection_Diagram->setChecked(true);
+    page->Button_GEN_Injection_DiagramClick();
+    monitoring::Init_GEN_Lambda_Trend();
+    monitoring::Setup_GEN_Jets_Bar();
+    QApplication::processEvents();
+
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 64; ++i) {
+        const test_support::Bytes block = test_support::Fake_Live_Block(Reply_State(i), 450, s.Live_Block_Length);
+        std::vector<uint8_t> frame(sizeof s.Receive_Buf, 0);
+        frame[0] = 0x17;
+        frame[1] = '#';
+        std::copy(block.begin(), block.end(), frame.begin() + 2);
+        frames.push_back(frame);
+    }
+
+    comm::Live_Decoder alone;
+    comm::Live_Inputs in;
+    in.Firmware_Version = s.Firmware_Version;
+    in.Live_Block_Length = s.Live_Block_Length;
+    in.Inject_Num = c.Inject_Num;
+    in.Pressure = {c.Pressure_1_Bar, s.Pressure_Factor};
+    in.GEN_Averaging = true;
+    in.GEN_Averaging_Num = 20;
+    in.Injection_Diagram_Down = true;
+    std::vector<uint8_t> scratch(sizeof s.Receive_Buf);
+
+    std::vector<double> decode_ms, page_ms, unpainted_ms;
+    const int warm = 50;
+    for (int i = 0; i < replies + warm; ++i) {
+        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
+
+        std::copy(frame.begin(), frame.end(), scratch.begin());
+        const double d0 = bench::Thread_Cpu();
+        alone.Decode(scratch.data(), scratch.size(), in, nullptr);
+        const double d1 = bench::Thread_Cpu();
+
+        std::copy(frame.begin(), frame.end(), s.Receive_Buf);
+        const double p0 = bench::Thread_Cpu();
+        comm::Run_Live_Data_Pass();
+        comm::hooks().Lambda_Trends();
+        comm::hooks().Jets_Bar();
+        const double pm = bench::Thread_Cpu();
+        QApplication::processEvents();
+        const double p1 = bench::Thread_Cpu();
+        if (i >= warm) {
+            decode_ms.push_back((d1 - d0) * 1e3);
+            page_ms.push_back((p1 - p0) * 1e3);
+            unpainted_ms.push_back((pm - p0) * 1e3);
+        }
+    }
+
+    std::printf("replies              %d (8 cylinders, diagram and averaging on, firmware 4.50)\n", replies);
+    std::printf("decoding alone       median %.4f ms   p95 %.4f ms\n", Percentile(decode_ms, 0.5),
+                Percentile(decode_ms, 0.95));
+    std::printf("General page work    median %.4f ms   p95 %.4f ms   (pass, trend, jets bar, repaint)\n",
+                Percentile(page_ms, 0.5), Percentile(page_ms, 0.95));
+    std::printf("  of which unpainted median %.4f ms   p95 %.4f ms   (the same without the repaint)\n",
+                Percentile(unpainted_ms, 0.5), Percentile(unpainted_ms, 0.95));
+    std::printf("rows shown           %s / %s ms, work state %d\n",
+                page->Rows[0].Gas_Row_Label->text().toLocal8Bit().constData(),
+                page->Rows[0].Petrol_Gas_Row_Label->text().toLocal8Bit().constData(), int(s.Work_State));
+    shell::Destroy_All_Windows();
+    return 0;
+}
