@@ -140,4 +140,7 @@ void Decode_Live_Data()
 }
 void Show_Title_With_Owner() { shell::Log_Not_Built("Show_Title_With_Owner"); }
 
+void Button_Setup_PortClick() { shell::Log_Not_Built("Button_Setup_PortClick"); }
+void Show_Current_Sensor_Errors() { shell::Log_Not_Built("Show_Current_Sensor_Errors"); }
+
 } // namespace comm

@@ -48,4 +48,9 @@ void Enable_Link_Controls(bool on);
 void Decode_Live_Data();
 void Show_Title_With_Owner();
 
+// Settings page: the port settings dialog, then the chosen port stored and opened.
+void Button_Setup_PortClick();
+// The Errors page's list of the controller's current sensor errors, in the current language.
+void Show_Current_Sensor_Errors();
+
 } // namespace comm

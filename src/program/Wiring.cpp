@@ -596,12 +596,9 @@ void Wire_Windows()
     v.Show_Service_View = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Show_Service_View(on); }); };
     v.Show_Settings_Page = [] {
         On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Page(); });
-        // Until the Settings page has its tool-tip box, whose click would do it, the setting is
-        // applied here.
-        On_Main_Window([](TForm_OstrelGAS& w) {
-            if (!w.findChild<QWidget*>("CheckBox_Show_Hint"))
-                shell::Apply_Show_Hint(&w);
-        });
+        // The tool-tip box's handler runs only when the box changes; a setting equal to the box's
+        // first state is applied here.
+        On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Show_Hint(&w); });
     };
     v.Show_Language_Box = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Language_Box(); }); };
     v.Show_Settings_Rest = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Rest(); }); };

@@ -45,4 +45,10 @@ void Depend_Default() { shell::Log_Not_Built("Depend_Default"); }
 void Depend_Grid_Key(int) { shell::Log_Not_Built("Depend_Grid_Key"); }
 void Depend_Tail_Timer() { shell::Log_Not_Built("Depend_Tail_Timer"); }
 
+void Button_CLB_TransmittClick() { shell::Log_Not_Built("Button_CLB_TransmittClick"); }
+void ACB_Prepare_Progress() { shell::Log_Not_Built("ACB_Prepare_Progress"); }
+void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }
+void RPM_Tick_Setup() { shell::Log_Not_Built("RPM_Tick_Setup"); }
+void ADJ_Show_Settings() { shell::Log_Not_Built("ADJ_Show_Settings"); }
+
 } // namespace calibration

@@ -35,4 +35,12 @@ void Depend_Default();
 void Depend_Grid_Key(int key);
 void Depend_Tail_Timer();
 
+// What the Settings page asks: the Calibration page's Transmit (the simulator takes the map), the
+// tick tables after a new reply delay, and the adjustment's settings shown after Default.
+void Button_CLB_TransmittClick();
+void ACB_Prepare_Progress();
+void ADJ_Prepare_Progress();
+void RPM_Tick_Setup();
+void ADJ_Show_Settings();
+
 } // namespace calibration

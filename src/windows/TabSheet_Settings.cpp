@@ -3,13 +3,23 @@
 
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/Live_Data.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
+#include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
+#include "model/Calibration_Run_State.h"
+#include "tools/CFG_Enabling.h"
+#include "tools/Calibration_Services.h"
+#include "tools/Firmware_Services.h"
+#include "tools/Monitoring_Services.h"
+#include "windows/Hints.h"
 #include "windows/TForm_Color.h"
 #include "windows/TForm_Font.h"
+#include "windows/TForm_Sim.h"
+#include "windows/TForm_Sound.h"
 #include "windows/TabSheet_About.h"
 #include "core/Translate.h"
 
@@ -17,11 +27,13 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -87,6 +99,17 @@ constexpr const char* Service_Controls[] = {
 
 } // namespace
 
+void Set_Stay_On_Top(QWidget* window, bool on_top)
+{
+    if (!window || bool(window->windowFlags() & Qt::WindowStaysOnTopHint) == on_top)
+        return;
+    // Changing a window flag hides a shown window.
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    if (shown)
+        window->show();
+}
+
 void Set_Check(QCheckBox* box, bool checked)
 {
     if (!box || box->isChecked() == checked)
@@ -146,6 +169,110 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     connect(CheckBox_Colors, &QCheckBox::clicked, this, [this] { CheckBox_ColorsClick(); });
     connect(Button_Colors, &QPushButton::clicked, this, [this] { Button_ColorsClick(); });
 
+    // Port and reply delay.
+    GroupBox_Setup_Ports = Make<QGroupBox>(this, "GroupBox_Setup_Ports", 266, 8, 300, 82);
+    Label_Port_Name = Make<QLabel>(GroupBox_Setup_Ports, "Label_Port_Name", 10, 24, 50, 18);
+    Edit_Port_Name = Display_Edit(GroupBox_Setup_Ports, "Edit_Port_Name", 62, 22, 120);
+    Button_Setup_Port = Make<QPushButton>(GroupBox_Setup_Ports, "Button_Setup_Port", 190, 20, 100, 26);
+    connect(Button_Setup_Port, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
+    CheckBox_Search_Port = Check_Row(GroupBox_Setup_Ports, "CheckBox_Search_Port", Label_Search_Port,
+                                     "Label_Search_Port", 10, 54, 250, &TabSheet_Settings::CheckBox_Search_PortClick,
+                                     &TabSheet_Settings::Label_Search_PortClick);
+
+    GroupBox_Reply_Delay = Make<QGroupBox>(this, "GroupBox_Reply_Delay", 266, 98, 300, 58);
+    Edit_Reply_Delay = Display_Edit(GroupBox_Reply_Delay, "Edit_Reply_Delay", 10, 26, 50);
+    UpDown_Reply_Delay = Make<QSpinBox>(GroupBox_Reply_Delay, "UpDown_Reply_Delay", 60, 26, 18, 22);
+    Edit_INI_Delay_Compensation = Display_Edit(GroupBox_Reply_Delay, "Edit_INI_Delay_Compensation", 110, 26, 50);
+    UpDown_INI_Delay_Compensation = Make<QSpinBox>(GroupBox_Reply_Delay, "UpDown_INI_Delay_Compensation", 160, 26, 18, 22);
+    for (QSpinBox* up : {UpDown_Reply_Delay, UpDown_INI_Delay_Compensation}) {
+        up->setRange(1, 999);
+        up->setSingleStep(5);
+        up->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    }
+    UpDown_Reply_Delay->setValue(Settings().Reply_Delay);
+    UpDown_INI_Delay_Compensation->setValue(Settings().Delay_Compensation);
+    Edit_Reply_Delay->setText(QString::number(UpDown_Reply_Delay->value()));
+    Edit_INI_Delay_Compensation->setText(QString::number(UpDown_INI_Delay_Compensation->value()));
+    connect(UpDown_Reply_Delay, &QSpinBox::valueChanged, this, [this] { UpDown_Reply_DelayClick(); });
+    connect(UpDown_INI_Delay_Compensation, &QSpinBox::valueChanged, this,
+            [this] { UpDown_INI_Delay_CompensationClick(); });
+    // Service controls: shown only with the access code.
+    Edit_INI_Delay_Compensation->hide();
+    UpDown_INI_Delay_Compensation->hide();
+
+    // Configuration files.
+    GroupBox_Config_Files = Make<QGroupBox>(this, "GroupBox_Config_Files", 266, 164, 300, 180);
+    CheckBox_Show_Dialogs = Check_Row(GroupBox_Config_Files, "CheckBox_Show_Dialogs", Label_Show_Dialogs,
+                                      "Label_Show_Dialogs", 10, 24, 262, &TabSheet_Settings::CheckBox_Show_DialogsClick,
+                                      &TabSheet_Settings::Label_Show_DialogsClick);
+    CheckBox_Save_Dir = Check_Row(GroupBox_Config_Files, "CheckBox_Save_Dir", Label_Save_Dir, "Label_Save_Dir", 10, 46,
+                                  262, &TabSheet_Settings::CheckBox_Save_DirClick, &TabSheet_Settings::Label_Save_DirClick);
+    CheckBox_SaveLoadData = Check_Row(GroupBox_Config_Files, "CheckBox_SaveLoadData", Label_SaveLoadData,
+                                      "Label_SaveLoadData", 10, 68, 262, &TabSheet_Settings::CheckBox_SaveLoadDataClick,
+                                      &TabSheet_Settings::Label_SaveLoadDataClick);
+    CheckBox_Transmit_Now = Check_Row(GroupBox_Config_Files, "CheckBox_Transmit_Now", Label_Transmit_Now,
+                                      "Label_Transmit_Now", 10, 90, 262, &TabSheet_Settings::CheckBox_Transmit_NowClick,
+                                      &TabSheet_Settings::Label_Transmit_NowClick);
+    Label_File_Path = Make<QLabel>(GroupBox_Config_Files, "Label_File_Path", 10, 118, 50, 18);
+    Edit_CFG_File_Path = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Path", 62, 116, 228);
+    Label_File_Name = Make<QLabel>(GroupBox_Config_Files, "Label_File_Name", 10, 148, 50, 18);
+    Edit_CFG_File_Name = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Name", 62, 146, 96);
+    Button_File_Name = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name", 162, 144, 62, 26);
+    Button_File_Name_Default = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name_Default", 228, 144, 62, 26);
+    connect(Button_File_Name, &QPushButton::clicked, this, [this] { Button_File_NameClick(); });
+    connect(Button_File_Name_Default, &QPushButton::clicked, this, [this] { Button_File_Name_DefaultClick(); });
+
+    // The window, the program and the simulator.
+    struct Row {
+        const char* box;
+        QCheckBox** box_field;
+        const char* label;
+        QLabel** label_field;
+        void (TabSheet_Settings::*on_click)();
+        void (TabSheet_Settings::*on_label)();
+    };
+    const Row rows[] = {
+        {"CheckBox_Select_Page", &CheckBox_Select_Page, "Label_Select_Page", &Label_Select_Page,
+         &TabSheet_Settings::CheckBox_Select_PageClick, &TabSheet_Settings::Label_Select_PageClick},
+        {"CheckBox_Save_by_Closed", &CheckBox_Save_by_Closed, "Label_Save_by_Closed", &Label_Save_by_Closed,
+         &TabSheet_Settings::CheckBox_Save_by_ClosedClick, &TabSheet_Settings::Label_Save_by_ClosedClick},
+        {"CheckBox_Full_Screen", &CheckBox_Full_Screen, "Label_Full_Screen", &Label_Full_Screen,
+         &TabSheet_Settings::CheckBox_Full_ScreenClick, &TabSheet_Settings::Label_Full_ScreenClick},
+        {"CheckBox_Form_Style", &CheckBox_Form_Style, "Label_Form_Style", &Label_Form_Style,
+         &TabSheet_Settings::CheckBox_Form_StyleClick, &TabSheet_Settings::Label_Form_StyleClick},
+        {"CheckBox_Show_Hint", &CheckBox_Show_Hint, "Label_Show_Hint", &Label_Show_Hint,
+         &TabSheet_Settings::CheckBox_Show_HintClick, &TabSheet_Settings::Label_Show_HintClick},
+        {"CheckBox_UpDate", &CheckBox_UpDate, "Label_UpDate", &Label_UpDate, &TabSheet_Settings::CheckBox_UpDateClick,
+         &TabSheet_Settings::Label_UpDateClick},
+        {"CheckBox_CheckPassword", &CheckBox_CheckPassword, "Label_checkPassword", &Label_checkPassword,
+         &TabSheet_Settings::CheckBox_CheckPasswordClick, &TabSheet_Settings::Label_checkPasswordClick},
+        {"CheckBox_Sim", &CheckBox_Sim, "Label_Sim", &Label_Sim, &TabSheet_Settings::CheckBox_SimClick,
+         &TabSheet_Settings::Label_SimClick},
+        {"CheckBox_Loader_AutoFilter", &CheckBox_Loader_AutoFilter, "Label_Loader_AutoFilter", &Label_Loader_AutoFilter,
+         &TabSheet_Settings::CheckBox_Loader_AutoFilterClick, &TabSheet_Settings::Label_Loader_AutoFilterClick},
+    };
+    int y = 16;
+    for (const Row& r : rows) {
+        *r.box_field = Check_Row(this, r.box, *r.label_field, r.label, 576, y, 180, r.on_click, r.on_label);
+        y += 24;
+    }
+    // Designed checked; the loader's filter is no setting.
+    {
+        QSignalBlocker block(CheckBox_Loader_AutoFilter);
+        CheckBox_Loader_AutoFilter->setChecked(firmware::state().Loader_Auto_Filter != 0);
+    }
+    Button_INI_Sound = Make<QPushButton>(this, "Button_INI_Sound", 576, y + 10, 120, 26);
+    Button_INI_Sound->setText(QStringLiteral("Sounds"));
+    connect(Button_INI_Sound, &QPushButton::clicked, this, [this] { Button_INI_SoundClick(); });
+
+    // The settings file.
+    Button_INI_Save = Make<QPushButton>(this, "Button_INI_Save", 8, 328, 80, 28);
+    Button_INI_Load = Make<QPushButton>(this, "Button_INI_Load", 93, 328, 80, 28);
+    Button_INI_Default = Make<QPushButton>(this, "Button_INI_Default", 178, 328, 80, 28);
+    connect(Button_INI_Save, &QPushButton::clicked, this, [this] { Button_INI_SaveClick(); });
+    connect(Button_INI_Load, &QPushButton::clicked, this, [this] { Button_INI_LoadClick(); });
+    connect(Button_INI_Default, &QPushButton::clicked, this, [this] { Button_INI_DefaultClick(); });
+
     // A choice from the list, or a typed name once the typing is done.
     connect(ComboBox_Language, &QComboBox::activated, this, [this] { ComboBox_LanguageChange(); });
     connect(ComboBox_Language->lineEdit(), &QLineEdit::editingFinished, this, [this] {
@@ -176,6 +303,42 @@ TabSheet_Settings::~TabSheet_Settings()
 }
 
 TabSheet_Settings* TabSheet_Settings::Instance() { return Hooks_Owner; }
+
+QCheckBox* TabSheet_Settings::Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name,
+                                        int x, int y, int label_width, void (TabSheet_Settings::*on_click)(),
+                                        void (TabSheet_Settings::*on_label)())
+{
+    auto* box = Make<QCheckBox>(parent, box_name, x, y, 18, 18);
+    connect(box, &QCheckBox::clicked, this, [this, on_click] { (this->*on_click)(); });
+    label = new Click_Label(parent, [this, on_label] { (this->*on_label)(); });
+    label->setObjectName(label_name);
+    label->setGeometry(x + 22, y, label_width, 18);
+    return box;
+}
+
+QLineEdit* TabSheet_Settings::Display_Edit(QWidget* parent, const char* name, int x, int y, int w)
+{
+    auto* e = Make<QLineEdit>(parent, name, x, y, w, 22);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->installEventFilter(this);
+    return e;
+}
+
+bool TabSheet_Settings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == Edit_Port_Name || watched == Edit_Reply_Delay || watched == Edit_INI_Delay_Compensation ||
+         watched == Edit_CFG_File_Path || watched == Edit_CFG_File_Name))
+        Edit_Port_NameClick();
+    return QWidget::eventFilter(watched, event);
+}
+
+TabSheet_Settings::File_Chooser& TabSheet_Settings::Choose_CFG_File()
+{
+    static File_Chooser chooser;
+    return chooser;
+}
 
 // Controls of other pages are looked up by name in the whole window, so each shows the settings
 // once its page has it.
@@ -223,6 +386,9 @@ void TabSheet_Settings::Show_Settings_Page()
     Check("CheckBox_Search_Port", s.Search_Port);
     Spin("UpDown_Reply_Delay", s.Reply_Delay);
     Spin("UpDown_INI_Delay_Compensation", s.Delay_Compensation);
+    // Each edit shows its up-down's position.
+    Edit_Reply_Delay->setText(QString::number(UpDown_Reply_Delay->value()));
+    Edit_INI_Delay_Compensation->setText(QString::number(UpDown_INI_Delay_Compensation->value()));
     Check("CheckBox_Save_Dir", s.Save_Dir);
     Check("CheckBox_Show_Dialogs", s.Show_Dialogs);
     Check("CheckBox_SaveLoadData", s.Save_Load_Data);
@@ -363,8 +529,10 @@ void TabSheet_Settings::ComboBox_LanguageChange()
         }
     }
     Apply_Language_Settings();
+    // Texts drawn into pictures and lists come in the new language too.
     if (const auto& redraw = Language_View().Redraw_Oscilloscope)
         redraw();
+    comm::Show_Current_Sensor_Errors();
     // The auto-calibration prompt in the new language, unless a run shows its own.
     QWidget* w = window();
     auto* prompt = w->findChild<QLabel*>("Label_ACB_Prompt");
@@ -373,6 +541,7 @@ void TabSheet_Settings::ComboBox_LanguageChange()
     if (prompt && !(run && run->isChecked()))
         prompt->setText(
             Decode_Text(Translate_Once(pages && pages->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
+    configuration::Fill_Yellow_Wire_Modes();
 }
 
 void TabSheet_Settings::CheckBox_English_MenuClick()
@@ -466,5 +635,246 @@ void TabSheet_Settings::ActionSkinnedExecute()
 }
 
 void TabSheet_Settings::Label_SkinnedClick() { Set_Check(CheckBox_Skinned, !CheckBox_Skinned->isChecked()); }
+
+// The settings file.
+
+void TabSheet_Settings::Button_INI_SaveClick()
+{
+    const Settings_Class& s = Settings();
+    Begin_Settings_Save();
+    Param_Set("CFG_File_Path", s.CFG_File_Path, Translate("CFG_File_Path_Rem"));
+    Param_Set("CFG_File_Name", s.CFG_File_Name, Translate("CFG_File_Name_Rem"));
+    // The auto-calibration and adjustment keys are the shutdown's to write.
+    Save_Settings();
+    monitoring::Save_OSC_Settings();
+    End_Settings_Save();
+}
+
+void TabSheet_Settings::Button_INI_LoadClick()
+{
+    Load_Settings();
+    Apply_Settings();
+}
+
+void TabSheet_Settings::Button_INI_DefaultClick()
+{
+    // Shown only: the file keeps its values until a save.
+    Settings_Defaults();
+    Apply_Settings();
+    monitoring::Apply_OSC_Settings();
+    monitoring::Rescale_Oscilloscope();
+    if (const auto& acb = configuration::enabling_hooks().ACB_Show_Settings)
+        acb();
+    calibration::ADJ_Show_Settings();
+}
+
+namespace {
+
+// The configuration-file dialog the program shows; any name may be typed, as in an open dialog
+// that does not insist on an existing file.
+std::string Run_CFG_File_Dialog(QWidget* owner, const std::string& folder, const std::string& file)
+{
+    QFileDialog dialog(owner, QString(), QString::fromLocal8Bit(folder.c_str()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Linux names are case-sensitive: both spellings of the extension.
+    dialog.setNameFilter(QStringLiteral("configuration files (*.cfg *.CFG)"));
+    dialog.setDefaultSuffix(QStringLiteral("cfg"));
+    dialog.selectFile(QString::fromLocal8Bit(file.c_str()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first().toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+void TabSheet_Settings::Show_File_Name()
+{
+    const Settings_Class& s = Settings();
+    Edit_CFG_File_Path->setText(Decode_Text(s.CFG_File_Path));
+    Edit_CFG_File_Name->setText(Decode_Text(s.CFG_File_Name));
+}
+
+void TabSheet_Settings::Button_File_NameClick()
+{
+    Settings_Class& s = Settings();
+    const File_Chooser& choose = Choose_CFG_File();
+    const std::string chosen =
+        choose ? choose(s.CFG_File_Path, s.CFG_File_Name) : Run_CFG_File_Dialog(window(), s.CFG_File_Path, s.CFG_File_Name);
+    if (chosen.empty())
+        return;
+    if (Split_Path(chosen)) {
+        s.CFG_File_Path = Param_File().Split_Folder;
+        s.CFG_File_Name = Param_File().Split_File_Name;
+    }
+    Edit_CFG_File_Path->setEnabled(true);
+    Show_File_Name();
+    // The next start loads this file, whether or not the settings are saved at the close.
+    Begin_Settings_Save();
+    Param_Set("CFG_File_Path", s.CFG_File_Path, Translate("CFG_File_Path_Rem"));
+    Param_Set("CFG_File_Name", s.CFG_File_Name, Translate("CFG_File_Name_Rem"));
+    End_Settings_Save();
+}
+
+void TabSheet_Settings::Button_File_Name_DefaultClick()
+{
+    // No configuration file at the next start; written with the other settings.
+    Settings().CFG_File_Name = "Default";
+    Edit_CFG_File_Path->setEnabled(false);
+    Show_File_Name();
+}
+
+void TabSheet_Settings::Edit_Port_NameClick() { setFocus(); }
+
+// The link's controls.
+
+void TabSheet_Settings::Button_Setup_PortClick()
+{
+    comm::Button_Setup_PortClick();
+    Edit_Port_Name->setText(Decode_Text(Settings().Port_Name));
+}
+
+void TabSheet_Settings::CheckBox_Search_PortClick() { Settings().Search_Port = CheckBox_Search_Port->isChecked() ? 1 : 0; }
+
+void TabSheet_Settings::Label_Search_PortClick() { Set_Check(CheckBox_Search_Port, !CheckBox_Search_Port->isChecked()); }
+
+namespace {
+
+// A new reply delay changes the auto-calibration's and the RPM window's tick tables.
+void Refresh_Tick_Tables(QWidget* main_window)
+{
+    auto* pages = main_window->findChild<QTabWidget*>("PageControl_ACB");
+    if (pages && pages->currentIndex() == 1)
+        calibration::ADJ_Prepare_Progress();
+    else
+        calibration::ACB_Prepare_Progress();
+    if (calibration::state().Form_RPM_Open)
+        calibration::RPM_Tick_Setup();
+}
+
+} // namespace
+
+void TabSheet_Settings::UpDown_Reply_DelayClick()
+{
+    Settings().Reply_Delay = UpDown_Reply_Delay->value();
+    Edit_Reply_Delay->setText(QString::number(UpDown_Reply_Delay->value()));
+    Refresh_Tick_Tables(window());
+    Mark_Settings_Changes();
+}
+
+void TabSheet_Settings::UpDown_INI_Delay_CompensationClick()
+{
+    Settings().Delay_Compensation = UpDown_INI_Delay_Compensation->value();
+    Edit_INI_Delay_Compensation->setText(QString::number(UpDown_INI_Delay_Compensation->value()));
+    Refresh_Tick_Tables(window());
+}
+
+// Check boxes that store their field.
+
+namespace {
+uint8_t Checked(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+void Toggle(QCheckBox* box) { Set_Check(box, !box->isChecked()); }
+} // namespace
+
+void TabSheet_Settings::CheckBox_Select_PageClick() { Settings().Select_Page = Checked(CheckBox_Select_Page); }
+void TabSheet_Settings::Label_Select_PageClick() { Toggle(CheckBox_Select_Page); }
+void TabSheet_Settings::CheckBox_Save_by_ClosedClick() { Settings().Save_by_Closed = Checked(CheckBox_Save_by_Closed); }
+void TabSheet_Settings::Label_Save_by_ClosedClick() { Toggle(CheckBox_Save_by_Closed); }
+// The window itself changes at the next start.
+void TabSheet_Settings::CheckBox_Full_ScreenClick() { Settings().Full_Screen = Checked(CheckBox_Full_Screen); }
+void TabSheet_Settings::Label_Full_ScreenClick() { Toggle(CheckBox_Full_Screen); }
+void TabSheet_Settings::CheckBox_UpDateClick() { Settings().UpDate = Checked(CheckBox_UpDate); }
+void TabSheet_Settings::Label_UpDateClick() { Toggle(CheckBox_UpDate); }
+void TabSheet_Settings::CheckBox_CheckPasswordClick() { Settings().CheckPassword = Checked(CheckBox_CheckPassword); }
+void TabSheet_Settings::Label_checkPasswordClick() { Toggle(CheckBox_CheckPassword); }
+void TabSheet_Settings::CheckBox_Show_DialogsClick() { Settings().Show_Dialogs = Checked(CheckBox_Show_Dialogs); }
+void TabSheet_Settings::Label_Show_DialogsClick() { Toggle(CheckBox_Show_Dialogs); }
+void TabSheet_Settings::CheckBox_Save_DirClick() { Settings().Save_Dir = Checked(CheckBox_Save_Dir); }
+void TabSheet_Settings::Label_Save_DirClick() { Toggle(CheckBox_Save_Dir); }
+void TabSheet_Settings::CheckBox_SaveLoadDataClick() { Settings().Save_Load_Data = Checked(CheckBox_SaveLoadData); }
+void TabSheet_Settings::Label_SaveLoadDataClick() { Toggle(CheckBox_SaveLoadData); }
+void TabSheet_Settings::CheckBox_Transmit_NowClick() { Settings().Transmit_Now = Checked(CheckBox_Transmit_Now); }
+void TabSheet_Settings::Label_Transmit_NowClick() { Toggle(CheckBox_Transmit_Now); }
+// The loader's device filter for this run only.
+void TabSheet_Settings::CheckBox_Loader_AutoFilterClick()
+{
+    firmware::state().Loader_Auto_Filter = Checked(CheckBox_Loader_AutoFilter);
+}
+void TabSheet_Settings::Label_Loader_AutoFilterClick() { Toggle(CheckBox_Loader_AutoFilter); }
+
+void TabSheet_Settings::CheckBox_Show_HintClick()
+{
+    Settings().Show_Hint = Checked(CheckBox_Show_Hint);
+    if (window() != this)
+        Apply_Show_Hint(window());
+}
+void TabSheet_Settings::Label_Show_HintClick() { Toggle(CheckBox_Show_Hint); }
+
+void TabSheet_Settings::CheckBox_Form_StyleClick()
+{
+    Settings().Form_Style = Checked(CheckBox_Form_Style);
+    if (window() != this)
+        Set_Stay_On_Top(window(), Settings().Form_Style != 0);
+}
+void TabSheet_Settings::Label_Form_StyleClick() { Toggle(CheckBox_Form_Style); }
+
+void TabSheet_Settings::CheckBox_SimClick()
+{
+    const bool on = CheckBox_Sim->isChecked();
+    comm::live_pass_settings().Sim_Checked = on;
+    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
+    if (!on) {
+        if (sim)
+            sim->close();
+        return;
+    }
+    if (sim)
+        sim->show();
+    // The simulated controller gets the map (and the configuration) as a transmit would send it.
+    calibration::Button_CLB_TransmittClick();
+    for (const char* name : {"Button_WorkMode", "Button_CLB_Mapa"})
+        if (QWidget* w = Find(name))
+            w->setEnabled(true);
+    if (!sim)
+        return;
+    sim->Reset_Simulator();
+    sim->TrackBar_Sim_RPMChange();
+    sim->TrackBar_Sim_T_GasChange();
+    sim->TrackBar_Sim_T_VapChange();
+    sim->TrackBar_Sim_T_InsideChange();
+    sim->TrackBar_Sim_PressVapChange();
+    sim->TrackBar_Sim_powerChange();
+    sim->TrackBar_Sim_LiambdaChange();
+    sim->TrackBar_Sim_PetrolChange();
+    Place_Simulator(window(), sim);
+}
+void TabSheet_Settings::Label_SimClick() { Toggle(CheckBox_Sim); }
+
+void Place_Simulator(const QWidget* main_window, QWidget* sim)
+{
+    if (!main_window || !sim)
+        return;
+    const QRect main = main_window->frameGeometry();
+    if (!(main_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // Just below the main window (a minimised one keeps its normal place).
+        sim->move(main.left(), main.top() + main.height());
+        return;
+    }
+    const QScreen* screen = main_window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = sim->frameGeometry().size();
+    sim->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+void TabSheet_Settings::Button_INI_SoundClick()
+{
+    if (monitoring::TForm_Sound* w = monitoring::TForm_Sound::Instance()) {
+        w->show();
+        w->raise();
+    }
+}
 
 } // namespace shell

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace shell {
 
@@ -42,6 +46,55 @@ public:
     void Button_ColorsClick();
     void Button_Setup_FontClick();
 
+    // The settings file: all keys, the file's keys back, the defaults (the file untouched).
+    void Button_INI_SaveClick();
+    void Button_INI_LoadClick();
+    void Button_INI_DefaultClick();
+    // The configuration file loaded at the next start: chosen (written at once), or none.
+    void Button_File_NameClick();
+    void Button_File_Name_DefaultClick();
+    // The display-only edits give the focus back to the page.
+    void Edit_Port_NameClick();
+    // The link's controls on this page.
+    void Button_Setup_PortClick();
+    void CheckBox_Search_PortClick();
+    void Label_Search_PortClick();
+    void UpDown_Reply_DelayClick();
+    void UpDown_INI_Delay_CompensationClick();
+    // Check boxes that store their field, and the labels that toggle them.
+    void CheckBox_Select_PageClick();
+    void Label_Select_PageClick();
+    void CheckBox_Save_by_ClosedClick();
+    void Label_Save_by_ClosedClick();
+    void CheckBox_Full_ScreenClick();
+    void Label_Full_ScreenClick();
+    void CheckBox_Form_StyleClick();
+    void Label_Form_StyleClick();
+    void CheckBox_SimClick();
+    void Label_SimClick();
+    void CheckBox_Show_HintClick();
+    void Label_Show_HintClick();
+    void CheckBox_UpDateClick();
+    void Label_UpDateClick();
+    void CheckBox_CheckPasswordClick();
+    void Label_checkPasswordClick();
+    void CheckBox_Loader_AutoFilterClick();
+    void Label_Loader_AutoFilterClick();
+    void CheckBox_Show_DialogsClick();
+    void Label_Show_DialogsClick();
+    void CheckBox_Save_DirClick();
+    void Label_Save_DirClick();
+    void CheckBox_SaveLoadDataClick();
+    void Label_SaveLoadDataClick();
+    void CheckBox_Transmit_NowClick();
+    void Label_Transmit_NowClick();
+    void Button_INI_SoundClick();
+
+    // The configuration-file dialog: folder, proposed name; the chosen path, or empty when
+    // cancelled. Tests put their own here.
+    using File_Chooser = std::function<std::string(const std::string& folder, const std::string& file)>;
+    static File_Chooser& Choose_CFG_File();
+
     // The page's own captions in the current language (a load must be current unless English).
 
     QGroupBox* GroupBox_Language = nullptr;
@@ -63,6 +116,55 @@ public:
     QPushButton* Button_Colors = nullptr;
     QPushButton* Button_Setup_Font = nullptr;
 
+    QGroupBox* GroupBox_Setup_Ports = nullptr;
+    QLabel* Label_Port_Name = nullptr;
+    QLineEdit* Edit_Port_Name = nullptr;
+    QPushButton* Button_Setup_Port = nullptr;
+    QCheckBox* CheckBox_Search_Port = nullptr;
+    QLabel* Label_Search_Port = nullptr;
+    QGroupBox* GroupBox_Reply_Delay = nullptr;
+    QLineEdit* Edit_Reply_Delay = nullptr;
+    QSpinBox* UpDown_Reply_Delay = nullptr;
+    QLineEdit* Edit_INI_Delay_Compensation = nullptr;
+    QSpinBox* UpDown_INI_Delay_Compensation = nullptr;
+    QGroupBox* GroupBox_Config_Files = nullptr;
+    QCheckBox* CheckBox_Show_Dialogs = nullptr;
+    QLabel* Label_Show_Dialogs = nullptr;
+    QCheckBox* CheckBox_Save_Dir = nullptr;
+    QLabel* Label_Save_Dir = nullptr;
+    QCheckBox* CheckBox_SaveLoadData = nullptr;
+    QLabel* Label_SaveLoadData = nullptr;
+    QCheckBox* CheckBox_Transmit_Now = nullptr;
+    QLabel* Label_Transmit_Now = nullptr;
+    QLabel* Label_File_Path = nullptr;
+    QLineEdit* Edit_CFG_File_Path = nullptr;
+    QLabel* Label_File_Name = nullptr;
+    QLineEdit* Edit_CFG_File_Name = nullptr;
+    QPushButton* Button_File_Name = nullptr;
+    QPushButton* Button_File_Name_Default = nullptr;
+    QCheckBox* CheckBox_Select_Page = nullptr;
+    QLabel* Label_Select_Page = nullptr;
+    QCheckBox* CheckBox_Save_by_Closed = nullptr;
+    QLabel* Label_Save_by_Closed = nullptr;
+    QCheckBox* CheckBox_Full_Screen = nullptr;
+    QLabel* Label_Full_Screen = nullptr;
+    QCheckBox* CheckBox_Form_Style = nullptr;
+    QLabel* Label_Form_Style = nullptr;
+    QCheckBox* CheckBox_Show_Hint = nullptr;
+    QLabel* Label_Show_Hint = nullptr;
+    QCheckBox* CheckBox_UpDate = nullptr;
+    QLabel* Label_UpDate = nullptr;
+    QCheckBox* CheckBox_CheckPassword = nullptr;
+    QLabel* Label_checkPassword = nullptr;
+    QCheckBox* CheckBox_Sim = nullptr;
+    QLabel* Label_Sim = nullptr;
+    QCheckBox* CheckBox_Loader_AutoFilter = nullptr;
+    QLabel* Label_Loader_AutoFilter = nullptr;
+    QPushButton* Button_INI_Sound = nullptr;
+    QPushButton* Button_INI_Save = nullptr;
+    QPushButton* Button_INI_Load = nullptr;
+    QPushButton* Button_INI_Default = nullptr;
+
     // The page while it exists (the program has one).
     static TabSheet_Settings* Instance();
 
@@ -83,8 +185,16 @@ public:
     void Show_English_Menu_Box(bool visible);
     void Show_English_Menu_Captions(const English_Menu_Captions& captions);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* Find(const char* name) const;
+    // A check box with the label beside it that toggles it; both wired to their handlers.
+    QCheckBox* Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name, int x, int y,
+                         int label_width, void (TabSheet_Settings::*on_click)(), void (TabSheet_Settings::*on_label)());
+    QLineEdit* Display_Edit(QWidget* parent, const char* name, int x, int y, int w);
+    void Show_File_Name();
     void Check(const char* name, uint8_t value) const;
     void Line(const char* name, const std::string& text) const;
     void Spin(const char* name, int32_t value) const;
@@ -92,5 +202,12 @@ private:
 
 // Sets a check box as code would: only a change runs its click handlers (connected to clicked).
 void Set_Check(QCheckBox* box, bool checked);
+
+// The window stays on top of the others, or is a normal window again; a shown window stays shown.
+void Set_Stay_On_Top(QWidget* window, bool on_top);
+
+// The simulator window just below the main window, or centred on the screen while the main window
+// is maximised.
+void Place_Simulator(const QWidget* main_window, QWidget* sim);
 
 } // namespace shell

@@ -1,0 +1,353 @@
+// The Settings page as the user meets it: the whole program started offscreen in a temporary start
+// folder, the page's real controls clicked.
+#include "core/Color_Slots.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "link/Live_Data.h"
+#include "platform/Win_Color.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
+#include "tools/Firmware_Services.h"
+#include "windows/TForm_MiniCFG.h"
+#include "windows/TForm_Sim.h"
+#include "windows/TabSheet_Settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace shell;
+
+namespace {
+
+std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
+
+class Settings_Page_Test : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+
+    void SetUp() override { program::Reset_Program_State(); }
+    void TearDown() override
+    {
+        TabSheet_Settings::Choose_CFG_File() = nullptr;
+        comm::live_pass_settings().Sim_Checked = false;
+        firmware::state().Loader_Auto_Filter = 1;
+        Destroy_All_Windows();
+        Reset_Settings();
+        reset_translation_state();
+        reset_message_state();
+    }
+    void Start(const std::string& settings_text)
+    {
+        dir.Write(Ini_Name(), settings_text);
+        Create_All_Windows();
+    }
+    static std::string Ini_Name() { return Exe_Base() + ".ini"; }
+    std::string Ini() const { return dir.Read(Ini_Name()); }
+    std::string Saved(const std::string& key) const
+    {
+        Param_File_Class f;
+        if (!f.Load(dir.Path(Ini_Name())) || !f.Find(key))
+            return "<missing>";
+        return f.Param_Value;
+    }
+    std::string Saved_Remark(const std::string& key) const
+    {
+        Param_File_Class f;
+        if (!f.Load(dir.Path(Ini_Name())) || !f.Find(key))
+            return "<missing>";
+        return f.Param_Remark;
+    }
+    static TabSheet_Settings& Page() { return *Form_OstrelGAS->TabSheet_Settings; }
+    // A left click on a label as the user gives it.
+    static void Click(QWidget* w)
+    {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+};
+
+// Each check box stores its field; its label toggles it with the same effect; code that sets the box
+// to the state it already has runs nothing (the field, changed behind the box's back, stays).
+TEST_F(Settings_Page_Test, EveryBoxAndItsLabelStoreTheFieldAndOnlyARealChangeRunsTheHandler)
+{
+    Start("Full_Screen False\r\n");
+    TabSheet_Settings& p = Page();
+    Settings_Class& s = Settings();
+    const struct {
+        const char* name;
+        QCheckBox* box;
+        QLabel* label;
+        uint8_t* field;
+    } rows[] = {
+        {"Select_Page", p.CheckBox_Select_Page, p.Label_Select_Page, &s.Select_Page},
+        {"Save_by_Closed", p.CheckBox_Save_by_Closed, p.Label_Save_by_Closed, &s.Save_by_Closed},
+        {"Full_Screen", p.CheckBox_Full_Screen, p.Label_Full_Screen, &s.Full_Screen},
+        {"Form_Style", p.CheckBox_Form_Style, p.Label_Form_Style, &s.Form_Style},
+        {"Show_Hint", p.CheckBox_Show_Hint, p.Label_Show_Hint, &s.Show_Hint},
+        {"UpDate", p.CheckBox_UpDate, p.Label_UpDate, &s.UpDate},
+        {"CheckPassword", p.CheckBox_CheckPassword, p.Label_checkPassword, &s.CheckPassword},
+        {"Show_Dialogs", p.CheckBox_Show_Dialogs, p.Label_Show_Dialogs, &s.Show_Dialogs},
+        {"Save_Dir", p.CheckBox_Save_Dir, p.Label_Save_Dir, &s.Save_Dir},
+        {"Save_Load_Data", p.CheckBox_SaveLoadData, p.Label_SaveLoadData, &s.Save_Load_Data},
+        {"Transmit_Now", p.CheckBox_Transmit_Now, p.Label_Transmit_Now, &s.Transmit_Now},
+        {"Search_Port", p.CheckBox_Search_Port, p.Label_Search_Port, &s.Search_Port},
+        {"Loader_Auto_Filter", p.CheckBox_Loader_AutoFilter, p.Label_Loader_AutoFilter,
+         &firmware::state().Loader_Auto_Filter},
+        {"Colors_ON", p.CheckBox_Colors, p.Label_Colors, &s.Colors_ON},
+        {"Show_New_Car", p.CheckBox_New_Car, p.Label_New_Car, &s.Show_New_Car},
+    };
+    const std::string file_before = Ini();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.box && r.label);
+        const bool first = r.box->isChecked();
+        EXPECT_EQ(*r.field, first ? 1 : 0) << "the box shows the field";
+        r.box->click();
+        EXPECT_EQ(*r.field, first ? 0 : 1) << "box clicked";
+        Click(r.label);
+        EXPECT_EQ(r.box->isChecked(), first);
+        EXPECT_EQ(*r.field, first ? 1 : 0) << "label clicked";
+        Click(r.label);
+        EXPECT_EQ(*r.field, first ? 0 : 1) << "label clicked again";
+        // Set to the state it has: nothing runs.
+        *r.field = 7;
+        Set_Check(r.box, !first);
+        EXPECT_EQ(*r.field, 7);
+        Set_Check(r.box, first);
+        EXPECT_EQ(*r.field, first ? 1 : 0) << "set by code to the other state";
+    }
+    EXPECT_EQ(Ini(), file_before) << "a box writes nothing at once";
+}
+
+// The boxes whose change acts at once: the window's stay-on-top style, the tool-tips, and the
+// loader's filter which is no setting.
+TEST_F(Settings_Page_Test, BoxesThatActAtOnce)
+{
+    Start("Full_Screen False\r\nForm_Style True\r\nShow_Hint False\r\n");
+    TabSheet_Settings& p = Page();
+    auto on_top = [] { return bool(Form_OstrelGAS->windowFlags() & Qt::WindowStaysOnTopHint); };
+    EXPECT_TRUE(on_top()) << "the stored style applies at start";
+    EXPECT_FALSE(configuration::Show_Hint_Of(p.Label_Port_Name)) << "and the stored tool-tip setting";
+    Form_OstrelGAS->show();
+    p.CheckBox_Form_Style->click();
+    EXPECT_FALSE(on_top());
+    EXPECT_TRUE(Form_OstrelGAS->isVisible()) << "the window stays shown through the style change";
+    p.Label_Form_StyleClick();
+    EXPECT_TRUE(on_top());
+    EXPECT_EQ(Settings().Form_Style, 1);
+
+    p.CheckBox_Show_Hint->click();
+    EXPECT_TRUE(configuration::Show_Hint_Of(p.Label_Port_Name));
+    p.Label_Show_HintClick();
+    EXPECT_FALSE(configuration::Show_Hint_Of(p.Label_Port_Name));
+
+    EXPECT_TRUE(p.CheckBox_Loader_AutoFilter->isChecked()) << "designed checked";
+    p.Label_Loader_AutoFilterClick();
+    EXPECT_EQ(firmware::state().Loader_Auto_Filter, 0);
+    EXPECT_EQ(Ini().find("Loader"), std::string::npos);
+}
+
+// The link's controls: the reply delay in steps of 5, marked while it is not the default 60; the
+// delay compensation without a mark; the port name shown, its edit only a display.
+TEST_F(Settings_Page_Test, ReplyDelayStepsStoreAndMarkTheEdit)
+{
+    Start("Full_Screen False\r\nPort_Name COM3\r\nReply_Delay 60\r\nDelay_Compensation 100\r\n");
+    TabSheet_Settings& p = Page();
+    EXPECT_EQ(p.Edit_Port_Name->text(), "COM3");
+    EXPECT_TRUE(p.Edit_Port_Name->isReadOnly());
+    EXPECT_EQ(p.Edit_Reply_Delay->text(), "60");
+    const QColor plain = QPalette().color(QPalette::Base);
+    const QColor marked = platform::Win_Color(color_state().MSG_NotDefault_Color);
+    ASSERT_NE(marked, plain);
+    auto mark = [&] { return p.Edit_Reply_Delay->palette().color(QPalette::Base); };
+    EXPECT_EQ(mark(), plain);
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int32_t delay;
+        bool marked;
+    } steps[] = {
+        {"up", [&] { p.UpDown_Reply_Delay->stepUp(); }, 65, true},
+        {"up", [&] { p.UpDown_Reply_Delay->stepUp(); }, 70, true},
+        {"down", [&] { p.UpDown_Reply_Delay->stepDown(); }, 65, true},
+        {"down to the default", [&] { p.UpDown_Reply_Delay->stepDown(); }, 60, false},
+        {"down below it", [&] { p.UpDown_Reply_Delay->stepDown(); }, 55, true},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.step);
+        st.act();
+        EXPECT_EQ(Settings().Reply_Delay, st.delay);
+        EXPECT_EQ(p.Edit_Reply_Delay->text().toInt(), st.delay);
+        EXPECT_EQ(mark(), st.marked ? marked : plain);
+    }
+    p.UpDown_INI_Delay_Compensation->stepUp();
+    EXPECT_EQ(Settings().Delay_Compensation, 105);
+    EXPECT_EQ(p.Edit_INI_Delay_Compensation->text(), "105");
+    EXPECT_EQ(p.Edit_INI_Delay_Compensation->palette().color(QPalette::Base), plain);
+    // The editor's range: 1..999.
+    p.UpDown_Reply_Delay->setValue(1);
+    p.UpDown_Reply_Delay->stepDown();
+    EXPECT_EQ(Settings().Reply_Delay, 1);
+}
+
+// Default shows the defaults and leaves the file; Load brings the file's values back; Save writes
+// them with the configuration file's two keys.
+TEST_F(Settings_Page_Test, DefaultWritesNothingLoadRestoresSaveWrites)
+{
+    const std::string text = "Full_Screen False\r\nTransmit_Now True\r\nReply_Delay 85\r\nSave_Dir False\r\n"
+                             "Select_Page False\r\nCFG_File_Name Van.cfg\r\n";
+    Start(text);
+    const std::string after_start = Ini();
+    TabSheet_Settings& p = Page();
+    const struct {
+        bool transmit_now, save_dir, select_page, full_screen;
+        const char* delay;
+        const char* file_name;
+    } file_values{true, false, false, false, "85", "Van.cfg"},
+        defaults{false, true, true, true, "60", nullptr};
+    auto check = [&](const auto& e) {
+        EXPECT_EQ(p.CheckBox_Transmit_Now->isChecked(), e.transmit_now);
+        EXPECT_EQ(Settings().Transmit_Now, e.transmit_now ? 1 : 0);
+        EXPECT_EQ(p.CheckBox_Save_Dir->isChecked(), e.save_dir);
+        EXPECT_EQ(p.CheckBox_Select_Page->isChecked(), e.select_page);
+        EXPECT_EQ(p.CheckBox_Full_Screen->isChecked(), e.full_screen);
+        EXPECT_EQ(p.Edit_Reply_Delay->text().toStdString(), e.delay);
+        EXPECT_EQ(std::to_string(Settings().Reply_Delay), e.delay);
+        const std::string name = e.file_name ? e.file_name : Exe_Base() + ".cfg";
+        EXPECT_EQ(p.Edit_CFG_File_Name->text().toStdString(), name);
+    };
+    {
+        SCOPED_TRACE("start");
+        check(file_values);
+    }
+    EXPECT_TRUE(p.Button_INI_Load->isEnabled());
+    p.Button_INI_Default->click();
+    {
+        SCOPED_TRACE("default");
+        check(defaults);
+        EXPECT_EQ(Ini(), after_start) << "Default writes nothing";
+    }
+    p.Button_INI_Load->click();
+    {
+        SCOPED_TRACE("load");
+        check(file_values);
+    }
+    p.Button_INI_Default->click();
+    p.Button_INI_Save->click();
+    EXPECT_EQ(Saved("Transmit_Now"), "False");
+    EXPECT_EQ(Saved("Reply_Delay"), "60");
+    EXPECT_EQ(Saved("Select_Page"), "True");
+    EXPECT_EQ(Saved("CFG_File_Path"), dir.Root() + "/Config");
+    EXPECT_EQ(Saved("CFG_File_Name"), Exe_Base() + ".cfg");
+    EXPECT_EQ(Saved_Remark("CFG_File_Path"), "Configuration File Path (Directories)");
+    EXPECT_EQ(Saved_Remark("CFG_File_Name"), "Configuration File Name");
+    EXPECT_EQ(message_state().Message_Text, "") << "a save that works says nothing";
+}
+
+// The configuration file chosen goes into the settings file at once, only its two keys, even with
+// saving at the close off; a cancelled dialog and the Default button write nothing.
+TEST_F(Settings_Page_Test, ChosenConfigurationFileIsWrittenAtOnce)
+{
+    const std::string text = "Full_Screen False\r\nSave_by_Closed False\r\nReply_Delay 85\r\n"
+                             "CFG_File_Path /old/Config\r\nCFG_File_Name Default\r\n";
+    Start(text);
+    const std::string after_start = Ini();
+    TabSheet_Settings& p = Page();
+    EXPECT_FALSE(p.Edit_CFG_File_Path->isEnabled()) << "\"Default\" loads no file";
+    Settings().Reply_Delay = 90;  // unsaved, and stays so
+    std::vector<std::string> asked;
+    std::string answer;
+    TabSheet_Settings::Choose_CFG_File() = [&](const std::string& folder, const std::string& file) {
+        asked.push_back(folder + " | " + file);
+        return answer;
+    };
+
+    answer = "";
+    p.Button_File_Name->click();
+    EXPECT_EQ(Ini(), after_start) << "cancelled";
+    EXPECT_EQ(Settings().CFG_File_Name, "Default");
+
+    answer = dir.Path("cars/Golf 4.cfg");
+    p.Button_File_Name->click();
+    EXPECT_EQ((std::vector<std::string>{"/old/Config | Default", "/old/Config | Default"}), asked);
+    EXPECT_EQ(Settings().CFG_File_Path, dir.Path("cars"));
+    EXPECT_EQ(Settings().CFG_File_Name, "Golf 4.cfg");
+    EXPECT_EQ(p.Edit_CFG_File_Path->text().toStdString(), dir.Path("cars"));
+    EXPECT_EQ(p.Edit_CFG_File_Name->text(), "Golf 4.cfg");
+    EXPECT_TRUE(p.Edit_CFG_File_Path->isEnabled());
+    EXPECT_EQ(Saved("CFG_File_Path"), dir.Path("cars"));
+    EXPECT_EQ(Saved("CFG_File_Name"), "Golf 4.cfg");
+    EXPECT_EQ(Saved("Reply_Delay"), "85") << "only the two keys";
+    EXPECT_EQ(Saved("Save_by_Closed"), "False");
+
+    const std::string chosen = Ini();
+    p.Button_File_Name_Default->click();
+    EXPECT_EQ(Settings().CFG_File_Name, "Default");
+    EXPECT_EQ(p.Edit_CFG_File_Name->text(), "Default");
+    EXPECT_FALSE(p.Edit_CFG_File_Path->isEnabled());
+    EXPECT_EQ(Ini(), chosen) << "Default waits for a save";
+}
+
+// The simulator box opens the simulator window below a main window in the normal state, centred on
+// the screen when the main window is maximised, and closes it; the live data follow the box.
+TEST_F(Settings_Page_Test, SimulatorOpensBelowOrCentredAndCloses)
+{
+    Start("Full_Screen False\r\nPosition_Left 40\r\nPosition_Top 30\r\n");
+    TabSheet_Settings& p = Page();
+    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
+    ASSERT_NE(sim, nullptr);
+    sim->resize(300, 200);
+    auto* work_mode = Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode");
+    ASSERT_NE(work_mode, nullptr);
+    work_mode->setEnabled(false);
+
+    Form_OstrelGAS->show();
+    const QRect main = Form_OstrelGAS->frameGeometry();
+    p.CheckBox_Sim->click();
+    EXPECT_TRUE(sim->isVisible());
+    EXPECT_TRUE(comm::live_pass_settings().Sim_Checked);
+    EXPECT_TRUE(work_mode->isEnabled());
+    EXPECT_EQ(sim->pos(), QPoint(main.left(), main.top() + main.height()));
+
+    p.Label_SimClick();
+    EXPECT_FALSE(sim->isVisible());
+    EXPECT_FALSE(comm::live_pass_settings().Sim_Checked);
+
+    Form_OstrelGAS->setWindowState(Qt::WindowMaximized);
+    const QRect screen = Form_OstrelGAS->screen()->geometry();
+    p.Label_SimClick();
+    EXPECT_TRUE(sim->isVisible());
+    const QRect placed = sim->frameGeometry();
+    EXPECT_EQ(placed.left(), screen.left() + (screen.width() - placed.width()) / 2);
+    EXPECT_EQ(placed.top(), screen.top() + (screen.height() - placed.height()) / 2);
+    EXPECT_EQ(Ini().find("Sim"), std::string::npos) << "the simulator box is no setting";
+}
+
+} // namespace
