@@ -68,6 +68,8 @@
 #include "core/UI_Events.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_General.h"
+#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/Oscilloscope.h"
 #include "windows/TForm_Sim.h"
 #include "windows/TForm_OG_Error.h"
 #include "windows/TForm_OG_Input.h"
@@ -201,6 +203,13 @@ void On_General_Page(F&& f)
         f(*p);
 }
 
+template <typename F>
+void On_OSC_Page(F&& f)
+{
+    if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
+        f(*p);
+}
+
 void Wire_Tools()
 {
     // The work-mode and level displays at step 4 of every live pass and at start-up; the lambda
@@ -221,6 +230,7 @@ void Wire_Tools()
                 if (p.Is_Current_Page())
                     p.Show_Inject_Values(comm::live_decoder().Preheating_Flag);
             });
+            On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
             break;
         default: break;
         }
@@ -350,6 +360,18 @@ void Wire_General_Page()
         if (part == shell::Font_Row_Part::GEN_Label_2)
             return r.Gas_Row_Label;
         return nullptr;
+    };
+}
+
+// The Oscilloscope page: its start-up and settings, its part of every reply, the language redraw.
+void Wire_Oscilloscope_Page()
+{
+    monitoring::Oscilloscope_Hooks& o = monitoring::oscilloscope_hooks();
+    o.Init_Oscilloscope = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Init_Oscilloscope(); }); };
+    o.Apply_OSC_Settings = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Apply_OSC_Settings(); }); };
+    comm::hooks().OSC_Sample = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.OSC_Sample_Tick(); }); };
+    shell::Language_View().Redraw_Oscilloscope = [] {
+        On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Redraw_Oscilloscope(); });
     };
 }
 
@@ -633,6 +655,7 @@ void Wire_Windows()
     };
 
     shell::Language_View_Hooks& lang = shell::Language_View();
+    Wire_Oscilloscope_Page();
     lang.Show_English_Menu_Box = [](bool visible) {
         On_Settings_Page([visible](TabSheet_Settings& p) { p.Show_English_Menu_Box(visible); });
     };
@@ -750,7 +773,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
 {
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
-        {"Link_Hooks.OSC_Sample", "Oscilloscope recording"},
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.RPM_Sweep_Tick", "RPM window"},
         {"Link_Hooks.RPM_Scaler_Tick", "RPM scaler window"},
@@ -793,7 +815,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         // Editor enabling's window side.
         {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.
-        {"Language_View_Hooks.Redraw_Oscilloscope", "Oscilloscope"},
         {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
         // The rows of the General page and of the injector adjustment, which those pages build.

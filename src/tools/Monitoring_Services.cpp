@@ -7,11 +7,7 @@
 
 namespace monitoring {
 
-void Init_Oscilloscope()
-{
-    shell::Log_Step("Init_Oscilloscope");
-    shell::Log_Not_Built("Init_Oscilloscope");
-}
+// Init_Oscilloscope and Save_OSC_Settings: tools/Oscilloscope.cpp.
 General_Page_Hooks& general_page_hooks()
 {
     static General_Page_Hooks h;
@@ -34,11 +30,6 @@ void Play_Welcome_Sound()
     shell::Log_Not_Built("Play_Welcome_Sound");
 }
 void Relayout_Indicators() { shell::Log_Not_Built("Relayout_Indicators"); }
-void Save_OSC_Settings()
-{
-    shell::Log_Step("Save_OSC_Settings");
-    shell::Log_Not_Built("Save_OSC_Settings");
-}
 
 std::vector<uint8_t>& Sound_Queue()
 {

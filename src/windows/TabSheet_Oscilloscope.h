@@ -1,13 +1,153 @@
 #pragma once
+#include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+#include "tools/OSC_Class.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
 
 namespace monitoring {
 
-// Oscilloscope page of the main window.
+// The oscilloscope's picture: the scale strip, drawn only when it changes and kept, with the
+// trace area painted over it at every repaint.
+class OSC_Image : public QWidget {
+    Q_OBJECT
+public:
+    explicit OSC_Image(QWidget* parent = nullptr);
+    // Renders the scale strip for the scope's geometry and labels.
+    void Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& style);
+    const QPixmap& Scales() const { return scales_; }
+    // How often the strip was rendered and the picture painted (for the tests and the bench).
+    int Scale_Renders = 0;
+    int Paints = 0;
+    // What the traces are painted with; set by the page.
+    OSC_Paint_Style Style;
+    OSC_Draw_Plan Plan;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap scales_;
+};
+
+// Oscilloscope page of the main window: two sets of eight traces over a time grid, the channels'
+// boxes and value edits, the scales, the grid step and the live start/stop.
 class TabSheet_Oscilloscope : public QWidget {
     Q_OBJECT
 public:
     explicit TabSheet_Oscilloscope(QWidget* parent = nullptr);
+    ~TabSheet_Oscilloscope() override;
+    static TabSheet_Oscilloscope* Instance();
+
+    OSC_Image* Image_OSC = nullptr;
+
+    QGroupBox* GroupBox_OSC_RPM = nullptr;
+    QGroupBox* GroupBox_OSC_Injection = nullptr;
+    QGroupBox* GroupBox_OSC_Temperature = nullptr;
+    QGroupBox* GroupBox_OSC_Pressure = nullptr;
+    QGroupBox* GroupBox_OSC_Voltage = nullptr;
+    // Per channel, in channel order: RPM, Gas, Petrol, TempVap, TempGas, Differential, Collector,
+    // Liambda.
+    std::array<QCheckBox*, OSC_Channel_Count> Channel_Box{};
+    std::array<QLabel*, OSC_Channel_Count> Channel_Label{};
+    std::array<QLineEdit*, OSC_Channel_Count> Channel_Edit{};
+
+    QLabel* Label_OSC_Scale_mls = nullptr;
+    QLabel* Label_OSC_Scale_RPM = nullptr;
+    QLabel* Label_OSC_Scale_Bar = nullptr;
+    QLabel* Label_OSC_Scale_Degree = nullptr;
+    QLineEdit* Edit_OSC_Scale_mls = nullptr;
+    QLineEdit* Edit_OSC_Scale_RPM = nullptr;
+    QLineEdit* Edit_OSC_Scale_Bar = nullptr;
+    QLineEdit* Edit_OSC_Scale_Degree = nullptr;
+    QSpinBox* UpDown_OSC_Scale_mls = nullptr;
+    QSpinBox* UpDown_OSC_Scale_RPM = nullptr;
+    QSpinBox* UpDown_OSC_Scale_Bar = nullptr;
+    QSpinBox* UpDown_OSC_Scale_Degree = nullptr;
+
+    QLabel* Label_OSC_Step_Grid = nullptr;
+    QSlider* TrackBar_OSC_Step_Grid = nullptr;
+    QLineEdit* Edit_OSC_One_Pixel = nullptr;
+    QLabel* Label_OSC_Scale_Sec = nullptr;
+    QCheckBox* CheckBox_OSC_View_Grid = nullptr;
+
+    QPushButton* Button_OSC_StartStop = nullptr;
+    QPushButton* Button_OSC_Clear = nullptr;
+    QPushButton* Button_OSC_Record = nullptr;
+    QPushButton* Button_OSC_FromFile = nullptr;
+    QPushButton* Button_OSC_Test_Drive = nullptr;
+    QLabel* Label_OSC_Record = nullptr;
+
+    QLineEdit* Edit_OSC_FileName_1 = nullptr;
+    QLineEdit* Edit_OSC_FileName_2 = nullptr;
+    QSlider* TrackBar_OSC_1 = nullptr;
+    QSlider* TrackBar_OSC_2 = nullptr;
+    QCheckBox* CheckBox_OSC_File_Both = nullptr;
+    QLabel* Label_OSC_File_Both = nullptr;
+
+    // The page is the main window's current one (or stands alone).
+    bool Is_Current_Page() const;
+    bool Start_Down() const;
+    bool Record_Down() const;
+
+    void Init_Oscilloscope();
+    void Apply_OSC_Settings();
+    void Set_OSC_Grid_Step();
+    void Rescale_Oscilloscope();
+    void Recreate_OSC_Traces();
+    void Draw_OSC_Scales();
+    void Draw_Oscilloscope();
+    void Show_Active_OSC_Slot();
+    void Load_OSC_Check_Boxes(int slot);
+    void Store_OSC_Check_Boxes();
+    void Clear_OSC_Fields();
+    // Post-reply work: the newest live sample appended and drawn while Start is down.
+    void OSC_Sample_Tick();
+    // A language change: the strip's headings and the picture again.
+    void Redraw_Oscilloscope();
+    // The live values in the value edits (while the page is shown and Start is enabled).
+    void Show_OSC_Live_Values();
+
+    // Handlers.
+    void Button_OSC_StartStopClick();
+    void Button_OSC_ClearClick();
+    void UpDown_OSC_Scale_mlsClick();
+    void UpDown_OSC_Scale_RPMClick();
+    void UpDown_OSC_Scale_BarClick();
+    void UpDown_OSC_Scale_DegreeClick();
+    void CheckBox_OSC_ChannelClick(int channel);  // CheckBox_OSC_RPMClick and the seven like it
+    void Label_OSC_ChannelClick(int channel);     // Label_OSC_RPMClick and the seven like it
+    void Label_OSC_File_BothClick();
+    void TrackBar_OSC_Step_GridChange();
+    void CheckBox_OSC_View_GridClick();
+    void Edit_OSC_RPMClick();  // shared by the page's thirteen edits
+    void Edit_OSC_TempVapDblClick();
+    void Edit_OSC_TempGasDblClick();
+    void Edit_OSC_TempVapMouseDown(Qt::MouseButton button);
+
+    // ---- recording and replay (filled by their own code) ----
+    // Reads the loaded file(s) at the track bars' positions into the traces.
+    void Replay_OSC_File();
+    QTimer Timer_OSC_Record;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build_Controls();
+    std::array<bool, OSC_Channel_Count> Box_States() const;
+    void Paint_Style_From_Scheme();
 };
 
 } // namespace monitoring

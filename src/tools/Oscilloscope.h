@@ -1,0 +1,37 @@
+#pragma once
+// The oscilloscope's program-wide side: its traces, the start-up and settings services the shell
+// calls, and the page side the program binds.
+#include <array>
+#include <functional>
+
+#include "tools/OSC_Class.h"
+
+namespace shell { class Settings_Class; }
+
+namespace monitoring {
+
+// The traces and page state of the run; one per program, a fresh one per test.
+OSC_Scope& osc_scope();
+void Reset_OSC_Scope();
+
+// The first set's view flags are the OSC_View_* keys, in channel order.
+std::array<bool, OSC_Channel_Count> OSC_View_Keys(const shell::Settings_Class& s);
+void Set_OSC_View_Keys(shell::Settings_Class& s, const std::array<bool, OSC_Channel_Count>& view);
+
+// The live values of the last pass as one sample in channel order (lambda by the sensor's rule).
+OSC_Values OSC_Live_Values();
+
+// The page's side, bound by the program. An empty hook is skipped.
+struct Oscilloscope_Hooks {
+    std::function<void()> Init_Oscilloscope;
+    std::function<void()> Apply_OSC_Settings;
+};
+Oscilloscope_Hooks& oscilloscope_hooks();
+
+// Settings to the page's controls; also after the Settings page's Default button.
+void Apply_OSC_Settings();
+
+// Init_Oscilloscope and Save_OSC_Settings are declared with the other monitoring services
+// (tools/Monitoring_Services.h).
+
+} // namespace monitoring
