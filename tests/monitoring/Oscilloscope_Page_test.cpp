@@ -1,0 +1,329 @@
+// The Oscilloscope page on its own, offscreen: start-up geometry, the view flags per set and
+// "Both", the settings applied (bad values limited) and saved in order with their remarks, Start
+// and Clear, and a scale strip drawn only when it changes.
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Translate.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "support/Temp_Folder.h"
+#include "tools/Monitoring_Services.h"
+#include "tools/Oscilloscope.h"
+#include "windows/TabSheet_Oscilloscope.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+using namespace monitoring;
+
+namespace {
+
+using Flags = std::array<bool, OSC_Channel_Count>;
+
+class Oscilloscope_Page : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::Reset_Settings();
+        Reset_OSC_Scope();
+        comm::reset_live_decoder();
+        configuration::reset_state();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        Reset_OSC_Scope();
+        shell::Reset_Settings();
+    }
+    TabSheet_Oscilloscope& Page()
+    {
+        page = std::make_unique<TabSheet_Oscilloscope>();
+        page->resize(775, 465);
+        page->Init_Oscilloscope();
+        return *page;
+    }
+    static Flags Boxes(const TabSheet_Oscilloscope& p)
+    {
+        Flags f{};
+        for (size_t c = 0; c < f.size(); ++c)
+            f[c] = p.Channel_Box[c]->isChecked();
+        return f;
+    }
+    std::unique_ptr<TabSheet_Oscilloscope> page;
+};
+
+// The defaults: gas, petrol, both pressures and lambda shown.
+constexpr Flags Default_View = {false, true, true, false, false, true, true, true};
+constexpr Flags None = {};
+
+TEST_F(Oscilloscope_Page, Start_Up_Sets_The_Picture_Height_And_Applies_The_Settings)
+{
+    auto& p = Page();
+    EXPECT_EQ(p.Image_OSC->height(), 288);
+    const OSC_Scope& s = osc_scope();
+    EXPECT_EQ(s.Geometry.W, 642);
+    EXPECT_EQ(s.Geometry.Rows, 17);
+    EXPECT_EQ(s.OSC_Active_Slot, 1);
+    EXPECT_TRUE(s.OSC_Ready);
+    EXPECT_EQ(s.View_1, Default_View);
+    EXPECT_EQ(s.View_2, Default_View);
+    EXPECT_EQ(Boxes(p), Default_View);
+    EXPECT_EQ(p.Edit_OSC_Scale_mls->text(), "32");
+    EXPECT_EQ(p.Edit_OSC_Scale_RPM->text(), "8000");
+    EXPECT_EQ(p.Edit_OSC_Scale_Degree->text(), "100");
+    EXPECT_EQ(p.Edit_OSC_Scale_Bar->text(), "2");
+    EXPECT_EQ(p.TrackBar_OSC_Step_Grid->value(), 4);
+    EXPECT_EQ(p.Edit_OSC_One_Pixel->text(), "1");
+    EXPECT_TRUE(p.CheckBox_OSC_View_Grid->isChecked());
+    EXPECT_EQ(s.Timebase.Capacity, 100);
+    EXPECT_EQ(s.Point_Index, -1);
+}
+
+// (active slot, "Both", channel toggled) to both sets' flags. The first set starts on the
+// defaults, the second with nothing shown.
+TEST_F(Oscilloscope_Page, Ticking_A_Channel_Edits_The_Active_Set_And_With_Both_The_Other)
+{
+    const struct Case {
+        const char* name;
+        int slot;
+        bool both;
+        int channel;
+        Flags set1, set2;
+    } cases[] = {
+        {"slot 1 vaporizer", 1, false, OSC_Channel_TempVap,
+         {false, true, true, true, false, true, true, true}, None},
+        // The other temperature's flag is untouched.
+        {"slot 1 gas temperature", 1, false, OSC_Channel_TempGas,
+         {false, true, true, false, true, true, true, true}, None},
+        {"slot 2 speed", 2, false, OSC_Channel_RPM, Default_View,
+         {true, false, false, false, false, false, false, false}},
+        {"slot 2 both", 2, true, OSC_Channel_RPM,
+         {true, false, false, false, false, false, false, false},
+         {true, false, false, false, false, false, false, false}},
+        {"slot 1 both", 1, true, OSC_Channel_Gas,
+         {false, false, true, false, false, true, true, true},
+         {false, false, true, false, false, true, true, true}},
+        // After Clear no slot is active: the boxes edit the first set, which they show.
+        {"no slot", 0, false, OSC_Channel_Lambda,
+         {false, true, true, false, false, true, true, false}, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::Reset_Settings();
+        Reset_OSC_Scope();
+        auto& p = Page();
+        OSC_Scope& s = osc_scope();
+        s.View_2 = None;
+        s.OSC_Active_Slot = c.slot;
+        p.Load_OSC_Check_Boxes(c.slot);
+        p.CheckBox_OSC_File_Both->setEnabled(true);
+        p.CheckBox_OSC_File_Both->setChecked(c.both);
+        p.Label_OSC_ChannelClick(c.channel);
+        EXPECT_EQ(s.View_1, c.set1);
+        EXPECT_EQ(s.View_2, c.set2);
+        // The first set is what the settings keep.
+        EXPECT_EQ(OSC_View_Keys(shell::Settings()), c.set1);
+    }
+}
+
+TEST_F(Oscilloscope_Page, Boxes_Store_Nothing_While_Being_Set_Or_Before_The_Settings_Are_Applied)
+{
+    auto& p = Page();
+    OSC_Scope& s = osc_scope();
+    s.OSC_Boxes_Updating = true;
+    p.Label_OSC_ChannelClick(OSC_Channel_RPM);
+    EXPECT_EQ(s.View_1, Default_View);
+    s.OSC_Boxes_Updating = false;
+    s.OSC_Ready = false;
+    p.Label_OSC_ChannelClick(OSC_Channel_Gas);
+    EXPECT_EQ(s.View_1, Default_View);
+    // Loading the second slot's flags shows them without storing back.
+    s.OSC_Ready = true;
+    s.View_2 = {true, true, true, true, true, true, true, true};
+    s.OSC_Active_Slot = 2;
+    p.Show_Active_OSC_Slot();
+    EXPECT_EQ(Boxes(p), s.View_2);
+    EXPECT_EQ(s.View_1, Default_View);
+}
+
+// Hand-edited keys outside their editors: each limited to the editor's range when applied, and
+// the traces drawn with finite scales (no division by zero, no step past the table).
+TEST_F(Oscilloscope_Page, Applying_Limits_Bad_Key_Values_To_The_Editors_Ranges)
+{
+    const struct Case {
+        const char* name;
+        int32_t shell::Settings_Class::*key;
+        int32_t stored, applied;
+    } cases[] = {
+        {"mls 0", &shell::Settings_Class::OSC_Max_mls, 0, 1},
+        {"mls 99", &shell::Settings_Class::OSC_Max_mls, 99, 32},
+        {"rpm 0", &shell::Settings_Class::OSC_Max_RPM, 0, 500},
+        {"rpm 9000", &shell::Settings_Class::OSC_Max_RPM, 9000, 8000},
+        {"deg -550", &shell::Settings_Class::OSC_Max_Deg, -550, 1},
+        {"deg 5000", &shell::Settings_Class::OSC_Max_Deg, 5000, 1540},
+        {"bar 0", &shell::Settings_Class::OSC_Max_Bar, 0, 1},
+        {"bar 300", &shell::Settings_Class::OSC_Max_Bar, 300, 255},
+        {"step 0", &shell::Settings_Class::OSC_Step_Grid, 0, 1},
+        {"step 8", &shell::Settings_Class::OSC_Step_Grid, 8, 7},
+        {"step -1", &shell::Settings_Class::OSC_Step_Grid, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::Reset_Settings();
+        auto& p = Page();
+        shell::Settings().*c.key = c.stored;
+        p.Apply_OSC_Settings();
+        EXPECT_EQ(shell::Settings().*c.key, c.applied);
+        const OSC_Scope& s = osc_scope();
+        for (int ch = 0; ch < OSC_Channel_Count; ++ch)
+            EXPECT_TRUE(std::isfinite(s.Trace(1, ch).Scale) && s.Trace(1, ch).Scale > 0) << ch;
+        EXPECT_LE(s.Timebase.Capacity, 1000);
+        EXPECT_GE(s.Timebase.Capacity, 10);
+    }
+    // The controls show the limited values.
+    shell::Settings().OSC_Max_Bar = 300;
+    shell::Settings().OSC_Max_Deg = -550;
+    shell::Settings().OSC_Step_Grid = 12;
+    page->Apply_OSC_Settings();
+    EXPECT_EQ(page->UpDown_OSC_Scale_Bar->value(), 255);
+    EXPECT_EQ(page->Edit_OSC_Scale_Bar->text(), "2.55");
+    EXPECT_EQ(page->Edit_OSC_Scale_Degree->text(), "0.1");
+    EXPECT_EQ(page->TrackBar_OSC_Step_Grid->value(), 7);
+    EXPECT_EQ(page->Edit_OSC_One_Pixel->text(), "10");
+}
+
+// The fourteen keys in table order, each with its remark, booleans as "True" / "False".
+TEST_F(Oscilloscope_Page, Settings_Are_Saved_In_Order_With_Their_Remarks)
+{
+    Temp_Folder dir;
+    auto& p = Page();
+    p.UpDown_OSC_Scale_mls->setValue(12);
+    p.UpDown_OSC_Scale_Bar->setValue(150);
+    p.Label_OSC_ChannelClick(OSC_Channel_RPM);
+    p.Label_OSC_ChannelClick(OSC_Channel_Lambda);
+    p.CheckBox_OSC_View_Grid->click();
+    p.TrackBar_OSC_Step_Grid->setValue(2);
+
+    const std::string file = dir.Path("osc.ini");
+    shell::Param_Open(file);
+    shell::Load_Language_File();
+    Save_OSC_Settings();
+    shell::Release_Language_File();
+    ASSERT_TRUE(shell::Param_Save(file));
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"OSC_Max_mls", "12 {Oscilloscope : scale mls}"},
+        {"OSC_Max_RPM", "8000 {Oscilloscope : scale RPM}"},
+        {"OSC_Max_Deg", "1000 {Oscilloscope : scale /10 = \xb0" "C}"},
+        {"OSC_Max_Bar", "150 {Oscilloscope : scale /100 = bar}"},
+        {"OSC_View_RPM", "True {Oscilloscope : view rpm}"},
+        {"OSC_View_Gas", "True {Oscilloscope : view gas (mc)}"},
+        {"OSC_View_Petrol", "True {Oscilloscope : view petrol (mc)}"},
+        {"OSC_View_DegVap", "False {Oscilloscope : view vaporizer temperature (\xb0" "C)}"},
+        {"OSC_View_DegGas", "False {Oscilloscope : view gas temperature (\xb0" "C)}"},
+        {"OSC_View_PressDiff", "True {Oscilloscope : view differential pressure (bar)}"},
+        {"OSC_View_PressColl", "True {Oscilloscope : view manifold pressure (bar)}"},
+        {"OSC_View_Liamb", "False {Oscilloscope : view lambda sensor (V)}"},
+        {"OSC_View_Grid", "False {Oscilloscope : view grid}"},
+        {"OSC_Step_Grid", "2 {Oscilloscope : grid step}"},
+    };
+    std::string text = dir.Read("osc.ini");
+    std::istringstream in(text);
+    std::string line;
+    size_t n = 0;
+    while (std::getline(in, line)) {
+        ASSERT_LT(n, std::size(expected)) << line;
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r');
+        line.pop_back();
+        // The key, blanks up to column 30, then the value and the remark.
+        const std::string key = expected[n].first;
+        EXPECT_EQ(line.substr(0, key.size()), key);
+        EXPECT_EQ(line.substr(29), expected[n].second) << key;
+        ++n;
+    }
+    EXPECT_EQ(n, std::size(expected));
+}
+
+TEST_F(Oscilloscope_Page, Start_Clears_And_Runs_Live_Stop_Gives_Record_Back)
+{
+    auto& p = Page();
+    auto& v = comm::live_decoder().Values;
+    p.OSC_Sample_Tick();
+    EXPECT_EQ(osc_scope().Point_Index, -1);  // not while Start is up
+
+    p.Button_OSC_Record->setChecked(true);
+    p.Edit_OSC_FileName_1->setText("kept");
+    p.Edit_OSC_FileName_2->setText("gone");
+    p.Button_OSC_StartStop->click();
+    EXPECT_EQ(p.Button_OSC_StartStop->text(), "&Stop");
+    EXPECT_FALSE(p.Button_OSC_Record->isEnabled());
+    EXPECT_FALSE(p.Label_OSC_Record->isHidden());
+    EXPECT_EQ(osc_scope().OSC_Active_Slot, 1);
+    EXPECT_TRUE(osc_scope().OSC_Set_1_In_Use);
+    EXPECT_EQ(p.Edit_OSC_FileName_1->text(), "kept");  // Record is down
+    EXPECT_EQ(p.Edit_OSC_FileName_2->text(), "");
+
+    // 4000 rpm over 8000: y 255 - 127 (127.5 truncated).
+    v.Live_RPM = 4000;
+    p.OSC_Sample_Tick();
+    v.Live_RPM = 0;
+    p.OSC_Sample_Tick();
+    EXPECT_EQ(osc_scope().Point_Index, 1);
+    EXPECT_EQ(osc_scope().Trace(1, OSC_Channel_RPM).Points[0], 128);
+    EXPECT_EQ(osc_scope().Trace(1, OSC_Channel_RPM).Points[1], 255);
+
+    p.Button_OSC_StartStop->click();
+    EXPECT_EQ(p.Button_OSC_StartStop->text(), "&Start");
+    EXPECT_TRUE(p.Button_OSC_Record->isEnabled());
+    EXPECT_TRUE(p.Label_OSC_Record->isHidden());
+    p.OSC_Sample_Tick();
+    EXPECT_EQ(osc_scope().Point_Index, 1);
+
+    p.Button_OSC_Record->setChecked(false);
+    p.Channel_Edit[0]->setText("4000");
+    p.Button_OSC_ClearClick();
+    EXPECT_EQ(osc_scope().OSC_Active_Slot, 0);
+    EXPECT_FALSE(osc_scope().OSC_Set_1_In_Use);
+    EXPECT_EQ(osc_scope().Point_Index, -1);
+    EXPECT_EQ(p.Edit_OSC_FileName_1->text(), "");
+    EXPECT_EQ(p.Channel_Edit[0]->text(), "");
+    EXPECT_FALSE(p.CheckBox_OSC_File_Both->isEnabled());
+}
+
+// The live reply repaints the picture once and leaves the scale strip alone; a scale change draws
+// the strip again.
+TEST_F(Oscilloscope_Page, Replies_Repaint_The_Traces_And_Only_A_Scale_Change_Redraws_The_Strip)
+{
+    auto& p = Page();
+    p.show();
+    p.Button_OSC_StartStop->click();
+    QCoreApplication::processEvents();
+    const int strips = p.Image_OSC->Scale_Renders;
+    for (int k = 0; k < 5; ++k) {
+        const int paints = p.Image_OSC->Paints;
+        comm::live_decoder().Values.Live_RPM = 1000 * k;
+        p.OSC_Sample_Tick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.Image_OSC->Paints, paints + 1);
+    }
+    EXPECT_EQ(p.Image_OSC->Scale_Renders, strips);
+    p.UpDown_OSC_Scale_RPM->setValue(4000);
+    EXPECT_EQ(p.Image_OSC->Scale_Renders, strips + 1);
+    EXPECT_EQ(osc_scope().Point_Index, -1);  // a rescale starts the view again
+    EXPECT_EQ(osc_scope().Labels.Rows[17].RPM, "4000");
+}
+
+} // namespace
