@@ -101,16 +101,6 @@ int32_t OSC_Lambda_Value(int32_t live_lambda, const std::string& lambda_type, in
     return live_lambda * lambda_divisor;
 }
 
-std::string OSC_Edit_Text(int channel, int32_t value, char decimal_point)
-{
-    if (channel == OSC_Channel_RPM)
-        return std::to_string(value);
-    const bool tenths = channel == OSC_Channel_TempVap || channel == OSC_Channel_TempGas;
-    std::string text = tenths ? shell::Scaled_To_Str(value, 1, 1, 3) : shell::Scaled_To_Str(value, 2, 2, 3);
-    std::replace(text.begin(), text.end(), '.', decimal_point);
-    return text;
-}
-
 OSC_Draw_Plan OSC_Plan(bool start_down, bool set_1_in_use, bool file_2_loaded)
 {
     OSC_Draw_Plan plan;

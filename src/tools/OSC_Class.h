@@ -104,11 +104,6 @@ OSC_Scale_Labels Make_OSC_Scale_Labels(const OSC_Geometry& g, const OSC_Scale_Ke
 // origin.
 int32_t OSC_Lambda_Value(int32_t live_lambda, const std::string& lambda_type, int32_t lambda_divisor);
 
-// The value edit's text of a raw value of a channel: the speed whole; temperatures (tenths) with
-// one decimal, times, pressures and lambda (hundredths) with two, rounded to three significant
-// digits first; the given decimal separator.
-std::string OSC_Edit_Text(int channel, int32_t value, char decimal_point);
-
 // One sample in channel order; temperatures as measured, lambda in drawn units.
 using OSC_Values = std::array<int32_t, OSC_Channel_Count>;
 

@@ -7,6 +7,7 @@
 #include "link/Live_Data.h"
 #include "platform/Win_Color.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/OSC_Replay.h"
 #include "tools/Oscilloscope.h"
 #include "windows/TForm_MiniCFG.h"
 
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -471,13 +471,13 @@ void TabSheet_Oscilloscope::Show_OSC_Live_Values()
     if (!Is_Current_Page() || !Button_OSC_StartStop->isEnabled())
         return;
     const comm::Live_Values& v = comm::live_decoder().Values;
-    const int32_t raw[OSC_Channel_Count] = {v.Live_RPM,      v.Osc_Gas_Time,  v.Osc_Petrol_Time, v.Live_Temp_Vap,
+    const int32_t raw[OSC_Channel_Count] = {v.Live_RPM,      v.Osc_Gas_Time,    v.Osc_Petrol_Time, v.Live_Temp_Vap,
                                             v.Live_Temp_Gas, v.Live_Press_Diff, v.Live_Press_Coll, v.Live_Lambda};
-    const QString point = QLocale::system().decimalPoint();
-    const char sep = point.isEmpty() ? '.' : point.at(0).toLatin1();
-    for (int c = 0; c < OSC_Channel_Count; ++c)
-        Channel_Edit[static_cast<size_t>(c)]->setText(
-            QString::fromStdString(OSC_Edit_Text(c, raw[c], sep ? sep : '.')));
+    Channel_Edit[OSC_Channel_RPM]->setText(QString::number(v.Live_RPM));
+    for (int c = 1; c < OSC_Channel_Count; ++c) {
+        const bool tenths = c == OSC_Channel_TempVap || c == OSC_Channel_TempGas;
+        Channel_Edit[static_cast<size_t>(c)]->setText(OSC_Value_Text(raw[c], tenths ? 1 : 2));
+    }
 }
 
 // ---- handlers ----

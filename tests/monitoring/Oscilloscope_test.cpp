@@ -1,6 +1,6 @@
 // The oscilloscope's traces without a window: geometry, time base and scale strip from the picture's
 // size and the scale keys; the live append and its left shift; the lambda rule; which sets are
-// drawn; the value edits' texts. Expected values are worked out by hand in the comments.
+// drawn. Expected values are worked out by hand in the comments.
 #include "core/Settings_Class.h"
 #include "tools/OSC_Class.h"
 
@@ -205,26 +205,6 @@ TEST(Oscilloscope_Traces, Sets_And_Pens_By_Start_And_Slots)
         EXPECT_EQ(p.Set_2, c.d2);
         EXPECT_EQ(p.Set_2_Dash_Dot, c.dash);
     }
-}
-
-TEST(Oscilloscope_Traces, Value_Edits_Keep_Three_Significant_Digits)
-{
-    const struct {
-        int channel;
-        int32_t value;
-        char sep;
-        const char* text;
-    } cases[] = {
-        {OSC_Channel_RPM, 2450, '.', "2450"},
-        {OSC_Channel_Gas, 1234, '.', "12.30"},     // 12.34 -> 12.3
-        {OSC_Channel_Petrol, 875, ',', "8,75"},
-        {OSC_Channel_TempVap, -125, '.', "-12.5"},
-        {OSC_Channel_TempGas, 1057, ',', "106,0"}, // 105.7 -> 106
-        {OSC_Channel_PressDiff, 5, '.', "0.05"},
-        {OSC_Channel_Lambda, 87, ',', "0,87"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(OSC_Edit_Text(c.channel, c.value, c.sep), c.text) << c.channel << " " << c.value;
 }
 
 // Drawing an empty, a one-point and a full view never reaches outside the trace area, and a trace
