@@ -61,8 +61,11 @@ protected:
 
     // Controls of pages that later work fills, placed here under their names (the General page's
     // injector panels, gas buttons and work-mode label are its own).
+    // A stand-in for a control its page does not make (yet); a page that makes it keeps its own.
     template <class T> static T* Place(QWidget* page, const char* name)
     {
+        if (auto* own = page->findChild<T*>(name))
+            return own;
         auto* w = new T(page);
         w->setObjectName(name);
         return w;
