@@ -429,8 +429,18 @@ void Wire_Windows()
 
     // The link's state on the main window's status bar.
     comm::Link_Hooks& h = comm::hooks();
-    h.Link_Established = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Established(); }); };
-    h.Link_Lost = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Lost(); }); };
+    h.Link_Established = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Established(); });
+        On_Settings_Page([](TabSheet_Settings& p) { p.Link_Changed(true); });
+    };
+    h.Link_Lost = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Lost(); });
+        On_Settings_Page([](TabSheet_Settings& p) { p.Link_Changed(false); });
+    };
+    // The service view: the link's byte dumps on the About page and its indicators.
+    h.Service_View_Changed = [](int indicator) {
+        On_Settings_Page([indicator](TabSheet_Settings& p) { p.Service_View_Changed(indicator); });
+    };
     h.Enable_Link_Controls = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.Enable_Link_Controls(on); }); };
     // The watchdog's report also steps an open new-car wizard back.
     h.Watchdog_Report = [] {
@@ -781,7 +791,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
         {"Link_Hooks.Port_Search_Continue", "Port search"},
         {"Link_Hooks.Try_Next_Port", "Port search"},
-        {"Link_Hooks.Service_View_Changed", "Service view"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
         {"Block_Hooks.Map_Decoded", "Calibration chart"},

@@ -93,6 +93,38 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
 {
     setObjectName("TabSheet_Configuration");
     Build();
+
+    // Service view: whether the link's watchdog ("Ct") and send clock ("St") run, each with its
+    // indicator; only the access code shows them.
+    {
+        auto line = [this](const char* name, int x, int w) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(name);
+            e->setGeometry(x, 2, w, 18);
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            e->hide();
+            return e;
+        };
+        auto label = [this](const char* name, int x) {
+            auto* l = new QLabel(this);
+            l->setObjectName(name);
+            l->setGeometry(x, 2, 56, 18);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->hide();
+        };
+        label("Label_CFG_Ct", 500);
+        line("Edit_CFG_Ct", 560, 36);
+        QLineEdit* ct = line("Edit_CFG_Ct_Indic", 598, 14);
+        label("Label_CFG_St", 616);
+        line("Edit_CFG_St", 676, 36);
+        QLineEdit* st = line("Edit_CFG_St_Indic", 714, 14);
+        for (QLineEdit* indicator : {ct, st}) {
+            QPalette p = indicator->palette();
+            p.setColor(QPalette::Base, QColor(0, 255, 0));
+            indicator->setPalette(p);
+        }
+    }
     Page = this;
     Draw_Picture("Image_CFG_Plius", Plus_Sign_Lines(0x000000));
     Draw_Picture("Image_CFG_Minus", Minus_Sign_Lines(0x000000));

@@ -1,6 +1,7 @@
 #include "windows/TabSheet_Settings.h"
 #include "windows/Skins.h"
 
+#include "link/Link.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
@@ -293,6 +294,11 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
         }
     });
 
+    Timer_TT.setInterval(100);
+    Timer_Tc.setInterval(2000);
+    connect(&Timer_TT, &QTimer::timeout, this, [this] { Timer_TTTimer(); });
+    connect(&Timer_Tc, &QTimer::timeout, this, [this] { Timer_TcTimer(); });
+
     Hooks_Owner = this;
 }
 
@@ -371,6 +377,67 @@ void TabSheet_Settings::Show_Service_View(bool on)
     for (const char* name : Service_Controls)
         if (QWidget* w = Find(name))
             w->setVisible(on);
+    if (on)
+        Timer_TT.start();
+    else
+        Timer_TT.stop();
+}
+
+namespace {
+
+const QColor Indicator_Blue(0, 0, 255);
+const QColor Indicator_Lime(0, 255, 0);
+
+} // namespace
+
+void TabSheet_Settings::Service_View_Changed(int indicator)
+{
+    const comm::State& l = comm::state();
+    const std::pair<const char*, const std::string*> dumps[] = {
+        {"Edit_Tx_byte", &l.Edit_Tx_byte},           {"Edit_Tx_buf", &l.Edit_Tx_buf},
+        {"Edit_Rx_byte", &l.Edit_Rx_byte},           {"Edit_Rx_buf", &l.Edit_Rx_buf},
+        {"Edit_Rx_Error_byte", &l.Edit_Rx_Error_byte}, {"Edit_Rx_Error_buf", &l.Edit_Rx_Error_buf},
+    };
+    for (const auto& [name, text] : dumps)
+        if (auto* e = window()->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            if (e->text().toStdString() != *text)
+                e->setText(QString::fromStdString(*text));
+    switch (indicator) {
+    case 0: Set_Background(Find("Edit_CFG_St_Indic"), &Indicator_Blue); break;
+    case 1: Set_Background(Find("Edit_CFG_St_Indic"), &Indicator_Lime); break;
+    case 2:
+        Set_Background(Find("Edit_CFG_Ct_Indic"), &Indicator_Blue);
+        Timer_Tc.start();
+        break;
+    default: break;
+    }
+}
+
+void TabSheet_Settings::Timer_TTTimer()
+{
+    const comm::Link* link = comm::Link::Active();
+    const bool watchdog = link && link->Timer_Connect.isActive();
+    const bool sending = link && link->Timer_Sending.isActive();
+    Line("Edit_CFG_Ct", watchdog ? "ON" : "OFF");
+    Line("Edit_CFG_St", sending ? "ON" : "OFF");
+}
+
+void TabSheet_Settings::Link_Changed(bool up)
+{
+    if (up && CheckBox_Sim->isChecked())
+        if (comm::TForm_Sim* sim = comm::TForm_Sim::Instance())
+            sim->close();
+    CheckBox_Sim->setEnabled(!up);
+    Label_Sim->setEnabled(!up);
+    if (!up && CheckBox_Sim->isChecked())
+        if (QWidget* w = Find("Button_WorkMode"))
+            w->setEnabled(true);
+}
+
+void TabSheet_Settings::Timer_TcTimer()
+{
+    Set_Background(Find("Edit_CFG_Ct_Indic"), &Indicator_Lime);
+    Timer_Tc.stop();
 }
 
 void TabSheet_Settings::Enable_INI_Load(bool on)

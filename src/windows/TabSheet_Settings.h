@@ -1,4 +1,5 @@
 #pragma once
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -167,6 +168,20 @@ public:
 
     // The page while it exists (the program has one).
     static TabSheet_Settings* Instance();
+
+    // Service view: the link's new byte dumps on the About page, and its indicators (0 sent: the
+    // send indicator blue; 1 accepted: lime; 2 the watchdog fired: the watchdog indicator blue
+    // until Timer_Tc; -1 texts only).
+    void Service_View_Changed(int indicator);
+    // Timer_TT (100 ms, running exactly while the service view is on): whether the watchdog and the
+    // send clock run. Timer_Tc (2000 ms, one shot): the watchdog indicator back to lime.
+    QTimer Timer_TT;
+    QTimer Timer_Tc;
+    void Timer_TTTimer();
+    void Timer_TcTimer();
+    // A controller takes the simulator's place: the simulator window closes and its box waits
+    // while the link is up; without a link a ticked box keeps the work-mode button enabled.
+    void Link_Changed(bool up);
 
     // The settings and the language on the window.
     void Show_Service_View(bool on);
