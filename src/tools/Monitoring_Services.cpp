@@ -44,8 +44,6 @@ void Start_Timer_Sound()
 }
 
 void Petrol_Pass_Averaging(bool) { shell::Log_Not_Built("Petrol_Pass_Averaging"); }
-void Apply_OSC_Settings() { shell::Log_Not_Built("Apply_OSC_Settings"); }
-void Rescale_Oscilloscope() { shell::Log_Not_Built("Rescale_Oscilloscope"); }
 
 int32_t& Sound_Event_Param(int event)
 {

@@ -25,9 +25,6 @@ void Play_Welcome_Sound();
 // Every open floating value window laid out again after a font or margin change.
 void Relayout_Indicators();
 void Save_OSC_Settings();
-// The oscilloscope's settings shown on its page, and its scales drawn again (Settings page Default).
-void Apply_OSC_Settings();
-void Rescale_Oscilloscope();
 // The General page's averaging: not offered while petrol passes; the petrol pass clears it and
 // releases the petrol/gas averaging button.
 void Petrol_Pass_Averaging(bool petrol_pass);

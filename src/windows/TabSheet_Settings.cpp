@@ -16,6 +16,7 @@
 #include "tools/Calibration_Services.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Oscilloscope.h"
 #include "windows/Hints.h"
 #include "windows/TForm_Color.h"
 #include "windows/TForm_Font.h"
@@ -728,8 +729,8 @@ void TabSheet_Settings::Button_INI_DefaultClick()
     // Shown only: the file keeps its values until a save.
     Settings_Defaults();
     Apply_Settings();
+    // The oscilloscope page shows them and draws its scales again.
     monitoring::Apply_OSC_Settings();
-    monitoring::Rescale_Oscilloscope();
     if (const auto& acb = configuration::enabling_hooks().ACB_Show_Settings)
         acb();
     calibration::ADJ_Show_Settings();
