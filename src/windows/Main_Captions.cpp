@@ -287,6 +287,7 @@ const Caption_Row Caption_Table[] = {
     By("Label_UpDate", "CheckBox_Update"),
     // Before the first show the group boxes' own captioning waits; these read in the language at once.
     Own("GroupBox_Language"), Own("GroupBox_Priority"), Own("GroupBox_Skins"), Own("GroupBox_Colors"),
+    Own("GroupBox_Setup_Ports"), Own("GroupBox_Reply_Delay"), Own("GroupBox_Config_Files"),
     By("Button_File_Name_Default", "Button_INI_Default"),
     By("Button_Colors", "Settings"),
     By("Label_Colors", "Turn_On_Off"),

@@ -174,8 +174,8 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     // Port and reply delay.
     GroupBox_Setup_Ports = Make<QGroupBox>(this, "GroupBox_Setup_Ports", 266, 8, 300, 82);
     Label_Port_Name = Make<QLabel>(GroupBox_Setup_Ports, "Label_Port_Name", 10, 24, 50, 18);
-    Edit_Port_Name = Display_Edit(GroupBox_Setup_Ports, "Edit_Port_Name", 62, 22, 120);
-    Button_Setup_Port = Make<QPushButton>(GroupBox_Setup_Ports, "Button_Setup_Port", 190, 20, 100, 26);
+    Edit_Port_Name = Display_Edit(GroupBox_Setup_Ports, "Edit_Port_Name", 62, 22, 92);
+    Button_Setup_Port = Make<QPushButton>(GroupBox_Setup_Ports, "Button_Setup_Port", 160, 20, 130, 26);
     connect(Button_Setup_Port, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
     CheckBox_Search_Port = Check_Row(GroupBox_Setup_Ports, "CheckBox_Search_Port", Label_Search_Port,
                                      "Label_Search_Port", 10, 54, 250, &TabSheet_Settings::CheckBox_Search_PortClick,
@@ -203,7 +203,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     UpDown_INI_Delay_Compensation->hide();
 
     // Configuration files.
-    GroupBox_Config_Files = Make<QGroupBox>(this, "GroupBox_Config_Files", 266, 164, 300, 180);
+    GroupBox_Config_Files = Make<QGroupBox>(this, "GroupBox_Config_Files", 266, 164, 300, 208);
     CheckBox_Show_Dialogs = Check_Row(GroupBox_Config_Files, "CheckBox_Show_Dialogs", Label_Show_Dialogs,
                                       "Label_Show_Dialogs", 10, 24, 262, &TabSheet_Settings::CheckBox_Show_DialogsClick,
                                       &TabSheet_Settings::Label_Show_DialogsClick);
@@ -218,9 +218,9 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     Label_File_Path = Make<QLabel>(GroupBox_Config_Files, "Label_File_Path", 10, 118, 50, 18);
     Edit_CFG_File_Path = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Path", 62, 116, 228);
     Label_File_Name = Make<QLabel>(GroupBox_Config_Files, "Label_File_Name", 10, 148, 50, 18);
-    Edit_CFG_File_Name = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Name", 62, 146, 96);
-    Button_File_Name = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name", 162, 144, 62, 26);
-    Button_File_Name_Default = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name_Default", 228, 144, 62, 26);
+    Edit_CFG_File_Name = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Name", 62, 146, 228);
+    Button_File_Name = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name", 62, 174, 110, 26);
+    Button_File_Name_Default = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name_Default", 176, 174, 114, 26);
     connect(Button_File_Name, &QPushButton::clicked, this, [this] { Button_File_NameClick(); });
     connect(Button_File_Name_Default, &QPushButton::clicked, this, [this] { Button_File_Name_DefaultClick(); });
 
@@ -263,14 +263,14 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
         QSignalBlocker block(CheckBox_Loader_AutoFilter);
         CheckBox_Loader_AutoFilter->setChecked(firmware::state().Loader_Auto_Filter != 0);
     }
-    Button_INI_Sound = Make<QPushButton>(this, "Button_INI_Sound", 576, y + 10, 120, 26);
+    Button_INI_Sound = Make<QPushButton>(this, "Button_INI_Sound", 576, y + 10, 190, 26);
     Button_INI_Sound->setText(QStringLiteral("Sounds"));
     connect(Button_INI_Sound, &QPushButton::clicked, this, [this] { Button_INI_SoundClick(); });
 
     // The settings file.
-    Button_INI_Save = Make<QPushButton>(this, "Button_INI_Save", 8, 328, 80, 28);
-    Button_INI_Load = Make<QPushButton>(this, "Button_INI_Load", 93, 328, 80, 28);
-    Button_INI_Default = Make<QPushButton>(this, "Button_INI_Default", 178, 328, 80, 28);
+    Button_INI_Save = Make<QPushButton>(this, "Button_INI_Save", 576, 276, 190, 28);
+    Button_INI_Load = Make<QPushButton>(this, "Button_INI_Load", 576, 310, 190, 28);
+    Button_INI_Default = Make<QPushButton>(this, "Button_INI_Default", 576, 344, 190, 28);
     connect(Button_INI_Save, &QPushButton::clicked, this, [this] { Button_INI_SaveClick(); });
     connect(Button_INI_Load, &QPushButton::clicked, this, [this] { Button_INI_LoadClick(); });
     connect(Button_INI_Default, &QPushButton::clicked, this, [this] { Button_INI_DefaultClick(); });
