@@ -115,17 +115,17 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
                  "Label_About_Letter_N", "Label_About_Letter_A", "Label_About_Letter_I", "Label_About_Letter_H"},
                 510, 18, 244);
 
-    GroupBox_About_Select_CLB_Point = Make<QGroupBox>(this, "GroupBox_About_Select_CLB_Point", 8, 276, 500, 82);
+    GroupBox_About_Select_CLB_Point = Make<QGroupBox>(this, "GroupBox_About_Select_CLB_Point", 8, 276, 580, 82);
     Make_Legend(GroupBox_About_Select_CLB_Point,
                 {"Label_About_Letter_P_1234", "Label_About_Letter_Esc", "Label_About_Arrow_Key",
                  "Label_About_Mouse_Left"},
-                10, 18, 240);
+                10, 18, 304);
     Make_Legend(GroupBox_About_Select_CLB_Point,
-                {"Label_About_Letter_012345", "Label_About_Mouse_Right", "Label_About_Letter_O_1234"}, 254, 18, 240);
+                {"Label_About_Letter_012345", "Label_About_Mouse_Right", "Label_About_Letter_O_1234"}, 316, 18, 262);
 
-    GroupBox_About_Technic = Make<QGroupBox>(this, "GroupBox_About_Technic", 516, 276, 252, 82);
-    Label_About_Technic = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic", 10, 22, 232, 18);
-    Label_About_Technic_Email = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic_Email", 10, 46, 232, 18);
+    GroupBox_About_Technic = Make<QGroupBox>(this, "GroupBox_About_Technic", 596, 276, 172, 82);
+    Label_About_Technic = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic", 8, 22, 158, 18);
+    Label_About_Technic_Email = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic_Email", 8, 46, 158, 18);
     GroupBox_About_Technic->hide();
 
     Button_About_Diagram = Make<QPushButton>(this, "Button_About_Diagram", 8, 362, 184, 26);
@@ -167,8 +167,11 @@ void TabSheet_About::Show_Branding()
         Label_About_eMail->setText(Decode_Text(s.Firm_eMail));
         Label_About_Site->setText(Decode_Text(s.Firm_Site));
     }
-    if (s.Tech_Box_Show)
+    if (s.Tech_Box_Show) {
         Label_About_Technic_Email->setText(Decode_Text(s.Tech_Box_Name));
+        // A long address is cut at the box's edge; the tool-tip holds it whole.
+        Label_About_Technic_Email->setToolTip(Label_About_Technic_Email->text());
+    }
 }
 
 void TabSheet_About::Show_About_Fields()
