@@ -22,6 +22,7 @@
 #include "windows/TForm_History.h"
 #include "windows/TForm_Loader.h"
 #include "windows/TabSheet_About.h"
+#include "windows/TabSheet_Settings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -193,7 +194,6 @@ protected:
     std::unique_ptr<Fake_List> list;
     std::unique_ptr<Fake_Controller> fake;
     int loader_requests = 0;
-    bool box_before = false;
 
     void SetUp() override
     {
@@ -210,25 +210,25 @@ protected:
     }
     static shell::TabSheet_About& Page() { return *Form_OstrelGAS->TabSheet_About; }
 
-    // A stay-on-top main window, as the Settings page's box sets it, and leftovers of an update check.
+    // A stay-on-top main window set by the Settings page's box, and leftovers of an update check.
     void Arm_Loader_State()
     {
-        shell::Settings().Form_Style = 1;
-        Form_OstrelGAS->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         Form_OstrelGAS->show();
+        QCheckBox* box = shell::TabSheet_Settings::Instance()->CheckBox_Form_Style;
+        if (box->isChecked())
+            box->click();
+        box->click();
+        EXPECT_TRUE(Form_OstrelGAS->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(shell::Settings().Form_Style, 1);
         firmware::state().Refused_Version_Flag = 1;
         firmware::state().Update_Version = 460;
-        if (auto* box = Form_OstrelGAS->findChild<QCheckBox*>("CheckBox_Form_Style"))
-            box_before = box->isChecked();
     }
     void Expect_Style_Normal_Setting_Kept() const
     {
         EXPECT_FALSE(Form_OstrelGAS->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(Form_OstrelGAS->isVisible());
         EXPECT_EQ(shell::Settings().Form_Style, 1);
-        if (auto* box = Form_OstrelGAS->findChild<QCheckBox*>("CheckBox_Form_Style")) {
-            EXPECT_EQ(box->isChecked(), box_before);
-        }
+        EXPECT_TRUE(shell::TabSheet_Settings::Instance()->CheckBox_Form_Style->isChecked());
         EXPECT_EQ(firmware::state().Refused_Version_Flag, 0);
         EXPECT_EQ(firmware::state().Update_Version, 0);
     }
