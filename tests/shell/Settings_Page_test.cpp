@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +35,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace shell;
@@ -348,6 +352,154 @@ TEST_F(Settings_Page_Test, SimulatorOpensBelowOrCentredAndCloses)
     EXPECT_EQ(placed.left(), screen.left() + (screen.width() - placed.width()) / 2);
     EXPECT_EQ(placed.top(), screen.top() + (screen.height() - placed.height()) / 2);
     EXPECT_EQ(Ini().find("Sim"), std::string::npos) << "the simulator box is no setting";
+}
+
+// A language change draws its texts anew: the Configuration page's yellow-wire modes come in the
+// new language; a name that matches no language changes nothing.
+TEST_F(Settings_Page_Test, LanguageChangeFillsTheYellowWireModesInTheNewLanguage)
+{
+    dir.Write("Language/Testlang.lng", "Drovan test language\r\nYW_Petrol_Valve_OFF Benzino voztuvas isjungtas\r\n");
+    Start("Full_Screen False\r\n");
+    TabSheet_Settings& p = Page();
+    auto* modes = Form_OstrelGAS->findChild<QComboBox*>("ComboBox_CFG_PG_Yellow_Wire");
+    ASSERT_NE(modes, nullptr);
+    ASSERT_GT(modes->count(), 0);
+    EXPECT_EQ(modes->itemText(0), "Turn off petrol pump after switching to gas");
+    const struct {
+        const char* typed;
+        const char* language;
+        const char* first_mode;
+    } steps[] = {
+        {"testLANG", "testLANG", "Benzino voztuvas isjungtas"},
+        {"Testlang2", "testLANG", "Benzino voztuvas isjungtas"},
+        {"english", "english", "Turn off petrol pump after switching to gas"},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.typed);
+        p.ComboBox_Language->setEditText(st.typed);
+        p.ComboBox_LanguageChange();
+        EXPECT_EQ(Settings().Language, st.language);
+        EXPECT_EQ(modes->itemText(0).toStdString(), st.first_mode);
+    }
+}
+
+// Raising the priority without the right: the system keeps the class in force, and the box shows
+// that class, marked as not the default; a text that is none of the four names shows it too.
+TEST_F(Settings_Page_Test, RefusedPriorityShowsTheClassInForce)
+{
+    Priority_System saved = Priority_OS();
+    std::string in_force = "Normal";
+    Priority_OS().Set_Class = [&](const std::string& n) {
+        if (n != "RealTime" && n != "High")
+            in_force = n;
+    };
+    Priority_OS().Read_Class = [&] { return in_force; };
+    Priority_OS().Raise_UI_Thread = [] {};
+    Start("Full_Screen False\r\nPriority High\r\n");
+    TabSheet_Settings& p = Page();
+    const QColor plain = QPalette().color(QPalette::Base);
+    const struct {
+        const char* typed;
+        bool apply;
+        const char* shown;
+        bool marked;
+    } steps[] = {
+        {"High", true, "Normal", true},   // refused
+        {"Idle", true, "Idle", true},     // lowering needs no right
+        {"Turbo", false, "Idle", true},   // none of the four: the class in force
+        {"high", false, "Idle", true},    // the names compare exactly
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.typed);
+        p.ComboBox_Priority->setEditText(st.typed);
+        if (st.apply)
+            p.Button_INI_Priority->click();
+        else
+            p.ComboBox_PriorityChange();
+        EXPECT_EQ(p.ComboBox_Priority->currentText().toStdString(), st.shown);
+        EXPECT_EQ(p.ComboBox_Priority->palette().color(QPalette::Base) != plain, st.marked);
+    }
+    EXPECT_EQ(Settings().Priority, "Idle");
+    Priority_OS() = saved;
+}
+
+// The display-only edits never keep the focus: a click hands it to the page.
+TEST_F(Settings_Page_Test, DisplayEditsGiveTheFocusToThePage)
+{
+    Start("Full_Screen False\r\n");
+    TabSheet_Settings& p = Page();
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
+    Form_OstrelGAS->show();
+    Form_OstrelGAS->activateWindow();
+    QApplication::setActiveWindow(Form_OstrelGAS);
+    for (QLineEdit* e : {p.Edit_Port_Name, p.Edit_Reply_Delay, p.Edit_CFG_File_Path, p.Edit_CFG_File_Name}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        p.ComboBox_Priority->setFocus();
+        ASSERT_TRUE(p.ComboBox_Priority->hasFocus());
+        EXPECT_TRUE(e->isReadOnly());
+        Click(e);
+        EXPECT_TRUE(p.hasFocus());
+    }
+}
+
+// A start folder the program may not write: Save and the chosen configuration file say that the
+// settings file was not saved, and the file stays as it was.
+int Without_Rights(const std::function<int()>& step, const std::string& root)
+{
+    if (::geteuid() != 0)
+        return step();
+    ::chmod(root.c_str(), 0755);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(100);
+        _exit(step());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chmod(root.c_str(), 0700);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(Settings_Page_Test, UnwritableSettingsFileIsSaidAndKeptWhole)
+{
+    const std::string ini = "run/" + Ini_Name();
+    const std::string text = "Full_Screen False\r\nSearch_Port False\r\nPort_Name /nonexistent/drovan-port\r\n"
+                             "Reply_Delay 75\r\nShow_New_Car True\r\n";
+    dir.Write(ini, text);
+    dir.Chmod(dir.Path("run"), 0555);
+    dir.Chmod(dir.Path(ini), 0444);
+    const int result = Without_Rights(
+        [&] {
+            int r = 0;
+            Scoped_Current_Dir in_run(dir.Path("run"));
+            Create_All_Windows();
+            TabSheet_Settings& p = Page();
+            const std::function<void()> acts[] = {
+                [&] { p.Button_INI_Save->click(); },
+                [&] {
+                    TabSheet_Settings::Choose_CFG_File() = [&](const std::string&, const std::string&) {
+                        return dir.Path("run/cars/Golf.cfg");
+                    };
+                    p.Button_File_Name->click();
+                },
+            };
+            for (size_t i = 0; i < std::size(acts); ++i) {
+                reset_message_state();
+                Settings().Reply_Delay = 90;
+                acts[i]();
+                if (message_state().Message_Text.rfind("The settings file was not saved:", 0) != 0)
+                    r |= 1 << i;
+            }
+            TabSheet_Settings::Choose_CFG_File() = nullptr;
+            Destroy_All_Windows();
+            return r;
+        },
+        dir.Root());
+    dir.Chmod(dir.Path("run"), 0755);
+    dir.Chmod(dir.Path(ini), 0644);
+    EXPECT_EQ(result, 0) << "bit 0: Save, bit 1: the configuration file";
+    EXPECT_EQ(dir.Read(ini), text);
 }
 
 } // namespace
