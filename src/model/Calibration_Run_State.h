@@ -21,7 +21,16 @@ struct State {
     uint8_t CLB_Knick_Choice_Flag = 0;
     uint8_t CLB_Key_Select_Flag = 0;
     uint8_t CLB_Key_Hold_Flag = 0;
-    uint16_t RPM_Plot_Samples[73] = {};
+    // Engine speed recorded per sensitivity level 1..73 (index level - 1; 0: none) and the level
+    // count the plot covers.
+    uint16_t RPM_Per_Level[73] = {};
+    int32_t RPM_Level_Count = 73;
+    // Replies still to wait before the next step of the prescaler search or of the sensitivity
+    // sweep (they share it), and the waits in replies: 4000 ms, 10000 ms and one sweep level.
+    int32_t RPM_Tick_Count = 0;
+    int32_t T4000 = 5;
+    int32_t T10000 = 5;
+    int32_t Tchange = 3;
     // Selected point of the chart's times view and of its factors view; -1: none.
     int32_t CLB_Point_Selection[2] = {-1, -1};
     // The chart's texts in the current language: diagram, map, gas point, petrol point, factor, vacuum.

@@ -39,6 +39,7 @@
 #include "windows/Skins.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/TForm_Inject_Detect.h"
+#include "tools/RPM_Sweep.h"
 
 namespace program {
 
@@ -61,6 +62,8 @@ void Reset_Program_State()
     comm::Error_Log().Reset();
     calibration::reset_state();
     calibration::reset_map_state();
+    calibration::reset_rpm_searches();
+    calibration::rpm_view_hooks() = {};
     firmware::reset_state();
 
     // Every hook forgotten, then bound once more.

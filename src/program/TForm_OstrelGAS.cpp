@@ -695,7 +695,7 @@ void TForm_OstrelGAS::FormCreate()
     monitoring::Draw_GEN_Lambda_Trend();
     if (configuration::state().Configuration.Liambda_Sensor)
         monitoring::Init_GEN_Lambda_Trend();
-    for (uint16_t& sample : calibration::state().RPM_Plot_Samples)
+    for (uint16_t& sample : calibration::state().RPM_Per_Level)
         sample = 0;
 
     comm::Show_Work_Mode();

@@ -47,6 +47,8 @@
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/Calibration_Services.h"
+#include "tools/RPM_Scaler_Wizard.h"
+#include "tools/RPM_Sweep.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Work_Mode_Display.h"
@@ -234,8 +236,16 @@ void Wire_Tools()
             break;
         default: break;
         }
+        // The sensitivity window's speed: kept per level at step 10, shown at step 24.
+        if (step == comm::Live_Step::Engine_Speed)
+            calibration::RPM_Live_Speed_Step(comm::live_decoder().Values.Live_RPM);
+        else if (step == comm::Live_Step::After_Means)
+            calibration::RPM_Live_Current_Step(comm::live_decoder().Values.Live_RPM);
     };
     comm::hooks().Lambda_Trends = monitoring::Lambda_Trends_Tick;
+    // The sweep steps first, then the prescaler search; each runs only while its flag is set.
+    comm::hooks().RPM_Sweep_Tick = [] { calibration::rpm_sweep().RPM_Sweep_Tick(); };
+    comm::hooks().RPM_Scaler_Tick = [] { calibration::rpm_scaler().RPM_Scaler_Tick(); };
     comm::hooks().Jets_Bar = monitoring::Draw_GEN_Jets_Bar;
 
     // The configuration page's logic behind both protocols' transfers.
@@ -576,7 +586,10 @@ void Wire_Windows()
         });
     };
     handlers.Close_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); };
-    comm::list_state().Hooks.RPM_Button_Down = [] { return calibration::state().Form_RPM_Open != 0; };
+    // Letter 128 carries bit 7 while either RPM window's start button is down.
+    comm::list_state().Hooks.RPM_Button_Down = [] {
+        return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
+    };
 
     // The Configuration page: its type lists, its widgets and its car-file dialogs.
     configuration::Combo_Fill_Hook() = [](const std::string& name, const std::vector<std::string>& items) {
@@ -784,8 +797,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
-        {"Link_Hooks.RPM_Sweep_Tick", "RPM window"},
-        {"Link_Hooks.RPM_Scaler_Tick", "RPM scaler window"},
         {"Link_Hooks.Depend_Operating_Point", "RPM-dependence map"},
         {"Link_Hooks.Loader_Reply", "Firmware loader"},
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},

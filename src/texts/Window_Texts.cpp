@@ -12,7 +12,28 @@ constexpr Text_Pair DTB_Texts[] = {
 };
 Text_Table DTB_Text_En() { return DTB_Texts; }
 Text_Table Drive_Text_En() { return {}; }
-Text_Table RPM_Scaler_Text_En() { return {}; }
+// The prescaler search window's texts; the general table answers its two shared keys first.
+constexpr Text_Pair RPM_Scaler_Texts[] = {
+    {"Form_RPM_Scaler", "Threshold of sensitivity and prescaler"},
+    {"Label_RPM_RPM", "R.P.M."},
+    {"Label_RPM_Scaler", "Prescaler"},
+    {"Label_RPM_Sensitiv", "Threshold of sensetivity (V)"},
+    {"Label_RPM_Comment_Set_PreStart",
+     "For start automatic definition of a threshold of sensitivity and a prescaler of R.P.M. press button \"Start\"."},
+    {"Label_RPM_Comment_Set_PreStart_S", "For start automatic definition of R.P.M. press button \"Start\"."},
+    {"Label_RPM_Comment_Set_Scaler", "Setting prescaler of R.P.M."},
+    {"Label_RPM_Comment_Set_Sensitiv", "Setting threshold of sensetivity of R.P.M."},
+    {"Label_RPM_Comment_Set_Check", "The checking R.P.M. of idling."},
+    {"Label_RPM_Comment_Set_Bad",
+     "The correct variant of a threshold of sensitivity and prescaler is not found. Execute installations manually."},
+    {"Label_RPM_Comment_Set_Bad_S", "The correct variant of prescaler is not found. Execute installations manually."},
+    {"Label_RPM_Comment_Set_Good", "Installation of a threshold of sensitivity and prescaler is successfully completed."},
+    {"Label_RPM_Comment_Set_Good_S", "Installation of prescaler is successfully completed."},
+    {"Label_RPM_Comment_Set_Stopped",
+     "Installation of a threshold of sensitivity and prescaler is interrupted. Factory parameters are restored."},
+    {"Label_RPM_Comment_Set_Stopped_S", "Installation of prescaler is interrupted. Factory parameters are restored."},
+};
+Text_Table RPM_Scaler_Text_En() { return RPM_Scaler_Texts; }
 Text_Table Loader_Text_En() { return {}; }
 Text_Table PSW_Text_En() { return {}; }
 Text_Table Lambda_Text_En() { return {}; }
@@ -147,6 +168,9 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_CFG_File_Name", "The car number cannot be used as a file name:"},
     {"Error_Folder_Create", "The folder cannot be created:"},
     {"Error_Settings_Save", "The settings file was not saved:"},
+    {"Error_RPM_Sweep_Running", "The sensitivity sweep is running. Wait for its end or stop it, then start the search again."},
+    {"Error_RPM_Scaler_Running", "The prescaler search is running. Wait for its end or stop it, then start the sweep again."},
+    {"RPM_Level_Beyond", "Thresholds above 20 V are not recorded"},
 };
 
 } // namespace
