@@ -252,13 +252,14 @@ Bytes Fake_List::Live_Reply()
     if (Low_First())
         for (size_t j = 0; j + 1 < live.size(); j += 2)
             std::swap(live[j], live[j + 1]);
-    if (engine_rpm_ > 0) {
+    const int rpm = speed_.Active() ? speed_.Next_Rpm() : engine_rpm_;
+    if (rpm > 0) {
         const int version = Version();
         const Speed_Place* place = &Speed_Places[0];
         for (const Speed_Place& p : Speed_Places)
             if (version >= p.Version_From)
                 place = &p;
-        const uint16_t period = uint16_t(std::min(30000000 / engine_rpm_, 0xFFFE));
+        const uint16_t period = uint16_t(std::min(30000000 / rpm, 0xFFFE));
         if (place->Byte + 1 < live.size()) {
             live[place->Byte] = uint8_t(place->Low_First ? period : period >> 8);
             live[place->Byte + 1] = uint8_t(place->Low_First ? period >> 8 : period);
@@ -362,6 +363,7 @@ void Fake_List::Take_Triplets(const Bytes& r)
             factors_[k + 1] = p2;
         } else {
             letters_[l] = {p1, p2};
+            Speed_Letter_Written(l);
         }
     }
 }
@@ -467,10 +469,40 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         if (c >= 65 && c <= 173) {
             ++write_counts_[c];
             letters_[c] = {r[2], r[3]};
+            Speed_Letter_Written(c);
             return Frame(c, {});
         }
         return std::nullopt;
     }
+}
+
+// ---- The engine-speed signal of the RPM searches ----
+
+void Fake_List::Use_Speed_Signal(const Speed_Signal& signal)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    speed_ = Fake_Speed_Signal(signal);
+    const auto& t = letters_[128];
+    speed_.Start_From(letters_[69][1], uint16_t((t[0] & 0x03) << 8 | t[1]));
+}
+
+Fake_Speed_Signal Fake_List::Speed()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return speed_;
+}
+
+// Letter 69: p2 is the prescaler 1..7. Letter 128: the 10-bit threshold code, high bits in p1 below
+// its flag bit 7.
+void Fake_List::Speed_Letter_Written(uint8_t letter)
+{
+    if (!speed_.Active())
+        return;
+    const auto& b = letters_[letter];
+    if (letter == 69)
+        speed_.Prescaler_Written(b[1]);
+    else if (letter == 128)
+        speed_.Threshold_Written(uint16_t((b[0] & 0x03) << 8 | b[1]));
 }
 
 } // namespace test_support

@@ -10,6 +10,7 @@
 // The handler runs on the controller's thread; read its state through the accessors, which lock.
 #include "support/Fake_Controller.h"
 #include "support/Fake_Engine.h"
+#include "support/Fake_Speed_Signal.h"
 
 #include <array>
 #include <functional>
@@ -100,6 +101,13 @@ public:
     // The frame the controller sends for a command with the given data (sum added).
     static Bytes Frame(uint8_t command, const Bytes& data);
 
+    // ---- The engine-speed signal of the RPM searches (Fake_Speed_Signal.h) ----
+    // From now on the live replies (outside a script or idle run) carry the signal's speed, from
+    // the prescaler (letter 69) and threshold (letter 128) the configuration holds; their writes,
+    // single or in a configuration frame, settle into it.
+    void Use_Speed_Signal(const Speed_Signal& signal);
+    Fake_Speed_Signal Speed();
+
 private:
     int Version() const;
     bool Low_First() const { return Version() >= 400; }
@@ -133,6 +141,8 @@ private:
     int saved_left_ = 0;     // live replies that still carry the saved bit
     int detections_ = 0;
     uint8_t announced_ = 5;
+    Fake_Speed_Signal speed_;
+    void Speed_Letter_Written(uint8_t letter);
 };
 
 } // namespace test_support
