@@ -567,6 +567,14 @@ void Wire_Windows()
         if (Form_RPM_Scaler)
             Form_RPM_Scaler->show();
     };
+    // The RPM windows: the search centres on the main window and disables it; the sweep disables
+    // some of its buttons; the sensitivity window's editors follow the page's.
+    calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    handlers.RPM_Form_Follow = [] {
+        if (Form_RPM)
+            Form_RPM->Follow_Configuration();
+    };
     handlers.Show_Lambda_Form = [] {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         if (!Form_Lambda || !p)
@@ -825,7 +833,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"List_Hooks.Depend_Complete", "RPM-dependence map"},
         {"List_Hooks.Depend_Begin_Write", "RPM-dependence map"},
         {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
-        {"Handler_Hooks.RPM_Form_Follow", "RPM window"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
         {"Short_Pulse.Sound_Event", "Event sounds"},
         {"Short_Pulse.Sound_Rearm", "Event sounds"},

@@ -1,4 +1,5 @@
 #include "tools/Calibration_Services.h"
+#include "tools/RPM_Sweep.h"
 
 #include "core/Not_Built.h"
 #include "core/Shell_State.h"
@@ -38,8 +39,16 @@ void Depend_Init_Grid() { shell::Log_Not_Built("Depend_Init_Grid"); }
 void Depend_Rebuild_Grid() { shell::Log_Not_Built("Depend_Rebuild_Grid"); }
 void ACB_Show_Panel(bool) { shell::Log_Not_Built("ACB_Show_Panel"); }
 void ACB_Enable_Script_Buttons(bool) { shell::Log_Not_Built("ACB_Enable_Script_Buttons"); }
-void RPM_Form_Translate() { shell::Log_Not_Built("RPM_Form_Translate"); }
-void RPM_Form_Init() { shell::Log_Not_Built("RPM_Form_Init"); }
+void RPM_Form_Translate()
+{
+    if (rpm_view_hooks().Form_Translate)
+        rpm_view_hooks().Form_Translate();
+}
+void RPM_Form_Init()
+{
+    if (rpm_view_hooks().Form_Init)
+        rpm_view_hooks().Form_Init();
+}
 void Depend_Reset_Cells() { shell::Log_Not_Built("Depend_Reset_Cells"); }
 void Depend_Default() { shell::Log_Not_Built("Depend_Default"); }
 void Depend_Grid_Key(int) { shell::Log_Not_Built("Depend_Grid_Key"); }

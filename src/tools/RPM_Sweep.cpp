@@ -2,6 +2,7 @@
 
 #include "core/Message_Kind.h"
 #include "core/Program_Global.h"
+#include "core/Settings_Class.h"
 #include "core/Show_Message.h"
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
@@ -198,6 +199,14 @@ void RPM_Sweep::Tick_Setup()
     Gauge_Progress = 0;
 }
 
+void RPM_Sweep::UpDown_RPM_TimerClick(int32_t position)
+{
+    Timer_Position = std::clamp(position, RPM_Timer_Min, RPM_Timer_Max);
+    shell::Settings().RPM_Change_Time = Timer_Position;
+    Tick_Setup();
+    Changed();
+}
+
 void RPM_Sweep::Form_Init()
 {
     Timer_Position = RPM_Sweep_Change_Time;
@@ -211,6 +220,14 @@ void RPM_Sweep::Sensitiv_Apply(bool up)
 {
     Sensitiv_UpDown.Adjust(up);
     Act.Set_Sensitiv(Sensitiv_UpDown.Position, Sensitiv_UpDown.Increment);
+}
+
+void RPM_Sweep::Sensitiv_Click(bool up)
+{
+    Sensitiv_UpDown.Position = std::clamp(Sensitiv_UpDown.Position + (up ? Sensitiv_UpDown.Increment : -Sensitiv_UpDown.Increment),
+                                          RPM_Sensitiv_Min, RPM_Sensitiv_Max);
+    Sensitiv_Apply(up);
+    Changed();
 }
 
 bool RPM_Sweep::Start()

@@ -95,6 +95,8 @@ public:
     // The window's logic part of RPM_Form_Init: change time 960 ms, the threshold's up-down as the
     // Configuration page's.
     void Form_Init();
+    // UpDown_RPM_TimerClick: the change time (ms) becomes the setting and the waits follow.
+    void UpDown_RPM_TimerClick(int32_t position);
     // The start button down: false (and a message) while the prescaler search runs.
     bool Start();
     // The start button up while sweeping: the saved values are written back after the wait.
@@ -103,6 +105,8 @@ public:
     void RPM_Sweep_Tick();
     // RPM_Sensitiv_Apply: the up-down's position becomes the threshold (no write).
     void Sensitiv_Apply(bool up);
+    // UpDown_RPM_SensitivClick: one arrow, then RPM_Sensitiv_Apply.
+    void Sensitiv_Click(bool up);
     bool Running() const;
     int32_t Gauge_Left() const { return Gauge_Max - Gauge_Progress; }
 
@@ -117,6 +121,8 @@ struct RPM_View_Hooks {
     std::function<void(int32_t rpm)> Show_Current;  // Edit_RPM_Current
     std::function<void()> Draw_Plot;                // RPM_Draw_Plot
     std::function<void()> Level_Beyond;             // a threshold past the last level was not kept
+    std::function<void()> Form_Translate;           // RPM_Form_Translate
+    std::function<void()> Form_Init;                // RPM_Form_Init
 };
 RPM_View_Hooks& rpm_view_hooks();
 // Step 10.2: while the window is open and its start button down, the speed is kept at the current
