@@ -17,12 +17,16 @@
 #include "link/Live_Data.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "core/Show_Message.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "windows/TForm_RPM.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +315,43 @@ TEST_F(RPM_E2E, A_Sweep_Stopped_While_Rising_Restores_With_Letters_128_And_92)
     ASSERT_GE(w92.size(), 2u);
     EXPECT_EQ(w92.back()[1] & 0x02, filter_before[1] & 0x02);
     EXPECT_EQ(s.Gauge_Progress, s.Gauge_Max);
+}
+
+} // namespace
+
+namespace {
+
+// A controller holding 24 V (code 983: 983 x 2500 / 1023 = 2402.2), past the editors' 20 V and past
+// the 73 levels: a speed at that threshold is not kept (the window says so), and a sweep stopped at
+// once writes the 24 V back as it found them.
+TEST_F(RPM_E2E, A_Threshold_Beyond_20_V_From_The_Controller)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({750, 5, 5, 8, 1}));
+    list->Set_Letter(128, 0x03, 0xD7);
+    const int reads = list->Frames('$');
+    comm::state().Request_Code = 3;  // read the configuration again
+    ASSERT_TRUE(Wait_Until([&] { return list->Frames('$') > reads && comm::state().Request_Code == 0; }, 10000));
+    ASSERT_TRUE(Wait_Until([] { return configuration::state().Configuration.RPM_Sensitiv == 2402; }, 3000));
+
+    calibration::state().Form_RPM_Open = 1;
+    calibration::RPM_Sweep& s = rpm_sweep();
+    ASSERT_TRUE(s.Start());
+    EXPECT_EQ(s.Saved_Sensitiv, 2402);
+    // A live pass at 24 V while the start button is down: shown, not kept.
+    configuration::state().Configuration.RPM_Sensitiv = 2402;
+    const int32_t count = calibration::state().RPM_Level_Count;
+    calibration::RPM_Live_Speed_Step(812);
+    EXPECT_EQ(calibration::state().RPM_Level_Count, count);
+    for (uint16_t v : calibration::state().RPM_Per_Level)
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(Form_RPM->Label_RPM_Prompt->text().toStdString(), "Thresholds above 20 V are not recorded");
+    const size_t before = log.With([&] { return log.w128.size(); });
+    s.Stop();
+    ASSERT_TRUE(Wait_Until([&] { return !s.Running(); }, 30000));
+    EXPECT_EQ(configuration::state().Configuration.RPM_Sensitiv, 2402);
+    const auto w128 = log.With([&] { return log.w128; });
+    ASSERT_GT(w128.size(), before);
+    EXPECT_EQ(w128.back(), (std::array<uint8_t, 2>{0x03, 0xD7}));
 }
 
 } // namespace
