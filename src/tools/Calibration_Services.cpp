@@ -57,7 +57,8 @@ void Depend_Tail_Timer() { shell::Log_Not_Built("Depend_Tail_Timer"); }
 void Button_CLB_TransmittClick() { shell::Log_Not_Built("Button_CLB_TransmittClick"); }
 void ACB_Prepare_Progress() { shell::Log_Not_Built("ACB_Prepare_Progress"); }
 void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }
-void RPM_Tick_Setup() { shell::Log_Not_Built("RPM_Tick_Setup"); }
+// The sensitivity window's change time while it is open, else 4000 ms; its gauge restarts.
+void RPM_Tick_Setup() { rpm_sweep().Tick_Setup(); }
 void ADJ_Show_Settings() { shell::Log_Not_Built("ADJ_Show_Settings"); }
 
 } // namespace calibration

@@ -197,6 +197,7 @@ void RPM_Sweep::Tick_Setup()
     Timer_Position = std::clamp(w.Change_Time, RPM_Timer_Min, RPM_Timer_Max);
     Gauge_Max = w.Gauge_Max;
     Gauge_Progress = 0;
+    Changed();
 }
 
 void RPM_Sweep::UpDown_RPM_TimerClick(int32_t position)

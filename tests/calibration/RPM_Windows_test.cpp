@@ -4,6 +4,7 @@
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
 #include "tools/CFG_Editors.h"
+#include "tools/Calibration_Services.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
@@ -217,6 +218,28 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
     EXPECT_EQ(state().RPM_Sweep_Flag, 1);
     Form_RPM_Scaler->close();
     state().RPM_Sweep_Flag = 0;
+}
+
+// The Settings page's reply delay while the window is open: the waits and the gauge follow the
+// window's change time; closed, the change time is 4000 ms.
+TEST_F(RPM_Windows, A_New_Reply_Delay_Sets_The_Waits_Again)
+{
+    TForm_RPM& r = *Form_RPM;
+    state().Form_RPM_Open = 1;
+    r.show();
+    r.RPM_Form_Init();
+    EXPECT_EQ(state().Tchange, 6);
+    shell::Settings().Reply_Delay = 20;  // 120 ms a reply with the compensation
+    calibration::RPM_Tick_Setup();
+    EXPECT_EQ(state().T4000, 33);
+    EXPECT_EQ(state().T10000, 83);
+    EXPECT_EQ(state().Tchange, 8);
+    EXPECT_EQ(shell::Settings().RPM_Change_Time, 960);
+    EXPECT_EQ(r.Edit_RPM_Gauge_Cnt->text(), "841");  // 3 x 33 + 2 x 83 + 72 x 8
+    r.close();
+    calibration::RPM_Tick_Setup();
+    EXPECT_EQ(state().Tchange, 33);
+    EXPECT_EQ(shell::Settings().RPM_Change_Time, 3960);
 }
 
 } // namespace
