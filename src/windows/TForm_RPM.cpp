@@ -11,7 +11,9 @@
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -659,6 +661,15 @@ void TForm_RPM::FormClose()
     state().Form_RPM_Open = 0;
     configuration::Ctl("Button_CFG_RPM_set").Checked = false;
     configuration::Controls_Changed();
+    // While the main window is disabled the new-car wizard opened this window: its button too.
+    QWidget* main = Main_Window() ? Main_Window()() : nullptr;
+    if (main && !main->isEnabled())
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != main && top != this)
+                for (QAbstractButton* b : top->findChildren<QAbstractButton*>("Button_CFG_RPM_set")) {
+                    const QSignalBlocker quiet(b);
+                    b->setChecked(false);
+                }
     Closing_ = false;
 }
 

@@ -218,6 +218,20 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
     EXPECT_EQ(state().RPM_Sweep_Flag, 1);
     Form_RPM_Scaler->close();
     state().RPM_Sweep_Flag = 0;
+
+    // Opened from the new-car wizard (the main window disabled): the wizard's button comes up too.
+    QWidget wizard;
+    auto* button = new QPushButton(&wizard);
+    button->setObjectName("Button_CFG_RPM_set");
+    button->setCheckable(true);
+    button->setChecked(true);
+    wizard.show();
+    Form_OstrelGAS->setEnabled(false);
+    state().Form_RPM_Open = 1;
+    r.show();
+    r.close();
+    EXPECT_FALSE(button->isChecked());
+    Form_OstrelGAS->setEnabled(true);
 }
 
 // The Settings page's reply delay while the window is open: the waits and the gauge follow the
