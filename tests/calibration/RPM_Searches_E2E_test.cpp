@@ -22,11 +22,15 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/TForm_RPM.h"
+#include "windows/TForm_RPM_Scaler.h"
+#include "tools/CFG_Handlers.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -130,11 +134,24 @@ protected:
         }
     }
     // The window's activation and its start button.
+    // The Configuration page's scaler button, then the window's start button.
     static void Start_Search(bool rpm_virtual)
     {
         configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked = rpm_virtual;
-        rpm_scaler().Activate(rpm_virtual, comm::state().RPM_Sensitiv_Enabled != 0);
-        ASSERT_TRUE(rpm_scaler().Start());
+        configuration::Button_CFG_RPM_ScalerClick();
+        ASSERT_TRUE(Form_RPM_Scaler->isVisible());
+        Form_RPM_Scaler->Button_RPM_StartStop->click();
+        ASSERT_TRUE(rpm_scaler().Running());
+    }
+    // The page's RPM button down, then the window's start button.
+    static void Start_Sweep()
+    {
+        configuration::Ctl("Button_CFG_RPM_set").Checked = true;
+        configuration::Button_CFG_RPM_setClick();
+        ASSERT_TRUE(Form_RPM->isVisible());
+        ASSERT_EQ(calibration::state().Form_RPM_Open, 1);
+        Form_RPM->Button_RPM_StartStop->click();
+        ASSERT_TRUE(rpm_sweep().Running());
     }
     static bool Ended(int ms) { return Wait_Until([] { return !rpm_scaler().Running(); }, ms); }
 };
@@ -195,7 +212,8 @@ TEST_F(RPM_E2E, Prescaler_Search_Without_A_Reading_Or_Stopped_Writes_The_Factory
         ASSERT_TRUE(rpm_scaler().Full_Mode);
         if (stop) {
             ASSERT_TRUE(Wait_Until([] { return rpm_scaler().Candidate >= 2; }, 20000));
-            rpm_scaler().Stop();
+            Form_RPM_Scaler->Button_RPM_StartStop->click();
+            ASSERT_EQ(rpm_scaler().Step, 7);
         }
         ASSERT_TRUE(Ended(90000));
         EXPECT_EQ(rpm_scaler().View.Comment_Key, stop ? "Label_RPM_Comment_Set_Stopped" : "Label_RPM_Comment_Set_Bad");
@@ -231,9 +249,8 @@ TEST_F(RPM_E2E, A_Sweep_Writes_Every_Level_Keeps_The_Speeds_And_Finishes_After_A
     // (7.33 hundredths), 0.08 V as code 4 (9.78), above the window.
     ASSERT_NO_FATAL_FAILURE(Start({750, 5, 5, 8, 1}));
     const std::array<uint8_t, 2> filter_before = list->Letter(92);
-    calibration::state().Form_RPM_Open = 1;
     calibration::RPM_Sweep& s = rpm_sweep();
-    ASSERT_TRUE(s.Start());
+    ASSERT_NO_FATAL_FAILURE(Start_Sweep());
     // A change time of 10000 ms: five replies per level.
     s.UpDown_RPM_TimerClick(10000);
     EXPECT_EQ(calibration::state().Tchange, 5);
@@ -292,17 +309,20 @@ TEST_F(RPM_E2E, A_Sweep_Writes_Every_Level_Keeps_The_Speeds_And_Finishes_After_A
         EXPECT_EQ(r.Middle, 6) << max_point;
     }
     EXPECT_EQ(configuration::state().Configuration.RPM_Sensitiv, 251) << "the saved value";
+    // The open window shows every live reply's speed, the start button up or down.
+    ASSERT_TRUE(Wait_Until([] { return Form_RPM->Edit_RPM_Current->text() == QString::number(comm::live_decoder().Values.Live_RPM); }, 3000));
+    EXPECT_FALSE(Form_RPM->Button_RPM_StartStop->isChecked());
+    EXPECT_EQ(Form_RPM->Button_RPM_StartStop->text(), "Start");
 }
 
 TEST_F(RPM_E2E, A_Sweep_Stopped_While_Rising_Restores_With_Letters_128_And_92)
 {
     ASSERT_NO_FATAL_FAILURE(Start({750, 5, 5, 8, 1}));
     const std::array<uint8_t, 2> filter_before = list->Letter(92);
-    calibration::state().Form_RPM_Open = 1;
     calibration::RPM_Sweep& s = rpm_sweep();
-    ASSERT_TRUE(s.Start());
+    ASSERT_NO_FATAL_FAILURE(Start_Sweep());
     ASSERT_TRUE(Wait_Until([&] { return log.With([&] { return log.w128.size(); }) >= 12; }, 30000));
-    s.Stop();
+    Form_RPM->Button_RPM_StartStop->click();  // released: stop
     const size_t at_stop = log.With([&] { return log.w128.size(); });
     ASSERT_TRUE(Wait_Until([&] { return !s.Running(); }, 30000));
     ASSERT_TRUE(Wait_Until([&] { return list->Letter(92) == filter_before; }, 5000));
@@ -333,9 +353,8 @@ TEST_F(RPM_E2E, A_Threshold_Beyond_20_V_From_The_Controller)
     ASSERT_TRUE(Wait_Until([&] { return list->Frames('$') > reads && comm::state().Request_Code == 0; }, 10000));
     ASSERT_TRUE(Wait_Until([] { return configuration::state().Configuration.RPM_Sensitiv == 2402; }, 3000));
 
-    calibration::state().Form_RPM_Open = 1;
     calibration::RPM_Sweep& s = rpm_sweep();
-    ASSERT_TRUE(s.Start());
+    ASSERT_NO_FATAL_FAILURE(Start_Sweep());
     EXPECT_EQ(s.Saved_Sensitiv, 2402);
     // A live pass at 24 V while the start button is down: shown, not kept.
     configuration::state().Configuration.RPM_Sensitiv = 2402;
@@ -346,7 +365,7 @@ TEST_F(RPM_E2E, A_Threshold_Beyond_20_V_From_The_Controller)
         EXPECT_EQ(v, 0);
     EXPECT_EQ(Form_RPM->Label_RPM_Prompt->text().toStdString(), "Thresholds above 20 V are not recorded");
     const size_t before = log.With([&] { return log.w128.size(); });
-    s.Stop();
+    Form_RPM->Button_RPM_StartStop->click();  // released: stop
     ASSERT_TRUE(Wait_Until([&] { return !s.Running(); }, 30000));
     EXPECT_EQ(configuration::state().Configuration.RPM_Sensitiv, 2402);
     const auto w128 = log.With([&] { return log.w128; });
