@@ -226,6 +226,10 @@ void Wire_Tools()
             if (comm::live_pass_settings().Injection_Diagram_Down)
                 On_General_Page([](monitoring::TabSheet_General& p) { p.Draw_Injection_Diagram(); });
             break;
+        case comm::Live_Step::After_Means:
+            // The oscilloscope's recording step, while Record and Start are down.
+            On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); });
+            break;
         case comm::Live_Step::Displays:
             // The rows only while their page is the one shown.
             On_General_Page([](monitoring::TabSheet_General& p) {

@@ -116,10 +116,13 @@ TabSheet_Oscilloscope::TabSheet_Oscilloscope(QWidget* parent) : QWidget(parent)
     Build_Controls();
     Timer_OSC_Record.setInterval(2000);
     Timer_OSC_Record.setSingleShot(false);
+    Connect_OSC_Record_Controls();
 }
 
 TabSheet_Oscilloscope::~TabSheet_Oscilloscope()
 {
+    // The program closing stops a recording too.
+    Stop_OSC_Recording();
     if (instance == this)
         instance = nullptr;
 }
@@ -495,6 +498,7 @@ void TabSheet_Oscilloscope::Button_OSC_StartStopClick()
             Label_OSC_Record->show();
         }
     } else {
+        Stop_OSC_Recording();
         Set_Back(Label_OSC_Record, Button_Face);
         Label_OSC_Record->hide();
         Button_OSC_StartStop->setText(Text_Or("Button_OSC_Start", "&Start"));
@@ -504,6 +508,7 @@ void TabSheet_Oscilloscope::Button_OSC_StartStopClick()
 
 void TabSheet_Oscilloscope::Button_OSC_ClearClick()
 {
+    Stop_OSC_Recording();
     OSC_Scope& scope = osc_scope();
     scope.OSC_Active_Slot = 0;
     scope.OSC_Set_1_In_Use = false;
@@ -627,9 +632,6 @@ bool TabSheet_Oscilloscope::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- recording and replay ----
-// Empty places the recording and replay code fills; the page above calls them where they belong.
-
-void TabSheet_Oscilloscope::Replay_OSC_File() {}
+// Recording and replay: TabSheet_Oscilloscope_Record.cpp.
 
 } // namespace monitoring

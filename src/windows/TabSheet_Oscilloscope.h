@@ -1,12 +1,15 @@
 #pragma once
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "tools/OSC_Class.h"
+#include "tools/OSC_Recorder.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -136,15 +139,43 @@ public:
     void Edit_OSC_TempGasDblClick();
     void Edit_OSC_TempVapMouseDown(Qt::MouseButton button);
 
-    // ---- recording and replay (filled by their own code) ----
+    // ---- recording and replay (TabSheet_Oscilloscope_Record.cpp) ----
     // Reads the loaded file(s) at the track bars' positions into the traces.
     void Replay_OSC_File();
     QTimer Timer_OSC_Record;
+
+    // The recording: blocks of 100 live samples appended to OSC_File_Path + "/" + OSC_File_Name.
+    OSC_Recorder OSC_Record;
+    // Each file slot's folder and name, as loaded.
+    struct OSC_File_Slot {
+        std::string Folder, Name;
+        std::string Path() const { return Folder + "/" + Name; }
+    };
+    std::array<OSC_File_Slot, 2> OSC_File_Slots;
+    // The value edits' decimal separator comes from here (the system's; tests set another).
+    QLocale OSC_Number_Locale = QLocale::system();
+
+    void Button_OSC_RecordClick();
+    void Button_OSC_FromFileClick();
+    void Select_OSC_Slot(int64_t samples);
+    void Edit_OSC_FileName_1Click();
+    void Edit_OSC_FileName_2Click();
+    void TrackBar_OSC_1Change();
+    void TrackBar_OSC_2Change();
+    void Timer_OSC_RecordTimer();
+    // The recording step of every live pass; records while Record and Start are both down.
+    void Record_OSC_Sample();
+    // The recording stops (Record or Start released, Clear, the page closing): the samples held
+    // are written.
+    void Stop_OSC_Recording();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Connect_OSC_Record_Controls();
+    void Choose_OSC_Slot(int slot);
+    void Release_OSC_Record();
     void Build_Controls();
     std::array<bool, OSC_Channel_Count> Box_States() const;
     void Paint_Style_From_Scheme();

@@ -110,32 +110,40 @@ TEST(OSC_Replay_Edits, ThreeSignificantDigitsAndTheLocalesSeparator)
 {
     const QLocale c(QLocale::C);
     const QLocale de(QLocale::German, QLocale::Germany);
+    // Edit 0 RPM, 1 gas, 2 petrol, 3 vaporizer, 4 gas temperature, 5 differential, 6 collector,
+    // 7 lambda.
     struct Case {
-        int32_t value;
-        int decimals;
+        int edit;
+        int16_t value;
         const char* dot;
         const char* comma;
     } cases[] = {
-        {1234, 2, "12.30", "12,30"},
-        {5, 2, "0.05", "0,05"},
-        {0, 2, "0.00", "0,00"},
-        {999, 2, "9.99", "9,99"},
-        {9995, 2, "100.00", "100,00"},      // rounding carries into a fourth digit
-        {1005, 1, "101.0", "101,0"},        // halves away from zero
-        {-1005, 1, "-101.0", "-101,0"},
-        {-550, 1, "-55.0", "-55,0"},
-        {-4, 2, "-0.04", "-0,04"},
-        {32767, 2, "328.00", "328,00"},
-        {-32768, 1, "-3280.0", "-3280,0"},  // no group separator
-        {12345, 0, "12300", "12300"},
+        {1, 1234, "12.30", "12,30"},
+        {2, 5, "0.05", "0,05"},
+        {5, 0, "0.00", "0,00"},
+        {6, 999, "9.99", "9,99"},
+        {7, 9995, "100.00", "100,00"},         // rounding carries into a third integer digit
+        {3, 1005, "101.0", "101,0"},           // halves away from zero
+        {4, -1005, "-101.0", "-101,0"},
+        {3, -550, "-55.0", "-55,0"},
+        {2, -4, "-0.04", "-0,04"},
+        {1, 32767, "328.00", "328,00"},
+        {4, -32768, "-3.28E+003", "-3,28E+003"},  // more integer digits than significant ones
+        {0, 12345, "12345", "12345"},          // the speed whole, not rounded
+        {0, -32768, "-32768", "-32768"},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(OSC_Value_Text(k.value, k.decimals, c).toStdString(), k.dot) << k.value;
-        EXPECT_EQ(OSC_Value_Text(k.value, k.decimals, de).toStdString(), k.comma) << k.value;
+        int16_t f[8] = {};
+        f[k.edit] = k.value;
+        // The file's order: lambda (edit 7) before the collector (edit 6).
+        const OSC_Sample s = Make_OSC_Sample(f[0], f[1], f[2], f[3], f[4], f[5], f[7], f[6]);
+        const auto dot = OSC_Edit_Texts(s, c);
+        const auto comma = OSC_Edit_Texts(s, de);
+        EXPECT_EQ(dot[size_t(k.edit)].toStdString(), k.dot) << k.edit << " " << k.value;
+        EXPECT_EQ(comma[size_t(k.edit)].toStdString(), k.comma) << k.edit << " " << k.value;
     }
 
-    // The edits in the traces' order: RPM, gas, petrol, vaporizer, gas temperature, differential,
-    // collector, lambda (the file holds lambda before the collector).
+    // Every field to its own edit.
     const OSC_Sample s = Make_OSC_Sample(2345, 1234, 987, -550, 301, 95, 44, 35);
     const std::array<QString, 8> t = OSC_Edit_Texts(s, de);
     const char* expected[8] = {"2345", "12,30", "9,87", "-55,0", "30,1", "0,95", "0,35", "0,44"};
