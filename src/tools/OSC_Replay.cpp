@@ -1,8 +1,7 @@
 #include "tools/OSC_Replay.h"
 
-#include "tools/OSC_Class.h"
-
 #include <algorithm>
+#include <cstdlib>
 
 namespace monitoring {
 
@@ -44,16 +43,36 @@ OSC_Replay_View Read_OSC_Replay(const OSC_Replay_File& file_1, const OSC_Replay_
     return view;
 }
 
+QString OSC_Value_Text(int32_t value, int decimals, const QLocale& locale)
+{
+    // Integer rounding: no binary fraction creeps into the digits shown.
+    int64_t magnitude = std::llabs(int64_t(value));
+    int64_t digits_power = 1;  // 10^(digits - 3) once the value has more than three digits
+    for (int64_t m = magnitude; m >= 1000; m /= 10)
+        digits_power *= 10;
+    if (digits_power > 1)
+        magnitude = (magnitude + digits_power / 2) / digits_power * digits_power;
+    int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    QString text = QString::number(magnitude / scale);
+    if (decimals > 0)
+        text += locale.decimalPoint() + QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0'));
+    if (value < 0 && magnitude != 0)
+        text.prepend(locale.negativeSign());
+    return text;
+}
+
 std::array<QString, 8> OSC_Edit_Texts(const OSC_Sample& s, const QLocale& locale)
 {
-    const QString point = locale.decimalPoint();
-    const char separator = point.size() == 1 && point.at(0).unicode() < 128 ? char(point.at(0).unicode()) : '.';
-    const int32_t raw[OSC_Channel_Count] = {s.RPM,      s.Gas_Time,   s.Petrol_Time, s.Temp_Vap,
-                                            s.Temp_Gas, s.Press_Diff, s.Press_Coll,  s.Lambda};
-    std::array<QString, 8> texts;
-    for (int c = 0; c < OSC_Channel_Count; ++c)
-        texts[size_t(c)] = QString::fromStdString(OSC_Edit_Text(c, raw[c], separator));
-    return texts;
+    return {QString::number(s.RPM),
+            OSC_Value_Text(s.Gas_Time, 2, locale),
+            OSC_Value_Text(s.Petrol_Time, 2, locale),
+            OSC_Value_Text(s.Temp_Vap, 1, locale),
+            OSC_Value_Text(s.Temp_Gas, 1, locale),
+            OSC_Value_Text(s.Press_Diff, 2, locale),
+            OSC_Value_Text(s.Press_Coll, 2, locale),
+            OSC_Value_Text(s.Lambda, 2, locale)};
 }
 
 std::string OSC_Edit_Name(const std::string& file_name)

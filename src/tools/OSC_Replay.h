@@ -38,9 +38,14 @@ OSC_Replay_View Read_OSC_Replay(const OSC_Replay_File& file_1, const OSC_Replay_
                                 int capacity);
 
 // The eight value edits' texts for a sample, in the traces' order (RPM, gas, petrol, vaporizer,
-// gas temperature, differential, collector, lambda), as the live view writes them
-// (OSC_Edit_Text), with the locale's decimal separator.
+// gas temperature, differential, collector, lambda): RPM as a whole number, the times, pressures
+// and lambda / 100 with two decimals, temperatures / 10 with one, each rounded to three
+// significant digits first, with the locale's decimal separator.
 std::array<QString, 8> OSC_Edit_Texts(const OSC_Sample& sample, const QLocale& locale = QLocale::system());
+
+// A value in units of 10^-decimals, rounded to three significant digits (halves away from zero),
+// written with that many decimals.
+QString OSC_Value_Text(int32_t value, int decimals, const QLocale& locale = QLocale::system());
 
 // "name.osc" -> "name": the name without its last four characters, as the name edits show it.
 std::string OSC_Edit_Name(const std::string& file_name);

@@ -128,7 +128,7 @@ TEST(OSC_Replay_Edits, ThreeSignificantDigitsAndTheLocalesSeparator)
         {3, -550, "-55.0", "-55,0"},
         {2, -4, "-0.04", "-0,04"},
         {1, 32767, "328.00", "328,00"},
-        {4, -32768, "-3.28E+003", "-3,28E+003"},  // more integer digits than significant ones
+        {4, -32768, "-3280.0", "-3280,0"},    // no group separator
         {0, 12345, "12345", "12345"},          // the speed whole, not rounded
         {0, -32768, "-32768", "-32768"},
     };
