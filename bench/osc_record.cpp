@@ -11,6 +11,18 @@
 #include "tools/OSC_Recorder.h"
 #include "tools/OSC_Replay.h"
 
+#include "core/File_Chooser.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "model/Configuration_State.h"
+#include "tools/Oscilloscope.h"
+#include "windows/TabSheet_Oscilloscope.h"
+#include "Qt_Bench_Main.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -137,6 +149,46 @@ void BM_Track_Bar_Move_Read(benchmark::State& st)
 }
 BENCHMARK(BM_Track_Bar_Move_Read)->Unit(benchmark::kMicrosecond);
 
+// The same move on the page offscreen: the handler (both files read, the edits filled, sixteen
+// traces stored) and the picture painted into a pixmap at once, all eight channels of both sets
+// shown.
+void BM_Track_Bar_Move_Page(benchmark::State& st)
+{
+    Big_File& f = Big();
+    shell::reset_state();
+    shell::Reset_Settings();
+    Reset_OSC_Scope();
+    configuration::state().Configuration.Lambda_Divisor = 5;
+    Temp_Folder home;
+    shell::state().Start_Folder = home.Root();
+    shell::state().Settings_File_Name = "Drovan.ini";
+    shell::Settings_Class& s = shell::Settings();
+    s.OSC_Step_Grid = 7;  // 10 s a division: 1001 points
+    s.OSC_View_RPM = s.OSC_View_Gas = s.OSC_View_Petrol = s.OSC_View_DegVap = s.OSC_View_DegGas = 1;
+    s.OSC_View_PressDiff = s.OSC_View_PressColl = s.OSC_View_Liamb = 1;
+    TabSheet_Oscilloscope page;
+    page.resize(775, 465);
+    page.Init_Oscilloscope();
+    page.show();
+    shell::File_Chooser_Handler() = [&f](const shell::File_Choice&) { return f.path; };
+    page.Button_OSC_FromFile->click();
+    page.Edit_OSC_FileName_2Click();
+    page.Button_OSC_FromFile->click();
+    page.CheckBox_OSC_File_Both->setChecked(true);
+    const std::vector<int64_t> pos = Positions();
+    size_t k = 0;
+    const int paints_before = page.Image_OSC->Paints;
+    for (auto _ : st) {
+        const int64_t p = pos[k++ % pos.size()];
+        page.TrackBar_OSC_1->setValue(int(p));
+        benchmark::DoNotOptimize(page.Image_OSC->grab());
+    }
+    if (osc_scope().Point_Index != View_Points - 1) st.SkipWithError("a view of 1001 points was expected");
+    if (page.Image_OSC->Paints - paints_before < int(st.iterations())) st.SkipWithError("not every move was painted");
+    shell::File_Chooser_Handler() = nullptr;
+}
+BENCHMARK(BM_Track_Bar_Move_Page)->Unit(benchmark::kMicrosecond);
+
 // The same 1001 records of each file read raw.
 void BM_Raw_Read_1001_Records(benchmark::State& st)
 {
@@ -155,4 +207,4 @@ BENCHMARK(BM_Raw_Read_1001_Records)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv); }
