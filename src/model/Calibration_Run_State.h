@@ -21,6 +21,8 @@ struct State {
     uint8_t CLB_Knick_Choice_Flag = 0;
     uint8_t CLB_Key_Select_Flag = 0;
     uint8_t CLB_Key_Hold_Flag = 0;
+    // A cell of the RPM-dependence map is being edited: no hot key acts meanwhile.
+    uint8_t Depend_Editing_Flag = 0;
     // Engine speed recorded per sensitivity level 1..73 (index level - 1; 0: none) and the level
     // count the plot covers.
     uint16_t RPM_Per_Level[73] = {};

@@ -16,6 +16,7 @@
 #include "link/Link_State.h"
 #include "windows/Font_Apply.h"
 #include "windows/Hints.h"
+#include "windows/Hot_Keys.h"
 #include "windows/TForm_Sim.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
@@ -147,6 +148,9 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 
     FormCreate();
     Creating_ = false;
+    Key_Preview = std::make_unique<Hot_Keys>(Hot_Key_Window{this, PageControl_OstrelGAS, Panel_New_Car, TabSheet_General,
+                                                            TabSheet_Configuration, TabSheet_Calibration,
+                                                            TabSheet_AutoCalibration});
 }
 
 TForm_OstrelGAS::~TForm_OstrelGAS()

@@ -25,6 +25,7 @@ namespace shell {
 
 class TabSheet_Settings;
 class TabSheet_About;
+class Hot_Keys;
 
 class TForm_OstrelGAS : public QWidget {
     Q_OBJECT
@@ -144,6 +145,8 @@ public:
     // The link: the port component ComPort and the link clocks Timer_Sending, Timer_Connect,
     // Timer_Check_Tx.
     std::unique_ptr<comm::Link> Link_Engine;
+    // The key preview: the hot keys see every key of the window before its controls do.
+    std::unique_ptr<Hot_Keys> Key_Preview;
 
     QTimer Timer_Resize;
     QTimer Timer_Error;

@@ -64,6 +64,7 @@
 #include "windows/Font_Apply.h"
 #include "windows/Color_Scheme.h"
 #include "windows/Hints.h"
+#include "windows/Hot_Keys.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -391,6 +392,11 @@ void Wire_Oscilloscope_Page()
 
 void Wire_Windows()
 {
+    // The hot keys' page change and F10's shutdown, which leaves the window open.
+    shell::Hot_Key_Hooks& keys = shell::hot_key_hooks();
+    keys.PageControl_OstrelGASChange = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGASChange(); }); };
+    keys.FormDestroy = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.FormDestroy(); }); };
+
     // The work-mode label and the automat blink's timer on the main window; the map layer on the
     // Calibration page while its map button is down.
     monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
@@ -885,6 +891,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
     for_each_hook(shell::color_hooks(), in("Color_Hooks"));
     for_each_hook(shell::about_hooks(), in("About_Hooks"));
+    for_each_hook(shell::hot_key_hooks(), in("Hot_Key_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

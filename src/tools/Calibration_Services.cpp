@@ -4,6 +4,8 @@
 #include "core/Not_Built.h"
 #include "core/Shell_State.h"
 
+#include <string>
+
 namespace calibration {
 
 void CLB_Init_Map()
@@ -54,11 +56,29 @@ void Depend_Default() { shell::Log_Not_Built("Depend_Default"); }
 void Depend_Grid_Key(int) { shell::Log_Not_Built("Depend_Grid_Key"); }
 void Depend_Tail_Timer() { shell::Log_Not_Built("Depend_Tail_Timer"); }
 
-void Button_CLB_TransmittClick() { shell::Log_Not_Built("Button_CLB_TransmittClick"); }
 void ACB_Prepare_Progress() { shell::Log_Not_Built("ACB_Prepare_Progress"); }
 void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }
 // The sensitivity window's change time while it is open, else 4000 ms; its gauge restarts.
 void RPM_Tick_Setup() { rpm_sweep().Tick_Setup(); }
 void ADJ_Show_Settings() { shell::Log_Not_Built("ADJ_Show_Settings"); }
+
+// What the hot keys run on the calibration pages; each call is logged as a step.
+namespace {
+void Not_Built_Step(const char* name, int key = -1)
+{
+    shell::Log_Step(key < 0 ? std::string(name) : std::string(name) + " " + std::to_string(key));
+    shell::Log_Not_Built(name);
+}
+} // namespace
+void CLB_Move_Key(int key) { Not_Built_Step("CLB_Move_Key", key); }
+void CLB_Factor_Move_Key(int key) { Not_Built_Step("CLB_Factor_Move_Key", key); }
+void CLB_Select_Key(int key) { Not_Built_Step("CLB_Select_Key", key); }
+void CLB_Factor_Select_Key(int key) { Not_Built_Step("CLB_Factor_Select_Key", key); }
+void Button_CLB_DefaultClick() { Not_Built_Step("Button_CLB_DefaultClick"); }
+void Button_CLB_LoadClick() { Not_Built_Step("Button_CLB_LoadClick"); }
+void Button_CLB_SaveClick() { Not_Built_Step("Button_CLB_SaveClick"); }
+void Button_CLB_ReceivClick() { Not_Built_Step("Button_CLB_ReceivClick"); }
+void Button_CLB_TransmittClick() { Not_Built_Step("Button_CLB_TransmittClick"); }
+void Button_ACB_StartStopClick() { Not_Built_Step("Button_ACB_StartStopClick"); }
 
 } // namespace calibration

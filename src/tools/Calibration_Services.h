@@ -43,4 +43,18 @@ void ADJ_Prepare_Progress();
 void RPM_Tick_Setup();
 void ADJ_Show_Settings();
 
+// The Calibration and AutoCalibration pages' commands that the hot keys run: the chart's point
+// moved by an arrow key or selected by a digit (point key - 48), in the times view or the factor
+// view; the page's buttons (its Transmit is above).
+void CLB_Move_Key(int key);
+void CLB_Factor_Move_Key(int key);
+void CLB_Select_Key(int key);
+void CLB_Factor_Select_Key(int key);
+void Button_CLB_DefaultClick();
+void Button_CLB_LoadClick();
+void Button_CLB_SaveClick();
+void Button_CLB_ReceivClick();
+// Starts or stops auto-calibration as Button_ACB_StartStop stands.
+void Button_ACB_StartStopClick();
+
 } // namespace calibration
