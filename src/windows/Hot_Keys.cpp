@@ -1,5 +1,6 @@
 #include "windows/Hot_Keys.h"
 
+#include "core/Help_Documents.h"
 #include "core/Not_Built.h"
 #include "core/Settings_Class.h"
 #include "model/Calibration_Run_State.h"
@@ -354,10 +355,7 @@ void Hot_Keys::Run(const Hot_Command& command)
     case A::New_Car_Continue: Press("Button_IN_No_New"); break;
     case A::CFG_Default: Press("Button_CFG_Default"); break;
     case A::CLB_Default: calibration::Button_CLB_DefaultClick(); break;
-    case A::INI_Default:
-        if (!Press("Button_INI_Default"))
-            Log_Not_Built("Button_INI_DefaultClick");
-        break;
+    case A::INI_Default: Press("Button_INI_Default"); break;
     case A::Toggle_Maximised:
         if (W_.Form) {
             const Qt::WindowStates s = W_.Form->windowState();
@@ -365,19 +363,17 @@ void Hot_Keys::Run(const Hot_Command& command)
                                                                                     : Qt::WindowMaximized);
         }
         break;
-    case A::Help_Document:
-        Log_Not_Built("Open_Help_Document");
+    case A::Help_Document: {
+        // The AutoCalibration page has a document per sub-page.
+        const int page = W_.Pages ? W_.Pages->currentIndex() : 0;
+        const int sub = page == 4 && W_.AutoCalibration ? W_.AutoCalibration->PageControl_ACB->currentIndex() : -1;
+        Open_Help_Document(page, sub);
         break;
-    case A::About_Diagram:
-        if (!Press("Button_About_Diagram"))
-            Log_Not_Built("Button_About_DiagramClick");
-        break;
+    }
+    case A::About_Diagram: Press("Button_About_Diagram"); break;
     case A::CFG_Load: Press("Button_CFG_Load"); break;
     case A::CLB_Load: calibration::Button_CLB_LoadClick(); break;
-    case A::INI_Load:
-        if (!Press("Button_INI_Load"))
-            Log_Not_Built("Button_INI_LoadClick");
-        break;
+    case A::INI_Load: Press("Button_INI_Load"); break;
     case A::Work_Mode: Press("Button_WorkMode"); break;
     case A::Hold_Left:
         clb.CLB_Key_Hold_Flag = 1;
@@ -402,10 +398,7 @@ void Hot_Keys::Run(const Hot_Command& command)
             b->setChecked(!b->isChecked());
         calibration::Button_ACB_StartStopClick();
         break;
-    case A::INI_Save:
-        if (!Press("Button_INI_Save"))
-            Log_Not_Built("Button_INI_SaveClick");
-        break;
+    case A::INI_Save: Press("Button_INI_Save"); break;
     case A::CFG_Transmit: Press("Button_CFG_Transmitt"); break;
     case A::CLB_Transmit: calibration::Button_CLB_TransmittClick(); break;
     }

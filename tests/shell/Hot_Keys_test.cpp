@@ -3,6 +3,7 @@
 // services of the pages not built yet.
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "platform/Shell_Open.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -235,7 +236,7 @@ protected:
         QApplication::setActiveWindow(Form_OstrelGAS);
         // Every real button a hot key presses reports its click.
         for (const char* name : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load",
-                                 "Button_CFG_Default", "Button_IN_No_New", "Button_WorkMode", "Button_Gas_Fors_All",
+                                 "Button_CFG_Default", "Button_INI_Save", "Button_INI_Load", "Button_INI_Default", "Button_IN_No_New", "Button_WorkMode", "Button_Gas_Fors_All",
                                  "Button_Gas_Fors1", "Button_Gas_Fors2", "Button_Gas_Fors3", "Button_Gas_Fors4",
                                  "Button_Gas_Fors5", "Button_Gas_Fors6", "Button_Gas_Fors7", "Button_Gas_Fors8"}) {
             auto* b = Form_OstrelGAS->findChild<QAbstractButton*>(name);
@@ -244,7 +245,14 @@ protected:
         }
         log_start = shell::state().Step_Log.size();
     }
-    void TearDown() override { shell::Destroy_All_Windows(); }
+    void TearDown() override
+    {
+        // Text typed into a settings box takes effect as the box loses the focus: while the
+        // windows still stand.
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+        shell::Destroy_All_Windows();
+    }
 
     static QWidget* W(const char* name) { return Form_OstrelGAS->findChild<QWidget*>(name); }
 
@@ -354,10 +362,15 @@ TEST_F(Hot_Keys_Window, KeysRunTheirPagesCommands)
         {"M on any page", 7, "", Qt::Key_M, Qt::NoModifier, "m", {}, {"Button_WorkMode"}},
         {"D typed into the language box", 6, "ComboBox_Language", Qt::Key_D, Qt::NoModifier, "d", {}, {}},
         {"M typed into the skins box", 6, "ComboBox_Skins", Qt::Key_M, Qt::NoModifier, "m", {}, {}},
+        {"S on the Settings page", 6, "", Qt::Key_S, Qt::NoModifier, "s", {}, {"Button_INI_Save"}},
+        {"L on the Settings page", 6, "", Qt::Key_L, Qt::NoModifier, "l", {}, {"Button_INI_Load"}},
+        {"L on the start panel", 6, "", Qt::Key_L, Qt::NoModifier, "l", start_panel, {}},
+        {"D on the Settings page", 6, "", Qt::Key_D, Qt::NoModifier, "d", {}, {"Button_INI_Default"}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         Form_OstrelGAS->Hide_New_Car_Panel();
+        shell::Settings().Show_Dialogs = 0;
         shell::Settings().CLB_Diagram = 0;
         calibration::state().Depend_Editing_Flag = 0;
         Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(r.page);
@@ -501,6 +514,45 @@ TEST_F(Hot_Keys_Window, FSwitchesBetweenNormalAndMaximised)
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_F);
     EXPECT_FALSE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
+}
+
+// H opens the page's help document, on the AutoCalibration page its sub-page's, in the language's
+// first three letters; the opener is called whether or not the document is there.
+TEST_F(Hot_Keys_Window, HOpensThePagesHelpDocument)
+{
+    std::vector<std::string> opened;
+    struct Keep_Opener {
+        platform::Shell_Opener saved = platform::Shell_Open_Handler();
+        ~Keep_Opener() { platform::Shell_Open_Handler() = saved; }
+    } keep;
+    platform::Shell_Open_Handler() = [&](const std::string& path) { opened.push_back(path); };
+    shell::Settings().Language = "Deutsch";
+    const std::string help = dir.Root() + "/Help/";
+    const struct {
+        int page;
+        int sub_page;
+        std::string expected;
+    } rows[] = {
+        {4, 1, help + "F5-2_Deu.pdf"},
+        {4, 0, help + "F5-1_Deu.pdf"},
+        {0, 1, help + "F1_Deu.pdf"},
+        {7, 0, help + "F8_Deu.pdf"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.expected);
+        Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(r.sub_page);
+        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(r.page);
+        ASSERT_NO_FATAL_FAILURE(Focus(""));
+        opened.clear();
+        Key(Qt::Key_H, Qt::NoModifier, "h");
+        EXPECT_EQ(opened, std::vector<std::string>{r.expected});
+    }
+    // Typed into the language box, H is a letter of the name.
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(6);
+    ASSERT_NO_FATAL_FAILURE(Focus("ComboBox_Language"));
+    opened.clear();
+    Key(Qt::Key_H, Qt::NoModifier, "h");
+    EXPECT_TRUE(opened.empty());
 }
 
 } // namespace
