@@ -1,7 +1,6 @@
 #include "windows/Hot_Keys.h"
 
 #include "core/Help_Documents.h"
-#include "core/Not_Built.h"
 #include "core/Settings_Class.h"
 #include "model/Calibration_Run_State.h"
 #include "tools/Calibration_Services.h"
@@ -389,10 +388,7 @@ void Hot_Keys::Run(const Hot_Command& command)
     case A::CLB_Receive: calibration::Button_CLB_ReceivClick(); break;
     case A::CFG_Save: Press("Button_CFG_Save"); break;
     case A::CLB_Save: calibration::Button_CLB_SaveClick(); break;
-    case A::OSC_Start_Stop:
-        if (!Press("Button_OSC_StartStop", true))
-            Log_Not_Built("Button_OSC_StartStopClick");
-        break;
+    case A::OSC_Start_Stop: Press("Button_OSC_StartStop", true); break;
     case A::ACB_Start_Stop:
         if (QAbstractButton* b = Button_Named(W_.Form, "Button_ACB_StartStop"))
             b->setChecked(!b->isChecked());

@@ -236,7 +236,7 @@ protected:
         QApplication::setActiveWindow(Form_OstrelGAS);
         // Every real button a hot key presses reports its click.
         for (const char* name : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load",
-                                 "Button_CFG_Default", "Button_INI_Save", "Button_INI_Load", "Button_INI_Default", "Button_IN_No_New", "Button_WorkMode", "Button_Gas_Fors_All",
+                                 "Button_CFG_Default", "Button_INI_Save", "Button_INI_Load", "Button_INI_Default", "Button_OSC_StartStop", "Button_IN_No_New", "Button_WorkMode", "Button_Gas_Fors_All",
                                  "Button_Gas_Fors1", "Button_Gas_Fors2", "Button_Gas_Fors3", "Button_Gas_Fors4",
                                  "Button_Gas_Fors5", "Button_Gas_Fors6", "Button_Gas_Fors7", "Button_Gas_Fors8"}) {
             auto* b = Form_OstrelGAS->findChild<QAbstractButton*>(name);
@@ -345,6 +345,7 @@ TEST_F(Hot_Keys_Window, KeysRunTheirPagesCommands)
         {"D on the General page", 0, "", Qt::Key_D, Qt::NoModifier, "d", {}, {}},
         {"R on page 2", 2, "", Qt::Key_R, Qt::NoModifier, "r", {}, {"Button_CLB_ReceivClick"}},
         {"T on page 2", 2, "", Qt::Key_T, Qt::NoModifier, "t", {}, {"Button_CLB_TransmittClick"}},
+        {"S on the Oscilloscope page", 3, "", Qt::Key_S, Qt::NoModifier, "s", {}, {"Button_OSC_StartStop"}},
         {"S on page 4", 4, "", Qt::Key_S, Qt::NoModifier, "s", {}, {"Button_ACB_StartStopClick"}},
         {"keypad 5 in the factor view", 2, "", Qt::Key_5, Qt::KeypadModifier, "5", factor_view, {"CLB_Select_Key 53"}},
         {"top-row 5 in the factor view", 2, "", Qt::Key_5, Qt::NoModifier, "5", factor_view,
@@ -381,6 +382,8 @@ TEST_F(Hot_Keys_Window, KeysRunTheirPagesCommands)
         Key(r.qt_key, r.modifiers, r.text);
         EXPECT_EQ(Calls(), r.expected);
     }
+    // S on the Oscilloscope page put its start button down before its handler ran.
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(W("Button_OSC_StartStop"))->isChecked());
 }
 
 TEST_F(Hot_Keys_Window, TheKeyStillReachesTheFocusedControl)
