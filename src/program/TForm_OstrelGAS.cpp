@@ -937,6 +937,9 @@ void TForm_OstrelGAS::FormDestroy()
     calibration::Stop_ACB_View_Timer();
     if (comm::Port_Connected())
         comm::Close_Port();
+    // The close's own after-close step sets the sending clock going, which would open the stored
+    // port again: after F10 the link stays down until the program starts anew.
+    comm::Stop_Link_Timers();
 
     const std::string file = Settings_File_Path();
     bool settings_saved = true;
