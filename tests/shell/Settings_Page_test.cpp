@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -500,6 +501,24 @@ TEST_F(Settings_Page_Test, UnwritableSettingsFileIsSaidAndKeptWhole)
     dir.Chmod(dir.Path(ini), 0644);
     EXPECT_EQ(result, 0) << "bit 0: Save, bit 1: the configuration file";
     EXPECT_EQ(dir.Read(ini), text);
+}
+
+// The port group is lent to the help pop-up (a right click on the port status) and comes back to its
+// place on the page when the pop-up closes.
+TEST_F(Settings_Page_Test, PortGroupLentToTheHelpPopUpComesBack)
+{
+    Start("Full_Screen False\r\n");
+    TabSheet_Settings& p = Page();
+    QGroupBox* group = p.GroupBox_Setup_Ports;
+    const QRect place = group->geometry();
+    Form_OstrelGAS->Panel_PortStatusMouseDown(Qt::RightButton);
+    configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance();
+    ASSERT_TRUE(popup && popup->Is_Open());
+    EXPECT_TRUE(popup->isAncestorOf(group));
+    EXPECT_TRUE(popup->isAncestorOf(p.Button_Setup_Port));
+    popup->FormClose();
+    EXPECT_EQ(group->parentWidget(), &p);
+    EXPECT_EQ(group->geometry(), place);
 }
 
 } // namespace
