@@ -24,6 +24,8 @@
 #include "windows/TabSheet_General.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +72,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
 
+    // The program keeps its settings file in the current folder: a folder of its own.
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
     program::Reset_Program_State();
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);

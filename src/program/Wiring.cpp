@@ -319,6 +319,9 @@ void Wire_General_Page()
     monitoring::general_page_hooks().Build_Inject_Panels = [] {
         On_General_Page([](monitoring::TabSheet_General& p) { p.Build_Inject_Panels(); });
     };
+    monitoring::general_page_hooks().Petrol_Pass_Averaging = [](bool petrol_pass) {
+        On_General_Page([petrol_pass](monitoring::TabSheet_General& p) { p.Petrol_Pass_Averaging(petrol_pass); });
+    };
     monitoring::general_page_hooks().Sim_T_VapChange = [] {
         if (Form_Sim)
             Form_Sim->TrackBar_Sim_T_VapChange();

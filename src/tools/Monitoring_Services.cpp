@@ -43,7 +43,11 @@ void Start_Timer_Sound()
     shell::Log_Not_Built("Start_Timer_Sound");
 }
 
-void Petrol_Pass_Averaging(bool) { shell::Log_Not_Built("Petrol_Pass_Averaging"); }
+void Petrol_Pass_Averaging(bool petrol_pass)
+{
+    if (general_page_hooks().Petrol_Pass_Averaging)
+        general_page_hooks().Petrol_Pass_Averaging(petrol_pass);
+}
 
 int32_t& Sound_Event_Param(int event)
 {

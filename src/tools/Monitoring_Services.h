@@ -17,6 +17,8 @@ struct General_Page_Hooks {
     std::function<void()> Build_Inject_Panels;
     // The simulator's frame rebuilt and decoded.
     std::function<void()> Sim_T_VapChange;
+    // The General page's averaging under the petrol pass.
+    std::function<void(bool petrol_pass)> Petrol_Pass_Averaging;
 };
 General_Page_Hooks& general_page_hooks();
 // The floating value window of an indicator slot.

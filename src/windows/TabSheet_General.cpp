@@ -709,6 +709,20 @@ void TabSheet_General::Button_GEN_Averaging_Petrol_GasClick()
         Stop_Averaging_View();
 }
 
+void TabSheet_General::Petrol_Pass_Averaging(bool petrol_pass)
+{
+    CheckBox_GEN_Averaging->setEnabled(!petrol_pass);
+    if (!petrol_pass)
+        return;
+    if (CheckBox_GEN_Averaging->isChecked()) {
+        CheckBox_GEN_Averaging->setChecked(false);
+        CheckBox_GEN_AveragingClick();
+    }
+    Set_Down(Button_GEN_Averaging_Petrol_Gas, false);
+    // Averaging is off: nothing may go on blinking for it.
+    Stop_Averaging_View();
+}
+
 void TabSheet_General::Restart_Averaging()
 {
     if (!CheckBox_GEN_Averaging->isChecked())

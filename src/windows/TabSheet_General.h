@@ -133,6 +133,9 @@ public:
     void Reset_Other_Averages();
     void Restart_Averaging();
     void Stop_Averaging_View();
+    // The petrol pass leaves no room for averaging: the box is disabled, and switching the pass
+    // on switches averaging off.
+    void Petrol_Pass_Averaging(bool petrol_pass);
 
     // Handlers.
     void Button_GEN_Injection_DiagramClick();

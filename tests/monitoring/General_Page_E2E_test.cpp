@@ -129,14 +129,15 @@ protected:
             return fake->With_Lock([&] { return block->Engine; });
         return list->Engine();
     }
-    // The engine reports this state from the next reply on.
-    void Play(const Engine_State& state)
+    // The engine reports these states from the next reply on; the last one stays.
+    void Play(const std::vector<Script_Step>& steps)
     {
         if (Block())
-            fake->With_Lock([&] { block->Play({{state, 1}}); });
+            fake->With_Lock([&] { block->Play(steps); });
         else
-            list->Play({{state, 1}});
+            list->Play(steps);
     }
+    void Play(const Engine_State& state) { Play(std::vector<Script_Step>{{state, 1}}); }
     Fake_Map Map()
     {
         if (Block())
@@ -307,6 +308,70 @@ TEST_P(General_Page_E2E, A_Short_Petrol_Pulse_Is_Reported_Until_The_Pages_Timer_
     p.Timer_Short_PulseTimer();
     EXPECT_EQ(listed(), 0);
     EXPECT_FALSE(p.Timer_Short_Pulse.isActive());
+}
+
+// Bad live frames through the whole program, the diagram on: unknown work states (0, 0x30, 0x70),
+// level modes 3 and 255, timings 0 and 0xFFFFFFFF, a 1 us cycle, times 0 and 65535. After every
+// pass each bar stays inside its panel; "=" is never offered and neither the controller's map nor
+// the program's changes.
+TEST_P(General_Page_E2E, Bad_Live_Frames_Stay_Inside_The_Page_And_Leave_The_Map_Alone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(nullptr));
+    monitoring::TabSheet_General& p = Page();
+    p.Button_GEN_Injection_Diagram->click();
+    ASSERT_TRUE(p.Button_GEN_Injection_Diagram->isChecked());
+    const Fake_Map controller_map = Map();
+    const calibration::CLB_Map program_map = calibration::map_state().Map;
+
+    int passes = 0, outside = 0, offered = 0;
+    const auto step = comm::live_pass_settings().Hooks.Step;
+    comm::live_pass_settings().Hooks.Step = [&](comm::Live_Step s) {
+        step(s);
+        if (s != comm::Live_Step::Displays)
+            return;
+        ++passes;
+        offered += p.Button_GEN_Idle_Run_Correction->isEnabled();
+        for (int n = 0; n < p.Inject_Row_Count; ++n) {
+            const monitoring::Inject_Row& r = p.Rows[size_t(n)];
+            outside += !p.Panel_GEN_Petrol_Injectors->rect().contains(r.Petrol_Row_Gauge->geometry());
+            outside += !p.Panel_GEN_Gas_Injectors->rect().contains(r.Gas_Row_Gauge->geometry());
+        }
+    };
+
+    std::vector<Script_Step> steps;
+    for (uint8_t work : {uint8_t(0x00), uint8_t(0x30), uint8_t(0x70), Work_Gas, Work_Petrol})
+        for (uint8_t mode : {uint8_t(3), uint8_t(255)})
+            for (int kind = 0; kind < 3; ++kind) {
+                // 0: all zero; 1: all at their top; 2: a cycle of 1 us with the longest pulses.
+                const bool high = kind > 0;
+                Engine_State s = Idle_Engine(800, 4);
+                s.Work = work;
+                s.Level_Mode = mode;
+                s.Timings.fill(kind == 1 ? 0xFFFFFFFFu : kind == 2 ? 0xFFFFu : 0u);
+                if (kind == 2)
+                    s.Timings[0] = 1;
+                s.Petrol.fill(high ? 65535 : 0);
+                s.Gas.fill(high ? 65535 : 0);
+                s.Injectors_On = high ? 0xFF : 0;
+                steps.push_back({s, 2});
+            }
+    const int replies = Live_Replies();
+    Play(steps);
+    ASSERT_TRUE(Wait_Until([&] { return Live_Replies() >= replies + int(steps.size()) * 2 + 2; }, 20000));
+    ASSERT_TRUE(Wait_Polling());
+    comm::live_pass_settings().Hooks.Step = step;
+
+    EXPECT_GE(passes, int(steps.size()) * 2);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(p.Inject_Row_Count, 4);
+    const Fake_Map now = Map();
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_EQ(now[i].Gas, controller_map[i].Gas) << i;
+        EXPECT_EQ(now[i].Petrol, controller_map[i].Petrol) << i;
+    }
+    EXPECT_EQ(calibration::map_state().Map.CLB_Gas_Points, program_map.CLB_Gas_Points);
+    EXPECT_EQ(calibration::map_state().Map.CLB_Petrol_Points, program_map.CLB_Petrol_Points);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, General_Page_E2E, ::testing::Values(Fake_Generation::Block, Fake_Generation::List),

@@ -445,4 +445,34 @@ TEST_F(General_Page, PressesOnThePageOpenTheirIndicators)
     }
 }
 
+// The petrol pass disables the averaging box; switching it on also switches averaging off, puts
+// "A" up and stops the blink. Switching it off only gives the box back.
+TEST_F(General_Page, ThePetrolPassTakesTheAveragingAway)
+{
+    const struct {
+        bool averaging, pass;
+        bool enabled, checked_after;
+    } cases[] = {
+        {true, true, false, false},
+        {false, true, false, false},
+        {true, false, true, true},
+        {false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.averaging) + " " + std::to_string(c.pass));
+        auto& p = Page(4);
+        p.Button_GEN_Averaging_Petrol_Gas->setChecked(c.averaging);
+        p.Button_GEN_Averaging_Petrol_GasClick();
+        p.Restart_Averaging();
+        ASSERT_EQ(p.Timer_AVR_Blink.isActive(), c.averaging);
+        p.Petrol_Pass_Averaging(c.pass);
+        EXPECT_EQ(p.CheckBox_GEN_Averaging->isEnabled(), c.enabled);
+        EXPECT_EQ(p.CheckBox_GEN_Averaging->isChecked(), c.checked_after);
+        EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->isChecked(), c.checked_after);
+        EXPECT_EQ(shell::Settings().GEN_Averaging, c.checked_after ? 1 : 0);
+        EXPECT_EQ(p.Timer_AVR_Blink.isActive(), c.checked_after);
+        EXPECT_EQ(p.UpDown_GEN_Averaging->isEnabled(), c.checked_after);
+    }
+}
+
 } // namespace
