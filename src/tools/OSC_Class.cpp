@@ -289,9 +289,18 @@ void Paint_OSC_Traces(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style
                 const OSC_Class& t = scope.Trace(set, c);
                 for (int k = 0; k <= n; ++k)
                     line.setPoint(k, scope.X[static_cast<size_t>(k)], t.Points[static_cast<size_t>(k)]);
-                p.setPen(QPen(platform::Win_Color(style.Channel_Colors[static_cast<size_t>(c)]), dash_dot ? 1 : 2,
-                              dash_dot ? Qt::DashDotLine : Qt::SolidLine));
-                p.drawPolyline(line);
+                const QColor color = platform::Win_Color(style.Channel_Colors[static_cast<size_t>(c)]);
+                if (dash_dot) {
+                    p.setPen(QPen(color, 1, Qt::DashDotLine));
+                    p.drawPolyline(line);
+                } else {
+                    // Two pixels wide as two one-pixel lines a pixel apart: a wide pen's stroker costs
+                    // some ten times as much for a thousand short segments, and looks the same.
+                    p.setPen(QPen(color, 1, Qt::SolidLine));
+                    p.drawPolyline(line);
+                    line.translate(0, 1);
+                    p.drawPolyline(line);
+                }
             }
         };
         if (plan.Set_1)
