@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,11 +88,20 @@ void OSC_Image::Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& sty
     const OSC_Geometry& g = scope.Geometry;
     scales_ = QPixmap(std::max(1, g.Image_Width), std::max(1, g.Image_Height));
     QPainter p(&scales_);
-    p.setFont(font());
+    // The strip's rows are 15 pixels whatever the window's scale: its font keeps its pixel size.
+    QFont f = font();
+    f.setPixelSize(11);
+    p.setFont(f);
     Paint_OSC_Scales(p, scope, style);
     p.end();
     ++Scale_Renders;
     update();
+}
+
+void OSC_Image::resizeEvent(QResizeEvent*)
+{
+    if (Resized)
+        Resized();
 }
 
 void OSC_Image::paintEvent(QPaintEvent*)
@@ -132,6 +142,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     Image_OSC = new OSC_Image(this);
     Image_OSC->setObjectName("Image_OSC");
     Image_OSC->setGeometry(4, 2, 767, 295);
+    Image_OSC->Resized = [this] { Image_OSC_Resized(); };
 
     auto group = [this](const char* name, const char* fallback, QRect g) {
         auto* b = new QGroupBox(Text_Or(name, fallback), this);
@@ -139,15 +150,17 @@ void TabSheet_Oscilloscope::Build_Controls()
         b->setGeometry(g);
         return b;
     };
-    GroupBox_OSC_RPM = group("GroupBox_OSC_RPM", "R.P.M.", {4, 292, 96, 64});
-    GroupBox_OSC_Injection = group("GroupBox_OSC_Injection", "Injection", {104, 292, 180, 64});
-    GroupBox_OSC_Temperature = group("GroupBox_OSC_Temperature", "Temperature", {288, 292, 180, 64});
-    GroupBox_OSC_Pressure = group("GroupBox_OSC_Pressure", "Pressure", {472, 292, 180, 64});
-    GroupBox_OSC_Voltage = group("GroupBox_OSC_Voltage", "Voltage", {656, 292, 96, 64});
+    GroupBox_OSC_RPM = group("GroupBox_OSC_RPM", "R.P.M.", {4, 292, 84, 64});
+    GroupBox_OSC_Injection = group("GroupBox_OSC_Injection", "Injection", {92, 292, 168, 64});
+    GroupBox_OSC_Temperature = group("GroupBox_OSC_Temperature", "Temperature", {264, 292, 200, 64});
+    GroupBox_OSC_Pressure = group("GroupBox_OSC_Pressure", "Pressure", {468, 292, 200, 64});
+    GroupBox_OSC_Voltage = group("GroupBox_OSC_Voltage", "Voltage", {672, 292, 84, 64});
     QGroupBox* owner[OSC_Channel_Count] = {GroupBox_OSC_RPM,         GroupBox_OSC_Injection, GroupBox_OSC_Injection,
                                            GroupBox_OSC_Temperature, GroupBox_OSC_Temperature, GroupBox_OSC_Pressure,
                                            GroupBox_OSC_Pressure,    GroupBox_OSC_Voltage};
-    const int cell[OSC_Channel_Count] = {0, 0, 88, 0, 88, 0, 88, 0};
+    // Each channel's cell: its left and width inside the group.
+    const int cell[OSC_Channel_Count] = {0, 0, 84, 0, 100, 0, 100, 0};
+    const int cell_width[OSC_Channel_Count] = {84, 84, 84, 100, 100, 100, 100, 84};
     for (int c = 0; c < OSC_Channel_Count; ++c) {
         const std::string n = Channel_Names[c];
         QGroupBox* box = owner[c];
@@ -159,11 +172,11 @@ void TabSheet_Oscilloscope::Build_Controls()
         connect(check, &QCheckBox::clicked, this, [this, c] { CheckBox_OSC_ChannelClick(c); });
         auto* label = new QLabel(Text_Or("CheckBox_OSC_" + n, Channel_Names[c]), box);
         label->setObjectName(QString::fromStdString("Label_OSC_" + n));
-        label->setGeometry(x + 24, 18, 62, 16);
+        label->setGeometry(x + 24, 18, cell_width[c] - 26, 16);
         label->installEventFilter(this);
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QString::fromStdString("Edit_OSC_" + n));
-        edit->setGeometry(x + 6, 36, 76, 20);
+        edit->setGeometry(x + 6, 36, cell_width[c] - 12, 20);
         edit->setReadOnly(true);
         edit->setAlignment(Qt::AlignRight);
         edit->installEventFilter(this);
@@ -467,6 +480,19 @@ void TabSheet_Oscilloscope::Redraw_Oscilloscope()
 {
     Draw_OSC_Scales();
     Draw_Oscilloscope();
+}
+
+void TabSheet_Oscilloscope::Image_OSC_Resized()
+{
+    OSC_Scope& scope = osc_scope();
+    // Before start-up the picture is still being placed.
+    if (!scope.OSC_Ready)
+        return;
+    if (scope.Geometry.Image_Width == Image_OSC->width() &&
+        OSC_Geometry_For(Image_OSC->width(), Image_OSC->height()).Rows == scope.Geometry.Rows)
+        return;
+    scope.Set_Geometry(Image_OSC->width(), Image_OSC->height());
+    Rescale_Oscilloscope();
 }
 
 void TabSheet_Oscilloscope::Show_OSC_Live_Values()

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tools/OSC_Class.h"
@@ -36,9 +37,12 @@ public:
     // What the traces are painted with; set by the page.
     OSC_Paint_Style Style;
     OSC_Draw_Plan Plan;
+    // The picture took a new size (the main window scales its pages).
+    std::function<void()> Resized;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPixmap scales_;
@@ -119,6 +123,8 @@ public:
     void OSC_Sample_Tick();
     // A language change: the strip's headings and the picture again.
     void Redraw_Oscilloscope();
+    // The picture's new size: the trace area and its rows follow it, and the view starts again.
+    void Image_OSC_Resized();
     // The live values in the value edits (while the page is shown and Start is enabled).
     void Show_OSC_Live_Values();
 

@@ -324,6 +324,18 @@ TEST_F(Oscilloscope_Page, Replies_Repaint_The_Traces_And_Only_A_Scale_Change_Red
     EXPECT_EQ(p.Image_OSC->Scale_Renders, strips + 1);
     EXPECT_EQ(osc_scope().Point_Index, -1);  // a rescale starts the view again
     EXPECT_EQ(osc_scope().Labels.Rows[17].RPM, "4000");
+
+    // A language change draws the strip again through the program's hook.
+    ASSERT_TRUE(shell::Language_View().Redraw_Oscilloscope);
+    shell::Language_View().Redraw_Oscilloscope();
+    EXPECT_EQ(p.Image_OSC->Scale_Renders, strips + 2);
+
+    // The main window scales the picture: 1000 x 400 holds (400 - 33) div 15 = 24 rows over 875.
+    p.Image_OSC->resize(1000, 400);
+    EXPECT_EQ(osc_scope().Geometry.W, 875);
+    EXPECT_EQ(osc_scope().Geometry.Rows, 24);
+    EXPECT_EQ(p.Image_OSC->Scale_Renders, strips + 3);
+    EXPECT_EQ(p.Image_OSC->Scales().height(), 24 * 15 + 33);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
+#include "support/Temperature_Table.h"
 #include "support/Temp_Folder.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
@@ -101,6 +102,10 @@ int main(int argc, char** argv)
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->show();
+    // The fake's own temperature table (no table file in the folder); the window over the whole
+    // screen, as a window manager maximises it, so that the pages are scaled to the screen.
+    Use_Linear_Temperature_Table(1);
+    Form_OstrelGAS->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
