@@ -364,6 +364,7 @@ void Load_Settings()
 
         Load_ACB_Settings();
         Load_ADJ_Settings();
+        Call(Settings_View().Load_Indicator_Windows);
         Read_Bool("Colors_ON", s.Colors_ON);
         Load_Colors();
         Param_Release();
@@ -551,6 +552,7 @@ void Save_Settings()
     Set_Int("RPM_Change_Time", s.RPM_Change_Time, "RPM_Change_Time_Rem");
     Set_Bool("CLB_View_Grid", s.CLB_View_Grid);
     Set_Bool("CLB_Diagram", s.CLB_Diagram);
+    Call(view.Save_Indicator_Windows);
     Save_Font_Keys();
     Param_Set("Colors_ON", Bool_To_Str(s.Colors_ON != 0), "");
     Save_Colors();

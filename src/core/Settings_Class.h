@@ -216,6 +216,9 @@ struct Settings_View_Hooks {
     std::function<void()> Apply_Fonts;
     // The Configuration page's option list laid out again, in its order, with the new captions.
     std::function<void()> Layout_CFG_Options;
+    // The floating indicator windows from and into the loaded settings lists.
+    std::function<void()> Load_Indicator_Windows;
+    std::function<void()> Save_Indicator_Windows;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -236,9 +239,11 @@ void for_each_hook(const Settings_View_Hooks& h, Visit&& visit)
     visit("Active_Page", bool(h.Active_Page));
     visit("Apply_Fonts", bool(h.Apply_Fonts));
     visit("Layout_CFG_Options", bool(h.Layout_CFG_Options));
+    visit("Load_Indicator_Windows", bool(h.Load_Indicator_Windows));
+    visit("Save_Indicator_Windows", bool(h.Save_Indicator_Windows));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Settings_View_Hooks) == 14 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
+static_assert(sizeof(Settings_View_Hooks) == 16 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
 
 Settings_View_Hooks& Settings_View();
 

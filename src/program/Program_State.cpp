@@ -22,6 +22,7 @@
 #include "link/TxRx_Error_Log.h"
 #include "link/Value_Codecs.h"
 #include "tools/CFG_Editors.h"
+#include "windows/TForm_ICO.h"
 #include "tools/CFG_Page_State.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/DTB_Clients.h"
@@ -65,6 +66,7 @@ void Reset_Program_State()
     calibration::reset_rpm_searches();
     calibration::rpm_view_hooks() = {};
     firmware::reset_state();
+    monitoring::reset_indicator_state();
 
     // Every hook forgotten, then bound once more.
     comm::reset_hooks();

@@ -37,12 +37,15 @@
 #include "model/Calibration_Run_State.h"
 #include "program/Ui_Windows.h"
 #include "windows/Main_Captions.h"
+#include "windows/TForm_ICO.h"
 #include "windows/TForm_Lambda.h"
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
@@ -57,6 +60,8 @@
 #include "platform/Win_Color.h"
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include "tools/Param_Controls.h"
 #include "windows/TForm_Inject_Detect.h"
@@ -238,6 +243,9 @@ void Wire_Tools()
                     p.Show_Inject_Values(comm::live_decoder().Preheating_Flag);
             });
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
+            // The floating windows after the pages, so a replay shows the boxes just written.
+            if (monitoring::indicator_state().Any_Indicator_Open)
+                monitoring::Show_Indicator_Values();
             break;
         default: break;
         }
@@ -395,6 +403,30 @@ void Wire_Oscilloscope_Page()
 
 void Wire_Windows()
 {
+    // The floating indicator windows: opened from the General and Oscilloscope pages, kept in the
+    // settings, showing the oscilloscope's replay boxes while its Start button is disabled.
+    monitoring::indicator_window_hooks().Show_Indicator = monitoring::Show_Indicator_Window;
+    monitoring::indicator_window_hooks().Relayout_Indicators = monitoring::Relayout_Indicator_Windows;
+    shell::Settings_View().Load_Indicator_Windows = monitoring::Load_Indicator_Windows;
+    shell::Settings_View().Save_Indicator_Windows = monitoring::Save_Indicator_Windows;
+    monitoring::Indicator_Sources& ico = monitoring::indicator_sources();
+    ico.Replaying = [] {
+        bool replaying = false;
+        On_OSC_Page([&](monitoring::TabSheet_Oscilloscope& p) {
+            replaying = p.Button_OSC_StartStop && !p.Button_OSC_StartStop->isEnabled();
+        });
+        return replaying;
+    };
+    ico.Replay_Text = [](const char* box) {
+        std::string text;
+        On_OSC_Page([&](monitoring::TabSheet_Oscilloscope& p) {
+            if (auto* edit = p.findChild<QLineEdit*>(QString::fromLatin1(box)))
+                text = edit->text().toStdString();
+        });
+        return text;
+    };
+    ico.Main_Window = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+
     // The hot keys' page change and F10's shutdown, which leaves the window open.
     shell::Hot_Key_Hooks& keys = shell::hot_key_hooks();
     keys.PageControl_OstrelGASChange = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGASChange(); }); };
@@ -876,6 +908,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(comm::list_state().Hooks, in("List_Hooks"));
     for_each_hook(comm::live_pass_settings().Hooks, in("Live_Hooks"));
     for_each_hook(comm::indicator_hooks(), in("Indicator_Hooks"));
+    for_each_hook(monitoring::indicator_window_hooks(), in("Indicator_Window_Hooks"));
     for_each_hook(monitoring::work_mode_hooks(), in("Work_Mode_Hooks"));
     for_each_hook(monitoring::picture_hooks(), in("Picture_Hooks"));
     for_each_hook(comm::Short_Pulse(), in("Short_Pulse"));

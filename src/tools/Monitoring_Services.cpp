@@ -19,17 +19,27 @@ void Build_Inject_Panels()
     if (general_page_hooks().Build_Inject_Panels)
         general_page_hooks().Build_Inject_Panels();
 }
+Indicator_Window_Hooks& indicator_window_hooks()
+{
+    static Indicator_Window_Hooks h;
+    return h;
+}
 void Show_Indicator(int slot)
 {
     shell::Log_Step("Show_Indicator " + std::to_string(slot));
-    shell::Log_Not_Built("Show_Indicator");
+    if (indicator_window_hooks().Show_Indicator)
+        indicator_window_hooks().Show_Indicator(slot);
 }
 void Play_Welcome_Sound()
 {
     shell::Log_Step("Play_Welcome_Sound");
     shell::Log_Not_Built("Play_Welcome_Sound");
 }
-void Relayout_Indicators() { shell::Log_Not_Built("Relayout_Indicators"); }
+void Relayout_Indicators()
+{
+    if (indicator_window_hooks().Relayout_Indicators)
+        indicator_window_hooks().Relayout_Indicators();
+}
 
 std::vector<uint8_t>& Sound_Queue()
 {

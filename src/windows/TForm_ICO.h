@@ -1,13 +1,81 @@
 #pragma once
+// Floating indicator windows: one small always-on-top window per live value, its digits sized to
+// the window. The slots' texts, formats and keys are in tools/Indicator_Slots.h.
 #include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QFrame;
+class QTimer;
+
+namespace comm { struct Live_Values; }
 
 namespace monitoring {
 
-// Floating indicator window.
 class TForm_ICO : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_ICO(QWidget* parent = nullptr);
+
+    QFrame* Panel_ICO = nullptr;
+    QLabel* Panel_ICO_Dig = nullptr;
+    QLabel* Label_ICO_Dig = nullptr;
+    QLabel* Label_ICO_OSC = nullptr;
+    QLabel* Panel_ICO_Dim = nullptr;
+    QLabel* Label_ICO_Dim = nullptr;
+    QTimer* Timer_ICO = nullptr;
+    int Slot = 0;  // the hidden number label's tag
+
+    // A size the user or the program asks for: kept to the minimum, and a new size starts the
+    // one-shot relayout.
+    void FormCanResize(int& width, int& height);
+    void Timer_ICOTimer();
+    // The user closed the window: the slot closes and its keys leave the settings file at once.
+    void FormClose();
+    void Panel_ICO_DigMouseDown(Qt::MouseButton button);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Shared state of the indicator windows; slot n at index n (0 unused).
+struct Indicator_State {
+    std::array<QPointer<TForm_ICO>, 12> Window{};
+    std::array<uint8_t, 12> Open{};
+    uint8_t Any_Indicator_Open = 0;
+    uint8_t Indicator_Fit_Enabled = 1;
+    int Indicator_Current = 1;
+    int Indicator_Size_Width = 0, Indicator_Size_Height = 0;
+};
+Indicator_State& indicator_state();
+// Every window deleted and the state as at start (tests).
+void reset_indicator_state();
+
+// Where the windows take what they show; the program binds them to the oscilloscope page and the
+// main window. Unbound: always live, no parent, no help.
+struct Indicator_Sources {
+    // The oscilloscope page shows a recorded file (its Start button disabled).
+    std::function<bool()> Replaying;
+    // The text of an oscilloscope value box by name.
+    std::function<std::string(const char* box)> Replay_Text;
+    std::function<QWidget*()> Main_Window;
+};
+Indicator_Sources& indicator_sources();
+
+void Show_Indicator_Window(int slot);
+void Layout_Indicator(int slot);
+void Fit_Indicator_Fonts(int slot);
+void Show_Indicator_Values();
+void Relayout_Indicator_Windows();
+// With the settings file's lists loaded.
+void Save_Indicator_Windows();
+void Load_Indicator_Windows();
 
 } // namespace monitoring

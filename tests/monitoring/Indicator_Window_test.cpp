@@ -1,0 +1,271 @@
+// The floating indicator windows offscreen: opening by slot, live and replay texts with the "OSC"
+// mark, the minimum size and the one-shot relayout (its handler called directly), the unit line
+// kept through layouts, the settings keys saved and loaded, and closing a window taking its keys
+// out of the settings file on disk at once.
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Live_Data.h"
+#include "program/Program_State.h"
+#include "support/Temp_Folder.h"
+#include "tools/Indicator_Slots.h"
+#include "tools/Monitoring_Services.h"
+#include "windows/TForm_ICO.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace monitoring;
+
+namespace {
+
+class Indicator_Window_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        shell::State& s = shell::state();
+        s.Start_Folder = dir.Root();
+        s.Settings_File_Name = "Drovan.ini";
+        saved_sources = indicator_sources();
+        indicator_sources().Replaying = [this] { return replaying; };
+        indicator_sources().Replay_Text = [this](const char* box) { return boxes[box]; };
+        indicator_sources().Main_Window = [] { return static_cast<QWidget*>(nullptr); };
+        comm::Live_Values& v = comm::live_decoder().Values;
+        v.Live_RPM = 2450;
+        v.Live_Temp_Vap = 853;
+        v.Live_Temp_Inside = 250;
+        v.Live_Power = 1387;
+    }
+    void TearDown() override
+    {
+        reset_indicator_state();
+        indicator_sources() = saved_sources;
+        program::Reset_Program_State();
+    }
+    static TForm_ICO* Window(int slot) { return indicator_state().Window[size_t(slot)].data(); }
+    static std::string Text(QLabel* l) { return l->text().toStdString(); }
+    static std::string Line(const std::string& key, const std::string& value)
+    {
+        return shell::Pad_Key(key) + value + " {}\r\n";
+    }
+
+    Temp_Folder dir;
+    Indicator_Sources saved_sources;
+    bool replaying = false;
+    std::map<std::string, std::string> boxes;
+};
+
+TEST_F(Indicator_Window_Test, OpeningMakesOneToolWindowWithItsTextsOnce)
+{
+    Show_Indicator(4);  // as the General page and the Oscilloscope page call it
+    TForm_ICO* w = Window(4);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Temperature");
+    EXPECT_EQ(w->Label_ICO_Dig->text().toStdString(), "85.3");
+    EXPECT_EQ(w->Label_ICO_Dim->text().toStdString(), "Vaporizer temperature,  \u00B0C");
+    EXPECT_TRUE(w->Label_ICO_Dim->isVisibleTo(w));
+    EXPECT_EQ(Text(w->Panel_ICO_Dim), " ");
+    EXPECT_EQ(Text(w->Panel_ICO_Dig), "");
+    EXPECT_FALSE(w->Label_ICO_OSC->isVisibleTo(w));
+    EXPECT_EQ(indicator_state().Any_Indicator_Open, 1);
+    EXPECT_EQ(indicator_state().Indicator_Fit_Enabled, 1);
+    // Maroon digits: red 128.
+    EXPECT_EQ(w->Label_ICO_Dig->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    // The value panel is the upper 70 % of the frame panel.
+    EXPECT_EQ(w->Panel_ICO_Dig->height(), w->Panel_ICO->height() * 70 / 100);
+    EXPECT_EQ(w->Panel_ICO_Dim->y(), w->Panel_ICO_Dig->height());
+    EXPECT_EQ(w->Label_ICO_Dig->geometry(), w->Panel_ICO_Dig->rect());
+
+    Show_Indicator(4);
+    EXPECT_EQ(Window(4), w);
+    int windows = 0;
+    for (int n = 1; n <= 11; ++n)
+        windows += Window(n) ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+}
+
+TEST_F(Indicator_Window_Test, ReplayShowsTheBoxesWithOscOnlyForTheSlotsThatFollowIt)
+{
+    boxes = {{"Edit_OSC_RPM", "1800"}, {"Edit_OSC_TempVap", "70.2"}};
+    for (int n : {1, 4, 6, 10})
+        Show_Indicator(n);
+    struct Case {
+        bool replaying;
+        int slot;
+        const char* text;
+        bool osc;
+    };
+    const std::vector<Case> cases = {
+        {false, 1, "2450", false}, {false, 4, "85.3", false}, {false, 6, "25.0", false}, {false, 10, "13.87", false},
+        {true, 1, "1800", true},   {true, 4, "70.2", true},   {true, 6, "25.0", false},  {true, 10, "13.87", false},
+        // Back to live use: the mark goes at the next reply.
+        {false, 1, "2450", false}, {false, 4, "85.3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slot) + (c.replaying ? " replay" : " live"));
+        replaying = c.replaying;
+        Show_Indicator_Values();
+        EXPECT_EQ(Text(Window(c.slot)->Label_ICO_Dig), c.text);
+        EXPECT_EQ(Window(c.slot)->Label_ICO_OSC->isVisibleTo(Window(c.slot)), c.osc);
+    }
+}
+
+TEST_F(Indicator_Window_Test, ResizeKeepsTheMinimumAndRelaysOutOnceAfterTheTimer)
+{
+    Show_Indicator(9);
+    TForm_ICO* w = Window(9);
+    int width = 100, height = 60;
+    w->FormCanResize(width, height);
+    EXPECT_EQ(width, 150);
+    EXPECT_EQ(height, 100);
+    w->resize(100, 60);
+    EXPECT_EQ(w->size(), QSize(150, 100));
+
+    w->resize(300, 200);
+    EXPECT_EQ(indicator_state().Indicator_Size_Width, 300);
+    EXPECT_EQ(indicator_state().Indicator_Size_Height, 200);
+    EXPECT_TRUE(w->Timer_ICO->isActive());
+    EXPECT_EQ(w->Timer_ICO->interval(), 200);
+    const int before = w->Label_ICO_Dig->font().pointSize();
+    w->Timer_ICOTimer();
+    EXPECT_FALSE(w->Timer_ICO->isActive());
+    EXPECT_EQ(w->Panel_ICO->size(), QSize(300 - 8, 200 - 8));  // the default margin of 4
+    EXPECT_GT(w->Label_ICO_Dig->font().pointSize(), before);  // a larger window, larger digits
+    EXPECT_EQ(Text(w->Label_ICO_Dim), "Differential pressure,  bar");
+
+    // The size last accepted again: no relayout.
+    width = 300, height = 200;
+    w->FormCanResize(width, height);
+    EXPECT_FALSE(w->Timer_ICO->isActive());
+
+    // A margin change lays every window out again and keeps its unit line.
+    shell::Settings().ICO_Disp_OffSet = 7;  // from the default 4
+    Relayout_Indicators();
+    EXPECT_EQ(w->Panel_ICO->geometry(), QRect(7, 7, 286, 186));
+    EXPECT_EQ(Text(w->Label_ICO_Dim), "Differential pressure,  bar");
+    EXPECT_EQ(Text(w->Panel_ICO_Dim), " ");
+
+    // Very large and very small windows keep their fonts within bounds.
+    for (QSize size : {QSize(1000, 700), QSize(150, 100), QSize(8000, 8000)}) {
+        w->resize(size);
+        w->Timer_ICOTimer();
+        for (QLabel* l : {w->Label_ICO_Dig, w->Label_ICO_Dim}) {
+            EXPECT_GE(l->font().pointSize(), Indicator_Min_Font);
+            EXPECT_LE(l->font().pointSize(), Indicator_Max_Font);
+        }
+    }
+}
+
+TEST_F(Indicator_Window_Test, EmptyValueSkipsFittingButKeepsTheUnitLine)
+{
+    replaying = true;  // slot 8's replay box holds nothing
+    Show_Indicator(8);
+    TForm_ICO* w = Window(8);
+    EXPECT_EQ(Text(w->Label_ICO_Dig), "");
+    EXPECT_EQ(w->Label_ICO_Dig->font().pointSize(), Indicator_Dig_Font);
+    EXPECT_EQ(w->Label_ICO_Dim->font().pointSize(), Indicator_Dim_Font);
+    EXPECT_EQ(Text(w->Label_ICO_Dim), "Manifold pressure,  bar");
+    EXPECT_TRUE(w->Label_ICO_Dim->isVisibleTo(w));
+}
+
+TEST_F(Indicator_Window_Test, OpenWindowsSaveSevenKeysAndOpenAgainFromThem)
+{
+    Show_Indicator(3);
+    Show_Indicator(4);
+    Window(4)->resize(240, 180);
+    shell::Param_Open(dir.Path("Drovan.ini"));
+    Save_Indicator_Windows();
+    const std::vector<std::string> keys = {"Form_ICO_Flag_3",   "Form_ICO_Top_3",      "Form_ICO_Left_3",
+                                           "Form_ICO_Width_3",  "Form_ICO_Height_3",   "Form_ICO_Size_Dig_3",
+                                           "Form_ICO_Size_Dim_3", "Form_ICO_Flag_4",   "Form_ICO_Top_4",
+                                           "Form_ICO_Left_4",   "Form_ICO_Width_4",    "Form_ICO_Height_4",
+                                           "Form_ICO_Size_Dig_4", "Form_ICO_Size_Dim_4"};
+    EXPECT_EQ(shell::Param_File().Param_Keys, keys);
+    EXPECT_EQ(shell::Param_File().Param_Values[0], "True");
+    // Outer sizes, frame included.
+    const QRect outer = Window(4)->frameGeometry();
+    EXPECT_GE(outer.width(), 240);
+    EXPECT_EQ(shell::Param_File().Param_Values[10], std::to_string(outer.width()));
+    EXPECT_EQ(shell::Param_File().Param_Values[11], std::to_string(outer.height()));
+    EXPECT_EQ(shell::Param_File().Param_Values[8], std::to_string(outer.top()));
+    EXPECT_EQ(shell::Param_File().Param_Values[9], std::to_string(outer.left()));
+    shell::Param_Release();
+
+    reset_indicator_state();
+    dir.Write("Drovan.ini", Line("Form_ICO_Flag_3", "TRUE") + Line("Form_ICO_Width_3", "90") +
+                                Line("Form_ICO_Height_3", "300") + Line("Form_ICO_Size_Dim_3", "14") +
+                                Line("Form_ICO_Flag_5", "yes") + Line("Form_ICO_Flag_6", "1") +
+                                Line("Form_ICO_Flag_2", "True") + Line("Form_ICO_Top_2", "-40000") +
+                                Line("Form_ICO_Left_2", "40000"));
+    ASSERT_TRUE(shell::Param_Load(dir.Path("Drovan.ini")));
+    Load_Indicator_Windows();
+    shell::Param_Release();
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(indicator_state().Open[size_t(n)], n == 2 || n == 3 ? 1 : 0) << n;
+    EXPECT_EQ(indicator_state().Indicator_Fit_Enabled, 1);
+    // Width 90 is taken at the minimum; the stored size is the outer one.
+    EXPECT_EQ(indicator_state().Indicator_Size_Width, 150);
+    EXPECT_EQ(indicator_state().Indicator_Size_Height, 300);
+    EXPECT_EQ(Window(3)->frameGeometry().height(), 300);
+    EXPECT_EQ(Window(3)->Label_ICO_Dim->font().pointSize() > 0, true);
+    // Far off the screen comes back onto it.
+    EXPECT_EQ(Window(2)->y(), 0);
+    EXPECT_LT(Window(2)->x(), 1920);
+    EXPECT_EQ(Text(Window(3)->Label_ICO_Dim), "ms");
+}
+
+TEST_F(Indicator_Window_Test, ClosingAWindowTakesItsKeysOutOfTheFileAtOnce)
+{
+    Show_Indicator(3);
+    Show_Indicator(4);
+    shell::Param_Open(dir.Path("Drovan.ini"));
+    shell::Param_Set("Port_Name", "COM1", "");
+    Save_Indicator_Windows();
+    ASSERT_TRUE(shell::Param_Save(dir.Path("Drovan.ini")));
+    shell::Param_Release();
+
+    Window(4)->close();
+    EXPECT_FALSE(Window(4)->isVisible());
+    EXPECT_EQ(indicator_state().Open[4], 0);
+    EXPECT_EQ(indicator_state().Any_Indicator_Open, 1);
+    // Keys come back from a load in capitals.
+    const std::string text = dir.Read("Drovan.ini");
+    EXPECT_EQ(text.find("_4 "), std::string::npos);
+    for (const char* kept : {"PORT_NAME", "FORM_ICO_FLAG_3", "FORM_ICO_TOP_3", "FORM_ICO_LEFT_3", "FORM_ICO_WIDTH_3",
+                             "FORM_ICO_HEIGHT_3", "FORM_ICO_SIZE_DIG_3", "FORM_ICO_SIZE_DIM_3"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+
+    // Opening slot 4 again makes a new window.
+    Show_Indicator(4);
+    EXPECT_EQ(indicator_state().Open[4], 1);
+
+    // A settings file that cannot be written stays as it was, and the window still closes.
+    Window(3)->close();
+    EXPECT_EQ(indicator_state().Open[3], 0);
+    if (dir.Writable(dir.Root())) {
+        dir.Write("Drovan.ini", Line("Form_ICO_Flag_4", "True"));
+        dir.Chmod(dir.Path("Drovan.ini"), 0444);
+        dir.Make_Read_Only(dir.Root());
+        if (!dir.Writable(dir.Root())) {
+            Window(4)->close();
+            EXPECT_EQ(indicator_state().Open[4], 0);
+            EXPECT_EQ(indicator_state().Any_Indicator_Open, 0);
+            EXPECT_EQ(dir.Read("Drovan.ini"), Line("Form_ICO_Flag_4", "True"));
+        }
+        dir.Make_Writable(dir.Root());
+    }
+}
+
+} // namespace
