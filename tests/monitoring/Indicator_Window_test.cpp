@@ -268,4 +268,36 @@ TEST_F(Indicator_Window_Test, ClosingAWindowTakesItsKeysOutOfTheFileAtOnce)
     }
 }
 
+TEST_F(Indicator_Window_Test, SettingsLoadAndSaveAndTheLivePassReachTheWindows)
+{
+    // Reopened by the settings' load, minimised with skins on; written back by the settings' save
+    // before the font keys.
+    dir.Write("Drovan.ini", Line("Skin_On", "True") + Line("Form_ICO_Flag_10", "True") +
+                                Line("Form_ICO_Width_10", "400"));
+    shell::Load_Settings();
+    ASSERT_EQ(indicator_state().Open[10], 1);
+    EXPECT_TRUE(Window(10)->isMinimized());
+    EXPECT_EQ(indicator_state().Any_Indicator_Open, 1);
+
+    dir.Write("Drovan.ini", "");  // every key then comes in the save's order
+    shell::Begin_Settings_Save();
+    shell::Save_Settings();
+    const std::vector<std::string>& keys = shell::Param_File().Param_Keys;
+    const auto before = std::find(keys.begin(), keys.end(), "CLB_Diagram");
+    const auto flag = std::find(keys.begin(), keys.end(), "Form_ICO_Flag_10");
+    const auto font = std::find(keys.begin(), keys.end(), "Tools_Bar");
+    ASSERT_NE(flag, keys.end());
+    ASSERT_NE(font, keys.end());
+    EXPECT_LT(before, flag);
+    EXPECT_LT(flag, font);
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k.rfind("Form_ICO_", 0) == 0; }), 7);
+    shell::End_Settings_Save();
+
+    // The live pass's displays step writes the new value.
+    comm::live_decoder().Values.Live_Power = 1199;
+    ASSERT_TRUE(comm::live_pass_settings().Hooks.Step);
+    comm::live_pass_settings().Hooks.Step(comm::Live_Step::Displays);
+    EXPECT_EQ(Text(Window(10)->Label_ICO_Dig), "11.99");
+}
+
 } // namespace
