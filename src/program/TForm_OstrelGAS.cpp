@@ -46,6 +46,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -155,6 +156,10 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 
 TForm_OstrelGAS::~TForm_OstrelGAS()
 {
+    // A window taken down while shown closes itself on the way, and the focus leaving a typed box
+    // would finish its edit on a window that is half gone: an unconfirmed text is dropped instead.
+    for (QLineEdit* typed : findChildren<QLineEdit*>())
+        typed->blockSignals(true);
     if (Main_Window == this)
         Main_Window = nullptr;
 }

@@ -522,3 +522,23 @@ TEST_F(Settings_Page_Test, PortGroupLentToTheHelpPopUpComesBack)
 }
 
 } // namespace
+
+// Closing the program while a language typed into the box has not been confirmed: the box loses its
+// focus while the windows are taken down, and nothing may run on a page that is half gone. The text
+// typed is dropped, as when the fitter leaves the box with Esc.
+TEST_F(Settings_Page_Test, UnconfirmedLanguageTextIsDroppedWhenTheWindowsGo)
+{
+    Start("");
+    Form_OstrelGAS->show();
+    QLineEdit* typed = Page().ComboBox_Language->lineEdit();
+    ASSERT_NE(typed, nullptr);
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(&Page());
+    Form_OstrelGAS->activateWindow();
+    QApplication::setActiveWindow(Form_OstrelGAS);
+    typed->setFocus(Qt::OtherFocusReason);
+    typed->setText("english");
+    typed->setModified(true);
+    ASSERT_TRUE(typed->hasFocus());
+    Destroy_All_Windows();
+    EXPECT_EQ(Settings().Language, "English");
+}
