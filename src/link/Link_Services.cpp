@@ -60,10 +60,17 @@ void Set_Port_Name(const std::string& name)
 // The stored port is one of the system's serial ports now.
 bool Port_In_Registry() { return platform::Serial_Port_Listed(shell::Settings().Port_Name); }
 
+Port_Hooks& port_hooks()
+{
+    static Port_Hooks h;
+    return h;
+}
+
 void Search_Ports()
 {
     shell::Log_Step("Search_Ports");
-    shell::Log_Not_Built("Search_Ports");
+    if (port_hooks().Search_Ports)
+        port_hooks().Search_Ports();
 }
 
 void Start_Connect_Program()
@@ -140,7 +147,13 @@ void Decode_Live_Data()
 }
 void Show_Title_With_Owner() { shell::Log_Not_Built("Show_Title_With_Owner"); }
 
-void Button_Setup_PortClick() { shell::Log_Not_Built("Button_Setup_PortClick"); }
+void Button_Setup_PortClick()
+{
+    if (port_hooks().Setup_Port_Dialog)
+        port_hooks().Setup_Port_Dialog();
+    else
+        shell::Log_Not_Built("Button_Setup_PortClick");
+}
 void Show_Current_Sensor_Errors() { shell::Log_Not_Built("Show_Current_Sensor_Errors"); }
 
 } // namespace comm

@@ -50,6 +50,20 @@ void Show_Title_With_Owner();
 
 // Settings page: the port settings dialog, then the chosen port stored and opened.
 void Button_Setup_PortClick();
+
+// The port search and the port settings dialog live above the link: the program binds them here.
+struct Port_Hooks {
+    std::function<void()> Search_Ports;
+    std::function<void()> Setup_Port_Dialog;
+};
+template <typename Visit>
+void for_each_hook(const Port_Hooks& h, Visit&& visit)
+{
+    visit("Search_Ports", bool(h.Search_Ports));
+    visit("Setup_Port_Dialog", bool(h.Setup_Port_Dialog));
+}
+static_assert(sizeof(Port_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Port_Hooks field");
+Port_Hooks& port_hooks();
 // The Errors page's list of the controller's current sensor errors, in the current language.
 void Show_Current_Sensor_Errors();
 

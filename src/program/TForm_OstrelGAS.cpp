@@ -402,7 +402,7 @@ void TForm_OstrelGAS::Build_Controls()
     Button_Select_ComPort->setObjectName("Button_Select_ComPort");
     Button_Select_ComPort->setGeometry(86, 497, 18, 18);
     // The port search it starts is not built yet.
-    connect(Button_Select_ComPort, &QPushButton::clicked, this, [] { Log_Not_Built("Button_Select_ComPortClick"); });
+    connect(Button_Select_ComPort, &QPushButton::clicked, this, [] { comm::Search_Ports(); });
 
     Label_ConnectStatus = new QLabel(Panel_OstrelGAS);
     Label_ConnectStatus->setObjectName("Label_ConnectStatus");

@@ -59,12 +59,16 @@
 #include "windows/Picture_View.h"
 #include "platform/Win_Color.h"
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include "tools/Param_Controls.h"
 #include "windows/TForm_Inject_Detect.h"
+#include "windows/TForm_Port.h"
+#include "tools/Port_Search.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/Font_Apply.h"
 #include "windows/Color_Scheme.h"
@@ -398,6 +402,48 @@ void Wire_Oscilloscope_Page()
     comm::hooks().OSC_Sample = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.OSC_Sample_Tick(); }); };
     shell::Language_View().Redraw_Oscilloscope = [] {
         On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Redraw_Oscilloscope(); });
+    };
+}
+
+// The port search: the link asks for the next port and reports lost ports; the search shows its
+// window and the main window's port state.
+void Wire_Port_Search()
+{
+    comm::Port_Search& search = comm::Port_Search_Instance();
+    comm::hooks().Try_Next_Port = [] { comm::Port_Search_Instance().Try_Next_Port(); };
+    comm::hooks().Port_Search_Continue = [] { comm::Port_Search_Instance().Port_Search_Continue(); };
+    comm::port_hooks().Search_Ports = [] { comm::Port_Search_Instance().Search_Ports(); };
+    comm::Port_Search_Hooks& h = search.Hooks;
+    h.Show_Window = [] {
+        if (Form_Port) {
+            Form_Port->Bind(&comm::Port_Search_Instance());
+            Form_Port->show();
+        }
+    };
+    h.Changed = [] {
+        if (Form_Port && Form_Port->isVisible())
+            Form_Port->Show_View();
+    };
+    h.Show_No_Port = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) {
+            w.Show_Port_Status(shell::Translate_Once("No_port"), 55);
+            w.Button_Select_ComPort->show();
+            w.Panel_ProtokolStatus->hide();
+        });
+        On_Settings_Page([](TabSheet_Settings& p) {
+            p.Edit_Port_Name->clear();
+            p.Button_Setup_Port->setEnabled(false);
+        });
+    };
+    h.Show_Edit_Port_Name = [](const std::string& name) {
+        On_Settings_Page([&](TabSheet_Settings& p) { p.Edit_Port_Name->setText(QString::fromStdString(name)); });
+    };
+    h.Clear_Port_Status = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Label_PortStatus->clear(); });
+        On_Settings_Page([](TabSheet_Settings& p) { p.Edit_Port_Name->clear(); });
+    };
+    h.Enable_Setup_Port = [](bool on) {
+        On_Settings_Page([on](TabSheet_Settings& p) { p.Button_Setup_Port->setEnabled(on); });
     };
 }
 
@@ -821,6 +867,7 @@ void Wire_Windows()
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
+    Wire_Port_Search();
 }
 
 } // namespace
@@ -853,8 +900,7 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.Depend_Operating_Point", "RPM-dependence map"},
         {"Link_Hooks.Loader_Reply", "Firmware loader"},
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
-        {"Link_Hooks.Port_Search_Continue", "Port search"},
-        {"Link_Hooks.Try_Next_Port", "Port search"},
+        {"Port_Hooks.Setup_Port_Dialog", "Port settings dialog"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
         {"Block_Hooks.Map_Decoded", "Calibration chart"},
@@ -909,6 +955,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(comm::live_pass_settings().Hooks, in("Live_Hooks"));
     for_each_hook(comm::indicator_hooks(), in("Indicator_Hooks"));
     for_each_hook(monitoring::indicator_window_hooks(), in("Indicator_Window_Hooks"));
+    for_each_hook(comm::port_hooks(), in("Port_Hooks"));
     for_each_hook(monitoring::work_mode_hooks(), in("Work_Mode_Hooks"));
     for_each_hook(monitoring::picture_hooks(), in("Picture_Hooks"));
     for_each_hook(comm::Short_Pulse(), in("Short_Pulse"));

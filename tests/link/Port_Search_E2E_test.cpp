@@ -1,0 +1,236 @@
+// The port search end to end: a scan folder of links to pseudo-terminals, the real port component
+// and link, the search window, and fake controllers that stay silent, hang up or answer.
+#include "tools/Port_Search.h"
+#include "windows/TForm_Port.h"
+
+#include "model/Configuration_Services.h"
+#include "program/Program_State.h"
+#include "link/Link.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "link/Block_Sequencer.h"
+#include "link/Value_Codecs.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace test_support;
+
+namespace {
+
+Fake_Identity Block_Id()
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::Block;
+    id.Version = "2.30";
+    return id;
+}
+
+// A controller of either generation on its own pseudo-terminal.
+struct Controller {
+    explicit Controller(const Fake_Identity& id)
+    {
+        if (id.Generation == Fake_Generation::Block)
+            Start_Block_Fake(fake, block, id);
+        else
+            Start_List_Fake(fake, list, id);
+    }
+    ~Controller()
+    {
+        if (fake)
+            fake->Stop();
+    }
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<Fake_Block> block;
+    std::unique_ptr<Fake_List> list;
+};
+
+// A port that never answers.
+std::unique_ptr<Fake_Controller> Silent_Port()
+{
+    auto f = std::make_unique<Fake_Controller>();
+    // Requests of either header are taken as requests (and left unanswered).
+    f->Answer_All_Headers(true);
+    f->Go_Silent(true);
+    f->Start();
+    return f;
+}
+
+size_t Identify_Requests(Fake_Controller& f)
+{
+    size_t n = 0;
+    for (const Fake_Exchange& e : f.Exchanges())
+        n += e.Request.size() == 5 && e.Request[1] == '!';
+    return n;
+}
+
+class Port_Search_E2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        configuration::Fill_RPM_Sources();
+        configuration::Fill_Inject_Types();
+        configuration::Fill_Lambda_Types();
+        configuration::Create_Level_Sensor_Boxes(8);
+        shell::state().Start_Folder = dir.Root();
+        shell::Settings().Reply_Delay = 20;
+        shell::Settings().CFG_File_Name = "";
+        shell::Settings().Port_Name = "";
+        shell::Settings().Search_Port = 1;
+        Use_Linear_Temperature_Table();
+        fs::create_directories(dir.Root() + "/dev");
+        fs::create_directories(dir.Root() + "/sys");
+
+        search = std::make_unique<comm::Port_Search>();
+        search->Roots.Dev = dir.Root() + "/dev";
+        search->Roots.Sys_Tty = dir.Root() + "/sys";
+        search->Remembered_Set = true;
+        form = std::make_unique<comm::TForm_Port>();
+        search->Hooks.Show_Window = [this] {
+            form->Bind(search.get());
+            form->show();
+        };
+        search->Hooks.Changed = [this] { form->Show_View(); };
+        comm::Link_Hooks& h = comm::hooks();
+        h.Try_Next_Port = [this] { search->Try_Next_Port(); };
+        h.Port_Search_Continue = [this] {
+            ++lost_ports;
+            search->Port_Search_Continue();
+        };
+        h.Link_Established = [this] { form->close(); };
+        h.Show_Message = [this](int, const std::string& text, uint32_t) { messages.push_back(text); };
+        link = std::make_unique<comm::Link>();
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        form.reset();
+        search.reset();
+        comm::reset_hooks();
+        comm::reset_list_state();
+        comm::reset_block_state();
+        comm::reset_temperature_source();
+        comm::state().Port_Search_Flag = 0;
+    }
+
+    std::string Port(const std::string& name, const std::string& target)
+    {
+        const std::string path = dir.Root() + "/dev/" + name;
+        fs::create_symlink(target, path);
+        return path;
+    }
+
+    bool Linked(int ms) { return Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, ms); }
+
+    Temp_Folder dir;
+    std::unique_ptr<comm::Port_Search> search;
+    std::unique_ptr<comm::TForm_Port> form;
+    std::unique_ptr<comm::Link> link;
+    std::vector<std::string> messages;
+    int lost_ports = 0;
+};
+
+// In order: a silent port, one whose far end closes before its turn, another silent port, the
+// controller. Each silent port gets exactly two identify requests (the first port opened by the
+// search step, the other by the link's identify step), the closed one none; the controller is
+// identified, the window closes and its path is the stored port.
+TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
+{
+    for (const Fake_Identity& id : {Block_Id(), List_Identity()}) {
+        SCOPED_TRACE(id.Generation == Fake_Generation::Block ? "older generation" : "newer generation");
+        TearDown();
+        fs::remove_all(dir.Root() + "/dev");
+        SetUp();
+        auto silent = Silent_Port();
+        auto closing = Silent_Port();
+        auto silent2 = Silent_Port();
+        Controller controller(id);
+        ASSERT_TRUE(silent->Ok() && closing->Ok() && silent2->Ok() && controller.fake->Ok());
+        Port("ttyUSB0", silent->Port_Path());
+        Port("ttyUSB1", closing->Port_Path());
+        Port("ttyUSB2", silent2->Port_Path());
+        const std::string found = Port("ttyUSB3", controller.fake->Port_Path());
+
+        search->Search_Ports();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(comm::state().Port_Search_Flag, 1);
+        ASSERT_TRUE(Wait_Until([&] { return Identify_Requests(*silent) >= 1; }, 3000));
+        closing->Close_Line();
+
+        ASSERT_TRUE(Linked(15000));
+        EXPECT_EQ(Identify_Requests(*silent), 2u);
+        EXPECT_EQ(Identify_Requests(*silent2), 2u);
+        EXPECT_EQ(closing->Exchange_Count(), 0u);
+        EXPECT_GE(Identify_Requests(*controller.fake), 1u);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(comm::state().Port_Search_Flag, 0);
+        EXPECT_FALSE(search->Timer_Select_ComPort.isActive());
+        EXPECT_EQ(shell::Settings().Port_Name, found);
+        EXPECT_EQ(link->ComPort.Port(), found);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
+// Started by the button with the setting off: the first port hangs up while tried. The lost port
+// restarts the search a second later (inside a timer tick, not the receive handler), and the
+// controller on the next port is found.
+TEST_F(Port_Search_E2E, a_port_hanging_up_while_tried_starts_a_new_round)
+{
+    shell::Settings().Search_Port = 0;
+    auto hanging = Silent_Port();
+    Controller controller(List_Identity());
+    Port("ttyUSB0", hanging->Port_Path());
+    const std::string found = Port("ttyUSB1", controller.fake->Port_Path());
+
+    search->Search_Ports();
+    ASSERT_TRUE(Wait_Until([&] { return Identify_Requests(*hanging) >= 1; }, 3000));
+    hanging->Close_Line();
+    ASSERT_TRUE(Wait_Until([&] { return lost_ports > 0; }, 3000));
+    EXPECT_TRUE(search->Timer_Select_ComPort.isActive());
+    EXPECT_EQ(search->Timer_Select_ComPort.interval(), 1000);
+    EXPECT_EQ(comm::state().Port_Search_Flag, 1);
+
+    ASSERT_TRUE(Linked(15000));
+    EXPECT_EQ(shell::Settings().Port_Name, found);
+    EXPECT_FALSE(form->isVisible());
+}
+
+// No port at first: the window waits with the wheel; a port that appears while the search runs is
+// announced and tried, and the controller on it is found.
+TEST_F(Port_Search_E2E, a_port_appearing_during_the_search_is_found)
+{
+    Controller controller(Block_Id());
+    search->Search_Ports();
+    EXPECT_TRUE(form->Panel_Port_Search->isVisible());
+    EXPECT_EQ(search->Timer_Select_ComPort.interval(), 100);
+    const int32_t step = search->Busy_Wheel_Step;
+    ASSERT_TRUE(Wait_Until([&] { return search->Busy_Wheel_Step != step; }, 3000));
+    EXPECT_FALSE(form->Image_Port_Wait->pixmap().isNull());
+
+    const std::string found = Port("ttyACM0", controller.fake->Port_Path());
+    ASSERT_TRUE(Wait_Until([&] { return search->View().Search_Label_Key == "Finds_Port"; }, 3000));
+    EXPECT_TRUE(form->Panel_Port_Search->isVisible());
+    ASSERT_TRUE(Linked(15000));
+    EXPECT_EQ(shell::Settings().Port_Name, found);
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
