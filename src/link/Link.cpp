@@ -350,6 +350,10 @@ void Link::ComPortRxChar(int)
             hooks().Service_View_Changed(1);
     }
     if (check.Verdict == Reply_Verdict::Accepted) {
+        // A port that answers is not tried out: the connect program's further identify steps on it
+        // must not move the port search on.
+        if (s.Port_Search_Flag)
+            s.Identify_Tries = 0;
         Call(hooks().Link_Quality_Reset);
         Dispatch_Reply(rx[0]);
     } else {

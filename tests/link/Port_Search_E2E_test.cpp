@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +104,11 @@ protected:
         search->Roots.Dev = dir.Root() + "/dev";
         search->Roots.Sys_Tty = dir.Root() + "/sys";
         search->Remembered_Set = true;
+        // The ports opened, in order, for the failure reports.
+        search->Open = [this, open = search->Open](const std::string& name) {
+            open(name);
+            tried += name.substr(name.rfind('/') + 1) + (comm::state().Port_Fault_Flag ? "(fault) " : " ");
+        };
         form = std::make_unique<comm::TForm_Port>();
         search->Hooks.Show_Window = [this] {
             form->Bind(search.get());
@@ -121,6 +128,10 @@ protected:
 
     void TearDown() override
     {
+        for (int fd : held)
+            if (fd >= 0)
+                ::close(fd);
+        held.clear();
         link.reset();
         form.reset();
         search.reset();
@@ -138,6 +149,14 @@ protected:
         return path;
     }
 
+    // The far end closes. The pseudo-terminal's number stays taken while the test holds its side,
+    // so another test's new terminal cannot appear under the same name.
+    void Close_For_Good(Fake_Controller& f)
+    {
+        held.push_back(::open(f.Port_Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+        f.Close_Line();
+    }
+
     bool Linked(int ms) { return Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, ms); }
 
     Temp_Folder dir;
@@ -146,6 +165,8 @@ protected:
     std::unique_ptr<comm::Link> link;
     std::vector<std::string> messages;
     int lost_ports = 0;
+    std::string tried;
+    std::vector<int> held;
 };
 
 // In order: a silent port, one whose far end closes before its turn, another silent port, the
@@ -173,11 +194,11 @@ TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(comm::state().Port_Search_Flag, 1);
         ASSERT_TRUE(Wait_Until([&] { return Identify_Requests(*silent) >= 1; }, 3000));
-        closing->Close_Line();
+        Close_For_Good(*closing);
 
         ASSERT_TRUE(Linked(15000));
         EXPECT_EQ(Identify_Requests(*silent), 2u);
-        EXPECT_EQ(Identify_Requests(*silent2), 2u);
+        EXPECT_EQ(Identify_Requests(*silent2), 2u) << tried << " lost " << lost_ports;
         EXPECT_EQ(closing->Exchange_Count(), 0u);
         EXPECT_GE(Identify_Requests(*controller.fake), 1u);
         EXPECT_FALSE(form->isVisible());
@@ -202,7 +223,7 @@ TEST_F(Port_Search_E2E, a_port_hanging_up_while_tried_starts_a_new_round)
 
     search->Search_Ports();
     ASSERT_TRUE(Wait_Until([&] { return Identify_Requests(*hanging) >= 1; }, 3000));
-    hanging->Close_Line();
+    Close_For_Good(*hanging);
     ASSERT_TRUE(Wait_Until([&] { return lost_ports > 0; }, 3000));
     EXPECT_TRUE(search->Timer_Select_ComPort.isActive());
     EXPECT_EQ(search->Timer_Select_ComPort.interval(), 1000);
