@@ -348,6 +348,12 @@ Scoped_English::~Scoped_English()
 
 QString Ui_Text(const std::string& key) { return Decode_Text(Translate(key)); }
 
+QString Ui_Text_Or(const std::string& key, const char* fallback)
+{
+    const QString t = Ui_Text(key);
+    return t.isEmpty() ? QString::fromLatin1(fallback) : t;
+}
+
 QString Decode_Text(const std::string& bytes) { return platform::To_Unicode(bytes, Storage().Language_Charset); }
 
 std::string Encode_Text(const QString& text) { return platform::From_Unicode(text, Storage().Language_Charset); }

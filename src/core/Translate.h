@@ -136,6 +136,8 @@ private:
 
 // The text of a key decoded for display in the current language's character set.
 QString Ui_Text(const std::string& key);
+// The same, or the fallback where the language has no text for the key.
+QString Ui_Text_Or(const std::string& key, const char* fallback);
 // 8-bit text of the current language decoded for display.
 QString Decode_Text(const std::string& bytes);
 // Text typed by the user, in the current language's character set.

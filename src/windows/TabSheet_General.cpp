@@ -52,12 +52,6 @@ constexpr int Color_Gas_PreHeating = 25;
 
 QColor Slot(int slot) { return platform::Win_Color(shell::Scheme_Color(slot)); }
 
-QString Text_Or(const std::string& key, const char* fallback)
-{
-    const QString t = shell::Ui_Text(key);
-    return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
-
 QFont User_Font(int points, bool bold)
 {
     QFont f(QString::fromStdString(shell::Settings().Language_Font_Name));
@@ -189,7 +183,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
         return b;
     };
 
-    Button_WorkMode = button("Button_WorkMode", Text_Or("Button_WorkMode", "&Mode"), {8, 6, 90, 25}, false);
+    Button_WorkMode = button("Button_WorkMode", shell::Ui_Text_Or("Button_WorkMode", "&Mode"), {8, 6, 90, 25}, false);
     Button_WorkMode->setToolTip(shell::Ui_Text("Button_WorkMode_Hint"));
     Button_WorkMode->setEnabled(false);
     connect(Button_WorkMode, &QPushButton::clicked, this, [this] { Button_WorkModeClick(); });
@@ -217,10 +211,10 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
         connect(Button_Gas_Fors[k], &QPushButton::clicked, this, [this] { Button_Gas_Fors1Click(); });
     }
 
-    Label_GEN_PETROL = new QLabel(Text_Or("Label_GEN_PETROL", "Petrol"), this);
+    Label_GEN_PETROL = new QLabel(shell::Ui_Text_Or("Label_GEN_PETROL", "Petrol"), this);
     Label_GEN_PETROL->setObjectName("Label_GEN_PETROL");
     Label_GEN_PETROL->setGeometry(8, 204, 120, 18);
-    Label_GEN_GAS = new QLabel(Text_Or("Label_GEN_GAS", "Gas"), this);
+    Label_GEN_GAS = new QLabel(shell::Ui_Text_Or("Label_GEN_GAS", "Gas"), this);
     Label_GEN_GAS->setObjectName("Label_GEN_GAS");
     Label_GEN_GAS->setGeometry(392, 204, 120, 18);
     Watch(Label_GEN_PETROL);
@@ -240,7 +234,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
     CheckBox_GEN_Averaging->setObjectName("CheckBox_GEN_Averaging");
     CheckBox_GEN_Averaging->setGeometry(226, 203, 18, 18);
     connect(CheckBox_GEN_Averaging, &QCheckBox::clicked, this, [this] { CheckBox_GEN_AveragingClick(); });
-    Label_GEN_Averaging = new QLabel(Text_Or("Label_GEN_Averaging", "Averaging"), this);
+    Label_GEN_Averaging = new QLabel(shell::Ui_Text_Or("Label_GEN_Averaging", "Averaging"), this);
     Label_GEN_Averaging->setObjectName("Label_GEN_Averaging");
     Label_GEN_Averaging->setGeometry(246, 204, 70, 18);
     Watch(Label_GEN_Averaging);
@@ -270,7 +264,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 
     // Wide enough for the caption the texts give it ("Injection adjustment").
     Button_GEN_Inject_Set =
-        button("Button_GEN_Inject_Set", Text_Or("Button_GEN_Inject_Set", "Inject manual"), {610, 201, 160, 22}, true);
+        button("Button_GEN_Inject_Set", shell::Ui_Text_Or("Button_GEN_Inject_Set", "Inject manual"), {610, 201, 160, 22}, true);
     connect(Button_GEN_Inject_Set, &QPushButton::clicked, this, [this] { Button_GEN_Inject_SetClick(); });
 
     Panel_GEN_Petrol_Injectors = new QFrame(this);
@@ -304,7 +298,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
     Panel_GEN_Jets->setFrameShape(QFrame::Box);
     Panel_GEN_Jets->setFrameShadow(QFrame::Raised);
     // Its caption along the top, the picture under it filling the rest (as the font reset lays it).
-    Label_GEN_Jets = new QLabel(Text_Or("Label_GEN_Jets", "Jets"), Panel_GEN_Jets);
+    Label_GEN_Jets = new QLabel(shell::Ui_Text_Or("Label_GEN_Jets", "Jets"), Panel_GEN_Jets);
     Label_GEN_Jets->setObjectName("Label_GEN_Jets");
     Label_GEN_Jets->setAlignment(Qt::AlignCenter);
     Label_GEN_Jets->setGeometry(1, 1, Panel_GEN_Jets->width() - 2, 16);
@@ -416,7 +410,7 @@ void TabSheet_General::Create_Inject_Row(int n)
     r.Gas_Row_Gauge->Set_Max(map.CLB_Gas_Max);
     r.Gas_Row_Gauge->Set_Bar_Color(Slot(Color_Gas_ProgressBar));
     r.Gas_Row_Gauge->show();
-    r.Preheat_Label = new QLabel(Text_Or("Label_GEN_Preheating", "Pre-heating"), Panel_GEN_Gas_Injectors);
+    r.Preheat_Label = new QLabel(shell::Ui_Text_Or("Label_GEN_Preheating", "Pre-heating"), Panel_GEN_Gas_Injectors);
     r.Preheat_Label->setObjectName("Preheat_Label" + tag);
     r.Preheat_Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     r.Preheat_Label->setFont(User_Font(8, false));
@@ -534,7 +528,7 @@ void TabSheet_General::Apply_Inject_Set_Mode()
             QPalette pal = Inject_Set_Overlay->palette();
             pal.setColor(QPalette::Window, Qt::red);
             Inject_Set_Overlay->setPalette(pal);
-            auto* label = new QLabel(Text_Or("Panel_GEN_Inject_Set", "Injection adjustment"), Inject_Set_Overlay);
+            auto* label = new QLabel(shell::Ui_Text_Or("Panel_GEN_Inject_Set", "Injection adjustment"), Inject_Set_Overlay);
             label->setObjectName("Label_GEN_Inject_Set");
             label->setAlignment(Qt::AlignCenter);
             label->setGeometry(Inject_Set_Overlay->rect());

@@ -47,12 +47,6 @@ constexpr int Color_Pet_Gas = 21;
 constexpr const char* Channel_Names[OSC_Channel_Count] = {"RPM",       "Gas",          "Petrol",    "TempVap",
                                                           "TempGas",   "Differential", "Collector", "Liambda"};
 
-QString Text_Or(const std::string& key, const char* fallback)
-{
-    const QString t = shell::Ui_Text(key);
-    return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
-
 // A text of the strip in the menu's language (English with the English menu), decoded for display.
 std::string Menu_Text(const std::string& key)
 {
@@ -145,7 +139,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     Image_OSC->Resized = [this] { Image_OSC_Resized(); };
 
     auto group = [this](const char* name, const char* fallback, QRect g) {
-        auto* b = new QGroupBox(Text_Or(name, fallback), this);
+        auto* b = new QGroupBox(shell::Ui_Text_Or(name, fallback), this);
         b->setObjectName(name);
         b->setGeometry(g);
         return b;
@@ -170,7 +164,7 @@ void TabSheet_Oscilloscope::Build_Controls()
         check->setGeometry(x + 6, 18, 16, 16);
         check->setFocusPolicy(Qt::NoFocus);
         connect(check, &QCheckBox::clicked, this, [this, c] { CheckBox_OSC_ChannelClick(c); });
-        auto* label = new QLabel(Text_Or("CheckBox_OSC_" + n, Channel_Names[c]), box);
+        auto* label = new QLabel(shell::Ui_Text_Or("CheckBox_OSC_" + n, Channel_Names[c]), box);
         label->setObjectName(QString::fromStdString("Label_OSC_" + n));
         label->setGeometry(x + 24, 18, cell_width[c] - 26, 16);
         label->installEventFilter(this);
@@ -212,17 +206,17 @@ void TabSheet_Oscilloscope::Build_Controls()
         u->setFocusPolicy(Qt::NoFocus);
         return u;
     };
-    Label_OSC_Scale_mls = label("Label_OSC_Scale_mls", Text_Or("Text_mls", "ms"), {4, 366, 28, 18});
+    Label_OSC_Scale_mls = label("Label_OSC_Scale_mls", shell::Ui_Text_Or("Text_mls", "ms"), {4, 366, 28, 18});
     Edit_OSC_Scale_mls = edit("Edit_OSC_Scale_mls", {34, 364, 40, 22});
     UpDown_OSC_Scale_mls = updown("UpDown_OSC_Scale_mls", {74, 364, 16, 22}, 32, 1);
-    Label_OSC_Scale_RPM = label("Label_OSC_Scale_RPM", Text_Or("Text_RPM", "RPM"), {96, 366, 30, 18});
+    Label_OSC_Scale_RPM = label("Label_OSC_Scale_RPM", shell::Ui_Text_Or("Text_RPM", "RPM"), {96, 366, 30, 18});
     Edit_OSC_Scale_RPM = edit("Edit_OSC_Scale_RPM", {128, 364, 44, 22});
     UpDown_OSC_Scale_RPM = updown("UpDown_OSC_Scale_RPM", {172, 364, 16, 22}, 8000, 100);
     UpDown_OSC_Scale_RPM->setMinimum(500);
-    Label_OSC_Scale_Bar = label("Label_OSC_Scale_Bar", Text_Or("Text_Bar", "Bar"), {194, 366, 30, 18});
+    Label_OSC_Scale_Bar = label("Label_OSC_Scale_Bar", shell::Ui_Text_Or("Text_Bar", "Bar"), {194, 366, 30, 18});
     Edit_OSC_Scale_Bar = edit("Edit_OSC_Scale_Bar", {226, 364, 44, 22});
     UpDown_OSC_Scale_Bar = updown("UpDown_OSC_Scale_Bar", {270, 364, 16, 22}, 255, 10);
-    Label_OSC_Scale_Degree = label("Label_OSC_Scale_Degree", Text_Or("Text_Degree", "\xb0" "C"), {292, 366, 30, 18});
+    Label_OSC_Scale_Degree = label("Label_OSC_Scale_Degree", shell::Ui_Text_Or("Text_Degree", "\xb0" "C"), {292, 366, 30, 18});
     Edit_OSC_Scale_Degree = edit("Edit_OSC_Scale_Degree", {324, 364, 44, 22});
     UpDown_OSC_Scale_Degree = updown("UpDown_OSC_Scale_Degree", {368, 364, 16, 22}, 1540, 10);
     connect(UpDown_OSC_Scale_mls, &QSpinBox::valueChanged, this, [this] { UpDown_OSC_Scale_mlsClick(); });
@@ -230,7 +224,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     connect(UpDown_OSC_Scale_Bar, &QSpinBox::valueChanged, this, [this] { UpDown_OSC_Scale_BarClick(); });
     connect(UpDown_OSC_Scale_Degree, &QSpinBox::valueChanged, this, [this] { UpDown_OSC_Scale_DegreeClick(); });
 
-    Label_OSC_Step_Grid = label("Label_OSC_Step_Grid", Text_Or("Label_OSC_Step_Grid", "Grid step"), {396, 366, 64, 18});
+    Label_OSC_Step_Grid = label("Label_OSC_Step_Grid", shell::Ui_Text_Or("Label_OSC_Step_Grid", "Grid step"), {396, 366, 64, 18});
     TrackBar_OSC_Step_Grid = new QSlider(Qt::Horizontal, this);
     TrackBar_OSC_Step_Grid->setObjectName("TrackBar_OSC_Step_Grid");
     TrackBar_OSC_Step_Grid->setGeometry(462, 364, 110, 22);
@@ -240,7 +234,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     TrackBar_OSC_Step_Grid->setFocusPolicy(Qt::NoFocus);
     connect(TrackBar_OSC_Step_Grid, &QSlider::valueChanged, this, [this] { TrackBar_OSC_Step_GridChange(); });
     Edit_OSC_One_Pixel = edit("Edit_OSC_One_Pixel", {576, 364, 40, 22});
-    Label_OSC_Scale_Sec = label("Label_OSC_Scale_Sec", Text_Or("Text_Sec", "Sec"), {620, 366, 30, 18});
+    Label_OSC_Scale_Sec = label("Label_OSC_Scale_Sec", shell::Ui_Text_Or("Text_Sec", "Sec"), {620, 366, 30, 18});
     CheckBox_OSC_View_Grid = new QCheckBox(this);
     CheckBox_OSC_View_Grid->setObjectName("CheckBox_OSC_View_Grid");
     CheckBox_OSC_View_Grid->setGeometry(656, 367, 16, 16);
@@ -271,14 +265,14 @@ void TabSheet_Oscilloscope::Build_Controls()
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    Button_OSC_StartStop = button("Button_OSC_StartStop", Text_Or("Button_OSC_Start", "&Start"), {4, 426, 90, 30}, true);
+    Button_OSC_StartStop = button("Button_OSC_StartStop", shell::Ui_Text_Or("Button_OSC_Start", "&Start"), {4, 426, 90, 30}, true);
     connect(Button_OSC_StartStop, &QPushButton::clicked, this, [this] { Button_OSC_StartStopClick(); });
-    Button_OSC_Clear = button("Button_OSC_Clear", Text_Or("Button_OSC_Clear", "Clear"), {98, 426, 90, 30}, false);
+    Button_OSC_Clear = button("Button_OSC_Clear", shell::Ui_Text_Or("Button_OSC_Clear", "Clear"), {98, 426, 90, 30}, false);
     connect(Button_OSC_Clear, &QPushButton::clicked, this, [this] { Button_OSC_ClearClick(); });
-    Button_OSC_Record = button("Button_OSC_Record", Text_Or("Button_OSC_Record", "Record"), {192, 426, 90, 30}, true);
-    Button_OSC_FromFile = button("Button_OSC_FromFile", Text_Or("Button_OSC_FromFile", "From file"), {286, 426, 90, 30}, false);
+    Button_OSC_Record = button("Button_OSC_Record", shell::Ui_Text_Or("Button_OSC_Record", "Record"), {192, 426, 90, 30}, true);
+    Button_OSC_FromFile = button("Button_OSC_FromFile", shell::Ui_Text_Or("Button_OSC_FromFile", "From file"), {286, 426, 90, 30}, false);
     Button_OSC_Test_Drive =
-        button("Button_OSC_Test_Drive", Text_Or("Button_OSC_Test_Drive", "Test drive"), {380, 426, 90, 30}, false);
+        button("Button_OSC_Test_Drive", shell::Ui_Text_Or("Button_OSC_Test_Drive", "Test drive"), {380, 426, 90, 30}, false);
     Label_OSC_Record = label("Label_OSC_Record", QStringLiteral("rec"), {476, 432, 30, 18});
     Label_OSC_Record->setAutoFillBackground(true);
     Label_OSC_Record->setAlignment(Qt::AlignCenter);
@@ -289,7 +283,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     CheckBox_OSC_File_Both->setFocusPolicy(Qt::NoFocus);
     CheckBox_OSC_File_Both->setEnabled(false);
     Label_OSC_File_Both =
-        label("Label_OSC_File_Both", Text_Or("CheckBox_OSC_File_Both", "Both traces"), {540, 432, 140, 18});
+        label("Label_OSC_File_Both", shell::Ui_Text_Or("CheckBox_OSC_File_Both", "Both traces"), {540, 432, 140, 18});
     Label_OSC_File_Both->setEnabled(false);
     Label_OSC_File_Both->installEventFilter(this);
 
@@ -518,7 +512,7 @@ void TabSheet_Oscilloscope::Button_OSC_StartStopClick()
         Button_OSC_ClearClick();
         scope.OSC_Active_Slot = 1;
         scope.OSC_Set_1_In_Use = true;
-        Button_OSC_StartStop->setText(Text_Or("Button_OSC_Stop", "&Stop"));
+        Button_OSC_StartStop->setText(shell::Ui_Text_Or("Button_OSC_Stop", "&Stop"));
         if (Record_Down()) {
             Set_Back(Label_OSC_Record, Red);
             Label_OSC_Record->show();
@@ -527,7 +521,7 @@ void TabSheet_Oscilloscope::Button_OSC_StartStopClick()
         Stop_OSC_Recording();
         Set_Back(Label_OSC_Record, Button_Face);
         Label_OSC_Record->hide();
-        Button_OSC_StartStop->setText(Text_Or("Button_OSC_Start", "&Start"));
+        Button_OSC_StartStop->setText(shell::Ui_Text_Or("Button_OSC_Start", "&Start"));
     }
     Button_OSC_Record->setEnabled(!Start_Down());
 }
