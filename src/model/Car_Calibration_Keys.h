@@ -1,7 +1,7 @@
 #pragma once
 // The car file's keys kept by calibration: the calibration map's points, the injector factors, the
-// RPM-dependence map and the lambda corrector. Until those are built, their keys stay in the file
-// as they were read, and each call says once that it is not built.
+// RPM-dependence map and the lambda corrector. Until the others are built, their keys stay in the
+// file as they were read, and each call says once that it is not built.
 namespace calibration {
 
 void CLB_Read_Points();

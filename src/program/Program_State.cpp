@@ -38,6 +38,7 @@
 #include "tools/Param_Controls.h"
 #include "program/Wiring.h"
 #include "windows/Skins.h"
+#include "model/RPM_Depend_Map.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/TForm_Inject_Detect.h"
 #include "tools/RPM_Sweep.h"
@@ -65,6 +66,8 @@ void Reset_Program_State()
     calibration::reset_map_state();
     calibration::reset_rpm_searches();
     calibration::rpm_view_hooks() = {};
+    calibration::reset_depend_map();
+    calibration::depend_hooks() = {};
     firmware::reset_state();
     monitoring::reset_indicator_state();
 

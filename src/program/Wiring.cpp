@@ -17,6 +17,7 @@
 #include "model/Configuration_State.h"
 #include "model/Model_Hooks.h"
 #include "model/Parameter_Table.h"
+#include "model/RPM_Depend_Map.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
@@ -52,6 +53,8 @@
 #include "tools/Calibration_Services.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/Depend_Editor.h"
+#include "tools/Depend_Transfer.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Work_Mode_Display.h"
@@ -146,6 +149,16 @@ void Wire_Model()
     m.ADJ_Show_Factors = calibration::ADJ_Show_Factors;
     m.Depend_Init_Grid = calibration::Depend_Init_Grid;
     m.Depend_Rebuild_Grid = calibration::Depend_Rebuild_Grid;
+    calibration::Depend_Hooks& depend = calibration::depend_hooks();
+    depend.Request_Map_Write = [] { comm::state().Request_Code = comm::Comm_Request_Write_RPM_Map; };
+    depend.Size_Shown = [] {
+        if (calibration::Depend_View* v = calibration::depend_view())
+            v->Set_Size();
+    };
+    depend.Texts_Changed = [] {
+        if (calibration::Depend_View* v = calibration::depend_view())
+            v->Refresh();
+    };
     m.Setup_GEN_Jets_Bar = monitoring::Setup_GEN_Jets_Bar;
     m.Draw_GEN_Jets_Bar = monitoring::Draw_GEN_Jets_Bar;
     m.Restart_Lambda_Trends = monitoring::Restart_Lambda_Trends;
@@ -288,6 +301,11 @@ void Wire_Tools()
     l.GP_RPM_Petrol_Idle_Enabled = configuration::GP_RPM_Petrol_Idle_Enabled;
     l.Service_Time_Block_Option = configuration::Service_Time_Block_Option;
     l.Limit_Influence = configuration::Limit_Influence;
+    // The RPM-dependence map's transfer steps, and its operating cell after every reply.
+    comm::hooks().Depend_Operating_Point = calibration::Depend_Operating_Point;
+    l.Depend_Action = calibration::Depend_Transfer_Action;
+    l.Depend_Complete = calibration::Depend_Transfer_Complete;
+    l.Depend_Begin_Write = calibration::Depend_Begin_Write;
 
     configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
     // The page becomes the active one: its option list selects the current group again.
@@ -897,7 +915,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
-        {"Link_Hooks.Depend_Operating_Point", "RPM-dependence map"},
         {"Link_Hooks.Loader_Reply", "Firmware loader"},
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
         {"Port_Hooks.Setup_Port_Dialog", "Port settings dialog"},
@@ -920,9 +937,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"List_Hooks.Read_Device_Password", "Device password window"},
         {"List_Hooks.Remember_Device_Password", "Device password window"},
         {"List_Hooks.Decode_Device_Password", "Device password window"},
-        {"List_Hooks.Depend_Action", "RPM-dependence map"},
-        {"List_Hooks.Depend_Complete", "RPM-dependence map"},
-        {"List_Hooks.Depend_Begin_Write", "RPM-dependence map"},
         {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
         {"Short_Pulse.Sound_Event", "Event sounds"},
@@ -949,6 +963,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(configuration::Parameter_Table_Hooks(), in("Table_Hooks"));
     for_each_hook(configuration::Limits_Page_Hooks(), in("Limits_Hooks"));
     for_each_hook(configuration::hooks(), in("Model_Hooks"));
+    for_each_hook(calibration::depend_hooks(), in("Depend_Hooks"));
     for_each_hook(comm::hooks(), in("Link_Hooks"));
     for_each_hook(comm::block_state().Hooks, in("Block_Hooks"));
     for_each_hook(comm::list_state().Hooks, in("List_Hooks"));

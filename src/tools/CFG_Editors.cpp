@@ -766,7 +766,11 @@ void CFG_Influences_Default()
 namespace {
 
 // A letter the link's protocol has no frame for cannot be written: it is not asked.
-bool Writable_On_Link(uint8_t letter) { return !comm::Link_Speaks_List() || comm::Has_List_Builder(letter); }
+// The RPM-dependence map goes as request 25, which is no letter but travels the same way.
+bool Writable_On_Link(uint8_t letter)
+{
+    return !comm::Link_Speaks_List() || comm::Has_List_Builder(letter) || letter == comm::Comm_Request_Write_RPM_Map;
+}
 
 // While letters wait, their controls stay usable and those of every other letter are locked.
 void Lock_Other_Letters()

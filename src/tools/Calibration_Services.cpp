@@ -3,6 +3,12 @@
 
 #include "core/Not_Built.h"
 #include "core/Shell_State.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "model/RPM_Depend_Map.h"
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Handlers.h"
+#include "tools/Depend_Editor.h"
 
 #include <string>
 
@@ -22,8 +28,49 @@ void ACB_Page_View() { shell::Log_Not_Built("ACB_Page_View"); }
 void ACB_Start_Stop_Apply() { shell::Log_Not_Built("ACB_Start_Stop_Apply"); }
 void ACB_Enable_Start(bool) { shell::Log_Not_Built("ACB_Enable_Start"); }
 void ACB_Enable_Options(bool) { shell::Log_Not_Built("ACB_Enable_Options"); }
-void Depend_Show(bool) { shell::Log_Not_Built("Depend_Show"); }
-void Depend_Layout() { shell::Log_Not_Built("Depend_Layout"); }
+// Hiding is refused while the help pop-up shows the map.
+void Depend_Show(bool on)
+{
+    const configuration::State& c = configuration::state();
+    if (!on && c.MiniCFG_Open_Flag && c.MiniCFG_Type == 28)
+        return;
+    QTimer& tail = configuration::Timer_CFG_RPM_Tail();
+    if (on)
+        tail.start();
+    else
+        tail.stop();
+    configuration::Ctl("Panel_CFG_Depend").Visible = on;
+    Depend_View* view = depend_view();
+    if (view) {
+        view->Set_Edit_Read_Only(true);
+        view->Show(on);
+        view->Release_Axis_Buttons();
+    }
+    depend_editor().Mode = Depend_Mode::None;
+    if (on)
+        Depend_Layout();
+    else
+        depend_editor().Used = false;
+}
+void Depend_Layout()
+{
+    if (Depend_View* view = depend_view())
+        view->Layout();
+}
+void Depend_Free_Buttons()
+{
+    if (Depend_View* view = depend_view())
+        view->Free_Buttons();
+}
+// After every reply while the panel shows.
+void Depend_Operating_Point()
+{
+    Depend_View* view = depend_view();
+    if (!view || !view->Shown())
+        return;
+    const comm::Live_Values& v = comm::live_decoder().Values;
+    Depend_Show_Operating_Point(v.Live_RPM, v.Live_Petrol_Time);
+}
 void Save_ACB_Settings()
 {
     shell::Log_Step("Save_ACB_Settings");
@@ -37,8 +84,17 @@ void Save_ADJ_Settings()
 void Stop_ACB_View_Timer() { shell::Log_Not_Built("Stop_ACB_View_Timer"); }
 void ADJ_Show_Factors() { shell::Log_Not_Built("ADJ_Show_Factors"); }
 void CLB_Draw_Chart() { shell::Log_Not_Built("CLB_Draw_Chart"); }
-void Depend_Init_Grid() { shell::Log_Not_Built("Depend_Init_Grid"); }
-void Depend_Rebuild_Grid() { shell::Log_Not_Built("Depend_Rebuild_Grid"); }
+// At start-up the editor offers the largest map; the stored size stays 0 x 0 until a car file, the
+// defaults or the controller give one.
+void Depend_Init_Grid()
+{
+    reset_depend_editor();
+    Depend_Map& m = depend_map();
+    m.Shown_Cols = Depend_Max_Cols;
+    m.Shown_Rows = Depend_Max_Rows;
+    Depend_Compute_Block_Length();
+}
+void Depend_Rebuild_Grid() { Depend_Rebuild_Texts(); }
 void ACB_Show_Panel(bool) { shell::Log_Not_Built("ACB_Show_Panel"); }
 void ACB_Enable_Script_Buttons(bool) { shell::Log_Not_Built("ACB_Enable_Script_Buttons"); }
 void RPM_Form_Translate()
@@ -51,10 +107,24 @@ void RPM_Form_Init()
     if (rpm_view_hooks().Form_Init)
         rpm_view_hooks().Form_Init();
 }
-void Depend_Reset_Cells() { shell::Log_Not_Built("Depend_Reset_Cells"); }
-void Depend_Default() { shell::Log_Not_Built("Depend_Default"); }
-void Depend_Grid_Key(int) { shell::Log_Not_Built("Depend_Grid_Key"); }
-void Depend_Tail_Timer() { shell::Log_Not_Built("Depend_Tail_Timer"); }
+void Depend_Reset_Cells() { Depend_Reset_Texts(); }
+// The factory map; the reset of its cells writes it at once while the help pop-up shows it.
+void Depend_Default()
+{
+    Depend_Set_Default_Size();
+    Depend_Rebuild_Texts();
+}
+void Depend_Grid_Key(int key) { Depend_Grid_Key_Press(key); }
+void Depend_Tail_Timer() { Depend_Age_Tail(); }
+// The controller's map came or went: the tail starts empty; without a map the editor goes.
+void Enable_RPM_Map_Controls(bool on)
+{
+    Depend_Clear_Tail();
+    if (!on) {
+        Depend_Free_Buttons();
+        Depend_Show(false);
+    }
+}
 
 void ACB_Prepare_Progress() { shell::Log_Not_Built("ACB_Prepare_Progress"); }
 void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }

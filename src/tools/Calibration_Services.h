@@ -34,6 +34,11 @@ void Depend_Reset_Cells();
 void Depend_Default();
 void Depend_Grid_Key(int key);
 void Depend_Tail_Timer();
+void Depend_Free_Buttons();
+// The post-reply step: the operating cell and its tail, while the map's panel shows.
+void Depend_Operating_Point();
+// The controller's RPM-dependence map came (on) or went.
+void Enable_RPM_Map_Controls(bool on);
 
 // What the Settings page asks: the Calibration page's Transmit (the simulator takes the map), the
 // tick tables after a new reply delay, and the adjustment's settings shown after Default.

@@ -1,3 +1,4 @@
+#include "tools/Calibration_Services.h"
 #include "tools/Param_Controls.h"
 
 #include "tools/CFG_Editors.h"
@@ -289,6 +290,7 @@ void Enable_Feature_Controls(Feature f, bool on)
         if (on)
             configuration::Show_Gas_Accident_Current(true);
         break;
+    case Feature::RPM_Map: calibration::Enable_RPM_Map_Controls(on); break;
     case Feature::Blow_Off:
         configuration::Enable_Blow_Off_Editors(on);
         if (!on) {

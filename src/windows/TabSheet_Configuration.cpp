@@ -1,3 +1,4 @@
+#include "windows/Depend_Panel.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include "windows/TForm_MiniCFG.h"
@@ -1114,12 +1115,13 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     for (const auto& [name, r] : etalon_row)
         if (QWidget* w = Make_Control(name, etalon))
             w->setGeometry(r);
-    // The RPM-dependence map's place in group 14; its own issue fills it.
-    auto* depend = new QWidget(Group_Boxes[14]);
+    // The RPM-dependence map takes group 14's place, on the page itself (it covers the boxes).
+    auto* depend = new QWidget(this);
     depend->setObjectName("Panel_CFG_Depend");
     depend->setGeometry(6, 18, 466, 200);
     depend->hide();
     Widgets_["Panel_CFG_Depend"] = depend;
+    new calibration::Depend_Panel(this);
     // The influence buttons below the boxes.
     int x = 242 + 530 - 2 * 106;
     for (const char* b : {"Button_CFG_Infl_Clear", "Button_CFG_Infl_Default"}) {

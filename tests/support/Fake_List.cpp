@@ -76,6 +76,7 @@ Fake_List::Fake_List(Fake_Identity identity) : identity_(std::move(identity))
     const char number[] = "KA123";
     for (size_t i = 0; i < 8; ++i)
         car_number_[i] = i < 5 ? uint8_t(number[i]) : 0xFF;
+    Depend_Start();
 }
 
 int Fake_List::Version() const
@@ -111,7 +112,8 @@ size_t Fake_List::Request_Length(const Bytes& head)
     case '4':
     case '-':
     case '8':
-    case ':': {
+    case ':':
+    case '6': {
         std::lock_guard<std::mutex> lock(mutex_);
         return std::max<size_t>(announced_, 3);
     }
@@ -438,6 +440,10 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         engine_.Mode_Frame(r[2], r[3]);
         return Frame(c, {});
     case '&': return Frame(c, {});
+    case '.':
+    case '/':
+    case '6':
+    case '7': return Depend_Answer(r);
     case ':': {
         size_t i = 2;
         if (Block_Option && r.size() == 11)
@@ -503,6 +509,110 @@ void Fake_List::Speed_Letter_Written(uint8_t letter)
         speed_.Prescaler_Written(b[1]);
     else if (letter == 128)
         speed_.Threshold_Written(uint16_t((b[0] & 0x03) << 8 | b[1]));
+}
+
+// ---- RPM-dependence map ----
+
+Bytes Fake_List::Depend_Period(int rpm)
+{
+    const uint16_t period = rpm == 0 ? 0xFFFF : uint16_t(30000000 / rpm);
+    const uint8_t hi = uint8_t(period >> 8), lo = uint8_t(period & 0xFF);
+    return Low_First() ? Bytes{lo, hi} : Bytes{hi, lo};
+}
+
+// Its own starting map: columns 0, 500, 1000 ... rpm, rows 0.0, 1.5, 3.0 ... ms, and cells that
+// differ by column and row (quarters: 32 x (1 + (column + row) mod 7), 0.25 to 1.75), so a read
+// that mixes them up shows. Quarters are what a two-decimal text carries back unchanged.
+void Fake_List::Depend_Start()
+{
+    const int v = Version();
+    const bool small = (v >= 155 && v <= 199) || (v >= 254 && v <= 399);
+    depend_.Cols = small ? 8 : 13;
+    depend_.Rows = small ? 12 : 24;
+    depend_.Block.clear();
+    for (int c = 0; c < depend_.Cols; ++c) {
+        const Bytes p = Depend_Period(c * 500);
+        depend_.Block.insert(depend_.Block.end(), p.begin(), p.end());
+    }
+    for (int r = 0; r < depend_.Rows; ++r)
+        depend_.Block.push_back(uint8_t(r * 15));
+    for (int c = 0; c < depend_.Cols; ++c)
+        for (int r = 0; r < depend_.Rows; ++r)
+            depend_.Block.push_back(uint8_t(32 * (1 + (c + r) % 7)));
+}
+
+Fake_List::Depend_Map Fake_List::Depend()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return depend_;
+}
+
+void Fake_List::Set_Depend(const Depend_Map& map)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    depend_ = map;
+}
+
+void Fake_List::Report_Depend_Size(uint8_t cols, uint8_t rows)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    depend_report_[0] = cols;
+    depend_report_[1] = rows;
+    depend_report_on_ = true;
+}
+
+void Fake_List::Report_Real_Depend_Size()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    depend_report_on_ = false;
+}
+
+int Fake_List::Depend_Writes()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return depend_writes_;
+}
+
+// Runs under the lock. "/" starts a read from the block's first byte, "7" n sends the next n bytes
+// (zeros past the block). "." starts a write; the "6" chunks carry the counts first, then the block;
+// once all of it is in, the controller keeps the new map.
+std::optional<Bytes> Fake_List::Depend_Answer(const Bytes& r)
+{
+    switch (r[1]) {
+    case '/': {
+        depend_read_at_ = 0;
+        return Frame('/', {depend_report_on_ ? depend_report_[0] : depend_.Cols, depend_report_on_ ? depend_report_[1] : depend_.Rows});
+    }
+    case '7': {
+        const size_t n = r[2];
+        Bytes data;
+        for (size_t i = 0; i < n; ++i, ++depend_read_at_)
+            data.push_back(depend_read_at_ < depend_.Block.size() ? depend_.Block[depend_read_at_] : 0);
+        return Frame('7', data);
+    }
+    case '.':
+        depend_writing_ = true;
+        depend_incoming_.clear();
+        return Frame('.', {});
+    case '6': {
+        if (depend_writing_) {
+            depend_incoming_.insert(depend_incoming_.end(), r.begin() + 2, r.end() - 1);
+            if (depend_incoming_.size() >= 2) {
+                const size_t cols = depend_incoming_[0], rows = depend_incoming_[1];
+                const size_t length = cols * rows + 2 * cols + rows;
+                if (depend_incoming_.size() >= length + 2) {
+                    depend_.Cols = uint8_t(cols);
+                    depend_.Rows = uint8_t(rows);
+                    depend_.Block.assign(depend_incoming_.begin() + 2, depend_incoming_.begin() + 2 + long(length));
+                    depend_writing_ = false;
+                    ++depend_writes_;
+                }
+            }
+        }
+        return Frame('6', {});
+    }
+    default: return std::nullopt;
+    }
 }
 
 } // namespace test_support

@@ -107,6 +107,23 @@ public:
     // single or in a configuration frame, settle into it.
     void Use_Speed_Signal(const Speed_Signal& signal);
     Fake_Speed_Signal Speed();
+    // ---- RPM-dependence map ----
+    // 8 x 12 on the small-map versions (1.55..1.99, 2.54..3.99), else 13 x 24. The block is held as
+    // "7" sends it: per column two period bytes (30000000 / rpm; FF FF for 0) in the version's word
+    // order, per row a byte of tenths of a millisecond, per cell factor x 128, column by column.
+    struct Depend_Map {
+        uint8_t Cols = 0, Rows = 0;
+        Bytes Block;
+    };
+    Depend_Map Depend();
+    void Set_Depend(const Depend_Map& map);
+    // The counts "/" reports instead of the real ones (an impossible size), until the real again.
+    void Report_Depend_Size(uint8_t cols, uint8_t rows);
+    void Report_Real_Depend_Size();
+    // Whole map writes taken ("." and the chunks that fill the block).
+    int Depend_Writes();
+    // The two period bytes of a speed as this controller keeps them.
+    Bytes Depend_Period(int rpm);
 
 private:
     int Version() const;
@@ -143,6 +160,17 @@ private:
     uint8_t announced_ = 5;
     Fake_Speed_Signal speed_;
     void Speed_Letter_Written(uint8_t letter);
+
+    // RPM-dependence map.
+    Depend_Map depend_;
+    uint8_t depend_report_[2] = {0, 0};
+    bool depend_report_on_ = false;
+    size_t depend_read_at_ = 0;
+    Bytes depend_incoming_;
+    bool depend_writing_ = false;
+    int depend_writes_ = 0;
+    void Depend_Start();
+    std::optional<Bytes> Depend_Answer(const Bytes& r);
 };
 
 } // namespace test_support

@@ -1,0 +1,240 @@
+// The RPM-dependence map end to end: the program's windows offscreen, the real port component and
+// link, and a List_Protocol fake controller on a pseudo-terminal holding a map of its own, for a
+// large-map (4.50) and a small-map (2.58) controller. Expected bytes are the fake's own, read from
+// it, or worked out by hand.
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "link/Link.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "model/Calibration_Run_State.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_State.h"
+#include "model/RPM_Depend_Map.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_List.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "tools/CFG_Editors.h"
+#include "tools/Param_Controls.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace test_support;
+using calibration::depend_map;
+
+namespace {
+
+struct Map_Case {
+    const char* version;
+    int cols, rows;
+    // Data bytes of the "7" reads and of the "6" writes, chunk by chunk.
+    std::vector<int> reads, writes;
+};
+
+class Depend_E2E : public ::testing::TestWithParam<Map_Case> {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<Fake_Controller> fake;
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        calibration::Set_Depend_Decimal_Separator('.');
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity(GetParam().version)));
+        shell::Create_All_Windows();
+        Form_OstrelGAS->show();
+        shell::Settings().Transmit_Now = 1;
+        shell::Settings().Port_Name = fake->Port_Path();
+        comm::Set_Port_Name(fake->Port_Path());
+        ASSERT_TRUE(comm::Open_Port());
+        ASSERT_TRUE(Wait_Polling(15000)) << "no live polling";
+    }
+    void TearDown() override
+    {
+        calibration::Set_Depend_Decimal_Separator(0);
+        if (list)
+            list->On_Request = nullptr;
+        shell::Destroy_All_Windows();
+        if (fake)
+            fake->Stop();
+    }
+
+    bool Wait_Polling(int ms = 8000)
+    {
+        const size_t polls = Requests_Of('#');
+        return Wait_Until(
+            [&] {
+                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+                return comm::state().Link_Up_Flag && lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop &&
+                       comm::state().Request_Code == 0 && comm::state().Pending_Param_Letters.Empty() &&
+                       Requests_Of('#') >= polls + 2;
+            },
+            ms);
+    }
+    std::vector<Bytes> Requests(uint8_t command)
+    {
+        std::vector<Bytes> r;
+        for (const Fake_Exchange& e : fake->Exchanges())
+            if (e.Request.size() > 1 && e.Request[1] == command)
+                r.push_back(e.Request);
+        return r;
+    }
+    size_t Requests_Of(uint8_t command) { return Requests(command).size(); }
+
+    // The texts the fake's starting map reads as: columns 0, 500, ... rpm; rows 0.0, 1.5, ... ms.
+    void Expect_Fake_Start_Map()
+    {
+        const Map_Case& c = GetParam();
+        const calibration::Depend_Map& m = depend_map();
+        ASSERT_EQ(m.Shown_Cols, c.cols);
+        ASSERT_EQ(m.Shown_Rows, c.rows);
+        const char* cols[] = {"0", "500", "1000", "1500", "2000", "2500", "3000", "3500", "4000", "4500", "5000", "5500", "6000"};
+        for (int i = 0; i < c.cols; ++i)
+            EXPECT_EQ(m.Cols[size_t(i)], cols[i]) << i;
+        EXPECT_EQ(m.Rows[0], "0.0");
+        EXPECT_EQ(m.Rows[1], "1.5");
+        EXPECT_EQ(m.Rows[7], "10.5");
+        // Cells 32 x (1 + (column + row) mod 7): 32 -> 0.25, 128 -> 1.00, 160 -> 1.25.
+        EXPECT_EQ(m.Cells[0][0], "0.25");
+        EXPECT_EQ(m.Cells[1][2], "1.00");
+        EXPECT_EQ(m.Cells[7][11], "1.25");
+    }
+};
+
+TEST_P(Depend_E2E, ConnectReadsTheMapAndAnEditIsWrittenOnceAfterTheDebounce)
+{
+    const Map_Case& c = GetParam();
+    EXPECT_EQ(calibration::state().RPM_Map_Enabled, 1);
+    EXPECT_EQ(calibration::state().Depend_Small_Map_Flag, c.cols == 8);
+    ASSERT_NO_FATAL_FAILURE(Expect_Fake_Start_Map());
+    std::vector<int> reads;
+    for (const Bytes& r : Requests('7'))
+        reads.push_back(r[2]);
+    EXPECT_EQ(reads, c.reads);
+
+    // Two cells edited and handed to the debounce as the editor does.
+    const Fake_List::Depend_Map before = list->Depend();
+    depend_map().Cells[0][0] = "1.50";
+    depend_map().Cells[1][0] = "0.50";
+    configuration::CFG_Request_Transmit(comm::Comm_Request_Write_RPM_Map);
+    ASSERT_TRUE(comm::Timer_Transmit_Now().isActive());
+    EXPECT_EQ(list->Depend_Writes(), 0);
+    comm::Timer_Transmit_NowTimer();
+    ASSERT_TRUE(Wait_Until([&] { return list->Depend_Writes() == 1; }, 8000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(list->Depend_Writes(), 1);
+    const std::vector<Bytes> sizes = Requests('.');
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0][2], c.cols);
+    EXPECT_EQ(sizes[0][3], c.rows);
+    std::vector<int> writes;
+    for (const Bytes& r : Requests('6'))
+        writes.push_back(int(r.size()) - 3);
+    EXPECT_EQ(writes, c.writes);
+    // The fake holds what it had, with the two cells: 1.50 x 128 = C0, 0.50 x 128 = 40.
+    Bytes expected = before.Block;
+    const size_t cells = size_t(2 * c.cols + c.rows);
+    expected[cells] = 0xC0;
+    expected[cells + size_t(c.rows)] = 0x40;
+    const Fake_List::Depend_Map after = list->Depend();
+    EXPECT_EQ(after.Cols, c.cols);
+    EXPECT_EQ(after.Rows, c.rows);
+    EXPECT_EQ(after.Block, expected);
+
+    // Again without an edit: nothing of the map goes out.
+    configuration::CFG_Request_Transmit(comm::Comm_Request_Write_RPM_Map);
+    comm::Timer_Transmit_NowTimer();
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Requests_Of('.'), 1u);
+    EXPECT_EQ(list->Depend_Writes(), 1);
+}
+
+TEST_P(Depend_E2E, ASizeTheMapCannotHoldIsRefusedAndTheMapStays)
+{
+    struct Size { uint8_t cols, rows; };
+    for (const Size s : {Size{255, 255}, Size{0, 0}, Size{1, 1}, Size{14, 25}}) {
+        SCOPED_TRACE(std::to_string(s.cols) + " x " + std::to_string(s.rows));
+        const calibration::Depend_Map before = depend_map();
+        list->Report_Depend_Size(s.cols, s.rows);
+        shell::message_state().Message_Text.clear();
+        shell::message_state().Shown.Text.clear();
+        const size_t asked = Requests_Of('/'), chunks = Requests_Of('7');
+        comm::state().Request_Code = comm::Comm_Request_Read_Config;
+        ASSERT_TRUE(Wait_Until([&] { return Requests_Of('/') > asked; }, 8000));
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(Requests_Of('7'), chunks);
+        const calibration::Depend_Map& m = depend_map();
+        EXPECT_EQ(m.Depend_Size[0], before.Depend_Size[0]);
+        EXPECT_EQ(m.Depend_Size[1], before.Depend_Size[1]);
+        EXPECT_EQ(m.Cols, before.Cols);
+        EXPECT_EQ(m.Rows, before.Rows);
+        EXPECT_EQ(m.Cells, before.Cells);
+        const std::string said = shell::message_state().Message_Text + "|" + shell::message_state().Shown.Text;
+        EXPECT_NE(said.find(std::to_string(s.cols) + " x " + std::to_string(s.rows)), std::string::npos) << said;
+    }
+    // The real size again: the map reads as before and a write goes out whole.
+    list->Report_Real_Depend_Size();
+    comm::state().Request_Code = comm::Comm_Request_Read_Config;
+    ASSERT_TRUE(Wait_Polling());
+    ASSERT_NO_FATAL_FAILURE(Expect_Fake_Start_Map());
+}
+
+TEST_P(Depend_E2E, TheMapGoesIntoTheCarFileAndComesBack)
+{
+    const Map_Case& c = GetParam();
+    QDir().mkpath(QString::fromStdString(dir.Path("Config")));
+    shell::Settings().CFG_File_Path = dir.Path("Config");
+    shell::Settings().CFG_File_Name = "DEPEND.cfg";
+    shell::Settings().Show_Dialogs = 0;
+    depend_map().Cells[2][3] = "1.25";
+    depend_map().Rows[1] = "1.2";
+    ASSERT_TRUE(configuration::Save_Car_Config_File());
+    const calibration::Depend_Map saved = depend_map();
+    depend_map().Cells[2][3] = "0.10";
+    depend_map().Rows[1] = "1.4";
+
+    // A file that asks for the largest map: the small-map controller keeps 8 x 12 and ignores the
+    // keys past it.
+    const std::string path = configuration::Current_CFG_Path();
+    shell::Param_File_Class file;
+    ASSERT_TRUE(file.Load(path));
+    file.Set("Cols_Number", "13", "");
+    file.Set("Rows_Number", "24", "");
+    if (c.cols == 8) {
+        file.Set("Cols_9", "4500", "");
+        file.Set("Cell_8_0", "0.50", "");
+    }
+    ASSERT_TRUE(file.Save(path));
+
+    configuration::state().CFG_Load_Path = path;
+    ASSERT_TRUE(configuration::Load_Car_Config_File());
+    const calibration::Depend_Map& m = depend_map();
+    EXPECT_EQ(m.Shown_Cols, c.cols);
+    EXPECT_EQ(m.Shown_Rows, c.rows);
+    EXPECT_EQ(m.Cols, saved.Cols);
+    EXPECT_EQ(m.Rows, saved.Rows);
+    EXPECT_EQ(m.Cells, saved.Cells);
+    EXPECT_EQ(m.Cells[2][3], "1.25");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Depend_E2E,
+                         ::testing::Values(Map_Case{"4.50", 13, 24, {64, 64, 64, 64, 64, 42}, {64, 64, 64, 64, 64, 44}},
+                                           Map_Case{"2.58", 8, 12, {64, 60}, {64, 62}}),
+                         [](const auto& info) { return info.param.cols == 8 ? std::string("Small") : std::string("Large"); });
+
+} // namespace
