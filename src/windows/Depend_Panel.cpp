@@ -134,6 +134,9 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     Grid_RPM->setFrameShape(QFrame::NoFrame);
     Grid_RPM->setAutoScroll(false);
     Grid_RPM->installEventFilter(this);
+    // Every part has its place from the start: a widget first shown without one takes its own
+    // size, and the help pop-up gives back exactly the place it found.
+    Grid_RPM->setGeometry(0, 0, Panel_CFG_Depend->width(), Panel_CFG_Depend->height());
     Grid_RPM->viewport()->installEventFilter(this);
     QFont f = Grid_RPM->font();
     f.setPointSize(8);
@@ -149,6 +152,7 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     Edit_CFG_Depend->setObjectName("Edit_CFG_Depend");
     Edit_CFG_Depend->setReadOnly(true);
     Edit_CFG_Depend->setAlignment(Qt::AlignCenter);
+    Edit_CFG_Depend->setGeometry(396, 392, 70, 22);
     Edit_CFG_Depend->installEventFilter(this);
     Edit_CFG_Depend->hide();
     connect(Edit_CFG_Depend, &QLineEdit::textEdited, this, [](const QString& text) { Depend_Check_Input(text.toStdString()); });
@@ -156,6 +160,7 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     Label_CFG_Depend->setObjectName("Label_CFG_Depend");
     Label_CFG_Depend->setAlignment(Qt::AlignCenter);
     Label_CFG_Depend->setAutoFillBackground(true);
+    Label_CFG_Depend->setGeometry(242, 392, 150, 22);
     Label_CFG_Depend->hide();
     Build_Size_Editors();
 }

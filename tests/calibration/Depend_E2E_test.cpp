@@ -23,9 +23,17 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Option_List.h"
+#include "tools/Depend_Editor.h"
+#include "windows/Depend_Panel.h"
+#include "windows/TabSheet_Configuration.h"
 #include "tools/Param_Controls.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -127,11 +135,22 @@ TEST_P(Depend_E2E, ConnectReadsTheMapAndAnEditIsWrittenOnceAfterTheDebounce)
         reads.push_back(r[2]);
     EXPECT_EQ(reads, c.reads);
 
-    // Two cells edited and handed to the debounce as the editor does.
+    // The map on group 14 of the Configuration page; a block of two cells takes 1.5 with Enter.
     const Fake_List::Depend_Map before = list->Depend();
-    depend_map().Cells[0][0] = "1.50";
-    depend_map().Cells[1][0] = "0.50";
-    configuration::CFG_Request_Transmit(comm::Comm_Request_Write_RPM_Map);
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    configuration::Select_CFG_Option(14);
+    calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
+    ASSERT_TRUE(panel && panel->Shown());
+    ASSERT_EQ(panel->Model->columnCount(), c.cols);
+    QItemSelectionModel* selection = panel->Grid_RPM->selectionModel();
+    selection->select(QItemSelection(panel->Model->index(0, 0), panel->Model->index(0, 1)), QItemSelectionModel::ClearAndSelect);
+    calibration::Depend_Edit_Cells();
+    panel->Edit_CFG_Depend->setText("1.5");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->Edit_CFG_Depend, &enter);
+    EXPECT_EQ(depend_map().Cells[0][0], "1.50");
+    EXPECT_EQ(depend_map().Cells[1][0], "1.50");
+    EXPECT_EQ(depend_map().Cells[1][1], "0.75");  // outside the block: as read, 96
     ASSERT_TRUE(comm::Timer_Transmit_Now().isActive());
     EXPECT_EQ(list->Depend_Writes(), 0);
     comm::Timer_Transmit_NowTimer();
@@ -146,11 +165,11 @@ TEST_P(Depend_E2E, ConnectReadsTheMapAndAnEditIsWrittenOnceAfterTheDebounce)
     for (const Bytes& r : Requests('6'))
         writes.push_back(int(r.size()) - 3);
     EXPECT_EQ(writes, c.writes);
-    // The fake holds what it had, with the two cells: 1.50 x 128 = C0, 0.50 x 128 = 40.
+    // The fake holds what it had, with the two cells at 1.50 x 128 = C0.
     Bytes expected = before.Block;
     const size_t cells = size_t(2 * c.cols + c.rows);
     expected[cells] = 0xC0;
-    expected[cells + size_t(c.rows)] = 0x40;
+    expected[cells + size_t(c.rows)] = 0xC0;
     const Fake_List::Depend_Map after = list->Depend();
     EXPECT_EQ(after.Cols, c.cols);
     EXPECT_EQ(after.Rows, c.rows);
