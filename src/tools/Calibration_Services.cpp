@@ -46,7 +46,7 @@ void Depend_Show(bool on)
         view->Show(on);
         view->Release_Axis_Buttons();
     }
-    depend_editor().Mode = Depend_Mode::None;
+    Set_Mode(Depend_Mode::None);
     if (on)
         Depend_Layout();
     else

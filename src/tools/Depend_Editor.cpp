@@ -136,10 +136,17 @@ Depend_View*& depend_view()
 
 // ---- editing ----
 
+void Set_Mode(Depend_Mode mode)
+{
+    depend_editor().Mode = mode;
+    // The hot keys step aside while a value of the map is being edited.
+    state().Depend_Editing_Flag = mode != Depend_Mode::None;
+}
+
 void Depend_End_Edit()
 {
     Depend_Editor_State& e = depend_editor();
-    e.Mode = Depend_Mode::None;
+    Set_Mode(Depend_Mode::None);
     e.Used = true;
     if (View())
         View()->Set_Edit_Read_Only(true);
@@ -169,7 +176,7 @@ void Depend_Edit_Col(int k)
         return;
     Depend_End_Edit();
     Depend_Editor_State& e = depend_editor();
-    e.Mode = Depend_Mode::Column;
+    Set_Mode(Depend_Mode::Column);
     e.Axis_Index = k;
     auto col = [&](int n) { return Read_Or(m.Cols[size_t(n - 1)], 0, 0); };
     // The neighbour's value less 100, or the neighbour's own where that falls below 1.
@@ -195,7 +202,7 @@ void Depend_Edit_Row(int k)
         return;
     Depend_End_Edit();
     Depend_Editor_State& e = depend_editor();
-    e.Mode = Depend_Mode::Row;
+    Set_Mode(Depend_Mode::Row);
     e.Axis_Index = k;
     // A neighbour less 0.1 ms that is not above 0, or a neighbour that does not read, is used as it is.
     auto neighbour = [&](int n, int delta) -> int32_t {
@@ -216,7 +223,7 @@ void Depend_Edit_Row(int k)
 void Depend_Edit_Cells()
 {
     Depend_Editor_State& e = depend_editor();
-    e.Mode = Depend_Mode::Cells;
+    Set_Mode(Depend_Mode::Cells);
     e.Range_Low = "0.01";
     e.Range_High = "1.99";
     if (View()) {

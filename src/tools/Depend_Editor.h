@@ -71,6 +71,8 @@ public:
 Depend_View*& depend_view();
 
 // ---- editing ----
+// The edit mode, and with it Depend_Editing_Flag.
+void Set_Mode(Depend_Mode mode);
 void Depend_End_Edit();
 // An axis button k (1-based) was clicked; down: its mode starts, up: the grid gets the focus.
 void Depend_Col_Click(int k, bool down);

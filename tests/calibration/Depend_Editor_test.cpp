@@ -155,6 +155,8 @@ TEST_F(Depend_Editor, ABlockOfCellsTakesOneValueAndBadKeysRestoreTheText)
     depend_editor().Saved_Selection = {};
     Depend_Edit_Cells();
     EXPECT_EQ(Label(), "0.01 .. 1.99");
+    // The hot keys step aside while the cells are edited.
+    EXPECT_EQ(calibration::state().Depend_Editing_Flag, 1);
     Edit()->clear();
     Type(Edit(), "2.5");
     Key(Edit(), Qt::Key_Return);
@@ -206,6 +208,7 @@ TEST_F(Depend_Editor, TheSizeEditorsAndHidingFollowTheMapAndThePopup)
     configuration::state().MiniCFG_Open_Flag = 0;
     Depend_Show(false);
     EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(calibration::state().Depend_Editing_Flag, 0);
     EXPECT_FALSE(configuration::Timer_CFG_RPM_Tail().isActive());
 
     ASSERT_NO_FATAL_FAILURE(Show_Map(true));

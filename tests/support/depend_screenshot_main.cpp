@@ -1,0 +1,111 @@
+// Pictures of the RPM-dependence map on the Configuration page: drovan_depend_screenshot
+// OUT_FOLDER. The program runs with all its windows in a fresh start folder; the map is the
+// factory one with a few corrections, the engine has driven through some cells (the operating cell
+// and its tail), on petrol and on gas; a column is being edited; a small map has no size editors.
+#include "support/Screen_Settle.h"
+#include "link/Live_Data.h"
+#include "model/Calibration_Run_State.h"
+#include "model/RPM_Depend_Map.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "tools/CFG_Option_List.h"
+#include "tools/Calibration_Services.h"
+#include "tools/Depend_Editor.h"
+#include "windows/Depend_Panel.h"
+#include "windows/TabSheet_Configuration.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+void Show_Map(bool small)
+{
+    calibration::state().RPM_Map_Enabled = 1;
+    calibration::state().Depend_Small_Map_Flag = small;
+    calibration::Depend_Default();
+    calibration::Depend_Map& m = calibration::depend_map();
+    // A few corrections, so both cell colours show.
+    const std::pair<int, int> corrected[] = {{2, 3}, {3, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 8}};
+    for (const auto& [c, r] : corrected)
+        if (c < m.Shown_Cols && r < m.Shown_Rows)
+            m.Cells[size_t(c)][size_t(r)] = "0.92";
+    if (m.Shown_Cols > 7)
+        m.Cells[7][2] = "1.08";
+    calibration::depend_view()->Refresh();
+    configuration::Select_CFG_Option(14);
+    Settle();
+}
+
+// The engine speeds up through a few cells; the last is the operating cell, the others the tail.
+void Drive(uint8_t work_state)
+{
+    comm::live_decoder().Work_State = work_state;
+    const std::pair<int, int> path[] = {{900, 2500}, {1300, 3200}, {1700, 3900}, {2100, 4600}, {2400, 5300}, {2800, 6100}};
+    for (const auto& [rpm, us] : path)
+        calibration::Depend_Show_Operating_Point(rpm, us);
+    Settle();
+}
+
+void Shoot(const QString& out, const QString& name)
+{
+    Settle();
+    Form_OstrelGAS->grab().save(out + "/" + name + ".png");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QTemporaryDir start;
+    QDir::setCurrent(start.path());
+    program::Wire_Program();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->move(0, 0);
+    Form_OstrelGAS->show();
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    Settle();
+
+    Show_Map(false);
+    Drive(comm::Work_Petrol);
+    Shoot(out, "depend_13x24_petrol");
+    Drive(comm::Work_Gas);
+    calibration::Depend_Show_Operating_Point(3300, 7200);
+    Shoot(out, "depend_13x24_gas");
+
+    // Column 4 being edited: its button down, the range in the label.
+    calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
+    panel->Col_Buttons[3]->click();
+    Shoot(out, "depend_column_edit");
+    calibration::Depend_Edit_Key(27);
+
+    // A block of cells being edited.
+    panel->Grid_RPM->selectionModel()->select(
+        QItemSelection(panel->Model->index(5, 2), panel->Model->index(8, 4)), QItemSelectionModel::ClearAndSelect);
+    calibration::Depend_Edit_Cells();
+    Shoot(out, "depend_cells_edit");
+    calibration::Depend_Edit_Key(27);
+
+    Show_Map(true);
+    Drive(comm::Work_Petrol);
+    Shoot(out, "depend_8x12_small");
+
+    shell::Destroy_All_Windows();
+    return 0;
+}
