@@ -3,7 +3,10 @@
 // factory one with a few corrections, the engine has driven through some cells (the operating cell
 // and its tail), on petrol and on gas; a column is being edited; a small map has no size editors.
 #include "support/Screen_Settle.h"
+#include "link/Identification.h"
+#include "link/Link_State.h"
 #include "link/Live_Data.h"
+#include "tools/CFG_Editors.h"
 #include "model/Calibration_Run_State.h"
 #include "model/RPM_Depend_Map.h"
 #include "program/TForm_OstrelGAS.h"
@@ -28,8 +31,12 @@
 
 namespace {
 
+// As after the identification of a controller with the map: 4.59 has the large one, 2.58 the small.
 void Show_Map(bool small)
 {
+    comm::state().Firmware_Version = small ? 258 : 459;
+    comm::Apply_Capabilities();
+    configuration::Controls_Changed();
     calibration::state().RPM_Map_Enabled = 1;
     calibration::state().Depend_Small_Map_Flag = small;
     calibration::Depend_Default();
@@ -43,6 +50,7 @@ void Show_Map(bool small)
         m.Cells[7][2] = "1.08";
     calibration::depend_view()->Refresh();
     configuration::Select_CFG_Option(14);
+    configuration::Controls_Changed();
     Settle();
 }
 
@@ -80,7 +88,8 @@ int main(int argc, char** argv)
     Form_OstrelGAS->move(0, 0);
     Form_OstrelGAS->show();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
-    Settle();
+    for (int i = 0; i < 10; ++i)
+        Settle();
 
     Show_Map(false);
     Drive(comm::Work_Petrol);
