@@ -128,6 +128,12 @@ Settings_Class& Settings() { return Storage(); }
 
 void Reset_Settings() { Storage() = Settings_Class{}; }
 
+Sound_Settings_Hooks& sound_settings_hooks()
+{
+    static Sound_Settings_Hooks h;
+    return h;
+}
+
 const std::array<const char*, 5> Priority_Names = {"4", "RealTime", "High", "Normal", "Idle"};
 
 void Create_Settings()
@@ -241,8 +247,10 @@ void Settings_Defaults()
     // The value displays at their base sizes plus the offset in force.
     Reset_Graph_Fonts();
     Apply_Graph_Text_Size();
-    // The sound window's default.
+    // The sound window's default, and the sound table's when the program has bound it.
     s.Sound_ON = 1;
+    if (sound_settings_hooks().Defaults)
+        sound_settings_hooks().Defaults();
     s.Skin_On = 1;
     s.Skin_Data = " Air ";
     s.Colors_ON = 1;
@@ -364,6 +372,8 @@ void Load_Settings()
 
         Load_ACB_Settings();
         Load_ADJ_Settings();
+        if (sound_settings_hooks().Load)
+            sound_settings_hooks().Load();
         Call(Settings_View().Load_Indicator_Windows);
         Read_Bool("Colors_ON", s.Colors_ON);
         Load_Colors();
@@ -552,6 +562,8 @@ void Save_Settings()
     Set_Int("RPM_Change_Time", s.RPM_Change_Time, "RPM_Change_Time_Rem");
     Set_Bool("CLB_View_Grid", s.CLB_View_Grid);
     Set_Bool("CLB_Diagram", s.CLB_Diagram);
+    if (sound_settings_hooks().Save)
+        sound_settings_hooks().Save();
     Call(view.Save_Indicator_Windows);
     Save_Font_Keys();
     Param_Set("Colors_ON", Bool_To_Str(s.Colors_ON != 0), "");

@@ -191,6 +191,15 @@ std::string Color_To_Text(uint32_t color);
 // A colour name (any case) or an integer; false leaves color unchanged.
 bool Text_To_Color(const std::string& text, uint32_t& color);
 
+// The event sounds keep their own table; its keys are read and written at their places in the
+// settings file and its defaults run with the others. A missing hook is skipped.
+struct Sound_Settings_Hooks {
+    std::function<void()> Defaults;
+    std::function<void()> Load;
+    std::function<void()> Save;
+};
+Sound_Settings_Hooks& sound_settings_hooks();
+
 // The window side of showing the settings; the Settings page installs it. A missing hook is skipped.
 struct Settings_View_Hooks {
     // Controls that only the service access code shows (byte dumps, service editors).

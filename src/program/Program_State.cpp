@@ -1,4 +1,5 @@
 #include "program/Program_State.h"
+#include "tools/Sound_Events.h"
 
 #include "core/Font_Settings.h"
 #include "core/Color_Slots.h"
@@ -87,6 +88,9 @@ void Reset_Program_State()
     monitoring::picture_hooks() = {};
     monitoring::trend_state() = {};
     monitoring::jets_bar() = {};
+    // The event sounds: table, queue, lambda flag and both timers.
+    monitoring::Reset_Sounds();
+    monitoring::sound_hooks() = {};
     configuration::handler_hooks() = {};
     configuration::input_hooks() = {};
     configuration::inject_detect_callers() = {};

@@ -24,6 +24,7 @@
 #include "link/Identification.h"
 #include "windows/TForm_Port.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Sound_Events.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_General.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -698,6 +699,10 @@ void TForm_OstrelGAS::FormCreate()
     Log_Step("Create_Settings");
     Create_Settings();
     configuration::Init_Configuration();
+    // The defaults ran before the configuration existed: pressure thresholds still 0 (no settings
+    // file, or one written so) take the gas kind's now. The lambda sound timer runs from here on.
+    monitoring::Fill_Zero_Pressure_Thresholds();
+    monitoring::Start_Timer_Sound_Lambda();
     calibration::CLB_Init_Map();
     monitoring::Init_Oscilloscope();
     calibration::ACB_Init_Page();
@@ -990,11 +995,7 @@ void TForm_OstrelGAS::Timer_Sound_AccessTimer()
 {
     Timer_Sound_Access.stop();
     // The event sounds held back while the link came up start now.
-    std::vector<uint8_t>& queue = monitoring::Sound_Queue();
-    if (Settings().Sound_ON && !queue.empty()) {
-        monitoring::Start_Timer_Sound();
-        monitoring::Play_Sound_File(queue.front());
-    }
+    monitoring::Sound_Access_Ends();
 }
 
 void TForm_OstrelGAS::showEvent(QShowEvent* event)

@@ -57,6 +57,7 @@
 #include "tools/Depend_Transfer.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Sound_Events.h"
 #include "tools/Work_Mode_Display.h"
 #include "link/Link_Services.h"
 #include "windows/Picture_View.h"
@@ -237,6 +238,14 @@ void On_OSC_Page(F&& f)
 
 void Wire_Tools()
 {
+    // The event sounds: their keys and defaults in the settings file, and event 13 from the
+    // short-pulse check (the check itself looks at Sound_ON).
+    shell::Sound_Settings_Hooks& sound_keys = shell::sound_settings_hooks();
+    sound_keys.Defaults = monitoring::Sound_Defaults;
+    sound_keys.Load = monitoring::Load_Sound_Settings;
+    sound_keys.Save = monitoring::Save_Sound_Settings;
+    comm::Short_Pulse().Sound_Event = [] { monitoring::Sound_Event(13); };
+    comm::Short_Pulse().Sound_Rearm = [] { monitoring::Sound_Event_Table()[13].Latch = 0; };
     // The work-mode and level displays at step 4 of every live pass and at start-up; the lambda
     // trends first and the jets bar last in every reply's page work.
     comm::indicator_hooks().Show_Work_Mode = monitoring::Show_Work_Mode;
@@ -245,6 +254,7 @@ void Wire_Tools()
     comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
         switch (step) {
         case comm::Live_Step::Work_Mode_Shown: comm::Show_Work_Mode(); break;
+        case comm::Live_Step::Sounds: monitoring::Live_Sound_Checks(); break;
         case comm::Live_Step::Injection_Diagram:
             if (comm::live_pass_settings().Injection_Diagram_Down)
                 On_General_Page([](monitoring::TabSheet_General& p) { p.Draw_Injection_Diagram(); });
@@ -496,6 +506,11 @@ void Wire_Windows()
     keys.PageControl_OstrelGASChange = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGASChange(); }); };
     keys.FormDestroy = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.FormDestroy(); }); };
 
+    // No event sound starts in the first 10 s of a link.
+    monitoring::sound_hooks().Access_Running = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w && w->Timer_Sound_Access.isActive();
+    };
     // The work-mode label and the automat blink's timer on the main window; the map layer on the
     // Calibration page while its map button is down.
     monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
@@ -939,8 +954,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"List_Hooks.Decode_Device_Password", "Device password window"},
         {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
-        {"Short_Pulse.Sound_Event", "Event sounds"},
-        {"Short_Pulse.Sound_Rearm", "Event sounds"},
         // Identification's window side.
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
@@ -994,6 +1007,10 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else
         visit("Status_Panel", false);
+    visit("Sound_Settings_Hooks.Defaults", bool(shell::sound_settings_hooks().Defaults));
+    visit("Sound_Settings_Hooks.Load", bool(shell::sound_settings_hooks().Load));
+    visit("Sound_Settings_Hooks.Save", bool(shell::sound_settings_hooks().Save));
+    visit("Sound_Hooks.Access_Running", bool(monitoring::sound_hooks().Access_Running));
     visit("Combo_Fill_Hook", bool(configuration::Combo_Fill_Hook()));
     visit("TxRx_Error_Log.On_Show", bool(comm::Error_Log().On_Show));
     visit("TxRx_Error_Log.On_Changed", bool(comm::Error_Log().On_Changed));

@@ -37,7 +37,48 @@ Text_Table RPM_Scaler_Text_En() { return RPM_Scaler_Texts; }
 Text_Table Loader_Text_En() { return {}; }
 Text_Table PSW_Text_En() { return {}; }
 Text_Table Lambda_Text_En() { return {}; }
-Text_Table Sound_Text_En() { return {}; }
+// The sound window's texts and the captions of the 23 sound events, in event order.
+constexpr Text_Pair Sound_Texts[] = {
+    {"Label_Sound_Welcome", "Welcome"},
+    {"Label_Sound_Map_Points_Gas_New", "New MAP point \"Petrol/Gas\""},
+    {"Label_Sound_Map_Points_Pet_New", "New MAP point \"Petrol/Petrol\""},
+    {"Label_Sound_Map_Points_Gas_Corr", "Correction MAP point \"Petrol/Gas\""},
+    {"Label_Sound_Map_Points_Pet_Corr", "Correction MAP point \"Petrol/Petrol\""},
+    {"Label_Sound_Map_DIC", "DIC is made auto-correction"},
+    {"Label_Sound_NotSave_CFG", "To save configuration set idle run"},
+    {"Label_Sound_Save_CFG", "Data is stored"},
+    {"Label_Sound_PressDiff_Low", "Low differential pressure"},
+    {"Label_Sound_PressDiff_High", "High differential pressure"},
+    {"Label_Sound_TempVap_Low", "Low temperature of vaporizer"},
+    {"Label_Sound_TempGas_Low", "Low gas temperature"},
+    {"Label_Sound_Mazda_Mode", "Go to the double injection (MAZDA effect)"},
+    {"Label_Sound_Short_Pulse", "Short pulses of petrol (extra injection)"},
+    {"Label_Sound_Lambda_Rich", "The values of the lambda sensor, a rich mixture"},
+    {"Label_Sound_Lambda_Lean", "The values of the lambda sensor, a lean mixture"},
+    {"Label_Sound_ERR_Leakage_Gas", "Error : Leakage gas"},
+    {"Label_Sound_ERR_Link_Inject", "Error : Always open gas injectors (\"sticking\")"},
+    {"Label_Sound_ERR_TempVap", "Error : Faulty temperature sensor of vaporizer"},
+    {"Label_Sound_ERR_TempGas", "Error : Faulty gas temperature sensor"},
+    {"Label_Sound_ERR_Press_Vap", "Error : Faulty pressure sensor of vaporizer"},
+    {"Label_Sound_ERR_Press_Col", "Error : Faulty pressure sensor of manifold"},
+    {"Label_Sound_Blow_Off_Gas", "Blow off the gas in the Cut-Off at high diff. pressures"},
+    {"Label_Sound_PressDiff_Low_Rem", "If the differential pressure is less than"},
+    {"Label_Sound_PressDiff_High_Rem", "If the differential pressure is large than"},
+    {"Label_Sound_TempVap_Low_Rem", "If the temperature of vaporizer is less than"},
+    {"Label_Sound_TempGas_Low_Rem", "If the gas temperature is less than"},
+    {"Label_Sound_Lambda_Rem", "Time of stable values of the lambda sensor, the rich/lean gas mixture"},
+    {"Form_Sound", "Sound setting"},
+    {"Label_Sound_Sound", "Sound"},
+    {"Label_Sound_Events", "Events"},
+    {"Label_Sound_ON", "Sound on"},
+    {"Button_Sound_Play", "Play"},
+    {"Button_Sound_Stop", "Stop"},
+    {"Button_Browse", "Browse"},
+    {"Button_Default", "Default"},
+    {"Button_INI_Sound", "Sound"},
+    {"Label_NoSound", "no sound"},
+};
+Text_Table Sound_Text_En() { return Sound_Texts; }
 // The font window's texts; its Default button takes the shared "Default".
 constexpr Text_Pair Font_Texts[] = {
     {"Form_FONT", "Font, Size, Style, Color"},

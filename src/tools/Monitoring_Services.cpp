@@ -30,11 +30,7 @@ void Show_Indicator(int slot)
     if (indicator_window_hooks().Show_Indicator)
         indicator_window_hooks().Show_Indicator(slot);
 }
-void Play_Welcome_Sound()
-{
-    shell::Log_Step("Play_Welcome_Sound");
-    shell::Log_Not_Built("Play_Welcome_Sound");
-}
+// Play_Welcome_Sound, Play_Sound_File, Start_Timer_Sound and Sound_Event_Param: tools/Sound_Events.cpp.
 void Relayout_Indicators()
 {
     if (indicator_window_hooks().Relayout_Indicators)
@@ -46,28 +42,11 @@ std::vector<uint8_t>& Sound_Queue()
     static std::vector<uint8_t> queue;
     return queue;
 }
-void Play_Sound_File(int event) { shell::Log_Step("Play_Sound_File " + std::to_string(event)); }
-void Start_Timer_Sound()
-{
-    shell::Log_Step("Timer_Sound");
-    shell::Log_Not_Built("Start_Timer_Sound");
-}
 
 void Petrol_Pass_Averaging(bool petrol_pass)
 {
     if (general_page_hooks().Petrol_Pass_Averaging)
         general_page_hooks().Petrol_Pass_Averaging(petrol_pass);
-}
-
-int32_t& Sound_Event_Param(int event)
-{
-    static int32_t params[32] = {};
-    static int32_t outside = 0;
-    if (event < 0 || event >= 32) {
-        outside = 0;
-        return outside;
-    }
-    return params[event];
 }
 
 void Show_History() { shell::Log_Not_Built("Show_History"); }
