@@ -194,6 +194,19 @@ void Load_Sound_Settings()
     }
 }
 
+namespace {
+// Without a remark text in the language the remark the file has stays, like any key's it does not
+// know.
+void Set_Sound_Key(const std::string& key, const std::string& value, const std::string& remark)
+{
+    shell::Param_File_Class& f = shell::Param_File();
+    if (remark.empty() && f.Find(key))
+        shell::Param_Set(key, value, f.Param_Remarks[size_t(f.Param_Index)]);
+    else
+        shell::Param_Set(key, value, remark);
+}
+} // namespace
+
 void Save_Sound_Settings()
 {
     const std::string remark = shell::Translate("Sound_Rem");
@@ -205,8 +218,8 @@ void Save_Sound_Settings()
             shell::Param_Delete("Sound_" + number);
             shell::Param_Delete("Sound_AP_" + number);
         } else {
-            shell::Param_Set("Sound_" + number, t[n].Path, remark);
-            shell::Param_Set("Sound_AP_" + number, std::to_string(t[n].Param), remark);
+            Set_Sound_Key("Sound_" + number, t[n].Path, remark);
+            Set_Sound_Key("Sound_AP_" + number, std::to_string(t[n].Param), remark);
         }
     }
 }
