@@ -137,7 +137,8 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     // Every part has its place from the start: a widget first shown without one takes its own
     // size, and the help pop-up gives back exactly the place it found.
     Grid_RPM->setGeometry(0, 0, Panel_CFG_Depend->width(), Panel_CFG_Depend->height());
-    Grid_RPM->viewport()->installEventFilter(this);
+    Grid_Viewport = Grid_RPM->viewport();
+    Grid_Viewport->installEventFilter(this);
     QFont f = Grid_RPM->font();
     f.setPointSize(8);
     Grid_RPM->setFont(f);
@@ -502,7 +503,8 @@ bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == Grid_RPM->viewport()) {
+    // The viewport kept from the start: the grid may already be half gone when its last events come.
+    if (watched == Grid_Viewport) {
         if (t == QEvent::MouseButtonPress)
             Depend_End_Edit();  // Grid_RPMMouseDown
         else if (t == QEvent::MouseButtonRelease)

@@ -75,6 +75,7 @@ public:
 
     QWidget* Panel_CFG_Depend = nullptr;
     QTableView* Grid_RPM = nullptr;
+    QWidget* Grid_Viewport = nullptr;
     QLineEdit* Edit_CFG_Depend = nullptr;
     QLabel* Label_CFG_Depend = nullptr;
     QLabel* Panel_CFG_Grid_RPM = nullptr;  // the corner

@@ -627,9 +627,11 @@ void TForm_RPM::Image_RPMMouseUp(int, int)
 
 bool TForm_RPM::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Image_RPM) {
+    const QEvent::Type t = event->type();
+    if (watched == Image_RPM
+        && (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease)) {
         auto* m = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+        switch (t) {
         case QEvent::MouseButtonPress:
             Image_RPMMouseDown(m->button(), int(m->position().x()), int(m->position().y()));
             return true;
