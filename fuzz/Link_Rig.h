@@ -78,9 +78,12 @@ inline void Bind_Link_Hooks()
     p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
     p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
     p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
-    p.Timer_Running = comm::Short_Pulse_Timer_Running;
-    p.Timer_Start = comm::Start_Short_Pulse_Timer;
-    p.Timer_Stop = comm::Stop_Short_Pulse_Timer;
+    // The warning's clock lives on the General page, which the rig has not: a flag stands in for it.
+    static bool short_pulse_timer = false;
+    short_pulse_timer = false;
+    p.Timer_Running = [] { return short_pulse_timer; };
+    p.Timer_Start = [] { short_pulse_timer = true; };
+    p.Timer_Stop = [] { short_pulse_timer = false; };
     p.Add_Status_Message = shell::Add_Status_Message;
     p.Remove_Status_Message = shell::Remove_Status_Message;
     p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
