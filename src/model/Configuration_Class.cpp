@@ -304,8 +304,8 @@ void Apply_Inject_Type()
     }
     Call(hooks().Show_Inject_Timing, t == Free_Inject_Type);
     // The chart and the jets bar take the type's time range.
-    calibration::state().CLB_Point_Selection[0] = -1;
-    calibration::state().CLB_Point_Selection[1] = -1;
+    calibration::state().CLB_Selected_Point = -1;
+    calibration::state().CLB_Factor_Selected = -1;
     Call(hooks().CLB_Draw_Chart);
     Call(hooks().Setup_GEN_Jets_Bar);
     Call(hooks().Draw_GEN_Jets_Bar);

@@ -252,8 +252,8 @@ void Button_CFG_DefaultClick()
     // The calibration map goes with the configuration: its point selection is cleared and the
     // chart drawn again. Nothing is sent; the fitter transmits afterwards.
     if (shell::Settings().Save_Load_Data) {
-        calibration::state().CLB_Point_Selection[0] = -1;
-        calibration::state().CLB_Point_Selection[1] = -1;
+        calibration::state().CLB_Selected_Point = -1;
+        calibration::state().CLB_Factor_Selected = -1;
         calibration::CLB_Draw_Chart();
     }
 }

@@ -265,7 +265,7 @@ Hot_Key_Conditions Hot_Keys::Conditions() const
         }
     }
     c.CLB_Diagram = Settings().CLB_Diagram != 0;
-    c.Knick_Choice = calibration::state().CLB_Knick_Choice_Flag != 0;
+    c.Knick_Choice = calibration::state().CLB_Knick_Active != 0;
     return c;
 }
 
@@ -286,7 +286,7 @@ void Hot_Keys::FormKeyDown(int key)
 void Hot_Keys::FormKeyUp(int key)
 {
     if (key == 'P')
-        calibration::state().CLB_Key_Hold_Flag = 0;
+        calibration::state().CLB_Knick_Assign_Flag = 0;
 }
 
 bool Hot_Keys::Press(const char* button, bool toggle)
@@ -324,8 +324,8 @@ void Hot_Keys::Run(const Hot_Command& command)
             hot_key_hooks().FormDestroy();
         break;
     case A::CLB_Deselect:
-        clb.CLB_Point_Selection[0] = -1;
-        clb.CLB_Point_Selection[1] = -1;
+        clb.CLB_Selected_Point = -1;
+        clb.CLB_Factor_Selected = -1;
         clb.CLB_Drag_Flag = 0;
         clb.CLB_Key_Select_Flag = 0;
         if (W_.Calibration)
@@ -375,13 +375,13 @@ void Hot_Keys::Run(const Hot_Command& command)
     case A::INI_Load: Press("Button_INI_Load"); break;
     case A::Work_Mode: Press("Button_WorkMode"); break;
     case A::Hold_Left:
-        clb.CLB_Key_Hold_Flag = 1;
+        clb.CLB_Knick_Assign_Flag = 1;
         clb.CLB_Drag_Flag = 1;
-        clb.CLB_Knick_Drag_Flag = 0;
+        clb.CLB_Knick_Flag = 0;
         break;
     case A::Hold_Right:
-        clb.CLB_Key_Hold_Flag = 1;
-        clb.CLB_Knick_Drag_Flag = 1;
+        clb.CLB_Knick_Assign_Flag = 1;
+        clb.CLB_Knick_Flag = 1;
         clb.CLB_Drag_Flag = 0;
         break;
     case A::CFG_Receive: Press("Button_CFG_Receiv"); break;

@@ -64,8 +64,8 @@ enum class Hot_Action {
     CLB_Load,
     INI_Load,
     Work_Mode,
-    Hold_Left,            // O: the chart as if its left button were held
-    Hold_Right,           // P: as if its right button were held on the idle point
+    Hold_Left,            // O: the next digit removes the knee point (drag as if the left button were held)
+    Hold_Right,           // P: the next digit sets the knee point (as a right click would)
     CFG_Receive,
     CLB_Receive,
     CFG_Save,
@@ -90,7 +90,7 @@ struct Hot_Key_Conditions {
     bool Plain_Border = true;      // title-bar buttons exactly system menu, minimise and maximise
     std::array<bool, 7> Gas_Fors_Enabled{};  // Button_Gas_Fors_All, Button_Gas_Fors1..6
     bool CLB_Diagram = false;      // the chart's factor view
-    bool Knick_Choice = false;     // CLB_Knick_Choice_Flag
+    bool Knick_Choice = false;     // CLB_Knick_Active
 };
 
 // The command of a key under these conditions; None for any other key and for a listed key

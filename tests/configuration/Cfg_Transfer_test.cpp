@@ -196,7 +196,7 @@ TEST_F(Cfg_Transfer, DefaultsAreShownAndNothingIsSent)
 {
     comm::state().Link_Up_Flag = 1;
     shell::Settings().Transmit_Now = 1;
-    calibration::state().CLB_Point_Selection[0] = 3;
+    calibration::state().CLB_Selected_Point = 3;
     Cfg().GP_Time = 40;
     Cfg().PG_Temper = 60;
     Button_CFG_DefaultClick();
@@ -205,7 +205,7 @@ TEST_F(Cfg_Transfer, DefaultsAreShownAndNothingIsSent)
     EXPECT_EQ(Ctl("Edit_CFG_GP_Time").Text, "1");
     EXPECT_EQ(comm::state().Request_Code, 0);
     EXPECT_EQ(Pending_Letters(), Letters_Of(0));
-    EXPECT_EQ(calibration::state().CLB_Point_Selection[0], -1);
+    EXPECT_EQ(calibration::state().CLB_Selected_Point, -1);
 }
 
 } // namespace

@@ -444,46 +444,46 @@ TEST_F(Hot_Keys_Window, ChartKeysSetItsFlags)
     ASSERT_NO_FATAL_FAILURE(Focus(""));
 
     // Esc: no point selected, no drag, the focus on the page.
-    clb.CLB_Point_Selection[0] = 3;
-    clb.CLB_Point_Selection[1] = 5;
+    clb.CLB_Selected_Point = 3;
+    clb.CLB_Factor_Selected = 5;
     clb.CLB_Drag_Flag = 1;
     clb.CLB_Key_Select_Flag = 1;
     Key(Qt::Key_Escape);
-    EXPECT_EQ(clb.CLB_Point_Selection[0], -1);
-    EXPECT_EQ(clb.CLB_Point_Selection[1], -1);
+    EXPECT_EQ(clb.CLB_Selected_Point, -1);
+    EXPECT_EQ(clb.CLB_Factor_Selected, -1);
     EXPECT_EQ(clb.CLB_Drag_Flag, 0);
     EXPECT_EQ(clb.CLB_Key_Select_Flag, 0);
     EXPECT_EQ(QApplication::focusWidget(), Form_OstrelGAS->TabSheet_Calibration);
 
-    // P holds the idle point; X11's repeat releases leave it held, the real release lets go.
+    // P starts a knee choice; X11's repeat releases leave it held, the real release lets go.
     clb.CLB_Drag_Flag = 1;
     QKeyEvent p_down(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
     QApplication::sendEvent(QApplication::focusWidget(), &p_down);
-    EXPECT_EQ(clb.CLB_Key_Hold_Flag, 1);
-    EXPECT_EQ(clb.CLB_Knick_Drag_Flag, 1);
+    EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 1);
+    EXPECT_EQ(clb.CLB_Knick_Flag, 1);
     EXPECT_EQ(clb.CLB_Drag_Flag, 0);
     QKeyEvent p_repeat(QEvent::KeyRelease, Qt::Key_P, Qt::NoModifier, "p", true);
     QApplication::sendEvent(QApplication::focusWidget(), &p_repeat);
-    EXPECT_EQ(clb.CLB_Key_Hold_Flag, 1);
+    EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 1);
     QKeyEvent p_up(QEvent::KeyRelease, Qt::Key_P, Qt::NoModifier, "p");
     QApplication::sendEvent(QApplication::focusWidget(), &p_up);
-    EXPECT_EQ(clb.CLB_Key_Hold_Flag, 0);
-    EXPECT_EQ(clb.CLB_Knick_Drag_Flag, 1) << "the release clears the hold only";
+    EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 0);
+    EXPECT_EQ(clb.CLB_Knick_Flag, 1) << "the release clears the hold only";
 
-    // O acts only after a right press chose the idle point.
-    clb.CLB_Knick_Choice_Flag = 0;
+    // O acts only while a knee point is set or being chosen.
+    clb.CLB_Knick_Active = 0;
     Key(Qt::Key_O);
-    EXPECT_EQ(clb.CLB_Key_Hold_Flag, 0);
-    clb.CLB_Knick_Choice_Flag = 1;
+    EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 0);
+    clb.CLB_Knick_Active = 1;
     QKeyEvent o_down(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier, "o");
     QApplication::sendEvent(QApplication::focusWidget(), &o_down);
-    EXPECT_EQ(clb.CLB_Key_Hold_Flag, 1);
+    EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 1);
     EXPECT_EQ(clb.CLB_Drag_Flag, 1);
-    EXPECT_EQ(clb.CLB_Knick_Drag_Flag, 0);
+    EXPECT_EQ(clb.CLB_Knick_Flag, 0);
     // Releasing O leaves the hold: only P's release ends it.
     QKeyEvent o_up(QEvent::KeyRelease, Qt::Key_O, Qt::NoModifier, "o");
     QApplication::sendEvent(QApplication::focusWidget(), &o_up);
-    EXPECT_EQ(clb.CLB_Key_Hold_Flag, 1);
+    EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 1);
 }
 
 TEST_F(Hot_Keys_Window, UpAndDownStepTheOptionGroups)
