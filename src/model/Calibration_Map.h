@@ -13,12 +13,16 @@ struct CLB_Map {
     int CLB_Point_Count = 5;  // highest point index
     std::array<int32_t, 9> CLB_Petrol_Points{};
     std::array<int32_t, 9> CLB_Gas_Points{};
+    // The gas points as they stood when an edit started or was accepted; an edit undoes to it.
+    std::array<int32_t, 9> CLB_Gas_Backup{};
     // Per point the gas rise over the petrol rise from the point before; point 0 is 1.0.
     std::array<double, 9> CLB_Slopes{};
     int CLB_Idle_Point = 0;
     // The axis ends in microseconds, which the live gauges share.
     int32_t CLB_Petrol_Max = 20000;
     int32_t CLB_Gas_Max = 32000;
+    // The top point sits at the petrol axis end.
+    bool CLB_Top_At_Max = false;
     std::vector<int32_t> CLB_MAP_Gas_Layer;
     std::vector<int32_t> CLB_MAP_Petrol_Layer;
 };
