@@ -140,9 +140,7 @@ void Not_Built_Step(const char* name, int key = -1)
     shell::Log_Not_Built(name);
 }
 } // namespace
-void CLB_Move_Key(int key) { Not_Built_Step("CLB_Move_Key", key); }
 void CLB_Factor_Move_Key(int key) { Not_Built_Step("CLB_Factor_Move_Key", key); }
-void CLB_Select_Key(int key) { Not_Built_Step("CLB_Select_Key", key); }
 void CLB_Factor_Select_Key(int key) { Not_Built_Step("CLB_Factor_Select_Key", key); }
 void Button_CLB_DefaultClick() { Not_Built_Step("Button_CLB_DefaultClick"); }
 void Button_CLB_LoadClick() { Not_Built_Step("Button_CLB_LoadClick"); }

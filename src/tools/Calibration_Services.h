@@ -50,7 +50,7 @@ void ADJ_Show_Settings();
 
 // The Calibration and AutoCalibration pages' commands that the hot keys run: the chart's point
 // moved by an arrow key or selected by a digit (point key - 48), in the times view or the factor
-// view; the page's buttons (its Transmit is above).
+// view; the page's buttons (its Transmit is above). The times view's keys are in CLB_Point_Edit.
 void CLB_Move_Key(int key);
 void CLB_Factor_Move_Key(int key);
 void CLB_Select_Key(int key);
