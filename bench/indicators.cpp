@@ -52,7 +52,7 @@ test_support::Engine_State Reply_State(int i)
     s.Temp_Vap = uint16_t(900 + i % 50);
     s.Temp_Gas = uint16_t(650 + i % 40);
     s.Temp_Inside = uint16_t(600 + i % 30);
-    s.Press_Vap = uint16_t(350 + (i % 20) * 10);
+    s.Press_Vap = uint16_t(120 + (i % 40) * 16);  // differential 0.10 to 2.41 bar
     s.Press_Coll = uint16_t(94 + i % 17);
     s.Power = uint16_t(650 + i % 60);
     s.Lambda = uint16_t((i / 8) % 2 ? 900 : 20);
@@ -125,9 +125,12 @@ int main(int argc, char** argv)
         const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
         std::copy(frame.begin(), frame.end(), s.Receive_Buf);
         comm::Run_Live_Data_Pass();
-        // Each queued sound's slot ends at once, so the queue keeps moving.
+        // Each queued sound's slot ends at once, so the queue keeps moving; the mixture has lasted
+        // its time at every other reply.
         if (monitoring::Timer_Sound_Running())
             monitoring::Timer_Sound_Handler();
+        if (i % 2)
+            monitoring::Timer_Sound_Lambda_Handler();
         const double t0 = bench::Thread_Cpu();
         monitoring::Live_Sound_Checks();
         monitoring::Show_Indicator_Values();

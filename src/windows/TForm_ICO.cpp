@@ -41,12 +41,16 @@ void Set_Points(QWidget* w, int points)
     w->setFont(f);
 }
 
-void Set_Text_Color(QWidget* w, uint32_t color)
+// The colour also as the control's own style sheet: a skin's sheet would otherwise paint every
+// label in the skin's text colour. Selected by name, so it does not reach the children.
+void Set_Text_Color(QWidget* w, const QColor& color)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, platform::Win_Color(color));
+    p.setColor(QPalette::WindowText, color);
     w->setPalette(p);
+    w->setStyleSheet(QStringLiteral("#%1 { color: %2; }").arg(w->objectName(), color.name()));
 }
+void Set_Text_Color(QWidget* w, uint32_t color) { Set_Text_Color(w, platform::Win_Color(color)); }
 
 int Margin() { return std::clamp(int(shell::Settings().ICO_Disp_OffSet), 0, 20); }
 
@@ -155,9 +159,7 @@ TForm_ICO::TForm_ICO(QWidget* parent) : QDialog(parent)
     osc.setBold(true);
     osc.setPointSize(8);
     Label_ICO_OSC->setFont(osc);
-    QPalette red = Label_ICO_OSC->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label_ICO_OSC->setPalette(red);
+    Set_Text_Color(Label_ICO_OSC, QColor(255, 0, 0));
     Label_ICO_OSC->adjustSize();
     Label_ICO_OSC->hide();
     Panel_ICO_Dim = new QLabel(Panel_ICO);

@@ -8,6 +8,7 @@
 #include "core/File_Chooser.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
+#include "program/TForm_OstrelGAS.h"
 #include "tools/Indicator_Slots.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TForm_MiniCFG.h"
@@ -20,9 +21,11 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace test_support;
@@ -54,6 +57,21 @@ std::string Sample(std::initializer_list<int16_t> words)
         r.push_back(char(uint16_t(w) >> 8));
     }
     return r;
+}
+
+// Whether the widget as drawn has pixels of this colour (glyph interiors are drawn in it exactly;
+// a small tolerance for the rasteriser).
+bool Drawn_In(QWidget* w, const QColor& c)
+{
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 &&
+                std::abs(p.blue() - c.blue()) <= 8)
+                return true;
+        }
+    return false;
 }
 
 class Indicator_E2E : public Live_Program_Rig {
@@ -104,6 +122,13 @@ TEST_F(Indicator_E2E, Windows_1_4_10_Follow_The_Replies_And_A_Replay_Marks_1_And
     EXPECT_EQ(Window(10)->Label_ICO_Dim->text().toStdString(), "Voltage,  ");
 
     ASSERT_TRUE(Wait_Shown("1500", "60.0", "14.00"));
+    // The main window shows and its delayed start-up events put the skin on (their timer's
+    // handler called twice), with the windows already open.
+    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    main->show();
+    main->Timer_EventTimer();
+    main->Timer_EventTimer();
+    ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
     Play(Engine(2000, 905, 612));
     ASSERT_TRUE(Wait_Shown("2000", "50.5", "12.24"))
         << Value(1) << " / " << Value(4) << " / " << Value(10);
@@ -129,7 +154,9 @@ TEST_F(Indicator_E2E, Windows_1_4_10_Follow_The_Replies_And_A_Replay_Marks_1_And
     EXPECT_TRUE(Osc(4));
     EXPECT_FALSE(Osc(10));
     EXPECT_EQ(Window(1)->Label_ICO_OSC->text(), "OSC");
-    EXPECT_EQ(Window(1)->Label_ICO_OSC->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // Drawn in their colours under the skin's style sheet: the mark red, window 4's value maroon.
+    EXPECT_TRUE(Drawn_In(Window(1)->Label_ICO_OSC, QColor(255, 0, 0)));
+    EXPECT_TRUE(Drawn_In(Window(4)->Label_ICO_Dig, QColor(128, 0, 0)));
 
     // Back to live use: the mark goes at the next reply and every window is live again.
     osc.Button_OSC_Clear->click();
