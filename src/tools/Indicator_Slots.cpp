@@ -7,6 +7,7 @@
 #include "link/Live_Data.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 
 namespace monitoring {
@@ -183,11 +184,35 @@ int Fit_Font_Size(int start, int W, int H, int offset, const Measure_At& measure
     auto clamp = [](int s) { return std::clamp(s, Indicator_Min_Font, Indicator_Max_Font); };
     auto tw = [&](int s) { return measure(s).Width; };
     auto th = [&](int s) { return measure(s).Height; };
+    // The first size from s on, one point at a time in the direction given, at which `done`
+    // holds; the bound when none does. A text's extent grows with its size, so once `done` holds
+    // it holds further on: leaping in doubling steps and halving back finds the same size with
+    // about 2 log2 of the distance in measurements instead of one per point (a window grown to
+    // full screen walks some 250 sizes).
+    auto first = [](int s, int direction, const auto& done) {
+        const int bound = direction > 0 ? Indicator_Max_Font : Indicator_Min_Font;
+        if (s == bound || done(s))
+            return s;
+        int before = s, at = s;  // done(before) is false
+        for (int leap = 1;; leap *= 2) {
+            at = direction > 0 ? std::min(before + leap, bound) : std::max(before - leap, bound);
+            if (done(at))
+                break;
+            if (at == bound)
+                return bound;
+            before = at;
+        }
+        while (std::abs(at - before) > 1) {
+            const int middle = (at + before) / 2;
+            (done(middle) ? at : before) = middle;
+        }
+        return at;
+    };
     // Grow until the text passes the limit by the margin; shrink until it is inside by it.
-    auto grow_w = [&](int s) { while (s < Indicator_Max_Font && tw(s) - 10 < W) ++s; return s; };
-    auto shrink_w = [&](int s) { while (s > Indicator_Min_Font && W - 10 < tw(s)) --s; return s; };
-    auto grow_h = [&](int s) { while (s < Indicator_Max_Font && th(s) - 2 < H) ++s; return s; };
-    auto shrink_h = [&](int s) { while (s > Indicator_Min_Font && H - 2 < th(s)) --s; return s; };
+    auto grow_w = [&](int s) { return first(s, 1, [&](int t) { return tw(t) - 10 >= W; }); };
+    auto shrink_w = [&](int s) { return first(s, -1, [&](int t) { return W - 10 >= tw(t); }); };
+    auto grow_h = [&](int s) { return first(s, 1, [&](int t) { return th(t) - 2 >= H; }); };
+    auto shrink_h = [&](int s) { return first(s, -1, [&](int t) { return H - 2 >= th(t); }); };
 
     int s = clamp(start);
     if (H > W) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,52 @@ TEST_F(Indicator_Slots_Test, FontFittingFollowsTheMarginsAndStaysBounded)
         EXPECT_EQ(size, c.expected);
         EXPECT_LT(calls, 4 * Indicator_Max_Font);
     }
+}
+
+// Real glyph extents grow in uneven steps. Against the fitting rule walked one point at a time (a
+// reference written out here), on a staircase measure: the same size for panels from tiny to full
+// screen and starts from 1 to 400, and a full-screen fit from 20 points measures far fewer sizes
+// than the ~250 the walk would.
+TEST_F(Indicator_Slots_Test, FontFittingLeapsToTheSameSizeAsTheWalk)
+{
+    const auto measure = [](int s) { return Text_Extent{s * 37 / 10 + (s % 7 == 0 ? 2 : 0), s * 3 / 2 + s / 9}; };
+    const auto walk = [&](int start, int W, int H, int offset) {
+        auto clamp = [](int v) { return std::clamp(v, Indicator_Min_Font, Indicator_Max_Font); };
+        auto tw = [&](int v) { return measure(v).Width; };
+        auto th = [&](int v) { return measure(v).Height; };
+        auto grow_w = [&](int v) { while (v < Indicator_Max_Font && tw(v) - 10 < W) ++v; return v; };
+        auto shrink_w = [&](int v) { while (v > Indicator_Min_Font && W - 10 < tw(v)) --v; return v; };
+        auto grow_h = [&](int v) { while (v < Indicator_Max_Font && th(v) - 2 < H) ++v; return v; };
+        auto shrink_h = [&](int v) { while (v > Indicator_Min_Font && H - 2 < th(v)) --v; return v; };
+        int v = clamp(start);
+        if (H > W) {
+            v = clamp((tw(v) < W ? grow_w(v) : shrink_w(v)) - offset);
+            if (th(v) > H)
+                v = clamp(shrink_h(v) - offset);
+        } else {
+            v = clamp((th(v) < H ? grow_h(v) : shrink_h(v)) - offset);
+            if (tw(v) > W)
+                v = clamp(shrink_w(v) - offset);
+        }
+        return v;
+    };
+    int differ = 0;
+    for (int W : {0, 12, 150, 333, 1000, 1920, 4000})
+        for (int H : {0, 9, 70, 100, 490, 700, 1200, 3000})
+            for (int start : {1, 2, 10, 20, 40, 133, 259, 399, 400})
+                for (int offset : {3, 5}) {
+                    const int got = Fit_Font_Size(start, W, H, offset, measure);
+                    differ += got != walk(start, W, H, offset);
+                    EXPECT_EQ(got, walk(start, W, H, offset)) << W << "x" << H << " from " << start;
+                }
+    EXPECT_EQ(differ, 0);
+    int calls = 0;
+    const int size = Fit_Font_Size(20, 1000, 490, 5, [&](int s) {
+        ++calls;
+        return measure(s);
+    });
+    EXPECT_EQ(size, walk(20, 1000, 490, 5));
+    EXPECT_LT(calls, 40);
 }
 
 } // namespace
