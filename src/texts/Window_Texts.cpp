@@ -34,7 +34,60 @@ constexpr Text_Pair RPM_Scaler_Texts[] = {
     {"Label_RPM_Comment_Set_Stopped_S", "Installation of prescaler is interrupted. Factory parameters are restored."},
 };
 Text_Table RPM_Scaler_Text_En() { return RPM_Scaler_Texts; }
-Text_Table Loader_Text_En() { return {}; }
+// The firmware loader window's texts: captions, connection state, prompts, help lines, the file
+// list's prompts, and the refusals of Load and of the upload.
+constexpr Text_Pair Loader_Texts[] = {
+    {"Form_Loader", "Loader"},
+    {"Label_Connect_Loader", "Connect with loader"},
+    {"Panel_Connect_Loader", "Connection, version"},
+    {"Panel_Desconnect_Loader", "No connection"},
+    {"GroupBox_Loader", "Loaded file inforamation"},
+    {"Label_Loader_File_Name", "Name"},
+    {"Label_Loader_File_Data", "Data"},
+    {"Label_Loader_File_Ver", "Version"},
+    {"Label_Loader_File_List", "Available files"},
+    {"GroupBox_Loader_Filter", "File filter"},
+    {"Label_Loader_Filter_Device", "Device"},
+    {"Label_Loader_Filter_Cylinder", "Cylinders quantity"},
+    {"Label_Loader_Filter_All", "All"},
+    {"Button_Loader_Load", "Download firmware to the device"},
+    {"Button_Loader_Exit", "Exit"},
+    {"Label_Loader_Prompt", "The present ECU cannot change the program. Available only from version"},
+    {"Label_Loader_Prompt_off",
+     "Turn the ignition off and wait desconnect of the program. PROGRAM DOES NOT CLOSED ! NOT DISCONNECT ADAPTER !"},
+    {"Label_Loader_Prompt_on", "Switch on the ignition and after the connection select the file"},
+    {"Loader_Save_CFG", "Configuration data is saved to a file"},
+    {"Label_Loader_msg_UpDate_1", "The process of updating the software on your device."},
+    {"Label_Loader_msg_UpDate_2", "PROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !"},
+    {"Label_Loader_msg_Completion", "Software update process has been completed successfully"},
+    {"Label_Loader_msg_Help_1", "Make sure the adapter is connected and working properly."},
+    {"Label_Loader_msg_Help_2", "Make sure that all the necessary drivers for the adapter installed."},
+    {"Label_Loader_msg_Help_3", "Turn off the ignition (power from the controller must be removed)."},
+    {"Label_Loader_msg_Help_4",
+     "Turn on the ignition and if the \"+\" ignition wire is connected to the \"+\" of the petrol injectors, then "
+     "start the engine."},
+    {"Label_Loader_msg_Help_5",
+     "Select the desired file from the list of available files using a file filter (the device and the number of "
+     "cylinders)."},
+    {"Label_Loader_msg_Help_6",
+     "To start the process of updating the software in the controller, click the \"Download firmware to the "
+     "device.\""},
+    {"Label_Loader_msg_Help_7",
+     "During the upgrade PROGRAM IS NOT CLOSED! NOT DISCONNECT ADAPTER! DO NOT USE OTHER PROGRAMS!"},
+    {"Label_Loader_msg_Help_8", "More detailed information is presented as a video file on our FTP server."},
+    {"Label_Loader_msg_Filtering", "Filtering software updates"},
+    {"Label_Loader_msg_No_Files", "Available files for the selected device is not detected."},
+    {"Label_Loader_msg_Select", "Choose from the available file to download"},
+    {"Label_Loader_msg_NotCompVer", "This firmware is ONLY for the version without the comparator"},
+    // Load and the upload refuse before anything unsafe is sent.
+    {"Loader_Error_Save_CFG", "Configuration data could not be saved to a file. The firmware was not loaded."},
+    {"Loader_Error_File", "The selected file is damaged or has changed. The firmware was not loaded."},
+    {"Loader_Error_Device", "The selected file is for another device. The firmware was not loaded."},
+    {"Loader_Error_Read", "The file could not be read to its end. Software update process has been stopped."},
+    {"Loader_Error_Restart_Device",
+     "Another device answered after the restart. Software update process has been stopped."},
+};
+Text_Table Loader_Text_En() { return Loader_Texts; }
 Text_Table PSW_Text_En() { return {}; }
 Text_Table Lambda_Text_En() { return {}; }
 // The sound window's texts and the captions of the 23 sound events, in event order.
