@@ -144,6 +144,7 @@ void Predicate_Groups()
 void Feature_Set_Done(Feature_Set_Kind kind)
 {
     Keep_Offered_Yellow_Wire_Mode();
+    state().PSW_Feature_Seen = 1;
     configuration::Create_Level_Sensor_Boxes(8);
     if (Identification_Hooks().Feature_Set_Applied)
         Identification_Hooks().Feature_Set_Applied(kind);

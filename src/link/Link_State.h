@@ -58,6 +58,8 @@ struct State {
     uint8_t Engine_Turning_Flag = 0;
     uint8_t Temperature_First_Use = 1;
     int32_t Firmware_Version = 0;
+    // Some feature set has been applied since start-up; the update check at connection waits for it.
+    uint8_t PSW_Feature_Seen = 0;
     // A parameter write reached the controller since the car file was last saved.
     uint8_t CFG_Unsaved_Flag = 0;
     // The controller's two current error bytes from the live data.

@@ -270,6 +270,8 @@ void TForm_OstrelGAS::Link_Established()
         Form_OG_Input->Input_Link_Established();
     Panel_ProtokolStatus->show();
     Button_Select_ComPort->hide();
+    if (comm::state().PSW_Feature_Seen)
+        firmware::Check_Firmware_Update();
 }
 
 void TForm_OstrelGAS::Link_Lost()
