@@ -79,13 +79,12 @@ constexpr Text_Pair Loader_Texts[] = {
     {"Label_Loader_msg_No_Files", "Available files for the selected device is not detected."},
     {"Label_Loader_msg_Select", "Choose from the available file to download"},
     {"Label_Loader_msg_NotCompVer", "This firmware is ONLY for the version without the comparator"},
-    // Load and the upload refuse before anything unsafe is sent.
-    {"Loader_Error_Save_CFG", "Configuration data could not be saved to a file. The firmware was not loaded."},
-    {"Loader_Error_File", "The selected file is damaged or has changed. The firmware was not loaded."},
-    {"Loader_Error_Device", "The selected file is for another device. The firmware was not loaded."},
-    {"Loader_Error_Read", "The file could not be read to its end. Software update process has been stopped."},
-    {"Loader_Error_Restart_Device",
-     "Another device answered after the restart. Software update process has been stopped."},
+    // Load refuses before anything is sent, and an upload whose file changed stops.
+    {"Error_Loader_File_Bad", "The firmware file is damaged or has changed since the list was made. Nothing was sent:"},
+    {"Error_Loader_Device", "The firmware file is for another device than the one connected. Nothing was sent."},
+    {"Error_Loader_File_Short", "The firmware file ends inside a record. The update was stopped."},
+    {"Error_Loader_File_Read", "The firmware file cannot be read. The update was stopped."},
+    {"Error_Loader_Temp_CFG", "The configuration copy \"Temp.cfg\" was not saved, so the firmware was not loaded:"},
 };
 Text_Table Loader_Text_En() { return Loader_Texts; }
 Text_Table PSW_Text_En() { return {}; }

@@ -142,9 +142,9 @@ std::string Load_Refusal_Key(Load_Refusal refusal)
 {
     switch (refusal) {
     case Load_Refusal::Fails_Check:
-        return "Loader_Error_File";
+        return "Error_Loader_File_Bad";
     case Load_Refusal::Other_Device:
-        return "Loader_Error_Device";
+        return "Error_Loader_Device";
     default:
         return {};
     }

@@ -204,11 +204,11 @@ TEST_F(Firmware_List, LineTextSelectionAndLoadChecks)
         {"a name with a blank", "a b.hex", 'E', R::None, ""},
         {"nothing selected: the folder itself", "", 'E', R::No_File, ""},
         {"gone since the list", "missing.hex", 'E', R::No_File, ""},
-        {"changed since the list", "changed.hex", 'E', R::Fails_Check, "Loader_Error_File"},
-        {"cut short", "cut.hex", 'E', R::Fails_Check, "Loader_Error_File"},
-        {"no info record", "noinfo.hex", 'E', R::Fails_Check, "Loader_Error_File"},
-        {"a refused version", "k452.hex", 'E', R::Fails_Check, "Loader_Error_File"},
-        {"another device's boot loader", "k357.hex", 'T', R::Other_Device, "Loader_Error_Device"},
+        {"changed since the list", "changed.hex", 'E', R::Fails_Check, "Error_Loader_File_Bad"},
+        {"cut short", "cut.hex", 'E', R::Fails_Check, "Error_Loader_File_Bad"},
+        {"no info record", "noinfo.hex", 'E', R::Fails_Check, "Error_Loader_File_Bad"},
+        {"a refused version", "k452.hex", 'E', R::Fails_Check, "Error_Loader_File_Bad"},
+        {"another device's boot loader", "k357.hex", 'T', R::Other_Device, "Error_Loader_Device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
