@@ -32,6 +32,8 @@ void Set_Text_Color(QWidget* w, uint32_t color)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, platform::Win_Color(color));
     w->setPalette(p);
+    // A skin's style sheet would otherwise paint every message in its own label colour.
+    w->setStyleSheet(QStringLiteral("#%1 { color: %2; }").arg(w->objectName(), platform::Win_Color(color).name()));
 }
 
 TForm_MSG* Window = nullptr;

@@ -15,9 +15,14 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/Firmware_Services.h"
+#include "windows/TForm_MSG.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <memory>
@@ -52,10 +57,27 @@ protected:
         program::Reset_Program_State();
         shell::Create_All_Windows();
         Form_OstrelGAS->show();
+        // The delayed start-up events put the skin on.
+        Form_OstrelGAS->Timer_EventTimer();
+        Form_OstrelGAS->Timer_EventTimer();
+        ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
         shell::Settings().Port_Name = fake->Port_Path();
         comm::Set_Port_Name(fake->Port_Path());
         ASSERT_TRUE(comm::Open_Port());
         ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag != 0; }, 15000)) << "no link";
+    }
+    // Whether the label as drawn has pixels of this colour (glyph interiors are exact).
+    static bool Drawn_In(QWidget* w, const QColor& c)
+    {
+        const QImage image = w->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 &&
+                    std::abs(p.blue() - c.blue()) <= 8)
+                    return true;
+            }
+        return false;
     }
     // The message the check asked for, whether the message window has taken it yet or not.
     static shell::Message_Request Requested()
@@ -108,6 +130,14 @@ TEST_F(Firmware_Update_E2E, TheConnectedVersionEarnsItsMessage)
         EXPECT_EQ(m.Text, c.text);
         EXPECT_EQ(firmware::state().Update_Version, c.offered);
         EXPECT_EQ(firmware::Timer_Loader_UpDate().isActive(), c.kind == shell::Kind_Timed_Text);
+        if (c.kind != 0) {
+            // Shown in its colour under the skin: red for the defect, blue for the offer.
+            shell::TForm_MSG* msg = shell::TForm_MSG::Instance();
+            if (!msg->isVisible())
+                msg->Timer_MSG_runTimer();
+            ASSERT_TRUE(msg->isVisible());
+            EXPECT_TRUE(Drawn_In(msg->Label_MSG_Text, c.kind == shell::Kind_New_HEX_Version ? Qt::blue : Qt::red));
+        }
 
         Disconnect();
         fake.reset();

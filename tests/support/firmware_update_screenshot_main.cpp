@@ -1,0 +1,78 @@
+// The update offer at connection over the main window: a controller at 3.55 with 3.99 in the HEX
+// folder (Yes/No), or with --refused one at 4.52 with 4.60 there (the timed message):
+// drovan_firmware_update_screenshot OUT.png [--refused].
+// Runs in a temporary start folder of its own; the picture is the whole screen.
+#include "link/Identification.h"
+#include "link/Link_State.h"
+#include "model/Configuration_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "support/Hex_Files.h"
+#include "support/Screen_Settle.h"
+#include "tools/Firmware_Services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool Write(const QString& path, const std::string& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT.png [--refused]\n", argv[0]);
+        return 2;
+    }
+    const bool refused = argc > 2 && !std::strcmp(argv[2], "--refused");
+    QTemporaryDir start;
+    if (!start.isValid() || !QDir(start.path()).mkdir("HEX"))
+        return 1;
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const std::string offered = refused ? "4.60" : "3.99";
+    if (!Write(start.path() + "/" + base + ".ini", "Port_Name /nonexistent/ttyDrovan {}\r\n") ||
+        !Write(start.path() + "/HEX/update.hex", hex_files::Small_Image('T', "Celvaro4", offered).Bytes_Text()))
+        return 1;
+    QDir::setCurrent(start.path());
+
+    program::Wire_Program();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->Startup_After_Create();
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    c.Program_Name = "Celvaro4";
+    c.Program_Version = refused ? "4.52" : "3.55";
+    c.Program_Date = "12.03.2025";
+    comm::Parse_Firmware_Version();
+    Form_OstrelGAS->show();
+    // As at the end of the controller's identification.
+    firmware::Check_Firmware_Update();
+    firmware::Timer_Loader_UpDate().stop();
+    int rc = 1;
+    QTimer::singleShot(1500, [&] {
+        Settle();
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    shell::Destroy_All_Windows();
+    return rc;
+}
