@@ -24,14 +24,14 @@ Record_Header Decode_Record_Header(uint8_t h, uint8_t device_letter)
 {
     Record_Header r;
     if (h >= 0xF0) {
-        r.Record_Kind = Record_Kind_Short;
+        r.Record_Kind = Kind_Short;
         r.Data_Length = h & 0x0F;
         r.Record_Length = r.Data_Length;
         return r;
     }
-    r.Record_Kind = (h & 0x80) ? Record_Kind_Scrambled : Record_Kind_Plain;
+    r.Record_Kind = (h & 0x80) ? Kind_Scrambled : Kind_Plain;
     if ((h & 0x60) == 0x60) {
-        if (r.Record_Kind == Record_Kind_Plain)
+        if (r.Record_Kind == Kind_Plain)
             r.Data_Length = 32;
         else
             r.Data_Length = device_letter == 'T' ? 96 : 64;
@@ -51,7 +51,7 @@ bool Read_Record(std::span<const uint8_t> file, size_t offset, uint8_t device_le
     out.Head = Decode_Record_Header(out.Header, device_letter);
     if (file.size() - offset < out.Head.File_Bytes())
         return false;
-    if (out.Head.Record_Kind == Record_Kind_Scrambled) {
+    if (out.Head.Record_Kind == Kind_Scrambled) {
         out.Check = file[offset + 1];
         out.Body = file.subspan(offset + 2, out.Head.Record_Length);
     } else {
@@ -115,7 +115,7 @@ void Take_Info(const Firmware_Record& r, Image_Info& info)
 
 bool Record_Agrees(const Firmware_Record& r)
 {
-    if (r.Head.Record_Kind != Record_Kind_Scrambled)
+    if (r.Head.Record_Kind != Kind_Scrambled)
         return Sum8(r.Body) == r.Check;
     uint8_t restored[98];
     std::copy(r.Body.begin(), r.Body.end(), restored);
@@ -145,7 +145,7 @@ bool Verify_Firmware_Image(std::span<const uint8_t> file, Image_Info& info)
         Firmware_Record r;
         if (!Read_Record(file, at, info.Image_Device_Letter, r) || !Record_Agrees(r))
             return false;
-        if (r.Head.Record_Kind == Record_Kind_Plain)
+        if (r.Head.Record_Kind == Kind_Plain)
             Take_Info(r, info);
         at += r.Head.File_Bytes();
     } while (at < file.size());
@@ -165,7 +165,7 @@ void Scan_Firmware_Info(std::span<const uint8_t> file, Image_Info& info)
         Firmware_Record r;
         if (!Read_Record(file, at, info.Image_Device_Letter, r))
             break;
-        if (r.Head.Record_Kind == Record_Kind_Plain)
+        if (r.Head.Record_Kind == Kind_Plain)
             Take_Info(r, found);
         at += r.Head.File_Bytes();
     }

@@ -19,9 +19,9 @@
 
 namespace firmware {
 
-inline constexpr uint8_t Record_Kind_Plain = 0x40;
-inline constexpr uint8_t Record_Kind_Short = 0x80;
-inline constexpr uint8_t Record_Kind_Scrambled = 0xC0;
+inline constexpr uint8_t Kind_Plain = 0x40;
+inline constexpr uint8_t Kind_Short = 0x80;
+inline constexpr uint8_t Kind_Scrambled = 0xC0;
 
 // A controller is never flashed from a file bigger than this: anything larger is not firmware.
 inline constexpr size_t Max_Image_Size = 4u << 20;
