@@ -25,12 +25,19 @@ struct CLB_Map {
     bool CLB_Top_At_Max = false;
     std::vector<int32_t> CLB_MAP_Gas_Layer;
     std::vector<int32_t> CLB_MAP_Petrol_Layer;
+    // Each layer cell as it was when the chart last drew it: a cell that differs has sounded.
+    std::array<int32_t, 32> CLB_MAP_Gas_Shown{};
+    std::array<int32_t, 32> CLB_MAP_Petrol_Shown{};
 };
 
 struct Map_State {
     CLB_Map Map;
     // Per cylinder the gas injector factor × 128 (128 = 1.00).
     std::array<uint8_t, 8> ADJ_Factors{128, 128, 128, 128, 128, 128, 128, 128};
+    // The chart's trace: per 10 µs of petrol time from 10 µs the gas time last seen there (0: none);
+    // CLB_Trace_Count slots cover the petrol axis.
+    std::array<int32_t, 2500> CLB_Trace_Buffer{};
+    int32_t CLB_Trace_Count = 2000;
 };
 
 Map_State& map_state();

@@ -83,6 +83,9 @@
 #include "windows/Skins.h"
 #include "core/UI_Events.h"
 #include "windows/TForm_MiniCFG.h"
+#include "tools/CLB_Draw.h"
+#include "windows/CLB_Chart.h"
+#include "windows/TabSheet_Calibration.h"
 #include "windows/TabSheet_General.h"
 #include "windows/TabSheet_Oscilloscope.h"
 #include "tools/Oscilloscope.h"
@@ -259,6 +262,11 @@ void Wire_Tools()
             if (comm::live_pass_settings().Injection_Diagram_Down)
                 On_General_Page([](monitoring::TabSheet_General& p) { p.Draw_Injection_Diagram(); });
             break;
+        case comm::Live_Step::Calibration_Trace: {
+            const comm::Live_Values& v = comm::live_decoder().Values;
+            calibration::CLB_Trace_Step(v.Live_Petrol_Times, v.Live_Gas_Times);
+            break;
+        }
         case comm::Live_Step::After_Means:
             // The oscilloscope's recording step, while Record and Start are down.
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); });
@@ -270,6 +278,8 @@ void Wire_Tools()
                     p.Show_Inject_Values(comm::live_decoder().Preheating_Flag);
             });
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
+            if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance(); p && p->Is_Current_Page())
+                p->Show_CLB_Live_Values();
             // The floating windows after the pages, so a replay shows the boxes just written.
             if (monitoring::indicator_state().Any_Indicator_Open)
                 monitoring::Show_Indicator_Values();
@@ -472,6 +482,23 @@ void Wire_Port_Search()
     };
     h.Enable_Setup_Port = [](bool on) {
         On_Settings_Page([on](TabSheet_Settings& p) { p.Button_Setup_Port->setEnabled(on); });
+    };
+}
+
+// The calibration chart shows in the page's Image_CLB, drawn at the size it was designed with.
+void Wire_Calibration_Chart()
+{
+    calibration::Chart_Hooks& chart = calibration::chart_hooks();
+    chart.Show_Chart = [](const QImage& image) {
+        if (calibration::CLB_Chart* c = calibration::CLB_Chart::Instance())
+            c->Set_Picture(image);
+    };
+    chart.Chart_Size = [] {
+        const calibration::CLB_Chart* c = calibration::CLB_Chart::Instance();
+        if (!c)
+            return QSize();
+        const QVariant designed = c->property("drovan_designed_rect");
+        return designed.isValid() ? designed.toRect().size() : c->size();
     };
 }
 
@@ -897,6 +924,7 @@ void Wire_Windows()
     colors.Paint_No_Default_Editors = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Paint_No_Default_Editors(); }); };
 
     Wire_General_Page();
+    Wire_Calibration_Chart();
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -963,6 +991,14 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
         // The rows of the General page and of the injector adjustment, which those pages build.
+        // The Calibration page's map and point editing.
+        {"CLB_Page_Hooks.Button_MAP_Clear_GasClick", "Calibration map"},
+        {"CLB_Page_Hooks.Button_MAP_Clear_PetroClick", "Calibration map"},
+        {"CLB_Page_Hooks.CheckBox_CLB_IdlingClick", "Calibration point editing"},
+        {"Chart_Edit_Hooks.Mouse_Down", "Calibration point editing"},
+        {"Chart_Edit_Hooks.Mouse_Move", "Calibration point editing"},
+        {"Chart_Edit_Hooks.Mouse_Up", "Calibration point editing"},
+        {"Chart_Edit_Hooks.Knick_Timer", "Calibration point editing"},
     };
     return waiting;
 }
@@ -1003,6 +1039,9 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(shell::color_hooks(), in("Color_Hooks"));
     for_each_hook(shell::about_hooks(), in("About_Hooks"));
     for_each_hook(shell::hot_key_hooks(), in("Hot_Key_Hooks"));
+    for_each_hook(calibration::chart_hooks(), in("Chart_Hooks"));
+    for_each_hook(calibration::clb_page_hooks(), in("CLB_Page_Hooks"));
+    for_each_hook(calibration::chart_edit_hooks(), in("Chart_Edit_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

@@ -207,6 +207,9 @@ const Caption_Row Caption_Table[] = {
     By("Label_CLB_Temp", "Label_GEN_Temp"),
     By("Label_CLB_TempVap", "Label_GEN_TempVap"),
     By("Label_CLB_Diagram", "CheckBox_CLB_Diagram"),
+    Own("Label_CLB_Lean"), Own("Label_CLB_Rich"),
+    By("RadioButton_MAP_TopLayer0", "RadioGroup_MAP_TopLayer_Index0"),
+    By("RadioButton_MAP_TopLayer1", "RadioGroup_MAP_TopLayer_Index1"),
     State("CLB_Chart_Texts", Step::Chart_Texts),
 
     // Oscilloscope page.

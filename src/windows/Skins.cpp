@@ -1,4 +1,5 @@
 #include "windows/Skins.h"
+#include "tools/CLB_Draw.h"
 
 #include "core/Color_Slots.h"
 #include "core/Not_Built.h"
@@ -505,7 +506,8 @@ void Skin_Switch_Finish()
         Set_Enabled(main, "CheckBox_Skinned", true);
     }
     // The calibration chart's background follows the skin.
-    Log_Not_Built("CLB_Draw_Grid");
+    calibration::CLB_Draw_Grid();
+    calibration::CLB_Draw_Chart();
     For_Floating_Windows([](QWidget* w) { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
     if (ui_event_hooks().Arm_New_Year_Greeting)
         ui_event_hooks().Arm_New_Year_Greeting();

@@ -1,0 +1,494 @@
+// The calibration chart: conversions, scale texts and grid, selection frame, trace slots and marks,
+// layer sounds and pair lines as plain logic; one offscreen paint per view; and the page's map and
+// trace switches through the real page.
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
+#include "link/Block_Sequencer.h"
+#include "link/Comm_Request.h"
+#include "link/Link_State.h"
+#include "link/Live_Data.h"
+#include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
+#include "model/Configuration_State.h"
+#include "platform/Win_Color.h"
+#include "tools/CLB_Draw.h"
+#include "windows/CLB_Chart.h"
+#include "windows/TabSheet_Calibration.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace calibration;
+
+namespace {
+
+// An image of 560 x 400: the plot is 500 x 360.
+constexpr Chart_Frame Frame_8{500, 360, 25000, 32000};
+constexpr Chart_Frame Frame_5{500, 360, 20000, 32000};
+
+// The 5-point default grid with the 2.0 ms injector's default gas times.
+CLB_Map Map_5()
+{
+    CLB_Map m;
+    m.CLB_Point_Count = 5;
+    m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
+    m.CLB_Gas_Points = {2000, 4300, 7750, 13500, 19250, 25000, 0, 0, 0};
+    m.CLB_Petrol_Max = 20000;
+    m.CLB_Gas_Max = 32000;
+    return m;
+}
+
+std::vector<std::string> Texts(const std::vector<Scale_Text>& t)
+{
+    std::vector<std::string> out;
+    for (const Scale_Text& s : t)
+        out.push_back(s.Text);
+    return out;
+}
+
+std::vector<int32_t> Positions(const std::vector<Scale_Text>& t)
+{
+    std::vector<int32_t> out;
+    for (const Scale_Text& s : t)
+        out.push_back(s.Pos);
+    return out;
+}
+
+QColor Slot(int slot) { return platform::Win_Color(shell::Scheme_Color(slot)); }
+
+class Chart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::Reset_Settings();
+        shell::Color_Defaults();
+        shell::Settings().Colors_ON = 1;
+        reset_chart_state();
+        reset_map_state();
+        calibration::reset_state();
+        comm::reset_live_decoder();
+        Clear_Link();
+        comm::block_state().Map_Button_Down = 0;
+    }
+    void TearDown() override
+    {
+        Clear_Link();
+        comm::block_state().Map_Button_Down = 0;
+        reset_chart_state();
+        reset_map_state();
+    }
+
+    // The link's fields the page reads and writes, as without a controller.
+    static void Clear_Link()
+    {
+        comm::State& l = comm::state();
+        l.Link_Up_Flag = 0;
+        l.Initial_Read_Flag = 0;
+        l.Request_Code = 0;
+        l.Work_State = comm::Work_Automat;
+        l.Cap_Map_Save = 0;
+        l.Cap_Point_Select = 0;
+        l.SL_Model_Flag = 0;
+    }
+};
+
+} // namespace
+
+TEST(Chart_Logic, Conversions_Truncate_Toward_Zero_And_Survive_A_Zero_Axis)
+{
+    struct Row {
+        const char* what;
+        int32_t got;
+        int32_t want;
+    } rows[] = {
+        {"12345 us across", Frame_8.Petrol_To_X(12345), 246},    // 246.9
+        {"8801 us up", Frame_8.Gas_To_Y(8801), 261},             // 360 - 99.01
+        {"x 246 back", Frame_8.X_To_Petrol(246), 12300},
+        {"y 261 back", Frame_8.Y_To_Gas(261), 8800},
+        {"axis end across", Frame_8.Petrol_To_X(25000), 500},
+        {"gas axis end up", Frame_8.Gas_To_Y(32000), 0},
+        {"1.00 bar", Frame_8.Pressure_To_Y(100), 180},
+        {"0.55 bar", Frame_8.Pressure_To_Y(55), 261},            // 360 - 99
+        {"left of the plot", Frame_8.Petrol_To_X(-1010), -20},   // -20.2 toward zero
+        {"below the plot", Frame_8.Y_To_Gas(370), -888},         // -888.9 toward zero
+        {"no petrol axis", Chart_Frame{500, 360, 0, 32000}.Petrol_To_X(5000), 0},
+        {"no plot", Chart_Frame{0, 0, 25000, 32000}.X_To_Petrol(40), 0},
+        {"far beyond", Frame_8.Petrol_To_X(2000000000), 40000000},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got, r.want) << r.what;
+}
+
+TEST(Chart_Logic, Scale_Texts_By_Axis)
+{
+    EXPECT_EQ(Texts(Petrol_Scale_Texts(Frame_5)), (std::vector<std::string>{"0", "5", "10", "15", "20"}));
+    // One digit 26 pixels right of the line's x, more digits 22.
+    EXPECT_EQ(Positions(Petrol_Scale_Texts(Frame_5)), (std::vector<int32_t>{26, 151, 272, 397, 522}));
+    EXPECT_EQ(Texts(Petrol_Scale_Texts(Frame_8)), (std::vector<std::string>{"0", "5", "10", "15", "20", "25"}));
+    EXPECT_EQ(Positions(Petrol_Scale_Texts(Frame_8)), (std::vector<int32_t>{26, 126, 222, 322, 422, 522}));
+
+    EXPECT_EQ(Texts(Gas_Scale_Texts(Frame_8)), (std::vector<std::string>{" 5", "10", "15", "20", "25", "30"}));
+    EXPECT_EQ(Positions(Gas_Scale_Texts(Frame_8)), (std::vector<int32_t>{316, 260, 204, 147, 91, 35}));
+    // 1000000 div 32000 = 31 hundredths per line.
+    EXPECT_EQ(Texts(Pressure_Scale_Texts(Frame_8)), (std::vector<std::string>{"0.31", "0.62", "0.93", "1.24", "1.55", "1.86"}));
+    // A 25000 µs gas axis: 40 hundredths per line, four lines below the end.
+    EXPECT_EQ(Texts(Pressure_Scale_Texts({500, 360, 25000, 25000})), (std::vector<std::string>{"0.40", "0.80", "1.20", "1.60"}));
+}
+
+TEST(Chart_Logic, Grid_Lines_Below_The_Axis_Ends)
+{
+    const Grid_Lines g8 = Chart_Grid_Lines(Frame_8);
+    ASSERT_EQ(g8.X.size(), 24u);  // 1000 .. 24000
+    EXPECT_EQ(g8.X.front(), 20);
+    EXPECT_EQ(g8.X.back(), 480);
+    EXPECT_EQ(g8.Y, (std::vector<int32_t>{304, 248, 192, 135, 79, 23}));
+    EXPECT_EQ(Chart_Grid_Lines(Frame_5).X.size(), 19u);
+    EXPECT_TRUE(Chart_Grid_Lines(Chart_Frame{500, 360, 1000, 5000}).X.empty());
+    EXPECT_TRUE(Chart_Grid_Lines(Chart_Frame{500, 360, 1000, 5000}).Y.empty());
+}
+
+TEST(Chart_Logic, Selection_Frame_Follows_Crossing_Firmware)
+{
+    struct Row {
+        int32_t fw;
+        bool crossing;
+    } fws[] = {{0, false}, {154, false}, {155, true}, {199, true}, {200, false}, {204, false}, {205, true}, {450, true}};
+    for (const Row& r : fws)
+        EXPECT_EQ(Crossing_Firmware(r.fw), r.crossing) << r.fw;
+
+    CLB_Map m = Map_5();
+    // Point 2 above the top point: only the crossing frame of point 0 reaches it.
+    m.CLB_Gas_Points[2] = 30000;
+    struct Frame_Row {
+        int32_t selected;
+        int32_t fw;
+        QRect want;
+    } rows[] = {
+        // An inner point: the band between its neighbours, or the rectangle they span.
+        {3, 205, QRect(QPoint(125, 0), QPoint(375, 360))},
+        {3, 204, QRect(QPoint(125, 23), QPoint(375, 144))},
+        // Point 0 and the top point: from x(0) to x(top) over every point, or the two corners.
+        {0, 160, QRect(QPoint(0, 23), QPoint(500, 338))},
+        {0, 150, QRect(QPoint(0, 79), QPoint(500, 338))},
+        {5, 205, QRect(QPoint(0, 23), QPoint(500, 338))},
+        {-1, 205, QRect()},
+        {6, 205, QRect()},
+        {9, 150, QRect()},
+    };
+    for (const Frame_Row& r : rows)
+        EXPECT_EQ(Selection_Frame(m, Frame_5, r.selected, r.fw), r.want) << r.selected << " at " << r.fw;
+}
+
+TEST(Chart_Logic, Trace_Slot_Rule_And_Step)
+{
+    struct Row {
+        int32_t petrol;
+        int32_t slot;
+    } rows[] = {{4567, 455}, {9, -1}, {10, 0}, {19, 0}, {20, 1}, {25009, 2499}, {25010, -1}, {0, -1}, {-50, -1}, {65535, -1}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CLB_Trace_Slot(r.petrol), r.slot) << r.petrol;
+
+    reset_map_state();
+    reset_chart_state();
+    const std::array<int32_t, 8> petrol{3000, 4567, 25010, 0, 0, 0, 0, 0};
+    const std::array<int32_t, 8> gas{3500, 5100, 9999, 0, 0, 0, 0, 0};
+    auto& buffer = map_state().CLB_Trace_Buffer;
+    CLB_Trace_Step(petrol, gas);  // trace off
+    EXPECT_EQ(buffer[455], 0);
+    chart_state().Trace_Down = true;
+    chart_state().Trace_Inject = 2;
+    CLB_Trace_Step(petrol, gas);
+    EXPECT_EQ(buffer[455], 5100);
+    EXPECT_EQ(buffer[299], 0);  // only the chosen injector
+    chart_state().Trace_Inject = 3;  // a petrol time past the buffer is dropped
+    CLB_Trace_Step(petrol, gas);
+    EXPECT_EQ(std::count_if(buffer.begin(), buffer.end(), [](int32_t v) { return v != 0; }), 1);
+    chart_state().Trace_Inject = 9;
+    CLB_Trace_Step(petrol, gas);
+    chart_state().Trace_Inject = 0;
+    CLB_Trace_Step(petrol, gas);
+    EXPECT_EQ(std::count_if(buffer.begin(), buffer.end(), [](int32_t v) { return v != 0; }), 1);
+    reset_map_state();
+    reset_chart_state();
+}
+
+TEST(Chart_Logic, Trace_Maximum_Only_Above_10_ms_And_Minimum_By_Work_State)
+{
+    Chart_State s;
+    s.CLB_Plot_Height = 360;
+    s.CLB_Trace_Max_Y = 400;
+    s.CLB_Trace_Min_X = 500;
+    s.CLB_Trace_Min_Y = 360;
+    const int64_t k = Max_RPM_K(false, false, true);
+    ASSERT_EQ(k, 120000000);
+    // Exactly 10 ms petrol time: no maximum yet, but the leftmost point moves.
+    Trace_Marks_Step(s, 200, 100, 10000, 12000, true, k);
+    EXPECT_TRUE(s.CLB_Trace_RPM_Text.empty());
+    EXPECT_EQ(s.CLB_Trace_Max_Y, 400);
+    EXPECT_EQ(s.CLB_Trace_Min_X, 200);
+    EXPECT_EQ(s.CLB_Trace_Min_Y, 360);  // on gas the point's height stays
+    Trace_Marks_Step(s, 210, 90, 10001, 12000, false, k);
+    EXPECT_EQ(s.CLB_Trace_RPM_Text, "Max R.P.M. = 10000");
+    EXPECT_EQ(s.CLB_Trace_Max_X, 210);
+    EXPECT_EQ(s.CLB_Trace_Max_Y, 90);
+    EXPECT_EQ(s.CLB_Trace_Min_X, 200);
+    // Lower on the chart, or without a gas time: the maximum stays.
+    Trace_Marks_Step(s, 300, 95, 15000, 9000, false, k);
+    Trace_Marks_Step(s, 300, 10, 15000, 0, false, k);
+    EXPECT_EQ(s.CLB_Trace_Max_Y, 90);
+    // Further left off gas: the minimum sits on the text line.
+    Trace_Marks_Step(s, 150, 200, 5000, 5000, false, k);
+    EXPECT_EQ(s.CLB_Trace_Min_X, 150);
+    EXPECT_EQ(s.CLB_Trace_Min_Y, 343);
+    // No petrol time: nothing moves.
+    Trace_Marks_Step(s, 100, 5, 0, 5000, false, k);
+    EXPECT_EQ(s.CLB_Trace_Min_X, 150);
+
+    struct K_Row {
+        bool no_sequent, petrol_pass, sequent;
+        int64_t k;
+    } ks[] = {{true, true, false, 60000000}, {true, false, false, 300000000}, {false, false, true, 120000000},
+              {false, true, false, 30000000}, {false, false, false, 30000000}};
+    for (const K_Row& r : ks)
+        EXPECT_EQ(Max_RPM_K(r.no_sequent, r.petrol_pass, r.sequent), r.k);
+
+    EXPECT_EQ(Min_Petrol_Text(Frame_8, 91), "Min petrol = 4.5 ms");  // 4550 µs
+    EXPECT_EQ(Min_Petrol_Text(Frame_8, 500), "Min petrol = 25.0 ms");
+}
+
+TEST(Chart_Logic, Layer_Cells_Sound_New_Then_Corrected_And_Not_On_Return_To_Zero)
+{
+    struct Row {
+        int32_t cell;
+        int event;
+        int32_t shown_after;
+    } gas_rows[] = {{0, 0, 0}, {150, 1, 150}, {150, 0, 150}, {180, 3, 180}, {0, 0, 0}, {0, 0, 0}, {90, 1, 90}};
+    int32_t shown = 0;
+    for (const Row& r : gas_rows) {
+        EXPECT_EQ(Layer_Cell_Event(r.cell, shown, 1, 3), r.event) << r.cell;
+        EXPECT_EQ(shown, r.shown_after);
+    }
+    shown = 0;
+    EXPECT_EQ(Layer_Cell_Event(70, shown, 2, 4), 2);
+    EXPECT_EQ(Layer_Cell_Event(71, shown, 2, 4), 4);
+}
+
+TEST(Chart_Logic, Pair_Lines_First_Pair_Thick_But_Not_Counted)
+{
+    CLB_Map m;
+    m.CLB_Point_Count = 8;
+    m.CLB_Petrol_Points = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+    //                 cell 1: 6.0/4.0 ms    2: 7.0/5.5 ms   3: below point 2   4: 0.5 ms apart  5: no petrol
+    m.CLB_MAP_Gas_Layer = {600, 700, 300, 800, 900, 0};
+    m.CLB_MAP_Petrol_Layer = {400, 550, 100, 750, 0, 500};
+    const Pair_Lines p = Chart_Pair_Lines(m, Frame_8, 6, {});
+    ASSERT_EQ(p.Lines.size(), 4u);
+    EXPECT_EQ(p.Counted, 1);
+    const bool correction[] = {true, true, false, false};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(p.Lines[i].Cell, int32_t(i + 1));
+        EXPECT_EQ(p.Lines[i].Needs_Correction, correction[i]) << i;
+    }
+    // 6000 µs at x 120 and 4000 µs at x 80, each end 3 pixels in.
+    EXPECT_EQ(p.Lines[0].X1, 117);
+    EXPECT_EQ(p.Lines[0].X2, 83);
+    // 1 ms apart exactly is not enough.
+    m.CLB_MAP_Gas_Layer = {600, 700};
+    m.CLB_MAP_Petrol_Layer = {400, 600};
+    EXPECT_EQ(Chart_Pair_Lines(m, Frame_8, 2, {}).Counted, 0);
+    // A table length from identification past the map's 32 cells reads no further.
+    m.CLB_MAP_Gas_Layer.assign(40, 700);
+    m.CLB_MAP_Petrol_Layer.assign(40, 400);
+    EXPECT_EQ(Chart_Pair_Lines(m, Frame_8, 255, {}).Lines.size(), 32u);
+    EXPECT_EQ(Chart_Pair_Lines(m, Frame_8, 40, {}).Counted, 31);
+}
+
+// ---- painting ----
+
+TEST_F(Chart, Times_View_Paints_Line_Points_Selection_And_Grid)
+{
+    CLB_Map m = Map_5();
+    QImage plot(500, 360, QImage::Format_ARGB32_Premultiplied);
+    Chart_View v;
+    v.Colors_ON = true;
+    v.Grid_On = true;
+    v.Selected_Point = 2;
+    v.Firmware_Version = 205;
+    Chart_State& s = chart_state();
+    EXPECT_TRUE(Paint_Plot(plot, m, Frame_5, v, s).empty());
+    // Point 3 (250, 209) in its point colour, point 2 (125, 264) under its selection mark.
+    EXPECT_EQ(plot.pixelColor(250 + 3, 209), Slot(67));
+    EXPECT_EQ(plot.pixelColor(125 + 9, 273), Slot(69));
+    // The selection band's edge at x(1) = 50, the ground between.
+    EXPECT_EQ(plot.pixelColor(50, 100), Slot(69));
+    EXPECT_EQ(plot.pixelColor(410, 330), Slot(65));
+    // The operating point at the origin, circled white.
+    EXPECT_EQ(plot.pixelColor(7, 360 - 1), QColor(Qt::white));
+
+    QImage image(560, 400, QImage::Format_ARGB32_Premultiplied);
+    Paint_Background(image, Frame_5, v, s);
+    // Bottom strip in the petrol ground, side strips in the gas ground.
+    EXPECT_EQ(image.pixelColor(300, 398), Slot(14));
+    EXPECT_EQ(image.pixelColor(2, 25), Slot(12));
+    EXPECT_EQ(image.pixelColor(557, 25), Slot(12));
+}
+
+TEST_F(Chart, Map_View_Paints_Layers_And_Raises_Their_Sounds_Once)
+{
+    CLB_Map m = Map_5();
+    m.CLB_MAP_Gas_Layer = {0, 600, 700};
+    m.CLB_MAP_Petrol_Layer = {0, 400, 0};
+    Chart_State& s = chart_state();
+    s.Map_View = true;
+    s.Top_Layer0 = true;
+    Chart_View v;
+    v.Colors_ON = true;
+    v.Sound_ON = true;
+    v.Table_Block_Length = 32;
+    v.Cap_Map_Save = true;
+    v.Pressure = {1000, 1.0};
+    QImage plot(500, 360, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(Paint_Plot(plot, m, Frame_5, v, s), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(m.CLB_MAP_Gas_Shown[1], 600);
+    EXPECT_EQ(m.CLB_MAP_Petrol_Shown[1], 400);
+    // The gas cell at 7.0 ms in the gas layer's colour.
+    const int32_t y = Frame_5.Pressure_To_Y(Layer_Cell_Pressure(2, 32, v.Pressure));
+    ASSERT_GT(y, 0);
+    ASSERT_LT(y, 360);
+    EXPECT_EQ(plot.pixelColor(Frame_5.Petrol_To_X(7000) + 2, y), Slot(84));
+    // Drawn again unchanged: silent. A corrected cell, then the cell emptied.
+    EXPECT_TRUE(Paint_Plot(plot, m, Frame_5, v, s).empty());
+    m.CLB_MAP_Gas_Layer[2] = 720;
+    EXPECT_EQ(Paint_Plot(plot, m, Frame_5, v, s), (std::vector<int>{3}));
+    m.CLB_MAP_Gas_Layer[2] = 0;
+    EXPECT_TRUE(Paint_Plot(plot, m, Frame_5, v, s).empty());
+    EXPECT_EQ(m.CLB_MAP_Gas_Shown[2], 0);
+    // Without sounds the copies still follow.
+    v.Sound_ON = false;
+    m.CLB_MAP_Gas_Layer[2] = 650;
+    EXPECT_TRUE(Paint_Plot(plot, m, Frame_5, v, s).empty());
+    EXPECT_EQ(m.CLB_MAP_Gas_Shown[2], 650);
+}
+
+TEST_F(Chart, Trace_View_Paints_Slots_And_Marks)
+{
+    CLB_Map m = Map_5();
+    Chart_State& s = chart_state();
+    CLB_Set_Image_Size(560, 400);
+    CLB_Trace_Switched(true);
+    EXPECT_EQ(s.CLB_Trace_Max_Y, 400);
+    EXPECT_EQ(s.CLB_Trace_Min_X, 500);
+    map_state().CLB_Trace_Buffer[799] = 9000;    // 8.0 ms petrol
+    map_state().CLB_Trace_Buffer[1199] = 12000;  // 12.0 ms petrol
+    Chart_View v;
+    v.Colors_ON = true;
+    v.Live_Petrol_Time = 12000;
+    v.Live_Gas_Time = 15000;
+    v.Max_RPM_K = 120000000;
+    QImage plot(500, 360, QImage::Format_ARGB32_Premultiplied);
+    Paint_Plot(plot, m, Frame_5, v, s);
+    EXPECT_EQ(plot.pixelColor(300 + 2, Frame_5.Gas_To_Y(12000)), QColor(0, 128, 0));
+    // The leftmost trace point carries the minimum's mark.
+    EXPECT_EQ(plot.pixelColor(200 + 3, Frame_5.Gas_To_Y(9000)), Slot(87));
+    // The trace point is the leftmost, the operating point the highest above 10 ms.
+    EXPECT_EQ(s.CLB_Trace_Min_X, 200);
+    EXPECT_EQ(s.CLB_Trace_RPM_Text, "Max R.P.M. = 8000");
+    EXPECT_EQ(s.CLB_Trace_Max_X, 300);
+    // Switching on again starts over.
+    CLB_Trace_Switched(true);
+    EXPECT_TRUE(s.CLB_Trace_RPM_Text.empty());
+    EXPECT_EQ(map_state().CLB_Trace_Buffer[799], 0);
+}
+
+TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
+{
+    TabSheet_Calibration page;
+    page.resize(780, 470);
+    map_state().Map = Map_5();
+    CLB_Init_Chart();
+    EXPECT_EQ(chart_state().CLB_Image_Width, 500);
+    EXPECT_EQ(chart_state().CLB_Plot_Height, 360);
+    CLB_Draw_Grid();
+    const int64_t before = chart_state().Redraws;
+    CLB_Draw_Chart();
+    EXPECT_EQ(chart_state().Redraws, before + 1);
+    const QImage& shown = page.Image_CLB->Picture();
+    ASSERT_EQ(shown.size(), QSize(500, 400));
+    // The plot's frame at (30, 20) over the background.
+    EXPECT_EQ(shown.pixelColor(30, 100), Slot(68));
+    EXPECT_EQ(page.Image_CLB->Pixel_At(30, 100), Slot(68));
+    EXPECT_EQ(page.Image_CLB->Pixel_At(-1, 100), QColor(Qt::transparent));
+}
+
+TEST_F(Chart, Map_Switch_Sets_Panels_Top_Layer_And_Asks_For_Layers_Only_While_Linked)
+{
+    TabSheet_Calibration page;
+    comm::State& link = comm::state();
+    struct Row {
+        bool linked;
+        uint8_t work;
+        bool cap_map_save;
+        bool top1;
+        uint8_t request;
+    } rows[] = {
+        {true, comm::Work_Gas, true, true, comm::Comm_Request_Read_Map_Tables},
+        {true, comm::Work_Petrol, false, false, comm::Comm_Request_Read_Map_Tables},
+        {false, comm::Work_Gas, true, true, 0},
+    };
+    for (const Row& r : rows) {
+        link.Link_Up_Flag = r.linked;
+        link.Work_State = r.work;
+        link.Cap_Map_Save = r.cap_map_save;
+        link.Request_Code = 0;
+        page.Button_CLB_Mapa->click();
+        EXPECT_TRUE(chart_state().Map_View);
+        EXPECT_EQ(comm::block_state().Map_Button_Down, 1);
+        EXPECT_EQ(link.Initial_Read_Flag, 1);
+        EXPECT_EQ(link.Request_Code, r.request);
+        EXPECT_FALSE(page.Panel_Map->isHidden());
+        EXPECT_TRUE(page.Panel_CLB_TempGas_Panel->isHidden());
+        EXPECT_EQ(page.RadioButton_MAP_TopLayer1->isChecked(), r.top1);
+        EXPECT_EQ(chart_state().Top_Layer0, !r.top1);
+        EXPECT_EQ(page.Button_CLB_Map_Ctrl->isEnabled(), r.cap_map_save);
+        page.Button_CLB_Mapa->click();
+        EXPECT_FALSE(chart_state().Map_View);
+        EXPECT_EQ(link.Initial_Read_Flag, 0);
+        EXPECT_TRUE(page.Panel_Map->isHidden());
+        EXPECT_FALSE(page.Panel_CLB_TempGas_Panel->isHidden());
+        EXPECT_FALSE(page.Button_CLB_Map_Ctrl->isEnabled());
+    }
+}
+
+TEST_F(Chart, Trace_Switch_Shares_The_Place_With_Map_And_Gas_Temperature)
+{
+    TabSheet_Calibration page;
+    configuration::state().Configuration.Inject_Num = 6;
+    map_state().CLB_Trace_Buffer[10] = 5000;
+    page.Button_CLB_Trace->click();
+    EXPECT_TRUE(chart_state().Trace_Down);
+    EXPECT_FALSE(page.Panel_Trace->isHidden());
+    EXPECT_TRUE(page.Panel_CLB_TempGas_Panel->isHidden());
+    EXPECT_EQ(page.UpDown_TRC_Inject->maximum(), 6);
+    EXPECT_EQ(page.UpDown_TRC_Inject->value(), 1);
+    EXPECT_EQ(map_state().CLB_Trace_Buffer[10], 0);
+    map_state().CLB_Trace_Buffer[10] = 5000;
+    page.Button_TRC_Clear->click();
+    EXPECT_EQ(map_state().CLB_Trace_Buffer[10], 0);
+    // The map view over the trace, and back to the trace.
+    page.Button_CLB_Mapa->click();
+    EXPECT_TRUE(page.Panel_Trace->isHidden());
+    page.Button_CLB_Mapa->click();
+    EXPECT_FALSE(page.Panel_Trace->isHidden());
+    EXPECT_TRUE(page.Panel_CLB_TempGas_Panel->isHidden());
+    page.Button_CLB_Trace->click();
+    EXPECT_FALSE(chart_state().Trace_Down);
+    EXPECT_TRUE(page.Panel_Trace->isHidden());
+    EXPECT_FALSE(page.Panel_CLB_TempGas_Panel->isHidden());
+    configuration::reset_state();
+}
