@@ -162,17 +162,17 @@ void TabSheet_Calibration::Build_Chart_Row()
         e->installEventFilter(this);
 
     CheckBox_CLB_Grid = Check(this, "CheckBox_CLB_Grid", {300, 412, 16, 16});
-    Label_CLB_Grid = Label(this, "Label_CLB_Grid", "Label_CLB_Grid", "Grid", {318, 412, 40, 16});
-    CheckBox_CLB_Idling = Check(this, "CheckBox_CLB_Idling", {360, 412, 16, 16});
-    Label_CLB_Idling = Label(this, "Label_CLB_Idling", "Label_CLB_Idling", "Idling", {378, 412, 50, 16});
+    Label_CLB_Grid = Label(this, "Label_CLB_Grid", "Label_CLB_Grid", "Grid", {318, 412, 34, 16});
+    CheckBox_CLB_Idling = Check(this, "CheckBox_CLB_Idling", {352, 412, 16, 16});
+    Label_CLB_Idling = Label(this, "Label_CLB_Idling", "Label_CLB_Idling", "Idling", {370, 412, 44, 16});
     // Idling needs the controller: enabled with the link.
     CheckBox_CLB_Idling->setEnabled(false);
     Label_CLB_Idling->setEnabled(false);
     Panel_CLB_Diagram = new QFrame(this);
     Panel_CLB_Diagram->setObjectName("Panel_CLB_Diagram");
-    Panel_CLB_Diagram->setGeometry(428, 408, 78, 24);
+    Panel_CLB_Diagram->setGeometry(414, 408, 92, 24);
     CheckBox_CLB_Diagram = Check(Panel_CLB_Diagram, "CheckBox_CLB_Diagram", {2, 4, 16, 16});
-    Label_CLB_Diagram = Label(Panel_CLB_Diagram, "Label_CLB_Diagram", "CheckBox_CLB_Diagram", "Alternative", {20, 4, 56, 16});
+    Label_CLB_Diagram = Label(Panel_CLB_Diagram, "Label_CLB_Diagram", "CheckBox_CLB_Diagram", "Alternative", {20, 4, 72, 16});
     for (QLabel* l : {Label_CLB_Grid, Label_CLB_Idling, Label_CLB_Diagram})
         l->installEventFilter(this);
     connect(CheckBox_CLB_Grid, &QCheckBox::clicked, this, [this] { CheckBox_CLB_GridClick(); });
