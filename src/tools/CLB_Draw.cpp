@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace calibration {
@@ -538,15 +539,27 @@ std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, co
     }
 
     if (s.Trace_Down) {
-        const QColor green(0, 128, 0);
+        // One circle drawn once and stamped at every point: the same pixels, far fewer strokes.
+        constexpr int c = 5;
+        static const QImage stamp = [] {
+            QImage img(2 * c + 1, 2 * c + 1, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter sp(&img);
+            Circle(sp, QColor(0, 128, 0), 4, c, c, 2);
+            return img;
+        }();
         const auto& slots = map_state().CLB_Trace_Buffer;
+        // Several slots share a pixel column: a circle where the last one stands adds nothing.
+        QPoint last(INT32_MIN, INT32_MIN);
         for (int32_t i = 0; i < CLB_Trace_Slots; ++i) {
             const int32_t value = slots[size_t(i)];
             if (value == 0)
                 continue;
             const int32_t x = f.Petrol_To_X(10 * i + 10);
             const int32_t y = f.Gas_To_Y(value);
-            Circle(p, green, 4, x, y, 2);
+            if (QPoint(x, y) != last)
+                p.drawImage(x - c, y - c, stamp);
+            last = QPoint(x, y);
             if (x <= s.CLB_Trace_Min_X && v.Live_Petrol_Time != 0) {
                 s.CLB_Trace_Min_X = x;
                 s.CLB_Trace_Min_Y = y;
