@@ -16,6 +16,7 @@
 #include "windows/TabSheet_Calibration.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -72,7 +73,7 @@ protected:
         reset_chart_state();
         reset_map_state();
         calibration::reset_state();
-        comm::reset_live_decoder();
+        comm::live_decoder().Values = {};
         Clear_Link();
         comm::block_state().Map_Button_Down = 0;
     }
@@ -491,4 +492,38 @@ TEST_F(Chart, Trace_Switch_Shares_The_Place_With_Map_And_Gas_Temperature)
     EXPECT_TRUE(page.Panel_Trace->isHidden());
     EXPECT_FALSE(page.Panel_CLB_TempGas_Panel->isHidden());
     configuration::reset_state();
+}
+
+TEST_F(Chart, Live_Pass_Steps_Fill_The_Trace_And_Show_The_Page)
+{
+    TabSheet_Calibration page;
+    page.resize(780, 470);
+    map_state().Map = Map_5();
+    CLB_Init_Chart();
+    page.Button_CLB_Trace->click();
+    page.UpDown_TRC_Inject->setMaximum(4);
+    page.UpDown_TRC_Inject->setValue(2);
+    comm::Live_Values& v = comm::live_decoder().Values;
+    v.Live_Petrol_Times = {3000, 4567, 0, 0, 0, 0, 0, 0};
+    v.Live_Gas_Times = {3500, 5100, 0, 0, 0, 0, 0, 0};
+    v.Live_RPM = 2450;
+    v.Live_Gas_Time = 8120;
+    v.Live_Petrol_Time = 6350;
+    v.Live_Press_Coll = 62;
+    const auto& step = comm::live_pass_settings().Hooks.Step;
+    ASSERT_TRUE(step);
+    step(comm::Live_Step::Calibration_Trace);
+    EXPECT_EQ(map_state().CLB_Trace_Buffer[455], 5100);
+    EXPECT_EQ(map_state().CLB_Trace_Buffer[299], 0);
+    const int64_t before = chart_state().Redraws;
+    step(comm::Live_Step::Displays);
+    EXPECT_EQ(chart_state().Redraws, before + 1);
+    EXPECT_EQ(page.Panel_CLB_RPM->text(), "2450");
+    EXPECT_EQ(page.Panel_CLB_Gas->text(), "8.12");
+    EXPECT_EQ(page.Panel_CLB_Petrol->text(), "6.35");
+    EXPECT_EQ(page.Panel_CLB_PressColl->text(), "0.62");
+    // The trace point at 4.56 ms, the leftmost, shows with its mark in the picture on the page.
+    const QImage& shown = page.Image_CLB->Picture();
+    const Chart_Frame f = Current_Frame();
+    EXPECT_EQ(shown.pixelColor(CLB_Plot_Left + f.Petrol_To_X(4560) + 3, CLB_Plot_Top + f.Gas_To_Y(5100)), Slot(87));
 }
