@@ -12,6 +12,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Point_Edit.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
 
@@ -71,7 +72,7 @@ struct Chart_Rig {
         comm::live_decoder().Values.Live_Petrol_Time = 6350;
         comm::live_decoder().Values.Live_Gas_Time = 8120;
         comm::live_decoder().Values.Live_Press_Coll = 62;
-        state().CLB_Point_Selection[0] = 4;
+        state().CLB_Selected_Point = 4;
         CLB_Draw_Grid();
         CLB_Draw_Chart();
         QApplication::processEvents();
@@ -136,17 +137,18 @@ void BM_Chart_Redraw(benchmark::State& st)
 }
 BENCHMARK(BM_Chart_Redraw)->Arg(0)->Arg(1)->ArgName("map_view")->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// A drag step: point 4 moved by a few microseconds and the plot redrawn and shown.
+// A drag step: point 4 held and moved (CLB_Move_Point, with the plot redrawn and shown).
 void BM_Chart_Drag_Step(benchmark::State& st)
 {
     Chart_Rig rig(false);
     QImage image(chart_state().CLB_Image_Width, chart_state().CLB_Image_Height, QImage::Format_ARGB32_Premultiplied);
+    map_state().Map.CLB_Gas_Backup = map_state().Map.CLB_Gas_Points;
+    state().CLB_Drag_Flag = 1;
     Times t;
     int k = 0;
     for (auto _ : st) {
         const double t0 = bench::Thread_Cpu();
-        map_state().Map.CLB_Gas_Points[4] = 10280 + (k % 40) * 50;
-        CLB_Draw_Chart();
+        CLB_Move_Point(9000 + (k % 20) * 10, 10280 + (k % 40) * 50);
         rig.page->Image_CLB->repaint();
         t.step.push_back((bench::Thread_Cpu() - t0) * 1000.0);
         t.fill.push_back(Fill_Ms(image, k++));

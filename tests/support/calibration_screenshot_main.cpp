@@ -127,12 +127,12 @@ int main(int argc, char** argv)
 
     // Point 3 selected, then point 5 being dragged up (the frame follows the firmware).
     Default_Map(true);
-    state().CLB_Point_Selection[0] = 3;
+    state().CLB_Selected_Point = 3;
     page->Label_CLB_Point_Num->setText("3");
     page->Edit_CLB_Petrol->setText("6.00");
     page->Edit_CLB_Gas->setText("7.52");
     Shoot(out, "clb_selected");
-    state().CLB_Point_Selection[0] = 5;
+    state().CLB_Selected_Point = 5;
     map_state().Map.CLB_Gas_Points[5] = 14550;
     page->Label_CLB_Point_Num->setText("5");
     page->Edit_x_pos->setText("12.05");
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     page->Edit_CLB_Petrol->setText("12.05");
     page->Edit_CLB_Gas->setText("14.55");
     Shoot(out, "clb_dragged");
-    state().CLB_Point_Selection[0] = -1;
+    state().CLB_Selected_Point = -1;
     for (QLineEdit* e : {page->Edit_x_pos, page->Edit_y_pos, page->Edit_CLB_Petrol, page->Edit_CLB_Gas})
         e->clear();
     page->Label_CLB_Point_Num->clear();
