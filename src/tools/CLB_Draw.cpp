@@ -136,20 +136,31 @@ int32_t CLB_X_To_Petrol(int32_t x) { return Current_Frame().X_To_Petrol(x); }
 int32_t CLB_Y_To_Gas(int32_t y) { return Current_Frame().Y_To_Gas(y); }
 int32_t CLB_Pressure_To_Y(int32_t p) { return Current_Frame().Pressure_To_Y(p); }
 
-void CLB_Set_Image_Size(int32_t width, int32_t height)
+namespace {
+
+void Record_Size(int32_t width, int32_t height)
 {
     Chart_State& s = chart_state();
     s.CLB_Image_Width = std::max(0, width);
     s.CLB_Image_Height = std::max(0, height);
     s.CLB_Plot_Width = std::max(0, s.CLB_Image_Width - 60);
     s.CLB_Plot_Height = std::max(0, s.CLB_Image_Height - 40);
+}
+
+QSize Chart_Place_Size() { return chart_hooks().Chart_Size ? chart_hooks().Chart_Size() : QSize(); }
+
+} // namespace
+
+void CLB_Set_Image_Size(int32_t width, int32_t height)
+{
+    Record_Size(width, height);
     state().CLB_Selected_Point = -1;
     state().CLB_Factor_Selected = -1;
 }
 
 void CLB_Init_Chart()
 {
-    const QSize size = chart_hooks().Chart_Size ? chart_hooks().Chart_Size() : QSize();
+    const QSize size = Chart_Place_Size();
     CLB_Set_Image_Size(size.width(), size.height());
 }
 
@@ -670,10 +681,14 @@ void Show(Chart_State& s)
         chart_hooks().Show_Chart(s.Composed);
 }
 
+// A chart drawn before the map's start-up recorded its size takes the size of its place, and
+// leaves the selection alone.
 bool Ready(Chart_State& s)
 {
-    if (s.CLB_Image_Width <= 0 || s.CLB_Image_Height <= 0)
-        CLB_Init_Chart();
+    if (s.CLB_Image_Width <= 0 || s.CLB_Image_Height <= 0) {
+        const QSize size = Chart_Place_Size();
+        Record_Size(size.width(), size.height());
+    }
     return s.CLB_Plot_Width > 0 && s.CLB_Plot_Height > 0;
 }
 
