@@ -35,6 +35,8 @@ protected:
         Put("k452.hex", Small_Image('E', "Kelvor", "4.52"));
         Put("k499.hex", Small_Image('E', "Kelvor", "4.99"));
         Put("L440.hex", Small_Image('L', "Kelvor", "4.40"));
+        Put("k520.hex", Small_Image('E', "Kelvor", "5.20"));
+        Put("k599bad.hex", Small_Image('E', "Kelvor", "5.99").Bad_Sum(2));
         Put("noinfo.hex", Hex_Image('E').Plain(0x0100, hex_files::Counting(32)));
         Put("c4_355.hex", Small_Image('T', "Celvaro4", "3.55"));
         Put("c4_430.hex", Small_Image('T', "Celvaro4", "4.30"));
@@ -92,10 +94,13 @@ TEST_F(Firmware_List, OfferAndListsByConnectedVersionAndFilters)
         {"355: 3.99 offered", 355, "\"Klv 4\"", 'E', false, "", 4, 399, shell::Kind_New_HEX_Version,
          {"k357.hex", "k399.hex"}, true},
         {"155: an empty family", 155, "\"Klv 4\"", 'E', false, "", 4, 0, 0, {}, false},
+        // The check reads no sums: the corrupt 5.99 is offered, never listed, never uploaded by itself.
+        {"552 refused: the offered file corrupt", 552, "\"Klv 4\"", 'E', false, "", 4, 599, shell::Kind_Timed_Text,
+         {"k520.hex"}, false},
         {"852 refused: 8.99 offered and listed", 852, "\"Clv 8\"", 'T', false, "", 4, 899, shell::Kind_Timed_Text,
          {"c8_810.hex", "c8_899.hex"}, true},
         {"0: filter mode, All, letter E", 0, "", 'E', true, "", 4, 0, 0,
-         {"k357.hex", "k399.hex", "k430.hex", "k499.hex"}, false},
+         {"k357.hex", "k399.hex", "k430.hex", "k499.hex", "k520.hex"}, false},
         {"0: filter mode, All, letter L", 0, "", 'L', true, "", 4, 0, 0, {"L440.hex"}, false},
         {"All, T, 8 cylinders: only 800-899", 0, "", 'T', true, "", 8, 0, 0, {"c8_810.hex", "c8_899.hex"}, false},
         {"All, T, 4 cylinders", 0, "", 'T', true, "", 4, 0, 0,
@@ -104,7 +109,7 @@ TEST_F(Firmware_List, OfferAndListsByConnectedVersionAndFilters)
         {"device Clv 8 on T", 0, "", 'T', true, "Clv 8", 4, 0, 0, {"c8_810.hex", "c8_899.hex"}, false},
         {"device Clv 4 on T", 0, "", 'T', true, "Clv 4", 8, 0, 0, {"c4_355.hex", "c4_430.hex"}, false},
         {"device Klv 4 on E", 0, "", 'E', true, "Klv 4", 8, 0, 0,
-         {"k357.hex", "k399.hex", "k430.hex", "k499.hex"}, false},
+         {"k357.hex", "k399.hex", "k430.hex", "k499.hex", "k520.hex"}, false},
         {"device Klv SL on E: no file of that model", 0, "", 'E', true, "Klv SL", 4, 0, 0, {}, false},
     };
     for (const Case& c : cases) {
@@ -125,7 +130,7 @@ TEST_F(Firmware_List, OfferAndListsByConnectedVersionAndFilters)
         filter.Filter_Cylinders = c.cylinders;
         firmware::File_List_Builder list;
         EXPECT_EQ(Build(list, filter, firmware::state().Update_Version), c.listed);
-        EXPECT_EQ(list.Progress(), 12);
+        EXPECT_EQ(list.Progress(), 14);
         EXPECT_EQ(list.Holds_Offered_Version(list.Update_List_Index()), c.holds_offer);
     }
 }
