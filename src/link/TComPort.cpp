@@ -57,7 +57,9 @@ void TComPort::Pass_Line_Timing()
     if (!Reader_)
         return;
     // A character on the line: start bit, data bits, parity bit, stop bits.
-    const int bits = 1 + Line_.data_bits + (Line_.parity == 'N' ? 0 : 1) + Line_.stop_bits;
+    // (One and a half stop bits are counted as two: the byte time is rounded up.)
+    const int stop = Line_.stop_bits == platform::One_And_Half_Stop_Bits ? 2 : Line_.stop_bits;
+    const int bits = 1 + Line_.data_bits + (Line_.parity == 'N' ? 0 : 1) + stop;
     const long long baud = std::max(Line_.baud, 1);
     Reader_->Set_Byte_Time(std::chrono::microseconds(bits * 1000000LL / baud));
     Reader_->Set_Gap(std::max(Timeouts_.ReadInterval, 0));
@@ -181,7 +183,21 @@ bool TComPort::Apply_Line_Settings(std::string* error_text)
     if (!Connected_ || Update_Count_ > 0 || state().Port_Fault_Flag || !Device_.Is_Open())
         return true;
     int error = 0;
-    if (!Device_.Apply_Line_Settings(Line_, &error) || !Device_.Set_Modem_Lines(false, false, &error)) {
+    ++Line_Setting_Applies_;
+    if (!Device_.Apply_Line_Settings(Line_, &error)) {
+        Last_Error_ = error;
+        *error_text = Win_Error_Text("SetCommState function failed", error);
+        // The driver took nothing of a refused set (a rate it cannot make): the component goes back
+        // to the settings in force rather than report the refused ones as its own, and puts them on
+        // the line again, since a port reopened inside an update bracket has had none yet.
+        Line_ = In_Force_;
+        int ignored = 0;
+        Device_.Apply_Line_Settings(Line_, &ignored);
+        Pass_Line_Timing();
+        return false;
+    }
+    In_Force_ = Line_;
+    if (!Device_.Set_Modem_Lines(false, false, &error)) {
         Last_Error_ = error;
         *error_text = Win_Error_Text("SetCommState function failed", error);
         return false;

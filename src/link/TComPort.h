@@ -67,6 +67,9 @@ public:
     const TComTimeouts& Timeouts() const { return Timeouts_; }
     int Input_Size() const { return Input_Size_; }
     int Output_Size() const { return Output_Size_; }
+    // Times the line settings went to the open device (each change outside an update bracket, each
+    // bracket's end, each open).
+    int Line_Setting_Applies() const { return Line_Setting_Applies_; }
 
     // Events, as the program's handlers are assigned to them.
     std::function<void()> OnBeforeOpen;
@@ -107,6 +110,9 @@ private:
 
     std::string Port_ = "COM1";
     platform::Serial_Line_Settings Line_;
+    // The settings the driver last took: a refused set goes back to them.
+    platform::Serial_Line_Settings In_Force_;
+    int Line_Setting_Applies_ = 0;
     TComTimeouts Timeouts_;
     int Input_Size_ = 1024;
     int Output_Size_ = 1024;

@@ -123,8 +123,16 @@ bool Serial_Device::Apply_Line_Settings(const Serial_Line_Settings& s, int* erro
     }
     if (s.parity_check && s.parity != 'N')
         tio.c_iflag |= INPCK;
-    if (s.stop_bits >= 2)
+    if (s.stop_bits == One_And_Half_Stop_Bits) {
+        // The two-stop-bit setting gives one and a half on 5-bit characters, and only there.
+        if (s.data_bits != 5) {
+            *error = EINVAL;
+            return false;
+        }
         tio.c_cflag |= CSTOPB;
+    } else if (s.stop_bits >= 2) {
+        tio.c_cflag |= CSTOPB;
+    }
     if (s.cts_flow)
         tio.c_cflag |= CRTSCTS;
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);

@@ -13,12 +13,16 @@ namespace platform {
 // any other name is looked up in /dev.
 std::string Serial_Port_Path(const std::string& name);
 
+// One and a half stop bits: a UART makes them for 5-bit characters only; with more data bits the
+// setting is refused.
+inline constexpr int One_And_Half_Stop_Bits = 15;
+
 struct Serial_Line_Settings {
     int baud = 9600;
     int data_bits = 8;     // 5..8
     char parity = 'N';     // N, O, E, M, S
     bool parity_check = false;
-    int stop_bits = 1;     // 1 or 2 (1.5 is taken as 2)
+    int stop_bits = 1;     // 1, 2 or One_And_Half_Stop_Bits
     bool cts_flow = false;
     bool xon_xoff_out = false;
     bool xon_xoff_in = false;

@@ -21,6 +21,7 @@
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
+#include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
@@ -72,6 +73,7 @@
 #include "tools/Param_Controls.h"
 #include "windows/TForm_Inject_Detect.h"
 #include "windows/TForm_Port.h"
+#include "windows/Port_Setup_Dialog.h"
 #include "tools/Port_Search.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/Font_Apply.h"
@@ -502,6 +504,25 @@ void Wire_Calibration_Chart()
     };
 }
 
+// The Settings page's Setup button: the port settings dialog on the main window's port, then the
+// chosen port stored and shown.
+void Wire_Port_Setup()
+{
+    comm::port_hooks().Setup_Port_Dialog = [] {
+        comm::Link* link = comm::Link::Active();
+        if (!link)
+            return;
+        comm::Port_Setup_View view;
+        view.Show_Edit_Port_Name = [](const std::string& name) {
+            On_Settings_Page([&](TabSheet_Settings& p) { p.Edit_Port_Name->setText(QString::fromStdString(name)); });
+        };
+        view.Show_Port_Status_Text = [](const std::string& name) {
+            On_Main_Window([&](TForm_OstrelGAS& w) { w.Label_PortStatus->setText(shell::Decode_Text(name)); });
+        };
+        comm::Setup_Port_Click(link->ComPort, comm::Port_Search_Instance(), view, TForm_OstrelGAS::Instance());
+    };
+}
+
 void Wire_Windows()
 {
     // The floating indicator windows: opened from the General and Oscilloscope pages, kept in the
@@ -929,6 +950,7 @@ void Wire_Windows()
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
     Wire_Port_Search();
+    Wire_Port_Setup();
 }
 
 } // namespace
@@ -960,7 +982,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.Loader_Reply", "Firmware loader"},
         {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
-        {"Port_Hooks.Setup_Port_Dialog", "Port settings dialog"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
         {"Block_Hooks.Map_Decoded", "Calibration chart"},

@@ -8,6 +8,7 @@
 #include "core/Settings_Class.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unistd.h>
 
 namespace comm {
@@ -239,6 +240,36 @@ Port_Search& Port_Search_Instance()
 {
     static Port_Search search;
     return search;
+}
+
+std::vector<std::string> List_Com_Ports(const std::string& stored_port, const platform::Port_Scan_Roots& roots)
+{
+    std::vector<std::string> ports;
+    try {
+        for (const std::string& listed : platform::List_Serial_Ports(stored_port, roots)) {
+            size_t b = 0, e = listed.size();
+            while (b < e && static_cast<unsigned char>(listed[b]) <= ' ')
+                ++b;
+            while (e > b && static_cast<unsigned char>(listed[e - 1]) <= ' ')
+                --e;
+            if (e > b)
+                ports.push_back(listed.substr(b, e - b));
+        }
+    } catch (...) {
+        // The dialog is opened from a click: an unreadable list is an empty one.
+        ports.clear();
+    }
+    const auto lower = [](const std::string& t) {
+        std::string l = t;
+        for (char& c : l)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    std::sort(ports.begin(), ports.end(), [&](const std::string& a, const std::string& b) {
+        const std::string la = lower(a), lb = lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return ports;
 }
 
 } // namespace comm

@@ -102,4 +102,10 @@ private:
 // The program's search.
 Port_Search& Port_Search_Instance();
 
+// The ports the port settings dialog offers: the system's ports (and the stored one, as the stored
+// port counts as listed), blanks and control characters trimmed, sorted without regard to case.
+// A list that cannot be read is empty; nothing is thrown.
+std::vector<std::string> List_Com_Ports(const std::string& stored_port = {},
+                                        const platform::Port_Scan_Roots& roots = {});
+
 } // namespace comm

@@ -13,6 +13,7 @@
 #include "link/List_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Value_Codecs.h"
+#include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "support/Fake_Start.h"
@@ -207,6 +208,15 @@ TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
         EXPECT_EQ(shell::Settings().Port_Name, found);
         EXPECT_EQ(link->ComPort.Port(), found);
         EXPECT_TRUE(messages.empty()) << messages.front();
+        // The next save of the settings keeps the found port.
+        shell::state().Exe_Base_Name = "Drovan";
+        shell::state().Settings_File_Name = "Drovan.ini";
+        shell::Begin_Settings_Save();
+        shell::Save_Settings();
+        ASSERT_TRUE(shell::End_Settings_Save());
+        shell::Param_File_Class saved;
+        ASSERT_TRUE(saved.Load(dir.Path("Drovan.ini")) && saved.Find("Port_Name"));
+        EXPECT_EQ(saved.Param_Value, found);
     }
 }
 
