@@ -6,6 +6,10 @@
 
 #include "model/Configuration_Services.h"
 #include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "windows/TabSheet_Settings.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -25,6 +29,10 @@
 #include "support/Temperature_Table.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -437,6 +445,63 @@ TEST_F(Port_Setup, ok_on_the_controllers_port_links_up)
         EXPECT_GE(fake->Exchange_Count(), 1u);
     }
     fake->Stop();
+}
+
+// The whole program's windows: the Settings page's Setup button runs the dialog on the main window's
+// port, and the chosen port shows in the page's port box and the main window's port label.
+class Port_Setup_Main_Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        ASSERT_TRUE(first.Ok() && second.Ok());
+        program::Wire_Program();
+        const std::string ini = "Search_Port False\r\nPort_Name " + first.Slave_Path() + "\r\n";
+        dir.Write(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini", ini);
+        shell::Create_All_Windows();
+    }
+    void TearDown() override
+    {
+        comm::port_setup_runner() = [](comm::Port_Setup_Dialog& d) { return d.exec(); };
+        shell::Destroy_All_Windows();
+        comm::reset_hooks();
+        comm::port_hooks() = {};
+        comm::state().Port_Fault_Flag = 0;
+        program::Reset_Program_State();
+    }
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    Pty_Pair first;
+    Pty_Pair second;
+};
+
+TEST_F(Port_Setup_Main_Window, the_settings_pages_setup_button_moves_the_link_to_the_chosen_port)
+{
+    ASSERT_EQ(shell::Settings().Port_Name, first.Slave_Path());
+    comm::TComPort& port = Form_OstrelGAS->Link_Engine->ComPort;
+    // As the start-up opens the stored port; then the line fails.
+    comm::Set_Port_Name(shell::Settings().Port_Name);
+    comm::Open_Port();
+    ASSERT_EQ(comm::state().Port_Fault_Flag, 0);
+    comm::state().Port_Fault_Flag = 1;
+    std::vector<std::string> offered;
+    comm::port_setup_runner() = [&](comm::Port_Setup_Dialog& d) {
+        EXPECT_EQ(d.parentWidget(), static_cast<QWidget*>(Form_OstrelGAS));
+        EXPECT_EQ(Shown(d.Combo_Port), first.Slave_Path());
+        d.Combo_Port->setEditText(QString::fromStdString(second.Slave_Path()));
+        d.Button_OK->click();
+        return d.result();
+    };
+    shell::TabSheet_Settings& page = *Form_OstrelGAS->TabSheet_Settings;
+    page.Button_Setup_Port->setEnabled(true);
+    page.Button_Setup_Port->click();
+    EXPECT_EQ(port.Port(), second.Slave_Path());
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(comm::state().Port_Fault_Flag, 0);
+    EXPECT_EQ(shell::Settings().Port_Name, second.Slave_Path());
+    EXPECT_EQ(comm::Port_Search_Instance().Remembered_Port_Name, second.Slave_Path());
+    EXPECT_EQ(page.Edit_Port_Name->text().toStdString(), second.Slave_Path());
+    EXPECT_EQ(Form_OstrelGAS->Label_PortStatus->text().toStdString(), second.Slave_Path());
 }
 
 } // namespace
