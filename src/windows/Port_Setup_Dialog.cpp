@@ -36,7 +36,7 @@ QComboBox* Row_Combo(QWidget* parent, const char* name, const std::vector<std::s
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(104, y, 160, 24);
+    c->setGeometry(104, y, 264, 24);
     for (const std::string& item : items)
         c->addItem(QString::fromStdString(item));
     return c;
@@ -88,7 +88,8 @@ Port_Setup_Dialog::Port_Setup_Dialog(TComPort& port, const platform::Port_Scan_R
 {
     setObjectName("Port_Setup_Dialog");
     setWindowTitle(QStringLiteral("Setup"));
-    setFixedSize(276, 232);
+    // Wide enough for the stable by-id names of USB adapters.
+    setFixedSize(380, 232);
     Label_Port = Row_Label(this, "Label_Port", "Port", 12);
     Label_Baud_Rate = Row_Label(this, "Label_Baud_Rate", "Baud rate", 42);
     Label_Data_Bits = Row_Label(this, "Label_Data_Bits", "Data bits", 72);
@@ -107,11 +108,11 @@ Port_Setup_Dialog::Port_Setup_Dialog(TComPort& port, const platform::Port_Scan_R
     Combo_Flow_Control = Row_Combo(this, "Combo_Flow_Control", Flow_Control_Items(), 162);
     Button_OK = new QPushButton(QStringLiteral("OK"), this);
     Button_OK->setObjectName("Button_OK");
-    Button_OK->setGeometry(62, 198, 75, 25);
+    Button_OK->setGeometry(111, 198, 75, 25);
     Button_OK->setDefault(true);
     Button_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Button_Cancel->setObjectName("Button_Cancel");
-    Button_Cancel->setGeometry(145, 198, 75, 25);
+    Button_Cancel->setGeometry(194, 198, 75, 25);
     connect(Button_OK, &QPushButton::clicked, this, [this] {
         Apply();
         accept();
