@@ -6,11 +6,12 @@
 //    960 bytes/s) and waits out their 500 ms reply time-outs; on the controller's port the reply
 //    delay, then each request and reply the link needs before it is established, at 960 bytes/s
 //    (the older generation: one request and its 43-byte identification).
-// 2. Time from a port appearing in the scan folder to its first identify request, against 100 ms
+// 2. Time from a port appearing in the scan folder to the first identify request it hears, against 100 ms
 //    (the waiting tick) plus the one second before ports just found are tried.
 //
 //   bench_port_search [runs=3] [appear_runs=5]
 #include "Bench_Common.h"
+#include "program/Program_State.h"
 #include "tools/Port_Search.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
@@ -81,7 +82,11 @@ std::unique_ptr<Fake_Controller> Silent_Port()
 struct Search_Run {
     Search_Run(const std::string& root, int delay)
     {
-        bench::Reset_For_Fake_Controller(delay);
+        // The program's state as the end-to-end tests of the search start from it.
+        program::Reset_Program_State();
+        shell::Settings().Reply_Delay = delay;
+        shell::Settings().CFG_File_Name = "";
+        Use_Linear_Temperature_Table();
         configuration::Fill_RPM_Sources();
         configuration::Fill_Inject_Types();
         configuration::Fill_Lambda_Types();
@@ -123,6 +128,10 @@ struct Search_Run {
         clock.start();
         search->Search_Ports();
         const int rc = QCoreApplication::exec();
+        if (rc != 0)
+            std::fprintf(stderr, "search ended with %d after %.3f s, port fault %d, link %d, port %s\n", rc,
+                         clock.nsecsElapsed() / 1e9, int(comm::state().Port_Fault_Flag), int(comm::state().Link_Up_Flag),
+                         shell::Settings().Port_Name.c_str());
         return rc == 0 ? found_s : -1.0;
     }
     std::unique_ptr<comm::Port_Search> search;
@@ -214,27 +223,32 @@ int main(int argc, char** argv)
     std::vector<double> appear;
     for (int r = 0; r < appear_runs; ++r) {
         Search_Run run(root, delay);
-        Controller controller(Block_Id());
+        // A port that takes requests of either header and answers none: its first request is the
+        // first the search sends, whichever header the connect program starts with.
+        auto port = Silent_Port();
         std::chrono::steady_clock::time_point appeared;
         // At a point of the waiting tick's cycle that changes from run to run.
         const int at_ms = 300 + int(random() % 100);
         QTimer::singleShot(at_ms, run.link.get(), [&] {
             appeared = std::chrono::steady_clock::now();
-            fs::create_symlink(controller.fake->Port_Path(), root + "/dev/ttyACM0");
+            fs::create_symlink(port->Port_Path(), root + "/dev/ttyACM0");
         });
+        QTimer heard;
+        QObject::connect(&heard, &QTimer::timeout, [&] {
+            if (port->Exchange_Count() > 0)
+                QCoreApplication::exit(0);
+        });
+        heard.start(1);
         if (run.Run(20000) < 0) {
             ++failures;
             continue;
         }
-        const std::vector<Fake_Exchange> ex = controller.fake->Exchanges();
-        if (ex.empty()) {
-            ++failures;
-            continue;
-        }
+        const std::vector<Fake_Exchange> ex = port->Exchanges();
         // The request's last byte came in 5 byte times after it began to go out.
         const double s = std::chrono::duration<double>(ex.front().Received - appeared).count() - 5 / Bytes_Per_Second;
         appear.push_back(s);
         std::printf("  run %d: appeared %3d ms after the start, first request %.3f s later\n", r + 1, at_ms, s);
+        port->Stop();
     }
     if (!appear.empty())
         std::printf("median %.3f s, max %.3f s, median / 1.100 s = %.3f\n", Median(appear),
