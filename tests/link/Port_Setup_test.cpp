@@ -204,13 +204,15 @@ TEST_F(Port_Setup, the_port_list_is_sorted_and_an_unreadable_one_is_empty)
     const Names expected = {lower, upper, acm, usb10, usb2};
     EXPECT_EQ(comm::List_Com_Ports({}, roots), expected);
 
-    port.Set_Port_Name(other.Slave_Path());
+    // The stored port: a link of no serial family's name, listed because it leads to a terminal;
+    // ".../dev/modem" sorts before ".../dev/serial/...".
+    const std::string stored = Link_In_Dev("modem", other.Slave_Path());
+    port.Set_Port_Name(stored);
     comm::Port_Setup_Dialog d(port, roots);
     Names with_stored = expected;
-    with_stored.insert(with_stored.begin(), other.Slave_Path());  // "/dev/pts/.." sorts before the folder
-    ASSERT_EQ(dir.Root().rfind("/tmp", 0), 0u);
+    with_stored.insert(with_stored.begin(), stored);
     EXPECT_EQ(Items(d.Combo_Port), with_stored);
-    EXPECT_EQ(Shown(d.Combo_Port), other.Slave_Path());
+    EXPECT_EQ(Shown(d.Combo_Port), stored);
 
     for (const std::string& unreadable : {dir.Root() + "/none", Link_In_Dev("plain", "/dev/null")}) {
         platform::Port_Scan_Roots bad = roots;
