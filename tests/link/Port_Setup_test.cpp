@@ -146,7 +146,7 @@ protected:
     std::function<void(comm::Port_Setup_Dialog&)> answer = [](comm::Port_Setup_Dialog& d) { Click(d.Button_Cancel); };
 };
 
-// Every list holds what the stated component offers, in that order, and starts at the component's
+// Every list holds what the port component offers, in that order, and starts at the component's
 // value; a rate outside the list shows as "Custom".
 TEST_F(Port_Setup, the_lists_hold_the_offered_values_and_show_the_components_own)
 {
