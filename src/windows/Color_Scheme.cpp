@@ -5,6 +5,7 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "platform/Win_Color.h"
+#include "tools/CLB_Draw.h"
 #include "tools/Calibration_Services.h"
 #include "windows/TForm_Color.h"
 #include "windows/TabSheet_Configuration.h"
@@ -294,6 +295,7 @@ void Apply_Color_Scheme_To(QWidget* main_window)
 
     if (configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance())
         page->Color_CFG_Labels();
+    calibration::CLB_Draw_Grid();
     calibration::CLB_Draw_Chart();
     if (TForm_Color* colors = TForm_Color::Instance())
         colors->Refresh_Color_Window();

@@ -507,7 +507,6 @@ void Skin_Switch_Finish()
     }
     // The calibration chart's background follows the skin.
     calibration::CLB_Draw_Grid();
-    calibration::CLB_Draw_Chart();
     For_Floating_Windows([](QWidget* w) { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
     if (ui_event_hooks().Arm_New_Year_Greeting)
         ui_event_hooks().Arm_New_Year_Greeting();

@@ -1,92 +1,97 @@
-// Pictures of the Calibration page: drovan_calibration_screenshot OUT_FOLDER. The program runs
-// with all its windows in a fresh start folder: the 8-point and 5-point default maps with the grid,
-// a point selected and one being dragged, the trace with its marks, the map view with both layers
-// and the pair lines, and Idling ticked; each at the design size and maximised.
-#include "support/Screen_Settle.h"
+// Pictures of the Calibration page fed by the fake controller over its pseudo-terminal:
+// drovan_calibration_screenshot OUT_FOLDER. The program starts in a temporary folder whose settings
+// file names the fake's port; the fake (4.50, newer generation) holds the
+// 8-point default map and drives a petrol sweep on gas whose gas times follow that map. Pictures:
+// the 8-point map with the grid, a point selected and one dragged, the
+// trace with its Max R.P.M. and Min petrol marks, the map view with both layers and the pair lines,
+// Idling ticked, and the 5-point default map.
 #include "core/Settings_Class.h"
-#include "link/Block_Sequencer.h"
-#include "link/Identification.h"
 #include "link/Link_State.h"
-#include "link/Live_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
-#include "tools/CFG_Editors.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_Engine.h"
+#include "support/Fake_List.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Point_Edit.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QScreen>
+#include <QTabWidget>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+using namespace test_support;
 using namespace calibration;
 
 namespace {
 
-// The default maps of a 2.0 ms injector.
-void Default_Map(bool eight)
+// The 8-point default map of a 2.0 ms injector; point 2 flagged as the idle point.
+Fake_Map Default_Map()
 {
-    CLB_Map& m = map_state().Map;
-    if (eight) {
-        m.CLB_Point_Count = 8;
-        m.CLB_Petrol_Max = 25000;
-        m.CLB_Petrol_Points = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
-        m.CLB_Gas_Points = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
-    } else {
-        m.CLB_Point_Count = 5;
-        m.CLB_Petrol_Max = 20000;
-        m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
-        m.CLB_Gas_Points = {2000, 4300, 7750, 13500, 19250, 25000, 0, 0, 0};
+    const uint16_t petrol[9] = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+    const uint16_t gas[9] = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+    Fake_Map m{};
+    for (size_t i = 0; i < 9; ++i)
+        m[i] = {128, gas[i], petrol[i]};
+    m[2].Petrol |= 0x8000;
+    return m;
+}
+
+// A drive on gas: the petrol time sweeps between 2.6 and 17 ms, the gas times follow the map.
+Engine_State Drive(int n, const Fake_Map& map)
+{
+    Engine_State s = Idle_Engine(800, 4);
+    const double t = n / 6.0;
+    const int petrol = int(9800 + 7200 * std::sin(t));
+    s.Rpm = 900 + petrol / 4;
+    s.Work = Work_Gas;
+    for (int c = 0; c < 4; ++c) {
+        const int p = petrol + 40 * c;
+        s.Petrol[size_t(c)] = uint16_t(p);
+        s.Gas[size_t(c)] = uint16_t(Fake_Engine::Map_Gas(map, p));
     }
-    m.CLB_Gas_Max = 32000;
-    map_state().CLB_Trace_Count = m.CLB_Petrol_Max / 10;
+    s.Injectors_On = 0x0F;
+    s.Temp_Vap = 1012;  // 61.2 degrees on the fake's linear table
+    s.Temp_Gas = 756;
+    s.Press_Coll = uint16_t(60 + petrol / 80);
+    s.Press_Vap = uint16_t(s.Press_Coll + 260);
+    return s;
 }
 
-void Live(int32_t rpm, int32_t petrol, int32_t gas, int32_t press_coll)
-{
-    comm::Live_Values& v = comm::live_decoder().Values;
-    v.Live_RPM = rpm;
-    v.Live_Petrol_Time = petrol;
-    v.Live_Gas_Time = gas;
-    v.Live_Press_Coll = press_coll;
-    v.Live_Press_Diff = 118;
-    v.Live_Temp_Gas = 356;
-    v.Live_Temp_Vap = 612;
-    v.Live_Petrol_Times = {petrol, petrol + 40, petrol - 30, petrol + 10, 0, 0, 0, 0};
-    v.Live_Gas_Times = {gas, gas + 50, gas - 40, gas + 20, 0, 0, 0, 0};
-}
-
-void Redraw()
-{
-    CLB_Scale();
-    CLB_Draw_Grid();
-    TabSheet_Calibration::Instance()->Show_CLB_Live_Values();
-}
+std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
 
 void Shoot(const QString& out, const QString& name)
 {
-    Redraw();
-    Settle();
-    Form_OstrelGAS->showNormal();
-    Settle();
+    Pump_Events(200);
     Form_OstrelGAS->grab().save(out + "/" + name + ".png");
-    Form_OstrelGAS->showMaximized();
-    Settle();
-    Redraw();
-    Settle();
-    Form_OstrelGAS->grab().save(out + "/" + name + "_max.png");
-    Form_OstrelGAS->showNormal();
-    Settle();
+}
+
+// Some live replies more, the chart redrawn by each.
+void Replies(Fake_List& list, int n)
+{
+    const int from = list.Frames('#');
+    Wait_Until([&] { return list.Frames('#') >= from + n; }, 30000);
 }
 
 } // namespace
@@ -100,85 +105,111 @@ int main(int argc, char** argv)
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
-    QTemporaryDir start;
-    QDir::setCurrent(start.path());
+
+    Fake_Identity id = List_Identity();
+    id.Live_Length = uint8_t(Fake_Live_Length(450));
+    id.Map_Length = 54;  // nine points of six bytes
+    Fake_Controller fake(id);
+    if (!fake.Ok()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
+    }
+    Fake_List list(id);
+    const Fake_Map map = Default_Map();
+    list.Set_Map(map);
+    std::vector<Script_Step> steps;
+    for (int n = 0; n < 20000; ++n)
+        steps.push_back({Drive(n, map), 1});
+    list.Play(std::move(steps));
+    fake.Register(0x17, list.Protocol());
+    fake.Start();
+
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd(dir.Root());
+    dir.Write(Ini_Name(), "Port_Name " + fake.Port_Path() +
+                              "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
+                              "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
+
     program::Wire_Program();
     shell::Create_All_Windows();
+    Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->move(0, 0);
     Form_OstrelGAS->show();
+    Use_Linear_Temperature_Table(1);
+    if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
+        std::fprintf(stderr, "the link did not come up\n");
     TabSheet_Calibration* page = TabSheet_Calibration::Instance();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
-    for (int i = 0; i < 10; ++i)
-        Settle();
-    // As after the identification of a 4.50 controller with the map-save feature.
-    comm::state().Firmware_Version = 450;
-    comm::Apply_Capabilities();
-    comm::state().Cap_Map_Save = 1;
-    comm::state().Table_Block_Length = 32;
-    configuration::Controls_Changed();
+    // The 8-point grid of this controller, and the map read again into it.
+    CLB_Map& m = map_state().Map;
+    m.CLB_Point_Count = 8;
+    m.CLB_Petrol_Max = 25000;
+    m.CLB_Gas_Max = 32000;
+    map_state().CLB_Trace_Count = 2500;
+    comm::state().Request_Code = 5;
+    Wait_Until([] { return comm::state().Request_Code == 0; }, 10000);
     CLB_Init_Chart();
-    shell::Settings().CLB_View_Grid = 1;
-
-    Default_Map(true);
-    Live(2450, 6350, 8120, 62);
+    CLB_Scale();
+    CLB_Draw_Grid();
+    Replies(list, 5);
     Shoot(out, "clb_default_8");
-    Default_Map(false);
-    Shoot(out, "clb_default_5");
 
-    // Point 3 selected, then point 5 being dragged up (the frame follows the firmware).
-    Default_Map(true);
+    // Point 3 selected; point 5 dragged up to 14.55 ms at 12.05 ms.
     state().CLB_Selected_Point = 3;
     page->Label_CLB_Point_Num->setText("3");
     page->Edit_CLB_Petrol->setText("6.00");
     page->Edit_CLB_Gas->setText("7.52");
+    Replies(list, 2);
     Shoot(out, "clb_selected");
     state().CLB_Selected_Point = 5;
-    map_state().Map.CLB_Gas_Points[5] = 14550;
+    state().CLB_Drag_Flag = 1;
+    const auto undragged = m.CLB_Gas_Points;
+    m.CLB_Gas_Backup = m.CLB_Gas_Points;
+    CLB_Move_Point(12050, 14550);
     page->Label_CLB_Point_Num->setText("5");
     page->Edit_x_pos->setText("12.05");
     page->Edit_y_pos->setText("14.55");
     page->Edit_CLB_Petrol->setText("12.05");
     page->Edit_CLB_Gas->setText("14.55");
+    Replies(list, 2);
     Shoot(out, "clb_dragged");
+    state().CLB_Drag_Flag = 0;
     state().CLB_Selected_Point = -1;
+    m.CLB_Gas_Points = undragged;
+    m.CLB_Gas_Backup = undragged;
     for (QLineEdit* e : {page->Edit_x_pos, page->Edit_y_pos, page->Edit_CLB_Petrol, page->Edit_CLB_Gas})
         e->clear();
     page->Label_CLB_Point_Num->clear();
 
-    // The trace of a drive: a band of points, the highest above 10 ms, the leftmost at idle.
-    Default_Map(true);
+    // The trace of the sweep.
     page->Button_CLB_Trace->click();
-    const int32_t petrol[] = {2600, 3100, 4200, 5500, 6800, 8200, 9600, 11200, 12800, 14500, 16100};
-    for (int32_t p : petrol) {
-        const int32_t gas = 2000 + p * 92 / 100;
-        Live(900 + p / 4, p, gas, 40);
-        const comm::Live_Values& v = comm::live_decoder().Values;
-        CLB_Trace_Step(v.Live_Petrol_Times, v.Live_Gas_Times);
-        Redraw();
-    }
+    Replies(list, 60);
     Shoot(out, "clb_trace");
     page->Button_CLB_Trace->click();
 
-    // The map view with both layers and the pair lines, the service texts on.
+    // The map view: the layers are read with every reply; the service texts on.
     shell::Settings().Service_View = 1;
-    CLB_Map& m = map_state().Map;
-    m.CLB_MAP_Gas_Layer.assign(32, 0);
-    m.CLB_MAP_Petrol_Layer.assign(32, 0);
-    for (int i = 0; i < 20; ++i) {
-        m.CLB_MAP_Gas_Layer[size_t(i)] = 200 + i * 55;
-        m.CLB_MAP_Petrol_Layer[size_t(i)] = i % 3 == 2 ? 0 : 190 + i * 48;
-    }
-    Live(2450, 6350, 8120, 62);
     page->Button_CLB_Mapa->click();
+    Replies(list, 6);
     Shoot(out, "clb_map_view");
     page->Button_CLB_Mapa->click();
     shell::Settings().Service_View = 0;
 
-    // Idling ticked on the idle point 2.
-    m.CLB_Idle_Point = 2;
-    page->CheckBox_CLB_Idling->setEnabled(true);
+    // Idling ticked on the flagged idle point.
     page->CheckBox_CLB_Idling->setChecked(true);
+    Replies(list, 2);
     Shoot(out, "clb_idling");
+    page->CheckBox_CLB_Idling->setChecked(false);
+
+    // The 5-point default map of the same injector.
+    m.CLB_Point_Count = 5;
+    m.CLB_Petrol_Max = 20000;
+    m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
+    m.CLB_Gas_Points = {2000, 4300, 7750, 13500, 19250, 25000, 0, 0, 0};
+    CLB_Scale();
+    CLB_Draw_Grid();
+    Replies(list, 2);
+    Shoot(out, "clb_default_5");
 
     shell::Destroy_All_Windows();
     return 0;
