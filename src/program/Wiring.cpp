@@ -59,6 +59,7 @@
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
+#include "windows/TForm_Sound.h"
 #include "tools/Work_Mode_Display.h"
 #include "link/Link_Services.h"
 #include "windows/Picture_View.h"
@@ -558,6 +559,11 @@ void Wire_Windows()
     monitoring::sound_hooks().Access_Running = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w && w->Timer_Sound_Access.isActive();
+    };
+    // The sound window's queue line, while the window exists.
+    monitoring::sound_hooks().Show_Queue = [](const std::string& text) {
+        if (monitoring::TForm_Sound* w = monitoring::TForm_Sound::Instance())
+            w->Show_Queue(text);
     };
     // The work-mode label and the automat blink's timer on the main window; the map layer on the
     // Calibration page while its map button is down.
@@ -1071,6 +1077,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     visit("Sound_Settings_Hooks.Load", bool(shell::sound_settings_hooks().Load));
     visit("Sound_Settings_Hooks.Save", bool(shell::sound_settings_hooks().Save));
     visit("Sound_Hooks.Access_Running", bool(monitoring::sound_hooks().Access_Running));
+    visit("Sound_Hooks.Show_Queue", bool(monitoring::sound_hooks().Show_Queue));
     visit("Combo_Fill_Hook", bool(configuration::Combo_Fill_Hook()));
     visit("TxRx_Error_Log.On_Show", bool(comm::Error_Log().On_Show));
     visit("TxRx_Error_Log.On_Changed", bool(comm::Error_Log().On_Changed));

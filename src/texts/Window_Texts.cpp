@@ -127,6 +127,7 @@ constexpr Text_Pair Sound_Texts[] = {
     {"Button_Sound_Stop", "Stop"},
     {"Button_Browse", "Browse"},
     {"Button_Default", "Default"},
+    {"Button_INI_Sound", "Sound"},
     {"Label_NoSound", "no sound"},
 };
 Text_Table Sound_Text_En() { return Sound_Texts; }

@@ -419,6 +419,139 @@ void Live_Sound_Checks()
     Track_Lambda_Mixture();
 }
 
+Sound_Param_Editor Sound_Param_Editor_Of(int n)
+{
+    const configuration::Configuration_Class& c = configuration::state().Configuration;
+    Sound_Param_Editor e;
+    switch (n) {
+    case 8:
+        e = {true, "Label_Sound_PressDiff_Low_Rem", "Dim_Bar_Long", c.GP_Pressure * 10, 200, 1, 100, 2};
+        break;
+    case 9:
+        e = {true, "Label_Sound_PressDiff_High_Rem", "Dim_Bar_Long", c.PG_Pressure * 10, 400, 1, 100, 2};
+        break;
+    case 10:
+        e = {true, "Label_Sound_TempVap_Low_Rem", "Dim_Degree_Short", c.GP_TempVap * 10, 1000, 5, 10, 2};
+        break;
+    case 11: e = {true, "Label_Sound_TempGas_Low_Rem", "Dim_Degree_Short", -400, 1000, 5, 10, 2}; break;
+    case 14:
+    case 15: e = {true, "Label_Sound_Lambda_Rem", "Dim_Sec_Long", 1, 100, 1, 1, 0}; break;
+    default: break;
+    }
+    // A switch-over limit above the editor's top leaves a range of one value rather than none.
+    e.Max = std::max(e.Max, e.Min);
+    return e;
+}
+
+std::string Sound_Param_Text(int n, int32_t value)
+{
+    const Sound_Param_Editor e = Sound_Param_Editor_Of(n);
+    if (e.Decimals == 0)
+        return std::to_string(value);
+    // Whole hundredths or tenths: formatted from the integer, so no rounding creeps in.
+    const bool negative = value < 0;
+    const int64_t magnitude = negative ? -int64_t(value) : int64_t(value);
+    const int64_t whole = magnitude / e.Divisor;
+    int64_t fraction = magnitude % e.Divisor;
+    std::string digits = std::to_string(fraction);
+    const int fraction_digits = e.Divisor == 100 ? 2 : 1;
+    digits.insert(0, size_t(std::max(0, fraction_digits - int(digits.size()))), '0');
+    digits.append(size_t(std::max(0, e.Decimals - fraction_digits)), '0');
+    return (negative ? "-" : "") + std::to_string(whole) + "." + digits;
+}
+
+void Set_Sound_Param(int n, int32_t value)
+{
+    if (!Valid(n))
+        return;
+    auto& t = Sound_Event_Table();
+    if (n == 14 || n == 15) {
+        t[14].Param = value;
+        t[15].Param = value;
+    } else {
+        t[n].Param = value;
+    }
+}
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool Has_Folder(const std::string& text) { return text.find_first_of("/\\") != std::string::npos; }
+
+} // namespace
+
+std::vector<std::string> Sound_Box_Entries()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(Sound_Folder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".wav" && it->is_regular_file(ec))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    std::vector<std::string> entries = names;
+    const auto listed = [&](const std::string& path) {
+        const std::string name = Lower(File_Name_Of(path));
+        for (const std::string& e : entries)
+            if (e == path || Lower(e) == name)
+                return true;
+        return false;
+    };
+    for (const Sound_Event_Entry& e : Sound_Event_Table())
+        if (!e.Path.empty() && !listed(e.Path))
+            entries.push_back(e.Path);
+    return entries;
+}
+
+std::string Sound_Box_Text_Of(const std::string& path)
+{
+    if (Windows_Path(path))
+        return path;
+    const std::string folder = std::filesystem::path(path).parent_path().generic_string();
+    if (!folder.empty() && Normal_Folder(folder) == Normal_Folder(Sound_Folder()))
+        return File_Name_Of(path);
+    return path;
+}
+
+std::string Resolve_Sound_Box_Text(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    std::string file;
+    if (Windows_Path(text))
+        file = platform::Find_File_No_Case(Sound_Folder(), File_Name_Of(text));
+    else if (Has_Folder(text))
+        file = text;
+    else
+        file = platform::Find_File_No_Case(Sound_Folder(), text);
+    return platform::File_Exists(file) ? file : std::string();
+}
+
+std::string Sound_Box_File_To_Play(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    if (Windows_Path(text))
+        return platform::Find_File_No_Case(Sound_Folder(), File_Name_Of(text));
+    if (Has_Folder(text))
+        return text;
+    const std::string& language = shell::Settings().Language;
+    if (language != "English") {
+        const std::string language_folder = platform::Find_File_No_Case(Sound_Folder(), language);
+        if (platform::Folder_Exists(language_folder))
+            return platform::Find_File_No_Case(language_folder, text);
+    }
+    return platform::Find_File_No_Case(Sound_Folder(), text);
+}
+
 void Reset_Sounds()
 {
     Sound_State& s = sound();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace monitoring {
 
@@ -85,6 +86,37 @@ void Timer_Sound_Lambda_Handler();
 
 // The checks of every live reply while Sound_ON: events 8 to 11, then the lambda tracker.
 void Live_Sound_Checks();
+
+// The sound window's parameter editor for event n: shown only for events 8..11, 14 and 15.
+struct Sound_Param_Editor {
+    bool Shown = false;
+    const char* Label_Key = "";
+    const char* Unit_Key = "";
+    int32_t Min = 0;
+    int32_t Max = 0;
+    int32_t Step = 1;
+    int Divisor = 1;   // the edit shows the value divided by this
+    int Decimals = 0;  // with this many decimals
+};
+// The ranges of 8 to 10 start at the configuration's switch-over limits.
+Sound_Param_Editor Sound_Param_Editor_Of(int n);
+// The parameter as the editor's edit shows it ("0.70", "40.00", "10").
+std::string Sound_Param_Text(int n, int32_t value);
+// The editor's new position; events 14 and 15 share one time.
+void Set_Sound_Param(int n, int32_t value);
+
+// The sound window's file box. Entries after the no-sound choice: the wave files of the Sound
+// folder by name, then the full path of each event file whose name is not among them.
+std::vector<std::string> Sound_Box_Entries();
+// What the box shows for a path: the bare name when the file lies in the Sound folder, else the
+// path as stored.
+std::string Sound_Box_Text_Of(const std::string& path);
+// The file a box text names: a text with a folder as it is (a Windows path: that name in the Sound
+// folder), a bare name in the Sound folder; empty when that file does not exist.
+std::string Resolve_Sound_Box_Text(const std::string& text);
+// What the Play button plays for a box text: a full path as it is, a bare name from the language
+// sub-folder of the Sound folder when it exists and the language is not English.
+std::string Sound_Box_File_To_Play(const std::string& text);
 
 // Empty queue, stopped timers, cleared table and flag (tests and a fresh start).
 void Reset_Sounds();

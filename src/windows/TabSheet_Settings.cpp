@@ -264,7 +264,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
         CheckBox_Loader_AutoFilter->setChecked(firmware::state().Loader_Auto_Filter != 0);
     }
     Button_INI_Sound = Make<QPushButton>(this, "Button_INI_Sound", 576, y + 10, 190, 26);
-    Button_INI_Sound->setText(QStringLiteral("Sounds"));
+    Button_INI_Sound->setText(QStringLiteral("Sound"));
     connect(Button_INI_Sound, &QPushButton::clicked, this, [this] { Button_INI_SoundClick(); });
 
     // The settings file.

@@ -202,8 +202,9 @@ TEST_F(Captions, EveryRuleInTheTestLanguage)
         {"Button_OSC_StartStop", "Pradeti"},
         {"Button_ACB_StartStop", "Startas"},
         {"Label_ACB_Prompt", "Spauskite"},
+        // A key the language lacks: the built-in English text.
+        {"Button_INI_Sound", "Sound"},
         // A key neither the language nor the built-in texts hold.
-        {"Button_INI_Sound", ""},
         {"Button_CFG_Lambda", ""},
     };
     for (const Row& r : rows)

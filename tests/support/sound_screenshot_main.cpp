@@ -1,0 +1,75 @@
+// Pictures of the sound window over the started main window: drovan_sound_screenshot OUT_FOLDER.
+// Saves sound_window_<case>.png (the window alone) and sound_over_main_<case>.png (the whole
+// screen): a threshold event chosen with its editor, the lambda time chosen, and a missing file
+// chosen while two sounds wait in the queue.
+#include "core/Settings_Class.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
+#include "tools/Monitoring_Services.h"
+#include "tools/Sound_Events.h"
+#include "windows/TForm_Sound.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    Temp_Folder folder;
+    Scoped_Current_Dir cwd(folder.Root());
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n");
+    for (const char* name : {"Welcome.wav", "Low_DiffPress.wav", "High_DiffPress.wav", "Low_TempVap.wav",
+                             "Rich_Mixture.wav", "Lean_Mixture.wav", "Horn.wav"})
+        folder.Write(std::string("Sound/") + name, "RIFF");
+    const struct {
+        const char* name;
+        int event;
+        bool queue;
+    } shots[] = {{"threshold", 8, false}, {"lambda_time", 14, false}, {"missing_file_queue", 16, true}};
+    for (const auto& shot : shots) {
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+        Form_OstrelGAS->Startup_After_Create();
+        Form_OstrelGAS->show();
+        Form_Sound->show();
+        if (shot.queue) {
+            monitoring::Queue_Sound(9);
+            monitoring::Queue_Sound(16);
+        }
+        for (int i = 0; i < 10; ++i) {
+            app.processEvents();
+            QThread::msleep(20);
+        }
+        Form_Sound->CheckListBox_Sound->setCurrentRow(shot.event);
+        for (int i = 0; i < 10; ++i) {
+            app.processEvents();
+            QThread::msleep(20);
+        }
+        const QString name = QString::fromLatin1(shot.name);
+        Form_Sound->grab().save(out + "/sound_window_" + name + ".png");
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(out + "/sound_over_main_" + name + ".png");
+        Form_Sound->close();
+        Form_OstrelGAS->FormDestroy();
+        shell::Destroy_All_Windows();
+    }
+    return 0;
+}
