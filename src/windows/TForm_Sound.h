@@ -19,8 +19,8 @@ namespace monitoring {
 class TForm_Sound : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int Designed_Client_Width = 560;
-    static constexpr int Designed_Client_Height = 420;
+    static constexpr int Designed_Client_Width = 640;
+    static constexpr int Designed_Client_Height = 484;
 
     explicit TForm_Sound(QWidget* parent = nullptr);
     ~TForm_Sound() override;

@@ -35,9 +35,23 @@ int main(int argc, char** argv)
     Temp_Folder folder;
     Scoped_Current_Dir cwd(folder.Root());
     const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n");
+    // Most events with their default files, two switched off, one with a file elsewhere.
+    std::string ini = "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n";
+    const struct {
+        int event;
+        const char* file;
+        int param;
+    } sounds[] = {{0, "Sound/Welcome.wav", 0},         {8, "Sound/Low_DiffPress.wav", 70},
+                  {9, "Sound/High_DiffPress.wav", 200}, {10, "Sound/Low_TempVap.wav", 400},
+                  {13, "Elsewhere/Horn.wav", 0},         {14, "Sound/Rich_Mixture.wav", 10},
+                  {15, "Sound/Lean_Mixture.wav", 10},    {16, "Sound/Error_Leakage_Gas.wav", 0}};
+    for (const auto& s : sounds)
+        ini += "Sound_" + std::to_string(s.event) + " " + folder.Path(s.file) + "\r\nSound_AP_" +
+               std::to_string(s.event) + " " + std::to_string(s.param) + "\r\n";
+    folder.Write(exe + ".ini", ini);
+    folder.Write("Elsewhere/Horn.wav", "RIFF");
     for (const char* name : {"Welcome.wav", "Low_DiffPress.wav", "High_DiffPress.wav", "Low_TempVap.wav",
-                             "Rich_Mixture.wav", "Lean_Mixture.wav", "Horn.wav"})
+                             "Rich_Mixture.wav", "Lean_Mixture.wav"})
         folder.Write(std::string("Sound/") + name, "RIFF");
     const struct {
         const char* name;
