@@ -3,8 +3,11 @@
 #include "platform/File_System.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QUrl>
+
+#include <cstdint>
 
 #ifdef DROVAN_HAVE_MULTIMEDIA
 #include <QSoundEffect>
@@ -13,14 +16,64 @@
 namespace platform {
 namespace {
 
+uint32_t Le32(const char* p)
+{
+    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
+           uint32_t(uint8_t(p[3])) << 24;
+}
+uint16_t Le16(const char* p) { return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8); }
+
+} // namespace
+
+bool Playable_Wave_File(const std::string& path)
+{
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    char head[12];
+    if (file.read(head, 12) != 12 || std::string(head, 4) != "RIFF" || std::string(head + 8, 4) != "WAVE")
+        return false;
+    bool format_ok = false;
+    qint64 at = 12;
+    // Chunk by chunk: the format must come before the data, as the decoder reads them.
+    while (at + 8 <= size) {
+        char chunk[8];
+        if (!file.seek(at) || file.read(chunk, 8) != 8)
+            return false;
+        const std::string id(chunk, 4);
+        const qint64 length = Le32(chunk + 4);
+        const qint64 body = at + 8;
+        if (id == "fmt ") {
+            char fmt[16];
+            if (length < 16 || file.read(fmt, 16) != 16)
+                return false;
+            const uint16_t tag = Le16(fmt);
+            const uint16_t channels = Le16(fmt + 2);
+            const uint16_t bits = Le16(fmt + 14);
+            // 1: plain samples, 3: floating point, 0xFFFE: either, described further on.
+            format_ok = (tag == 1 || tag == 3 || tag == 0xFFFE) && channels > 0 && bits > 0;
+            if (!format_ok)
+                return false;
+        } else if (id == "data") {
+            return format_ok && length > 0 && body + length <= size;
+        }
+        at = body + length + (length & 1);
+    }
+    return false;
+}
+
+namespace {
+
 class System_Wave_Player : public Wave_Player {
 public:
     void Play(const std::string& path) override
     {
         Stop();
 #ifdef DROVAN_HAVE_MULTIMEDIA
-        // A missing file would only fill the log with the decoder's complaints.
-        if (!QCoreApplication::instance() || !File_Exists(path))
+        // A missing or damaged file would only fill the log with the decoder's complaints, or
+        // worse, hold it up (above).
+        if (!QCoreApplication::instance() || !File_Exists(path) || !Playable_Wave_File(path))
             return;
         // A fresh effect per sound: the old one is dropped, so the new sound replaces it at once.
         // QSoundEffect loads in the background and starts when loaded; a bad file or no output

@@ -14,6 +14,12 @@ public:
     virtual void Stop() = 0;
 };
 
+// A RIFF wave file whose sound the player can take whole: a "fmt " chunk of plain or floating
+// samples and a data chunk that the file holds to its announced end. The decoder waits for ever on
+// a data chunk cut short, and while it waits no other sound can be let go, so such a file is never
+// handed to it.
+bool Playable_Wave_File(const std::string& path);
+
 // The program's player: Qt Multimedia when the build has it, else one that stays silent.
 Wave_Player& wave_player();
 // Puts another player in its place (tests); nullptr gives the program's player back.

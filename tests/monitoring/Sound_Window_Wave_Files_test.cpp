@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         platform::wave_player().Stop();
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         program::Reset_Program_State();
     }
     static std::vector<int> Queue() { return {Sound_Queue().begin(), Sound_Queue().end()}; }
@@ -96,6 +96,47 @@ std::vector<Bad_File> Bad_Files()
         {"Not_Pcm.wav", not_pcm, true},
         {"Text.wav", "this is not a wave file\r\n", true},
     };
+}
+
+// Which files the player hands to the decoder: whole files of plain or floating samples only.
+TEST_F(Sound_Window_Wave_Files, Only_Whole_Wave_Files_Reach_The_Decoder)
+{
+    // The 44-byte header of 8000 Hz mono 8-bit PCM with 4 bytes of sound, byte by byte.
+    const std::string pcm4("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0"
+                           "data\x04\0\0\0\x80\x81\x82\x83",
+                           48);
+    ASSERT_EQ(pcm4, Wave_Header(1, 1, 8000, 8, 4) + "\x80\x81\x82\x83");
+    const std::string list_chunk("LIST\x03\0\0\0abc\0", 12);  // odd length, padded
+    const std::string fmt_part = pcm4.substr(12, 24);
+    const std::string data_part = pcm4.substr(36);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool playable;
+    } rows[] = {
+        {"whole", pcm4, true},
+        {"float samples", Wave_Header(3, 1, 8000, 32, 4) + std::string(4, '\0'), true},
+        {"extensible", Wave_Header(0xFFFE, 2, 44100, 16, 4) + std::string(4, '\0'), true},
+        {"a padded chunk before the data", pcm4.substr(0, 12) + fmt_part + list_chunk + data_part, true},
+        {"bytes after the data", pcm4 + "junk", true},
+        {"data one byte short", pcm4.substr(0, 47), false},
+        {"header only", pcm4.substr(0, 44), false},
+        {"cut inside the format", pcm4.substr(0, 30), false},
+        {"compressed", Wave_Header(0x55, 1, 8000, 0, 4) + std::string(4, '\0'), false},
+        {"no channels", Wave_Header(1, 0, 8000, 8, 4) + std::string(4, '\0'), false},
+        {"data before the format", pcm4.substr(0, 12) + data_part + fmt_part, false},
+        {"empty data", Wave_Header(1, 1, 8000, 8, 0), false},
+        {"not a wave", "RIFF\x04\0\0\0AVI ", false},
+        {"text", "this is not a wave file\r\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = dir.Write("Sound/Case.wav", r.bytes);
+        EXPECT_EQ(platform::Playable_Wave_File(path), r.playable);
+    }
+    EXPECT_FALSE(platform::Playable_Wave_File(dir.Path("Sound/Missing.wav")));
+    EXPECT_FALSE(platform::Playable_Wave_File(dir.Path("Sound")));
 }
 
 TEST_F(Sound_Window_Wave_Files, Queue_Goes_On_Through_Bad_Files_Without_A_Word)
