@@ -88,6 +88,7 @@
 #include "windows/TForm_MiniCFG.h"
 #include "tools/CLB_Draw.h"
 #include "windows/CLB_Chart.h"
+#include "windows/CLB_Chart_Edit.h"
 #include "windows/TabSheet_Calibration.h"
 #include "windows/TabSheet_General.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -524,6 +525,9 @@ void Wire_Port_Setup()
     };
 }
 
+// The map's points edited on the chart with the mouse and the keys.
+void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
+
 void Wire_Windows()
 {
     // The floating indicator windows: opened from the General and Oscilloscope pages, kept in the
@@ -952,6 +956,7 @@ void Wire_Windows()
 
     Wire_General_Page();
     Wire_Calibration_Chart();
+    Wire_Chart_Edit();
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -1021,11 +1026,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         // The Calibration page's map and point editing.
         {"CLB_Page_Hooks.Button_MAP_Clear_GasClick", "Calibration map"},
         {"CLB_Page_Hooks.Button_MAP_Clear_PetroClick", "Calibration map"},
-        {"CLB_Page_Hooks.CheckBox_CLB_IdlingClick", "Calibration point editing"},
-        {"Chart_Edit_Hooks.Mouse_Down", "Calibration point editing"},
-        {"Chart_Edit_Hooks.Mouse_Move", "Calibration point editing"},
-        {"Chart_Edit_Hooks.Mouse_Up", "Calibration point editing"},
-        {"Chart_Edit_Hooks.Knick_Timer", "Calibration point editing"},
     };
     return waiting;
 }

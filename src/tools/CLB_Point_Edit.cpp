@@ -8,6 +8,7 @@
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
+#include "tools/CLB_Draw.h"
 #include "tools/Calibration_Services.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ CLB_Edit_View* View() { return clb_edit_view(); }
 int Top_Index() { return std::clamp(Map().CLB_Point_Count, 0, 8); }
 bool Is_Point(int i) { return i >= 0 && i <= Top_Index(); }
 
-bool Idling_Ticked() { return View() && View()->Idling_Ticked(); }
+bool Idling_Ticked() { return chart_state().Idling_Ticked; }
 bool Point_Select() { return comm::state().Cap_Point_Select != 0; }
 
 void Set_Cursor(CLB_Cursor c)
@@ -343,8 +344,8 @@ void CLB_Hit_Test(int32_t a, int32_t b)
     CLB_Map& m = Map();
     State& s = state();
     s.CLB_Selected_Point = -1;
-    const int w = View() ? View()->Plot_Width() : 0;
-    const int h = View() ? View()->Plot_Height() : 0;
+    const int32_t w = chart_state().CLB_Plot_Width;
+    const int32_t h = chart_state().CLB_Plot_Height;
     int found = -1;
     if (w > 0 && h > 0) {
         const int64_t tx = int64_t(6) * m.CLB_Petrol_Max / w;

@@ -16,17 +16,12 @@ struct CLB_Map;
 enum class CLB_Cursor : uint8_t { Default, Size_Vertical, Size_All, Split_Vertical, Split_Horizontal };
 
 // What the editing needs of the page. Without a registered view the logic runs on the map alone,
-// off the Calibration page, with Idling unticked and no plot to hit.
+// as off the Calibration page. The Idling box and the plot size it reads from the chart's state.
 class CLB_Edit_View {
 public:
     virtual ~CLB_Edit_View() = default;
     // The Calibration page is the one shown (digit and arrow keys act only there).
     virtual bool On_Page() const = 0;
-    // CheckBox_CLB_Idling.
-    virtual bool Idling_Ticked() const = 0;
-    // The plot area in pixels (the hit tolerance is 6 pixels in map units).
-    virtual int Plot_Width() const = 0;
-    virtual int Plot_Height() const = 0;
     virtual void Set_Cursor(CLB_Cursor cursor) = 0;
     // The chart's hint; an empty text switches it off.
     virtual void Show_Hint(const std::string& text) = 0;

@@ -6,6 +6,7 @@
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
+#include "tools/CLB_Draw.h"
 #include "tools/CLB_Point_Edit.h"
 #include "tools/Calibration_Services.h"
 
@@ -24,15 +25,10 @@ using Points = std::array<int32_t, 9>;
 // Stands in for the Calibration page: what the logic asked it to show.
 struct Recording_View : CLB_Edit_View {
     bool page = true;
-    bool idling = false;
-    int plot_w = 540, plot_h = 360;
     std::vector<std::string> calls;
     std::string x, y, point_petrol, point_gas;
     int shown_point = -1;
     bool On_Page() const override { return page; }
-    bool Idling_Ticked() const override { return idling; }
-    int Plot_Width() const override { return plot_w; }
-    int Plot_Height() const override { return plot_h; }
     void Set_Cursor(CLB_Cursor) override {}
     void Show_Hint(const std::string&) override {}
     void Show_Position(const std::string& xs, const std::string& ys, bool to_point_edits) override
@@ -66,6 +62,9 @@ protected:
         comm::reset_state();
         shell::reset_state();
         shell::Reset_Settings();
+        reset_chart_state();
+        // A 600 x 400 chart: a plot of 540 x 360 pixels.
+        CLB_Set_Image_Size(600, 400);
         clb_edit_view() = &view;
     }
     void TearDown() override { clb_edit_view() = nullptr; }
@@ -274,7 +273,7 @@ TEST_F(Calibration_Edit, HitTestFindsThePointWithinSixPixelsUnlessItIsProtected)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         Five(gas);
-        view.idling = r.idling;
+        chart_state().Idling_Ticked = r.idling;
         M().CLB_Idle_Point = r.idle;
         comm::state().Cap_Point_Select = r.point_select;
         CLB_Hit_Test(r.a, r.b);
@@ -283,7 +282,7 @@ TEST_F(Calibration_Edit, HitTestFindsThePointWithinSixPixelsUnlessItIsProtected)
     }
     // Found points show their times in milliseconds, the hint names them, the pointer tells the role.
     Five(gas);
-    view.idling = false;
+    chart_state().Idling_Ticked = false;
     CLB_Hit_Test(2000, 6000);
     EXPECT_EQ(view.point_petrol, "2.00");
     EXPECT_EQ(view.point_gas, "6.00");
@@ -355,7 +354,7 @@ TEST_F(Calibration_Edit, DragAppliesTheRuleOfTheSelectedPoint)
         Five(gas);
         comm::state().Firmware_Version = r.firmware;
         comm::state().Cap_Point_Select = r.point_select;
-        view.idling = r.idling;
+        chart_state().Idling_Ticked = r.idling;
         M().CLB_Idle_Point = r.idle;
         state().CLB_Knick_Point = r.knick;
         state().CLB_Selected_Point = r.point;
