@@ -9,6 +9,10 @@
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Point_Edit.h"
 #include "tools/Calibration_Services.h"
@@ -20,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -305,6 +310,66 @@ TEST_F(Chart_Edit, KeysSelectAndMoveWhileTheMouseOnlyWatches)
     QTest::mouseClick(page->CheckBox_CLB_Idling, Qt::LeftButton);
     EXPECT_TRUE(page->CheckBox_CLB_Idling->isChecked());
     EXPECT_EQ(map_state().Map.CLB_Idle_Point, 1);
+}
+
+// The main window's key handling: digits of either keyboard choose, arrows move, Esc lets go, and
+// P or O held with a digit set or remove the knee point.
+TEST(Chart_Edit_Keys, TheMainWindowsKeysReachTheChart)
+{
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    program::Reset_Program_State();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->show();
+    Form_OstrelGAS->activateWindow();
+    QApplication::setActiveWindow(Form_OstrelGAS);
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
+    TabSheet_Calibration* page = Form_OstrelGAS->TabSheet_Calibration;
+    page->setFocus();
+    CLB_Map& m = map_state().Map;
+    m.CLB_Point_Count = 5;
+    m.CLB_Petrol_Max = 20000;
+    m.CLB_Gas_Max = 32000;
+    m.CLB_Petrol_Points = P5;
+    m.CLB_Gas_Points = G5;
+    m.CLB_Gas_Backup = G5;
+    m.CLB_Top_At_Max = true;
+    m.CLB_Idle_Point = 0;
+    auto to = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f->window() == Form_OstrelGAS ? f : static_cast<QWidget*>(Form_OstrelGAS);
+    };
+    auto click = [&](Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(to(), key, mod); };
+
+    click(Qt::Key_3);
+    EXPECT_EQ(state().CLB_Selected_Point, 3);
+    click(Qt::Key_Up);
+    EXPECT_EQ(m.CLB_Gas_Points[3], 12050);
+    click(Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(state().CLB_Selected_Point, 4);
+    click(Qt::Key_Right);
+    EXPECT_EQ(m.CLB_Petrol_Points[4], 15050);
+    click(Qt::Key_Escape);
+    EXPECT_EQ(state().CLB_Selected_Point, -1);
+    EXPECT_EQ(state().CLB_Key_Select_Flag, 0);
+    EXPECT_EQ(QApplication::focusWidget(), page);
+    click(Qt::Key_Up);
+    EXPECT_EQ(m.CLB_Gas_Points[4], 20000) << "no point chosen, nothing moves";
+
+    QTest::keyPress(to(), Qt::Key_P);
+    click(Qt::Key_2);
+    QTest::keyRelease(to(), Qt::Key_P);
+    EXPECT_EQ(state().CLB_Knick_Point, 2);
+    EXPECT_EQ(state().CLB_Knick_Assign_Flag, 0);
+    QTest::keyPress(to(), Qt::Key_O);
+    click(Qt::Key_2);
+    QTest::keyRelease(to(), Qt::Key_O);
+    EXPECT_EQ(state().CLB_Knick_Point, 0);
+    EXPECT_EQ(state().CLB_Knick_Active, 0);
+
+    if (QWidget* f = QApplication::focusWidget())
+        f->clearFocus();
+    shell::Destroy_All_Windows();
 }
 
 } // namespace
