@@ -32,6 +32,8 @@ struct Link_Hooks {
     std::function<void()> Port_Search_Continue;
     // The loader owns the port: the watchdog restarts nothing.
     std::function<bool()> Loader_Active;
+    // The link quality ran out while the loader owns the port: the loader waits for its boot loader.
+    std::function<void()> Loader_Disconnected_State;
     // The watchdog's report (it is quiet after a firing without a message until the link is up
     // again): transmit gauge hidden, input button shown, the new-car wizard one step back.
     std::function<void()> Watchdog_Report;
@@ -87,6 +89,7 @@ void for_each_hook(const Link_Hooks& h, Visit&& visit)
     visit("Clear_Status_Messages", bool(h.Clear_Status_Messages));
     visit("Port_Search_Continue", bool(h.Port_Search_Continue));
     visit("Loader_Active", bool(h.Loader_Active));
+    visit("Loader_Disconnected_State", bool(h.Loader_Disconnected_State));
     visit("Watchdog_Report", bool(h.Watchdog_Report));
     visit("Show_Message", bool(h.Show_Message));
     visit("Try_Next_Port", bool(h.Try_Next_Port));
@@ -107,6 +110,6 @@ void for_each_hook(const Link_Hooks& h, Visit&& visit)
     visit("Link_Quality_Stopped", bool(h.Link_Quality_Stopped));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Link_Hooks) == 32 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
+static_assert(sizeof(Link_Hooks) == 33 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
 
 } // namespace comm

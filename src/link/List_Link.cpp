@@ -111,6 +111,8 @@ List_Protocol_Class::List_Protocol_Class(Link& link)
     Quality.Reply_Delay = [] { return int32_t(shell::Settings().Reply_Delay); };
     Quality.Watchdog_Interval = [this] { return int32_t(link_.Timer_Connect.interval()); };
     Quality.Ran_Out = [] {
+        if (hooks().Loader_Active && hooks().Loader_Active() && hooks().Loader_Disconnected_State)
+            hooks().Loader_Disconnected_State();
         // While the link is up a reply may still come before the watchdog; the replies that follow
         // must not be read as coming from firmware 0.
         if (!state().Link_Up_Flag)

@@ -100,6 +100,7 @@
 #include "windows/TabSheet_About.h"
 #include "windows/TForm_History.h"
 #include "windows/TForm_Loader.h"
+#include "tools/Loader_Protocol.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
 #include "program/TForm_OstrelGAS.h"
@@ -350,6 +351,9 @@ void Wire_Tools()
 
     // While the loader owns the port the watchdog restarts nothing.
     comm::hooks().Loader_Active = [] { return firmware::state().Loader_Active_Flag != 0; };
+    // Accepted boot-loader replies and their time-outs go to the loader's exchange.
+    comm::hooks().Loader_Reply = [] { firmware::loader().Loader_Reply(); };
+    comm::hooks().Loader_Time_Out = [] { firmware::loader().Loader_Time_Out(); };
 }
 
 // The main window, the pages and the small windows, when they exist.
@@ -991,8 +995,7 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
-        {"Link_Hooks.Loader_Reply", "Firmware loader"},
-        {"Link_Hooks.Loader_Time_Out", "Firmware loader"},
+        {"Link_Hooks.Loader_Disconnected_State", "Firmware loader window"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
         {"Block_Hooks.Map_Decoded", "Calibration chart"},

@@ -7,6 +7,7 @@
 #include "core/Translate.h"
 #include "link/Link_State.h"
 #include "platform/File_System.h"
+#include "tools/Loader_Protocol.h"
 
 #include <QTimer>
 
@@ -22,7 +23,12 @@ constexpr uint32_t Blue_Text = 0xFF0000;
 } // namespace
 
 State& state() { return shell::Program_Global<State>(); }
-void reset_state() { shell::Program_Global<State>() = State{}; }
+void reset_state()
+{
+    shell::Program_Global<State>() = State{};
+    loader().Reset();
+    loader_hooks() = {};
+}
 
 void Open_Loader() { shell::Log_Not_Built("Open_Loader"); }
 

@@ -370,6 +370,12 @@ void Fake_List::Take_Triplets(const Bytes& r)
     }
 }
 
+void Fake_List::Set_Version(const std::string& version)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    identity_.Version = version;
+}
+
 std::optional<Bytes> Fake_List::Answer(const Bytes& r)
 {
     if (auto hook = On_Request.Get())

@@ -29,6 +29,8 @@ public:
     std::optional<Bytes> Answer(const Bytes& request);
     size_t Request_Length(const Bytes& head);
 
+    // The firmware version it identifies with from now on ("4.60"), as after a firmware upload.
+    void Set_Version(const std::string& version);
     // The configuration order of the identity's version.
     std::vector<uint8_t> Letters() const;
     // Write bytes of a letter (high byte first for words).

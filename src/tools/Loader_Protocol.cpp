@@ -1,0 +1,343 @@
+#include "tools/Loader_Protocol.h"
+
+#include "core/Program_Global.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Param_File.h"
+#include "core/Translate.h"
+#include "link/Comm_Request.h"
+#include "link/Link.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "model/Car_Calibration_Keys.h"
+#include "model/Car_Config_File.h"
+#include "platform/File_System.h"
+#include "tools/Firmware_Services.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace firmware {
+
+namespace {
+
+template <typename... A, typename F>
+void Call(const F& hook, A&&... args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+} // namespace
+
+Loader_Protocol::Loader_Protocol()
+{
+    Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
+}
+
+Loader_Protocol::~Loader_Protocol()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void Loader_Protocol::Reset()
+{
+    View = {};
+    Close_Firmware_File();
+    Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
+    Loader_Version = 0;
+    Loader_Version_Text.clear();
+    Loader_Restart_Flag = 0;
+    Power_Cycle_Flag = 0;
+    Firmware_Path.clear();
+    File_Letter = 0;
+    Record_Start_Pos = 0;
+    Record_Kind = 0;
+    Record_Length = 0;
+    Gauge_Progress = 0;
+    Gauge_Max = 0;
+}
+
+Loader_Protocol& loader() { return shell::Program_Global<Loader_Protocol>(); }
+
+std::string Loader_Protocol::Version_Text(int32_t version)
+{
+    std::string text = std::to_string(version / 100);
+    const int32_t cents = version % 100;
+    if (cents != 0) {
+        text += '.';
+        text += char('0' + cents / 10);
+        if (cents % 10 != 0)
+            text += char('0' + cents % 10);
+    }
+    return text;
+}
+
+void Loader_Protocol::Set_Gauge(int64_t progress)
+{
+    Gauge_Progress = progress;
+    Call(View.Gauge_Changed);
+}
+
+bool Loader_Protocol::Read(uint8_t* bytes, size_t count)
+{
+    return file_ && std::fread(bytes, 1, count, file_) == count;
+}
+
+void Loader_Protocol::Send_Loader_Poll()
+{
+    comm::State& s = comm::state();
+    s.Request_Buf[0] = comm::Loader_Protocol;
+    s.Request_Buf[1] = Loader_Poll_Command;
+    s.Request_Buf[2] = Loader_Poll_Command;
+    s.Request_Buf[3] = Loader_Poll_Command;
+    s.Request_Length = 5;
+    s.Rx_Expected_Length = 5;
+    comm::Queue_Tx_Frame();
+}
+
+bool Loader_Protocol::Open_Firmware_File()
+{
+    Close_Firmware_File();
+    file_ = std::fopen(Firmware_Path.c_str(), "rb");
+    if (!file_)
+        return false;
+    uint8_t letter = 0;
+    if (std::fseek(file_, 0, SEEK_END) != 0 || std::ftell(file_) < 1 || std::fseek(file_, 0, SEEK_SET) != 0 ||
+        !Read(&letter, 1)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    std::fseek(file_, 0, SEEK_END);
+    Gauge_Max = std::ftell(file_);
+    std::fseek(file_, 1, SEEK_SET);
+    File_Letter = letter;
+    Firmware_File_Open = true;
+    Set_Gauge(1);
+    return true;
+}
+
+void Loader_Protocol::Close_Firmware_File()
+{
+    if (!Firmware_File_Open && !file_)
+        return;
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    Firmware_File_Open = false;
+    Set_Gauge(0);
+}
+
+void Loader_Protocol::Stop_Upload(const std::string& key)
+{
+    Close_Firmware_File();
+    Loader_Restart_Flag = 0;
+    Call(View.Upload_Stopped, key);
+    // The boot loader stays connected and idle.
+    Send_Loader_Poll();
+}
+
+void Loader_Protocol::Loader_Reply()
+{
+    comm::State& s = comm::state();
+    comm::Link* link = comm::Link::Active();
+    if (link) {
+        link->Timer_Sending.stop();
+        link->Timer_Connect.stop();
+    }
+    if (s.Request_Code == comm::Comm_Request_Loader_Start) {
+        s.Request_Code = 0;
+        Send_Next_Record();
+    } else if (s.Request_Code == comm::Comm_Request_Loader_Quit) {
+        s.Request_Code = 0;
+        Call(View.Close_Loader);
+    } else if (s.Request_Code == 0) {
+        switch (s.Sending_Buf[1]) {
+        case Loader_Poll_Command:
+            Loader_Version = s.Receive_Buf[2];
+            Loader_Version_Text = Version_Text(Loader_Version);
+            state().Loader_Device_Letter = s.Receive_Buf[3];
+            if (!state().Loader_Connected_Flag)
+                Call(View.Connected_State);
+            if (Loader_Restart_Flag)
+                Restart_Upload();
+            else
+                Send_Loader_Poll();
+            break;
+        case Record_Announce_Command: Send_Record_Data(); break;
+        case Record_Data_Command: Send_Next_Record(); break;
+        default: break;
+        }
+    }
+    // A foreign pending code sends nothing: the loader waits until the link quality runs out.
+    if (link)
+        link->Timer_Connect.start();
+}
+
+void Loader_Protocol::Restart_Upload()
+{
+    if (!Firmware_File_Open && !Open_Firmware_File()) {
+        Stop_Upload("Error_Loader_File_Read");
+        return;
+    }
+    uint8_t letter = 0;
+    if (std::fseek(file_, 0, SEEK_SET) != 0 || !Read(&letter, 1)) {
+        Stop_Upload("Error_Loader_File_Read");
+        return;
+    }
+    // After a power cycle another boot loader may answer: a file for another device is never sent.
+    if (letter != state().Loader_Device_Letter) {
+        Stop_Upload("Error_Loader_Device");
+        return;
+    }
+    File_Letter = letter;
+    Set_Gauge(1);
+    Send_Next_Record();
+}
+
+void Loader_Protocol::Send_Next_Record()
+{
+    comm::State& s = comm::state();
+    if (!Firmware_File_Open) {
+        Send_Loader_Poll();
+        return;
+    }
+    if (Gauge_Progress >= Gauge_Max) {
+        // The whole file is sent: the gauge stays full.
+        std::fclose(file_);
+        file_ = nullptr;
+        Firmware_File_Open = false;
+        Loader_Restart_Flag = 0;
+        Call(View.Upload_Completed);
+        Send_Loader_Poll();
+        return;
+    }
+    Set_Gauge(Gauge_Progress + 1);
+    Record_Start_Pos = std::ftell(file_);
+    uint8_t h = 0;
+    if (!Read(&h, 1)) {
+        Stop_Upload("Error_Loader_File_Short");
+        return;
+    }
+    s.Rx_Expected_Length = 3;
+    if (!Known_Device_Letter(File_Letter)) {
+        Stop_Upload("Error_Loader_File_Short");
+        return;
+    }
+    const int n = Decode_Record_Header(h, File_Letter).Data_Length;
+    int length_byte;
+    // Bytes of the record after its header: data and sum; address, data and sum; key, address, data.
+    int rest;
+    if (h >= 0xF0) {
+        Record_Kind = Kind_Short;
+        length_byte = n + 3;
+        rest = n + 1;
+    } else {
+        Record_Kind = (h & 0x80) ? Kind_Scrambled : Kind_Plain;
+        length_byte = n + 5 + (Record_Kind == Kind_Scrambled ? 1 : 0);
+        rest = n + 3;
+    }
+    Record_Length = uint8_t(n);
+    // A record that runs past the end of the file is never announced.
+    if (Record_Start_Pos + 1 + rest > Gauge_Max) {
+        Stop_Upload("Error_Loader_File_Short");
+        return;
+    }
+    s.Request_Buf[0] = comm::Loader_Protocol;
+    s.Request_Buf[1] = Record_Announce_Command;
+    s.Request_Buf[2] = uint8_t((Random_Kind_Bits ? Random_Kind_Bits() % 63 : 0) | Record_Kind);
+    s.Request_Buf[3] = uint8_t(length_byte);
+    s.Request_Length = 5;
+    comm::Queue_Tx_Frame();
+}
+
+void Loader_Protocol::Send_Record_Data()
+{
+    comm::State& s = comm::state();
+    if (!Firmware_File_Open) {
+        Send_Loader_Poll();
+        return;
+    }
+    s.Rx_Expected_Length = 3;
+    if (Record_Kind == Kind_Plain || Record_Kind == Kind_Scrambled)
+        Record_Length = uint8_t(Record_Length + 2);
+    s.Request_Length = uint8_t(Record_Length + 3);
+    Set_Gauge(Gauge_Progress + Record_Length + 1);
+    s.Request_Buf[0] = comm::Loader_Protocol;
+    s.Request_Buf[1] = Record_Data_Command;
+    bool whole;
+    if (Record_Kind == Kind_Scrambled) {
+        uint8_t key = 0;
+        whole = Read(&key, 1) && Read(s.Request_Buf + 2, Record_Length);
+        s.Request_Buf[2 + Record_Length] = key;
+        s.Request_Length = uint8_t(s.Request_Length + 1);
+    } else {
+        uint8_t file_sum = 0;
+        whole = Read(s.Request_Buf + 2, Record_Length) && Read(&file_sum, 1);
+    }
+    // The file changed under the upload: nothing read past its end goes out.
+    if (!whole) {
+        Stop_Upload("Error_Loader_File_Short");
+        return;
+    }
+    comm::Queue_Tx_Frame();
+}
+
+void Loader_Protocol::Loader_Time_Out()
+{
+    const comm::State& s = comm::state();
+    if (!Loader_Restart_Flag) {
+        Send_Loader_Poll();
+        Loader_Restart_Flag = 1;
+        return;
+    }
+    if (s.Sending_Buf[1] == Record_Data_Command && Firmware_File_Open) {
+        // The record's announce and data frame are taken off the gauge and the record goes again.
+        Set_Gauge(Gauge_Progress - (Record_Length + 2));
+        std::fseek(file_, long(Record_Start_Pos), SEEK_SET);
+        Send_Next_Record();
+        return;
+    }
+    comm::Send_Request();
+}
+
+Loader_Hooks& loader_hooks() { return shell::Program_Global<Loader_Hooks>(); }
+
+bool Write_Temp_CFG(std::string* why)
+{
+    shell::Settings_Class& settings = shell::Settings();
+    if (settings.CFG_File_Path.empty() || !platform::Folder_Exists(settings.CFG_File_Path)) {
+        settings.CFG_File_Path = shell::state().Start_Folder + "/Config";
+        if (!platform::Folder_Exists(settings.CFG_File_Path) &&
+            !QDir().mkpath(QString::fromLocal8Bit(settings.CFG_File_Path.c_str()))) {
+            if (why)
+                *why = settings.CFG_File_Path + ": cannot be created";
+            return false;
+        }
+    }
+    const std::string folder = settings.CFG_File_Path;
+    shell::Param_File_Class& f = shell::Param_File();
+    // Three empty lists: the copy holds only what is written now.
+    f.Release();
+    f.Loaded = true;
+    const std::string language = settings.Language;
+    if (settings.English_Menu)
+        settings.Language = "English";
+    shell::Load_Language_File();
+    calibration::ADJ_Write_Factors();
+    configuration::Save_CFG_Keys();
+    calibration::CLB_Write_Points();
+    const bool saved = f.Save(folder + "/" + Temp_CFG_Name);
+    if (!saved && why)
+        *why = f.Last_Error;
+    shell::Release_Language_File();
+    settings.Language = language;
+    if (!saved)
+        return false;
+    configuration::Save_CFG_History(folder, Temp_CFG_Name);
+    return true;
+}
+
+} // namespace firmware

@@ -1,0 +1,110 @@
+#pragma once
+// The boot loader's side of the port: polls, the upload of a firmware file record by record, its
+// time-out rules with the restart from the file's start, and the configuration copy taken before
+// an upload. Frames go through the link's Request_Buf and Queue_Tx_Frame; accepted 0xF1 replies
+// come back through Loader_Reply. The window side (connection states, prompts, closing) is reached
+// through Loader_View, so the exchange runs without a window in tests.
+#include "model/Firmware_Image.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace firmware {
+
+inline constexpr uint8_t Loader_Poll_Command = 0x81;
+inline constexpr uint8_t Record_Announce_Command = 0x83;
+inline constexpr uint8_t Record_Data_Command = 0x86;
+
+struct Loader_View {
+    // The first poll answer after a disconnect.
+    std::function<void()> Connected_State;
+    // A pending "Q" met a reply.
+    std::function<void()> Close_Loader;
+    // The whole file has been sent and acknowledged.
+    std::function<void()> Upload_Completed;
+    // The upload stopped before its end; text key of the reason. Nothing more of the file is sent.
+    std::function<void(const std::string& key)> Upload_Stopped;
+    // Gauge progress or maximum changed.
+    std::function<void()> Gauge_Changed;
+};
+
+class Loader_Protocol {
+public:
+    Loader_Protocol();
+    ~Loader_Protocol();
+    Loader_Protocol(const Loader_Protocol&) = delete;
+    Loader_Protocol& operator=(const Loader_Protocol&) = delete;
+
+    // Back to the state at start-up: no file, no boot loader seen, no window side.
+    void Reset();
+
+    Loader_View View;
+    // The varying low six bits of an announce's kind byte: 0..62. Tests seed their own.
+    std::function<int()> Random_Kind_Bits;
+
+    // Byte 2 of the last poll answer (version x 100) and its text ("0.03"); byte 3, the device
+    // letter, goes to state().Loader_Device_Letter.
+    int32_t Loader_Version = 0;
+    std::string Loader_Version_Text;
+    // An announce or data frame got no reply: the next poll answer restarts from the file start.
+    uint8_t Loader_Restart_Flag = 0;
+    // The user has been asked to switch the ignition off.
+    uint8_t Power_Cycle_Flag = 0;
+
+    // The file being sent (HEX_Folder + Selected_HEX_File) and the walk over it. Record_Length is
+    // the upload's: n at the announce, raised by the two address bytes for plain and scrambled
+    // records when the data frame is built.
+    std::string Firmware_Path;
+    bool Firmware_File_Open = false;
+    // Byte 0 of the open file: the device whose full record lengths apply.
+    uint8_t File_Letter = 0;
+    int64_t Record_Start_Pos = 0;
+    uint8_t Record_Kind = 0;
+    uint8_t Record_Length = 0;
+
+    // Gauge_Loader_Transmit during the upload: file bytes sent, of the file size.
+    int64_t Gauge_Progress = 0;
+    int64_t Gauge_Max = 0;
+
+    void Send_Loader_Poll();
+    void Loader_Reply();
+    // Reply time-out of an announce or data frame (the link repeats a poll by itself).
+    void Loader_Time_Out();
+    void Send_Next_Record();
+    void Send_Record_Data();
+
+    // Opens Firmware_Path and reads its device letter; the gauge then counts that byte of the
+    // file's size. False, with the file closed, when it cannot be opened or is empty.
+    bool Open_Firmware_File();
+    void Close_Firmware_File();
+    // Version x 100 as text without trailing zeros: 3 -> "0.03", 10 -> "0.1", 100 -> "1".
+    static std::string Version_Text(int32_t version);
+
+private:
+    void Restart_Upload();
+    void Stop_Upload(const std::string& key);
+    void Set_Gauge(int64_t progress);
+    bool Read(uint8_t* bytes, size_t count);
+    std::FILE* file_ = nullptr;
+};
+
+// The program's one exchange.
+Loader_Protocol& loader();
+
+// What the exchange reaches above the tools: the loader window.
+struct Loader_Hooks {
+    std::function<void()> Show_Loader_Form;
+};
+Loader_Hooks& loader_hooks();
+
+inline constexpr const char* Temp_CFG_Name = "Temp.cfg";
+
+// The configuration copy taken before an upload: the injector factors, the configuration keys
+// and the calibration points into a fresh "Temp.cfg" in the configuration folder, written beside
+// and renamed so that a failed write leaves the previous copy whole, then its dated copy under
+// "History". False, with the reason in `why`, when the copy could not be written.
+bool Write_Temp_CFG(std::string* why);
+
+} // namespace firmware
