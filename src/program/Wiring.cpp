@@ -192,7 +192,14 @@ void Wire_Link()
     h.Run_Comm_Program = comm::List_Reply_Received;
     h.Comm_Timeout_Reentry = comm::List_Timeout_Reentry;
     h.Reply_Sequencer = comm::Block_Reply_Received;
-    h.Start_Connect_Program = comm::List_Start_Connect_Program;
+    h.Start_Connect_Program = [] {
+        // While the loader owns the port, a port opened again goes back to the boot loader's polls.
+        if (firmware::state().Loader_Active_Flag && ::Form_Loader) {
+            ::Form_Loader->Port_Reopened();
+            return;
+        }
+        comm::List_Start_Connect_Program();
+    };
     h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
     h.Link_Quality_Stop = comm::List_Link_Quality_Stop;
     h.Show_Message = [](int kind, const std::string& text, uint32_t color) { shell::Show_Message(kind, text, color); };
@@ -362,6 +369,34 @@ void On_Main_Window(F&& f)
 {
     if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance())
         f(*w);
+}
+
+// The firmware loader: shown by request 22's program, by Open_Loader on the older protocol and by
+// the About page; it disables the main window while it owns the port and is told when the link
+// quality runs out.
+bool Loader_Shows_Quality()
+{
+    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    return ::Form_Loader && ::Form_Loader->Loader_Shown_Flag && (!w || !w->isEnabled());
+}
+
+void Wire_Loader_Window()
+{
+    const auto show = [] {
+        if (::Form_Loader)
+            ::Form_Loader->show();
+    };
+    firmware::loader_hooks().Show_Loader_Form = show;
+    comm::list_state().Hooks.Show_Loader = show;
+    comm::hooks().Loader_Disconnected_State = [] {
+        if (::Form_Loader)
+            ::Form_Loader->Loader_Disconnected_State();
+    };
+    firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
+    lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
+    lw.Restore_Main_Form_Style = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { shell::Set_Stay_On_Top(&w, shell::Settings().Form_Style != 0); });
+    };
 }
 
 template <typename F>
@@ -654,8 +689,15 @@ void Wire_Windows()
     };
     h.Show_Link_Quality = [](int32_t quality, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Link_Quality(quality, back_slot); });
+        if (Loader_Shows_Quality())
+            ::Form_Loader->Show_Link_Quality(quality, back_slot);
     };
-    h.Link_Quality_Stopped = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Quality_Stopped(); }); };
+    h.Link_Quality_Stopped = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Quality_Stopped(); });
+        if (Loader_Shows_Quality())
+            ::Form_Loader->Link_Quality_Stopped();
+    };
+    Wire_Loader_Window();
 
     // The About page: its program and work-hours groups follow identification, its loader and
     // history buttons show the program's windows.
@@ -995,7 +1037,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
-        {"Link_Hooks.Loader_Disconnected_State", "Firmware loader window"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
         {"Block_Hooks.Map_Decoded", "Calibration chart"},
@@ -1006,7 +1047,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
-        {"List_Hooks.Show_Loader", "Firmware loader"},
         {"List_Hooks.End_Of_Write", "Auto-calibration"},
         {"List_Hooks.CLB_Copy_MAP_Layer", "Calibration map transfer"},
         {"List_Hooks.CLB_Keep_MAP_Layer", "Calibration map transfer"},
@@ -1088,6 +1128,9 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     visit("Input_Hooks.Main_Window_Rect", bool(configuration::input_hooks().Main_Window_Rect));
     visit("Input_Hooks.Set_Main_Window_Enabled", bool(configuration::input_hooks().Set_Main_Window_Enabled));
     visit("Input_Hooks.Start_AutoCalibration", bool(configuration::input_hooks().Start_AutoCalibration));
+    visit("Loader_Hooks.Show_Loader_Form", bool(firmware::loader_hooks().Show_Loader_Form));
+    visit("Loader_Window_Hooks.Set_Main_Window_Enabled", bool(firmware::loader_window_hooks().Set_Main_Window_Enabled));
+    visit("Loader_Window_Hooks.Restore_Main_Form_Style", bool(firmware::loader_window_hooks().Restore_Main_Form_Style));
 }
 
 } // namespace program

@@ -264,12 +264,6 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_RPM_Sweep_Running", "The sensitivity sweep is running. Wait for its end or stop it, then start the search again."},
     {"Error_RPM_Scaler_Running", "The prescaler search is running. Wait for its end or stop it, then start the sweep again."},
     {"RPM_Level_Beyond", "Thresholds above 20 V are not recorded"},
-    // The firmware loader refuses before anything is sent, or stops an upload whose file changed.
-    {"Error_Loader_File_Bad", "The firmware file is damaged or has changed since the list was made. Nothing was sent:"},
-    {"Error_Loader_Device", "The firmware file is for another device than the one connected. Nothing was sent."},
-    {"Error_Loader_File_Short", "The firmware file ends inside a record. The update was stopped."},
-    {"Error_Loader_File_Read", "The firmware file cannot be read. The update was stopped."},
-    {"Error_Loader_Temp_CFG", "The configuration copy \"Temp.cfg\" was not saved, so the firmware was not loaded:"},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
+#include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "platform/File_System.h"
 #include "tools/Loader_Protocol.h"
@@ -30,7 +31,16 @@ void reset_state()
     loader_hooks() = {};
 }
 
-void Open_Loader() { shell::Log_Not_Built("Open_Loader"); }
+void Open_Loader()
+{
+    // A List_Protocol controller is sent to its boot loader first; its program then shows the window.
+    if (comm::Link_Speaks_List()) {
+        comm::state().Request_Code = comm::Comm_Request_To_Loader;
+        return;
+    }
+    if (const auto& show = loader_hooks().Show_Loader_Form)
+        show();
+}
 
 std::string HEX_Folder() { return platform::Find_File_No_Case(shell::state().Start_Folder, "HEX") + "/"; }
 

@@ -179,17 +179,17 @@ void Loader_Protocol::Loader_Reply()
 void Loader_Protocol::Restart_Upload()
 {
     if (!Firmware_File_Open && !Open_Firmware_File()) {
-        Stop_Upload("Error_Loader_File_Read");
+        Stop_Upload("Loader_Error_Read");
         return;
     }
     uint8_t letter = 0;
     if (std::fseek(file_, 0, SEEK_SET) != 0 || !Read(&letter, 1)) {
-        Stop_Upload("Error_Loader_File_Read");
+        Stop_Upload("Loader_Error_Read");
         return;
     }
     // After a power cycle another boot loader may answer: a file for another device is never sent.
     if (letter != state().Loader_Device_Letter) {
-        Stop_Upload("Error_Loader_Device");
+        Stop_Upload("Loader_Error_Restart_Device");
         return;
     }
     File_Letter = letter;
@@ -218,12 +218,12 @@ void Loader_Protocol::Send_Next_Record()
     Record_Start_Pos = std::ftell(file_);
     uint8_t h = 0;
     if (!Read(&h, 1)) {
-        Stop_Upload("Error_Loader_File_Short");
+        Stop_Upload("Loader_Error_Read");
         return;
     }
     s.Rx_Expected_Length = 3;
     if (!Known_Device_Letter(File_Letter)) {
-        Stop_Upload("Error_Loader_File_Short");
+        Stop_Upload("Loader_Error_Read");
         return;
     }
     const int n = Decode_Record_Header(h, File_Letter).Data_Length;
@@ -242,7 +242,7 @@ void Loader_Protocol::Send_Next_Record()
     Record_Length = uint8_t(n);
     // A record that runs past the end of the file is never announced.
     if (Record_Start_Pos + 1 + rest > Gauge_Max) {
-        Stop_Upload("Error_Loader_File_Short");
+        Stop_Upload("Loader_Error_Read");
         return;
     }
     s.Request_Buf[0] = comm::Loader_Protocol;
@@ -279,7 +279,7 @@ void Loader_Protocol::Send_Record_Data()
     }
     // The file changed under the upload: nothing read past its end goes out.
     if (!whole) {
-        Stop_Upload("Error_Loader_File_Short");
+        Stop_Upload("Loader_Error_Read");
         return;
     }
     comm::Queue_Tx_Frame();
@@ -293,7 +293,12 @@ void Loader_Protocol::Loader_Time_Out()
         Loader_Restart_Flag = 1;
         return;
     }
-    if (s.Sending_Buf[1] == Record_Data_Command && Firmware_File_Open) {
+    if (s.Sending_Buf[1] == Record_Data_Command && !Firmware_File_Open) {
+        // The file went with a disconnect: the boot loader is polled until the restart.
+        Send_Loader_Poll();
+        return;
+    }
+    if (s.Sending_Buf[1] == Record_Data_Command) {
         // The record's announce and data frame are taken off the gauge and the record goes again.
         Set_Gauge(Gauge_Progress - (Record_Length + 2));
         std::fseek(file_, long(Record_Start_Pos), SEEK_SET);

@@ -250,8 +250,9 @@ TEST_F(About_Page_Program, LoaderWithoutALinkShowsTheLoaderWindowWithTheVersionC
     EXPECT_EQ(loader_requests, 0);
     Expect_Style_Normal_Setting_Kept();
 
-    // A press on the connection status does the same.
-    Form_Loader->hide();
+    // A press on the connection status does the same (the loader closed by its Exit button first,
+    // which gives the main window back).
+    Form_Loader->Button_Loader_ExitClick();
     Arm_Loader_State();
     auto* status = Form_OstrelGAS->findChild<QLabel*>("Label_ConnectStatus");
     ASSERT_NE(status, nullptr);

@@ -101,13 +101,16 @@ void Fake_Boot_Loader::Check_Data(const Bytes& r)
 std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!awake_ || !powered_ || r.size() < 3 || r[0] != Header)
+    if (r.size() < 3 || r[0] != Header)
+        return std::nullopt;
+    if (r[1] == Poll)
+        ++polls_;
+    if (!awake_ || !powered_)
         return std::nullopt;
     const uint8_t c = r[1];
     Bytes reply;
     switch (c) {
     case Poll:
-        ++polls_;
         if (r.size() != 5 || r[2] != Poll || r[3] != Poll)
             errors_.push_back("poll of another form");
         new_pass_ = true;

@@ -41,7 +41,8 @@ public:
     // The records of the last upload: those since the last poll before them. A record sent again
     // after its acknowledgement was lost replaces the copy it repeats.
     std::vector<Record> Upload();
-    // Every data frame taken, repeats included, and the number of uploads begun.
+    // Every data frame taken, repeats included, and the number of uploads begun; polls received,
+    // answered or not.
     size_t Data_Frames();
     int Uploads_Begun();
     int Polls();

@@ -1,0 +1,446 @@
+// The firmware loader end to end: the program wired as it starts, its windows offscreen, the real
+// port component, and the fake controller on a pseudo-terminal, first as a List_Protocol
+// controller and then as its boot loader. Small images of a few records each; the full flash is
+// the bench's.
+#include "windows/TForm_Loader.h"
+#include "tools/Firmware_Services.h"
+#include "tools/Loader_Protocol.h"
+#include "link/Link.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/List_Link.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Boot_Loader.h"
+#include "support/Fake_Start.h"
+#include "support/Hex_Files.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QGroupBox>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace test_support;
+using firmware::loader;
+using firmware::TForm_Loader;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t Red = 0x0000FF, Green = 0x008000, Blue = 0xFF0000;
+
+class Loader_E2E : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    std::unique_ptr<Fake_List> list;
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<Fake_Boot_Loader> boot;
+    // A second line after the first was cut, at the same path.
+    std::unique_ptr<Fake_Controller> fake2;
+    std::unique_ptr<Fake_Boot_Loader> boot2;
+    std::string port_link;
+
+    void SetUp() override { program::Reset_Program_State(); }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        if (fake)
+            fake->Stop();
+        if (fake2)
+            fake2->Stop();
+    }
+
+    // The program linked to a List_Protocol controller (firmware 4.50, "Celvaro4") whose boot
+    // loader wakes when the program sends it there.
+    void Start(uint8_t boot_version = 5, char letter = 'E')
+    {
+        boot = std::make_unique<Fake_Boot_Loader>(boot_version, letter);
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity(), [&](Fake_List& l) { boot->Wake_After_List(l); }));
+        fake->Register(0xF1, boot->Protocol());
+        shell::state().Start_Folder = dir.Root();
+        shell::Create_All_Windows();
+        // The port by a name of its own, so a new line can take it over.
+        port_link = dir.Path("ttyLoader");
+        fs::create_symlink(fake->Port_Path(), port_link);
+        shell::Settings().Port_Name = port_link;
+        comm::Set_Port_Name(port_link);
+        ASSERT_TRUE(comm::Open_Port());
+        ASSERT_TRUE(Wait_Until([] {
+            const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+            return comm::state().Link_Up_Flag && lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop &&
+                   comm::state().Request_Code == 0;
+        }, 10000)) << "no live polling";
+        ASSERT_EQ(comm::state().Firmware_Version, 450);
+    }
+
+    TForm_Loader& W() { return *Form_Loader; }
+    std::string Prompt() { return W().Label_Loader_Prompt->text().toStdString(); }
+    bool List_Done() { return !W().Timer_Loader_List.isActive() && firmware::state().Loader_Connected_Flag; }
+
+    std::string Hex(const std::string& name, const hex_files::Hex_Image& img)
+    {
+        dir.Write("HEX/" + name, img.Bytes_Text());
+        return name;
+    }
+    std::vector<std::string> Listed()
+    {
+        return W().Line_Files;
+    }
+    // Request 22 on the List link: the controller is sent to its boot loader, then the window shows.
+    void Open_And_List()
+    {
+        firmware::Open_Loader();
+        ASSERT_EQ(comm::state().Request_Code, 22);
+        ASSERT_TRUE(Wait_Until([&] { return W().isVisible(); }, 10000)) << "no window";
+        ASSERT_TRUE(Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1; }, 10000)) << "no boot loader";
+        ASSERT_TRUE(Wait_Until([&] { return List_Done(); }, 10000)) << "no list";
+    }
+    void Select(const std::string& file)
+    {
+        const auto& files = W().Line_Files;
+        const auto it = std::find(files.begin(), files.end(), file);
+        ASSERT_NE(it, files.end()) << file;
+        W().ListBox_Loader_File_List->setCurrentRow(int(it - files.begin()));
+        W().ListBox_Loader_File_ListClick();
+    }
+    bool Upload_Done(int ms = 20000)
+    {
+        return Wait_Until([&] { return Prompt() == "Software update process has been completed successfully"; }, ms);
+    }
+    // The boot loader holds the image's records, each as the file stores it less its sum byte.
+    void Expect_Holds(Fake_Boot_Loader& b, const hex_files::Hex_Image& img)
+    {
+        const auto got = b.Upload();
+        const auto& want = img.Records();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].Kind_Byte & 0xC0, want[i].Kind);
+            EXPECT_EQ(got[i].Data, want[i].Payload);
+            EXPECT_EQ(got[i].Length_Byte, want[i].Payload.size() + 3);
+        }
+        EXPECT_TRUE(b.Errors().empty()) << b.Errors().front();
+    }
+};
+
+// From a List_Protocol controller: request 22, its eight live requests, the window; the list in
+// controller mode; Load writes the configuration copy and sends the file.
+TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_And_Flashes)
+{
+    const auto good = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    Hex("b 4.60 with blank.hex", good);
+    Hex("A.HEX", hex_files::Small_Image('E', "Celvaro4", "4.58"));
+    Hex("refused.hex", hex_files::Small_Image('E', "Celvaro4", "4.52"));
+    Hex("family.hex", hex_files::Small_Image('E', "Celvaro4", "3.58"));
+    Hex("device.hex", hex_files::Small_Image('T', "Celvaro4", "4.60"));
+    Hex("model.hex", hex_files::Small_Image('E', "Celvaro6", "4.60"));
+    Hex("sum.hex", hex_files::Small_Image('E', "Celvaro4", "4.61").Bad_Sum(1));
+    fs::create_directories(dir.Path("HEX/folder.hex"));
+    dir.Write("HEX/notes.txt", "E");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+
+    // The release, eight live requests, then the loader's polls.
+    const auto ex = fake->Exchanges();
+    size_t first_poll = 0;
+    while (first_poll < ex.size() && ex[first_poll].Request[0] != 0xF1)
+        ++first_poll;
+    ASSERT_GE(first_poll, 9u);
+    for (size_t i = first_poll - 8; i < first_poll; ++i)
+        EXPECT_EQ(ex[i].Request[1], '#') << i;
+    EXPECT_EQ(ex[first_poll - 9].Request[1], '"');
+    EXPECT_FALSE(Form_OstrelGAS->isEnabled());
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(firmware::state().Loader_Active_Flag, 1);
+
+    // Sorted by name without regard to case; only the files of this controller's family, model and
+    // device with right sums and an allowed version.
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A.HEX", "b 4.60 with blank.hex"}));
+    EXPECT_FALSE(W().GroupBox_Loader_Filter->isEnabled());
+    EXPECT_EQ(W().ListBox_Loader_File_List->item(1)->text().toStdString(),
+              "    b 4.60 with blank.hex    Name :            Clv 4   Data : 2026.01.15   Version : 4.60");
+    EXPECT_EQ(Prompt(), "Choose from the available file to download");
+
+    Select("b 4.60 with blank.hex");
+    EXPECT_EQ(W().Edit_Loader_File_Ver->text(), "4.60");
+    EXPECT_EQ(W().Edit_Loader_File_Name->text(), "Clv 4");
+    ASSERT_TRUE(W().Button_Loader_Load->isEnabled());
+    W().Button_Loader_Load->click();
+    EXPECT_FALSE(W().ListBox_Loader_File_List->isEnabled());
+    EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Loader_Save_CFG);
+    ASSERT_TRUE(Upload_Done());
+
+    EXPECT_TRUE(dir.Exists("Config/Temp.cfg"));
+    EXPECT_NE(dir.Read("Config/Temp.cfg").find("Inject_Num"), std::string::npos);
+    bool history = false;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path("Config/History")))
+        history = history || e.is_regular_file();
+    EXPECT_TRUE(history) << "no dated copy";
+
+    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, good));
+    EXPECT_EQ(boot->Uploads_Begun(), 1);
+    EXPECT_EQ(W().Gauge_Loader_Transmit->maximum(), int(good.Size()));
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(good.Size()));
+    EXPECT_EQ(W().Prompt_Color, Green);
+    EXPECT_TRUE(W().ListBox_Loader_File_List->isEnabled());
+
+    // The controller comes back with the image's version once the loader hands the port back.
+    list->Set_Version(boot->Image_Version());
+    W().Button_Loader_ExitClick();
+    ASSERT_TRUE(Wait_Until([&] { return !W().isVisible(); }, 5000));
+    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && comm::state().Firmware_Version == 460; }, 15000));
+}
+
+// Lost replies on the way: the first restarts from the file's start (gauge at 1), a second one
+// after that announces its record again.
+TEST_F(Loader_E2E, Lost_Replies_Restart_Or_Repeat_And_The_Upload_Completes)
+{
+    const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    Hex("a.hex", img);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+    Select("a.hex");
+    std::vector<int> gauge;
+    auto& view = loader().View;
+    auto shown = view.Gauge_Changed;
+    view.Gauge_Changed = [&, shown] {
+        shown();
+        gauge.push_back(W().Gauge_Loader_Transmit->value());
+    };
+    // Data of record 3 lost, then again after the restart.
+    boot->Drop(0x86, 2);
+    boot->Drop(0x86, 5);
+    W().Button_Loader_Load->click();
+    ASSERT_TRUE(Upload_Done());
+    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, img));
+    EXPECT_EQ(boot->Uploads_Begun(), 2);
+    EXPECT_EQ(std::count(gauge.begin(), gauge.end(), 1), 2) << "the load and the restart each start at 1";
+    // Before record 3 in both passes, and once more when its announce and data come off the gauge.
+    const int r3_end = int(img.Records()[0].File_Bytes() + img.Records()[1].File_Bytes() + img.Records()[2].File_Bytes()) + 1;
+    const int r3_start = r3_end - int(img.Records()[2].File_Bytes());
+    EXPECT_EQ(std::count(gauge.begin(), gauge.end(), r3_start), 3);
+    EXPECT_EQ(gauge.back(), int(img.Size()));
+}
+
+// The line cut in the middle of the upload (the adapter pulled and plugged in again): the port is
+// found again at its name and the upload starts again from the file's start.
+TEST_F(Loader_E2E, A_Line_Cut_Mid_Upload_Restarts_From_The_Start_On_The_New_Line)
+{
+    const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    Hex("a.hex", img);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+    Select("a.hex");
+    // The controller holds its answer to the second data frame until the line goes.
+    boot->Drop(0x86, 1, 1000);
+    W().Button_Loader_Load->click();
+    ASSERT_TRUE(Wait_Until([&] { return boot->Data_Frames() >= 2; }, 10000));
+
+    fake2 = std::make_unique<Fake_Controller>();
+    ASSERT_TRUE(fake2->Ok());
+    boot2 = std::make_unique<Fake_Boot_Loader>(5, 'E');
+    fake2->Register(0x35, Fake_Protocol{});
+    fake2->Register(0xF1, boot2->Protocol());
+    fake2->Start();
+    fake->Close_Line();
+    fs::remove(port_link);
+    fs::create_symlink(fake2->Port_Path(), port_link);
+
+    ASSERT_TRUE(Upload_Done());
+    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot2, img));
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
+}
+
+// A boot loader of 0.01 to 0.04: the ignition off (blinking), the disconnect, the ignition on, the
+// list at the next answer, built in filter mode since the link quality has cleared the firmware.
+TEST_F(Loader_E2E, An_Old_Boot_Loader_Asks_For_The_Ignition_Off_And_On_Then_Lists)
+{
+    Hex("a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60"));
+    Hex("t.hex", hex_files::Small_Image('T', "Celvaro8", "8.10"));
+    ASSERT_NO_FATAL_FAILURE(Start(3, 'E'));
+    firmware::Open_Loader();
+    ASSERT_TRUE(Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1; }, 10000));
+    EXPECT_EQ(Prompt(), "Turn the ignition off and wait desconnect of the program. PROGRAM DOES NOT CLOSED ! NOT DISCONNECT ADAPTER !");
+    EXPECT_TRUE(W().Prompt_Covers_List());
+    EXPECT_EQ(W().Prompt_Color, Red);
+    EXPECT_TRUE(W().Timer_Loader.isActive());
+    for (uint32_t c : {Green, Red, Green}) {
+        W().Timer_LoaderTimer();
+        EXPECT_EQ(W().Prompt_Color, c);
+    }
+    EXPECT_TRUE(W().Line_Files.empty());
+
+    // Ignition off: the link quality runs out.
+    boot->Power_Off();
+    comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+    ASSERT_NE(lp, nullptr);
+    for (int i = 0; i < 200 && firmware::state().Loader_Connected_Flag; ++i)
+        lp->Quality.Link_Quality_Step();
+    ASSERT_EQ(firmware::state().Loader_Connected_Flag, 0);
+    EXPECT_EQ(Prompt(), "Switch on the ignition and after the connection select the file");
+    EXPECT_EQ(W().Prompt_Color, Blue);
+    EXPECT_FALSE(W().Timer_Loader.isActive());
+    EXPECT_EQ(comm::state().Firmware_Version, 0);
+
+    boot->Power_On();
+    ASSERT_TRUE(Wait_Until([&] { return List_Done() && !W().Line_Files.empty(); }, 10000));
+    EXPECT_FALSE(W().Prompt_Covers_List());
+    EXPECT_TRUE(W().GroupBox_Loader_Filter->isEnabled());
+    EXPECT_EQ(Listed(), std::vector<std::string>{"a.hex"});
+}
+
+// Exit: while waiting the window closes at once and the normal link comes back; while connected
+// it closes at the next poll answer, and nothing else is sent.
+TEST_F(Loader_E2E, Exit_Closes_At_Once_While_Waiting_And_At_The_Next_Answer_While_Connected)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    boot->Power_Off();
+    firmware::Open_Loader();
+    ASSERT_TRUE(Wait_Until([&] { return W().isVisible() && boot->Polls() >= 2; }, 10000));
+    EXPECT_EQ(Prompt().substr(0, 3), "1. ");
+    W().Button_Loader_Exit->click();
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);
+    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 15000)) << "the normal link did not return";
+
+    boot->Power_On();
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Request_Code == 0; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+    W().Button_Loader_Exit->click();
+    EXPECT_TRUE(W().isVisible()) << "closes at the next answer";
+    EXPECT_EQ(comm::state().Request_Code, 'Q');
+    ASSERT_TRUE(Wait_Until([&] { return !W().isVisible(); }, 5000));
+    EXPECT_EQ(boot->Data_Frames(), 0u);
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 15000));
+}
+
+// Refused before anything is sent: a file changed since the list, a configuration copy that
+// cannot be written (the old one stays whole, the error replaces the "saved" message).
+TEST_F(Loader_E2E, A_Changed_File_Or_An_Unwritable_Copy_Sends_Nothing)
+{
+    Hex("a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+    Select("a.hex");
+    // Replaced by a damaged file after the list.
+    Hex("a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60").Bad_Sum(2));
+    W().Button_Loader_Load->click();
+    EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Text);
+    EXPECT_NE(shell::message_state().Message_Text.find("a.hex"), std::string::npos);
+    EXPECT_TRUE(W().Button_Loader_Load->isEnabled());
+
+    Hex("a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60"));
+    dir.Write("Config/Temp.cfg", "old copy\r\n");
+    // The copy cannot be written beside the old one (as on a full disk): a folder holds its place.
+    fs::create_directories(dir.Path("Config/Temp.cfg.tmp~"));
+    W().Button_Loader_Load->click();
+    EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Text);
+    EXPECT_NE(shell::message_state().Message_Text.find("Temp.cfg"), std::string::npos);
+    EXPECT_EQ(dir.Read("Config/Temp.cfg"), "old copy\r\n");
+    EXPECT_TRUE(W().Button_Loader_Load->isEnabled());
+    EXPECT_FALSE(loader().Firmware_File_Open);
+    const int polls = boot->Polls();
+    ASSERT_TRUE(Wait_Until([&] { return boot->Polls() >= polls + 2; }, 5000));
+    EXPECT_EQ(boot->Data_Frames(), 0u);
+}
+
+// A refused firmware found at connection: its message, then 3 s later the loader opens, selects
+// the offered file and sends it by itself; an offered file that fails its check since the scan is
+// not replaced by another line, and nothing goes out.
+TEST_F(Loader_E2E, A_Refused_Firmware_Gets_The_Offered_File_By_Itself_Unless_It_Is_Broken)
+{
+    struct Row {
+        const char* name;
+        bool offered_broken;
+    };
+    for (const Row& row : {Row{"offered file whole", false}, Row{"offered file with a bad sum", true}}) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        dir.Write("HEX/older.hex", hex_files::Small_Image('E', "Celvaro4", "4.55").Bytes_Text());
+        auto offered = hex_files::Small_Image('E', "Celvaro4", "4.60");
+        if (row.offered_broken)
+            offered.Bad_Sum(2);
+        dir.Write("HEX/offered.hex", offered.Bytes_Text());
+        boot = std::make_unique<Fake_Boot_Loader>(5, 'E');
+        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity("4.52"), [&](Fake_List& l) { boot->Wake_After_List(l); }));
+        fake->Register(0xF1, boot->Protocol());
+        shell::state().Start_Folder = dir.Root();
+        shell::Create_All_Windows();
+        shell::Settings().Port_Name = fake->Port_Path();
+        comm::Set_Port_Name(fake->Port_Path());
+        ASSERT_TRUE(comm::Open_Port());
+        ASSERT_TRUE(Wait_Until([] { return firmware::Timer_Loader_UpDate().isActive(); }, 10000)) << "no update offer";
+        EXPECT_EQ(firmware::state().Update_Version, 460);
+        ASSERT_TRUE(Wait_Until([] {
+            const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+            return lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop && comm::state().Request_Code == 0;
+        }, 10000));
+        // The 3 s clock's tick.
+        firmware::Timer_Loader_UpDate().stop();
+        firmware::Timer_Loader_UpDateTimer();
+        ASSERT_TRUE(Wait_Until([&] { return W().isVisible() && List_Done(); }, 10000));
+        if (!row.offered_broken) {
+            EXPECT_EQ(W().ListBox_Loader_File_List->currentRow(), 0) << "offered.hex sorts before older.hex";
+            EXPECT_EQ(firmware::state().Selected_HEX_File, "offered.hex");
+            ASSERT_TRUE(Upload_Done());
+            ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, offered));
+            EXPECT_EQ(firmware::state().Refused_Version_Flag, 0);
+        } else {
+            EXPECT_EQ(Listed(), std::vector<std::string>{"older.hex"});
+            EXPECT_EQ(W().ListBox_Loader_File_List->currentRow(), -1);
+            const int polls = boot->Polls();
+            ASSERT_TRUE(Wait_Until([&] { return boot->Polls() >= polls + 3; }, 5000));
+            EXPECT_EQ(boot->Data_Frames(), 0u);
+            EXPECT_FALSE(loader().Firmware_File_Open);
+        }
+    }
+}
+
+// On a Block_Protocol link the window opens at once and takes the port; the boot loader answers
+// its polls and the upload runs as on the newer controllers.
+TEST_F(Loader_E2E, On_An_Older_Controller_The_Window_Opens_At_Once_And_Flashes)
+{
+    const auto img = hex_files::Small_Image('E', "Kelvor", "2.58");
+    Hex("a.hex", img);
+    std::unique_ptr<Fake_Block> block;
+    boot = std::make_unique<Fake_Boot_Loader>(5, 'E');
+    Fake_Identity id;
+    id.Version = "2.55";
+    ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(fake, block, id));
+    fake->Register(0xF1, boot->Protocol());
+    shell::state().Start_Folder = dir.Root();
+    shell::Create_All_Windows();
+    shell::Settings().Port_Name = fake->Port_Path();
+    comm::Set_Port_Name(fake->Port_Path());
+    ASSERT_TRUE(comm::Open_Port());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && comm::state().Firmware_Version == 255; }, 10000));
+    firmware::Open_Loader();
+    EXPECT_TRUE(W().isVisible()) << "shown at once";
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    ASSERT_TRUE(Wait_Until([&] { return List_Done() && !W().Line_Files.empty(); }, 10000));
+    EXPECT_EQ(Listed(), std::vector<std::string>{"a.hex"});
+    Select("a.hex");
+    W().Button_Loader_Load->click();
+    ASSERT_TRUE(Upload_Done());
+    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, img));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The firmware loader window in one of its states, saved as a picture, against the fake boot
+// loader on a pseudo-terminal:
+// drovan_loader_screenshot OUT.png waiting|off|controller|filter|loading|completed|update [--screen]
+// waiting: no boot loader answers (the help prompt); off: a 0.03 boot loader (the ignition-off
+// prompt); controller: firmware 4.50 of a "Clv 4", the fitting files listed and one selected;
+// filter: no controller known, the files of the boot loader's device by the filter boxes;
+// loading: an upload half-way; completed: its end; update: the message at connection for a
+// refused firmware. --screen saves the whole screen with the main window behind.
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "link/Link_State.h"
+#include "model/Configuration_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "tools/Firmware_Services.h"
+#include "tools/Loader_Protocol.h"
+#include "windows/TForm_Loader.h"
+#include "windows/TForm_MSG.h"
+#include "support/Fake_Boot_Loader.h"
+#include "support/Hex_Files.h"
+#include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Temp_Folder.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace test_support;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s OUT.png waiting|off|controller|filter|loading|completed|update [--screen]\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string state = argv[2];
+    const bool whole_screen = argc > 3 && !std::strcmp(argv[3], "--screen");
+
+    Temp_Folder dir;
+    hex_files::Hex_Image big('E');
+    big.Info("Celvaro4", "2026.02.20", "4.61");
+    for (unsigned r = 1; r < 120; ++r)
+        big.Plain(uint16_t(r * 32), hex_files::Counting(32, uint8_t(r)));
+    dir.Write("HEX/Clv4_461.hex", big.Bytes_Text());
+    dir.Write("HEX/Clv4_458.hex", hex_files::Small_Image('E', "Celvaro4", "4.58", "2025.11.03").Bytes_Text());
+    dir.Write("HEX/Clv4 405 no comparator.hex", hex_files::Small_Image('E', "Celvaro4", "4.05", "2025.06.30").Bytes_Text());
+    dir.Write("HEX/Clv6_460.hex", hex_files::Small_Image('E', "Celvaro6", "4.60", "2026.01.15").Bytes_Text());
+    dir.Write("HEX/Clv8_810.hex", hex_files::Small_Image('T', "Celvaro8", "8.10", "2026.01.15").Bytes_Text());
+
+    Fake_Controller fake;
+    Fake_Boot_Loader boot(state == "off" ? 3 : 5, 'E');
+    fake.Register(0x35, Fake_Protocol{});
+    fake.Register(0xF1, boot.Protocol());
+    if (state == "waiting")
+        boot.Power_Off();
+    fake.Start();
+
+    program::Wire_Program();
+    shell::state().Start_Folder = dir.Root();
+    shell::Settings().Port_Name = fake.Port_Path();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->Startup_After_Create();
+    Form_OstrelGAS->show();
+    Settle();
+
+    if (state == "update") {
+        shell::Show_Message(shell::Kind_Timed_Text, shell::Translate_Once("MSG_Fatal_Hex_UpDate"), 0x0000FF);
+        Wait_Until([] { return Form_MSG->isVisible(); }, 3000);
+    } else {
+        if (state != "filter") {
+            comm::state().Firmware_Version = 450;
+            comm::state().Model_Caption = "\"Clv 4\"";
+            configuration::state().Configuration.Inject_Num = 4;
+        }
+        firmware::Open_Loader();
+        firmware::TForm_Loader& w = *Form_Loader;
+        if (state == "waiting") {
+            Wait_Until([&] { return boot.Polls() >= 3; }, 5000);
+        } else if (state == "off") {
+            Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1; }, 5000);
+        } else {
+            Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1 && !w.Timer_Loader_List.isActive() &&
+                                    w.ListBox_Loader_File_List->count() > 0; }, 10000);
+            w.ListBox_Loader_File_List->setCurrentRow(0);
+            w.ListBox_Loader_File_ListClick();
+            if (state == "loading" || state == "completed") {
+                w.Button_Loader_Load->click();
+                if (state == "loading")
+                    Wait_Until([&] { return w.Gauge_Loader_Transmit->value() > w.Gauge_Loader_Transmit->maximum() / 2; }, 60000);
+                else
+                    Wait_Until([&] { return !firmware::loader().Firmware_File_Open && w.Gauge_Loader_Transmit->value() > 1; },
+                               60000);
+                // The message of the configuration copy would cover the picture.
+                Form_MSG->hide();
+            }
+        }
+    }
+    int rc = 1;
+    QTimer::singleShot(whole_screen ? 1500 : 200, [&] {
+        QWidget* w = state == "update" ? static_cast<QWidget*>(Form_MSG) : static_cast<QWidget*>(Form_Loader);
+        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
+        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    fake.Stop();
+    Form_OstrelGAS->FormDestroy();
+    shell::Destroy_All_Windows();
+    return rc;
+}
