@@ -62,6 +62,11 @@ const Points G8 = {2000, 4000, 6500, 9000, 12500, 16000, 21000, 26000, 32000};
 class Chart_Edit : public ::testing::Test {
 protected:
     TabSheet_Calibration* page = nullptr;
+    // The program's own bindings, given back afterwards for the tests that start the program.
+    Chart_Hooks saved_chart = chart_hooks();
+    Chart_Edit_Hooks saved_edit = chart_edit_hooks();
+    CLB_Page_Hooks saved_page = clb_page_hooks();
+    CLB_Edit_View* saved_view = clb_edit_view();
 
     void SetUp() override
     {
@@ -89,10 +94,11 @@ protected:
     void TearDown() override
     {
         delete page;
-        chart_hooks() = {};
-        chart_edit_hooks() = {};
-        clb_page_hooks() = {};
-        clb_edit_view() = nullptr;
+        chart_hooks() = saved_chart;
+        chart_edit_hooks() = saved_edit;
+        clb_page_hooks() = saved_page;
+        clb_edit_view() = saved_view;
+        reset_chart_state();
     }
 
     void Load(int count, const Points& p, const Points& g, bool top_at_max)

@@ -54,6 +54,7 @@ struct Recording_View : CLB_Edit_View {
 class Calibration_Edit : public ::testing::Test {
 protected:
     Recording_View view;
+    CLB_Edit_View* saved_view = clb_edit_view();
     void SetUp() override
     {
         reset_map_state();
@@ -67,7 +68,11 @@ protected:
         CLB_Set_Image_Size(600, 400);
         clb_edit_view() = &view;
     }
-    void TearDown() override { clb_edit_view() = nullptr; }
+    void TearDown() override
+    {
+        clb_edit_view() = saved_view;
+        reset_chart_state();
+    }
     CLB_Map& M() { return map_state().Map; }
     // Five points on the 0, 2, 5, 10, 15, 20 ms grid; the unused slots hold marks that must stay.
     void Five(const Points& gas)
