@@ -61,8 +61,8 @@ struct Chart_Rig {
         page->Button_CLB_Trace->click();
         for (int s = 0; s < CLB_Trace_Slots; ++s)
             map_state().CLB_Trace_Buffer[size_t(s)] = 2000 + (s * 10 + 10) * 92 / 100;
-        m.CLB_MAP_Gas_Layer.assign(32, 0);
-        m.CLB_MAP_Petrol_Layer.assign(32, 0);
+        m.CLB_MAP_Gas_Layer.fill(0);
+        m.CLB_MAP_Petrol_Layer.fill(0);
         for (int i = 0; i < 32; ++i) {
             m.CLB_MAP_Gas_Layer[size_t(i)] = 150 + i * 60;
             m.CLB_MAP_Petrol_Layer[size_t(i)] = 140 + i * 55;

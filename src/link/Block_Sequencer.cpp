@@ -451,6 +451,7 @@ void Decode_Map_Reply(const uint8_t* reply, size_t length)
         m.CLB_Petrol_Points[i] = mb.Petrol[i];
     }
     if (mb.Idle_Point) m.CLB_Idle_Point = *mb.Idle_Point;
+    b.Map_Idle_Flagged = mb.Idle_Point.has_value();
     Call(b.Hooks.Map_Decoded);
 }
 
@@ -459,7 +460,11 @@ void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
     Block_State& b = block_state();
     const size_t data = length >= 3 ? length - 3 : 0;
     calibration::CLB_Map& m = calibration::map_state().Map;
-    (gas ? m.CLB_MAP_Gas_Layer : m.CLB_MAP_Petrol_Layer) = Decode_Table_Layer(reply, data, 256);
+    // The controller's table length is a byte of its identification; the layer holds 32 cells.
+    const std::vector<int32_t> cells = Decode_Table_Layer(reply, data, calibration::CLB_Layer_Cells);
+    auto& layer = gas ? m.CLB_MAP_Gas_Layer : m.CLB_MAP_Petrol_Layer;
+    layer.fill(0);
+    std::copy(cells.begin(), cells.end(), layer.begin());
     if (gas) Call(b.Hooks.Gas_Layer_Decoded);
 }
 

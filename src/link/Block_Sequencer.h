@@ -106,6 +106,7 @@ struct Block_State {
     uint8_t Car_File_Question_Pending = 0;  // the overwrite question waits to be asked
     int32_t Controller_Car_ID = 0;
     uint8_t Map_Button_Down = 0;        // Button_CLB_Mapa
+    uint8_t Map_Idle_Flagged = 0;       // the last map reply flagged an idle point
     uint8_t Gas_Fors_Down[8] = {};      // Button_Gas_Fors1..8
     uint8_t Inject_Set_Down = 0;        // Button_GEN_Inject_Set
     uint8_t ACB_Running = 0;            // Button_ACB_StartStop

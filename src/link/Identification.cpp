@@ -1,5 +1,6 @@
 #include "link/Identification.h"
 
+#include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
@@ -75,6 +76,8 @@ void Enable_Feature(Feature f, bool on)
     switch (f) {
     case Feature::CNG:
         s.Power_Input_Flag = on;
+        // The map's grid follows: 8 points with the feature, 5 without.
+        calibration::CLB_Default_Map(on);
         break;
     case Feature::RPM_Sensitiv:
         s.RPM_Sensitiv_Enabled = on;

@@ -1,13 +1,119 @@
 #include "model/Car_Calibration_Keys.h"
 
 #include "core/Not_Built.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "core/Translate.h"
+#include "model/Calibration_Map.h"
 #include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
+
+#include <optional>
+#include <string>
 
 namespace calibration {
 
-void CLB_Read_Points() { shell::Log_Not_Built("CLB_Read_Points"); }
-void CLB_Write_Points() { shell::Log_Not_Built("CLB_Write_Points"); }
+namespace {
+
+shell::Param_File_Class& File() { return shell::Param_File(); }
+
+// A point travels as a 16-bit word: a value outside 0..65535 would wrap on the wire, so it counts
+// as no value, like a key that holds no integer.
+std::optional<int32_t> Point_Key(const std::string& key)
+{
+    if (!File().Read_Int(key))
+        return std::nullopt;
+    const int32_t v = File().Param_Int;
+    if (v < 0 || v > 0xFFFF)
+        return std::nullopt;
+    return v;
+}
+
+// Deleted before it is set, so the key goes to the end of the file; a key found twice goes too.
+void Delete_All(const std::string& key)
+{
+    while (File().Delete(key)) {
+    }
+}
+
+int Table_Cells() { return Layer_Cells(configuration::Controller().Table_Block_Length); }
+
+} // namespace
+
+void CLB_Read_Points()
+{
+    CLB_Map& m = map_state().Map;
+    int stored = 0;
+    for (int n = 0; n <= 8; ++n)
+        if (Point_Key("Petrol_Point_" + std::to_string(n)))
+            ++stored;
+    const int top = stored - 1;
+    if (top == m.CLB_Point_Count) {
+        for (int n = 0; n <= m.CLB_Point_Count; ++n) {
+            if (auto g = Point_Key("Gas_Point_" + std::to_string(n)))
+                m.CLB_Gas_Points[size_t(n)] = *g;
+            if (auto p = Point_Key("Petrol_Point_" + std::to_string(n)))
+                m.CLB_Petrol_Points[size_t(n)] = *p;
+        }
+    } else {
+        CLB_Default_Map(top < 8);
+        CLB_Default_Gas_Points();
+    }
+    if (!configuration::Controller().Link_Up)
+        CLB_Read_MAP_Layers();
+    if (shell::Settings().CLB_Diagram)
+        shell::Log_Not_Built("CLB_Points_To_Factors");
+}
+
+void CLB_Read_MAP_Layers()
+{
+    CLB_Map& m = map_state().Map;
+    const int n = Table_Cells();
+    for (int i = 1; i <= n; ++i) {
+        const auto cell = [&](const char* name) {
+            return File().Read_Int(name + std::to_string(i)) ? File().Param_Int : 0;
+        };
+        m.CLB_MAP_Gas_Layer[size_t(i - 1)] = cell("MAP_Gas_");
+        m.CLB_MAP_Petrol_Layer[size_t(i - 1)] = cell("MAP_Petrol_");
+    }
+}
+
+void CLB_Write_Points()
+{
+    CLB_Map& m = map_state().Map;
+    const int top = std::min(m.CLB_Point_Count, 8);
+    for (int n = 0; n <= 8; ++n) {
+        const std::string num = std::to_string(n);
+        Delete_All("Gas_Point_" + num);
+        if (n <= top)
+            File().Set("Gas_Point_" + num, std::to_string(m.CLB_Gas_Points[size_t(n)]),
+                       num + " " + shell::Translate("Gas_Point_Rem"));
+        Delete_All("Petrol_Point_" + num);
+        if (n <= top)
+            File().Set("Petrol_Point_" + num, std::to_string(m.CLB_Petrol_Points[size_t(n)]),
+                       num + " " + shell::Translate("Petrol_Point_Rem"));
+    }
+    m.CLB_Top_At_Max = m.CLB_Petrol_Points[size_t(top)] >= m.CLB_Petrol_Max;
+    CLB_Write_MAP_Layers();
+}
+
+void CLB_Write_MAP_Layers()
+{
+    const CLB_Map& m = map_state().Map;
+    const int n = Table_Cells();
+    for (int i = 1; i <= n; ++i) {
+        const auto write = [&](const char* name, int32_t value, const char* remark) {
+            const std::string key = name + std::to_string(i);
+            Delete_All(key);
+            if (value != 0)
+                File().Set(key, std::to_string(value), shell::Translate(remark));
+        };
+        write("MAP_Gas_", m.CLB_MAP_Gas_Layer[size_t(i - 1)], "MAP_Gas_Rem");
+        write("MAP_Petrol_", m.CLB_MAP_Petrol_Layer[size_t(i - 1)], "MAP_Petrol_Rem");
+    }
+}
+
 void ADJ_Read_Factors() { shell::Log_Not_Built("ADJ_Read_Factors"); }
 void ADJ_Write_Factors() { shell::Log_Not_Built("ADJ_Write_Factors"); }
 // Keys the map cannot take are reported with the other values the load refused.

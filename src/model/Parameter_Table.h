@@ -277,6 +277,8 @@ struct Controller_Facts {
     bool Cap_Map_Save = false;
     double Pressure_Factor = 1.0;
     bool Link_Up = false;
+    // Cells of each pressure layer the controller keeps (from its identification).
+    int32_t Table_Block_Length = 32;
     // The level type "SOFTWARE" is offered only while the firmware has it.
     bool Level_Software = false;
     bool Corrector_Feature = false;

@@ -276,6 +276,8 @@ void TForm_OstrelGAS::Link_Established()
 
 void TForm_OstrelGAS::Link_Lost()
 {
+    // The idle point was the controller's.
+    calibration::CLB_Link_Lost();
     Timer_Sound_Access.stop();
     Watchdog_Report();
     if (auto* cpu = findChild<QLabel*>("Label_ERR_CPU_Freq_MHz"))

@@ -36,6 +36,7 @@
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Level.h"
+#include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Ui_Windows.h"
 #include "windows/Main_Captions.h"
@@ -65,6 +66,7 @@
 #include "windows/Picture_View.h"
 #include "platform/Win_Color.h"
 #include <QAbstractButton>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -130,6 +132,7 @@ configuration::Controller_Facts Controller_Facts()
             .Cap_Map_Save = l.Cap_Map_Save != 0,
             .Pressure_Factor = l.Pressure_Factor,
             .Link_Up = l.Link_Up_Flag != 0,
+            .Table_Block_Length = l.Table_Block_Length,
             .Level_Software = l.Level_Software_Flag != 0,
             .Corrector_Feature = l.Corrector_Feature_Flag != 0,
             .Error_Bits = {l.Controller_Error_Bits[0], l.Controller_Error_Bits[1]}};
@@ -361,6 +364,14 @@ void Wire_Tools()
     // Accepted boot-loader replies and their time-outs go to the loader's exchange.
     comm::hooks().Loader_Reply = [] { firmware::loader().Loader_Reply(); };
     comm::hooks().Loader_Time_Out = [] { firmware::loader().Loader_Time_Out(); };
+
+    // The calibration map: the chart after a map reply, the emptied gas layer's sound, the map
+    // write after a configuration write, and the shown layers of the newer generation's programs.
+    b.Map_Decoded = [] { calibration::CLB_Map_Decoded(comm::block_state().Map_Idle_Flagged != 0); };
+    b.Gas_Layer_Decoded = calibration::CLB_MAP_Sound;
+    b.CLB_Transmit_Map = calibration::CLB_Transmit_Map;
+    l.CLB_Copy_MAP_Layer = calibration::CLB_Copy_MAP_Layer;
+    l.CLB_Keep_MAP_Layer = calibration::CLB_Keep_MAP_Layer;
 }
 
 // The main window, the pages and the small windows, when they exist.
@@ -569,6 +580,25 @@ void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
 
 void Wire_Windows()
 {
+    // The Calibration page's layer choice and Idling box, set by the map's commands.
+    calibration::clb_page_hooks().Button_MAP_Clear_GasClick = calibration::Button_MAP_Clear_GasClick;
+    calibration::clb_page_hooks().Button_MAP_Clear_PetroClick = calibration::Button_MAP_Clear_PetroClick;
+    calibration::CLB_Map_Page_Hooks& clb = calibration::clb_map_page_hooks();
+    clb.Set_Top_Layer = [](int layer) {
+        On_Main_Window([layer](TForm_OstrelGAS& w) {
+            const QString name = QStringLiteral("RadioButton_MAP_TopLayer%1").arg(layer);
+            if (auto* radio = w.findChild<QAbstractButton*>(name))
+                radio->setChecked(true);
+        });
+    };
+    clb.Set_Idling = [](bool on) {
+        On_Main_Window([on](TForm_OstrelGAS& w) {
+            if (auto* box = w.findChild<QAbstractButton*>(QStringLiteral("CheckBox_CLB_Idling"))) {
+                const QSignalBlocker block(box);
+                box->setChecked(on);
+            }
+        });
+    };
     // The floating indicator windows: opened from the General and Oscilloscope pages, kept in the
     // settings, showing the oscilloscope's replay boxes while its Start button is disabled.
     monitoring::indicator_window_hooks().Show_Indicator = monitoring::Show_Indicator_Window;
@@ -1039,17 +1069,12 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
-        {"Block_Hooks.Map_Decoded", "Calibration chart"},
-        {"Block_Hooks.Gas_Layer_Decoded", "Event sounds"},
         {"Block_Hooks.Factors_Decoded", "Injector adjustment"},
-        {"Block_Hooks.CLB_Transmit_Map", "Calibration map transfer"},
         {"Block_Hooks.Write_Run_Interrupted", "Auto-calibration"},
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
         {"List_Hooks.End_Of_Write", "Auto-calibration"},
-        {"List_Hooks.CLB_Copy_MAP_Layer", "Calibration map transfer"},
-        {"List_Hooks.CLB_Keep_MAP_Layer", "Calibration map transfer"},
         {"List_Hooks.Password_Check_Enabled", "Device password window"},
         {"List_Hooks.Write_Device_Password", "Device password window"},
         {"List_Hooks.Read_Device_Password", "Device password window"},
@@ -1067,8 +1092,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
         // The rows of the General page and of the injector adjustment, which those pages build.
         // The Calibration page's map and point editing.
-        {"CLB_Page_Hooks.Button_MAP_Clear_GasClick", "Calibration map"},
-        {"CLB_Page_Hooks.Button_MAP_Clear_PetroClick", "Calibration map"},
     };
     return waiting;
 }
@@ -1112,6 +1135,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(calibration::chart_hooks(), in("Chart_Hooks"));
     for_each_hook(calibration::clb_page_hooks(), in("CLB_Page_Hooks"));
     for_each_hook(calibration::chart_edit_hooks(), in("Chart_Edit_Hooks"));
+    for_each_hook(calibration::clb_map_page_hooks(), in("CLB_Map_Page_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

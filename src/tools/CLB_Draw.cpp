@@ -352,13 +352,13 @@ int32_t Layer_Cell_Pressure(int i, int32_t table_length, const comm::Pressure_Sc
 
 namespace {
 
-int32_t Layer_Count(const std::vector<int32_t>& layer, int32_t table_length)
+int32_t Layer_Count(const std::array<int32_t, CLB_Layer_Cells>& layer, int32_t table_length)
 {
     return std::clamp<int32_t>(std::min<int32_t>(table_length, int32_t(layer.size())), 0, CLB_Layer_Cells);
 }
 
 // One layer onto the plot; the sound events of its changed cells appended.
-void Paint_Layer(QPainter& p, const std::vector<int32_t>& layer, std::array<int32_t, 32>& shown, bool gas,
+void Paint_Layer(QPainter& p, const std::array<int32_t, CLB_Layer_Cells>& layer, std::array<int32_t, 32>& shown, bool gas,
                  const Chart_Frame& f, const Chart_View& v, std::vector<int>& events)
 {
     const QColor point = Color(gas ? Map_Point_Gas : Map_Point_Pet);

@@ -20,9 +20,7 @@ namespace calibration {
 // The plot area inside the chart image: 30-pixel strips left and right, 20 above and below.
 inline constexpr int CLB_Plot_Left = 30;
 inline constexpr int CLB_Plot_Top = 20;
-inline constexpr int CLB_Trace_Slots = 2500;
-// Layer cells the map holds, whatever length identification reports.
-inline constexpr int CLB_Layer_Cells = 32;
+// CLB_Trace_Slots and CLB_Layer_Cells come with the map.
 
 // Pixel positions from map units and back, in the plot area (integer, truncated toward zero). An
 // axis end of 0 gives position 0 rather than a division by zero.

@@ -4,7 +4,13 @@
 #include "core/Not_Built.h"
 #include "core/Shell_State.h"
 #include "link/Live_Data.h"
+#include "core/Param_File.h"
+#include "core/Settings_Class.h"
+#include "model/Calibration_Map.h"
+#include "model/Car_Calibration_Keys.h"
+#include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
+#include "model/Model_Hooks.h"
 #include "model/RPM_Depend_Map.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
@@ -14,10 +20,30 @@
 
 namespace calibration {
 
+// The map of the car file last used, else the 8-point default; the chart drawn once.
 void CLB_Init_Map()
 {
     shell::Log_Step("CLB_Init_Map");
-    shell::Log_Not_Built("CLB_Init_Map");
+    state().CLB_Selected_Point = -1;
+    state().CLB_Factor_Selected = -1;
+    const shell::Settings_Class& set = shell::Settings();
+    shell::Param_File_Class& f = shell::Param_File();
+    // "Default" names no file; any other spelling is a file name like another.
+    const bool named = set.CFG_File_Name != "Default" && configuration::Is_Safe_CFG_File_Name(set.CFG_File_Name);
+    const std::string path = set.CFG_File_Path + "/" + set.CFG_File_Name;
+    if (named && f.Load(path)) {
+        configuration::Load_Program_Keys();
+        f.Release();
+        configuration::Call(configuration::hooks().Apply_Capabilities);
+        if (f.Load(path)) {
+            CLB_Read_Points();
+            f.Release();
+        }
+    } else {
+        CLB_Default_Map(true);
+        CLB_Default_Gas_Points();
+    }
+    configuration::Call(configuration::hooks().CLB_Draw_Chart);
 }
 void ACB_Init_Page()
 {
@@ -141,11 +167,6 @@ void Not_Built_Step(const char* name, int key = -1)
 } // namespace
 void CLB_Factor_Move_Key(int key) { Not_Built_Step("CLB_Factor_Move_Key", key); }
 void CLB_Factor_Select_Key(int key) { Not_Built_Step("CLB_Factor_Select_Key", key); }
-void Button_CLB_DefaultClick() { Not_Built_Step("Button_CLB_DefaultClick"); }
-void Button_CLB_LoadClick() { Not_Built_Step("Button_CLB_LoadClick"); }
-void Button_CLB_SaveClick() { Not_Built_Step("Button_CLB_SaveClick"); }
-void Button_CLB_ReceivClick() { Not_Built_Step("Button_CLB_ReceivClick"); }
-void Button_CLB_TransmittClick() { Not_Built_Step("Button_CLB_TransmittClick"); }
 void Button_ACB_StartStopClick() { Not_Built_Step("Button_ACB_StartStopClick"); }
 
 } // namespace calibration

@@ -1,6 +1,7 @@
 #pragma once
 // What the shell asks of calibration at start-up, on page changes and at shutdown.
 #include "model/Calibration_Run_State.h"
+#include "tools/CLB_Page_Handlers.h"
 
 namespace calibration {
 
@@ -42,7 +43,6 @@ void Enable_RPM_Map_Controls(bool on);
 
 // What the Settings page asks: the Calibration page's Transmit (the simulator takes the map), the
 // tick tables after a new reply delay, and the adjustment's settings shown after Default.
-void Button_CLB_TransmittClick();
 void ACB_Prepare_Progress();
 void ADJ_Prepare_Progress();
 void RPM_Tick_Setup();
@@ -50,15 +50,11 @@ void ADJ_Show_Settings();
 
 // The Calibration and AutoCalibration pages' commands that the hot keys run: the chart's point
 // moved by an arrow key or selected by a digit (point key - 48), in the times view or the factor
-// view; the page's buttons (its Transmit is above). The times view's keys are in CLB_Point_Edit.
+// view; the page's buttons are in CLB_Page_Handlers.h. The times view's keys are in CLB_Point_Edit.
 void CLB_Move_Key(int key);
 void CLB_Factor_Move_Key(int key);
 void CLB_Select_Key(int key);
 void CLB_Factor_Select_Key(int key);
-void Button_CLB_DefaultClick();
-void Button_CLB_LoadClick();
-void Button_CLB_SaveClick();
-void Button_CLB_ReceivClick();
 // Starts or stops auto-calibration as Button_ACB_StartStop stands.
 void Button_ACB_StartStopClick();
 

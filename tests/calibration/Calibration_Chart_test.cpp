@@ -304,8 +304,8 @@ TEST(Chart_Logic, Pair_Lines_First_Pair_Thick_But_Not_Counted)
     m.CLB_MAP_Petrol_Layer = {400, 600};
     EXPECT_EQ(Chart_Pair_Lines(m, Frame_8, 2, {}).Counted, 0);
     // A table length from identification past the map's 32 cells reads no further.
-    m.CLB_MAP_Gas_Layer.assign(40, 700);
-    m.CLB_MAP_Petrol_Layer.assign(40, 400);
+    m.CLB_MAP_Gas_Layer.fill(700);
+    m.CLB_MAP_Petrol_Layer.fill(400);
     EXPECT_EQ(Chart_Pair_Lines(m, Frame_8, 255, {}).Lines.size(), 32u);
     EXPECT_EQ(Chart_Pair_Lines(m, Frame_8, 40, {}).Counted, 31);
 }

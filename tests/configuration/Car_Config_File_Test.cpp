@@ -156,8 +156,8 @@ TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
 
 TEST_F(Car_File, KeysOfOtherPartsAndOlderVersionsSurviveASave)
 {
+    // The calibration map's own keys are rewritten by the map (its tests say how).
     const std::string foreign[][2] = {
-        {"GAS_POINT_1", "2500"},  {"PETROL_POINT_1", "3100"}, {"MAP_GAS_3", "77"},
         {"ACB_INJECT_FACTOR1", "1.05"}, {"LAMBDA_CORR_U", "16384"}, {"DEPEND_COLS", "5"},
         {"SOME_OLD_KEY", "kept as it was"}, {"TOTAL ERROR 3", "Old sensor fault"},
     };

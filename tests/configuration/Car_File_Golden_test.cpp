@@ -1,5 +1,6 @@
 // The saved car file byte for byte against a file written by hand: key order, key column,
 // values, remarks in English and CR LF line ends.
+#include "model/Calibration_Map.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
@@ -66,6 +67,12 @@ TEST(Car_File_Golden, A_Saved_Car_File_Is_The_File_Written_By_Hand)
     c.Blow_Off_Gas_Period = 120;
     c.Enrichment_Petrol_ON = 1;
     c.PG_Preheating_Temp = -5;
+    // A 5-point map and one recorded gas-layer cell: the map's keys end the file.
+    calibration::CLB_Map& map = calibration::map_state().Map;
+    map.CLB_Point_Count = 5;
+    map.CLB_Gas_Points = {1500, 3800, 7250, 13000, 18750, 24500, 99, 99, 99};
+    map.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 99, 99, 99};
+    map.CLB_MAP_Gas_Layer[2] = 640;
     ASSERT_TRUE(configuration::Save_Car_Config_File()) << configuration::state().Last_File_Error;
     const std::string saved = tmp.Read("Config/AB123.cfg");
     EXPECT_EQ(saved, Read_Golden("AB123.cfg"));

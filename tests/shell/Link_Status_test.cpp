@@ -226,6 +226,8 @@ TEST_F(Link_Status, TransmitGaugeStepsWithEachWrittenFrame)
         {"car number first", "XY999", 40},
     };
     shell::Settings().CFG_File_Name = "AB123.cfg";
+    // The configuration alone: with Save_Load_Data the map write follows in a run of its own.
+    shell::Settings().Save_Load_Data = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         configuration::state().Configuration.Car_File_Base = c.car_in_controller;

@@ -247,15 +247,36 @@ void Fake_Engine::Apply_Idle(const Fake_Map& map, int cylinders)
         State.Level_Count += idle_settings_.Level_Count_Step;
 }
 
+void Fake_Engine::Apply_Step(const Script_Step& step, const Fake_Map& map, int cylinders)
+{
+    cylinders = std::clamp(cylinders, 1, 8);
+    const Petrol_Sweep& w = step.Sweep;
+    if (w.Step_Us > 0 && w.To_Us >= w.From_Us) {
+        const int values = (w.To_Us - w.From_Us) / w.Step_Us + 1;
+        const int petrol = std::clamp(w.From_Us + (step_reply_ % values) * w.Step_Us, 0, 0xFFFF);
+        for (int c = 0; c < cylinders; ++c)
+            State.Petrol[size_t(c)] = uint16_t(petrol);
+    }
+    if (step.Gas_From_Map)
+        for (int c = 0; c < cylinders; ++c) {
+            const int petrol = State.Petrol[size_t(c)];
+            State.Gas[size_t(c)] = uint16_t(petrol > 0 ? std::clamp(Map_Gas(map, petrol), 0, 0xFFFF) : 0);
+        }
+}
+
 Engine_State Fake_Engine::Next_Reply(const Fake_Map& map, int cylinders)
 {
     if (playing_) {
         while (step_left_ == 0 && step_ < steps_.size()) {
             State = steps_[step_].State;
             step_left_ = steps_[step_].Replies;
+            step_reply_ = 0;
             ++step_;
         }
         if (step_left_ > 0) --step_left_;
+        if (step_ > 0)
+            Apply_Step(steps_[step_ - 1], map, cylinders);
+        ++step_reply_;
     } else if (idle_) {
         Apply_Idle(map, cylinders);
     }

@@ -66,10 +66,27 @@ size_t Fake_Live_Length(int version);
 // evenly over the cycle (two turns), no injection times yet.
 Engine_State Idle_Engine(int rpm = 800, int cylinders = 4);
 
-// One step of a script: this state for `Replies` live replies.
+// A petrol time that walks From_Us, From_Us + Step_Us, ... up to To_Us and starts again, one
+// value per live reply, on every used cylinder. Step_Us 0: the state's own petrol times.
+struct Petrol_Sweep {
+    int From_Us = 0;
+    int To_Us = 0;
+    int Step_Us = 0;
+};
+
+// One step of a script: this state for `Replies` live replies. With Gas_From_Map the engine runs on
+// the map the controller holds: each used cylinder's gas time is the map at its petrol time (a
+// petrol time of 0 injects no gas). The sweep goes on after the last step, as the state stays.
 struct Script_Step {
+    Script_Step() = default;
+    Script_Step(const Engine_State& state, int replies = 1, Petrol_Sweep sweep = {}, bool gas_from_map = false)
+        : State(state), Replies(replies), Sweep(sweep), Gas_From_Map(gas_from_map)
+    {
+    }
     Engine_State State;
     int Replies = 1;
+    Petrol_Sweep Sweep;
+    bool Gas_From_Map = false;
 };
 
 // The idle run: the engine idles on petrol for `Petrol_Replies` replies, then on gas for good.
@@ -134,10 +151,12 @@ public:
 
 private:
     void Apply_Idle(const Fake_Map& map, int cylinders);
+    void Apply_Step(const Script_Step& step, const Fake_Map& map, int cylinders);
 
     std::vector<Script_Step> steps_;
     size_t step_ = 0;
     int step_left_ = 0;
+    int step_reply_ = 0;  // replies played of the current step
     bool playing_ = false;
     bool idle_ = false;
     Idle_Settings idle_settings_;

@@ -270,6 +270,25 @@ Bytes Fake_List::Live_Reply()
     return Frame('#', live);
 }
 
+Bytes Fake_List::Gas_Layer()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return gas_layer_;
+}
+
+Bytes Fake_List::Petrol_Layer()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return petrol_layer_;
+}
+
+void Fake_List::Set_Layers(const Bytes& gas, const Bytes& petrol)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    gas_layer_ = gas;
+    petrol_layer_ = petrol;
+}
+
 Fake_Map Fake_List::Map()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -89,6 +89,10 @@ public:
     using Map_Point = Fake_Map_Point;
     Fake_Map Map();
     void Set_Map(const Fake_Map& map);
+    // The two pressure layers as the table replies carry them, one byte per cell.
+    Bytes Gas_Layer();
+    Bytes Petrol_Layer();
+    void Set_Layers(const Bytes& gas, const Bytes& petrol);
 
     // The engine: while it plays a script or the idle run, the live replies come from it, laid out
     // by the version, with the cylinders of "F" (status bits of Set_Live_Status are not used then;

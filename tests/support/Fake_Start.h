@@ -21,7 +21,8 @@ inline Fake_Identity List_Identity(const std::string& version = "4.50", const st
     id.Name = name;
     id.Version = version;
     id.Config_Length = 128;
-    id.Map_Length = 36;
+    // Nine points of six bytes: the versions these fakes play carry the 8-point map.
+    id.Map_Length = 54;
     id.Injector_Length = 4;
     return id;
 }

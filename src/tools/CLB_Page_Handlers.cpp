@@ -1,0 +1,158 @@
+#include "tools/CLB_Page_Handlers.h"
+
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Block_Sequencer.h"
+#include "link/Link_State.h"
+#include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
+#include "model/Configuration_State.h"
+#include "model/Model_Hooks.h"
+#include "platform/Wave_Player.h"
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Transfer.h"
+#include "tools/Sound_Events.h"
+
+#include <algorithm>
+
+namespace calibration {
+
+namespace {
+
+inline constexpr uint8_t Request_Read_Config = 3;
+inline constexpr uint8_t Request_Write_Map = 4;
+inline constexpr uint8_t Request_Read_Map = 5;
+inline constexpr uint8_t Request_Clear_Gas_Layer = 12;
+inline constexpr uint8_t Request_Clear_Petrol_Layer = 13;
+inline constexpr uint8_t List_Protocol_Header = 0x17;
+inline constexpr int32_t Map_Gauge_Max = 24;
+
+bool Linked() { return comm::state().Link_Up_Flag != 0; }
+
+void Redraw() { configuration::Call(configuration::hooks().CLB_Draw_Chart); }
+
+} // namespace
+
+CLB_Map_Page_Hooks& clb_map_page_hooks()
+{
+    static CLB_Map_Page_Hooks hooks;
+    return hooks;
+}
+
+// Each command leaves its name in the step log, where the hot keys' effect is traced.
+void Button_CLB_DefaultClick()
+{
+    shell::Log_Step("Button_CLB_DefaultClick");
+    state().CLB_Selected_Point = -1;
+    state().CLB_Factor_Selected = -1;
+    CLB_Default_Gas_Points();
+    Redraw();
+}
+
+void Button_CLB_ReceivClick()
+{
+    shell::Log_Step("Button_CLB_ReceivClick");
+    if (Linked())
+        comm::state().Request_Code = shell::Settings().Save_Load_Data ? Request_Read_Config : Request_Read_Map;
+}
+
+void Button_CLB_TransmittClick()
+{
+    shell::Log_Step("Button_CLB_TransmittClick");
+    if (shell::Settings().Save_Load_Data)
+        configuration::Button_CFG_TransmittClick();
+    else
+        CLB_Transmit_Map();
+}
+
+void Button_CLB_LoadClick()
+{
+    shell::Log_Step("Button_CLB_LoadClick");
+    configuration::Button_CFG_LoadClick();
+}
+
+void Button_CLB_SaveClick()
+{
+    shell::Log_Step("Button_CLB_SaveClick");
+    configuration::Button_CFG_SaveClick();
+}
+
+// The controller empties its layer; the next table reply brings it. The shown copy is cleared now,
+// so every cell that fills again counts as new.
+void Button_MAP_Clear_PetroClick()
+{
+    if (clb_map_page_hooks().Set_Top_Layer)
+        clb_map_page_hooks().Set_Top_Layer(0);
+    map_state().Map.CLB_MAP_Petrol_Shown.fill(0);
+    if (Linked())
+        comm::state().Request_Code = Request_Clear_Petrol_Layer;
+}
+
+void Button_MAP_Clear_GasClick()
+{
+    if (clb_map_page_hooks().Set_Top_Layer)
+        clb_map_page_hooks().Set_Top_Layer(1);
+    map_state().Map.CLB_MAP_Gas_Shown.fill(0);
+    if (Linked())
+        comm::state().Request_Code = Request_Clear_Gas_Layer;
+}
+
+void CLB_Transmit_Map()
+{
+    if (!Linked())
+        return;
+    comm::State& s = comm::state();
+    comm::Block_State& b = comm::block_state();
+    if (s.Sending_Buf[0] != List_Protocol_Header) {
+        comm::Start_Write_Run(Request_Write_Map, Map_Gauge_Max);
+        configuration::transfer_state().Status_Shown_Flag = configuration::Ctl("Panel_ErrorStatus").Visible;
+        configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
+        gauge.Max = Map_Gauge_Max;
+        gauge.Position = 0;
+        gauge.Visible = true;
+        configuration::Ctl("Button_Input").Visible = false;
+        configuration::Ctl("Panel_ErrorStatus").Visible = false;
+    } else {
+        s.Request_Code = Request_Write_Map;
+        b.CFG_Write_Kind = Request_Write_Map;
+        b.CFG_Write_Step = 1;
+        s.CFG_Write_Chain_Flag = 1;
+    }
+    Compute_Map_Slopes(map_state().Map);
+    configuration::Stamp_Car_ID();
+    if (b.ACB_Running)
+        configuration::Request_Car_Name_Write_ACB();
+    else
+        configuration::Request_Car_Name_Write();
+    configuration::Controls_Changed();
+}
+
+void CLB_MAP_Sound()
+{
+    if (!Gas_Layer_Emptied(comm::state().Table_Block_Length))
+        return;
+    if (!shell::Settings().Sound_ON || !configuration::state().Configuration.Auto_Corr_MAP)
+        return;
+    platform::wave_player().Stop();
+    monitoring::Sound_Event(5);
+}
+
+void CLB_Map_Decoded(bool idle_flagged)
+{
+    CLB_Map& m = map_state().Map;
+    if (idle_flagged && clb_map_page_hooks().Set_Idling)
+        clb_map_page_hooks().Set_Idling(true);
+    state().CLB_Selected_Point = -1;
+    state().CLB_Factor_Selected = -1;
+    m.CLB_Top_At_Max = m.CLB_Petrol_Points[size_t(std::clamp(m.CLB_Point_Count, 0, 8))] >= m.CLB_Petrol_Max;
+    Redraw();
+}
+
+void CLB_Link_Lost()
+{
+    if (clb_map_page_hooks().Set_Idling)
+        clb_map_page_hooks().Set_Idling(false);
+    map_state().Map.CLB_Idle_Point = 0;
+}
+
+} // namespace calibration
