@@ -186,7 +186,9 @@ void TForm_Loader::showEvent(QShowEvent* event)
 
 void TForm_Loader::closeEvent(QCloseEvent* event)
 {
-    if (closing_)
+    // The window system's close (its box, Alt+F4) is refused: Exit and Close_Loader close it. The
+    // program's own close, as when the application quits, goes through.
+    if (closing_ || !event->spontaneous())
         event->accept();
     else
         event->ignore();

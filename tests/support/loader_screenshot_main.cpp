@@ -10,6 +10,7 @@
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
+#include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "model/Configuration_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
     Temp_Folder dir;
     hex_files::Hex_Image big('E');
     big.Info("Celvaro4", "2026.02.20", "4.61");
-    for (unsigned r = 1; r < 120; ++r)
+    for (unsigned r = 1; r < 40; ++r)
         big.Plain(uint16_t(r * 32), hex_files::Counting(32, uint8_t(r)));
     dir.Write("HEX/Clv4_461.hex", big.Bytes_Text());
     dir.Write("HEX/Clv4_458.hex", hex_files::Small_Image('E', "Celvaro4", "4.58", "2025.11.03").Bytes_Text());
@@ -71,11 +72,14 @@ int main(int argc, char** argv)
     fake.Start();
 
     program::Wire_Program();
-    shell::state().Start_Folder = dir.Root();
-    shell::Settings().Port_Name = fake.Port_Path();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->show();
+    // The start-up has read its settings: the folder and the port are the fake's from here.
+    shell::state().Start_Folder = dir.Root();
+    shell::Settings().Port_Name = fake.Port_Path();
+    comm::Set_Port_Name(fake.Port_Path());
+    comm::Open_Port();
     Settle();
 
     if (state == "update") {
