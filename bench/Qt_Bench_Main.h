@@ -1,4 +1,5 @@
-// The main of a bench that makes widgets: offscreen unless a display is chosen, one application.
+// The main of a bench that makes widgets or runs the wired program (whose hooks draw with the
+// application's palette): offscreen unless a display is chosen, one application.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -6,12 +7,21 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <functional>
 
-inline int Run_Qt_Benchmarks(int argc, char** argv)
+inline void Offscreen_Unless_Chosen()
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// `setup` runs once the application exists, before the first benchmark.
+inline int Run_Qt_Benchmarks(int argc, char** argv, const std::function<void()>& setup = {})
+{
+    Offscreen_Unless_Chosen();
     QApplication app(argc, argv);
+    if (setup)
+        setup();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

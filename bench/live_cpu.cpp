@@ -6,6 +6,7 @@
 //
 //   bench_live_cpu block|list [replies=400] [fake=<build>/tests/drovan_fake_controller]
 #include "Bench_Common.h"
+#include "Qt_Bench_Main.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "program/Wiring.h"
@@ -56,7 +57,9 @@ bool Run_Until(const std::function<bool()>& condition, int timeout_ms)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The wired program draws with the application's palette.
+    Offscreen_Unless_Chosen();
+    QApplication app(argc, argv);
     const bool list = argc > 1 && std::strcmp(argv[1], "list") == 0;
     const int replies = argc > 2 ? std::max(10, std::atoi(argv[2])) : 400;
     const QString fake_path = argc > 3 ? QString::fromLocal8Bit(argv[3])

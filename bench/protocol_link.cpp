@@ -3,185 +3,19 @@
 // polling. Each is reported as a ratio to the protocol floor: the sum over its frames of the
 // reply delay plus the request and reply bytes at 960 bytes/s. A ratio of 1.00 means the program
 // adds nothing to what the line and the controller's pacing take.
-#include "Bench_Common.h"
-#include "model/Configuration_Services.h"
-#include "model/Configuration_State.h"
-#include "program/Wiring.h"
-#include "link/Block_Link.h"
+#include "Link_Bench_Rig.h"
+#include "Qt_Bench_Main.h"
 #include "link/Block_Sequencer.h"
-#include "link/Link.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
-#include "link/List_Link.h"
-#include "link/Live_Data.h"
-#include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
-#include "core/Shell_State.h"
-#include "support/Fake_Block.h"
-#include "support/Fake_List.h"
-#include "support/Qt_Wait.h"
-#include "support/Temperature_Table.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 namespace {
 
-using namespace test_support;
-
-constexpr int Reply_Delay_Ms = 60;
-constexpr double Line_Bytes_Per_S = 960.0;
-
-enum class Proto { Block, List };
-
-struct Rig {
-    Proto proto;
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_List> list;
-    std::unique_ptr<comm::Link> link;
-    bool ok = false;
-
-    explicit Rig(Proto p) : proto(p)
-    {
-        bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
-
-        Fake_Identity id;
-        if (p == Proto::List) {
-            id.Generation = Fake_Generation::List;
-            id.Name = "Celvaro4";
-            id.Version = "4.50";
-            id.Config_Length = 128;
-            id.Map_Length = 36;
-            id.Injector_Length = 4;
-        } else {
-            id.Version = "2.30";
-        }
-        fake = std::make_unique<Fake_Controller>(id);
-        if (!fake->Ok())
-            return;
-        if (p == Proto::List) {
-            list = std::make_unique<Fake_List>(id);
-            fake->Register(0x17, list->Protocol());
-        } else {
-            block = std::make_unique<Fake_Block>(id);
-            fake->Register(0x35, block->Protocol(*fake));
-        }
-        fake->Start();
-        program::Wire_Link();
-        link = std::make_unique<comm::Link>();
-        if (p == Proto::List) {
-            comm::Install_List_Protocol(*link);
-            comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        } else {
-            comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        }
-        link->ComPort.Set_Port_Name(fake->Port_Path());
-        link->ComPort.Open_Port();
-        ok = Polling(15000);
-    }
-
-    ~Rig()
-    {
-        link.reset();
-        comm::Remove_List_Protocol();
-        fake.reset();
-        comm::reset_hooks();
-        comm::reset_block_state();
-        comm::reset_list_state();
-    }
-
-    int Live_Requests()
-    {
-        int n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == '#';
-        return n;
-    }
-
-    bool Idle() const
-    {
-        const comm::State& s = comm::state();
-        if (s.Request_Code != 0 || s.CFG_Write_Chain_Flag != 0 || s.Initial_Read_Flag != 0)
-            return false;
-        if (proto == Proto::List)
-            return comm::Active_List_Protocol()->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop;
-        return true;
-    }
-
-    // Live polling runs with nothing pending and has polled twice since the call.
-    bool Polling(int ms)
-    {
-        const int polls = Live_Requests();
-        return Wait_Until([&] { return Idle() && Live_Requests() >= polls + 2; }, ms);
-    }
-
-    // Runs a job and measures it over the frames it sent, live polls left out: from the end of the
-    // reply that let its first frame go to the end of the reply to its last frame.
-    struct Timing {
-        double actual_ms = 0, floor_ms = 0;
-        int frames = 0;
-    };
-    Timing Measure(const std::function<void()>& start)
-    {
-        Timing t;
-        Wait_Until([&] { return false; }, 100);
-        const size_t mark = fake->Exchange_Count();
-        start();
-        if (!Polling(20000))
-            return t;
-        const auto ex = fake->Exchanges();
-        size_t first = 0, last = 0;
-        for (size_t i = mark; i < ex.size(); ++i) {
-            if (ex[i].Request[1] == '#')
-                continue;
-            if (!first)
-                first = i;
-            last = i;
-            ++t.frames;
-            t.floor_ms += Reply_Delay_Ms + 1000.0 * double(ex[i].Request.size() + ex[i].Reply.size()) / Line_Bytes_Per_S;
-        }
-        if (!first)
-            return t;
-        t.actual_ms = std::chrono::duration<double, std::milli>(ex[last].Reply_Done - ex[first - 1].Reply_Done).count();
-        return t;
-    }
-};
-
-void Report(benchmark::State& st, double actual_ms, double floor_ms, int frames)
-{
-    st.counters["frames"] = frames;
-    st.counters["floor_ms"] = floor_ms;
-    st.counters["actual_ms"] = actual_ms;
-    st.counters["ratio"] = floor_ms > 0 ? actual_ms / floor_ms : 0;
-}
-
-void Run_Job(benchmark::State& st, Proto p, const std::function<void()>& start)
-{
-    Rig rig(p);
-    if (!rig.ok) {
-        st.SkipWithError("the link did not reach live polling");
-        return;
-    }
-    double actual = 0, floor = 0;
-    int frames = 0;
-    for (auto _ : st) {
-        const Rig::Timing t = rig.Measure(start);
-        if (t.actual_ms <= 0) {
-            st.SkipWithError("the job did not end in live polling");
-            return;
-        }
-        st.SetIterationTime(t.actual_ms / 1000.0);
-        actual += t.actual_ms;
-        floor += t.floor_ms;
-        frames = t.frames;
-    }
-    Report(st, actual, floor, frames);
-}
+using namespace bench;
 
 void BM_Block_Config_Read(benchmark::State& st)
 {
@@ -264,13 +98,5 @@ BENCHMARK(BM_List_Live_Polling)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    // The model's page and link work runs through the hooks, as in the program.
-    program::Wire_Program();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The model's page and link work runs through the hooks, as in the program.
+int main(int argc, char** argv) { return Run_Qt_Benchmarks(argc, argv, [] { program::Wire_Program(); }); }
