@@ -5,6 +5,7 @@
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "link/Comm_Request.h"
+#include "link/Firmware_Features.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "model/Calibration_Run_State.h"
@@ -230,7 +231,7 @@ Grid_Lines Chart_Grid_Lines(const Chart_Frame& f)
 
 // ---- selection frame ----
 
-bool Crossing_Firmware(int32_t fw) { return fw > 204 || (fw >= 155 && fw <= 199); }
+bool Crossing_Firmware(int32_t fw) { return comm::Has_Feature(comm::Feature::Crossing_Points, fw); }
 
 QRect Selection_Frame(const CLB_Map& map, const Chart_Frame& f, int32_t sel, int32_t fw)
 {

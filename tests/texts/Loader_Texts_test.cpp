@@ -23,8 +23,9 @@ TEST(Loader_Texts, ThirtyNineKeysHeldByNoOtherTable)
         EXPECT_EQ(texts::Find_Text(texts::English_Text, pair.Key), nullptr);
         EXPECT_EQ(texts::Find_Text(texts::English_Text_2, pair.Key), nullptr);
         for (texts::Table_Source other : texts::Window_Text_Tables()) {
-            if (other != &texts::Loader_Text_En)
+            if (other != &texts::Loader_Text_En) {
                 EXPECT_EQ(texts::Find_Text(other(), pair.Key), nullptr);
+            }
         }
     }
 }
