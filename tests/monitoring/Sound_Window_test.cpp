@@ -210,6 +210,16 @@ TEST_F(Sound_Window, Choosing_An_Event_Shows_Its_File_And_Its_Parameter)
         EXPECT_EQ(window->UpDown_AddParam->singleStep(), r.step);
         EXPECT_EQ(window->UpDown_AddParam->text().toStdString(), r.shown);
     }
+    // The arrow keys choose the next event up or down.
+    Press(8);
+    Key(List(), Qt::Key_Down);
+    EXPECT_EQ(window->Selected_Event(), 9);
+    EXPECT_EQ(Box(), "Missing.wav");
+    Key(List(), Qt::Key_Up);
+    Key(List(), Qt::Key_Up);
+    EXPECT_EQ(window->Selected_Event(), 7);
+    EXPECT_EQ(Box(), "(no sound)");
+    EXPECT_TRUE(window->Panel_AddParam->isHidden());
     // Choosing an event changes nothing in the table.
     EXPECT_EQ(Sound_Event_Table()[9].Path, dir.Path("Sound/Missing.wav"));
     EXPECT_EQ(Sound_Event_Table()[11].Param, -55);
