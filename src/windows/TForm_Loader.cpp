@@ -326,6 +326,9 @@ void TForm_Loader::Set_Prompt_Color(uint32_t color)
     QPalette p = Label_Loader_Prompt->palette();
     p.setColor(QPalette::WindowText, platform::Win_Color(color));
     Label_Loader_Prompt->setPalette(p);
+    // A skin's style sheet would otherwise draw the prompt in its own label colour.
+    Label_Loader_Prompt->setStyleSheet(
+        QStringLiteral("#%1 { color: %2; }").arg(Label_Loader_Prompt->objectName(), platform::Win_Color(color).name()));
 }
 
 void TForm_Loader::Set_Prompt(const std::string& text, uint32_t color, int size, bool underline, Qt::Alignment align)

@@ -21,6 +21,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -444,3 +446,43 @@ TEST_F(Loader_E2E, On_An_Older_Controller_The_Window_Opens_At_Once_And_Flashes)
 }
 
 } // namespace
+
+// Under the skin the program starts with, the prompt keeps its own colour as it blinks.
+TEST(Loader_Window, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
+{
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    program::Reset_Program_State();
+    shell::state().Start_Folder = dir.Root();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->show();
+    // The delayed start-up events put the skin on.
+    Form_OstrelGAS->Timer_EventTimer();
+    Form_OstrelGAS->Timer_EventTimer();
+    ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
+    TForm_Loader& w = *Form_Loader;
+    w.Label_Loader_Prompt->setText("WWWW");
+    QFont f = w.Label_Loader_Prompt->font();
+    f.setPointSize(40);
+    f.setBold(true);
+    w.Label_Loader_Prompt->setFont(f);
+    w.Label_Loader_Prompt->resize(300, 80);
+    auto drawn_in = [&](const QColor& c) {
+        const QImage image = w.Label_Loader_Prompt->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 && std::abs(p.blue() - c.blue()) <= 8)
+                    return true;
+            }
+        return false;
+    };
+    w.Prompt_Color = Red;
+    w.Timer_LoaderTimer();
+    ASSERT_EQ(w.Prompt_Color, Green);
+    EXPECT_TRUE(drawn_in(QColor(0, 0x80, 0)));
+    w.Timer_LoaderTimer();
+    EXPECT_TRUE(drawn_in(QColor(0xFF, 0, 0)));
+    EXPECT_FALSE(drawn_in(QColor(0, 0x80, 0)));
+    shell::Destroy_All_Windows();
+}
