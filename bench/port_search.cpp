@@ -43,41 +43,6 @@ namespace {
 constexpr double Bytes_Per_Second = 960.0;
 constexpr double Reply_Time_Out_S = 0.5;
 
-Fake_Identity Block_Id()
-{
-    Fake_Identity id;
-    id.Generation = Fake_Generation::Block;
-    id.Version = "2.30";
-    return id;
-}
-
-struct Controller {
-    explicit Controller(const Fake_Identity& id)
-    {
-        if (id.Generation == Fake_Generation::Block)
-            Start_Block_Fake(fake, block, id);
-        else
-            Start_List_Fake(fake, list, id);
-    }
-    ~Controller()
-    {
-        if (fake)
-            fake->Stop();
-    }
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_List> list;
-};
-
-std::unique_ptr<Fake_Controller> Silent_Port()
-{
-    auto f = std::make_unique<Fake_Controller>();
-    f->Answer_All_Headers(true);
-    f->Go_Silent(true);
-    f->Start();
-    return f;
-}
-
 // One search from a fresh program state over the scan folder; `before_search` may add ports.
 struct Search_Run {
     Search_Run(const std::string& root, int delay)
@@ -177,7 +142,7 @@ int main(int argc, char** argv)
                 runs);
     std::printf("%-10s %8s %10s %10s %8s %10s\n", "generation", "position", "found s", "floor s", "ratio",
                 "exchanges");
-    for (const Fake_Identity& id : {Block_Id(), List_Identity()}) {
+    for (const Fake_Identity& id : {Block_Identity(), List_Identity()}) {
         const char* gen = id.Generation == Fake_Generation::Block ? "older" : "newer";
         for (int position : {1, 3, 4}) {
             std::vector<double> found, floors;
@@ -185,7 +150,7 @@ int main(int argc, char** argv)
             for (int r = 0; r < runs; ++r) {
                 Search_Run run(root, delay);
                 std::vector<std::unique_ptr<Fake_Controller>> silent;
-                Controller controller(id);
+                Fake_Of_Generation controller(id);
                 for (int p = 1; p <= 4; ++p) {
                     std::string target;
                     if (p == position) {

@@ -37,44 +37,6 @@ using namespace test_support;
 
 namespace {
 
-Fake_Identity Block_Id()
-{
-    Fake_Identity id;
-    id.Generation = Fake_Generation::Block;
-    id.Version = "2.30";
-    return id;
-}
-
-// A controller of either generation on its own pseudo-terminal.
-struct Controller {
-    explicit Controller(const Fake_Identity& id)
-    {
-        if (id.Generation == Fake_Generation::Block)
-            Start_Block_Fake(fake, block, id);
-        else
-            Start_List_Fake(fake, list, id);
-    }
-    ~Controller()
-    {
-        if (fake)
-            fake->Stop();
-    }
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_List> list;
-};
-
-// A port that never answers.
-std::unique_ptr<Fake_Controller> Silent_Port()
-{
-    auto f = std::make_unique<Fake_Controller>();
-    // Requests of either header are taken as requests (and left unanswered).
-    f->Answer_All_Headers(true);
-    f->Go_Silent(true);
-    f->Start();
-    return f;
-}
-
 size_t Identify_Requests(Fake_Controller& f)
 {
     size_t n = 0;
@@ -176,7 +138,7 @@ protected:
 // identified, the window closes and its path is the stored port.
 TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
 {
-    for (const Fake_Identity& id : {Block_Id(), List_Identity()}) {
+    for (const Fake_Identity& id : {Block_Identity(), List_Identity()}) {
         SCOPED_TRACE(id.Generation == Fake_Generation::Block ? "older generation" : "newer generation");
         TearDown();
         fs::remove_all(dir.Root() + "/dev");
@@ -184,7 +146,7 @@ TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
         auto silent = Silent_Port();
         auto closing = Silent_Port();
         auto silent2 = Silent_Port();
-        Controller controller(id);
+        Fake_Of_Generation controller(id);
         ASSERT_TRUE(silent->Ok() && closing->Ok() && silent2->Ok() && controller.fake->Ok());
         Port("ttyUSB0", silent->Port_Path());
         Port("ttyUSB1", closing->Port_Path());
@@ -227,7 +189,7 @@ TEST_F(Port_Search_E2E, a_port_hanging_up_while_tried_starts_a_new_round)
 {
     shell::Settings().Search_Port = 0;
     auto hanging = Silent_Port();
-    Controller controller(List_Identity());
+    Fake_Of_Generation controller(List_Identity());
     Port("ttyUSB0", hanging->Port_Path());
     const std::string found = Port("ttyUSB1", controller.fake->Port_Path());
 
@@ -248,7 +210,7 @@ TEST_F(Port_Search_E2E, a_port_hanging_up_while_tried_starts_a_new_round)
 // announced and tried, and the controller on it is found.
 TEST_F(Port_Search_E2E, a_port_appearing_during_the_search_is_found)
 {
-    Controller controller(Block_Id());
+    Fake_Of_Generation controller(Block_Identity());
     search->Search_Ports();
     EXPECT_TRUE(form->Panel_Port_Search->isVisible());
     EXPECT_EQ(search->Timer_Select_ComPort.interval(), 100);

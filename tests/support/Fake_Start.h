@@ -54,4 +54,43 @@ inline void Start_Block_Fake(std::unique_ptr<Fake_Controller>& fake, std::unique
     fake->Start();
 }
 
+// A Block_Protocol identity of the older generation's usual version.
+inline Fake_Identity Block_Identity()
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::Block;
+    id.Version = "2.30";
+    return id;
+}
+
+// A controller of either generation on its own pseudo-terminal.
+struct Fake_Of_Generation {
+    explicit Fake_Of_Generation(const Fake_Identity& id)
+    {
+        if (id.Generation == Fake_Generation::Block)
+            Start_Block_Fake(fake, block, id);
+        else
+            Start_List_Fake(fake, list, id);
+    }
+    ~Fake_Of_Generation()
+    {
+        if (fake)
+            fake->Stop();
+    }
+    std::unique_ptr<Fake_Controller> fake;
+    std::unique_ptr<Fake_Block> block;
+    std::unique_ptr<Fake_List> list;
+};
+
+// A port that never answers: requests of either header are taken as requests and left unanswered.
+inline std::unique_ptr<Fake_Controller> Silent_Port()
+{
+    auto f = std::make_unique<Fake_Controller>();
+    f->Answer_All_Headers(true);
+    f->Go_Silent(true);
+    f->Start();
+    return f;
+}
+
 } // namespace test_support
+
