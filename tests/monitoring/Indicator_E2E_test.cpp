@@ -3,7 +3,7 @@
 // follow the replies; while the Oscilloscope page replays a recording the windows of recorded
 // values show its boxes with the red "OSC" mark and the others stay live; a right click on a
 // window's value opens the configuration help of its value.
-#include "Live_Program_Rig.h"
+#include "support/Live_Program_Rig.h"
 
 #include "core/File_Chooser.h"
 #include "link/Live_Data.h"

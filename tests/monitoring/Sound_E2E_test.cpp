@@ -2,7 +2,7 @@
 // a pseudo-terminal; the engine on gas lets the differential pressure sink below its threshold,
 // rise above the re-arm level and sink again, and keeps the lambda rich, then lean. A recording
 // player takes the place of the speakers; the 10 s timers' handlers are called, not waited for.
-#include "Live_Program_Rig.h"
+#include "support/Live_Program_Rig.h"
 
 #include "core/Shell_State.h"
 #include "link/Live_Data.h"
