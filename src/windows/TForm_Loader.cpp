@@ -442,9 +442,12 @@ void TForm_Loader::Show_Gauge()
 
 static void Gauge_Color(QProgressBar* g, uint32_t color)
 {
+    const QColor c = platform::Win_Color(color);
     QPalette p = g->palette();
-    p.setColor(QPalette::Highlight, platform::Win_Color(color));
+    p.setColor(QPalette::Highlight, c);
     g->setPalette(p);
+    // A skin's style sheet would otherwise fill the bar in its own colour.
+    g->setStyleSheet(QStringLiteral("#%1::chunk { background-color: %2; }").arg(g->objectName(), c.name()));
 }
 
 void TForm_Loader::Upload_Completed()

@@ -447,19 +447,42 @@ TEST_F(Loader_E2E, On_An_Older_Controller_The_Window_Opens_At_Once_And_Flashes)
 
 } // namespace
 
-// Under the skin the program starts with, the prompt keeps its own colour as it blinks.
-TEST(Loader_Window, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
-{
+// The program as it starts, windows offscreen, with the skin the delayed start-up events put on.
+class Loader_Window_Skinned : public ::testing::Test {
+protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
-    program::Reset_Program_State();
-    shell::state().Start_Folder = dir.Root();
-    shell::Create_All_Windows();
-    Form_OstrelGAS->show();
-    // The delayed start-up events put the skin on.
-    Form_OstrelGAS->Timer_EventTimer();
-    Form_OstrelGAS->Timer_EventTimer();
-    ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
+
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        shell::state().Start_Folder = dir.Root();
+        shell::Create_All_Windows();
+        Form_OstrelGAS->show();
+        Form_OstrelGAS->Timer_EventTimer();
+        Form_OstrelGAS->Timer_EventTimer();
+        ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
+    }
+    void TearDown() override { shell::Destroy_All_Windows(); }
+
+    // Pixels of the widget as drawn within a few steps of the colour.
+    static int Drawn_In(QWidget* w, const QColor& c)
+    {
+        const QImage image = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 && std::abs(p.blue() - c.blue()) <= 8)
+                    ++n;
+            }
+        return n;
+    }
+};
+
+// Under the skin the program starts with, the prompt keeps its own colour as it blinks.
+TEST_F(Loader_Window_Skinned, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
+{
     TForm_Loader& w = *Form_Loader;
     w.Label_Loader_Prompt->setText("WWWW");
     QFont f = w.Label_Loader_Prompt->font();
@@ -467,22 +490,43 @@ TEST(Loader_Window, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
     f.setBold(true);
     w.Label_Loader_Prompt->setFont(f);
     w.Label_Loader_Prompt->resize(300, 80);
-    auto drawn_in = [&](const QColor& c) {
-        const QImage image = w.Label_Loader_Prompt->grab().toImage();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor p = image.pixelColor(x, y);
-                if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 && std::abs(p.blue() - c.blue()) <= 8)
-                    return true;
-            }
-        return false;
-    };
     w.Prompt_Color = Red;
     w.Timer_LoaderTimer();
     ASSERT_EQ(w.Prompt_Color, Green);
-    EXPECT_TRUE(drawn_in(QColor(0, 0x80, 0)));
+    EXPECT_GT(Drawn_In(w.Label_Loader_Prompt, QColor(0, 0x80, 0)), 0);
     w.Timer_LoaderTimer();
-    EXPECT_TRUE(drawn_in(QColor(0xFF, 0, 0)));
-    EXPECT_FALSE(drawn_in(QColor(0, 0x80, 0)));
-    shell::Destroy_All_Windows();
+    EXPECT_GT(Drawn_In(w.Label_Loader_Prompt, QColor(0xFF, 0, 0)), 0);
+    EXPECT_EQ(Drawn_In(w.Label_Loader_Prompt, QColor(0, 0x80, 0)), 0);
+}
+
+// The gauge fills blue while it counts (here the files of the list, half-way) and lime once an
+// upload is complete, not in the skin's own bar colour. Without a link the window opens at once.
+TEST_F(Loader_Window_Skinned, The_Gauge_Keeps_Blue_And_Lime_Under_The_Skin)
+{
+    dir.Write("HEX/a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60").Bytes_Text());
+    dir.Write("HEX/b.hex", hex_files::Small_Image('E', "Celvaro4", "4.61").Bytes_Text());
+    firmware::Open_Loader();
+    TForm_Loader& w = *Form_Loader;
+    ASSERT_TRUE(w.isVisible());
+    QProgressBar* g = w.Gauge_Loader_Transmit;
+    const int area = g->width() * g->height();
+    const QColor blue(0, 0, 0xFF), lime(0, 0xFF, 0);
+
+    w.Start_File_List();
+    ASSERT_EQ(g->maximum(), 2);
+    w.Add_Next_List_File();
+    ASSERT_EQ(g->value(), 1);
+    const int half = Drawn_In(g, blue);
+    EXPECT_GT(half, area / 4) << "half the bar blue";
+    EXPECT_LT(half, area * 3 / 4);
+    EXPECT_EQ(Drawn_In(g, lime), 0);
+
+    // The exchange reports the last data acknowledgement of a 110-byte file.
+    loader().Gauge_Max = 110;
+    loader().Gauge_Progress = 110;
+    loader().View.Gauge_Changed();
+    loader().View.Upload_Completed();
+    ASSERT_EQ(g->value(), g->maximum());
+    EXPECT_GT(Drawn_In(g, lime), area * 3 / 4) << "the whole bar lime";
+    EXPECT_EQ(Drawn_In(g, blue), 0);
 }
