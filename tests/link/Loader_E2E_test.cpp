@@ -416,6 +416,110 @@ TEST_F(Loader_E2E, A_Refused_Firmware_Gets_The_Offered_File_By_Itself_Unless_It_
     }
 }
 
+// A boot loader whose replies carry wrong sums is never taken at its word: before it is known the
+// window keeps waiting with the help prompt; when its sums go bad from the second record on, the
+// upload goes back to polling, the window falls back to waiting once the link quality runs out,
+// and the whole file is sent again from its start when the sums come right.
+TEST_F(Loader_E2E, A_Boot_Loader_Answering_With_Bad_Sums_Is_Never_Taken_At_Its_Word)
+{
+    const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    Hex("a.hex", img);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    boot->Bad_Sums(true);
+    firmware::Open_Loader();
+    ASSERT_TRUE(Wait_Until([&] { return W().isVisible() && boot->Polls() >= 3; }, 10000));
+    EXPECT_EQ(firmware::state().Loader_Connected_Flag, 0);
+    EXPECT_EQ(W().Label_Connect_Loader_Panel->text().toStdString(), "No connection");
+    EXPECT_EQ(Prompt().substr(0, 3), "1. ");
+    EXPECT_TRUE(W().Line_Files.empty());
+
+    boot->Bad_Sums(false);
+    ASSERT_TRUE(Wait_Until([&] { return List_Done() && !W().Line_Files.empty(); }, 10000)) << "no list";
+    Select("a.hex");
+    // The sums go bad as the second record is announced.
+    const int64_t first_end = 1 + int64_t(img.Records()[0].File_Bytes());
+    std::vector<int> gauge;
+    bool bad = false;
+    auto& view = loader().View;
+    auto shown = view.Gauge_Changed;
+    view.Gauge_Changed = [&, shown] {
+        shown();
+        gauge.push_back(W().Gauge_Loader_Transmit->value());
+        if (!bad && loader().Gauge_Progress > first_end) {
+            bad = true;
+            boot->Bad_Sums(true);
+        }
+    };
+    W().Button_Loader_Load->click();
+    ASSERT_TRUE(Wait_Until([&] { return bad && loader().Loader_Restart_Flag == 1; }, 10000));
+    const int polls = boot->Polls();
+    ASSERT_TRUE(Wait_Until([&] { return boot->Polls() >= polls + 3; }, 10000)) << "polls repeated";
+    EXPECT_EQ(boot->Data_Frames(), 1u) << "only the first record's data went out";
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(first_end + 1)) << "the second record's header is under way";
+
+    comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+    ASSERT_NE(lp, nullptr);
+    for (int i = 0; i < 200 && firmware::state().Loader_Connected_Flag; ++i)
+        lp->Quality.Link_Quality_Step();
+    ASSERT_EQ(firmware::state().Loader_Connected_Flag, 0);
+    EXPECT_EQ(W().Label_Connect_Loader_Panel->text().toStdString(), "No connection");
+    EXPECT_EQ(Prompt().substr(0, 3), "1. ");
+    EXPECT_EQ(loader().Loader_Restart_Flag, 1);
+
+    boot->Bad_Sums(false);
+    ASSERT_TRUE(Upload_Done());
+    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, img));
+    EXPECT_EQ(boot->Uploads_Begun(), 2);
+    // The file closed with the disconnect (gauge 0); from the restart on the gauge counts the
+    // bytes sent, from 1 up to the file size.
+    const auto zero = std::find(gauge.rbegin(), gauge.rend(), 0);
+    ASSERT_NE(zero, gauge.rend());
+    const std::vector<int> again(zero.base(), gauge.end());
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), 1);
+    EXPECT_TRUE(std::is_sorted(again.begin(), again.end()));
+    EXPECT_EQ(again.back(), int(img.Size()));
+}
+
+// Exit pressed while an upload runs (here as the second record's announce goes out): that frame
+// is answered, then the window closes, nothing more of the file is sent, and the normal link
+// comes back.
+TEST_F(Loader_E2E, Exit_During_An_Upload_Stops_After_The_Frame_Under_Way)
+{
+    const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    Hex("a.hex", img);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+    Select("a.hex");
+    const int64_t second_announce = 1 + int64_t(img.Records()[0].File_Bytes()) + 1;
+    bool pressed = false, open_after_press = false;
+    auto& view = loader().View;
+    auto shown = view.Gauge_Changed;
+    view.Gauge_Changed = [&, shown] {
+        shown();
+        if (!pressed && loader().Gauge_Progress == second_announce) {
+            pressed = true;
+            W().Button_Loader_ExitClick();
+            open_after_press = W().isVisible();
+        }
+    };
+    W().Button_Loader_Load->click();
+    ASSERT_TRUE(Wait_Until([&] { return pressed && !W().isVisible(); }, 10000)) << "the window did not close";
+    EXPECT_TRUE(open_after_press) << "closes at the answer, not at the press";
+    EXPECT_EQ(boot->Data_Frames(), 1u);
+    EXPECT_FALSE(loader().Firmware_File_Open);
+    EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);
+    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    // The last loader frame is that announce, and it was answered.
+    const auto ex = fake->Exchanges();
+    auto last = std::find_if(ex.rbegin(), ex.rend(), [](const Fake_Exchange& e) { return e.Request.size() >= 2 && e.Request[0] == 0xF1; });
+    ASSERT_NE(last, ex.rend());
+    EXPECT_EQ(last->Request[1], 0x83);
+    EXPECT_FALSE(last->Reply.empty());
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 15000)) << "the normal link did not return";
+    EXPECT_EQ(boot->Data_Frames(), 1u);
+}
+
 // On a Block_Protocol link the window opens at once and takes the port; the boot loader answers
 // its polls and the upload runs as on the newer controllers.
 TEST_F(Loader_E2E, On_An_Older_Controller_The_Window_Opens_At_Once_And_Flashes)
