@@ -1,7 +1,7 @@
 #include "model/Calibration_Map.h"
-#include "core/Not_Built.h"
 #include "core/Program_Global.h"
 #include "core/Settings_Class.h"
+#include "model/CLB_Factors.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 
@@ -79,7 +79,7 @@ void CLB_Default_Gas_Points()
     if (c.Inject_PMC)
         CLB_Shift_Gas(-1000);
     if (shell::Settings().CLB_Diagram)
-        shell::Log_Not_Built("CLB_Points_To_Factors");
+        CLB_Points_To_Factors();
 }
 
 void CLB_Shift_Gas(int32_t amount_us)

@@ -5,6 +5,7 @@
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "model/Calibration_Map.h"
+#include "model/CLB_Factors.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
@@ -63,7 +64,7 @@ void CLB_Read_Points()
     if (!configuration::Controller().Link_Up)
         CLB_Read_MAP_Layers();
     if (shell::Settings().CLB_Diagram)
-        shell::Log_Not_Built("CLB_Points_To_Factors");
+        CLB_Points_To_Factors();
 }
 
 void CLB_Read_MAP_Layers()

@@ -3,6 +3,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/File_Dialogs.h"
+#include "windows/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     };
     shell::Ask_Yes_No_Cancel_Handler() = shell::Run_Yes_No_Cancel_Box;
     shell::File_Chooser_Handler() = shell::Run_File_Dialog;
+    // Map control's boxes come from the fitter's click and stand where the run places them.
+    calibration::MC_Prompt_Handler() = calibration::Run_Map_Control_Box;
     // A warning may be asked for inside the link's receive handler: the box then waits until the
     // handler returns. At close, after the event loop, it shows at once.
     shell::Warning_Handler() = [](const std::string& text) {

@@ -578,6 +578,9 @@ void Wire_Port_Setup()
 // The map's points edited on the chart with the mouse and the keys.
 void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
 
+// Map control on the Calibration page: its method boxes and where its message boxes go.
+void Wire_Map_Control() { calibration::Connect_Map_Control_Page(); }
+
 void Wire_Windows()
 {
     // The Calibration page's layer choice and Idling box, set by the map's commands.
@@ -1033,6 +1036,7 @@ void Wire_Windows()
     Wire_General_Page();
     Wire_Calibration_Chart();
     Wire_Chart_Edit();
+    Wire_Map_Control();
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -1136,6 +1140,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(calibration::clb_page_hooks(), in("CLB_Page_Hooks"));
     for_each_hook(calibration::chart_edit_hooks(), in("Chart_Edit_Hooks"));
     for_each_hook(calibration::clb_map_page_hooks(), in("CLB_Map_Page_Hooks"));
+    for_each_hook(calibration::mc_page_hooks(), in("MC_Page_Hooks"));
     if (shell::Status_Messages)
         for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
     else

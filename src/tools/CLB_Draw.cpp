@@ -11,7 +11,10 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
+#include "model/CLB_Factors.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CLB_Factor_View.h"
+#include "tools/CLB_Map_Control.h"
 #include "tools/Sound_Events.h"
 
 #include <QFont>
@@ -43,7 +46,13 @@ enum Slot : int {
     Diagram_Idle = 71,
     Diagram_Gas = 72,
     Diagram_Press = 73,
+    Diagram_Calc = 75,
     Diagram_Grid = 76,
+    Diagram_LineA = 78,
+    Diagram_PointA = 79,
+    Diagram_CalcA = 80,
+    Factor_BG = 81,
+    Factor_TXT = 82,
     Map_Point_Line = 83,
     Map_Point_Gas = 84,
     Map_Point_Pet = 85,
@@ -203,14 +212,26 @@ std::vector<Scale_Text> Gas_Scale_Texts(const Chart_Frame& f)
     return texts;
 }
 
-std::vector<Scale_Text> Pressure_Scale_Texts(const Chart_Frame& f)
+std::vector<Scale_Text> Factor_Scale_Texts(const Chart_Frame& f, int32_t step)
 {
     std::vector<Scale_Text> texts;
-    if (f.Gas_Max <= 0)
+    for (int32_t v = step; step > 0 && v < f.Gas_Max; v += step) {
+        const int32_t hundredths = v / 100;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d.%02d", hundredths / 100, hundredths % 100);
+        texts.push_back({f.Gas_To_Y(v) + 12, buf});
+    }
+    return texts;
+}
+
+std::vector<Scale_Text> Pressure_Scale_Texts(const Chart_Frame& f, int32_t step)
+{
+    std::vector<Scale_Text> texts;
+    if (f.Gas_Max <= 0 || step <= 0)
         return texts;
-    const int32_t d = 1000000 / f.Gas_Max;
+    const int32_t d = int32_t(int64_t(200) * step / f.Gas_Max);
     int32_t k = 1;
-    for (int32_t v = 5000; v < f.Gas_Max; v += 5000, ++k) {
+    for (int32_t v = step; v < f.Gas_Max; v += step, ++k) {
         const int32_t hundredths = k * d;
         char buf[32];
         std::snprintf(buf, sizeof buf, "%d.%02d", hundredths / 100, hundredths % 100);
@@ -219,12 +240,12 @@ std::vector<Scale_Text> Pressure_Scale_Texts(const Chart_Frame& f)
     return texts;
 }
 
-Grid_Lines Chart_Grid_Lines(const Chart_Frame& f)
+Grid_Lines Chart_Grid_Lines(const Chart_Frame& f, int32_t step)
 {
     Grid_Lines g;
     for (int32_t v = 1000; v < f.Petrol_Max; v += 1000)
         g.X.push_back(f.Petrol_To_X(v));
-    for (int32_t v = 5000; v < f.Gas_Max; v += 5000)
+    for (int32_t v = step; step > 0 && v < f.Gas_Max; v += step)
         g.Y.push_back(f.Gas_To_Y(v));
     return g;
 }
@@ -235,11 +256,17 @@ bool Crossing_Firmware(int32_t fw) { return comm::Has_Feature(comm::Feature::Cro
 
 QRect Selection_Frame(const CLB_Map& map, const Chart_Frame& f, int32_t sel, int32_t fw)
 {
+    return Selection_Frame(map, map.CLB_Gas_Points, f, sel, fw);
+}
+
+QRect Selection_Frame(const CLB_Map& map, const std::array<int32_t, 9>& heights, const Chart_Frame& f, int32_t sel,
+                      int32_t fw)
+{
     const int top = std::clamp(map.CLB_Point_Count, 0, 8);
     if (sel < 0 || sel > top || top < 1)
         return {};
     auto x = [&](int i) { return f.Petrol_To_X(map.CLB_Petrol_Points[size_t(i)]); };
-    auto y = [&](int i) { return f.Gas_To_Y(map.CLB_Gas_Points[size_t(i)]); };
+    auto y = [&](int i) { return f.Gas_To_Y(heights[size_t(i)]); };
     auto spanned = [&](int a, int b) {
         return QRect(QPoint(std::min(x(a), x(b)), std::min(y(a), y(b))), QPoint(std::max(x(a), x(b)), std::max(y(a), y(b))));
     };
@@ -451,6 +478,11 @@ Chart_View Current_Chart_View()
                             checked("RadioButton_CFG_SequentInjection"));
     v.Pressure = {cfg.Pressure_1_Bar, link.Pressure_Factor};
     v.Texts = state().CLB_Chart_Texts;
+    v.Factor_View = st.CLB_Diagram;
+    v.Factor_Step = factor_state().CLB_Factor_Step;
+    v.Factors = factor_state().CLB_Factor_Points;
+    v.Calc_Shown = MC_Curve_Shown();
+    v.Calc_Points = v.Factor_View ? factor_state().CLB_Calc_Factors : mc_state().CLB_Calc_Gas_Points;
     return v;
 }
 
@@ -482,6 +514,8 @@ void Paint_Background(QImage& image, const Chart_Frame& f, const Chart_View& v, 
     parts.push_back({QStringLiteral(" - "), text, back});
     if (s.Map_View)
         parts.push_back({Chart_Text(v, 5, "Vacuum"), Color(Press_Text), ground(Press_Background)});
+    else if (v.Factor_View)
+        parts.push_back({Chart_Text(v, 4, "Factor"), text, ground(Factor_BG)});
     else
         parts.push_back({Chart_Text(v, 2, "Gas"), Color(Gas_Text), ground(Gas_Background)});
     int total = 0;
@@ -499,20 +533,24 @@ void Paint_Background(QImage& image, const Chart_Frame& f, const Chart_View& v, 
     // Side strips with the gas (or, on the left in the map view, the pressure) texts.
     const QRect left(0, CLB_Plot_Top, CLB_Plot_Left, f.Plot_Height);
     const QRect right(f.Plot_Width + CLB_Plot_Left, CLB_Plot_Top, w - f.Plot_Width - CLB_Plot_Left, f.Plot_Height);
-    const QColor gas_ground = ground(Gas_Background);
+    // The factor view's strips: own ground and text colour, texts 1 pixel in.
+    const QColor gas_ground = ground(v.Factor_View ? Factor_BG : Gas_Background);
+    const QColor gas_text = Color(v.Factor_View ? Factor_TXT : Gas_Text);
+    const int inset = v.Factor_View ? 1 : 7;
+    const int32_t step = v.Factor_View ? v.Factor_Step : 5000;
     p.fillRect(right, gas_ground);
-    const std::vector<Scale_Text> gas = Gas_Scale_Texts(f);
+    const std::vector<Scale_Text> gas = v.Factor_View ? Factor_Scale_Texts(f, step) : Gas_Scale_Texts(f);
     for (const Scale_Text& t : gas)
-        Text_At(p, right.x() + 7, t.Pos, QString::fromStdString(t.Text), Color(Gas_Text));
+        Text_At(p, right.x() + inset, t.Pos, QString::fromStdString(t.Text), gas_text);
     if (s.Map_View) {
         s.Scale_Pressure = f.Plot_Height / 200.0;
         p.fillRect(left, ground(Press_Background));
-        for (const Scale_Text& t : Pressure_Scale_Texts(f))
+        for (const Scale_Text& t : Pressure_Scale_Texts(f, step))
             Text_At(p, 1, t.Pos, QString::fromStdString(t.Text), Color(Press_Text));
     } else {
         p.fillRect(left, gas_ground);
         for (const Scale_Text& t : gas)
-            Text_At(p, 7, t.Pos, QString::fromStdString(t.Text), Color(Gas_Text));
+            Text_At(p, inset, t.Pos, QString::fromStdString(t.Text), gas_text);
     }
 }
 
@@ -537,14 +575,16 @@ std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, co
     if (v.Grid_On) {
         QPen dotted(Color(Diagram_Grid), 0, Qt::DotLine);
         p.setPen(dotted);
-        const Grid_Lines g = Chart_Grid_Lines(f);
+        const Grid_Lines g = Chart_Grid_Lines(f, v.Factor_View ? v.Factor_Step : 5000);
         for (int32_t x : g.X)
             p.drawLine(x, 0, x, h);
         for (int32_t y : g.Y)
             p.drawLine(0, y, w, y);
     }
 
-    const QRect frame = Selection_Frame(map, f, v.Selected_Point, v.Firmware_Version);
+    // The heights of the points: gas times, or factors in the factor view.
+    const std::array<int32_t, 9>& heights = v.Factor_View ? v.Factors : map.CLB_Gas_Points;
+    const QRect frame = Selection_Frame(map, heights, f, v.Selected_Point, v.Firmware_Version);
     if (!frame.isNull()) {
         p.setPen(QPen(Color(Diagram_Mark), 2));
         p.drawRect(frame);
@@ -579,15 +619,29 @@ std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, co
         }
     }
 
-    // The map line, then its points with their marks.
+    // Map control's curve, then the map line, then its points with their marks.
     const int top = std::clamp(map.CLB_Point_Count, 0, 8);
+    if (v.Calc_Shown) {
+        const QColor calc = Color(v.Factor_View ? Diagram_CalcA : Diagram_Calc);
+        QPoint last;
+        for (int i = 0; i <= top; ++i) {
+            const QPoint c(f.Petrol_To_X(map.CLB_Petrol_Points[size_t(i)]), f.Gas_To_Y(v.Calc_Points[size_t(i)]));
+            if (i > 0)
+                Line(p, calc, 2, last.x(), last.y(), c.x(), c.y());
+            Circle(p, calc, 4, c.x(), c.y(), 3);
+            last = c;
+        }
+    }
     std::array<QPoint, 9> pt;
     for (int i = 0; i <= top; ++i)
-        pt[size_t(i)] = QPoint(f.Petrol_To_X(map.CLB_Petrol_Points[size_t(i)]), f.Gas_To_Y(map.CLB_Gas_Points[size_t(i)]));
+        pt[size_t(i)] = QPoint(f.Petrol_To_X(map.CLB_Petrol_Points[size_t(i)]), f.Gas_To_Y(heights[size_t(i)]));
+    const QColor line = Color(v.Factor_View ? Diagram_LineA : Diagram_Line);
     for (int i = 1; i <= top; ++i)
-        Line(p, Color(Diagram_Line), 2, pt[size_t(i - 1)].x(), pt[size_t(i - 1)].y(), pt[size_t(i)].x(), pt[size_t(i)].y());
-    constexpr int q = 3;
-    constexpr int mark = 15;
+        Line(p, line, 2, pt[size_t(i - 1)].x(), pt[size_t(i - 1)].y(), pt[size_t(i)].x(), pt[size_t(i)].y());
+    const int q = v.Factor_View ? 2 : 3;
+    const int mark = v.Factor_View ? 12 : 15;
+    const int outline = v.Factor_View ? 6 : 7;
+    const QColor point = Color(v.Factor_View ? Diagram_PointA : Diagram_Point);
     const int idle = map.CLB_Idle_Point;
     for (int i = 0; i <= top; ++i) {
         const QPoint c = pt[size_t(i)];
@@ -597,8 +651,8 @@ std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, co
             Circle(p, Color(Diagram_Mark), mark, c.x(), c.y(), q);
         if (i > 0 && s.Idling_Ticked && (i == idle || (v.Cap_Point_Select && i == idle - 1)))
             Circle(p, Color(Diagram_Idle), mark, c.x(), c.y(), q);
-        Circle(p, Color(Diagram_OutL), 2, c.x(), c.y(), 7);
-        Circle(p, Color(Diagram_Point), 6, c.x(), c.y(), q);
+        Circle(p, Color(Diagram_OutL), 2, c.x(), c.y(), outline);
+        Circle(p, point, 6, c.x(), c.y(), q);
     }
 
     if (s.Map_View) {
@@ -634,11 +688,22 @@ std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, co
         }
     }
 
-    // The operating point.
+    // The operating point; in the factor view it has no height without a petrol time.
     const int32_t x = f.Petrol_To_X(v.Live_Petrol_Time);
-    const int32_t y = s.Map_View ? f.Pressure_To_Y(v.Live_Press_Coll) : f.Gas_To_Y(v.Live_Gas_Time);
-    Circle(p, Color(s.Map_View ? Diagram_Press : Diagram_Gas), 6, x, y, 3);
-    Circle(p, Qt::white, 2, x, y, 7);
+    int32_t y = 0;
+    bool operating = true;
+    if (s.Map_View)
+        y = f.Pressure_To_Y(v.Live_Press_Coll);
+    else if (v.Factor_View && v.Live_Petrol_Time != 0)
+        y = f.Gas_To_Y(int32_t(int64_t(v.Live_Gas_Time) * 10000 / v.Live_Petrol_Time));
+    else if (v.Factor_View)
+        operating = false;
+    else
+        y = f.Gas_To_Y(v.Live_Gas_Time);
+    if (operating) {
+        Circle(p, Color(s.Map_View ? Diagram_Press : Diagram_Gas), 6, x, y, 3);
+        Circle(p, Qt::white, 2, x, y, 7);
+    }
 
     if (s.Trace_Down) {
         Trace_Marks_Step(s, x, y, v.Live_Petrol_Time, v.Live_Gas_Time, v.Work_Gas, v.Max_RPM_K);
@@ -710,6 +775,8 @@ void CLB_Draw_Chart()
     Chart_State& s = chart_state();
     if (!Ready(s))
         return;
+    if (shell::Settings().CLB_Diagram)
+        CLB_Factor_Axis();
     if (s.Background.isNull()) {
         s.Background = QImage(s.CLB_Image_Width, s.CLB_Image_Height, QImage::Format_ARGB32_Premultiplied);
         Paint_Background(s.Background, Current_Frame(), Current_Chart_View(), s);

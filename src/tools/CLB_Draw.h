@@ -117,20 +117,26 @@ struct Scale_Text {
 std::vector<Scale_Text> Petrol_Scale_Texts(const Chart_Frame& f);
 // Every 5 ms below the gas axis end, one-character texts with a leading blank.
 std::vector<Scale_Text> Gas_Scale_Texts(const Chart_Frame& f);
-// The map view's pressures at the same heights: k × (1000000 div gas axis end) / 100 bar.
-std::vector<Scale_Text> Pressure_Scale_Texts(const Chart_Frame& f);
+// The factor view's: every step below the axis end, the factor with two decimals.
+std::vector<Scale_Text> Factor_Scale_Texts(const Chart_Frame& f, int32_t step);
+// The map view's pressures at the heights of the vertical scale (every `step` below the axis
+// end): k × (200 × step div axis end) / 100 bar.
+std::vector<Scale_Text> Pressure_Scale_Texts(const Chart_Frame& f, int32_t step = 5000);
 
 struct Grid_Lines {
     std::vector<int32_t> X;  // every 1000 µs of petrol time from 1000, below the axis end
-    std::vector<int32_t> Y;  // every 5000 µs of gas time from 5000, below the axis end
+    std::vector<int32_t> Y;  // every step of the vertical axis (5000 µs of gas time), below its end
 };
-Grid_Lines Chart_Grid_Lines(const Chart_Frame& f);
+Grid_Lines Chart_Grid_Lines(const Chart_Frame& f, int32_t step = 5000);
 
 // Crossing firmware lets an inner point pass its neighbours: above 2.04, or 1.55 to 1.99.
 bool Crossing_Firmware(int32_t firmware_version);
 // The frame around the selected point's room, in plot pixels; empty when nothing is selected or
 // the selection is not a point of the map.
 QRect Selection_Frame(const CLB_Map& map, const Chart_Frame& f, int32_t selected, int32_t firmware_version);
+// The same with the points at these heights (the factor view's factors).
+QRect Selection_Frame(const CLB_Map& map, const std::array<int32_t, 9>& heights, const Chart_Frame& f, int32_t selected,
+                      int32_t firmware_version);
 
 // The trace slot of a petrol time: one per 10 µs from 10 µs; -1 for a time outside the buffer.
 int32_t CLB_Trace_Slot(int32_t petrol_time);
@@ -192,6 +198,14 @@ struct Chart_View {
     comm::Pressure_Scale Pressure;
     // Diagram, map, gas point, petrol point, factor, vacuum (8-bit texts).
     std::array<std::string, 6> Texts;
+    // The factor view: points at their factors, the vertical scale in factor steps.
+    bool Factor_View = false;
+    int32_t Factor_Step = 2000;
+    std::array<int32_t, 9> Factors{};
+    // Map control's calculated curve, drawn beside the map while shown (its factors in the factor
+    // view).
+    bool Calc_Shown = false;
+    std::array<int32_t, 9> Calc_Points{};
 };
 // The view as the program stands now.
 Chart_View Current_Chart_View();

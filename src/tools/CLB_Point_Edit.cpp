@@ -6,9 +6,11 @@
 #include "core/Text_Helpers.h"
 #include "link/Firmware_Features.h"
 #include "link/Link_State.h"
+#include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Factor_View.h"
 #include "tools/Calibration_Services.h"
 
 #include <algorithm>
@@ -502,6 +504,7 @@ bool CLB_Mouse_Press(CLB_Button button)
     else if (button == CLB_Button::Right)
         s.CLB_Knick_Flag = s.CLB_Knick_Active = 1;
     Backup_Gas_Points();
+    factor_state().CLB_Factor_Backup = factor_state().CLB_Factor_Points;
     return s.CLB_Knick_Active != 0;
 }
 
@@ -520,6 +523,8 @@ void CLB_Mouse_Release_End()
     s.CLB_Knick_Flag = 0;
     s.CLB_Selected_Point = -1;
     s.CLB_Factor_Selected = -1;
+    if (shell::Settings().CLB_Diagram)
+        CLB_Factor_Rescale();
     if (shell::state().UI_Ready_Flag && shell::Settings().Transmit_Now && comm::state().Link_Up_Flag)
         Button_CLB_TransmittClick();
 }

@@ -30,6 +30,12 @@ public:
     virtual void Show_Position(const std::string& x, const std::string& y, bool to_point_edits) = 0;
     // A point under the pointer: Label_CLB_Point_Num shows the index, the point edits its times.
     virtual void Show_Point(int index, const std::string& petrol, const std::string& gas) = 0;
+    // The same in the factor view (petrol milliseconds and the factor, two decimals each), in that
+    // view's colours.
+    virtual void Show_Factor_Point(int index, const std::string& petrol, const std::string& factor)
+    {
+        Show_Point(index, petrol, factor);
+    }
     // Nothing under the pointer: label and point edits in their plain colours.
     virtual void Show_No_Point() = 0;
     // Edit_x_pos takes the focus; the page takes it.

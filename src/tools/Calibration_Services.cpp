@@ -165,8 +165,6 @@ void Not_Built_Step(const char* name, int key = -1)
     shell::Log_Not_Built(name);
 }
 } // namespace
-void CLB_Factor_Move_Key(int key) { Not_Built_Step("CLB_Factor_Move_Key", key); }
-void CLB_Factor_Select_Key(int key) { Not_Built_Step("CLB_Factor_Select_Key", key); }
 void Button_ACB_StartStopClick() { Not_Built_Step("Button_ACB_StartStopClick"); }
 
 } // namespace calibration

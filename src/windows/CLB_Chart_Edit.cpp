@@ -1,10 +1,10 @@
 #include "windows/CLB_Chart_Edit.h"
 
 #include "core/Color_Slots.h"
-#include "core/Not_Built.h"
 #include "core/Settings_Class.h"
 #include "platform/Win_Color.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Factor_View.h"
 #include "tools/CLB_Point_Edit.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
@@ -107,6 +107,18 @@ public:
         p->Edit_CLB_Gas->setText(QString::fromStdString(gas));
         p->Edit_CLB_Petrol->setText(QString::fromStdString(petrol));
     }
+    void Show_Factor_Point(int index, const std::string& petrol, const std::string& factor) override
+    {
+        TabSheet_Calibration* p = Page();
+        if (!p)
+            return;
+        p->Label_CLB_Point_Num->setText(QString::number(index));
+        Set_Text_Color(p->Label_CLB_Point_Num, Qt::blue);
+        Set_Base(p->Edit_CLB_Gas, QColor(0, 255, 0));
+        Set_Base(p->Edit_CLB_Petrol, QColor(255, 255, 0));
+        p->Edit_CLB_Gas->setText(QString::fromStdString(factor));
+        p->Edit_CLB_Petrol->setText(QString::fromStdString(petrol));
+    }
     void Show_No_Point() override
     {
         TabSheet_Calibration* p = Page();
@@ -179,7 +191,7 @@ void CLB_Mouse_Move(const CLB_Chart& chart, int x, int y)
     const int32_t petrol = CLB_X_To_Petrol(x - CLB_Plot_Left);
     const int32_t gas = CLB_Y_To_Gas(y - CLB_Plot_Top);
     if (shell::Settings().CLB_Diagram) {
-        shell::Log_Not_Built("CLB_Factor_Mouse_Move");
+        CLB_Factor_Mouse_Move(petrol, gas);
         return;
     }
     CLB_Move_Point(petrol, gas);

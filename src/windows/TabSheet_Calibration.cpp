@@ -11,17 +11,20 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Factor_View.h"
 #include "tools/Calibration_Services.h"
 #include "windows/CLB_Chart.h"
 #include "windows/Picture_View.h"
 #include "windows/TForm_MiniCFG.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -422,13 +425,10 @@ void TabSheet_Calibration::Label_CLB_GridClick()
     CheckBox_CLB_GridClick();
 }
 
-// The factor view is not built: the setting is kept and the chart stays in gas times.
 void TabSheet_Calibration::CheckBox_CLB_DiagramClick()
 {
     shell::Settings().CLB_Diagram = CheckBox_CLB_Diagram->isChecked();
-    shell::Log_Not_Built("CLB_Diagram factor view");
-    calibration::CLB_Draw_Grid();
-    calibration::CLB_Draw_Chart();
+    CLB_Factor_View_Toggle();
 }
 
 void TabSheet_Calibration::Label_CLB_DiagramClick()
@@ -470,7 +470,50 @@ void TabSheet_Calibration::Button_MAP_Clear_PetroClick()
         shell::Log_Not_Built("Button_MAP_Clear_PetroClick");
 }
 
-void TabSheet_Calibration::Button_CLB_Map_CtrlClick() { shell::Log_Not_Built("Button_CLB_Map_CtrlClick"); }
+void TabSheet_Calibration::Button_CLB_Map_CtrlClick() { CLB_Map_Control(); }
+
+void TabSheet_Calibration::Tick_Map_Ctrl_Boxes()
+{
+    CheckBox_CLB_Map_Ctrl->setChecked(true);
+    CheckBox_CLB_Map_Ctrl2->setChecked(true);
+}
+
+MC_Page_Geometry TabSheet_Calibration::Map_Ctrl_Geometry() const
+{
+    MC_Page_Geometry g;
+    const QWidget* form = window();
+    const QPoint petrol = Label_CLB_Petrol->mapTo(form, QPoint(0, 0));
+    const QPoint rpm = Label_CLB_RPM->mapTo(form, QPoint(Label_CLB_RPM->width(), 0));
+    g.Petrol_Left = petrol.x();
+    g.Petrol_Top = petrol.y();
+    g.RPM_Right = rpm.x();
+    const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+    g.Window_X = origin.x();
+    g.Window_Y = origin.y();
+    return g;
+}
+
+void Connect_Map_Control_Page()
+{
+    MC_Page_Hooks& h = mc_page_hooks();
+    h.Tick_Method_Boxes = [] {
+        if (TabSheet_Calibration* p = TabSheet_Calibration::Instance())
+            p->Tick_Map_Ctrl_Boxes();
+    };
+    h.Page_Geometry = [] {
+        TabSheet_Calibration* p = TabSheet_Calibration::Instance();
+        return p ? p->Map_Ctrl_Geometry() : MC_Page_Geometry{};
+    };
+}
+
+bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)
+{
+    QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
+                  shell::Decode_Text(text),
+                  box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
+    m.move(where.X, where.Y);
+    return m.exec() == QMessageBox::Yes;
+}
 
 void TabSheet_Calibration::Show_CLB_Live_Values()
 {

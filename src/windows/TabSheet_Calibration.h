@@ -2,6 +2,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+
+#include "tools/CLB_Map_Control.h"
 
 class QCheckBox;
 class QFrame;
@@ -146,6 +149,9 @@ public:
     void Button_MAP_Clear_GasClick();
     void Button_MAP_Clear_PetroClick();
     void Button_CLB_Map_CtrlClick();
+    // Map control's needs of the page: both method boxes ticked, where its boxes go.
+    void Tick_Map_Ctrl_Boxes();
+    MC_Page_Geometry Map_Ctrl_Geometry() const;
 
     // The page's part of the live displays: the chart, then the value panels.
     void Show_CLB_Live_Values();
@@ -163,5 +169,10 @@ private:
 // The map view switched as Button_CLB_Mapa stands (the auto-calibration start and the simulator's
 // close release the button first).
 void CLB_Map_Toggle();
+
+// Map control's page hooks bound to the page.
+void Connect_Map_Control_Page();
+// Map control's message box, shown where the run places it; true for Yes.
+bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where);
 
 } // namespace calibration

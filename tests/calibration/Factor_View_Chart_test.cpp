@@ -1,0 +1,291 @@
+// The factor view through the real chart of the Calibration page, offscreen: the box and its label
+// switch it, drags and keys edit factors by the rules of each point in steps of 50, and the drawing
+// uses the factor view's axis, texts and colours. The chart is 500 x 400 pixels, the plot 440 x 360
+// from (30, 20): on the 20 ms axis a pixel is 45.45 µs of petrol; on the factor axis of 25000 one
+// is 69.44 factor units. Expected maps are worked out by hand.
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Link_State.h"
+#include "link/Live_Data.h"
+#include "model/CLB_Factors.h"
+#include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
+#include "tools/CLB_Draw.h"
+#include "tools/CLB_Factor_View.h"
+#include "tools/CLB_Map_Control.h"
+#include "tools/CLB_Point_Edit.h"
+#include "tools/Calibration_Services.h"
+#include "windows/CLB_Chart.h"
+#include "windows/CLB_Chart_Edit.h"
+#include "windows/TabSheet_Calibration.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace calibration;
+
+namespace {
+
+using Points = std::array<int32_t, 9>;
+
+// Five points on the 0, 2, 5, 10, 15, 20 ms grid with the factors 1.20 (borrowed by point 0),
+// 1.20, 1.10, 1.15, 1.20 and 1.25 (highest 12500: axis 25000, step 2000). Their pixels:
+// x 30, 74, 140, 250, 360, 470 and y 208, 208, 222, 215, 208, 200.
+const Points P5 = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
+const Points G5 = {1500, 2400, 5500, 11500, 18000, 25000, 0, 0, 0};
+
+enum class Ev { Move, Press, Release, Digit, Arrow };
+struct Step {
+    Ev What;
+    int X = 0, Y = 0;
+};
+Step Move(int x, int y) { return {Ev::Move, x, y}; }
+Step Press(int x, int y) { return {Ev::Press, x, y}; }
+Step Release(int x, int y) { return {Ev::Release, x, y}; }
+Step Digit(char d) { return {Ev::Digit, d}; }
+Step Arrow(int vk) { return {Ev::Arrow, vk}; }
+
+class Factor_Chart : public ::testing::Test {
+protected:
+    TabSheet_Calibration* page = nullptr;
+    Chart_Hooks saved_chart = chart_hooks();
+    Chart_Edit_Hooks saved_edit = chart_edit_hooks();
+    CLB_Page_Hooks saved_page = clb_page_hooks();
+    CLB_Edit_View* saved_view = clb_edit_view();
+    Qt::MouseButtons held;
+
+    void SetUp() override
+    {
+        shell::Reset_Settings();
+        shell::Color_Defaults();
+        shell::Settings().Colors_ON = 1;
+        shell::reset_state();
+        comm::reset_state();
+        reset_map_state();
+        reset_state();
+        reset_factor_state();
+        reset_mc_state();
+        reset_chart_state();
+        reset_clb_edit();
+        page = new TabSheet_Calibration;
+        page->resize(780, 470);
+        chart_hooks().Show_Chart = [this](const QImage& image) { page->Image_CLB->Set_Picture(image); };
+        chart_hooks().Chart_Size = [] { return QSize(500, 400); };
+        Connect_Chart_Edit();
+        page->Image_CLB->Timer_KnikPoint.setInterval(24 * 3600 * 1000);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    }
+    void TearDown() override
+    {
+        delete page;
+        chart_hooks() = saved_chart;
+        chart_edit_hooks() = saved_edit;
+        clb_page_hooks() = saved_page;
+        clb_edit_view() = saved_view;
+        reset_chart_state();
+        reset_factor_state();
+        shell::Reset_Settings();
+    }
+    void Load(bool factor_view)
+    {
+        CLB_Map& m = map_state().Map;
+        m.CLB_Point_Count = 5;
+        m.CLB_Petrol_Max = 20000;
+        m.CLB_Gas_Max = 32000;
+        m.CLB_Petrol_Points = P5;
+        m.CLB_Gas_Points = G5;
+        m.CLB_Gas_Backup = G5;
+        m.CLB_Top_At_Max = true;
+        shell::Settings().CLB_Diagram = factor_view;
+        page->CheckBox_CLB_Diagram->setChecked(factor_view);
+        CLB_Init_Chart();
+        CLB_Draw_Grid();
+        CLB_Draw_Chart();
+    }
+    void Move_To(int x, int y)
+    {
+        CLB_Chart* chart = page->Image_CLB;
+        const QPointF at(x, y);
+        QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+    }
+    void Run(const std::vector<Step>& steps)
+    {
+        CLB_Chart* chart = page->Image_CLB;
+        held = {};
+        for (const Step& s : steps) {
+            switch (s.What) {
+            case Ev::Move: Move_To(s.X, s.Y); break;
+            case Ev::Press:
+                QTest::mousePress(chart, Qt::LeftButton, {}, {s.X, s.Y});
+                held |= Qt::LeftButton;
+                break;
+            case Ev::Release:
+                QTest::mouseRelease(chart, Qt::LeftButton, {}, {s.X, s.Y});
+                held = {};
+                break;
+            case Ev::Digit: CLB_Factor_Select_Key(s.X); break;
+            case Ev::Arrow: CLB_Factor_Move_Key(s.X); break;
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Factor_Chart, DragsAndKeysEditFactorsByTheRulesOfEachPoint)
+{
+    struct Row {
+        const char* what;
+        int32_t firmware;
+        std::vector<Step> steps;
+        Points petrol, gas;
+    };
+    const Row rows[] = {
+        // Point 3 grabbed at (10000, 1.15); the pointer at 10545 µs and 1.2152 moves it by whole
+        // steps of 50: 10500 µs and 1.2150, gas 1.2150 × 10500 = 12757 µs. Crossing firmware
+        // lets the factor pass point 4's 1.20.
+        {"an inner point in steps of 50", 450, {Move(250, 215), Press(250, 215), Move(262, 205), Release(262, 205)},
+         {0, 2000, 5000, 10500, 15000, 20000, 0, 0, 0}, {1500, 2400, 5500, 12757, 18000, 25000, 0, 0, 0}},
+        // Without crossing (1.54), 1.2150 lies above point 4's 1.20: nothing moves.
+        {"an inner point held between its neighbours", 154,
+         {Move(250, 215), Press(250, 215), Move(262, 205), Release(262, 205)}, P5, G5},
+        // Point 0 to 1.3850 (pointer 1.3888): every factor + 0.1850; point 0's gas (petrol 0)
+        // stays 1500: 2000 × 1.3850 = 2770, 5000 × 1.2850 = 6425, 10000 × 1.3350, 15000 × 1.3850,
+        // 20000 × 1.4350.
+        {"point 0 shifts the factors and keeps its gas", 154,
+         {Move(30, 208), Press(30, 208), Move(30, 180), Release(30, 180)}, P5,
+         {1500, 2770, 6425, 13350, 20775, 28700, 0, 0, 0}},
+        // The top point to 1.5250 (pointer 1.5277) about point 0 (1.20): ratio 3250 / 500 = 6.5 of
+        // each factor's distance: point 2 5500 → 0.55 × 5000 = 2750, point 3 0.8750 × 10000.
+        {"the top point reshapes about point 0", 154,
+         {Move(470, 200), Press(470, 200), Move(470, 160), Release(470, 160)}, P5,
+         {1500, 2400, 2750, 8750, 18000, 30500, 0, 0, 0}},
+        // To 2.40: ratio 24; point 2 would go to -1.20 and keeps 1.10, point 3 reaches 0; the top
+        // point's 20000 × 2.40 = 48000 µs is cut to 32000.
+        {"a reshape that would leave the axis", 154,
+         {Move(470, 200), Press(470, 200), Move(470, 34), Release(470, 34)}, P5,
+         {1500, 2400, 5500, 0, 18000, 32000, 0, 0, 0}},
+        // Digit 3, then up: + 0.01 (1.16, 11600 µs); then right: + 50 µs (11600 × 1.0050 = 11658).
+        {"digit and arrows", 154, {Digit('3'), Arrow(38), Arrow(39)}, {0, 2000, 5000, 10050, 15000, 20000, 0, 0, 0},
+         {1500, 2400, 5500, 11658, 18000, 25000, 0, 0, 0}},
+        // The same digit again lets the point go: the arrow then does nothing.
+        {"digit twice lets go", 154, {Digit('3'), Digit('3'), Arrow(38)}, P5, G5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        reset_state();
+        reset_factor_state();
+        comm::state().Firmware_Version = r.firmware;
+        Load(true);
+        Run(r.steps);
+        const CLB_Map& m = map_state().Map;
+        EXPECT_EQ(m.CLB_Petrol_Points, r.petrol);
+        EXPECT_EQ(m.CLB_Gas_Points, r.gas);
+        if (held)
+            QTest::mouseRelease(page->Image_CLB, Qt::LeftButton, {}, {200, 120});
+    }
+}
+
+TEST_F(Factor_Chart, HoverShowsFactorsAndTheBoxSwitchesTheView)
+{
+    Load(true);
+    EXPECT_EQ(map_state().Map.CLB_Gas_Max, 25000);
+    EXPECT_EQ(factor_state().CLB_Factor_Step, 2000);
+    auto base = [](QLineEdit* e) { return e->palette().color(QPalette::Base); };
+    Move_To(250, 215);
+    EXPECT_EQ(state().CLB_Factor_Selected, 3);
+    // The chart's selection frame follows the factor view's selection.
+    EXPECT_EQ(state().CLB_Selected_Point, 3);
+    EXPECT_EQ(page->Edit_CLB_Petrol->text(), "10.00");
+    EXPECT_EQ(page->Edit_CLB_Gas->text(), "1.15");
+    EXPECT_EQ(base(page->Edit_CLB_Gas), QColor(0, 255, 0));
+    EXPECT_EQ(base(page->Edit_CLB_Petrol), QColor(255, 255, 0));
+    EXPECT_EQ(page->Label_CLB_Point_Num->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    // 10000 µs and 1.1458 as the position edits show them.
+    EXPECT_EQ(page->Edit_x_pos->text(), "10.00");
+    EXPECT_EQ(page->Edit_y_pos->text(), "1.14");
+    EXPECT_EQ(page->Image_CLB->cursor().shape(), Qt::SizeAllCursor);
+    Move_To(470, 200);
+    EXPECT_EQ(page->Image_CLB->cursor().shape(), Qt::SplitVCursor);
+
+    // The label and the box switch the view and write the setting; the map is not touched.
+    Move_To(200, 120);
+    QTest::mouseClick(page->Label_CLB_Diagram, Qt::LeftButton);
+    EXPECT_EQ(shell::Settings().CLB_Diagram, 0);
+    EXPECT_FALSE(page->CheckBox_CLB_Diagram->isChecked());
+    EXPECT_EQ(map_state().Map.CLB_Gas_Max, 32000);
+    page->CheckBox_CLB_Diagram->click();
+    EXPECT_EQ(shell::Settings().CLB_Diagram, 1);
+    EXPECT_EQ(map_state().Map.CLB_Gas_Max, 25000);
+    EXPECT_EQ(map_state().Map.CLB_Gas_Points, G5);
+}
+
+namespace {
+
+int Count_Colour(const QImage& image, QRgb rgb)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+// What the factor view draws differently: the A line colour instead of the map line's, the
+// calculated curve in its A colour, the operating point only with a petrol time, and the factor
+// scale texts with two decimals.
+TEST_F(Factor_Chart, DrawsInItsOwnColoursAndScale)
+{
+    // Defaults (Windows 00BBGGRR): line 0x8000FF, line A 0xFF00FF, curve 0xFF00FF / A 0x0000FF,
+    // operating point 0x008000.
+    const QRgb line = qRgb(0xFF, 0x00, 0x80), line_a = qRgb(0xFF, 0x00, 0xFF), calc_a = qRgb(0xFF, 0x00, 0x00);
+    const QRgb operating = qRgb(0x00, 0x80, 0x00);
+    comm::Live_Values& live = comm::live_decoder().Values;
+    live.Live_Petrol_Time = 10000;
+    live.Live_Gas_Time = 11000;
+    Load(false);
+    EXPECT_GT(Count_Colour(chart_state().Plot, line), 100);
+    EXPECT_EQ(Count_Colour(chart_state().Plot, line_a), 0);
+
+    Load(true);
+    EXPECT_EQ(Count_Colour(chart_state().Plot, line), 0);
+    EXPECT_GT(Count_Colour(chart_state().Plot, line_a), 100);
+    EXPECT_GT(Count_Colour(chart_state().Plot, operating), 0);
+    live.Live_Petrol_Time = 0;
+    CLB_Draw_Chart();
+    EXPECT_EQ(Count_Colour(chart_state().Plot, operating), 0);
+
+    EXPECT_EQ(Count_Colour(chart_state().Plot, calc_a), 0);
+    mc_state().CLB_Calc_Gas_Points = {1500, 3000, 6000, 12000, 19000, 26000, 0, 0, 0};
+    CLB_Draw_Chart();
+    EXPECT_GT(Count_Colour(chart_state().Plot, calc_a), 100);
+
+    const Chart_Frame f{440, 360, 20000, 25000};
+    const std::vector<Scale_Text> texts = Factor_Scale_Texts(f, 2000);
+    ASSERT_EQ(texts.size(), 12u);
+    // 0.20 at y 360 - trunc(28.8) + 12; 2.40 at 360 - trunc(345.6) + 12.
+    EXPECT_EQ(texts.front().Text, "0.20");
+    EXPECT_EQ(texts.front().Pos, 344);
+    EXPECT_EQ(texts.back().Text, "2.40");
+    EXPECT_EQ(texts.back().Pos, 27);
+    // The map view's pressures at the factor lines: 200 × 2000 div 25000 = 16 hundredths a line.
+    const std::vector<Scale_Text> press = Pressure_Scale_Texts(f, 2000);
+    ASSERT_EQ(press.size(), 12u);
+    EXPECT_EQ(press[0].Text, "0.16");
+    EXPECT_EQ(press[11].Text, "1.92");
+    EXPECT_EQ(Chart_Grid_Lines(f, 2000).Y.size(), 12u);
+}
