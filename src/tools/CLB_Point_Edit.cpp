@@ -60,6 +60,11 @@ void Show_Position(int32_t a, int32_t b, bool to_point_edits)
 
 void Backup_Gas_Points() { Map().CLB_Gas_Backup = Map().CLB_Gas_Points; }
 
+// Where gas times end. The chart's axis end, except in the factor view, where that holds factor
+// units and the gas axis end stands instead (auto-calibration borrows these helpers whatever the
+// chart shows).
+int32_t Gas_End(const CLB_Map& m) { return shell::Settings().CLB_Diagram ? CLB_Gas_Axis_End : m.CLB_Gas_Max; }
+
 // The whole-number quotient of num / den rounded half away from zero; den is not 0.
 int64_t Round_Half_Away(__int128 num, __int128 den)
 {
@@ -220,9 +225,10 @@ bool CLB_Crossing_Firmware() { return comm::Has_Feature(comm::Feature::Crossing_
 bool CLB_Valid_Gas_Points(const CLB_Map& m)
 {
     const int c = std::clamp(m.CLB_Point_Count, 0, 8);
+    const int32_t end = Gas_End(m);
     for (int i = 0; i <= c; ++i) {
         const int32_t g = m.CLB_Gas_Points[size_t(i)];
-        if (g < 0 || g > m.CLB_Gas_Max || (i < c && g == m.CLB_Gas_Max))
+        if (g < 0 || g > end || (i < c && g == end))
             return false;
     }
     return true;
@@ -240,7 +246,7 @@ void CLB_Reshape_Neighbours(int32_t n, int anchor, int moved, int from, int to)
     const int64_t k = ga - n;
     for (int i = std::max(from, 0); i <= std::min(to, Top_Index()); ++i) {
         const int64_t t = Round_Half_Away(__int128(ga - m.CLB_Gas_Points[size_t(i)]) * k, den);
-        m.CLB_Gas_Points[size_t(i)] = int32_t(std::clamp<int64_t>(ga - t, 0, m.CLB_Gas_Max));
+        m.CLB_Gas_Points[size_t(i)] = int32_t(std::clamp<int64_t>(ga - t, 0, Gas_End(m)));
     }
 }
 
@@ -260,7 +266,7 @@ bool CLB_Stretch_Top(int32_t p, int anchor, int moved, int from, int to)
             return false;
         m.CLB_Top_At_Max = false;
         Set_Cursor(CLB_Cursor::Split_Vertical);
-        CLB_Reshape_Neighbours(m.CLB_Gas_Max, anchor, moved, from, to);
+        CLB_Reshape_Neighbours(Gas_End(m), anchor, moved, from, to);
         CLB_Commit_Gas_Points();
         return true;
     }
@@ -272,13 +278,13 @@ bool CLB_Stretch_Top(int32_t p, int anchor, int moved, int from, int to)
         Scale_Petrol(anchor, moved, m.CLB_Petrol_Max);
         // A pull beyond the right edge lowers the point by the overshoot.
         const int64_t overshoot = int64_t(p) - m.CLB_Petrol_Max;
-        CLB_Reshape_Neighbours(int32_t(m.CLB_Gas_Max - overshoot), anchor, moved, from, to);
+        CLB_Reshape_Neighbours(int32_t(Gas_End(m) - overshoot), anchor, moved, from, to);
         CLB_Commit_Gas_Points();
         return true;
     }
     if (p < 10000)
         return false;
-    if (G[size_t(Top_Index())] == m.CLB_Gas_Max) {
+    if (G[size_t(Top_Index())] == Gas_End(m)) {
         // Along the top edge: only petrol times change.
         if (!petrol_ratio)
             return false;
@@ -289,7 +295,7 @@ bool CLB_Stretch_Top(int32_t p, int anchor, int moved, int from, int to)
     if (!gas_ratio)
         return false;
     // The top point first rises to the top edge.
-    CLB_Reshape_Neighbours(m.CLB_Gas_Max, anchor, moved, from, to);
+    CLB_Reshape_Neighbours(Gas_End(m), anchor, moved, from, to);
     CLB_Commit_Gas_Points();
     return true;
 }

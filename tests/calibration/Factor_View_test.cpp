@@ -189,3 +189,27 @@ TEST_F(Factor_View, Switching_Leaves_Default_Maps_Alone)
                     EXPECT_EQ(M().CLB_Gas_Max, 32000);
                 }
 }
+
+// While the factor view is on the map's axis end holds factors (25000 here); the gas edits that
+// auto-calibration borrows still keep gas times to the gas axis end of 32000 µs.
+TEST_F(Factor_View, Borrowed_Gas_Edits_Keep_To_The_Gas_Axis_End)
+{
+    shell::Settings().CLB_Diagram = 1;
+    M().CLB_Point_Count = 5;
+    M().CLB_Petrol_Max = 20000;
+    M().CLB_Gas_Max = 25000;
+    M().CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000};
+    M().CLB_Gas_Points = {2000, 5000, 7000, 12000, 20000, 29000};
+    M().CLB_Gas_Backup = {2000, 5000, 7000, 12000, 20000, 26000};
+    // A top point at 29000 µs is a valid gas time: taken, not undone.
+    CLB_Commit_Gas_Points();
+    EXPECT_EQ(M().CLB_Gas_Backup[5], 29000);
+    // The top point rises to the top edge of the gas axis: point 5 to 32000, the others about point
+    // 0 by 30000 / 27000 of their rise (point 4: 2000 + 18000 × 10 / 9 = 22000).
+    M().CLB_Top_At_Max = false;
+    EXPECT_TRUE(CLB_Stretch_Top(10500, 0, 5, 1, 5));
+    EXPECT_EQ(M().CLB_Gas_Points, (Points{2000, 5333, 7556, 13111, 22000, 32000}));
+    // A reshape is cut at 32000 µs, not at the factor axis.
+    CLB_Reshape_Neighbours(34000, 0, 5, 5, 5);
+    EXPECT_EQ(M().CLB_Gas_Points[5], 32000);
+}

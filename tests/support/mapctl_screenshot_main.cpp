@@ -1,0 +1,234 @@
+// Pictures of the Calibration page's factor view and map control, fed by the fake controller over
+// its pseudo-terminal: drovan_mapctl_screenshot OUT_FOLDER. The fake (4.50, newer generation)
+// holds a lean 8-point map and the layers a simulated engine records under it, and drives a petrol
+// sweep on gas whose gas times follow the map. Pictures: the page in the factor view, a point
+// selected there, the map view with the calculated curve beside the map, and the message boxes of
+// map control (each over the main window, where the run places it).
+#include "core/Settings_Class.h"
+#include "core/Translate.h"
+#include "link/Link_State.h"
+#include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "support/Engine_Layers.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_Engine.h"
+#include "support/Fake_List.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
+#include "tools/CLB_Draw.h"
+#include "tools/CLB_Factor_View.h"
+#include "tools/CLB_Map_Control.h"
+#include "windows/CLB_Chart.h"
+#include "windows/TabSheet_Calibration.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace test_support;
+using namespace calibration;
+
+namespace {
+
+const uint16_t Petrol_8[9] = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+// 1.5 ms plus 1.1 × petrol; the engine needs 1.5 ms plus 1.25 × petrol.
+const uint16_t Lean_8[9] = {1500, 3700, 5900, 8100, 11400, 14700, 19100, 23500, 29000};
+const True_Relation Truth{{{0, 1500}, {25000, 32750}}};
+
+Fake_Map Lean_Map()
+{
+    Fake_Map m{};
+    for (size_t i = 0; i < 9; ++i)
+        m[i] = {128, Lean_8[i], Petrol_8[i]};
+    return m;
+}
+
+Engine_State Drive(int n, const Fake_Map& map)
+{
+    Engine_State s = Idle_Engine(800, 4);
+    const int petrol = int(9800 + 7200 * std::sin(n / 6.0));
+    s.Rpm = 900 + petrol / 4;
+    s.Work = Work_Gas;
+    for (int c = 0; c < 4; ++c) {
+        const int p = petrol + 40 * c;
+        s.Petrol[size_t(c)] = uint16_t(p);
+        s.Gas[size_t(c)] = uint16_t(Fake_Engine::Map_Gas(map, p));
+    }
+    s.Injectors_On = 0x0F;
+    s.Temp_Vap = 1012;
+    s.Temp_Gas = 756;
+    s.Press_Coll = uint16_t(60 + petrol / 80);
+    s.Press_Vap = uint16_t(s.Press_Coll + 260);
+    return s;
+}
+
+std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
+
+void Shoot(const QString& out, const QString& name)
+{
+    Pump_Events(200);
+    Form_OstrelGAS->grab().save(out + "/" + name + ".png");
+}
+
+// The main window with a box drawn over it where the run placed it (screen positions made
+// relative to the window).
+void Shoot_With_Box(const QString& out, const QString& name, MC_Box box, const std::string& text, MC_Point at)
+{
+    QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
+                  shell::Decode_Text(text), box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
+    m.show();
+    Pump_Events(200);
+    QImage shot = Form_OstrelGAS->grab().toImage();
+    QPainter p(&shot);
+    const QPoint origin = Form_OstrelGAS->mapToGlobal(QPoint(0, 0));
+    p.drawPixmap(at.X - origin.x(), at.Y - origin.y(), m.grab());
+    p.end();
+    shot.save(out + "/" + name + ".png");
+    m.close();
+}
+
+void Replies(Fake_List& list, int n)
+{
+    const int from = list.Frames('#');
+    Wait_Until([&] { return list.Frames('#') >= from + n; }, 30000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+
+    Fake_Identity id = List_Identity();
+    id.Live_Length = uint8_t(Fake_Live_Length(450));
+    id.Map_Length = 54;
+    Fake_Controller fake(id);
+    if (!fake.Ok()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
+    }
+    Fake_List list(id);
+    const Fake_Map map = Lean_Map();
+    list.Set_Map(map);
+    const std::vector<int> cells = {0, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000};
+    const Engine_Layers layers = Layers_From_Engine(map, Truth, cells, 32);
+    list.Set_Layers(layers.Gas, layers.Petrol);
+    std::vector<Script_Step> steps;
+    for (int n = 0; n < 20000; ++n)
+        steps.push_back({Drive(n, map), 1});
+    list.Play(std::move(steps));
+    fake.Register(0x17, list.Protocol());
+    fake.Start();
+
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd(dir.Root());
+    dir.Write(Ini_Name(), "Port_Name " + fake.Port_Path() +
+                              "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
+                              "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
+
+    program::Wire_Program();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->Startup_After_Create();
+    Form_OstrelGAS->move(0, 0);
+    Form_OstrelGAS->show();
+    Use_Linear_Temperature_Table(1);
+    if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
+        std::fprintf(stderr, "the link did not come up\n");
+    TabSheet_Calibration* page = TabSheet_Calibration::Instance();
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
+    CLB_Map& m = map_state().Map;
+    m.CLB_Point_Count = 8;
+    m.CLB_Petrol_Max = 25000;
+    m.CLB_Gas_Max = 32000;
+    map_state().CLB_Trace_Count = 2500;
+    comm::state().Request_Code = 5;
+    Wait_Until([] { return comm::state().Request_Code == 0; }, 10000);
+    CLB_Init_Chart();
+    CLB_Scale();
+    CLB_Draw_Grid();
+    Replies(list, 5);
+
+    // The factor view, then point 4 selected in it.
+    page->CheckBox_CLB_Diagram->click();
+    Replies(list, 3);
+    Shoot(out, "mapctl_factor_view");
+    CLB_Factor_Hit_Test(9000, 12666);
+    Replies(list, 2);
+    Shoot(out, "mapctl_factor_selected");
+    state().CLB_Factor_Selected = -1;
+    page->CheckBox_CLB_Diagram->click();
+
+    // The map view with the layers; "To count": each box shot where it stands, the second question
+    // over the calculated curve; No keeps the map.
+    page->Button_CLB_Mapa->click();
+    Replies(list, 6);
+    int box = 0;
+    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
+        ++box;
+        if (box == 2) {
+            Pump_Events(100);
+            Shoot(out, "mapctl_curve_beside_map");
+        }
+        Shoot_With_Box(out, QStringLiteral("mapctl_box_%1").arg(box), kind, text, at);
+        return box == 1;
+    };
+    page->Button_CLB_Map_Ctrl->click();
+    // The same in the factor view: the curve's factors beside the map's.
+    page->CheckBox_CLB_Diagram->click();
+    MC_Prompt_Handler() = [&](MC_Box, const std::string&, MC_Point) {
+        ++box;
+        if (box == 4)
+            Shoot(out, "mapctl_curve_factor_view");
+        return box == 3;
+    };
+    page->Button_CLB_Map_Ctrl->click();
+    page->CheckBox_CLB_Diagram->click();
+
+    // The warnings: no pair (the layers empty), and every pair in order.
+    const Bytes empty(32, 0);
+    list.Set_Layers(empty, empty);
+    comm::state().Request_Code = 11;
+    Wait_Until([] { return comm::state().Request_Code == 0; }, 10000);
+    Replies(list, 2);
+    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
+        Shoot_With_Box(out, "mapctl_box_no_pair", kind, text, at);
+        return false;
+    };
+    page->Button_CLB_Map_Ctrl->click();
+    list.Set_Layers(layers.Petrol, layers.Petrol);
+    comm::state().Request_Code = 11;
+    Wait_Until([] { return comm::state().Request_Code == 0; }, 10000);
+    Replies(list, 2);
+    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
+        Shoot_With_Box(out, "mapctl_box_no_calc", kind, text, at);
+        return false;
+    };
+    page->Button_CLB_Map_Ctrl->click();
+
+    shell::Destroy_All_Windows();
+    return 0;
+}
