@@ -96,10 +96,17 @@ void Shoot_With_Box(const QString& out, const QString& name, MC_Box box, const s
                   shell::Decode_Text(text), box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
     m.show();
     Pump_Events(200);
-    QImage shot = Form_OstrelGAS->grab().toImage();
-    QPainter p(&shot);
+    // A box that stands out of the window widens the picture (the desktop shows white).
+    const QPixmap window = Form_OstrelGAS->grab();
+    const QPixmap boxed = m.grab();
     const QPoint origin = Form_OstrelGAS->mapToGlobal(QPoint(0, 0));
-    p.drawPixmap(at.X - origin.x(), at.Y - origin.y(), m.grab());
+    const QRect box_rect(QPoint(at.X - origin.x(), at.Y - origin.y()), boxed.size());
+    const QRect all = QRect(QPoint(0, 0), window.size()).united(box_rect);
+    QImage shot(all.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter p(&shot);
+    p.drawPixmap(-all.topLeft(), window);
+    p.drawPixmap(box_rect.topLeft() - all.topLeft(), boxed);
     p.end();
     shot.save(out + "/" + name + ".png");
     m.close();
