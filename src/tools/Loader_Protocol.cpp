@@ -51,10 +51,10 @@ void Loader_Protocol::Reset()
     Loader_Restart_Flag = 0;
     Power_Cycle_Flag = 0;
     Firmware_Path.clear();
-    File_Letter = 0;
     Record_Start_Pos = 0;
     Record_Kind = 0;
     Record_Length = 0;
+    Record_Head = {};
     Gauge_Progress = 0;
     Gauge_Max = 0;
 }
@@ -97,13 +97,12 @@ void Loader_Protocol::Send_Loader_Poll()
     comm::Queue_Tx_Frame();
 }
 
-bool Loader_Protocol::Open_Firmware_File()
+bool Loader_Protocol::Open_File(uint8_t& letter)
 {
     Close_Firmware_File();
     file_ = std::fopen(Firmware_Path.c_str(), "rb");
     if (!file_)
         return false;
-    uint8_t letter = 0;
     if (std::fseek(file_, 0, SEEK_END) != 0 || std::ftell(file_) < 1 || std::fseek(file_, 0, SEEK_SET) != 0 ||
         !Read(&letter, 1)) {
         std::fclose(file_);
@@ -113,9 +112,21 @@ bool Loader_Protocol::Open_Firmware_File()
     std::fseek(file_, 0, SEEK_END);
     Gauge_Max = std::ftell(file_);
     std::fseek(file_, 1, SEEK_SET);
-    File_Letter = letter;
     Firmware_File_Open = true;
     Set_Gauge(1);
+    return true;
+}
+
+bool Loader_Protocol::Open_Firmware_File()
+{
+    uint8_t letter = 0;
+    if (!Open_File(letter))
+        return false;
+    // Load checked the letter; the file may have been replaced since.
+    if (letter != state().Loader_Device_Letter) {
+        Close_Firmware_File();
+        return false;
+    }
     return true;
 }
 
@@ -178,11 +189,11 @@ void Loader_Protocol::Loader_Reply()
 
 void Loader_Protocol::Restart_Upload()
 {
-    if (!Firmware_File_Open && !Open_Firmware_File()) {
+    uint8_t letter = 0;
+    if (!Firmware_File_Open && !Open_File(letter)) {
         Stop_Upload("Loader_Error_Read");
         return;
     }
-    uint8_t letter = 0;
     if (std::fseek(file_, 0, SEEK_SET) != 0 || !Read(&letter, 1)) {
         Stop_Upload("Loader_Error_Read");
         return;
@@ -192,7 +203,6 @@ void Loader_Protocol::Restart_Upload()
         Stop_Upload("Loader_Error_Restart_Device");
         return;
     }
-    File_Letter = letter;
     Set_Gauge(1);
     Send_Next_Record();
 }
@@ -222,26 +232,18 @@ void Loader_Protocol::Send_Next_Record()
         return;
     }
     s.Rx_Expected_Length = 3;
-    if (!Known_Device_Letter(File_Letter)) {
+    const uint8_t letter = state().Loader_Device_Letter;
+    if (!Known_Device_Letter(letter)) {
         Stop_Upload("Loader_Error_Read");
         return;
     }
-    const int n = Decode_Record_Header(h, File_Letter).Data_Length;
-    int length_byte;
-    // Bytes of the record after its header: data and sum; address, data and sum; key, address, data.
-    int rest;
-    if (h >= 0xF0) {
-        Record_Kind = Kind_Short;
-        length_byte = n + 3;
-        rest = n + 1;
-    } else {
-        Record_Kind = (h & 0x80) ? Kind_Scrambled : Kind_Plain;
-        length_byte = n + 5 + (Record_Kind == Kind_Scrambled ? 1 : 0);
-        rest = n + 3;
-    }
-    Record_Length = uint8_t(n);
+    Record_Head = Decode_Record_Header(h, letter);
+    Record_Kind = Record_Head.Record_Kind;
+    Record_Length = Record_Head.Data_Length;
+    // The data frame: F1 86, the record's bytes, the key of a scrambled record, the frame's sum.
+    const int length_byte = Record_Head.Record_Length + 3 + (Record_Kind == Kind_Scrambled ? 1 : 0);
     // A record that runs past the end of the file is never announced.
-    if (Record_Start_Pos + 1 + rest > Gauge_Max) {
+    if (Record_Start_Pos + int64_t(Record_Head.File_Bytes()) > Gauge_Max) {
         Stop_Upload("Loader_Error_Read");
         return;
     }
@@ -261,8 +263,7 @@ void Loader_Protocol::Send_Record_Data()
         return;
     }
     s.Rx_Expected_Length = 3;
-    if (Record_Kind == Kind_Plain || Record_Kind == Kind_Scrambled)
-        Record_Length = uint8_t(Record_Length + 2);
+    Record_Length = Record_Head.Record_Length;
     s.Request_Length = uint8_t(Record_Length + 3);
     Set_Gauge(Gauge_Progress + Record_Length + 1);
     s.Request_Buf[0] = comm::Loader_Protocol;

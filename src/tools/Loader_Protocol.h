@@ -45,7 +45,8 @@ public:
     std::function<int()> Random_Kind_Bits;
 
     // Byte 2 of the last poll answer (version x 100) and its text ("0.03"); byte 3, the device
-    // letter, goes to state().Loader_Device_Letter.
+    // letter, goes to state().Loader_Device_Letter. Records are walked by that letter's full
+    // lengths: a file is only ever sent to a boot loader of its own device.
     int32_t Loader_Version = 0;
     std::string Loader_Version_Text;
     // An announce or data frame got no reply: the next poll answer restarts from the file start.
@@ -54,15 +55,15 @@ public:
     uint8_t Power_Cycle_Flag = 0;
 
     // The file being sent (HEX_Folder + Selected_HEX_File) and the walk over it. Record_Length is
-    // the upload's: n at the announce, raised by the two address bytes for plain and scrambled
-    // records when the data frame is built.
+    // the upload's: n at the announce, the record's bytes without header and sum (the address
+    // counted) once the data frame is built.
     std::string Firmware_Path;
     bool Firmware_File_Open = false;
-    // Byte 0 of the open file: the device whose full record lengths apply.
-    uint8_t File_Letter = 0;
     int64_t Record_Start_Pos = 0;
     uint8_t Record_Kind = 0;
     uint8_t Record_Length = 0;
+    // The record being sent, as the reader decodes its header.
+    Record_Header Record_Head;
 
     // Gauge_Loader_Transmit during the upload: file bytes sent, of the file size.
     int64_t Gauge_Progress = 0;
@@ -76,7 +77,8 @@ public:
     void Send_Record_Data();
 
     // Opens Firmware_Path and reads its device letter; the gauge then counts that byte of the
-    // file's size. False, with the file closed, when it cannot be opened or is empty.
+    // file's size. False, with the file closed, when it cannot be opened, is empty, or is for
+    // another device than the boot loader's.
     bool Open_Firmware_File();
     void Close_Firmware_File();
     // Version x 100 as text without trailing zeros: 3 -> "0.03", 10 -> "0.1", 100 -> "1".
@@ -87,6 +89,8 @@ private:
     void Stop_Upload(const std::string& key);
     void Set_Gauge(int64_t progress);
     bool Read(uint8_t* bytes, size_t count);
+    // Opens Firmware_Path at its first record; `letter` is its byte 0.
+    bool Open_File(uint8_t& letter);
     std::FILE* file_ = nullptr;
 };
 

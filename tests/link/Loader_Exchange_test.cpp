@@ -299,6 +299,12 @@ TEST_F(Loader_Exchange, A_Short_Record_Or_Another_Device_Stops_Before_Anything_M
     EXPECT_EQ(Commands(), "ADAd");
     EXPECT_EQ(firmware::state().Loader_Device_Letter, 'T');
     EXPECT_EQ(completed, 0);
+
+    // A file for another device than the boot loader's is not even opened (one replaced after
+    // Load checked it).
+    loader().Firmware_Path = dir.Write("HEX/x.hex", Example_File());
+    EXPECT_FALSE(loader().Open_Firmware_File());
+    EXPECT_FALSE(loader().Firmware_File_Open);
 }
 
 TEST_F(Loader_Exchange, Quit_Closes_At_The_Next_Reply_And_Sends_Nothing_More)
