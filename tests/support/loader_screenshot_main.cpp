@@ -55,8 +55,10 @@ int main(int argc, char** argv)
     Temp_Folder dir;
     hex_files::Hex_Image big('E');
     big.Info("Celvaro4", "2026.02.20", "4.61");
+    // Code records everywhere but at the info record's own address, 00 E0.
     for (unsigned r = 1; r < 40; ++r)
-        big.Plain(uint16_t(r * 32), hex_files::Counting(32, uint8_t(r)));
+        if (r * 32 != 0xE0)
+            big.Plain(uint16_t(r * 32), hex_files::Counting(32, uint8_t(r)));
     dir.Write("HEX/Clv4_461.hex", big.Bytes_Text());
     dir.Write("HEX/Clv4_458.hex", hex_files::Small_Image('E', "Celvaro4", "4.58", "2025.11.03").Bytes_Text());
     dir.Write("HEX/Clv4 405 no comparator.hex", hex_files::Small_Image('E', "Celvaro4", "4.05", "2025.06.30").Bytes_Text());
@@ -100,22 +102,27 @@ int main(int argc, char** argv)
         } else {
             Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1 && !w.Timer_Loader_List.isActive() &&
                                     w.ListBox_Loader_File_List->count() > 0; }, 10000);
-            w.ListBox_Loader_File_List->setCurrentRow(0);
+            // The upload sends the big file; the list shows first the line of the lower version.
+            const bool upload = state == "loading" || state == "completed";
+            w.ListBox_Loader_File_List->setCurrentRow(upload ? w.ListBox_Loader_File_List->count() - 1 : 0);
             w.ListBox_Loader_File_ListClick();
-            if (state == "loading" || state == "completed") {
+            if (upload) {
                 w.Button_Loader_Load->click();
-                if (state == "loading")
+                if (state == "loading") {
                     Wait_Until([&] { return w.Gauge_Loader_Transmit->value() > w.Gauge_Loader_Transmit->maximum() / 2; }, 60000);
-                else
+                    // The boot loader falls silent half-way, so the picture is not taken after the end.
+                    boot.Power_Off();
+                } else
                     Wait_Until([&] { return !firmware::loader().Firmware_File_Open && w.Gauge_Loader_Transmit->value() > 1; },
                                60000);
-                // The message of the configuration copy would cover the picture.
-                Form_MSG->hide();
             }
         }
     }
     int rc = 1;
     QTimer::singleShot(whole_screen ? 1500 : 200, [&] {
+        // The message of the configuration copy would cover the picture.
+        if (state == "loading" || state == "completed")
+            Form_MSG->hide();
         QWidget* w = state == "update" ? static_cast<QWidget*>(Form_MSG) : static_cast<QWidget*>(Form_Loader);
         const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
         rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
