@@ -162,7 +162,7 @@ std::optional<Bytes> Fake_Block::Answer(const Bytes& request)
     case '#': {
         ++Live_Replies;
         if (Engine.Active())
-            return Frame(cmd, Fake_Live_Block(Engine.Next_Reply(Map, Cylinders()), Version(), Identity.Live_Length));
+            return Frame(cmd, Fake_Live_Block(Engine.Next_Reply(Map, Cylinders(), Factors), Version(), Identity.Live_Length));
         // Live holds the data at its frame positions, from 2 on.
         Bytes data = Live;
         data.resize(size_t(Identity.Live_Length) + 2, 0);

@@ -47,6 +47,8 @@ public:
     Fake_Engine Engine;
     void Play(std::vector<Script_Step> steps) { Engine.Play(std::move(steps)); }
     void Start_Idle_Run(const Idle_Settings& settings = {}) { Engine.Start_Idle_Run(settings, Map); }
+    // The simulated engine (Fake_Engine.h), its gas times from Map and Factors.
+    void Start_Simulation(const Simulated_Engine& engine) { Engine.Start_Simulation(engine); }
     // Cylinders in the configuration ("F", second byte); four below 4.00.
     int Cylinders() const;
     // The engine speed in Live (0: engine stopped); the start value is 3000 rpm. Also the speed of

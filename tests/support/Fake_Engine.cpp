@@ -1,6 +1,7 @@
 #include "support/Fake_Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace test_support {
@@ -138,18 +139,166 @@ void Fake_Engine::Play(std::vector<Script_Step> steps)
     step_left_ = 0;
     playing_ = !steps_.empty();
     idle_ = false;
+    simulating_ = false;
 }
 
 void Fake_Engine::Stop()
 {
     playing_ = false;
     idle_ = false;
+    simulating_ = false;
 }
 
 void Fake_Engine::Set_Rpm(int rpm)
 {
     idle_settings_.Rpm = std::max(rpm, 0);
     State.Rpm = idle_settings_.Rpm;
+    if (simulating_)
+        sim_rpm_ = idle_settings_.Rpm;
+}
+
+void Fake_Engine::Start_Simulation(const Simulated_Engine& engine)
+{
+    sim_ = engine;
+    sim_reply_ = 0;
+    sim_rpm_ = -1;
+    playing_ = false;
+    idle_ = false;
+    simulating_ = true;
+    State.Work = Work_Petrol;
+}
+
+// Linear between the two points around x, carried on along the first or last segment outside
+// them; points whose x does not rise are passed over. Fewer than two usable points: the one y.
+template <typename X, typename Y>
+static double Polyline(size_t count, X x_of, Y y_of, double x)
+{
+    std::vector<std::pair<double, double>> pts;
+    for (size_t i = 0; i < count; ++i) {
+        const double px = x_of(i);
+        if (pts.empty() || px > pts.back().first)
+            pts.emplace_back(px, y_of(i));
+    }
+    if (pts.empty())
+        return 0;
+    if (pts.size() == 1)
+        return pts[0].second;
+    size_t k = 1;
+    while (k + 1 < pts.size() && x > pts[k].first)
+        ++k;
+    const auto& [x0, y0] = pts[k - 1];
+    const auto& [x1, y1] = pts[k];
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+}
+
+double Fake_Engine::Map_Gas_Exact(const Fake_Map& map, double petrol_us)
+{
+    return Polyline(
+        map.size(), [&](size_t i) { return double(map[i].Petrol & 0x7FFF); }, [&](size_t i) { return double(map[i].Gas); },
+        petrol_us);
+}
+
+double Fake_Engine::True_Gas(const Simulated_Engine& e, double petrol_us)
+{
+    const auto& t = e.True_Gas;
+    return Polyline(
+        t.size(), [&](size_t i) { return double(t[i].Petrol_Us); }, [&](size_t i) { return double(t[i].Gas_Us); }, petrol_us);
+}
+
+double Fake_Engine::Petrol_Of_Gas(const Simulated_Engine& e, double gas_us)
+{
+    const auto& t = e.True_Gas;
+    return Polyline(
+        t.size(), [&](size_t i) { return double(t[i].Gas_Us); }, [&](size_t i) { return double(t[i].Petrol_Us); }, gas_us);
+}
+
+int Fake_Engine::Cylinder_Gas(const Fake_Map& map, const std::array<uint8_t, 8>& factors, int c, int petrol_us)
+{
+    if (petrol_us <= 0 || c < 0 || c > 7)
+        return 0;
+    const double gas = std::max(Map_Gas_Exact(map, petrol_us), 0.0) * factors[size_t(c)] / 128.0;
+    return int(std::clamp(std::lround(gas), 0L, 0xFFFFL));
+}
+
+int Fake_Engine::Speed_At(const Simulated_Engine& e, int reply)
+{
+    if (e.Speed.empty())
+        return e.Idle_Rpm;
+    for (const Speed_Segment& s : e.Speed) {
+        if (reply < s.Replies)
+            return std::max(s.Rpm, 0);
+        reply -= std::max(s.Replies, 0);
+    }
+    return std::max(e.Speed.back().Rpm, 0);
+}
+
+int Fake_Engine::Settled_Petrol(const Simulated_Engine& e, const Fake_Map& map, const std::array<uint8_t, 8>& factors,
+                                uint8_t on_gas, int cylinders, int rpm)
+{
+    if (rpm <= 0)
+        return 0;
+    cylinders = std::clamp(cylinders, 1, 8);
+    const double need = e.Need_Us + e.Need_Per_1000_Rpm_Us * (rpm - e.Idle_Rpm) / 1000.0;
+    const double target = need * cylinders;
+    // The fuel of all cylinders at petrol time p, in microseconds of petrol; gas below what
+    // opens the injector gives none.
+    const auto fuel = [&](double p) {
+        double sum = 0;
+        for (int c = 0; c < cylinders; ++c) {
+            if (on_gas & (1u << c)) {
+                const double gas = std::max(Map_Gas_Exact(map, p), 0.0) * factors[size_t(c)] / 128.0;
+                sum += std::max(Petrol_Of_Gas(e, gas * e.Flow[size_t(c)]), 0.0);
+            } else {
+                sum += p;
+            }
+        }
+        return sum;
+    };
+    double lo = 0, hi = 65535;
+    if (fuel(hi) < target)
+        return 65535;
+    if (fuel(lo) >= target)
+        return 0;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        (fuel(mid) < target ? lo : hi) = mid;
+    }
+    return int(std::lround((lo + hi) / 2));
+}
+
+Engine_State Fake_Engine::Simulate(const Fake_Map& map, int cylinders, const std::array<uint8_t, 8>& factors)
+{
+    cylinders = std::clamp(cylinders, 1, 8);
+    const int rpm = sim_rpm_ >= 0 ? sim_rpm_ : Speed_At(sim_, sim_reply_);
+    const uint8_t used = uint8_t((1u << cylinders) - 1);
+    // Forced injectors run their cylinders on gas whatever the mode; nothing forced, the mode
+    // the program chose: gas runs every cylinder on gas.
+    const uint8_t requested = State.Work & 0x70;
+    const uint8_t on_gas = forced_ ? uint8_t(forced_ & used) : requested == Work_Gas ? used : 0;
+
+    Engine_State out = sim_.Sensors;
+    out.Rpm = rpm;
+    out.Timings = Idle_Engine(rpm, cylinders).Timings;
+    out.Inject_Set = State.Inject_Set;
+    out.Work = on_gas ? Work_Gas : requested == Work_Automat ? Work_Automat : Work_Petrol;
+    out.Status_B = uint8_t(rpm > 0 ? out.Status_B | B_Engine_Running : out.Status_B & ~B_Engine_Running);
+    out.Petrol.fill(0);
+    out.Gas.fill(0);
+    out.Injectors_On = on_gas;
+    if (rpm > 0) {
+        const int wobble = sim_reply_ % 2 ? -sim_.Wobble_Us : sim_.Wobble_Us;
+        const int petrol =
+            std::clamp(Settled_Petrol(sim_, map, factors, on_gas, cylinders, rpm) + wobble, 0, 0xFFFF);
+        for (int c = 0; c < cylinders; ++c) {
+            out.Petrol[size_t(c)] = uint16_t(petrol);
+            if (on_gas & (1u << c))
+                out.Gas[size_t(c)] = uint16_t(Cylinder_Gas(map, factors, c, petrol));
+        }
+    }
+    ++sim_reply_;
+    State = out;
+    State.Work = requested;  // the mode asked for stays; the reply shows the one in force
+    return out;
 }
 
 int Fake_Engine::Flagged_Idle_Point(const Fake_Map& map)
@@ -266,6 +415,17 @@ void Fake_Engine::Apply_Step(const Script_Step& step, const Fake_Map& map, int c
 
 Engine_State Fake_Engine::Next_Reply(const Fake_Map& map, int cylinders)
 {
+    std::array<uint8_t, 8> factors;
+    factors.fill(128);
+    return Next_Reply(map, cylinders, factors);
+}
+
+Engine_State Fake_Engine::Next_Reply(const Fake_Map& map, int cylinders, const std::array<uint8_t, 8>& factors)
+{
+    if (simulating_) {
+        ++replies_;
+        return Simulate(map, cylinders, factors);
+    }
     if (playing_) {
         while (step_left_ == 0 && step_ < steps_.size()) {
             State = steps_[step_].State;

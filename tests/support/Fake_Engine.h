@@ -113,6 +113,42 @@ struct Idle_Settings {
     int Petrol_Wobble_Us = 0;
 };
 
+// The engine a gas controller is calibrated on. The car's petrol computer keeps the mixture right
+// in closed loop: it settles at the petrol time whose fuel, summed over the cylinders, is what the
+// engine needs (Need_Us a cylinder on petrol alone). A cylinder forced to gas gets the gas time
+// the controller's map gives for that petrol time, times its injector factor / 128; that gas
+// delivers the fuel of the petrol time the true relation maps to it. So a map short of gas makes
+// the petrol computer lengthen its time, and a map with too much gas shortens it: the settled
+// petrol time on gas against the one on petrol is what auto-calibration compares.
+struct Relation_Point {
+    int Petrol_Us = 0;
+    int Gas_Us = 0;
+};
+// One stretch of the engine-speed trajectory: this speed for so many live replies.
+struct Speed_Segment {
+    int Replies = 1;
+    int Rpm = 800;
+};
+struct Simulated_Engine {
+    // The gas time that gives a cylinder the fuel of each petrol time through a gas injector of
+    // reference flow: a polyline of rising petrol times, carried on along its end segments.
+    std::vector<Relation_Point> True_Gas = {{0, 1000}, {25000, 31000}};
+    // Gas flow of each cylinder's injector against the reference: 1.25 flows a quarter more, so
+    // a gas time t delivers the reference's fuel of 1.25 t.
+    std::array<double, 8> Flow{1, 1, 1, 1, 1, 1, 1, 1};
+    int Need_Us = 3000;              // settled petrol time at Idle_Rpm with every cylinder on petrol
+    int Need_Per_1000_Rpm_Us = 0;    // and so much more per 1000 rpm above it
+    int Idle_Rpm = 800;
+    // Engine speed over the replies; after the last segment its speed stays. Empty: Idle_Rpm.
+    std::vector<Speed_Segment> Speed;
+    // Every reported petrol time moves by +Wobble_Us and -Wobble_Us on alternate replies (a running
+    // engine is never quite still: a program takes a still petrol time for a fuel cut-off), so
+    // an even number of replies averages to the settled time exactly.
+    int Wobble_Us = 1;
+    // Pressures, temperatures, lambda, supply and level come from here, the same at every reply.
+    Engine_State Sensors = Idle_Engine(800, 4);
+};
+
 class Fake_Engine {
 public:
     // What the next reply reports while neither a script nor the idle run is active (the fakes
@@ -124,14 +160,20 @@ public:
     // Starts the idle run on this map (marks the idle point when the settings name one).
     void Start_Idle_Run(const Idle_Settings& settings, Fake_Map& map);
     void Stop();
+    // Runs the simulated engine from the next reply on; its speed trajectory starts there.
+    void Start_Simulation(const Simulated_Engine& engine);
+    bool Simulating() const { return simulating_; }
     // The engine speed of the run, 0 to stop the engine (no injection, the running bit clear).
     void Set_Rpm(int rpm);
-    bool Active() const { return playing_ || idle_; }
+    bool Active() const { return playing_ || idle_ || simulating_; }
     bool Idle_Running() const { return idle_; }
 
     // The state of the next live reply: advances the script or the idle run by one reply.
     // `cylinders` is the count in the controller's configuration.
+    // `factors` are the controller's injector factors (128 = 1.00), which only the simulated
+    // engine uses; without them every factor is 1.00.
     Engine_State Next_Reply(const Fake_Map& map, int cylinders);
+    Engine_State Next_Reply(const Fake_Map& map, int cylinders, const std::array<uint8_t, 8>& factors);
     int Replies() const { return replies_; }
 
     // The work-mode frame ("\"", p1, p2). p2 1, 2 or 4 with p1 0: the next work mode; p2 with
@@ -149,9 +191,26 @@ public:
     // The flagged idle point, 0 when none.
     static int Flagged_Idle_Point(const Fake_Map& map);
 
+    // The simulated engine's parts, for tests of their own.
+    // The map's gas time for a petrol time, carried on along the end segments (a fraction of a
+    // microsecond kept); points whose petrol time does not rise are passed over.
+    static double Map_Gas_Exact(const Fake_Map& map, double petrol_us);
+    // The true relation and its inverse: the petrol time whose fuel a reference gas time gives.
+    static double True_Gas(const Simulated_Engine& engine, double petrol_us);
+    static double Petrol_Of_Gas(const Simulated_Engine& engine, double gas_us);
+    // The petrol time the petrol computer settles at, rounded to a microsecond (0..65535), with
+    // the cylinders of `on_gas` (bit n - 1: cylinder n) on gas among the first `cylinders`.
+    static int Settled_Petrol(const Simulated_Engine& engine, const Fake_Map& map,
+                              const std::array<uint8_t, 8>& factors, uint8_t on_gas, int cylinders, int rpm);
+    // The gas time the controller gives cylinder `c` (0-based) for a petrol time.
+    static int Cylinder_Gas(const Fake_Map& map, const std::array<uint8_t, 8>& factors, int c, int petrol_us);
+    // The engine speed at a reply of the trajectory (0-based reply count since the start).
+    static int Speed_At(const Simulated_Engine& engine, int reply);
+
 private:
     void Apply_Idle(const Fake_Map& map, int cylinders);
     void Apply_Step(const Script_Step& step, const Fake_Map& map, int cylinders);
+    Engine_State Simulate(const Fake_Map& map, int cylinders, const std::array<uint8_t, 8>& factors);
 
     std::vector<Script_Step> steps_;
     size_t step_ = 0;
@@ -170,6 +229,10 @@ private:
     uint8_t forced_ = 0;
     int releases_ = 0, forces_ = 0, mode_changes_ = 0;
     int replies_ = 0;
+    bool simulating_ = false;
+    Simulated_Engine sim_;
+    int sim_reply_ = 0;
+    int sim_rpm_ = -1;  // a speed set by Set_Rpm while simulating; -1 follows the trajectory
 };
 
 } // namespace test_support

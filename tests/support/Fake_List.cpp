@@ -235,7 +235,7 @@ Bytes Fake_List::Live_Reply()
         saved_left_ = 2;
     }
     if (engine_.Active()) {
-        Engine_State state = engine_.Next_Reply(map_, letters_['F'][1]);
+        Engine_State state = engine_.Next_Reply(map_, letters_['F'][1], factors_);
         if (saved_left_ > 0) {
             state.Status_B |= 0x10;
             --saved_left_;
@@ -311,6 +311,24 @@ void Fake_List::Start_Idle_Run(const Idle_Settings& settings)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     engine_.Start_Idle_Run(settings, map_);
+}
+
+std::array<uint8_t, 8> Fake_List::Factors()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return factors_;
+}
+
+void Fake_List::Set_Factors(const std::array<uint8_t, 8>& factors)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    factors_ = factors;
+}
+
+void Fake_List::Start_Simulation(const Simulated_Engine& engine)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_.Start_Simulation(engine);
 }
 
 Fake_Engine Fake_List::Engine()

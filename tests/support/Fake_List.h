@@ -99,6 +99,12 @@ public:
     // the saved bit of a detection still is). Work-mode frames reach it in every case.
     void Play(std::vector<Script_Step> steps);
     void Start_Idle_Run(const Idle_Settings& settings = {});
+    // The simulated engine from the next live reply on (Fake_Engine.h); its gas times follow the
+    // map and the injector factors this controller holds.
+    void Start_Simulation(const Simulated_Engine& engine);
+    // The injector factors (128 = 1.00), cylinder by cylinder.
+    std::array<uint8_t, 8> Factors();
+    void Set_Factors(const std::array<uint8_t, 8>& factors);
     // A copy of the engine as it stands (state, forced injectors, counts), and a change to it.
     Fake_Engine Engine();
     void Change_Engine(const std::function<void(Fake_Engine&)>& change);
