@@ -289,3 +289,30 @@ TEST_F(Factor_Chart, DrawsInItsOwnColoursAndScale)
     EXPECT_EQ(press[11].Text, "1.92");
     EXPECT_EQ(Chart_Grid_Lines(f, 2000).Y.size(), 12u);
 }
+
+// The knee point in the factor view: a short right click on point 3 sets it, and the top point's
+// drag then reshapes about it. To 1.5250 about point 3 (1.15): ratio 3750 / 1000 = 3.75 of the
+// factors' distances above it: point 4 1.15 - round(-500 × 3.75) = 1.3375 (15000 × 1.3375 = 20062);
+// points 0 to 3 stay.
+TEST_F(Factor_Chart, TheKneePointAnchorsTheTopPoint)
+{
+    comm::state().Firmware_Version = 154;
+    Load(true);
+    CLB_Chart* chart = page->Image_CLB;
+    Move_To(250, 215);
+    QTest::mousePress(chart, Qt::RightButton, {}, {250, 215});
+    QTest::mouseRelease(chart, Qt::RightButton, {}, {250, 215});
+    EXPECT_EQ(state().CLB_Knick_Point, 3);
+    EXPECT_EQ(state().CLB_Factor_Selected, -1);
+    // The click's timer runs out; every press times itself from now on, so the drag is a hold.
+    chart->Timer_KnikPointTimer();
+    Move_To(470, 200);
+    QTest::mousePress(chart, Qt::LeftButton, {}, {470, 200});
+    chart->Timer_KnikPoint.stop();
+    chart->Timer_KnikPointTimer();
+    held = Qt::LeftButton;
+    Move_To(470, 160);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, {470, 160});
+    held = {};
+    EXPECT_EQ(map_state().Map.CLB_Gas_Points, (Points{1500, 2400, 5500, 11500, 20062, 30500, 0, 0, 0}));
+}
