@@ -115,8 +115,6 @@ void CLB_Write_MAP_Layers()
     }
 }
 
-void ADJ_Read_Factors() { shell::Log_Not_Built("ADJ_Read_Factors"); }
-void ADJ_Write_Factors() { shell::Log_Not_Built("ADJ_Write_Factors"); }
 // Keys the map cannot take are reported with the other values the load refused.
 void Depend_Read_Keys()
 {

@@ -43,6 +43,7 @@
 #include "windows/TForm_OG_Input.h"
 #include "windows/TForm_Inject_Detect.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/ADJ_Factors.h"
 
 namespace program {
 
@@ -65,6 +66,8 @@ void Reset_Program_State()
     comm::Error_Log().Reset();
     calibration::reset_state();
     calibration::reset_map_state();
+    calibration::reset_adj_state();
+    calibration::adj_view_hooks() = {};
     calibration::reset_rpm_searches();
     calibration::rpm_view_hooks() = {};
     calibration::reset_depend_map();

@@ -2,6 +2,7 @@
 
 #include "tools/Calibration_Services.h"
 #include "windows/TabSheet_AutoCalibration.h"
+#include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_Calibration.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -366,6 +367,7 @@ void TForm_OstrelGAS::Build_Controls()
     TabSheet_Calibration = new calibration::TabSheet_Calibration;
     TabSheet_Oscilloscope = new monitoring::TabSheet_Oscilloscope;
     TabSheet_AutoCalibration = new calibration::TabSheet_AutoCalibration;
+    calibration::ADJ_Create_Page(TabSheet_AutoCalibration->PageControl_ACB->widget(1));
     TabSheet_Errors = new monitoring::TabSheet_Errors;
     TabSheet_Settings = new shell::TabSheet_Settings;
     TabSheet_About = new shell::TabSheet_About;

@@ -83,6 +83,8 @@
 #include "windows/Color_Scheme.h"
 #include "windows/Hints.h"
 #include "windows/Hot_Keys.h"
+#include "windows/ADJ_Panel.h"
+#include "tools/ADJ_Factors.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -252,6 +254,34 @@ void On_OSC_Page(F&& f)
 {
     if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
         f(*p);
+}
+
+// The injector adjustment's rows: the parts the font settings size, and each row redrawn from
+// what the logic says it shows; the factors read from the controller are shown there.
+QWidget* Adjustment_Row_Control(int row, shell::Font_Row_Part part)
+{
+    calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance();
+    if (!p || row < 1 || row > calibration::adj_data().ADJ_Row_Count)
+        return nullptr;
+    const calibration::ADJ_Row& r = p->Rows[size_t(row - 1)];
+    switch (part) {
+    case shell::Font_Row_Part::ADJ_Number_1: return r.Petrol_Number_Label;
+    case shell::Font_Row_Part::ADJ_Number_2: return r.Gas_Number_Label;
+    case shell::Font_Row_Part::ADJ_Petrol_Average: return r.Petrol_Panel;
+    case shell::Font_Row_Part::ADJ_Gas_Average: return r.Gas_Panel;
+    case shell::Font_Row_Part::ADJ_Factor: return r.Factor_Panel;
+    case shell::Font_Row_Part::ADJ_Reset: return r.Reset_Button;
+    default: return nullptr;
+    }
+}
+
+void Wire_Adjustment()
+{
+    comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
+    calibration::adj_view_hooks().Show_Row = [](int row) {
+        if (calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance())
+            p->Show_Row(row);
+    };
 }
 
 void Wire_Tools()
@@ -473,6 +503,8 @@ void Wire_General_Page()
         return p ? int(p->Inject_Row_Count) : 0;
     };
     rows.Row_Control = [](int row, shell::Font_Row_Part part) -> QWidget* {
+        if (QWidget* w = Adjustment_Row_Control(row, part))
+            return w;
         monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
         if (!p || row < 1 || row > p->Inject_Row_Count)
             return nullptr;
@@ -1042,6 +1074,7 @@ void Wire_Windows()
         Wire_Status_List(*shell::Status_Messages);
     Wire_Port_Search();
     Wire_Port_Setup();
+    Wire_Adjustment();
 }
 
 } // namespace
@@ -1073,7 +1106,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
-        {"Block_Hooks.Factors_Decoded", "Injector adjustment"},
         {"Block_Hooks.Write_Run_Interrupted", "Auto-calibration"},
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
@@ -1133,6 +1165,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(shell::font_hooks(), in("Font_Hooks"));
     visit("Font_Row_Hooks.Row_Count", bool(shell::font_row_hooks().Row_Count));
     visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
+    visit("ADJ_View_Hooks.Show_Row", bool(calibration::adj_view_hooks().Show_Row));
     for_each_hook(shell::color_hooks(), in("Color_Hooks"));
     for_each_hook(shell::about_hooks(), in("About_Hooks"));
     for_each_hook(shell::hot_key_hooks(), in("Hot_Key_Hooks"));

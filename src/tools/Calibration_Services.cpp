@@ -108,7 +108,6 @@ void Save_ADJ_Settings()
     shell::Log_Not_Built("Save_ADJ_Settings");
 }
 void Stop_ACB_View_Timer() { shell::Log_Not_Built("Stop_ACB_View_Timer"); }
-void ADJ_Show_Factors() { shell::Log_Not_Built("ADJ_Show_Factors"); }
 // At start-up the editor offers the largest map; the stored size stays 0 x 0 until a car file, the
 // defaults or the controller give one.
 void Depend_Init_Grid()

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_General.h"
+#include "windows/ADJ_Panel.h"
 
 #include "core/Color_Slots.h"
 #include "core/OstrelMSG_Class.h"
@@ -391,6 +392,7 @@ void TabSheet_General::Build_Inject_Panels()
             w->setFont(User_Font(size, true));
         Place_Inject_Row(n, t0 + (f + 3) * (n - 1), 8, Inject_Col_Width, f);
     }
+    calibration::ADJ_Build_Panel();
 }
 
 void TabSheet_General::Create_Inject_Row(int n)
