@@ -1,0 +1,113 @@
+// Pictures of the AutoCalibration page's Adjustment sub-page: drovan_adj_screenshot OUT_FOLDER.
+// Saves adj_<case>_<width>x<height>.png of the main window: 4 and 6 rows with measured averages
+// and factors, a row highlighted as during a run, the rows after a run, and 8 injectors (Start
+// disabled, the manual prompt).
+#include "core/Settings_Class.h"
+#include "model/ADJ_Data.h"
+#include "model/Calibration_Map.h"
+#include "model/Configuration_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Screen_Settle.h"
+#include "support/Temp_Folder.h"
+#include "tools/ADJ_Factors.h"
+#include "windows/ADJ_Panel.h"
+#include "windows/TabSheet_AutoCalibration.h"
+#include "windows/TabSheet_General.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace calibration;
+
+// Cylinder k measured: petrol and gas-mode averages in microseconds, the factor from them.
+void Measured(int k, int petrol_us, int gas_us)
+{
+    ADJ_Set_Petrol_Average(k, petrol_us * 10, 10);
+    ADJ_Set_Gas_Average(k, gas_us * 10, 10);
+    ADJ_Set_Factor_Percent(k, ADJ_Factor_Percent(gas_us * 10, 10, petrol_us * 10, 10));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    Temp_Folder folder;
+    Scoped_Current_Dir cwd(folder.Root());
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\n");
+
+    const struct {
+        const char* name;
+        int cylinders;
+        std::function<void()> state;
+    } shots[] = {
+        {"rows_4", 4,
+         [] {
+             Measured(1, 3000, 3000);
+             Measured(2, 3000, 2970);
+             Measured(3, 3000, 3030);
+             Measured(4, 3000, 3006);
+         }},
+        {"rows_6", 6,
+         [] {
+             for (int k = 1; k <= 6; ++k)
+                 Measured(k, 2800, 2800 + 7 * (k - 3));
+         }},
+        {"run_row_2_gas", 4,
+         [] {
+             Measured(1, 3000, 3000);
+             ADJ_Set_Petrol_Average(2, 30000, 10);
+             ADJ_Set_Gas_Average(2, 29850, 10);
+             ADJ_Mark_Row(2, false, true);
+         }},
+        {"after_run", 4,
+         [] {
+             Measured(1, 3000, 3000);
+             Measured(2, 3000, 2963);
+             Measured(3, 3000, 3037);
+             Measured(4, 3000, 3001);
+         }},
+        {"injectors_8", 8, [] {}},
+    };
+    for (const auto& shot : shots) {
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+        configuration::state().Configuration.Inject_Num = shot.cylinders;
+        Form_OstrelGAS->Startup_After_Create();
+        Form_OstrelGAS->show();
+        Settle();
+        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(Form_OstrelGAS->TabSheet_AutoCalibration);
+        Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+        Form_OstrelGAS->Page_Setup();
+        Settle();
+        monitoring::TabSheet_General::Instance()->Build_Inject_Panels();
+        shot.state();
+        Settle();
+        const QString size = QString("%1x%2").arg(Form_OstrelGAS->width()).arg(Form_OstrelGAS->height());
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(out + "/adj_" + shot.name + "_" + size + ".png");
+        Form_OstrelGAS->FormDestroy();
+        shell::Destroy_All_Windows();
+    }
+    return 0;
+}
