@@ -13,9 +13,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Fake_Start.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
+#include "support/Live_Program_Rig.h"
 #include "tools/CLB_Draw.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
@@ -64,26 +62,15 @@ constexpr Drag Drag_5{3, {250, 245}, {302, 280}, 12350, 8850};
 // 9 points, 25 ms axis: point 4 (9000, 12500) at (188, 240) to 9659/13333 µs, stored 9650/13350.
 constexpr Drag Drag_8{4, {188, 240}, {200, 230}, 9650, 13350};
 
-class Edit_E2E : public ::testing::TestWithParam<Fake_Generation> {
+class Edit_E2E : public ::testing::TestWithParam<Fake_Generation>, public Live_Program {
 protected:
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd{dir.Root()};
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_List> list;
-
     void SetUp() override
     {
-        program::Reset_Program_State();
+        Begin();
         // The chart takes its size from the page at the first drawing.
         calibration::reset_chart_state();
     }
-    void TearDown() override
-    {
-        shell::Destroy_All_Windows();
-        if (fake)
-            fake->Stop();
-    }
+    void TearDown() override { End(); }
 
     bool Block() const { return GetParam() == Fake_Generation::Block; }
     const Drag& The_Drag() const { return Block() ? Drag_5 : Drag_8; }
@@ -91,18 +78,18 @@ protected:
     void Start()
     {
         const Fake_Map map = Fixture(!Block());
+        Fake_Identity id;
         if (Block()) {
-            Fake_Identity id;
             id.Generation = Fake_Generation::Block;
             id.Name = "Kelvor";
             id.Version = "2.30";
             id.Live_Length = uint8_t(Fake_Live_Length(230));
-            ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(fake, block, id, [&](Fake_Block& b) { b.Map = map; }));
         } else {
-            Fake_Identity id = List_Identity("4.50");
+            id = List_Identity("4.50");
             id.Live_Length = uint8_t(Fake_Live_Length(450));
-            ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, id, [&](Fake_List& l) { l.Set_Map(map); }));
         }
+        ASSERT_NO_FATAL_FAILURE(
+            Start_Fake(id, [&](Fake_List& l) { l.Set_Map(map); }, [&](Fake_Block& b) { b.Map = map; }));
         shell::Create_All_Windows();
         Form_OstrelGAS->show();
         Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
@@ -110,29 +97,8 @@ protected:
         shell::Settings().Save_Load_Data = 0;
         shell::Settings().Transmit_Now = 1;
     }
-    void Connect()
-    {
-        shell::Settings().Port_Name = fake->Port_Path();
-        comm::Set_Port_Name(fake->Port_Path());
-        ASSERT_TRUE(comm::Open_Port());
-        ASSERT_TRUE(Wait_Until(
-            [this] {
-                const comm::State& s = comm::state();
-                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
-                return s.Link_Up_Flag == 1 && s.Initial_Read_Flag == 0 && s.Request_Code == 0 &&
-                       s.CFG_Write_Chain_Flag == 0 &&
-                       (Block() || (lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop));
-            },
-            15000))
-            << "no link";
-        ASSERT_TRUE(Wait_Polling());
-    }
-    int Live_Replies()
-    {
-        if (Block())
-            return fake->With_Lock([&] { return block->Live_Replies; });
-        return list->Frames('#');
-    }
+    void Connect() { ASSERT_NO_FATAL_FAILURE(Live_Program::Connect(15000, 8000)); }
+    // No request pending, no configuration being written, and two live replies since the last look.
     bool Wait_Polling(int ms = 8000)
     {
         const int polls = Live_Replies();
@@ -143,21 +109,8 @@ protected:
             },
             ms);
     }
-    Fake_Map Controller_Map()
-    {
-        if (Block())
-            return fake->With_Lock([&] { return block->Map; });
-        return list->Map();
-    }
-    // Requests of a command the controller answered: a map write is one "3" frame on the newer
-    // generation, and one write each of the older one's three map blocks ("a", "b", "c").
-    int Answered(uint8_t command)
-    {
-        int n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == command && !e.Reply.empty();
-        return n;
-    }
+    // A map write is one "3" frame on the newer generation, and one write each of the older
+    // one's three map blocks ("a", "b", "c"), each answered.
     int Map_Write_Frames() { return Block() ? Answered('a') + Answered('b') + Answered('c') : Answered('3'); }
     int One_Map_Write() const { return Block() ? 3 : 1; }
     // Hover onto the point, press, move, release: the chart's own mouse events.

@@ -17,11 +17,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Fake_Controller.h"
-#include "support/Fake_List.h"
-#include "support/Fake_Start.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
+#include "support/Live_Program_Rig.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/Depend_Editor.h"
@@ -52,57 +48,26 @@ struct Map_Case {
     std::vector<int> reads, writes;
 };
 
-class Depend_E2E : public ::testing::TestWithParam<Map_Case> {
+class Depend_E2E : public ::testing::TestWithParam<Map_Case>, public Live_Program {
 protected:
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd{dir.Root()};
-    std::unique_ptr<Fake_List> list;
-    std::unique_ptr<Fake_Controller> fake;
-
     void SetUp() override
     {
-        program::Reset_Program_State();
+        Begin();
         calibration::Set_Depend_Decimal_Separator('.');
-        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity(GetParam().version)));
+        ASSERT_NO_FATAL_FAILURE(Start_Fake(List_Identity(GetParam().version)));
         shell::Create_All_Windows();
         Form_OstrelGAS->show();
         shell::Settings().Transmit_Now = 1;
-        shell::Settings().Port_Name = fake->Port_Path();
-        comm::Set_Port_Name(fake->Port_Path());
-        ASSERT_TRUE(comm::Open_Port());
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(15000)) << "no live polling";
     }
     void TearDown() override
     {
         calibration::Set_Depend_Decimal_Separator(0);
-        if (list)
-            list->On_Request = nullptr;
-        shell::Destroy_All_Windows();
-        if (fake)
-            fake->Stop();
+        End();
     }
 
-    bool Wait_Polling(int ms = 8000)
-    {
-        const size_t polls = Requests_Of('#');
-        return Wait_Until(
-            [&] {
-                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
-                return comm::state().Link_Up_Flag && lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop &&
-                       comm::state().Request_Code == 0 && comm::state().Pending_Param_Letters.Empty() &&
-                       Requests_Of('#') >= polls + 2;
-            },
-            ms);
-    }
-    std::vector<Bytes> Requests(uint8_t command)
-    {
-        std::vector<Bytes> r;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            if (e.Request.size() > 1 && e.Request[1] == command)
-                r.push_back(e.Request);
-        return r;
-    }
-    size_t Requests_Of(uint8_t command) { return Requests(command).size(); }
+    bool Wait_Polling(int ms = 8000) { return Wait_Settled(ms); }
 
     // The texts the fake's starting map reads as: columns 0, 500, ... rpm; rows 0.0, 1.5, ... ms.
     void Expect_Fake_Start_Map()

@@ -12,11 +12,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Fake_Controller.h"
-#include "support/Fake_List.h"
-#include "support/Fake_Start.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
+#include "support/Live_Program_Rig.h"
 #include "tools/CFG_Editors.h"
 #include "tools/Param_Controls.h"
 #include "tools/MiniCFG_Layout.h"
@@ -35,56 +31,23 @@ using namespace configuration;
 
 namespace {
 
-class MiniCFG_E2E : public ::testing::Test {
+class MiniCFG_E2E : public ::testing::Test, public Live_Program {
 protected:
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd{dir.Root()};
-    std::unique_ptr<Fake_List> list;
-    std::unique_ptr<Fake_Controller> fake;
-
     void SetUp() override
     {
-        program::Reset_Program_State();
-        ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity("4.50"), [](Fake_List& l) { l.Set_Engine_Speed(812); }));
+        Begin();
+        ASSERT_NO_FATAL_FAILURE(Start_Fake(List_Identity("4.50"), [](Fake_List& l) { l.Set_Engine_Speed(812); }));
         shell::Create_All_Windows();
         Form_OstrelGAS->show();
         shell::Settings().Transmit_Now = 0;
-        shell::Settings().Port_Name = fake->Port_Path();
-        comm::Set_Port_Name(fake->Port_Path());
-        ASSERT_TRUE(comm::Open_Port());
+        ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(10000)) << "no live polling";
         page = TabSheet_Configuration::Instance();
         popup = TForm_MiniCFG::Instance();
     }
-    void TearDown() override
-    {
-        if (list)
-            list->On_Request = nullptr;
-        shell::Destroy_All_Windows();
-        if (fake)
-            fake->Stop();
-    }
+    void TearDown() override { End(); }
 
-    // Live polling with nothing waiting, and two more live replies since now.
-    bool Wait_Polling(int ms = 5000)
-    {
-        const size_t polls = Requests_Of('#');
-        return Wait_Until(
-            [&] {
-                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
-                return comm::state().Link_Up_Flag && lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop &&
-                       comm::state().Request_Code == 0 && comm::state().Pending_Param_Letters.Empty() &&
-                       Requests_Of('#') >= polls + 2;
-            },
-            ms);
-    }
-    size_t Requests_Of(uint8_t command)
-    {
-        size_t n = 0;
-        for (const Fake_Exchange& e : fake->Exchanges())
-            n += e.Request.size() > 1 && e.Request[1] == command;
-        return n;
-    }
+    bool Wait_Polling(int ms = 5000) { return Wait_Settled(ms); }
     std::map<QWidget*, std::pair<QWidget*, QRect>> Snapshot() const
     {
         std::map<QWidget*, std::pair<QWidget*, QRect>> s;

@@ -14,10 +14,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Fake_Start.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
-#include "support/Temperature_Table.h"
+#include "support/Live_Program_Rig.h"
 #include "windows/TabSheet_General.h"
 
 #include <QCheckBox>
@@ -46,21 +43,10 @@ Fake_Identity Block_Identity()
     return id;
 }
 
-class General_Page_E2E : public ::testing::TestWithParam<Fake_Generation> {
+class General_Page_E2E : public ::testing::TestWithParam<Fake_Generation>, public Live_Program {
 protected:
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd{dir.Root()};
-    std::unique_ptr<Fake_Controller> fake;
-    std::unique_ptr<Fake_Block> block;
-    std::unique_ptr<Fake_List> list;
-
-    void SetUp() override { program::Reset_Program_State(); }
-    void TearDown() override
-    {
-        shell::Destroy_All_Windows();
-        if (fake)
-            fake->Stop();
-    }
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
 
     bool Block() const { return GetParam() == Fake_Generation::Block; }
     static monitoring::TabSheet_General& Page() { return *monitoring::TabSheet_General::Instance(); }
@@ -72,15 +58,15 @@ protected:
     {
         Fake_Identity id = Block() ? Block_Identity() : List_Identity();
         id.Live_Length = uint8_t(Fake_Live_Length(Block() ? 230 : 450));
-        if (Block())
-            ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(fake, block, id, [&](Fake_Block& b) {
-                if (idle)
-                    b.Start_Idle_Run(*idle);
-            }));
-        else
-            ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, id, [&](Fake_List& l) {
+        ASSERT_NO_FATAL_FAILURE(Start_Fake(
+            id,
+            [&](Fake_List& l) {
                 if (idle)
                     l.Start_Idle_Run(*idle);
+            },
+            [&](Fake_Block& b) {
+                if (idle)
+                    b.Start_Idle_Run(*idle);
             }));
         shell::Create_All_Windows();
         ASSERT_NE(monitoring::TabSheet_General::Instance(), nullptr);
@@ -92,57 +78,8 @@ protected:
         ASSERT_TRUE(p.CheckBox_GEN_Averaging->isChecked());
         p.UpDown_GEN_Averaging->setValue(4);
         ASSERT_EQ(comm::live_pass_settings().GEN_Averaging_Num, 4);
-
-        shell::Settings().Port_Name = fake->Port_Path();
-        comm::Set_Port_Name(fake->Port_Path());
-        ASSERT_TRUE(comm::Open_Port());
-        ASSERT_TRUE(Wait_Until(
-            [this] {
-                const comm::State& s = comm::state();
-                const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
-                return s.Link_Up_Flag == 1 && s.Initial_Read_Flag == 0 && s.Request_Code == 0 &&
-                       s.CFG_Write_Chain_Flag == 0 &&
-                       (Block() || (lp && lp->Interpreter.Loaded == comm::Comm_Program_Id::Monitoring_Loop));
-            },
-            10000))
-            << "no link";
-        ASSERT_TRUE(Wait_Polling());
+        ASSERT_NO_FATAL_FAILURE(Connect());
         ASSERT_EQ(configuration::state().Configuration.Inject_Num, 4);
-    }
-
-    int Live_Replies()
-    {
-        if (Block())
-            return fake->With_Lock([&] { return block->Live_Replies; });
-        return list->Frames('#');
-    }
-    // No request pending, and two live replies since the last look.
-    bool Wait_Polling(int ms = 5000)
-    {
-        const int polls = Live_Replies();
-        return Wait_Until(
-            [&] { return comm::state().Request_Code == 0 && Live_Replies() >= polls + 2; }, ms);
-    }
-    Fake_Engine Engine()
-    {
-        if (Block())
-            return fake->With_Lock([&] { return block->Engine; });
-        return list->Engine();
-    }
-    // The engine reports these states from the next reply on; the last one stays.
-    void Play(const std::vector<Script_Step>& steps)
-    {
-        if (Block())
-            fake->With_Lock([&] { block->Play(steps); });
-        else
-            list->Play(steps);
-    }
-    void Play(const Engine_State& state) { Play(std::vector<Script_Step>{{state, 1}}); }
-    Fake_Map Map()
-    {
-        if (Block())
-            return fake->With_Lock([&] { return block->Map; });
-        return list->Map();
     }
 };
 
@@ -163,10 +100,10 @@ TEST_P(General_Page_E2E, Gas_Buttons_And_The_Injector_Set_Mode_Reach_The_Engine_
     EXPECT_FALSE(p.Button_Gas_Fors[4]->isEnabled()) << "four cylinders";
 
     p.Button_Gas_Fors_All->click();
-    ASSERT_TRUE(Wait_Until([&] { return Engine().Forces() == 1; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Controller_Engine().Forces() == 1; }, 5000));
     ASSERT_TRUE(Wait_Polling());
     ASSERT_TRUE(Wait_Polling());
-    Fake_Engine e = Engine();
+    Fake_Engine e = Controller_Engine();
     EXPECT_EQ(e.Forces(), 1);
     EXPECT_EQ(e.Releases(), 0);
     EXPECT_EQ(e.Forced(), 0x0F);
@@ -176,9 +113,9 @@ TEST_P(General_Page_E2E, Gas_Buttons_And_The_Injector_Set_Mode_Reach_The_Engine_
     EXPECT_TRUE(flags[0] && flags[1] && flags[2] && flags[3]) << "the forced injectors come back in the replies";
 
     p.Button_Gas_Fors_All->click();
-    ASSERT_TRUE(Wait_Until([&] { return Engine().Releases() == 1; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Controller_Engine().Releases() == 1; }, 5000));
     ASSERT_TRUE(Wait_Polling());
-    e = Engine();
+    e = Controller_Engine();
     EXPECT_EQ(e.Forces(), 1);
     EXPECT_EQ(e.Releases(), 1);
     EXPECT_EQ(e.Forced(), 0);
@@ -195,9 +132,9 @@ TEST_P(General_Page_E2E, Gas_Buttons_And_The_Injector_Set_Mode_Reach_The_Engine_
     EXPECT_TRUE(tabs.isTabEnabled(0));
     EXPECT_FALSE(p.Button_WorkMode->isEnabled());
     EXPECT_TRUE(p.Panel_GEN_Petrol_Injectors->isHidden());
-    ASSERT_TRUE(Wait_Until([&] { return Engine().State.Inject_Set; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Controller_Engine().State.Inject_Set; }, 5000));
     ASSERT_TRUE(Wait_Polling());
-    e = Engine();
+    e = Controller_Engine();
     EXPECT_EQ(e.Releases(), 2);
     EXPECT_EQ(e.Forces(), 1);
     EXPECT_TRUE(p.Button_GEN_Inject_Set->isChecked()) << "the controller's mode bit keeps the button down";
@@ -209,9 +146,9 @@ TEST_P(General_Page_E2E, Gas_Buttons_And_The_Injector_Set_Mode_Reach_The_Engine_
         EXPECT_TRUE(tabs.isTabEnabled(i)) << i;
     EXPECT_TRUE(p.Button_WorkMode->isEnabled());
     EXPECT_FALSE(p.Panel_GEN_Petrol_Injectors->isHidden());
-    ASSERT_TRUE(Wait_Until([&] { return !Engine().State.Inject_Set; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Controller_Engine().State.Inject_Set; }, 5000));
     ASSERT_TRUE(Wait_Polling());
-    e = Engine();
+    e = Controller_Engine();
     EXPECT_EQ(e.Releases(), 3);
     EXPECT_EQ(e.Forces(), 1);
     EXPECT_EQ(e.Mode_Changes(), 0);
@@ -253,16 +190,16 @@ TEST_P(General_Page_E2E, The_Idle_Run_Offers_The_Correction_And_The_Controller_K
     }
     EXPECT_EQ(p.Idle_Correction_Difference(), 120);
     for (int i = 0; i <= point + 1; ++i)
-        EXPECT_EQ(Map()[size_t(i)].Gas, table_gas(i)) << "nothing written yet, point " << i;
+        EXPECT_EQ(Controller_Map()[size_t(i)].Gas, table_gas(i)) << "nothing written yet, point " << i;
 
     p.Button_GEN_Idle_Run_Correction->click();
     EXPECT_FALSE(p.Button_GEN_Idle_Run_Correction->isEnabled());
     EXPECT_EQ(Tabs().currentIndex(), 2);
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(p.Rows[size_t(n)].Petrol_Row_Label->text(), "0.00") << "the petrol means start again";
-    ASSERT_TRUE(Wait_Until([&] { return Map()[size_t(point)].Gas == table_gas(point) + 120; }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return Controller_Map()[size_t(point)].Gas == table_gas(point) + 120; }, 10000));
     ASSERT_TRUE(Wait_Polling());
-    const Fake_Map now = Map();
+    const Fake_Map now = Controller_Map();
     const int points = calibration::map_state().Map.CLB_Point_Count;
     ASSERT_GT(points, point);
     for (int i = 0; i <= points; ++i) {
@@ -320,7 +257,7 @@ TEST_P(General_Page_E2E, Bad_Live_Frames_Stay_Inside_The_Page_And_Leave_The_Map_
     monitoring::TabSheet_General& p = Page();
     p.Button_GEN_Injection_Diagram->click();
     ASSERT_TRUE(p.Button_GEN_Injection_Diagram->isChecked());
-    const Fake_Map controller_map = Map();
+    const Fake_Map controller_map = Controller_Map();
     const calibration::CLB_Map program_map = calibration::map_state().Map;
 
     int passes = 0, outside = 0, offered = 0;
@@ -365,7 +302,7 @@ TEST_P(General_Page_E2E, Bad_Live_Frames_Stay_Inside_The_Page_And_Leave_The_Map_
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(offered, 0);
     EXPECT_EQ(p.Inject_Row_Count, 4);
-    const Fake_Map now = Map();
+    const Fake_Map now = Controller_Map();
     for (size_t i = 0; i < now.size(); ++i) {
         EXPECT_EQ(now[i].Gas, controller_map[i].Gas) << i;
         EXPECT_EQ(now[i].Petrol, controller_map[i].Petrol) << i;
