@@ -22,6 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -39,8 +41,14 @@ Fake_Map Map_Of(const int (&gas)[9])
     return m;
 }
 
-// The engine needs 1.5 ms plus 1.25 × petrol; the map gives 1.5 ms plus 1.1 × petrol (lean).
-const True_Relation Truth{{{0, 1500}, {25000, 32750}}};
+// The engine needs 1.5 ms of gas plus 1.25 × petrol; the map gives 1.5 ms plus 1.1 × petrol (lean).
+Simulated_Engine Engine()
+{
+    Simulated_Engine e;
+    e.True_Gas = {{0, 1500}, {25000, 32750}};
+    return e;
+}
+const std::array<uint8_t, 8> Factors_1 = {128, 128, 128, 128, 128, 128, 128, 128};
 const int Lean[] = {1500, 3700, 5900, 8100, 11400, 14700, 19100, 23500, 29000};
 // Petrol times on petrol of cells 1..8; the rest never ran.
 const std::vector<int> Cell_Petrol = {0, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000};
@@ -70,7 +78,7 @@ protected:
     void Read_Lean_Map_And_Layers()
     {
         list->Set_Map(Map_Of(Lean));
-        const Engine_Layers layers = Layers_From_Engine(Map_Of(Lean), Truth, Cell_Petrol, 32);
+        const Engine_Layers layers = Layers_From_Engine(Engine(), Map_Of(Lean), Factors_1, 4, Cell_Petrol, 32);
         list->Set_Layers(layers.Gas, layers.Petrol);
         calibration::Button_CLB_ReceivClick();
         ASSERT_TRUE(Wait_Polling());
@@ -80,7 +88,8 @@ protected:
         ASSERT_TRUE(Wait_Polling());
         const calibration::CLB_Map& m = calibration::map_state().Map;
         ASSERT_EQ(m.CLB_Gas_Points[4], 11400);
-        // Cell 4 (10 ms on petrol): 78 and 89 bytes of 128 µs, read as 998 and 1139 tens of µs.
+        // Cell 4 (10 ms on petrol): the engine needs 14000 µs of gas, which the map gives at
+        // 11364 µs: 78 and 89 bytes of 128 µs, read as 998 and 1139 tens of µs.
         ASSERT_EQ(m.CLB_MAP_Petrol_Layer[4], 998);
         ASSERT_EQ(m.CLB_MAP_Gas_Layer[4], 1139);
         EXPECT_TRUE(page->Button_CLB_Map_Ctrl->isEnabled());
@@ -124,22 +133,29 @@ TEST_F(Map_Control_E2E, Yes_Yes_Clears_The_Gas_Layer_Then_Writes_A_Map_Nearer_Th
     // and nearer over all of them.
     const Fake_Map now = list->Map();
     const Fake_Map before = Map_Of(Lean);
-    int64_t sum_before = 0, sum_now = 0;
+    double sum_before = 0, sum_now = 0;
     for (int petrol : Cell_Petrol) {
         if (petrol == 0)
             continue;
         SCOPED_TRACE(petrol);
-        const int need = Truth.Gas(petrol);
-        const int e_before = std::abs(Fake_Engine::Map_Gas(before, petrol) - need);
-        const int e_now = std::abs(Fake_Engine::Map_Gas(now, petrol) - need);
+        const double need = Fake_Engine::True_Gas(Engine(), petrol);
+        const double e_before = std::abs(Fake_Engine::Map_Gas_Exact(before, petrol) - need);
+        const double e_now = std::abs(Fake_Engine::Map_Gas_Exact(now, petrol) - need);
         EXPECT_LE(e_now, e_before);
         sum_before += e_before;
         sum_now += e_now;
     }
     EXPECT_LT(sum_now, sum_before / 2);
-    // Point 0 and the points below the first corrected segment stay.
-    EXPECT_EQ(now[0].Gas, 1500);
-    EXPECT_EQ(now[3].Gas, 8100);
+    // Worked out from the recorded pairs (10 µs): petrol 396 601 806 998 1203 1395 1600 1804, gas
+    // 460 678 908 1139 1369 1587 1817 2048. Within 1 ms: the first two; 8.06 ms pulled to point 4's
+    // 9 ms is within 1 ms; 9.98 ms: +1410 on points 4 and 5; 12.03 and 13.95 ms: +1660 and +1920
+    // on 5 and 6; 16.00 ms pulled to 16 ms, nothing; 18.04 ms pulled to 20 ms: +1960 on 6 and 7.
+    // Averages: 4 +1410, 5 +1663, 6 +1846, 7 +1960. The tail from point 7 on the mean of slopes
+    // 1..8 (1.1, 1.1, 1.1, 1.57, 1.18433, 1.14575, 1.1285, 0.708: 1.129573):
+    // 25460 + trunc(5000 × 1.129573) = 31107.
+    const int expect[9] = {1500, 3700, 5900, 8100, 12810, 16363, 20946, 25460, 31107};
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(now[i].Gas, expect[i]) << i;
     // The program holds what it sent.
     for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ(calibration::map_state().Map.CLB_Gas_Points[i], now[i].Gas) << i;

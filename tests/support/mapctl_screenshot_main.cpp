@@ -51,7 +51,12 @@ namespace {
 const uint16_t Petrol_8[9] = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
 // 1.5 ms plus 1.1 × petrol; the engine needs 1.5 ms plus 1.25 × petrol.
 const uint16_t Lean_8[9] = {1500, 3700, 5900, 8100, 11400, 14700, 19100, 23500, 29000};
-const True_Relation Truth{{{0, 1500}, {25000, 32750}}};
+Simulated_Engine Engine()
+{
+    Simulated_Engine e;
+    e.True_Gas = {{0, 1500}, {25000, 32750}};
+    return e;
+}
 
 Fake_Map Lean_Map()
 {
@@ -142,7 +147,7 @@ int main(int argc, char** argv)
     const Fake_Map map = Lean_Map();
     list.Set_Map(map);
     const std::vector<int> cells = {0, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000};
-    const Engine_Layers layers = Layers_From_Engine(map, Truth, cells, 32);
+    const Engine_Layers layers = Layers_From_Engine(Engine(), map, {128, 128, 128, 128, 128, 128, 128, 128}, 4, cells, 32);
     list.Set_Layers(layers.Gas, layers.Petrol);
     std::vector<Script_Step> steps;
     for (int n = 0; n < 20000; ++n)
