@@ -390,6 +390,34 @@ void Load_Settings()
     Apply_Graph_Text_Size();
 }
 
+std::function<std::string(const std::string& order, int cylinders)>& ACB_Order_Check()
+{
+    static std::function<std::string(const std::string&, int)> check;
+    return check;
+}
+
+namespace {
+
+// The order key for the script's cylinder count, refused (and the previous order kept) when the
+// script editor could not have made it.
+void Read_ACB_Order(Settings_Class& s)
+{
+    const int n = s.ACB_Script_Cylinders;
+    if (n != 4 && n != 5 && n != 6 && n != 8)
+        return;
+    const std::string previous = s.ACB_Script_Order;
+    Read_Text(("ACB_Script_" + std::to_string(n)).c_str(), s.ACB_Script_Order);
+    if (s.ACB_Script_Order == previous || !ACB_Order_Check())
+        return;
+    const std::string refusal = ACB_Order_Check()(s.ACB_Script_Order, n);
+    if (refusal.empty())
+        return;
+    s.ACB_Script_Order = previous;
+    Show_Message(Kind_Text, refusal + " " + Translate("ACB_Order_Kept"), 255);
+}
+
+} // namespace
+
 void Load_ACB_Settings()
 {
     Settings_Class& s = Settings();
@@ -397,9 +425,7 @@ void Load_ACB_Settings()
     Read_Bool("ACB_Animate", s.ACB_Animate);
     Read_Bool("ACB_Default_CLB", s.ACB_Default_CLB);
     Read_Text("ACB_SCR_Type", s.ACB_SCR_Type);
-    const int n = s.ACB_Script_Cylinders;
-    if (n == 4 || n == 5 || n == 6 || n == 8)
-        Read_Text(("ACB_Script_" + std::to_string(n)).c_str(), s.ACB_Script_Order);
+    Read_ACB_Order(s);
     for (int i = 1; i <= 6; ++i) {
         ACB_Step& step = s.ACB_Steps[static_cast<size_t>(i - 1)];
         Read_Seconds("ACB_Pause_Step_" + std::to_string(i), step.Pause);
@@ -427,8 +453,8 @@ void Load_ACB_Script_Order(bool cng_variator)
         case 8: s.ACB_Script_Order = "12345678"; break;
         default: break;
         }
-    } else if (n == 4 || n == 5 || n == 6 || n == 8) {
-        Read_Text(("ACB_Script_" + std::to_string(n)).c_str(), s.ACB_Script_Order);
+    } else {
+        Read_ACB_Order(s);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "program/TForm_OstrelGAS.h"
 
+#include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/ADJ_Panel.h"
@@ -267,6 +268,8 @@ void TForm_OstrelGAS::Link_Established()
     if (Form_Port)
         Form_Port->close();
     Timer_Sound_Access.start();
+    // A run that lost its link ends: its stop program puts the map and the influences back.
+    calibration::ACB_Link_Established();
     if (Form_OG_Input)
         Form_OG_Input->Input_Link_Established();
     Panel_ProtokolStatus->show();
@@ -289,6 +292,7 @@ void TForm_OstrelGAS::Link_Lost()
     const bool adjustment = TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1;
     TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
         Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
+    calibration::ACB_Link_Lost();
     // A lost port ends the new-car wizard; the watchdog's own reconnect steps it back instead.
     if (Form_OG_Input && !comm::state().Watchdog_Restart_Flag)
         Form_OG_Input->Input_Link_Lost();

@@ -52,6 +52,8 @@
 #include <QTabWidget>
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
+#include "core/Shell_Services.h"
+#include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
@@ -315,6 +317,8 @@ void Wire_Tools()
         case comm::Live_Step::After_Means:
             // The oscilloscope's recording step, while Record and Start are down.
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); });
+            // The auto-calibration's sums of the petrol time.
+            calibration::ACB_Live_Sample(comm::live_decoder().Values.Live_Petrol_Time);
             break;
         case comm::Live_Step::Displays:
             // The rows only while their page is the one shown.
@@ -328,6 +332,7 @@ void Wire_Tools()
             // The floating windows after the pages, so a replay shows the boxes just written.
             if (monitoring::indicator_state().Any_Indicator_Open)
                 monitoring::Show_Indicator_Values();
+            calibration::ACB_Live_Displays();
             break;
         default: break;
         }
@@ -354,7 +359,10 @@ void Wire_Tools()
     b.Clear_Car_Record = configuration::Clear_Car_Record;
     b.Timer_Transmit_Now_Running = configuration::Timer_Transmit_Now_Running;
     b.Gauge_Progress = configuration::Show_Transmit_Progress;
-    b.Write_Run_Complete = configuration::Transmit_Run_Complete;
+    b.Write_Run_Complete = [] {
+        configuration::Transmit_Run_Complete();
+        calibration::ACB_Write_Ended();
+    };
     b.Show_Car_File_State = configuration::Show_Car_File_State;
 
     comm::List_Hooks& l = comm::list_state().Hooks;
@@ -612,6 +620,74 @@ void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
 
 // Map control on the Calibration page: its method boxes and where its message boxes go.
 void Wire_Map_Control() { calibration::Connect_Map_Control_Page(); }
+
+// The auto-calibration run: the tick after every reply, the ends of the writes, the wizard's start,
+// and what the run shows on the main window's pages. The AutoCalibration page binds its own
+// controls (colours, gauge, script editor) over these.
+void Wire_Auto_Calibration_Run()
+{
+    calibration::ACB_Bind_Correction();
+    comm::hooks().ACB_Tick = calibration::ACB_Tick;
+    shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
+    // The newer protocol's end of a write: the status panel as it was, then the run's wait.
+    comm::list_state().Hooks.End_Of_Write = [] {
+        configuration::Ctl("Panel_ErrorStatus").Visible = configuration::transfer_state().Status_Shown_Flag != 0;
+        configuration::Controls_Changed();
+        calibration::ACB_Write_Ended();
+    };
+    calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
+    v.Show_Prompt = [](const std::string& text) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.TabSheet_AutoCalibration->Label_ACB_Prompt->setText(shell::Decode_Text(text)); });
+    };
+    v.Sub_Page = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w ? w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() : 0;
+    };
+    v.Start_Button = [](bool down) {
+        On_Main_Window([down](TForm_OstrelGAS& w) {
+            if (auto* b = w.findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop"))) {
+                const QSignalBlocker block(b);
+                b->setChecked(down);
+            }
+        });
+    };
+    v.Start_Button_Is_Down = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        const auto* b = w ? w->findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop")) : nullptr;
+        return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
+    };
+    v.Start_Caption = [](const std::string& key) {
+        On_Main_Window([&](TForm_OstrelGAS& w) {
+            if (auto* b = w.findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop")))
+                b->setText(shell::Decode_Text(shell::Translate(key)));
+        });
+    };
+    v.Gas_Fors_Down = [](int cylinder) {
+        On_General_Page([cylinder](monitoring::TabSheet_General& p) {
+            QPushButton* b = p.Button_Gas_Fors[size_t(cylinder - 1)];
+            const QSignalBlocker block(b);
+            b->setChecked(true);
+        });
+    };
+    v.Show_Calibration_Page = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration); });
+        shell::Apply_Color_Scheme();
+    };
+    v.CLB_Idling_Box = [](bool on) { calibration::clb_map_page_hooks().Set_Idling(on); };
+    v.Cut_Off_Interval = [](int ms) {
+        On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); });
+    };
+    v.Draw_Chart = calibration::CLB_Draw_Chart;
+    v.Map_View_Off = [] {
+        if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
+            {
+                const QSignalBlocker block(p->Button_CLB_Mapa);
+                p->Button_CLB_Mapa->setChecked(false);
+            }
+            p->CLB_Map_Toggle();
+        }
+    };
+}
 
 void Wire_Windows()
 {
@@ -931,6 +1007,7 @@ void Wire_Windows()
             w.PageControl_OstrelGASChange();
             if (!configuration::state().Configuration.MonoInject) {
                 shell::Load_Language_File();
+                calibration::ACB_Set_Start_Button(true);
                 calibration::ACB_Start_Stop_Apply();
                 shell::Release_Language_File();
             }
@@ -1069,6 +1146,7 @@ void Wire_Windows()
     Wire_Calibration_Chart();
     Wire_Chart_Edit();
     Wire_Map_Control();
+    Wire_Auto_Calibration_Run();
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -1103,14 +1181,12 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
 {
     static const std::vector<Waiting_Hook> waiting = {
         // Link: page work after every reply, and the parts of the link still to come.
-        {"Link_Hooks.ACB_Tick", "Auto-calibration"},
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
         {"Block_Hooks.Write_Run_Interrupted", "Auto-calibration"},
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
-        {"List_Hooks.End_Of_Write", "Auto-calibration"},
         {"List_Hooks.Password_Check_Enabled", "Device password window"},
         {"List_Hooks.Write_Device_Password", "Device password window"},
         {"List_Hooks.Read_Device_Password", "Device password window"},

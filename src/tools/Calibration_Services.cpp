@@ -1,5 +1,6 @@
 #include "tools/Calibration_Services.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/ACB_Steps.h"
 
 #include "core/Not_Built.h"
 #include "core/Shell_State.h"
@@ -51,7 +52,6 @@ void ACB_Init_Page()
     shell::Log_Not_Built("ACB_Init_Page");
 }
 void ACB_Page_View() { shell::Log_Not_Built("ACB_Page_View"); }
-void ACB_Start_Stop_Apply() { shell::Log_Not_Built("ACB_Start_Stop_Apply"); }
 void ACB_Enable_Start(bool) { shell::Log_Not_Built("ACB_Enable_Start"); }
 void ACB_Enable_Options(bool) { shell::Log_Not_Built("ACB_Enable_Options"); }
 // Hiding is refused while the help pop-up shows the map.
@@ -150,20 +150,10 @@ void Enable_RPM_Map_Controls(bool on)
     }
 }
 
-void ACB_Prepare_Progress() { shell::Log_Not_Built("ACB_Prepare_Progress"); }
+void ACB_Prepare_Progress() { ACB_Prepare_Run_Progress(); }
 void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }
 // The sensitivity window's change time while it is open, else 4000 ms; its gauge restarts.
 void RPM_Tick_Setup() { rpm_sweep().Tick_Setup(); }
 void ADJ_Show_Settings() { shell::Log_Not_Built("ADJ_Show_Settings"); }
-
-// What the hot keys run on the calibration pages; each call is logged as a step.
-namespace {
-void Not_Built_Step(const char* name, int key = -1)
-{
-    shell::Log_Step(key < 0 ? std::string(name) : std::string(name) + " " + std::to_string(key));
-    shell::Log_Not_Built(name);
-}
-} // namespace
-void Button_ACB_StartStopClick() { Not_Built_Step("Button_ACB_StartStopClick"); }
 
 } // namespace calibration

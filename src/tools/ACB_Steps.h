@@ -1,0 +1,142 @@
+#pragma once
+// The auto-calibration run: its state, the actions and conditions the programs call, the start
+// and stop, the tick after every reply, and what the link and the live pass report to it.
+#include "tools/ACB_Interpreter.h"
+#include "tools/ACB_Script.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace calibration {
+
+enum class ACB_Prompt_Colors { Info, Error, Complete };
+
+struct ACB_Run_State {
+    ACB_Machine M;
+    ACB_Tick_Times Ticks;
+    // The current stage's waits (or the adjustment's).
+    int32_t ACB_Pause_Ticks = 3;
+    int32_t ACB_Stabil_Ticks = 3;
+
+    uint8_t ACB_Petrol_Mode = 0;   // samples go to the petrol sum
+    uint8_t ACB_Sample_Hold = 0;   // no samples (pause, wait and transmission)
+    int64_t ACB_Petrol_Sum = 0;
+    int32_t ACB_Petrol_Count = 0;
+    int64_t ACB_Gas_Sum = 0;
+    int32_t ACB_Gas_Count = 0;
+    int32_t ACB_Petrol_Average = 0;
+    int32_t ACB_Gas_Average = 0;
+
+    std::string ACB_Order;
+    int32_t ACB_Order_Pos = 0;  // 1-based; 0 before the first stage
+    uint8_t ACB_Stage = 0;      // 1..6; 0 before the first
+    std::string ACB_Group;      // the cumulative cylinders of the stage
+    uint8_t ACB_Stage_Count = 0;
+
+    std::string ACB_Prompt;
+    std::string ACB_Final_Prompt;
+    int32_t ACB_Transmit_Wait = 0;
+    uint8_t ACB_Stop_Requested = 0;
+    uint8_t ACB_Gauge_Hold = 0;
+    int32_t ACB_Page_Return = 4;
+
+    // The map's points at the start of the run: gas and petrol.
+    std::array<int32_t, 9> Start_Backup_Gas{};
+    std::array<int32_t, 9> Start_Backup_Petrol{};
+    // The influences action 22 saved and zeroed: the five of the first generation, then the 13 of
+    // the second. Only a run that saved them puts them back.
+    std::array<int32_t, 18> ACB_Saved_Influence{};
+    bool ACB_Influence_Saved = false;
+    // Sums of Live_Press_Diff, Live_Press_Coll, Live_Temp_Gas and Live_Power.
+    std::array<int64_t, 4> ACB_Support_Sums{};
+};
+
+ACB_Run_State& acb_run();
+// A fresh run state; the script error already reported stays reported unless `all`.
+void reset_acb_run(bool all = true);
+
+// The page's and the main window's side; an unbound hook does nothing (0 for Sub_Page).
+struct ACB_View_Hooks {
+    std::function<void(const std::string& text)> Show_Prompt;   // Label_ACB_Prompt
+    std::function<void(ACB_Prompt_Colors)> Prompt_Colors;
+    // Button_ACB_StartStop set down or up (the link's mirror is already set), and its caption key.
+    std::function<void(bool down)> Start_Button;
+    std::function<void(const std::string& key)> Start_Caption;
+    std::function<void(bool on)> Enable_Controls;        // ACB_Enable_Controls
+    std::function<void(bool on)> Enable_Script_Editor;   // ACB_Enable_Script_Editor
+    std::function<void(int cylinder)> Gas_Fors_Down;     // Button_Gas_Fors1..8 down
+    std::function<void()> Show_Calibration_Page;         // main page 2 (ACB_Animate)
+    std::function<void()> View_Timer_On;                 // Timer_ACB_View
+    std::function<void(bool on)> CLB_Idling_Box;         // CheckBox_CLB_Idling
+    std::function<void(int ms)> Cut_Off_Interval;        // Timer_Cut_Off
+    std::function<void()> Draw_Chart;                    // CLB_Draw_Chart
+    std::function<int()> Sub_Page;                       // PageControl_ACB: 0 auto-calibration, 1 adjustment
+    std::function<void()> Show_Averages;                 // the sample panels of the sub-page
+    std::function<bool()> Start_Button_Is_Down;          // the widget, after a click
+    std::function<void()> Map_View_Off;                  // Button_CLB_Mapa up, CLB_Map_Toggle
+};
+ACB_View_Hooks& acb_view_hooks();
+
+// Binds the map correction's view of this run (once; tests too).
+void ACB_Bind_Correction();
+
+// ---- steps ----
+void ACB_Set_Petrol_Mode(bool with_switch);
+void ACB_Set_Gas_Group(bool with_switch);
+void ACB_Animate_Switch();
+void ACB_Restore_Influence();
+// Runs action op; false for a number without a step.
+bool ACB_Action(int32_t op);
+// Evaluates the base condition (200, 202, 204, 206, 208, 210, 212, 213).
+bool ACB_Condition(int32_t base);
+bool ACB_Cond_In_Range();
+bool ACB_Cond_Stages_Done();
+void ACB_Op_Transmit_Map();
+void ACB_Op_Clear_Influence();
+void ACB_Op_Finish();
+void ACB_Op_Support_Sample();
+void ACB_Op_Support_Apply();
+void ACB_Op_End();
+void ACB_Op_Completion_End();
+void ACB_Script_Error(int32_t pc, int32_t value);
+
+// ---- programs ----
+void Build_ACB_Program();
+void ACB_Stop_Program();
+void ADJ_Create_Script();
+void ADJ_Stop_Script();
+void Run_ACB_Program();
+// The tick values from the settings.
+void ACB_Tick_Table();
+// The run's progress prepared: sums, tick table, order, gauge maximum, stage 0.
+void ACB_Prepare_Run_Progress();
+
+// ---- run control ----
+// Button_ACB_StartStop set (and the link's mirror of it).
+void ACB_Set_Start_Button(bool down);
+bool ACB_Start_Down();
+// Starts or stops as the button stands. A start with an order the editor could not make is
+// refused with a message: the button goes up and nothing runs.
+void ACB_Start_Stop_Apply();
+// The button's click: the car file question, the start map kept, then as above.
+void Button_ACB_StartStopClick();
+// After every reply while ACB_Run_Flag is set.
+void ACB_Tick();
+// The link ended a map, configuration or factor write.
+void ACB_Write_Ended();
+// Step 24.3 of the live pass: the petrol time into the sums.
+void ACB_Live_Sample(int32_t live_petrol_time);
+// The link went down: the gauge at 0 (the prompt asks for the link).
+void ACB_Link_Lost();
+// The link is up (again): a run still under way stops; its stop program runs on the replies.
+void ACB_Link_Established();
+// Step 26 of the live pass: the sub-page's sample texts.
+void ACB_Live_Displays();
+// The engine stopped (no petrol pulses) while Start is down.
+void ACB_Engine_Stopped();
+// The order refused, and its message ("" when acceptable) for Start and for a settings load.
+std::string ACB_Order_Refusal(const std::string& order, int inject_num);
+
+} // namespace calibration
