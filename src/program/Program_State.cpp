@@ -27,6 +27,7 @@
 #include "tools/CFG_Page_State.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/DTB_Clients.h"
+#include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Handlers.h"
@@ -72,6 +73,10 @@ void Reset_Program_State()
     calibration::rpm_view_hooks() = {};
     calibration::reset_depend_map();
     calibration::depend_hooks() = {};
+    // The auto-calibration run, its page side and the order check of the settings file.
+    calibration::reset_acb_run();
+    calibration::acb_view_hooks() = {};
+    shell::ACB_Order_Check() = nullptr;
     firmware::reset_state();
     monitoring::reset_indicator_state();
 

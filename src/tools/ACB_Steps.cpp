@@ -123,12 +123,17 @@ public:
     bool Action(ACB_Machine&, int32_t op) override { return ACB_Action(op); }
     bool Condition(ACB_Machine&, int32_t base) override { return ACB_Condition(base); }
     void Script_Error(ACB_Machine&, int32_t pc, int32_t value) override { ACB_Script_Error(pc, value); }
-    // A program that leaves its cells or never waits: back to petrol and the run ends.
+    // A program that leaves its cells or never waits ends: through the stop program, which puts
+    // back the start map and the influences, unless the stop program itself was running.
     void Program_Fault(ACB_Machine&) override
     {
         Request(comm::Comm_Request_Release_Injectors);
+        const bool stopping = R().ACB_Stop_Requested != 0 || !ACB_Start_Down();
         ACB_Set_Start_Button(false);
-        ACB_Op_End();
+        if (stopping)
+            ACB_Op_End();
+        else
+            ACB_Start_Stop_Apply();
     }
 };
 

@@ -394,6 +394,8 @@ Influences Held()
             c.Infl_CollPress_S0, c.Infl_CollPress_B3, c.Infl_DiffPress_S, c.Infl_TempGas_B, c.Infl_Lambda};
 }
 
+int32_t Held_Diff_Press() { return configuration::state().Configuration.Inf_Diff_Press; }
+
 } // namespace
 
 TEST_F(ACB_Run_Rig, Stop_Before_And_After_The_Influences_Were_Cleared)
@@ -448,15 +450,29 @@ TEST_F(ACB_Run_Rig, Engine_Stop_Ends_The_Run_With_Its_Text)
 
 TEST_F(ACB_Run_Rig, A_Counter_Outside_The_Cells_Ends_The_Run)
 {
+    const CLB_Map start_map = map_state().Map;
     Start();
+    Replies_Until_PC(8);
     ACB_Run_State& r = acb_run();
-    r.M.ACB_Program[1] = 2;
-    r.M.ACB_Program[2] = 500;
-    r.M.ACB_Wait_Ticks = 1;
+    map_state().Map.CLB_Gas_Points[2] = 7777;
+    // The next cells send the counter beyond cell 100.
+    r.M.ACB_Program[9] = 2;
+    r.M.ACB_Program[10] = 500;
     shell::reset_message_state();
+    Replies_Until_PC(0);
+    EXPECT_EQ(shell::message_state().Message_Text, "Error In Script\n\rScript number : 509\n\rScript : 0");
+    EXPECT_FALSE(ACB_Start_Down());
+    EXPECT_EQ(r.ACB_Stop_Requested, 1) << "the stop program runs";
+    Replies_Until_End();
+    EXPECT_EQ(calibration::state().ACB_Run_Flag, 0);
+    EXPECT_EQ(map_state().Map.CLB_Gas_Points, start_map.CLB_Gas_Points);
+    EXPECT_EQ(Held_Diff_Press(), 30);
+    // A stop program that faults ends the run at once.
+    Start();
+    Stop();
+    r.M.ACB_Program[1] = 2;
+    r.M.ACB_Program[2] = -9;
+    r.M.ACB_Wait_Ticks = 1;
     ACB_Tick();
     EXPECT_EQ(calibration::state().ACB_Run_Flag, 0);
-    EXPECT_FALSE(ACB_Start_Down());
-    EXPECT_EQ(comm::state().Request_Code, comm::Comm_Request_Release_Injectors);
-    EXPECT_EQ(shell::message_state().Message_Text, "Error In Script\n\rScript number : 501\n\rScript : 0");
 }
