@@ -2,7 +2,9 @@
 // step buttons show), and the orders the script editor could not have made, refused.
 #include "tools/ACB_Orders.h"
 #include "tools/ACB_Steps.h"
+#include "core/Param_File.h"
 #include "core/Settings_Class.h"
+#include "support/Temp_Folder.h"
 #include "core/Show_Message.h"
 #include "link/Block_Sequencer.h"
 #include "model/Calibration_Run_State.h"
@@ -110,4 +112,57 @@ TEST(ACB_Orders, Start_Refuses_An_Order_The_Editor_Could_Not_Make)
         EXPECT_EQ(s.ACB_Script_Order, bad) << "the settings keep what they hold";
     }
     comm::block_state().ACB_Running = 0;
+    calibration::reset_state();
+    reset_acb_run();
+}
+
+TEST(ACB_Orders, Settings_File_Order_Refused_At_Load_Keeps_The_Previous)
+{
+    shell::Reset_Settings();
+    shell::ACB_Order_Check() = ACB_Order_Refusal;
+    shell::Settings_Class& s = shell::Settings();
+    s.ACB_Script_Cylinders = 4;
+    Temp_Folder dir;
+    // (order in the file, order afterwards, refused)
+    struct Row {
+        std::string file;
+        std::string kept;
+        bool refused;
+    };
+    const std::vector<Row> rows = {
+        {"12+34", "12+34", false},
+        {"1++2", "12+34", true},
+        {"+1", "12+34", true},
+        {"1+1", "12+34", true},
+        {"9", "12+34", true},
+        {"0", "12+34", true},
+        {"a", "12+34", true},
+        {"5", "12+34", true},  // beyond four cylinders
+        {std::string(200, '2'), "12+34", true},
+        {"4+3+2+1", "4+3+2+1", false},
+    };
+    s.ACB_Script_Order = "1+2+3+4";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file.substr(0, 20));
+        shell::reset_message_state();
+        const std::string path = dir.Write("Drovan.ini", "ACB_Script_4                  " + row.file + " {}\r\n");
+        ASSERT_TRUE(shell::Param_Load(path));
+        shell::Load_ACB_Settings();
+        EXPECT_EQ(s.ACB_Script_Order, row.kept);
+        EXPECT_EQ(!shell::message_state().Message_Text.empty(), row.refused);
+        if (row.refused) {
+            EXPECT_NE(shell::message_state().Message_Text.find("The previous order is kept."), std::string::npos);
+        }
+    }
+    // Seven stages for eight cylinders.
+    s.ACB_Script_Cylinders = 8;
+    s.ACB_Script_Order = "15+26+37+48";
+    const std::string path = dir.Write("Drovan.ini", "ACB_Script_8                  1+2+3+4+5+6+78 {}\r\n");
+    ASSERT_TRUE(shell::Param_Load(path));
+    shell::Load_ACB_Settings();
+    EXPECT_EQ(s.ACB_Script_Order, "15+26+37+48");
+    EXPECT_EQ(shell::message_state().Message_Text,
+              "The order of cylinders holds more than 6 stages. The previous order is kept.");
+    shell::ACB_Order_Check() = nullptr;
+    shell::Reset_Settings();
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,9 +144,7 @@ public:
         reset_acb_run();
         reset_acb_correction();
         ACB_Gauge_Reset(0);
-        comm::reset_state();
-        comm::reset_block_state();
-        comm::reset_live_decoder();
+        Clear_Link();
         configuration::reset_state();
         configuration::state().Configuration.Inject_Num = 4;
         shell::Settings_Class& s = shell::Settings();
@@ -186,8 +185,22 @@ public:
     void TearDown() override
     {
         acb_view_hooks() = {};
-        comm::reset_block_state();
+        Clear_Link();
         calibration::reset_state();
+        reset_acb_run();
+    }
+    // The link's fields the run reads and writes, as without a controller; its hooks stay bound.
+    static void Clear_Link()
+    {
+        comm::State& l = comm::state();
+        l.Link_Up_Flag = 0;
+        l.Request_Code = 0;
+        l.CFG_Write_Chain_Flag = 0;
+        l.Cap_Point_Select = 0;
+        comm::Block_State& b = comm::block_state();
+        b.ACB_Running = 0;
+        std::fill(std::begin(b.Gas_Fors_Down), std::end(b.Gas_Fors_Down), uint8_t(0));
+        comm::live_decoder().Values = {};
     }
 
     // One reply: the live pass's sample, then the tick; a write under way ends after one reply.

@@ -195,18 +195,18 @@ TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
     EXPECT_EQ(builds, 1);
 
     // The file's own order for the count, read again at each change.
-    dir.Write("Drovan.ini", "ACB_Script_8                  1+2+3+4+5+6+7+8 {}\r\n");
+    dir.Write("Drovan.ini", "ACB_Script_8                  12+34+56+78 {}\r\n");
     Cfg().Inject_Num = 8;
     Apply_Inject_Num();
     EXPECT_EQ(shell::state().Settings_File_Exists, 1);
-    EXPECT_EQ(shell::Settings().ACB_Script_Order, "1+2+3+4+5+6+7+8");
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "12+34+56+78");
     EXPECT_EQ(builds, 2);
 
     // Counts outside 4, 5, 6 and 8 from a file or a controller: no crash, the order stays.
     for (int32_t n : {0, 7, 9}) {
         Cfg().Inject_Num = n;
         Apply_Inject_Num();
-        EXPECT_EQ(shell::Settings().ACB_Script_Order, "1+2+3+4+5+6+7+8") << n;
+        EXPECT_EQ(shell::Settings().ACB_Script_Order, "12+34+56+78") << n;
     }
 }
 

@@ -17,7 +17,7 @@ std::string Text_Of(Text_Table table, std::string_view key)
 
 TEST(English_Table, TablesHoldTheirCountsWithUniqueKeysAndNoEmptyText)
 {
-    ASSERT_EQ(texts::English_Text.size(), 1004u);
+    ASSERT_EQ(texts::English_Text.size(), 1012u);
     ASSERT_EQ(texts::English_Text_2.size(), 181u);
     std::set<std::string_view> first;
     for (const auto& pair : texts::English_Text) {
