@@ -737,8 +737,14 @@ void ACB_Tick()
     m.ACB_Wait_Ticks -= 1;
     if (!comm::state().CFG_Write_Chain_Flag && !R().ACB_Gauge_Hold)
         ACB_Gauge_Advance();
-    if (m.ACB_Wait_Ticks == 0)
+    if (m.ACB_Wait_Ticks == 0) {
+        // A sample is its stabilisation wait: replies after it (the speed dialogue of the raised
+        // speed script comes next) do not enter its average.
+        const int32_t last = m.Cell(m.ACB_PC);
+        if (last == 26 || last == 27 || last == 30 || last == 31)
+            R().ACB_Sample_Hold = 1;
         Run_ACB_Program();
+    }
     shell::Release_Language_File();
 }
 

@@ -489,3 +489,32 @@ TEST_F(ACB_Run_Rig, A_Counter_Outside_The_Cells_Ends_The_Run)
     ACB_Tick();
     EXPECT_EQ(calibration::state().ACB_Run_Flag, 0);
 }
+
+TEST_F(ACB_Run_Rig, A_Sample_Is_Its_Stabilisation_Wait_Only)
+{
+    // High R.P.M.: the petrol sample at idle (3000 us), then the speed raised (4000 us at
+    // 2800 rpm) for the dialogue, then idle again for the gas sample. The petrol average is the
+    // idle sample's alone.
+    shell::Settings_Class& s = shell::Settings();
+    s.ACB_SCR_Type = "High R.P.M. calibration";
+    ASSERT_TRUE(ACB_Copy_Script(3, 4, s.ACB_Script_Order, s.ACB_Steps));
+    Start();
+    ACB_Run_State& r = acb_run();
+    comm::Live_Values& v = comm::live_decoder().Values;
+    bool compared = false;
+    for (int n = 0; n < 20000 && calibration::state().ACB_Run_Flag && !compared; ++n) {
+        const int32_t pc = r.M.ACB_PC;
+        const bool raised = pc >= 6 && pc < 29;
+        v.Live_RPM = raised ? 2800 : 800;
+        const int32_t petrol = raised ? 4000 : 3000;
+        ACB_Live_Sample(petrol);
+        if (r.M.ACB_Wait_Ticks < 0)
+            ACB_Write_Ended();
+        ACB_Tick();
+        compared = r.M.ACB_PC >= 48;
+    }
+    ASSERT_TRUE(compared);
+    EXPECT_EQ(r.ACB_Petrol_Average, 3000);
+    EXPECT_EQ(r.ACB_Petrol_Count, r.Ticks.Stage_Stabil[0]) << "one reply per tick of the 10 s window";
+    EXPECT_EQ(r.ACB_Gas_Average, 3000);
+}
