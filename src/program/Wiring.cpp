@@ -678,6 +678,18 @@ void Wire_Auto_Calibration_Run()
         On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); });
     };
     v.Draw_Chart = calibration::CLB_Draw_Chart;
+    v.Page_Shown = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
+    };
+    v.Show_Sample_Texts = [](const std::string& petrol, const std::string& gas) {
+        On_Main_Window([&](TForm_OstrelGAS& w) {
+            if (auto* l = w.findChild<QLabel*>(QStringLiteral("Panel_ACB_Pet_Pet")))
+                l->setText(QString::fromStdString(petrol));
+            if (auto* l = w.findChild<QLabel*>(QStringLiteral("Panel_ACB_Pet_Gas")))
+                l->setText(QString::fromStdString(gas));
+        });
+    };
     v.Map_View_Off = [] {
         if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
             {

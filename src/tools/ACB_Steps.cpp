@@ -6,6 +6,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Show_Message.h"
+#include "core/Text_Helpers.h"
 #include "core/Translate.h"
 #include "link/Block_Sequencer.h"
 #include "link/Comm_Request.h"
@@ -19,6 +20,7 @@
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Orders.h"
+#include "tools/ADJ_Factors.h"
 #include "tools/ADJ_Run.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
@@ -597,7 +599,7 @@ void ACB_Prepare_Run_Progress()
     ACB_Gauge_Restart();
     Colors(ACB_Prompt_Colors::Info);
     r.ACB_Gauge_Hold = 0;
-    Call(acb_view_hooks().Show_Averages);
+    Call(acb_view_hooks().Show_Sample_Texts, std::string("0.0"), std::string("0.0"));
 }
 
 void Build_ACB_Program()
@@ -792,6 +794,34 @@ void ACB_Link_Established()
     shell::Release_Language_File();
 }
 
-void ACB_Live_Displays() { Call(acb_view_hooks().Show_Averages); }
+void ACB_Live_Displays()
+{
+    if (!ACB_Start_Down())
+        return;
+    if (const auto& shown = acb_view_hooks().Page_Shown; shown && !shown())
+        return;
+    const ACB_Run_State& r = R();
+    if (Sub_Page() == 1) {
+        // The adjustment's row of the stage's first cylinder.
+        const int c = r.ACB_Group.empty() ? 0 : r.ACB_Group[0] - '0';
+        if (c < 1 || c > 8)
+            return;
+        if (r.ACB_Petrol_Mode) {
+            ADJ_Set_Petrol_Average(c, r.ACB_Petrol_Sum, r.ACB_Petrol_Count);
+        } else {
+            ADJ_Set_Gas_Average(c, r.ACB_Gas_Sum, r.ACB_Gas_Count);
+            ADJ_Set_Factor_Percent(c, ADJ_Factor_Percent(r.ACB_Gas_Sum, r.ACB_Gas_Count, r.ACB_Petrol_Sum,
+                                                         r.ACB_Petrol_Count));
+        }
+        return;
+    }
+    // The average, or the sum itself while nothing was counted.
+    auto text = [](int64_t sum, int32_t count) {
+        const int64_t v = count >= 1 ? sum / count : sum;
+        return shell::Thousandths_To_Str(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+    };
+    Call(acb_view_hooks().Show_Sample_Texts, text(r.ACB_Petrol_Sum, r.ACB_Petrol_Count),
+         text(r.ACB_Gas_Sum, r.ACB_Gas_Count));
+}
 
 } // namespace calibration

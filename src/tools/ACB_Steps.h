@@ -73,7 +73,9 @@ struct ACB_View_Hooks {
     std::function<void(int ms)> Cut_Off_Interval;        // Timer_Cut_Off
     std::function<void()> Draw_Chart;                    // CLB_Draw_Chart
     std::function<int()> Sub_Page;                       // PageControl_ACB: 0 auto-calibration, 1 adjustment
-    std::function<void()> Show_Averages;                 // the sample panels of the sub-page
+    // Panel_ACB_Pet_Pet and Panel_ACB_Pet_Gas.
+    std::function<void(const std::string& petrol, const std::string& gas)> Show_Sample_Texts;
+    std::function<bool()> Page_Shown;                    // the AutoCalibration page is the main page
     std::function<bool()> Start_Button_Is_Down;          // the widget, after a click
     std::function<void()> Map_View_Off;                  // Button_CLB_Mapa up, CLB_Map_Toggle
 };
@@ -132,7 +134,9 @@ void ACB_Live_Sample(int32_t live_petrol_time);
 void ACB_Link_Lost();
 // The link is up (again): a run still under way stops; its stop program runs on the replies.
 void ACB_Link_Established();
-// Step 26 of the live pass: the sub-page's sample texts.
+// Step 26 of the live pass, while Start is down and the page shows: the averages so far (the sums
+// while nothing was counted) on the auto-calibration sub-page, the stage's first cylinder's row on
+// the adjustment sub-page.
 void ACB_Live_Displays();
 // The engine stopped (no petrol pulses) while Start is down.
 void ACB_Engine_Stopped();

@@ -12,6 +12,7 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
+#include "model/ADJ_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -517,4 +518,39 @@ TEST_F(ACB_Run_Rig, A_Sample_Is_Its_Stabilisation_Wait_Only)
     EXPECT_EQ(r.ACB_Petrol_Average, 3000);
     EXPECT_EQ(r.ACB_Petrol_Count, r.Ticks.Stage_Stabil[0]) << "one reply per tick of the 10 s window";
     EXPECT_EQ(r.ACB_Gas_Average, 3000);
+}
+
+TEST_F(ACB_Run_Rig, Sample_Texts_While_Start_Is_Down)
+{
+    std::vector<std::string> texts;
+    int sub_page = 0;
+    acb_view_hooks().Show_Sample_Texts = [&](const std::string& p, const std::string& g) {
+        texts.push_back(p + "|" + g);
+    };
+    acb_view_hooks().Sub_Page = [&] { return sub_page; };
+    ACB_Run_State& r = acb_run();
+    r.ACB_Petrol_Sum = 9375;  // three replies: 3125 us
+    r.ACB_Petrol_Count = 3;
+    r.ACB_Gas_Sum = 2900;     // nothing counted yet: the sum itself
+    r.ACB_Gas_Count = 0;
+    ACB_Live_Displays();
+    EXPECT_TRUE(texts.empty()) << "Start is up";
+    ACB_Set_Start_Button(true);
+    ACB_Live_Displays();
+    EXPECT_EQ(texts, (std::vector<std::string>{"3.12|2.90"}));
+    // The adjustment sub-page: the row of the stage's first cylinder, in hundredths of a ms.
+    reset_adj_data();
+    sub_page = 1;
+    r.ACB_Group = "31";
+    r.ACB_Petrol_Mode = 1;
+    ACB_Live_Displays();
+    EXPECT_EQ(adj_data().ADJ_Petrol_Averages[2], 312);
+    r.ACB_Petrol_Mode = 0;
+    r.ACB_Gas_Sum = 6200;
+    r.ACB_Gas_Count = 2;
+    ACB_Live_Displays();
+    EXPECT_EQ(adj_data().ADJ_Gas_Averages[2], 310);
+    EXPECT_EQ(adj_data().ADJ_Petrol_Averages[0], 0);
+    EXPECT_EQ(texts.size(), 1u);
+    reset_adj_data();
 }
