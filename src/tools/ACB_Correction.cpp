@@ -6,6 +6,7 @@
 #include "link/Block_Sequencer.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
+#include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
@@ -152,7 +153,7 @@ ACB_Correction_State& acb_correction() { return g_state; }
 void reset_acb_correction() { g_state = ACB_Correction_State{}; }
 ACB_Correction_Hooks& acb_correction_hooks() { return g_hooks; }
 
-int32_t ACB_Gas_Axis_End() { return shell::Settings().CLB_Diagram ? 32000 : Map().CLB_Gas_Max; }
+int32_t ACB_Gas_Axis_End() { return shell::Settings().CLB_Diagram ? CLB_Gas_Axis_End : Map().CLB_Gas_Max; }
 
 void ACB_Scale_Gas_Points(double r)
 {

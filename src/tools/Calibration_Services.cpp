@@ -1,5 +1,6 @@
 #include "tools/Calibration_Services.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/ACB_Page.h"
 #include "tools/ACB_Steps.h"
 
 #include "core/Not_Built.h"
@@ -46,14 +47,6 @@ void CLB_Init_Map()
     }
     configuration::Call(configuration::hooks().CLB_Draw_Chart);
 }
-void ACB_Init_Page()
-{
-    shell::Log_Step("ACB_Init_Page");
-    shell::Log_Not_Built("ACB_Init_Page");
-}
-void ACB_Page_View() { shell::Log_Not_Built("ACB_Page_View"); }
-void ACB_Enable_Start(bool) { shell::Log_Not_Built("ACB_Enable_Start"); }
-void ACB_Enable_Options(bool) { shell::Log_Not_Built("ACB_Enable_Options"); }
 // Hiding is refused while the help pop-up shows the map.
 void Depend_Show(bool on)
 {
@@ -97,17 +90,6 @@ void Depend_Operating_Point()
     const comm::Live_Values& v = comm::live_decoder().Values;
     Depend_Show_Operating_Point(v.Live_RPM, v.Live_Petrol_Time);
 }
-void Save_ACB_Settings()
-{
-    shell::Log_Step("Save_ACB_Settings");
-    shell::Log_Not_Built("Save_ACB_Settings");
-}
-void Save_ADJ_Settings()
-{
-    shell::Log_Step("Save_ADJ_Settings");
-    shell::Log_Not_Built("Save_ADJ_Settings");
-}
-void Stop_ACB_View_Timer() { shell::Log_Not_Built("Stop_ACB_View_Timer"); }
 // At start-up the editor offers the largest map; the stored size stays 0 x 0 until a car file, the
 // defaults or the controller give one.
 void Depend_Init_Grid()
@@ -119,8 +101,6 @@ void Depend_Init_Grid()
     Depend_Compute_Block_Length();
 }
 void Depend_Rebuild_Grid() { Depend_Rebuild_Texts(); }
-void ACB_Show_Panel(bool) { shell::Log_Not_Built("ACB_Show_Panel"); }
-void ACB_Enable_Script_Buttons(bool) { shell::Log_Not_Built("ACB_Enable_Script_Buttons"); }
 void RPM_Form_Translate()
 {
     if (rpm_view_hooks().Form_Translate)
@@ -150,10 +130,14 @@ void Enable_RPM_Map_Controls(bool on)
     }
 }
 
-void ACB_Prepare_Progress() { ACB_Prepare_Run_Progress(); }
+void ACB_Prepare_Progress()
+{
+    ACB_Prepare_Run_Progress();
+    if (acb_page())
+        acb_page()->Prepare_Progress();
+}
 void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }
 // The sensitivity window's change time while it is open, else 4000 ms; its gauge restarts.
 void RPM_Tick_Setup() { rpm_sweep().Tick_Setup(); }
-void ADJ_Show_Settings() { shell::Log_Not_Built("ADJ_Show_Settings"); }
 
 } // namespace calibration

@@ -177,6 +177,9 @@ const Correct_Case Correct_Cases[] = {
     // 32000 µs, so t = 26200.5 scales (r = 1.2) instead of shifting up.
     {"Factor_View_Axis_Is_32000", Script::Fast, 2000, 2400, Pet5, {1000, 3000, 6000, 9000, 12000, 22000}, false, 0, 0,
      0, true, true, Pet5, {1000, 3400, 7000, 10600, 14200, 26200}, false, 0, true},
+    // The stretch lifts the top to the gas axis end, not to the factor axis end.
+    {"Factor_View_Stretch_To_32000", Script::Progressive, 2000, 3900, Pet5, {1000, 3000, 6000, 9000, 12000, 21000},
+     true, 0, 0, 0, true, true, Pet5, {1000, 4100, 8750, 13400, 18050, 32000}, false, 0, true},
 };
 // clang-format on
 
