@@ -53,6 +53,7 @@
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "core/Shell_Services.h"
+#include "tools/ACB_Page.h"
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "tools/RPM_Scaler_Wizard.h"
@@ -701,6 +702,29 @@ void Wire_Auto_Calibration_Run()
     };
 }
 
+// The AutoCalibration page over the run: its prompt colours, control groups, sample panels and
+// view timer; the settings shown and the script list filled when other pages ask.
+void Wire_Auto_Calibration_Page()
+{
+    using calibration::TabSheet_AutoCalibration;
+    auto on_page = [](auto&& f) {
+        if (TabSheet_AutoCalibration* p = TabSheet_AutoCalibration::Instance())
+            f(*p);
+    };
+    calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
+    v.Prompt_Colors = [on_page](calibration::ACB_Prompt_Colors c) {
+        on_page([c](TabSheet_AutoCalibration& p) { p.Set_Prompt_Colors(c); });
+    };
+    v.Enable_Controls = [on_page](bool on) { on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Controls(on); }); };
+    v.Enable_Script_Editor = [on_page](bool on) {
+        on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Script_Editor(on); });
+    };
+    v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
+    v.Show_Averages = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Show_Live_Values(); }); };
+    configuration::enabling_hooks().ACB_Show_Settings = calibration::ACB_Show_Settings;
+    shell::Language_View().ACB_Fill_Script_List = calibration::ACB_Fill_Script_List;
+}
+
 void Wire_Windows()
 {
     // The Calibration page's layer choice and Idling box, set by the map's commands.
@@ -1159,6 +1183,7 @@ void Wire_Windows()
     Wire_Chart_Edit();
     Wire_Map_Control();
     Wire_Auto_Calibration_Run();
+    Wire_Auto_Calibration_Page();
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -1210,9 +1235,7 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},
         // Editor enabling's window side.
-        {"Enabling_Hooks.ACB_Show_Settings", "Auto-calibration"},
         // Language and settings on windows still to come.
-        {"Language_View_Hooks.ACB_Fill_Script_List", "Auto-calibration"},
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
         // The rows of the General page and of the injector adjustment, which those pages build.
         // The Calibration page's map and point editing.

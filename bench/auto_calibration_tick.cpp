@@ -1,0 +1,162 @@
+// CPU of the auto-calibration's tick per live reply, beside the live pass alone, offscreen with the
+// whole program's windows, on the user-interface thread's CPU clock:
+//   pass     the program's live pass over a decoded reply (Run_Live_Data_Pass), no run;
+//   tick     ACB_Tick after the same pass while a "Fast calibration" run of four stages goes on:
+//            pauses and samples counted, the program run when a wait ends, the corrections made
+//            (without a controller the end of each write is reported at once);
+//   both     the pass and the tick of that reply together.
+// Median and 95th percentile in milliseconds, and the tick's share of the pass.
+//
+//   bench_auto_calibration_tick [replies=3000]
+#include "Bench_Common.h"
+#include "link/Block_Sequencer.h"
+#include "link/Live_Data.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "support/Fake_Engine.h"
+#include "tools/ACB_Steps.h"
+#include "tools/Calibration_Services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
+    return v[i];
+}
+
+// An idling engine whose petrol time wanders a little from reply to reply.
+test_support::Engine_State Reply_State(int i)
+{
+    test_support::Engine_State s = test_support::Idle_Engine(850 + (i % 7) * 10, 4);
+    s.Work = test_support::Work_Automat;
+    s.Injectors_On = 0x0F;
+    s.Petrol.fill(uint16_t(3000 + 11 * (i % 13)));
+    s.Gas.fill(uint16_t(3300 + 7 * (i % 11)));
+    s.Temp_Vap = 900;
+    s.Temp_Gas = 650;
+    s.Press_Vap = 300;
+    s.Press_Coll = 94;
+    s.Lambda = uint16_t((i / 6) % 2 ? 800 : 100);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int replies = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
+
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    program::Reset_Program_State();
+    // The program's hooks: the pass does its page work, the tick its run.
+    program::Wire_Program();
+    shell::Create_All_Windows();
+    test_support::Use_Linear_Temperature_Table(1);
+    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    if (!main) {
+        std::fprintf(stderr, "no main window\n");
+        return 1;
+    }
+    main->show();
+    main->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::AutoCalibration);
+
+    comm::State& s = comm::state();
+    s.Firmware_Version = 450;
+    s.Live_Block_Length = uint8_t(test_support::Fake_Live_Length(450));
+    s.Link_Up_Flag = 1;
+    configuration::state().Configuration.Inject_Num = 4;
+    configuration::state().Configuration.Liambda_Sensor = 1;
+    // Short waits: every pause and sample of a step is three replies, so many program steps run.
+    shell::Settings().Reply_Delay = 60;
+    shell::Settings().Delay_Compensation = 1000000;
+    shell::Settings().ACB_SCR_Type = "Fast calibration";
+    shell::Settings().ACB_Script_Order = "1+2+3+4";
+    shell::Settings().ACB_Animate = 0;
+
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 64; ++i) {
+        const test_support::Bytes block = test_support::Fake_Live_Block(Reply_State(i), 450, s.Live_Block_Length);
+        std::vector<uint8_t> frame(sizeof s.Receive_Buf, 0);
+        frame[0] = 0x17;
+        frame[1] = '#';
+        std::copy(block.begin(), block.end(), frame.begin() + 2);
+        frames.push_back(frame);
+    }
+
+    const int warm = 50;
+    std::vector<double> pass_ms, tick_ms, both_ms;
+    // The pass alone.
+    for (int i = 0; i < replies + warm; ++i) {
+        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
+        std::copy(frame.begin(), frame.end(), s.Receive_Buf);
+        const double t0 = bench::Thread_Cpu();
+        comm::Run_Live_Data_Pass();
+        const double t1 = bench::Thread_Cpu();
+        if (i >= warm)
+            pass_ms.push_back((t1 - t0) * 1e3);
+    }
+
+    // The pass and the tick while runs go on (a finished run is started again).
+    int runs = 0, program_runs = 0;
+    for (int i = 0; i < replies + warm; ++i) {
+        if (!calibration::acb_run().M.ACB_Wait_Ticks && !calibration::ACB_Start_Down() &&
+            !calibration::state().ACB_Run_Flag) {
+            calibration::ACB_Set_Start_Button(true);
+            calibration::ACB_Start_Stop_Apply();
+            ++runs;
+        }
+        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
+        std::copy(frame.begin(), frame.end(), s.Receive_Buf);
+        const double t0 = bench::Thread_Cpu();
+        comm::Run_Live_Data_Pass();
+        const double t1 = bench::Thread_Cpu();
+        const int32_t before = calibration::acb_run().M.ACB_Wait_Ticks;
+        if (calibration::state().ACB_Run_Flag)
+            calibration::ACB_Tick();
+        const double t2 = bench::Thread_Cpu();
+        if (before == 1)
+            ++program_runs;
+        // No controller: a write ends at once.
+        if (calibration::acb_run().M.ACB_Wait_Ticks < 0)
+            calibration::ACB_Write_Ended();
+        QApplication::processEvents();
+        if (i >= warm) {
+            tick_ms.push_back((t2 - t1) * 1e3);
+            both_ms.push_back((t2 - t0) * 1e3);
+        }
+    }
+
+    const double pass_median = Percentile(pass_ms, 0.5);
+    const double tick_median = Percentile(tick_ms, 0.5);
+    std::printf("replies              %d per phase (firmware 4.50, AutoCalibration page shown)\n", replies);
+    std::printf("live pass alone      median %.4f ms   p95 %.4f ms\n", pass_median, Percentile(pass_ms, 0.95));
+    std::printf("ACB_Tick             median %.4f ms   p95 %.4f ms   (%d runs started, %d program runs)\n",
+                tick_median, Percentile(tick_ms, 0.95), runs, program_runs);
+    std::printf("pass + tick          median %.4f ms   p95 %.4f ms\n", Percentile(both_ms, 0.5),
+                Percentile(both_ms, 0.95));
+    std::printf("tick / pass          %.3f (medians)\n", pass_median > 0 ? tick_median / pass_median : 0.0);
+
+    shell::Destroy_All_Windows();
+    return 0;
+}
