@@ -111,6 +111,8 @@ QLineEdit* Buddy(QWidget* parent, const char* name, QRect g)
     e->setGeometry(g);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
+    // The edit only shows its up-down's position: a click leaves the focus where it was.
+    e->setFocusPolicy(Qt::NoFocus);
     return e;
 }
 
@@ -437,10 +439,6 @@ void TabSheet_AutoCalibration::Build_Step_Editors()
     connect(Button_ACB_Save, &QPushButton::clicked, this, [this] { Button_ACB_SaveClick(); });
     connect(Button_ACB_Load, &QPushButton::clicked, this, [this] { Button_ACB_LoadClick(); });
     connect(Button_ACB_Default, &QPushButton::clicked, this, [this] { Button_ACB_DefaultClick(); });
-    // A click in an edit gives the focus to the page, as the step editors are read-only.
-    for (QLineEdit* e : {Edit_ACB_SCR_Inject, Edit_ACB_Pause, Edit_ACB_Stabil_Time, Edit_ACB_Compar_Range})
-        if (e)
-            e->installEventFilter(this);
 }
 
 void TabSheet_AutoCalibration::Place_Step_Editors()
@@ -516,11 +514,6 @@ bool TabSheet_AutoCalibration::eventFilter(QObject* watched, QEvent* event)
         else if (watched == Label_ACB_not_Lambda)
             Label_ACB_not_LambdaClick();
     }
-    if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched)) {
-        // The edits only show their up-down's position: the page takes the focus.
-        setFocus();
-        return false;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -536,13 +529,11 @@ void TabSheet_AutoCalibration::ACB_Enable_Controls(bool on)
             w->setEnabled(on);
     Button_ACB_Script->setEnabled(on);
     PageControl_ACB->setEnabled(on);
-    // The Configuration and Calibration tabs of the main window.
+    // The Configuration and Calibration pages' controls; their tabs stay, so the run can show the
+    // map it sends on the Calibration page.
     for (const char* name : {"TabSheet_Configuration", "TabSheet_Calibration"})
-        if (auto* sheet = main->findChild<QWidget*>(name)) {
-            QWidget* stack = sheet->parentWidget();
-            if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
-                tabs->setTabEnabled(tabs->indexOf(sheet), on);
-        }
+        if (auto* sheet = main->findChild<QWidget*>(name))
+            sheet->setEnabled(on);
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_ACB_Animate, Label_ACB_Animate, CheckBox_ACB_Default_CLB,
                                                       Label_ACB_Default_CLB})
         w->setEnabled(on);

@@ -4,6 +4,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "platform/Shell_Open.h"
+#include "tools/ACB_Steps.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -374,6 +375,13 @@ TEST_F(Hot_Keys_Window, KeysRunTheirPagesCommands)
         shell::Settings().Show_Dialogs = 0;
         shell::Settings().CLB_Diagram = 0;
         calibration::state().Depend_Editing_Flag = 0;
+        // A row whose key started an auto-calibration run leaves the next row without it.
+        if (calibration::ACB_Start_Down()) {
+            calibration::ACB_Set_Start_Button(false);
+            calibration::reset_acb_run();
+            calibration::state().ACB_Run_Flag = 0;
+            calibration::acb_view_hooks().Enable_Controls(true);
+        }
         Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(r.page);
         ASSERT_NO_FATAL_FAILURE(Focus(r.focus));
         if (r.condition)
