@@ -334,6 +334,9 @@ void Wire_Tools()
             if (monitoring::indicator_state().Any_Indicator_Open)
                 monitoring::Show_Indicator_Values();
             calibration::ACB_Live_Displays();
+            // The AutoCalibration page's gas time, speed and lambda.
+            if (calibration::TabSheet_AutoCalibration* p = calibration::TabSheet_AutoCalibration::Instance())
+                p->Show_Live_Values();
             break;
         default: break;
         }
@@ -720,7 +723,6 @@ void Wire_Auto_Calibration_Page()
         on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Script_Editor(on); });
     };
     v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
-    v.Show_Averages = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Show_Live_Values(); }); };
     configuration::enabling_hooks().ACB_Show_Settings = calibration::ACB_Show_Settings;
     shell::Language_View().ACB_Fill_Script_List = calibration::ACB_Fill_Script_List;
 }

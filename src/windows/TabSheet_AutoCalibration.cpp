@@ -687,15 +687,6 @@ void TabSheet_AutoCalibration::Show_Live_Values()
     Panel_ACB_RPM->setText(QString::number(v.Live_RPM));
     if (configuration::state().Configuration.Liambda_Sensor)
         Panel_ACB_Lambda->setText(QString::fromStdString(shell::Hundredths_To_Str3(v.Live_Lambda)));
-    if (!ACB_Start_Down() || Sub_Page() != 0)
-        return;
-    // The sum itself until a sample has come.
-    const ACB_Run_State& r = acb_run();
-    auto average = [](int64_t sum, int32_t count) {
-        return int32_t(std::clamp<int64_t>(count < 1 ? sum : sum / count, INT32_MIN, INT32_MAX));
-    };
-    Panel_ACB_Pet_Pet->setText(QString::fromStdString(shell::Thousandths_To_Str(average(r.ACB_Petrol_Sum, r.ACB_Petrol_Count))));
-    Panel_ACB_Pet_Gas->setText(QString::fromStdString(shell::Thousandths_To_Str(average(r.ACB_Gas_Sum, r.ACB_Gas_Count))));
 }
 
 // ---- settings ----

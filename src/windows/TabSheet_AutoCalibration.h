@@ -150,8 +150,8 @@ public:
     void Show_Prompt(const std::string& text);
     // The gauge and the replies left, from the run's progress count.
     void Show_Gauge();
-    // While the page is shown: the live gas time, speed and lambda, and during a run on the
-    // auto-calibration sub-page the petrol and gas-mode averages of the samples so far.
+    // While the page is shown: the live gas time, speed and lambda (the run's averages come
+    // with its own sample texts).
     void Show_Live_Values();
     bool Is_Current_Page() const;
 

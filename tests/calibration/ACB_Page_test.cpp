@@ -333,35 +333,33 @@ TEST_F(ACB_Page, Gauge_Shows_Its_Range_Of_The_Count)
     EXPECT_EQ(P().Gauge_ACB_Process->format(), "%p%");
 }
 
-TEST_F(ACB_Page, Live_Values_And_The_Runs_Averages)
+TEST_F(ACB_Page, Live_Values)
 {
     comm::Live_Values& v = comm::live_decoder().Values;
     v.Live_Gas_Time = 4127;
     v.Live_RPM = 2350;
     v.Live_Lambda = 45;
     configuration::state().Configuration.Liambda_Sensor = 1;
-    ACB_Run_State& r = acb_run();
-    r.ACB_Petrol_Sum = 3256 * 12;
-    r.ACB_Petrol_Count = 12;
-    r.ACB_Gas_Sum = 3411;
-    r.ACB_Gas_Count = 0;
-    // Without a run only the live values.
     P().Show_Live_Values();
     EXPECT_EQ(P().Panel_ACB_Gas->text(), "4.12");
     EXPECT_EQ(P().Panel_ACB_RPM->text(), "2350");
     EXPECT_EQ(P().Panel_ACB_Lambda->text(), "0.45");
-    EXPECT_EQ(P().Panel_ACB_Pet_Pet->text(), "0.0");
-    // During a run the averages; the sum itself while no sample has come.
-    ACB_Set_Start_Button(true);
+    // Without the lambda sensor its box keeps what it showed.
+    configuration::state().Configuration.Liambda_Sensor = 0;
+    v.Live_Lambda = 99;
     P().Show_Live_Values();
-    EXPECT_EQ(P().Panel_ACB_Pet_Pet->text(), "3.25");
-    EXPECT_EQ(P().Panel_ACB_Pet_Gas->text(), "3.41");
-    // Not on the adjustment sub-page, where the rows show them.
-    P().PageControl_ACB->setCurrentIndex(1);
-    r.ACB_Petrol_Count = 1;
-    P().Show_Live_Values();
-    EXPECT_EQ(P().Panel_ACB_Pet_Pet->text(), "3.25");
-    ACB_Set_Start_Button(false);
+    EXPECT_EQ(P().Panel_ACB_Lambda->text(), "0.45");
+    // Not while another page is shown.
+    QTabWidget host;
+    host.addTab(new QWidget, "0");
+    TabSheet_AutoCalibration* sheet = page.release();
+    host.addTab(sheet, "AutoCalibration");
+    page.reset(sheet);
+    host.setCurrentIndex(0);
+    v.Live_RPM = 900;
+    sheet->Show_Live_Values();
+    EXPECT_EQ(sheet->Panel_ACB_RPM->text(), "2350");
+    page.release();
 }
 
 TEST_F(ACB_Page, Prompt_Colours)

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 104; ++i)
         ACB_Gauge_Advance();
     Prompt(*p, shell::Translate("ACB_Prompt_Gas_Sample") + " 14", ACB_Prompt_Colors::Info);
+    ACB_Live_Displays();
     p->Show_Live_Values();
     Shoot(out, "acb_running");
 
