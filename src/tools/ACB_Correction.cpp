@@ -133,7 +133,7 @@ bool Shift(int direction)
     const double ratio = Best_Top_Ratio();
     if (direction > 0) {
         // The shifted top must stay on the gas axis.
-        if (g_state.ACB_Shift_Count >= 5 || Scaled_Top(ratio) + 500 > ACB_Gas_Axis_End())
+        if (g_state.ACB_Shift_Count >= 5 || Scaled_Top(ratio) + 500 > CLB_Gas_Axis_End)
             return false;
     } else if (g_state.ACB_Shift_Count <= -5 || int64_t(m.CLB_Gas_Points[0]) - 500 < 0) {
         return false;
@@ -153,8 +153,6 @@ ACB_Correction_State& acb_correction() { return g_state; }
 void reset_acb_correction() { g_state = ACB_Correction_State{}; }
 ACB_Correction_Hooks& acb_correction_hooks() { return g_hooks; }
 
-int32_t ACB_Gas_Axis_End() { return shell::Settings().CLB_Diagram ? CLB_Gas_Axis_End : Map().CLB_Gas_Max; }
-
 void ACB_Scale_Gas_Points(double r)
 {
     CLB_Map& m = Map();
@@ -172,7 +170,7 @@ bool ACB_Cond_Correct()
     const int n = Top(m);
     const int32_t P = Petrol_Average();
     const int32_t G = Gas_Average();
-    const int32_t gmax = ACB_Gas_Axis_End();
+    const int32_t gmax = CLB_Gas_Axis_End;
     s.ACB_Out_Of_Range = 1;
     // A sample without replies averages 0: nothing to compare, so nothing is recorded or changed.
     if (P <= 0 || G <= 0) {
@@ -233,7 +231,7 @@ bool Offset_Cond_Step()
     if (P <= 0 || G <= 0)
         return false;
     const int64_t d = int64_t(G) - P;
-    const int64_t gmax = ACB_Gas_Axis_End();
+    const int64_t gmax = CLB_Gas_Axis_End;
     const int64_t top = m.CLB_Gas_Points[size_t(n)] + d;
     const int64_t bottom = m.CLB_Gas_Points[0] + d;
     if (top > gmax || top < 12000 || bottom > gmax || bottom < 0)
@@ -361,7 +359,7 @@ bool ACB_Cond_Point5()
 
 void ACB_Op_Reset_Best()
 {
-    g_state.ACB_Best_Deviation = ACB_Gas_Axis_End();
+    g_state.ACB_Best_Deviation = CLB_Gas_Axis_End;
     g_state.ACB_Best_Taken = false;
 }
 
@@ -392,7 +390,7 @@ void ACB_Op_Point5()
 
 void ACB_Correction_Run_Start()
 {
-    const int32_t gmax = ACB_Gas_Axis_End();
+    const int32_t gmax = CLB_Gas_Axis_End;
     g_state = ACB_Correction_State{};
     g_state.ACB_Best_Deviation = gmax;
     Keep_Curve();
@@ -441,7 +439,7 @@ void ACB_Op_Fit_Idle_Point()
         int64_t d = a - 1000 - g0;
         if (g0 + d > 2000)
             d = 2000 - g0;
-        if (g0 + d > 0 && m.CLB_Gas_Points[size_t(n)] + d <= ACB_Gas_Axis_End())
+        if (g0 + d > 0 && m.CLB_Gas_Points[size_t(n)] + d <= CLB_Gas_Axis_End)
             Add_To_Gas(int32_t(d));
     }
     if (g_hooks.Hold_Sample)

@@ -4,7 +4,8 @@
 // the petrol computer running on gas settles at the petrol time it settles at on petrol; the best
 // curve of a stage is kept and restored, the offset script shifts the curve by the difference, and
 // the idle point is fitted. The measure is the petrol injection time itself: P sampled with every
-// cylinder on petrol, G with the stage's cylinders on gas. G above P asks for more gas.
+// cylinder on petrol, G with the stage's cylinders on gas. G above P asks for more gas. Gas times
+// end at the gas axis end (CLB_Gas_Axis_End), whatever the chart's vertical axis shows.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -66,10 +67,6 @@ struct ACB_Correction_Hooks {
     std::function<void(const std::string& text)> Final_Prompt;
 };
 ACB_Correction_Hooks& acb_correction_hooks();
-
-// The gas axis end in µs: CLB_Gas_Max, or 32000 while the chart's factor view holds factor units
-// there.
-int32_t ACB_Gas_Axis_End();
 
 // Scales gas points 1..n about point 0 by r, rounding half up; a point not above point 0 becomes
 // point 0.
