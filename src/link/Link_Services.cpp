@@ -145,7 +145,6 @@ void Decode_Live_Data()
     shell::Log_Step("Decode_Live_Data");
     Run_Live_Data_Pass();
 }
-void Show_Title_With_Owner() { shell::Log_Not_Built("Show_Title_With_Owner"); }
 
 void Button_Setup_PortClick()
 {

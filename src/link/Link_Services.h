@@ -46,7 +46,6 @@ void Show_Work_Mode();
 void Show_Level_Mode();
 void Enable_Link_Controls(bool on);
 void Decode_Live_Data();
-void Show_Title_With_Owner();
 
 // Settings page: the port settings dialog, then the chosen port stored and opened.
 void Button_Setup_PortClick();

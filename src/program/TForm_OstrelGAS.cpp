@@ -2,6 +2,7 @@
 
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
+#include "tools/Device_Password.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_Calibration.h"

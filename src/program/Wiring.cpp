@@ -36,11 +36,13 @@
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Level.h"
+#include "tools/Device_Password.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Ui_Windows.h"
 #include "windows/Main_Captions.h"
 #include "windows/TForm_ICO.h"
+#include "windows/TForm_PSW.h"
 #include "windows/TForm_Lambda.h"
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
@@ -414,6 +416,14 @@ void Wire_Tools()
     b.CLB_Transmit_Map = calibration::CLB_Transmit_Map;
     l.CLB_Copy_MAP_Layer = calibration::CLB_Copy_MAP_Layer;
     l.CLB_Keep_MAP_Layer = calibration::CLB_Keep_MAP_Layer;
+
+    // The device password: the feature decides whether the connect program reads the block; the
+    // block's frames and what a read unlocks.
+    l.Password_Check_Enabled = comm::Password_Check_Enabled;
+    l.Write_Device_Password = comm::Write_Device_Password;
+    l.Read_Device_Password = comm::Read_Device_Password;
+    l.Remember_Device_Password = comm::Remember_Device_Password;
+    l.Decode_Device_Password = comm::Decode_Device_Password;
 }
 
 // The main window, the pages and the small windows, when they exist.
@@ -725,6 +735,61 @@ void Wire_Auto_Calibration_Page()
     v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
     configuration::enabling_hooks().ACB_Show_Settings = calibration::ACB_Show_Settings;
     shell::Language_View().ACB_Fill_Script_List = calibration::ACB_Fill_Script_List;
+}
+
+// The device password window, and what its state changes in the main window and the Settings page.
+void Wire_Password_Window()
+{
+    comm::Password_Hooks& h = comm::password_hooks();
+    h.Show_Window = [] {
+        if (::Form_PSW) {
+            ::Form_PSW->show();
+            ::Form_PSW->raise();
+            ::Form_PSW->Refresh();
+        }
+    };
+    h.Close_Window = [] {
+        if (::Form_PSW)
+            ::Form_PSW->close();
+    };
+    h.Fields_Changed = [] {
+        if (::Form_PSW)
+            ::Form_PSW->Refresh();
+    };
+    h.Start_Ok_Timer = [] {
+        if (::Form_PSW)
+            ::Form_PSW->Timer_PSW_OK.start();
+    };
+    h.Set_Main_Access = [](bool on) {
+        On_Main_Window([on](TForm_OstrelGAS& w) {
+            w.PageControl_OstrelGAS->setEnabled(on);
+            w.Button_Input->setEnabled(on);
+        });
+    };
+    h.Set_Main_Title = [](const std::string& title) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.setWindowTitle(shell::Decode_Text(title)); });
+    };
+    h.Show_General_Page = [] {
+        On_Main_Window([](TForm_OstrelGAS& w) {
+            w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::General);
+            w.PageControl_OstrelGASChange();
+        });
+    };
+    h.Check_Password_Box = [](bool on) {
+        On_Settings_Page([on](TabSheet_Settings& p) {
+            if (auto* box = p.findChild<QAbstractButton*>(QStringLiteral("CheckBox_CheckPassword"))) {
+                const QSignalBlocker block(box);
+                box->setChecked(on);
+            }
+        });
+    };
+    h.Show_Check_Password_Feature = [](bool on) {
+        On_Settings_Page([on](TabSheet_Settings& p) {
+            for (const char* name : {"Label_checkPassword", "CheckBox_CheckPassword"})
+                if (auto* w = p.findChild<QWidget*>(QString::fromLatin1(name)))
+                    w->setEnabled(on);
+        });
+    };
 }
 
 void Wire_Windows()
@@ -1192,6 +1257,7 @@ void Wire_Windows()
     Wire_Port_Search();
     Wire_Port_Setup();
     Wire_Adjustment();
+    Wire_Password_Window();
 }
 
 } // namespace
@@ -1226,11 +1292,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
-        {"List_Hooks.Password_Check_Enabled", "Device password window"},
-        {"List_Hooks.Write_Device_Password", "Device password window"},
-        {"List_Hooks.Read_Device_Password", "Device password window"},
-        {"List_Hooks.Remember_Device_Password", "Device password window"},
-        {"List_Hooks.Decode_Device_Password", "Device password window"},
         {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
         {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
         // Identification's window side.
@@ -1258,6 +1319,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(comm::hooks(), in("Link_Hooks"));
     for_each_hook(comm::block_state().Hooks, in("Block_Hooks"));
     for_each_hook(comm::list_state().Hooks, in("List_Hooks"));
+    for_each_hook(comm::password_hooks(), in("Password_Hooks"));
     for_each_hook(comm::live_pass_settings().Hooks, in("Live_Hooks"));
     for_each_hook(comm::indicator_hooks(), in("Indicator_Hooks"));
     for_each_hook(monitoring::indicator_window_hooks(), in("Indicator_Window_Hooks"));

@@ -87,7 +87,32 @@ constexpr Text_Pair Loader_Texts[] = {
     {"Error_Loader_Temp_CFG", "The configuration copy \"Temp.cfg\" was not saved, so the firmware was not loaded:"},
 };
 Text_Table Loader_Text_En() { return Loader_Texts; }
-Text_Table PSW_Text_En() { return {}; }
+constexpr Text_Pair PSW_Texts[] = {
+    {"Form_PSW", "Setting password and control"},
+    {"Label_PSW_Prompt", "Remaining free symbols"},
+    {"Label_PSW_Input", "Enter password"},
+    {"Label_PSW_pass2", "Repeat password"},
+    {"Label_PSW_Date", "Setting date"},
+    {"Label_PSW_Name", "By setting"},
+    {"Label_PSW_Phone", "Phone"},
+    {"Label_PSW_Comm", "Comments"},
+    {"Button_PSW_Clr", "Delete"},
+    {"Button_PSW_Set", "Establish"},
+    {"Label_PSW_Incorrect", "Invalid password, try once more"},
+    {"Label_PSW_Recom1", "otherwise it will be blocked can configure the device"},
+    {"Label_PSW_Recom2", "to gain access to configuration management"},
+    {"Label_PSW_Save", "Remember the password in your computer"},
+    {"Button_PSW_Check", "Check"},
+    {"Button_PSW_Default", "Reset your password and set to factory settings"},
+    {"Label_PSW_Warning", "The password is not installed or removed"},
+    {"Button_PSW_Setting", "Setting"},
+    {"Button_PSW_Cancel", "Cancel"},
+    {"Label_PSW_Ok", "Correct password"},
+    {"Label_PSW_Set", "Password establish"},
+    {"Label_PSW_Clr", "Password canceled"},
+    {"Label_PSW_Def", "Password canceled and set to factory settings"},
+};
+Text_Table PSW_Text_En() { return PSW_Texts; }
 Text_Table Lambda_Text_En() { return {}; }
 // The sound window's texts and the captions of the 23 sound events, in event order.
 constexpr Text_Pair Sound_Texts[] = {

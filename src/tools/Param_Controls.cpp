@@ -3,6 +3,7 @@
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/Device_Password.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
@@ -114,7 +115,8 @@ const std::vector<Feature_Group>& Feature_Groups()
             {Feature::Inject_Auto, {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto"}},
             {Feature::Auto_Corr_Map, {"Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map"}},
             {Feature::RPM_Scaler, {"CheckBox_CFG_GP_Link", "Label_CFG_GP_Link", "CheckBox_CFG_RPM_Virtual", "Label_CFG_RPM_Virtual"}},
-            {Feature::Password, {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC", "Button_CFG_User_Password"}},
+            {Feature::Password, {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC", "Button_CFG_User_Password", "Label_checkPassword",
+                                  "CheckBox_CheckPassword"}},
             {Feature::Inject_Correction,
              join({{"CheckBox_CFG_Inject_Corr", "Label_CFG_Inject_Corr"}, Editor_Triple("Inject_Corr_Count"),
                    Editor_Triple("Inject_Corr_Factor")})},
@@ -257,6 +259,7 @@ void Enable_Feature_Controls(Feature f, bool on)
         break;
     }
     case Feature::Gas_Accident_Counter: configuration::Show_Gas_Accident_Current(on); break;
+    case Feature::Password: Enable_Password_Controls(on); break;
     case Feature::Polarity:
         // The "+" sign is grey while positive pulses cannot be chosen.
         configuration::Draw_Plus_Sign(on ? 0x000000 : 0x808080);

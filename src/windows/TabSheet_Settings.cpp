@@ -14,6 +14,7 @@
 #include "model/Calibration_Run_State.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/Calibration_Services.h"
+#include "tools/Device_Password.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Oscilloscope.h"

@@ -483,6 +483,14 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         engine_.Mode_Frame(r[2], r[3]);
         return Frame(c, {});
     case '&': return Frame(c, {});
+    case '9': return Frame('9', password_block_);
+    case '8':
+        // Header, command, the block, the sum.
+        if (r.size() >= 67) {
+            password_block_.assign(r.begin() + 2, r.begin() + 66);
+            ++password_writes_;
+        }
+        return Frame('8', {});
     case '.':
     case '/':
     case '6':
@@ -523,6 +531,27 @@ std::optional<Bytes> Fake_List::Answer(const Bytes& r)
         }
         return std::nullopt;
     }
+}
+
+// ---- Device password ----
+
+Bytes Fake_List::Password_Block()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return password_block_;
+}
+
+void Fake_List::Set_Password_Block(const Bytes& block)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    password_block_ = block;
+    password_block_.resize(64, 0xFF);
+}
+
+int Fake_List::Password_Writes()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return password_writes_;
 }
 
 // ---- The engine-speed signal of the RPM searches ----

@@ -137,6 +137,13 @@ public:
     // The two period bytes of a speed as this controller keeps them.
     Bytes Depend_Period(int rpm);
 
+    // ---- Device password ----
+    // The 64-byte block: 8 password bytes, the owner record, 0xFF where nothing is held. "9" answers
+    // with it and "8" replaces it. A new controller holds only 0xFF (no password).
+    Bytes Password_Block();
+    void Set_Password_Block(const Bytes& block);
+    int Password_Writes();  // "8" frames taken
+
 private:
     int Version() const;
     bool Low_First() const { return Version() >= 400; }
@@ -182,6 +189,9 @@ private:
     bool depend_writing_ = false;
     int depend_writes_ = 0;
     void Depend_Start();
+
+    Bytes password_block_ = Bytes(64, 0xFF);
+    int password_writes_ = 0;
     std::optional<Bytes> Depend_Answer(const Bytes& r);
 };
 
