@@ -38,6 +38,7 @@
 #include "tools/Work_Mode_Display.h"
 #include "link/Link_Services.h"
 #include "tools/Param_Controls.h"
+#include "tools/Device_Password.h"
 #include "program/Wiring.h"
 #include "windows/Skins.h"
 #include "model/RPM_Depend_Map.h"
@@ -79,6 +80,8 @@ void Reset_Program_State()
     shell::ACB_Order_Check() = nullptr;
     firmware::reset_state();
     monitoring::reset_indicator_state();
+    comm::reset_psw_state();
+    comm::password_hooks() = {};
 
     // Every hook forgotten, then bound once more.
     comm::reset_hooks();

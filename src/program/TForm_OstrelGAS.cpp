@@ -275,7 +275,8 @@ void TForm_OstrelGAS::Link_Established()
         Form_OG_Input->Input_Link_Established();
     Panel_ProtokolStatus->show();
     Button_Select_ComPort->hide();
-    if (comm::state().PSW_Feature_Seen)
+    // A controller locked by its password is not offered a firmware update.
+    if (comm::state().PSW_Feature_Seen && comm::psw_state().PSW_Access_Granted)
         firmware::Check_Firmware_Update();
 }
 
@@ -334,9 +335,13 @@ void TForm_OstrelGAS::Enable_Link_Controls(bool on)
                              "Button_ERR_Clear"})
         Enable_Control(name, on);
     TabSheet_General->Enable_Gas_Fors_Buttons(on);
-    if (on)
+    if (on) {
+        // Linking switches the password controls again; the access that the password read just
+        // decided stays (only a new feature set grants it).
+        const bool access = comm::psw_state().PSW_Access_Granted;
         comm::Version_Gate_Password();
-    else
+        comm::psw_state().PSW_Access_Granted = access;
+    } else
         Enable_Control("Button_CFG_User_Password", false);
     configuration::Controls_Changed();
 }

@@ -285,7 +285,7 @@ protected:
         reset_psw_state();
         comm::reset_state();
         shell::reset_state();
-        shell::Settings() = shell::Settings_Class{};
+        shell::Reset_Settings();
         shell::state().Start_Folder = dir.Root();
         shell::state().Exe_Base_Name = "Drovan";
         Password_Clock() = [] { return int64_t(1765627200); };
