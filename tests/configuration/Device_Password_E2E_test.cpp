@@ -2,7 +2,7 @@
 // the newer-generation fake controller (4.50, which has the password feature). The fake holds the
 // 64-byte block; the connect program reads it, Set and Clear write it, Default writes it with the
 // factory configuration. Expected blocks are written out byte by byte.
-#include "monitoring/Live_Program_Rig.h"
+#include "support/Live_Program_Rig.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
