@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "tools/Device_Password.h"
 #include "tools/Firmware_Services.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TForm_Sim.h"
@@ -127,6 +128,9 @@ TEST_F(Settings_Page_Test, EveryBoxAndItsLabelStoreTheFieldAndOnlyARealChangeRun
         {"Colors_ON", p.CheckBox_Colors, p.Label_Colors, &s.Colors_ON},
         {"Show_New_Car", p.CheckBox_New_Car, p.Label_New_Car, &s.Show_New_Car},
     };
+    // The password check is offered where the controller has the password feature.
+    EXPECT_FALSE(p.CheckBox_CheckPassword->isEnabled());
+    comm::Enable_Password_Controls(true);
     const std::string file_before = Ini();
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
