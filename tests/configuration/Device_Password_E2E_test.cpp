@@ -6,6 +6,7 @@
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "core/Show_Message.h"
 #include "link/Link.h"
 #include "program/TForm_OstrelGAS.h"
 #include "tools/Device_Password.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <mutex>
@@ -232,6 +235,15 @@ TEST_F(Device_Password_E2E, Default_Clears_The_Password_And_Writes_The_Factory_C
     EXPECT_EQ(list->Letter('E')[0], 10);
     EXPECT_TRUE(Pages_Enabled());
     EXPECT_EQ(W().Label_PSW_Ok->text(), "Password canceled and set to factory settings");
+    // The default map of the 8-point grid with LPG on (the factory setting) for the fake's
+    // injector type 3, whose line has the offset 2.0 ms: gas 23 / 25 x g + 2 ms, petrol g ms.
+    const int grid[9] = {0, 2, 4, 6, 9, 12, 16, 20, 25};
+    const int gas[9] = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+    const Fake_Map map = list->Map();
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(map[i].Gas, gas[i]) << "point " << i;
+        EXPECT_EQ(map[i].Petrol & 0x7FFF, grid[i] * 1000) << "point " << i;
+    }
     // The frames: the password block announced and written, then the configuration, the
     // RPM-dependence map, the calibration map and the injector factors.
     const std::vector<uint8_t> sent = Commands();
@@ -260,6 +272,56 @@ TEST_F(Device_Password_E2E, A_Lost_Or_Corrupt_Write_Reply_Is_Sent_Again)
     ASSERT_TRUE(Wait_Until([&] { return faults.load() == 2 && comm::state().Request_Code == 0; }, 15000));
     ASSERT_TRUE(Wait_Polling(10000));
     EXPECT_EQ(list->Password_Block(), Cat({B("zz"), FF(6), B("13.12.2025"), FF(46)}));
+    // A corrupt "9" reply is asked again; the block read is the one written, and remembered.
+    std::atomic<int> bad_reads{0};
+    list->On_Request = [line, &bad_reads](const Bytes& r) {
+        if (r.size() > 1 && r[1] == '9' && bad_reads.load() == 0) {
+            line->Inject(Fault{Fault_Kind::Corrupt, 0x5A, 5});
+            ++bad_reads;
+        }
+    };
+    comm::psw_state().PSW_Password.clear();
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    EXPECT_EQ(bad_reads.load(), 1);
+    EXPECT_EQ(comm::psw_state().PSW_Password, "zz");
+    EXPECT_TRUE(Pages_Enabled());
+    EXPECT_FALSE(W().isVisible());
+}
+
+TEST_F(Device_Password_E2E, The_Link_Lost_During_Set_And_A_File_That_Cannot_Be_Written)
+{
+    ASSERT_NO_FATAL_FAILURE(Link_Up());
+    // "Passwords.txt" is a folder: the password cannot be remembered.
+    ASSERT_EQ(::mkdir(dir.Path("Passwords.txt").c_str(), 0755), 0);
+    Fake_Controller* line = fake.get();
+    // The controller falls silent at the password frame's announcement.
+    list->On_Request = [line](const Bytes& r) {
+        if (r.size() > 1 && r[1] == '1')
+            line->Inject(Fault{Fault_Kind::Drop}, 1000);
+    };
+    Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
+    QTest::keyClicks(W().Edit_PSW_pass1, "zz");
+    QTest::keyClicks(W().Edit_PSW_pass2, "zz");
+    QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().Sending_Buf[1] == '1'; }, 5000));
+    // The watchdog (its handler called) takes the link down; the block was never written.
+    Form_OstrelGAS->Link_Engine->Timer_ConnectTimer();
+    EXPECT_EQ(list->Password_Writes(), 0);
+    // The controller answers again: the next connection reads the block again, and still holds none.
+    list->On_Request = nullptr;
+    fake->Clear_Faults();
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    EXPECT_EQ(list->Password_Block(), FF(64));
+    // Set once more: written, and the file that cannot be written is named in a message.
+    Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
+    QTest::keyClicks(W().Edit_PSW_pass1, "zz");
+    QTest::keyClicks(W().Edit_PSW_pass2, "zz");
+    QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(Wait_Written(1));
+    EXPECT_EQ(list->Password_Block(), Cat({B("zz"), FF(6), B("13.12.2025"), FF(46)}));
+    EXPECT_EQ(shell::message_state().Message_Text.rfind("Passwords.txt: ", 0), 0u) << shell::message_state().Message_Text;
 }
 
 TEST_F(Device_Password_E2E, Bad_Blocks_Read_Without_Harm)
