@@ -3,6 +3,7 @@
 #include "core/Settings_Class.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
+#include "windows/Font_Apply.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -369,6 +370,8 @@ void TForm_PSW::showEvent(QShowEvent* e)
             break;
         }
     }
+    // The user's font on the window; the record keeps its fixed pitch.
+    shell::Apply_User_Font(this, true, true, true, true, false);
     PSW_Set_Captions();
     Refresh();
     QDialog::showEvent(e);
