@@ -53,6 +53,8 @@ int main(int argc, char** argv)
     const bool whole_screen = argc > 3 && !std::strcmp(argv[3], "--screen");
 
     Temp_Folder dir;
+    // The program keeps its settings file in the folder it starts in.
+    Scoped_Current_Dir cwd(dir.Root());
     hex_files::Hex_Image big('E');
     big.Info("Celvaro4", "2026.02.20", "4.61");
     // Code records everywhere but at the info record's own address, 00 E0.
