@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QThread>
 
-inline void Settle()
+// Runs the event loop for about `ms` milliseconds, in steps of `step` ms.
+inline void Settle_For(int ms, int step = 20)
 {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < ms / step; ++i) {
         QApplication::processEvents();
-        QThread::msleep(10);
+        QThread::msleep(static_cast<unsigned long>(step));
     }
 }
+
+inline void Settle() { Settle_For(200, 10); }

@@ -17,6 +17,7 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
+#include "support/Screen_Start.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
 #include "tools/CLB_Draw.h"
@@ -79,8 +80,6 @@ Engine_State Drive(int n, const Fake_Map& map)
     return s;
 }
 
-std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
-
 void Shoot(const QString& out, const QString& name)
 {
     Pump_Events(200);
@@ -126,7 +125,7 @@ int main(int argc, char** argv)
 
     Temp_Folder dir;
     Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Ini_Name(), "Port_Name " + fake.Port_Path() +
+    dir.Write(Settings_File_Name(), "Port_Name " + fake.Port_Path() +
                               "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
                               "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
 

@@ -6,36 +6,22 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "windows/TForm_Color.h"
 #include "windows/TabSheet_Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QScreen>
 #include <QTabWidget>
-#include <QThread>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace {
-
-// Runs the event loop for a while: the skin start-up steps come 500 + 500 + 200 ms after the show.
-void Settle(QApplication& app, int ms = 500)
-{
-    for (int i = 0; i < ms / 20; ++i) {
-        app.processEvents();
-        QThread::msleep(20);
-    }
-}
-
-} // namespace
+using namespace test_support;
 
 int main(int argc, char** argv)
 {
@@ -44,33 +30,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER [--skins-off]\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString out = Shot_Folder(argv[1]);
     const bool skins_off = argc > 2 && !std::strcmp(argv[2], "--skins-off");
-    QDir().mkpath(out);
 
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd(folder.Root());
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    folder.Write(exe + ".ini", std::string("Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n") +
-                                   (skins_off ? "Skin_On False\r\n" : ""));
+    Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\n" + (skins_off ? "Skin_On False\r\n" : ""));
     program::Reset_Program_State();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
     Form_OstrelGAS->show();
-    Settle(app, 1600);
+    Settle_For(1600);  // the skin start-up steps come 500 + 500 + 200 ms after the show
     Form_OstrelGAS->grab().save(out + "/main_colors_on.png");
 
     shell::TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
     page->Label_ColorsClick();
-    Settle(app);
+    Settle_For(500);
     Form_OstrelGAS->grab().save(out + "/main_colors_off.png");
     page->Label_ColorsClick();
 
     page->Button_ColorsClick();
     Form_Color->ComboBox_Colors->setCurrentIndex(32);
     Form_Color->ComboBox_ColorsChange();
-    Settle(app);
+    Settle_For(500);
     Form_Color->grab().save(out + "/color_window.png");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(out + "/color_over_main.png");

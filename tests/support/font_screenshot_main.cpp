@@ -6,18 +6,17 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "windows/TForm_Font.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QScreen>
-#include <QThread>
 
 #include <cstdio>
 #include <string>
+
+using namespace test_support;
 
 int main(int argc, char** argv)
 {
@@ -26,13 +25,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
 
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd(folder.Root());
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    const std::string base = "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n";
+    const std::string base = std::string(Offline_Settings) + "Full_Screen False\r\n";
+    Shot_Start start(base);
     const struct {
         const char* name;
         std::string settings;
@@ -41,16 +37,13 @@ int main(int argc, char** argv)
         {"tools_bar", "Graph_Text_Size 2\r\nICO_Disp_OffSet 6\r\nTools_Bar True\r\n"},
     };
     for (const auto& shot : shots) {
-        folder.Write(exe + ".ini", base + shot.settings);
+        start.Write_Settings(base + shot.settings);
         program::Reset_Program_State();
         shell::Create_All_Windows();
         Form_OstrelGAS->Startup_After_Create();
         Form_OstrelGAS->show();
         Form_Font->show();
-        for (int i = 0; i < 20; ++i) {
-            app.processEvents();
-            QThread::msleep(20);
-        }
+        Settle_For(400);
         const QString name = QString::fromLatin1(shot.name);
         Form_Font->grab().save(out + "/font_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())

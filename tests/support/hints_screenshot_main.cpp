@@ -5,32 +5,19 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QScreen>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolTip>
 
 #include <cstdio>
 #include <string>
 
-namespace {
-
-void Settle(QApplication& app)
-{
-    for (int i = 0; i < 20; ++i) {
-        app.processEvents();
-        QThread::msleep(20);
-    }
-}
-
-} // namespace
+using namespace test_support;
 
 int main(int argc, char** argv)
 {
@@ -39,23 +26,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
 
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd(folder.Root());
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\nLanguage Test\r\nEnglish_Menu True\r\n");
+    const Temp_Folder& folder = start.folder;
     folder.Write("Language/Test.lng", "Test language\r\nButton_StepbyStep_Hint Naujas automobilis\r\n"
                                       "Button_Gas_Fors1_Hint Pirmas purkstukas\r\nTabSheet_General Bendra\r\n");
-    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n"
-                               "Language Test\r\nEnglish_Menu True\r\n");
     program::Reset_Program_State();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->show();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
-    Settle(app);
+    Settle_For(400);
     for (const char* name : {"Button_Gas_Fors1", "Button_Input"}) {
         QWidget* w = Form_OstrelGAS->findChild<QWidget*>(name);
         if (!w || !w->isVisible())
@@ -63,12 +46,12 @@ int main(int argc, char** argv)
         const QPoint at(w->width() / 2, w->height() / 2);
         QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &e);
-        Settle(app);
+        Settle_For(400);
         std::printf("%s: %s\n", name, QToolTip::isVisible() ? QToolTip::text().toUtf8().constData() : "(no tool-tip)");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/hint_" + QString::fromLatin1(name) + ".png");
         QToolTip::hideText();
-        Settle(app);
+        Settle_For(400);
     }
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();

@@ -9,6 +9,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "support/Qt_Wait.h"
+#include "support/Screen_Start.h"
 #include "support/Temp_Folder.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
@@ -52,8 +53,6 @@ std::string Recording(int samples, double pace)
     return bytes;
 }
 
-std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,7 +68,7 @@ int main(int argc, char** argv)
 
     Temp_Folder dir;
     Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Ini_Name(), "Port_Name COM99\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\n"
+    dir.Write(Settings_File_Name(), "Port_Name COM99\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\n"
                           "Colors_ON True\r\nSelect_Page True\r\nPage_Number 3\r\nSave_Load_Data False\r\n"
                           "OSC_View_RPM True\r\nOSC_View_Gas True\r\nOSC_View_Petrol True\r\n"
                           "OSC_View_DegVap True\r\nOSC_View_DegGas True\r\nOSC_View_PressDiff True\r\n"

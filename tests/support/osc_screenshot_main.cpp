@@ -15,6 +15,7 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
+#include "support/Screen_Start.h"
 #include "support/Temp_Folder.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
@@ -59,8 +60,6 @@ Engine_State Drive(int n)
     return s;
 }
 
-std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +89,7 @@ int main(int argc, char** argv)
 
     Temp_Folder dir;
     Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Ini_Name(), "Port_Name " + fake.Port_Path() +
+    dir.Write(Settings_File_Name(), "Port_Name " + fake.Port_Path() +
                               "\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\nColors_ON True\r\n"
                               "Select_Page True\r\nPage_Number 3\r\nReply_Delay 10\r\nSave_Load_Data False\r\n"
                               "OSC_View_RPM True\r\nOSC_View_Gas True\r\nOSC_View_Petrol True\r\n"

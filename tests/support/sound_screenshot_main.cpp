@@ -6,21 +6,20 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
 #include "windows/TForm_Sound.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QScreen>
-#include <QThread>
 
 #include <cstdio>
 #include <string>
+
+using namespace test_support;
 
 int main(int argc, char** argv)
 {
@@ -29,14 +28,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
 
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd(folder.Root());
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    Shot_Start start(Offline_Settings);
+    const Temp_Folder& folder = start.folder;
     // Most events with their default files, two switched off, one with a file elsewhere.
-    std::string ini = "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n";
+    std::string ini = std::string(Offline_Settings) + "Full_Screen False\r\n";
     const struct {
         int event;
         const char* file;
@@ -48,7 +45,7 @@ int main(int argc, char** argv)
     for (const auto& s : sounds)
         ini += "Sound_" + std::to_string(s.event) + " " + folder.Path(s.file) + "\r\nSound_AP_" +
                std::to_string(s.event) + " " + std::to_string(s.param) + "\r\n";
-    folder.Write(exe + ".ini", ini);
+    start.Write_Settings(ini);
     folder.Write("Elsewhere/Horn.wav", "RIFF");
     for (const char* name : {"Welcome.wav", "Low_DiffPress.wav", "High_DiffPress.wav", "Low_TempVap.wav",
                              "Rich_Mixture.wav", "Lean_Mixture.wav"})
@@ -68,15 +65,9 @@ int main(int argc, char** argv)
             monitoring::Queue_Sound(9);
             monitoring::Queue_Sound(16);
         }
-        for (int i = 0; i < 10; ++i) {
-            app.processEvents();
-            QThread::msleep(20);
-        }
+        Settle_For(200);
         Form_Sound->CheckListBox_Sound->setCurrentRow(shot.event);
-        for (int i = 0; i < 10; ++i) {
-            app.processEvents();
-            QThread::msleep(20);
-        }
+        Settle_For(200);
         const QString name = QString::fromLatin1(shot.name);
         Form_Sound->grab().save(out + "/sound_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
