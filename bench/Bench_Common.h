@@ -1,6 +1,7 @@
 #pragma once
-// What the link benches share: CPU clocks read around a run, and the program state reset before
-// the link talks to a fake controller.
+// What the benches share: CPU clocks read around a run, the program state reset before the link
+// talks to a fake controller, percentiles, and the loop that times the program's work per live
+// reply over a round of prepared reply frames.
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Block_Sequencer.h"
@@ -10,10 +11,16 @@
 #include "link/Live_Data.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "support/Fake_Engine.h"
 #include "support/Temperature_Table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
+#include <vector>
 
 namespace bench {
 
@@ -59,6 +66,42 @@ inline void Reset_For_Fake_Controller(int reply_delay_ms)
     configuration::reset_state();
     configuration::Init_Configuration();
     test_support::Use_Linear_Temperature_Table(1);
+}
+
+// The value at fraction p of the sorted values (nearest rank): 0.5 the median, 0.95 the 95th
+// percentile.
+inline double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
+    return v[i];
+}
+
+// Live replies of the newer generation as the receive buffer holds them (header 0x17, command
+// '#', then the live block), one for each engine state state_of(0 .. count - 1).
+inline std::vector<std::vector<uint8_t>> Live_Reply_Frames(int count,
+                                                           const std::function<test_support::Engine_State(int)>& state_of,
+                                                           int firmware, size_t live_length, size_t buffer_size)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < count; ++i) {
+        const test_support::Bytes block = test_support::Fake_Live_Block(state_of(i), firmware, live_length);
+        std::vector<uint8_t> frame(buffer_size, 0);
+        frame[0] = 0x17;
+        frame[1] = '#';
+        std::copy(block.begin(), block.end(), frame.begin() + 2);
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// Runs warm + replies replies over the frames in turn: reply(frame, i, timed) does one reply's
+// work and keeps its times when timed (the first `warm` replies only warm the caches up).
+inline void Time_Replies(const std::vector<std::vector<uint8_t>>& frames, int replies, int warm,
+                         const std::function<void(const std::vector<uint8_t>& frame, int i, bool timed)>& reply)
+{
+    for (int i = 0; i < replies + warm; ++i)
+        reply(frames[size_t(i) % frames.size()], i, i >= warm);
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 //      the reply delay plus the request and reply bytes at 960 bytes/s.
 //
 //   bench_depend_map [replies=2000] [transfers=5]
+#include "Bench_Common.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -50,13 +51,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int Reply_Delay_Ms = 60;
 constexpr double Line_Bytes_Per_S = 960.0;
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
-    return v[i];
-}
-
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 void Repaint_Bench(int replies)
@@ -81,8 +75,8 @@ void Repaint_Bench(int replies)
         }
         const double per_reply = double(panel->Delegate->Painted - painted_before) / replies;
         std::printf("%-26s median %.3f ms  p95 %.3f ms  cells painted per reply %.1f\n",
-                    whole ? "whole grid per reply" : "changed cells per reply", Percentile(times, 0.5),
-                    Percentile(times, 0.95), per_reply);
+                    whole ? "whole grid per reply" : "changed cells per reply", bench::Percentile(times, 0.5),
+                    bench::Percentile(times, 0.95), per_reply);
     }
 }
 

@@ -41,13 +41,6 @@
 
 namespace {
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
-    return v[i];
-}
-
 // A running engine on gas whose values move from reply to reply, so the page has something new
 // to write at each one.
 test_support::Engine_State Reply_State(int i)
@@ -106,15 +99,7 @@ int main(int argc, char** argv)
     monitoring::Setup_GEN_Jets_Bar();
     QApplication::processEvents();
 
-    std::vector<std::vector<uint8_t>> frames;
-    for (int i = 0; i < 64; ++i) {
-        const test_support::Bytes block = test_support::Fake_Live_Block(Reply_State(i), 450, s.Live_Block_Length);
-        std::vector<uint8_t> frame(sizeof s.Receive_Buf, 0);
-        frame[0] = 0x17;
-        frame[1] = '#';
-        std::copy(block.begin(), block.end(), frame.begin() + 2);
-        frames.push_back(frame);
-    }
+    const auto frames = bench::Live_Reply_Frames(64, Reply_State, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     comm::Live_Decoder alone;
     comm::Live_Inputs in;
@@ -128,10 +113,7 @@ int main(int argc, char** argv)
     std::vector<uint8_t> scratch(sizeof s.Receive_Buf);
 
     std::vector<double> decode_ms, page_ms, unpainted_ms;
-    const int warm = 50;
-    for (int i = 0; i < replies + warm; ++i) {
-        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
-
+    bench::Time_Replies(frames, replies, 50, [&](const std::vector<uint8_t>& frame, int, bool timed) {
         std::copy(frame.begin(), frame.end(), scratch.begin());
         const double d0 = bench::Thread_Cpu();
         alone.Decode(scratch.data(), scratch.size(), in, nullptr);
@@ -145,20 +127,20 @@ int main(int argc, char** argv)
         const double pm = bench::Thread_Cpu();
         QApplication::processEvents();
         const double p1 = bench::Thread_Cpu();
-        if (i >= warm) {
+        if (timed) {
             decode_ms.push_back((d1 - d0) * 1e3);
             page_ms.push_back((p1 - p0) * 1e3);
             unpainted_ms.push_back((pm - p0) * 1e3);
         }
-    }
+    });
 
     std::printf("replies              %d (8 cylinders, diagram and averaging on, firmware 4.50)\n", replies);
-    std::printf("decoding alone       median %.4f ms   p95 %.4f ms\n", Percentile(decode_ms, 0.5),
-                Percentile(decode_ms, 0.95));
+    std::printf("decoding alone       median %.4f ms   p95 %.4f ms\n", bench::Percentile(decode_ms, 0.5),
+                bench::Percentile(decode_ms, 0.95));
     std::printf("General page work    median %.4f ms   p95 %.4f ms   (pass, trend, jets bar, repaint)\n",
-                Percentile(page_ms, 0.5), Percentile(page_ms, 0.95));
+                bench::Percentile(page_ms, 0.5), bench::Percentile(page_ms, 0.95));
     std::printf("  of which unpainted median %.4f ms   p95 %.4f ms   (the same without the repaint)\n",
-                Percentile(unpainted_ms, 0.5), Percentile(unpainted_ms, 0.95));
+                bench::Percentile(unpainted_ms, 0.5), bench::Percentile(unpainted_ms, 0.95));
     std::printf("rows shown           %s / %s ms, work state %d\n",
                 page->Rows[0].Gas_Row_Label->text().toLocal8Bit().constData(),
                 page->Rows[0].Petrol_Gas_Row_Label->text().toLocal8Bit().constData(), int(s.Work_State));

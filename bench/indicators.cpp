@@ -33,13 +33,6 @@
 
 namespace {
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
-    return v[i];
-}
-
 // An engine on gas whose values move from reply to reply (every window gets a new text) and whose
 // pressure and lambda cross the sound thresholds now and then.
 test_support::Engine_State Reply_State(int i)
@@ -101,15 +94,7 @@ int main(int argc, char** argv)
         monitoring::Show_Indicator_Window(slot);
     QApplication::processEvents();
 
-    std::vector<std::vector<uint8_t>> frames;
-    for (int i = 0; i < 64; ++i) {
-        const test_support::Bytes block = test_support::Fake_Live_Block(Reply_State(i), 450, s.Live_Block_Length);
-        std::vector<uint8_t> frame(sizeof s.Receive_Buf, 0);
-        frame[0] = 0x17;
-        frame[1] = '#';
-        std::copy(block.begin(), block.end(), frame.begin() + 2);
-        frames.push_back(frame);
-    }
+    const auto frames = bench::Live_Reply_Frames(64, Reply_State, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     // The pass decodes without the program's step work; the timed part is run by hand after it.
     comm::Live_Hooks& hooks = comm::live_pass_settings().Hooks;
@@ -120,9 +105,7 @@ int main(int argc, char** argv)
     };
 
     std::vector<double> reply_ms, painted_ms;
-    const int warm = 50;
-    for (int i = 0; i < replies + warm; ++i) {
-        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
+    bench::Time_Replies(frames, replies, 50, [&](const std::vector<uint8_t>& frame, int i, bool timed) {
         std::copy(frame.begin(), frame.end(), s.Receive_Buf);
         comm::Run_Live_Data_Pass();
         // Each queued sound's slot ends at once, so the queue keeps moving; the mixture has lasted
@@ -137,18 +120,18 @@ int main(int argc, char** argv)
         const double t1 = bench::Thread_Cpu();
         QApplication::processEvents();
         const double t2 = bench::Thread_Cpu();
-        if (i >= warm) {
+        if (timed) {
             reply_ms.push_back((t1 - t0) * 1e3);
             painted_ms.push_back((t2 - t0) * 1e3);
         }
-    }
+    });
     hooks.Step = program_step;
 
     std::printf("replies                 %d (firmware 4.50, on gas, 11 windows open, every sound on)\n", replies);
     std::printf("sounds + windows        median %.4f ms   p95 %.4f ms   (step-19 checks, Show_Indicator_Values)\n",
-                Percentile(reply_ms, 0.5), Percentile(reply_ms, 0.95));
-    std::printf("  with the repaint      median %.4f ms   p95 %.4f ms\n", Percentile(painted_ms, 0.5),
-                Percentile(painted_ms, 0.95));
+                bench::Percentile(reply_ms, 0.5), bench::Percentile(reply_ms, 0.95));
+    std::printf("  with the repaint      median %.4f ms   p95 %.4f ms\n", bench::Percentile(painted_ms, 0.5),
+                bench::Percentile(painted_ms, 0.95));
     std::printf("sounds played           %zu\n", player.Played.size());
 
     for (int slot : {1, 11}) {
@@ -169,7 +152,7 @@ int main(int argc, char** argv)
             fit_ms.push_back((t1 - t0) * 1e3);
         }
         std::printf("fit at 1000 x 700, slot %2d  median %.4f ms   p95 %.4f ms   (value \"%s\" at %d pt, unit at %d pt)\n",
-                    slot, Percentile(fit_ms, 0.5), Percentile(fit_ms, 0.95),
+                    slot, bench::Percentile(fit_ms, 0.5), bench::Percentile(fit_ms, 0.95),
                     w->Label_ICO_Dig->text().toLocal8Bit().constData(), w->Label_ICO_Dig->font().pointSize(),
                     w->Label_ICO_Dim->font().pointSize());
     }
