@@ -23,8 +23,8 @@ namespace {
 ADJ_Panel* instance = nullptr;
 
 // The group labels beside the panel, the sub-page's buttons.
-constexpr int Panel_Left = 116, Panel_Top = 6, Panel_Width = 610, Panel_Height = 372;
-constexpr int Button_Top = 392, Button_Width = 110, Button_Height = 28;
+constexpr int Panel_Left = 116, Panel_Top = 6, Panel_Width = 610, Panel_Height = 330;
+constexpr int Button_Top = 344, Button_Width = 110, Button_Height = 26;
 
 constexpr int Color_ADJ_Marked = 99;
 const QColor Petrol_Color(0x80, 0x80, 0x00);

@@ -81,10 +81,10 @@ struct Geometry_Row {
 TEST_F(ADJ_Panel_Test, Row_Geometry_And_Fonts)
 {
     const Geometry_Row rows[] = {
-        {"4 at design size", 4, 610, 372, 4, 147, 6, 118, 6, 99, 44, 24, 14},
+        {"4 on 610 x 372", 4, 610, 372, 4, 147, 6, 118, 6, 99, 44, 24, 14},
         {"5 on a larger panel", 5, 700, 400, 5, 135, 6, 128, 5, 91, 48, 22, 14},
-        {"6 at design size", 6, 610, 372, 6, 97, 6, 118, 6, 64, 44, 20, 14},
-        {"8 at design size", 8, 610, 372, 8, 72, 6, 118, 6, 47, 44, 18, 14},
+        {"6 on 610 x 372", 6, 610, 372, 6, 97, 6, 118, 6, 64, 44, 20, 14},
+        {"8 on 610 x 372", 8, 610, 372, 8, 72, 6, 118, 6, 47, 44, 18, 14},
         {"7 takes the 24 of any other count", 7, 610, 372, 7, 83, 5, 118, 6, 55, 44, 24, 14},
         // A configuration reply may carry any count: 0 builds one row, 9 builds eight.
         {"count 0", 0, 610, 372, 1, 600, 5, 118, 6, 417, 44, 24, 14},

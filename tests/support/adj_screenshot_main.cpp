@@ -1,5 +1,5 @@
 // Pictures of the AutoCalibration page's Adjustment sub-page: drovan_adj_screenshot OUT_FOLDER.
-// Saves adj_<case>_<width>x<height>.png of the main window: 4 and 6 rows with measured averages
+// Saves adj_<case>_<screen width>x<height>.png of the screen: 4 and 6 rows with measured averages
 // and factors, a row highlighted as during a run, the rows after a run, and 8 injectors (Start
 // disabled, the manual prompt).
 #include "core/Settings_Class.h"
@@ -103,9 +103,10 @@ int main(int argc, char** argv)
         monitoring::TabSheet_General::Instance()->Build_Inject_Panels();
         shot.state();
         Settle();
-        const QString size = QString("%1x%2").arg(Form_OstrelGAS->width()).arg(Form_OstrelGAS->height());
-        if (QScreen* screen = QGuiApplication::primaryScreen())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QString size = QString("%1x%2").arg(screen->size().width()).arg(screen->size().height());
             screen->grabWindow(0).save(out + "/adj_" + shot.name + "_" + size + ".png");
+        }
         Form_OstrelGAS->FormDestroy();
         shell::Destroy_All_Windows();
     }
