@@ -90,6 +90,7 @@
 #include "windows/Hot_Keys.h"
 #include "windows/ADJ_Panel.h"
 #include "tools/ADJ_Factors.h"
+#include "tools/ADJ_Run.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TForm_NY.h"
 #include "windows/Skins.h"
@@ -280,13 +281,57 @@ QWidget* Adjustment_Row_Control(int row, shell::Font_Row_Part part)
     }
 }
 
+bool Adjustment_Sub_Page_Shown()
+{
+    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    return w && w->PageControl_OstrelGAS->currentWidget() == w->TabSheet_AutoCalibration &&
+           w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1;
+}
+
+// What an adjustment gives back at its end: the work mode, the script button, the input button,
+// the sub-pages and the Configuration and Calibration pages; the step buttons up; its own pause
+// and sampling editors, not the compare range; the script editor and the lambda options stay off.
+void ADJ_Enable_Page_Controls()
+{
+    TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    if (!w)
+        return;
+    // The Configuration page's controls follow their states; the other pages' own widgets.
+    auto enable = [w](const char* name, bool on) {
+        if (configuration::Has_Ctl(name))
+            configuration::Ctl(name).Enabled = on;
+        else if (QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(name)))
+            c->setEnabled(on);
+    };
+    for (const char* name : {"Button_WorkMode", "Button_ACB_Script", "Button_Input", "PageControl_ACB",
+                             "TabSheet_Configuration", "TabSheet_Calibration", "UpDown_ACB_Pause",
+                             "UpDown_ACB_Stabil_Time"})
+        enable(name, true);
+    w->PageControl_OstrelGAS->setTabEnabled(TForm_OstrelGAS::Configuration, true);
+    w->PageControl_OstrelGAS->setTabEnabled(TForm_OstrelGAS::Calibration, true);
+    for (int s = 1; s <= 6; ++s)
+        if (auto* b = w->findChild<QAbstractButton*>(QStringLiteral("Button_ACB_SCR_Step%1").arg(s))) {
+            const QSignalBlocker quiet(b);
+            b->setChecked(false);
+        }
+    for (const char* name : {"UpDown_ACB_Compar_Range", "GroupBox_Lambda_function", "RadioButton_ACB_Lambda",
+                             "Label_ACB_with_Lambda", "RadioButton_ACB_not_Lambda", "Label_ACB_not_Lambda",
+                             "Label_ACB_Lambda_Diagram"})
+        enable(name, false);
+    if (calibration::acb_view_hooks().Enable_Script_Editor)
+        calibration::acb_view_hooks().Enable_Script_Editor(false);
+    configuration::Controls_Changed();
+}
+
 void Wire_Adjustment()
 {
     comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
-    calibration::adj_view_hooks().Show_Row = [](int row) {
+    calibration::ADJ_View_Hooks& adj = calibration::adj_view_hooks();
+    adj.Show_Row = [](int row) {
         if (calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance())
             p->Show_Row(row);
     };
+    adj.Enable_Controls = ADJ_Enable_Page_Controls;
 }
 
 void Wire_Tools()
@@ -332,6 +377,9 @@ void Wire_Tools()
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
             if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance(); p && p->Is_Current_Page())
                 p->Show_CLB_Live_Values();
+            // The cylinder being adjusted, while its sub-page shows.
+            if (Adjustment_Sub_Page_Shown())
+                calibration::ADJ_Live_Sample_Texts();
             // The floating windows after the pages, so a replay shows the boxes just written.
             if (monitoring::indicator_state().Any_Indicator_Open)
                 monitoring::Show_Indicator_Values();
@@ -1341,6 +1389,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     visit("Font_Row_Hooks.Row_Count", bool(shell::font_row_hooks().Row_Count));
     visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
     visit("ADJ_View_Hooks.Show_Row", bool(calibration::adj_view_hooks().Show_Row));
+    visit("ADJ_View_Hooks.Enable_Controls", bool(calibration::adj_view_hooks().Enable_Controls));
     for_each_hook(shell::color_hooks(), in("Color_Hooks"));
     for_each_hook(shell::about_hooks(), in("About_Hooks"));
     for_each_hook(shell::hot_key_hooks(), in("Hot_Key_Hooks"));

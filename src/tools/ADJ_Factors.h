@@ -30,6 +30,8 @@ void reset_adj_state();
 // The row panel redraws a row from adj_state() (row 1..8).
 struct ADJ_View_Hooks {
     std::function<void(int row)> Show_Row;
+    // The page's controls as an adjustment leaves them.
+    std::function<void()> Enable_Controls;
 };
 ADJ_View_Hooks& adj_view_hooks();
 

@@ -136,7 +136,6 @@ void ACB_Prepare_Progress()
     if (acb_page())
         acb_page()->Prepare_Progress();
 }
-void ADJ_Prepare_Progress() { shell::Log_Not_Built("ADJ_Prepare_Progress"); }
 // The sensitivity window's change time while it is open, else 4000 ms; its gauge restarts.
 void RPM_Tick_Setup() { rpm_sweep().Tick_Setup(); }
 

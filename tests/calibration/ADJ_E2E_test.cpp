@@ -1,11 +1,15 @@
 // The injector factors between the real main window, offscreen, and the fake controller over a
 // pseudo-terminal, in both protocols: Receive shows the controller's factors on the rows, Transmit
 // writes the rows' factors (the older generation with its gauge of six steps).
+#include "core/Settings_Class.h"
+#include "link/Block_Sequencer.h"
 #include "link/Link_State.h"
 #include "model/ADJ_Data.h"
 #include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "tools/ACB_Steps.h"
 #include "tools/ADJ_Factors.h"
 #include "tools/CFG_Editors.h"
 #include "windows/ADJ_Panel.h"
@@ -19,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <mutex>
+#include <tuple>
+#include <vector>
 #include <string>
 
 using namespace test_support;
@@ -127,5 +135,159 @@ INSTANTIATE_TEST_SUITE_P(Protocols, ADJ_E2E,
                          ::testing::Values(Protocol_Case{"List", Fake_Generation::List, "4.50"},
                                            Protocol_Case{"Block", Fake_Generation::Block, "2.30"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the adjustment run ----
+
+// The map the fake holds lies on the engine's true relation (gas = 1000 us + 1.2 x petrol), so a
+// cylinder whose injector flows F runs on gas with the fuel of F x p + 1000 (F - 1) / 1.2 us of
+// petrol at petrol time p, and the petrol computer settles where 3p + that = 4 x 4005 us:
+//   F = 1.05: p = 15978.33 / 4.05 = 3945.27, reported 3945: (800 x 3945 - 599 x 4005) / 8010 = 94.51 %,
+//             94, factor Trunc(94 x 1.28 + 0.5) = 120, "0.94";
+//   F = 0.95: p = 16061.67 / 3.95 = 4066.25, reported 4066: 106.59 %, 106, factor 136, "1.06";
+//   F = 1.00: 4005, 100 %, factor 128.
+// The engine's petrol times wobble by 1 us from reply to reply; an average may come out 1 us short,
+// which none of these results feels.
+class ADJ_Run_E2E : public Live_Program_Rig {
+protected:
+    std::mutex events_mutex;
+    std::vector<std::string> events;  // "F" + the factors written, "G" + the cylinders forced, "P"
+
+    void Start_Run_Rig()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(Idle_Engine(800, 4)));
+        Fake_Map map{};
+        for (size_t i = 0; i < map.size(); ++i) {
+            map[i].Petrol = uint16_t(2500 * i);
+            map[i].Gas = uint16_t(1000 + 3000 * i);  // 1000 + 1.2 x 2500 i
+        }
+        list->Set_Map(map);
+        Simulated_Engine engine;
+        engine.Flow = {1.00, 1.05, 0.95, 1.00, 1, 1, 1, 1};
+        engine.Need_Us = 4005;
+        list->Start_Simulation(engine);
+        list->On_Request = [this](const Bytes& r) { Record(r); };
+        // 100 ms an exchange for the tick table: default 5 ticks, pause 3, sampling 6.
+        shell::Settings().Delay_Compensation = 90;
+        shell::Settings().ADJ_Pause = 300;
+        shell::Settings().ADJ_Stabil_Time = 600;
+        shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        w->PageControl_OstrelGAS->setCurrentWidget(w->TabSheet_AutoCalibration);
+        w->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+        ASSERT_TRUE(Wait_Polling());
+    }
+    void Record(const Bytes& r)
+    {
+        if (r.size() < 4)
+            return;
+        std::string e;
+        if (r[1] == '"') {
+            const uint8_t forced = uint8_t((r[3] >> 4) | (r[2] & 0xF0));
+            if ((r[3] & 0x0F) == 4 && forced)
+                for (int c = 1; c <= 8; ++c)
+                    if (forced & (1u << (c - 1)))
+                        e += (e.empty() ? "G" : "") + std::to_string(c);
+        } else if (r[1] >= '2' && r[1] <= '4') {
+            for (size_t i = 2; i + 3 < r.size(); i += 3)
+                if (r[i] == 's' || r[i] == 't')
+                    e += (e.empty() ? "F" : " ") + std::to_string(r[i + 1]) + " " + std::to_string(r[i + 2]);
+        }
+        if (e.empty())
+            return;
+        std::lock_guard<std::mutex> lock(events_mutex);
+        events.push_back(e);
+    }
+    std::vector<std::string> Events()
+    {
+        std::lock_guard<std::mutex> lock(events_mutex);
+        return events;
+    }
+    static void Press_Start(bool down)
+    {
+        calibration::ACB_Set_Start_Button(down);
+        calibration::ACB_Start_Stop_Apply();
+    }
+    static bool Running() { return calibration::state().ACB_Run_Flag != 0; }
+    static QString Prompt()
+    {
+        return shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text();
+    }
+    static calibration::ADJ_Row& Row(int k) { return calibration::ADJ_Panel::Instance()->Rows[size_t(k - 1)]; }
+};
+
+TEST_F(ADJ_Run_E2E, A_Run_Measures_Each_Cylinder_And_Writes_Its_Factors)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
+    list->Set_Factors({140, 140, 140, 140, 131, 132, 133, 134});
+    Press_Start(true);
+    ASSERT_TRUE(Running());
+    // A row is marked while its cylinder is measured.
+    ASSERT_TRUE(Wait_Until([] { return calibration::adj_state().Rows[1].Gas_Marked; }, 30000));
+    EXPECT_FALSE(calibration::adj_state().Rows[0].Gas_Marked);
+    ASSERT_TRUE(Wait_Until([] { return !Running(); }, 60000)) << Prompt().toStdString();
+    // The 128s first; one cylinder at a time on gas; then one write of the measured factors.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"F128 128 128 128", "G1", "G2", "G3", "G4", "F128 120 136 128"}));
+    const std::array<uint8_t, 8> expected = {128, 120, 136, 128, 131, 132, 133, 134};
+    EXPECT_EQ(list->Factors(), expected);
+    for (const auto& [k, petrol, gas, factor] :
+         {std::tuple{1, "4.00", "4.00", "1.00"}, std::tuple{2, "4.00", "3.94", "0.94"},
+          std::tuple{3, "4.00", "4.06", "1.06"}, std::tuple{4, "4.00", "4.00", "1.00"}}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Row(k).Petrol_Text->text(), petrol);
+        EXPECT_EQ(Row(k).Gas_Text->text(), gas);
+        EXPECT_EQ(Row(k).Factor_Text->text(), factor);
+        EXPECT_FALSE(calibration::adj_state().Rows[size_t(k - 1)].Petrol_Marked);
+        EXPECT_FALSE(calibration::adj_state().Rows[size_t(k - 1)].Gas_Marked);
+    }
+    EXPECT_EQ(Prompt(), "Inject adjustment successfully completed.");
+    EXPECT_EQ(comm::block_state().ACB_Running, 0);
+    EXPECT_EQ(list->Engine().Forced(), 0);
+}
+
+// A stop sends no final factors: the controller keeps the 128s, the rows what was measured.
+TEST_F(ADJ_Run_E2E, A_Stop_Mid_Run_Sends_No_Final_Factors)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
+    Press_Start(true);
+    ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "3"; }, 30000));
+    Press_Start(false);
+    ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
+    ASSERT_TRUE(Wait_Polling());
+    const std::vector<std::string> e = Events();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.front(), "F128 128 128 128");
+    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& s) { return s[0] == 'F'; }), 1);
+    EXPECT_EQ(list->Factors()[1], 128);
+    EXPECT_EQ(Row(2).Factor_Text->text(), "0.94");
+    EXPECT_EQ(Prompt(), "Adjustment stopped.");
+    EXPECT_EQ(list->Engine().Forced(), 0);
+}
+
+// The engine stops: the run ends with its failure and no final factors.
+TEST_F(ADJ_Run_E2E, Petrol_Pulses_Stopping_Fail_The_Run)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
+    Press_Start(true);
+    ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "2"; }, 30000));
+    list->Change_Engine([](Fake_Engine& e) { e.Set_Rpm(0); });
+    ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
+    EXPECT_EQ(Prompt(), "Adjustment failed. No pulse from petrol injectors.");
+    const std::vector<std::string> e = Events();
+    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& s) { return s[0] == 'F'; }), 1);
+}
+
+// The link goes mid-run: the page says so, and no final factors are written.
+TEST_F(ADJ_Run_E2E, The_Link_Lost_Mid_Run)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
+    Press_Start(true);
+    ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "2"; }, 30000));
+    list->On_Request = [](const Bytes&) {};
+    fake->Stop();
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 0; }, 30000));
+    EXPECT_EQ(Prompt(), "Adjustment failed. No connection with ECU.");
+    const std::vector<std::string> e = Events();
+    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& s) { return s[0] == 'F'; }), 1);
+    EXPECT_EQ(calibration::map_state().ADJ_Factors[2], 128);
+}
 
 } // namespace
