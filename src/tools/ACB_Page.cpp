@@ -8,6 +8,7 @@
 #include "model/Car_Calibration_Keys.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
+#include "tools/ADJ_Factors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Lambda_Trend.h"
@@ -61,11 +62,14 @@ void ACB_Init_Page()
     monitoring::Init_ACB_Lambda_Trend();
     ACB_Show_Settings();
     configuration::Apply_Inject_Num();
+    ADJ_Clear_Averages();
+    ADJ_Default_Factors();
     const shell::Settings_Class& s = shell::Settings();
     if (s.CFG_File_Name != "Default" && configuration::Is_Safe_CFG_File_Name(s.CFG_File_Name) &&
         shell::Param_Load(s.CFG_File_Path + "/" + s.CFG_File_Name)) {
         ADJ_Read_Factors();
         shell::Param_Release();
+        ADJ_Show_Factors();
     }
     if (acb_page())
         acb_page()->Init_Page();

@@ -11,6 +11,7 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
+#include "tools/ADJ_Run.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Orders.h"
 #include "tools/ACB_Script.h"
@@ -1128,6 +1129,7 @@ void TabSheet_AutoCalibration::Page_View()
         Show_Prompt(shell::Translate_Once("ACB_Prompt_Test_Start_8"));
         ADJ_Prepare_Progress();
     } else {
+        ADJ_Enable_Controls();
         Show_Prompt(shell::Translate_Once("ACB_Prompt_Test_Start"));
         Button_ACB_Default->setEnabled(true);
         ADJ_Show_Settings();

@@ -201,10 +201,14 @@ protected:
         std::lock_guard<std::mutex> lock(events_mutex);
         return events;
     }
+    // The page's Start button, pressed down or released.
     static void Press_Start(bool down)
     {
-        calibration::ACB_Set_Start_Button(down);
-        calibration::ACB_Start_Stop_Apply();
+        auto* start = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_ACB_StartStop");
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isEnabled());
+        ASSERT_NE(start->isChecked(), down);
+        QTest::mouseClick(start, Qt::LeftButton);
     }
     static bool Running() { return calibration::state().ACB_Run_Flag != 0; }
     static QString Prompt()
@@ -218,7 +222,7 @@ TEST_F(ADJ_Run_E2E, A_Run_Measures_Each_Cylinder_And_Writes_Its_Factors)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
     list->Set_Factors({140, 140, 140, 140, 131, 132, 133, 134});
-    Press_Start(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
     ASSERT_TRUE(Running());
     // A row is marked while its cylinder is measured.
     ASSERT_TRUE(Wait_Until([] { return calibration::adj_state().Rows[1].Gas_Marked; }, 30000));
@@ -247,9 +251,9 @@ TEST_F(ADJ_Run_E2E, A_Run_Measures_Each_Cylinder_And_Writes_Its_Factors)
 TEST_F(ADJ_Run_E2E, A_Stop_Mid_Run_Sends_No_Final_Factors)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
-    Press_Start(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
     ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "3"; }, 30000));
-    Press_Start(false);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(false));
     ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
     ASSERT_TRUE(Wait_Polling());
     const std::vector<std::string> e = Events();
@@ -266,7 +270,7 @@ TEST_F(ADJ_Run_E2E, A_Stop_Mid_Run_Sends_No_Final_Factors)
 TEST_F(ADJ_Run_E2E, Petrol_Pulses_Stopping_Fail_The_Run)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
-    Press_Start(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
     ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "2"; }, 30000));
     list->Change_Engine([](Fake_Engine& e) { e.Set_Rpm(0); });
     ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
@@ -279,7 +283,7 @@ TEST_F(ADJ_Run_E2E, Petrol_Pulses_Stopping_Fail_The_Run)
 TEST_F(ADJ_Run_E2E, The_Link_Lost_Mid_Run)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
-    Press_Start(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
     ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "2"; }, 30000));
     list->On_Request = [](const Bytes&) {};
     fake->Stop();

@@ -14,6 +14,7 @@
 #include "support/Temp_Folder.h"
 #include "tools/ADJ_Factors.h"
 #include "tools/ADJ_Layout.h"
+#include "tools/Calibration_Services.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_General.h"
@@ -256,6 +257,33 @@ TEST_F(ADJ_Panel_Test, Factors_Through_A_Car_File)
     EXPECT_EQ(Panel()->Rows[0].Factor_Text->text(), "1.04");
     EXPECT_EQ(Panel()->Rows[5].Factor_Text->text(), "1.09");
     EXPECT_EQ(Panel()->Rows[3].Factor_UpDown->value(), 120);
+}
+
+// The sub-page as the page shows it: with 8 injectors the factors are set by hand only.
+TEST_F(ADJ_Panel_Test, Eight_Injectors_Leave_Start_Off)
+{
+    auto* start = Main()->findChild<QPushButton*>("Button_ACB_StartStop");
+    ASSERT_NE(start, nullptr);
+    const struct {
+        int inject_num;
+        bool start_enabled;
+        const char* prompt;
+    } rows[] = {
+        {8, false, "Gas injectors factor. Only MANUAL installation."},
+        {4, true, "For run adjustment push button \"START\". IF LAMBDA SENSOR FUNCTIONS NORMALLY."},
+    };
+    Main()->PageControl_OstrelGAS->setCurrentWidget(Main()->TabSheet_AutoCalibration);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.inject_num);
+        Set_Cylinders(row.inject_num);
+        Main()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+        Main()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+        Main()->Page_Setup();
+        calibration::ACB_Page_View();
+        EXPECT_EQ(start->isEnabled(), row.start_enabled);
+        EXPECT_EQ(Main()->TabSheet_AutoCalibration->Label_ACB_Prompt->text(), row.prompt);
+        EXPECT_EQ(adj_data().ADJ_Row_Count, row.inject_num);
+    }
 }
 
 } // namespace
