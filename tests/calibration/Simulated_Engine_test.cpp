@@ -174,6 +174,11 @@ TEST(Simulated_Engine, Replies_Follow_Forcing_Release_Speed_And_Stop)
     EXPECT_EQ(s.Gas[0], 0);
     EXPECT_EQ(s.Status_B & B_Engine_Running, 0);
 
+    engine.Set_Speed({{1, 2800}, {1, 800}});  // started again, raised, then let fall
+    EXPECT_EQ(engine.Next_Reply(Lean, 4, Factors()).Rpm, 2800);
+    EXPECT_EQ(engine.Next_Reply(Lean, 4, Factors()).Rpm, 800);
+    EXPECT_EQ(engine.Next_Reply(Lean, 4, Factors()).Rpm, 800);
+
     Fake_Engine wobbling;
     e.Speed.clear();
     e.Wobble_Us = 2;

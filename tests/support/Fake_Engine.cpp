@@ -162,10 +162,18 @@ void Fake_Engine::Start_Simulation(const Simulated_Engine& engine)
     sim_ = engine;
     sim_reply_ = 0;
     sim_rpm_ = -1;
+    speed_from_ = 0;
     playing_ = false;
     idle_ = false;
     simulating_ = true;
     State.Work = Work_Petrol;
+}
+
+void Fake_Engine::Set_Speed(std::vector<Speed_Segment> speed)
+{
+    sim_.Speed = std::move(speed);
+    speed_from_ = sim_reply_;
+    sim_rpm_ = -1;
 }
 
 // Linear between the two points around x, carried on along the first or last segment outside
@@ -269,7 +277,7 @@ int Fake_Engine::Settled_Petrol(const Simulated_Engine& e, const Fake_Map& map, 
 Engine_State Fake_Engine::Simulate(const Fake_Map& map, int cylinders, const std::array<uint8_t, 8>& factors)
 {
     cylinders = std::clamp(cylinders, 1, 8);
-    const int rpm = sim_rpm_ >= 0 ? sim_rpm_ : Speed_At(sim_, sim_reply_);
+    const int rpm = sim_rpm_ >= 0 ? sim_rpm_ : Speed_At(sim_, sim_reply_ - speed_from_);
     const uint8_t used = uint8_t((1u << cylinders) - 1);
     // Forced injectors run their cylinders on gas whatever the mode; nothing forced, the mode
     // the program chose: gas runs every cylinder on gas.

@@ -163,6 +163,9 @@ public:
     // Runs the simulated engine from the next reply on; its speed trajectory starts there.
     void Start_Simulation(const Simulated_Engine& engine);
     bool Simulating() const { return simulating_; }
+    // The simulated engine follows this speed trajectory from the next reply on (an operator
+    // raising the speed when asked, and letting it fall back later).
+    void Set_Speed(std::vector<Speed_Segment> speed);
     // The engine speed of the run, 0 to stop the engine (no injection, the running bit clear).
     void Set_Rpm(int rpm);
     bool Active() const { return playing_ || idle_ || simulating_; }
@@ -233,6 +236,7 @@ private:
     Simulated_Engine sim_;
     int sim_reply_ = 0;
     int sim_rpm_ = -1;  // a speed set by Set_Rpm while simulating; -1 follows the trajectory
+    int speed_from_ = 0;  // the reply the trajectory started at
 };
 
 } // namespace test_support
