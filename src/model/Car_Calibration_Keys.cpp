@@ -6,7 +6,9 @@
 #include "core/Translate.h"
 #include "model/Calibration_Map.h"
 #include "model/CLB_Factors.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
+#include "model/Model_Hooks.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 
@@ -122,8 +124,53 @@ void Depend_Read_Keys()
         configuration::state().Out_Of_Limits.push_back(std::move(key));
 }
 void Depend_Write_Keys() { Depend_Write_Map_Keys(); }
-void Lambda_Read_Keys() { shell::Log_Not_Built("Lambda_Read_Keys"); }
-void Lambda_Write_Keys() { shell::Log_Not_Built("Lambda_Write_Keys"); }
-void Lambda_Default_Words() { shell::Log_Not_Built("Lambda_Default_Words"); }
+
+namespace {
+
+struct Lambda_Key {
+    const char* Key;
+    int32_t configuration::Configuration_Class::*Word;
+};
+constexpr Lambda_Key Lambda_Keys[] = {
+    {"Lambda_Corr_U", &configuration::Configuration_Class::Lambda_Corr_U},
+    {"Lambda_Corr_H", &configuration::Configuration_Class::Lambda_Corr_H},
+    {"Lambda_Corr_L", &configuration::Configuration_Class::Lambda_Corr_L},
+};
+
+} // namespace
+
+// A word read from a file that is not a 16-bit number leaves the word as it was.
+void Lambda_Read_Keys()
+{
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    for (const Lambda_Key& k : Lambda_Keys)
+        if (auto w = Point_Key(k.Key))
+            c.*k.Word = *w;
+}
+
+// The window's unsent edits first, while it shows them.
+void Lambda_Write_Keys()
+{
+    if (state().Lambda_Form_Shown)
+        configuration::Call(configuration::hooks().Encode_Lambda_Words);
+    const configuration::Configuration_Class& c = configuration::state().Configuration;
+    for (const Lambda_Key& k : Lambda_Keys)
+        File().Set(k.Key, std::to_string(c.*k.Word), shell::Translate("Lambda_Corr_Rem"));
+}
+
+// Factory words for the mode the corrector is in: emulation 500 ms at 50 %, one value 0, or three
+// zones to 4.0 ms and 8 ms with values 0; all on gas.
+void Lambda_Default_Words()
+{
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    struct Words {
+        int32_t U, H, L;
+    };
+    static constexpr Words By_Mode[] = {{0x0000, 0, 0}, {0x5000, 250, 250}, {0x9000, 0, 0}, {0xD000, 0xA000, 0x2000}};
+    const Words& w = By_Mode[(c.Lambda_Corr_U >> 14) & 3];
+    c.Lambda_Corr_U = w.U;
+    c.Lambda_Corr_H = w.H;
+    c.Lambda_Corr_L = w.L;
+}
 
 } // namespace calibration

@@ -16,9 +16,11 @@ void ADJ_Read_Factors();
 void ADJ_Write_Factors();
 void Depend_Read_Keys();
 void Depend_Write_Keys();
+// The lambda corrector's three words: a key that holds no 16-bit number leaves its word. Written
+// after the window, when shown, has put its settings into the words.
 void Lambda_Read_Keys();
 void Lambda_Write_Keys();
-// The lambda corrector's factory words.
+// The lambda corrector's factory words for the mode the words are in.
 void Lambda_Default_Words();
 
 } // namespace calibration

@@ -54,6 +54,8 @@ struct Model_Hooks {
     std::function<void()> Init_Level_LEDs;
     // The main window's new-car start panel.
     std::function<void()> Show_New_Car_Panel;
+    // The lambda corrector window's settings into the configuration's words (while it is shown).
+    std::function<void()> Encode_Lambda_Words;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -87,9 +89,10 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Init_Level_Marker", bool(h.Init_Level_Marker));
     visit("Init_Level_LEDs", bool(h.Init_Level_LEDs));
     visit("Show_New_Car_Panel", bool(h.Show_New_Car_Panel));
+    visit("Encode_Lambda_Words", bool(h.Encode_Lambda_Words));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 27 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 28 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

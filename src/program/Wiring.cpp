@@ -380,7 +380,12 @@ void Wire_Tools()
             // The cylinder being adjusted, while its sub-page shows.
             if (Adjustment_Sub_Page_Shown())
                 calibration::ADJ_Live_Sample_Texts();
-            // The floating windows after the pages, so a replay shows the boxes just written.
+            // The lambda corrector's traces, then the floating windows after the pages, so a
+            // replay shows the boxes just written.
+            if (calibration::state().Lambda_Form_Shown)
+                if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+                    f->Lambda_Add_Input_Sample(comm::live_decoder().Values.Live_Lambda,
+                                               comm::live_decoder().Values.Live_Lambda_Output);
             if (monitoring::indicator_state().Any_Indicator_Open)
                 monitoring::Show_Indicator_Values();
             calibration::ACB_Live_Displays();
@@ -837,6 +842,23 @@ void Wire_Password_Window()
                 if (auto* w = p.findChild<QWidget*>(QString::fromLatin1(name)))
                     w->setEnabled(on);
         });
+    };
+}
+
+// The lambda corrector window: its settings go into the words before the car file's keys and
+// before letter 160 go out, while it is shown; it closes when the controller has no corrector.
+void Wire_Lambda_Window()
+{
+    const auto encode = [] {
+        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+            f->Encode_Lambda_Words();
+    };
+    configuration::hooks().Encode_Lambda_Words = encode;
+    comm::list_state().Hooks.Encode_Lambda_Words = encode;
+    comm::list_state().Hooks.Lambda_Form_Shown = [] { return calibration::state().Lambda_Form_Shown != 0; };
+    configuration::handler_hooks().Close_Lambda_Form = [] {
+        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+            f->close();
     };
 }
 
@@ -1299,6 +1321,7 @@ void Wire_Windows()
     Wire_Map_Control();
     Wire_Auto_Calibration_Run();
     Wire_Auto_Calibration_Page();
+    Wire_Lambda_Window();
 
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
@@ -1340,8 +1363,6 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
-        {"List_Hooks.Lambda_Form_Shown", "Lambda window"},
-        {"List_Hooks.Encode_Lambda_Words", "Lambda window"},
         // Identification's window side.
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         {"Identification_View.ACB_Enable", "Auto-calibration"},

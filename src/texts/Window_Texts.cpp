@@ -113,7 +113,36 @@ constexpr Text_Pair PSW_Texts[] = {
     {"Label_PSW_Def", "Password canceled and set to factory settings"},
 };
 Text_Table PSW_Text_En() { return PSW_Texts; }
-Text_Table Lambda_Text_En() { return {}; }
+// The lambda corrector window's texts, the modes on the Configuration page's button and its hint.
+constexpr Text_Pair Lambda_Texts[] = {
+    {"Form_Lambda", "Lambda sensor corrector"},
+    {"Label_Lambda_Input", "Input signal"},
+    {"Label_Lambda_Output", "Output signal"},
+    {"Label_Lambda_Period", "Period"},
+    {"Lambda_Settings_On", "Show corrector settings"},
+    {"Lambda_Settings_Off", "Hide corrector settings"},
+    {"GroupBox_Lambda_Mode", "Corrctor work mode"},
+    {"Button_CFG_Lambda_Corrector", "Corrector. Mode"},
+    {"Button_CFG_Lambda_Translation", "Translation"},
+    {"Button_CFG_Lambda_Emulation", "Emulation"},
+    {"Button_CFG_Lambda_Correction", "Correction"},
+    {"GroupBox_Lambda_Work", "Work on"},
+    {"Label_Lambda_Gas", "Gas"},
+    {"Label_Lambda_Petrol", "Petrol"},
+    {"GroupBox_Lambda_Set_Emulation", "Settings emulation mode"},
+    {"Label_Lambda_Set_Emul_DutyCycle", "Duty Cycle"},
+    {"GroupBox_Lambda_Set_Correction", "Settings correction mode"},
+    {"Label_Lambda_Set_Corr_Range", "Range"},
+    {"Label_Lambda_Set_Corr_Factor", "Factors"},
+    {"Label_Lambda_Set_Corr_Same", "Same factors"},
+    {"Label_Lambda_Set_Corr_Rich", "make to rich"},
+    {"Label_Lambda_Set_Corr_Poor", "make to lean"},
+    {"Label_Lambda_Set_Corr_Without", "without correction"},
+    {"Liambda_Corr_Hint",
+     "Setting modes corrector lambda sensor (Translation, Emulation, Correction with a choice of up to 3 zones with "
+     "different parameters)"},
+};
+Text_Table Lambda_Text_En() { return Lambda_Texts; }
 // The sound window's texts and the captions of the 23 sound events, in event order.
 constexpr Text_Pair Sound_Texts[] = {
     {"Label_Sound_Welcome", "Welcome"},

@@ -4,6 +4,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/Device_Password.h"
+#include "tools/CFG_Handlers.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
@@ -249,7 +250,12 @@ void Enable_Feature_Controls(Feature f, bool on)
     case Feature::Inject_Correction: {
         // The lambda corrector is never offered on the 8.xx firmware.
         const int32_t fw = state().Firmware_Version;
-        Ctl("Button_CFG_Lambda").Enabled = on && !(fw >= 800 && fw <= 900);
+        const bool lambda = on && !(fw >= 800 && fw <= 900);
+        Ctl("Button_CFG_Lambda").Enabled = lambda;
+        // The car file keeps the corrector's words only while the button is usable.
+        configuration::state().Lambda_Button_Enabled = lambda;
+        if (!lambda && calibration::state().Lambda_Form_Shown && configuration::handler_hooks().Close_Lambda_Form)
+            configuration::handler_hooks().Close_Lambda_Form();
         break;
     }
     case Feature::Gas_Accident: {
