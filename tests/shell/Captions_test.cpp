@@ -202,10 +202,9 @@ TEST_F(Captions, EveryRuleInTheTestLanguage)
         {"Button_OSC_StartStop", "Pradeti"},
         {"Button_ACB_StartStop", "Startas"},
         {"Label_ACB_Prompt", "Spauskite"},
-        // A key the language lacks: the built-in English text.
+        // Keys the language lacks: the built-in English texts, of a window's own table too.
         {"Button_INI_Sound", "Sound"},
-        // A key neither the language nor the built-in texts hold.
-        {"Button_CFG_Lambda", ""},
+        {"Button_CFG_Lambda", "Translation"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(Text(r.control), r.expected) << r.control;

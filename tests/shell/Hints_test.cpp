@@ -243,7 +243,9 @@ TEST_F(Hints, ConfigurationPageHintsFollowTheController)
          "Temporary Switching Gas <-> Petrol (ON/OFF). Temporary switching to Petrol, if R.P.M. bigger"},
         {"first", [] {}, "CheckBox_CFG_GP_RPM_Temp", "Temporary Switching Gas <-> Petrol (ON/OFF)"},
         {"second", [] {}, "UpDown_CFG_GP_RPM_Petrol", "Temporary switching to Petrol, if R.P.M. bigger"},
-        {"missing key", [] {}, "Button_CFG_Lambda", ""},
+        {"window's own table", [] {}, "Button_CFG_Lambda",
+         "Setting modes corrector lambda sensor (Translation, Emulation, Correction with a choice of up to 3 zones with "
+         "different parameters)"},
         {"PM", [&] { l.SL_Model_Flag = 0; }, "Label_CFG_PG_Preheating", "Injectors pre-heating"},
         {"SL", [&] { l.SL_Model_Flag = 1; }, "Label_CFG_PG_Preheating",
          "Pre-heating injectors pulses of predetermined duration (ms), if vaporizer temperature (\u00b0C) below setpoint and "
