@@ -3,7 +3,7 @@
 // pseudo-terminal. Words set in the window leave with the configuration's Transmit; words the
 // controller holds come in with Receive and show when the window is next activated; the live
 // replies draw the traces while it is shown.
-#include "monitoring/Live_Program_Rig.h"
+#include "support/Live_Program_Rig.h"
 
 #include "windows/TForm_Lambda.h"
 #include "model/Calibration_Run_State.h"
