@@ -229,7 +229,7 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
     big.setPointSize(16);
     big.setBold(true);
     Panel_ACB->setFont(big);
-    Panel_ACB->setText(shell::Ui_Text_Or("ACB_TabSheet_Panel", "Autocalibration"));
+    Panel_ACB->setText(shell::Ui_Text_Or("ACB_TabSheet_Panel", "Only for sequential or non-sequential injection."));
     Panel_ACB->hide();
 
     Timer_ACB_View.setObjectName("Timer_ACB_View");

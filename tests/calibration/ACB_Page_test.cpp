@@ -429,6 +429,7 @@ TEST_F(ACB_Page, Sub_Page_Views)
     ACB_Show_Panel(true);
     EXPECT_FALSE(P().Panel_ACB->isHidden());
     EXPECT_EQ(P().Panel_ACB->geometry(), P().rect());
+    EXPECT_EQ(P().Panel_ACB->text(), "Only for sequential or non-sequential injection.");
     ACB_Show_Panel(false);
     EXPECT_TRUE(P().Panel_ACB->isHidden());
     // A variator leaves the order as it is: no clearing nor default.
