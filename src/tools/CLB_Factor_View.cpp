@@ -3,11 +3,11 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Text_Helpers.h"
-#include "link/Link_State.h"
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Edit_Common.h"
 #include "tools/CLB_Map_Control.h"
 #include "tools/CLB_Point_Edit.h"
 #include "tools/Calibration_Services.h"
@@ -17,6 +17,8 @@
 
 namespace calibration {
 
+using namespace edit_common;
+
 namespace {
 
 CLB_Map& Map() { return map_state().Map; }
@@ -24,27 +26,8 @@ Factor_State& FS() { return factor_state(); }
 CLB_Point_Values& F() { return factor_state().CLB_Factor_Points; }
 CLB_Edit_View* View() { return clb_edit_view(); }
 
-int Top_Index() { return std::clamp(Map().CLB_Point_Count, 0, 8); }
-bool Is_Point(int i) { return i >= 0 && i <= Top_Index(); }
-bool Idling_Ticked() { return chart_state().Idling_Ticked; }
-bool Point_Select() { return comm::state().Cap_Point_Select != 0; }
-
 // Hundredths with two decimals, as the position edits show milliseconds and factors.
 std::string Two_Decimals(int32_t hundredths) { return shell::Thousandths_To_Str(hundredths * 10); }
-
-void Set_Cursor(CLB_Cursor c)
-{
-    clb_edit().Cursor = c;
-    if (View())
-        View()->Set_Cursor(c);
-}
-
-void Show_Hint(const std::string& text)
-{
-    clb_edit().Hint = text;
-    if (View())
-        View()->Show_Hint(text);
-}
 
 void Show_Position(int32_t a, int32_t v, bool to_point_edits)
 {
@@ -103,18 +86,10 @@ void Move_Point_0(int32_t v, int32_t lo, int32_t hi)
     FS().CLB_Factor_Backup = f;
 }
 
-void Move_Inner(int s, int32_t a, int32_t v)
+void Move_Inner_Factor(int s, int32_t a, int32_t v)
 {
-    CLB_Map& m = Map();
-    auto& P = m.CLB_Petrol_Points;
-    auto& f = F();
-    if (a < P[size_t(s - 1)] + 1 || a > P[size_t(s + 1)] - 1)
-        return;
-    if (!CLB_Crossing_Firmware() && (v < f[size_t(s - 1)] + 1 || v > f[size_t(s + 1)] - 1))
-        return;
-    f[size_t(s)] = v;
-    P[size_t(s)] = a;
-    FS().CLB_Factor_Backup = f;
+    if (Move_Inner(s, a, v, F()))
+        FS().CLB_Factor_Backup = F();
 }
 
 void Move_Top(int32_t v)
@@ -203,45 +178,20 @@ void CLB_Factor_Hit_Test(int32_t a, int32_t v)
     const CLB_Map& m = Map();
     State& s = state();
     s.CLB_Factor_Selected = -1;
-    const int32_t w = chart_state().CLB_Plot_Width;
-    const int32_t h = chart_state().CLB_Plot_Height;
-    int found = -1;
-    if (w > 0 && h > 0) {
-        const int64_t tx = int64_t(6) * m.CLB_Petrol_Max / w;
-        const int64_t ty = int64_t(6) * m.CLB_Gas_Max / h;
-        for (int i = 0; i <= Top_Index() && found < 0; ++i) {
-            const int64_t p = m.CLB_Petrol_Points[size_t(i)];
-            const int64_t f = F()[size_t(i)];
-            if (p - tx <= a && a <= p + tx && f - ty <= v && v <= f + ty)
-                found = i;
-        }
-    }
+    const int found = Point_Under(a, v, F());
     if (found < 0) {
-        if (View())
-            View()->Show_No_Point();
-        if (clb_edit().Cursor != CLB_Cursor::Default)
-            CLB_Draw_Chart();
-        Set_Cursor(CLB_Cursor::Default);
-        Show_Hint("");
+        Show_Nothing_Under();
         return;
     }
     const int32_t p = m.CLB_Petrol_Points[size_t(found)];
     const int32_t f = F()[size_t(found)];
     if (View())
         View()->Show_Factor_Point(found, Two_Decimals(p / 10), Two_Decimals(f / 100));
-    if (Idling_Ticked() && (found == m.CLB_Idle_Point || (Point_Select() && found == m.CLB_Idle_Point - 1)))
+    if (Idle_Protected(found))
         return;
     FS().CLB_Grab_Petrol = p;
     FS().CLB_Grab_Value = f;
-    s.CLB_Factor_Selected = found;
-    if (found == 0)
-        Set_Cursor(CLB_Cursor::Size_Vertical);
-    else if (found == Top_Index())
-        Set_Cursor(CLB_Cursor::Split_Vertical);
-    else
-        Set_Cursor(CLB_Cursor::Size_All);
-    CLB_Draw_Chart();
-    Show_Hint(std::to_string(found) + " point");
+    Take_Point(found, s.CLB_Factor_Selected, CLB_Cursor::Split_Vertical);
 }
 
 void CLB_Factor_Mouse_Move(int32_t a, int32_t v)
@@ -276,7 +226,7 @@ void CLB_Factor_Mouse_Move(int32_t a, int32_t v)
         if (sel == c)
             Move_Top(v);
         else if (sel > 0)
-            Move_Inner(sel, a, v);
+            Move_Inner_Factor(sel, a, v);
         else
             Move_Point_0(v, lo, hi);
         Factors_To_Points(m, f);
@@ -284,10 +234,7 @@ void CLB_Factor_Mouse_Move(int32_t a, int32_t v)
     } else {
         CLB_Factor_Hit_Test(a, v);
     }
-    if (s.CLB_Knick_Flag && Is_Point(s.CLB_Factor_Selected)) {
-        s.CLB_Knick_Assign_Flag = 1;
-        CLB_Factor_Select_Key(s.CLB_Factor_Selected);
-    }
+    Offer_Knee_Choice(s.CLB_Factor_Selected, CLB_Factor_Select_Key);
 }
 
 void CLB_Factor_Select_Key(int key)
@@ -297,39 +244,7 @@ void CLB_Factor_Select_Key(int key)
         return;
     const CLB_Map& m = Map();
     State& s = state();
-    View()->Focus_Position();
-    const int c = Top_Index();
-    if (key >= '0' && key - '0' <= c) {
-        const int n = key - '0';
-        if (n == s.CLB_Factor_Selected) {
-            s.CLB_Factor_Selected = -1;
-            s.CLB_Key_Select_Flag = 0;
-            s.CLB_Drag_Flag = 0;
-            View()->Focus_Page();
-            CLB_Draw_Chart();
-        } else {
-            s.CLB_Factor_Selected = n;
-            if (!s.CLB_Knick_Assign_Flag)
-                s.CLB_Key_Select_Flag = 1;
-        }
-    }
-    if (s.CLB_Knick_Assign_Flag) {
-        const int sel = s.CLB_Factor_Selected;
-        if (sel > 0 && sel < c) {
-            if (sel == s.CLB_Knick_Point && s.CLB_Drag_Flag)
-                s.CLB_Knick_Assign_Flag = 0;
-            else if (sel != s.CLB_Knick_Point && s.CLB_Knick_Flag && !s.CLB_Drag_Flag)
-                s.CLB_Knick_Point = sel;
-        }
-        s.CLB_Knick_Active = s.CLB_Knick_Assign_Flag;
-        if (!s.CLB_Knick_Active)
-            s.CLB_Knick_Point = 0;
-        s.CLB_Factor_Selected = -1;
-        s.CLB_Drag_Flag = 0;
-        s.CLB_Knick_Flag = 0;
-        s.CLB_Knick_Assign_Flag = 0;
-        CLB_Draw_Chart();
-    }
+    Select_Digit(key, s.CLB_Factor_Selected);
     FS().CLB_Factor_Backup = F();
     const int sel = s.CLB_Factor_Selected;
     if (Is_Point(sel))

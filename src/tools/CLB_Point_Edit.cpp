@@ -10,6 +10,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "tools/CLB_Draw.h"
+#include "tools/CLB_Edit_Common.h"
 #include "tools/CLB_Factor_View.h"
 #include "tools/Calibration_Services.h"
 
@@ -31,7 +32,10 @@ namespace {
 CLB_Map& Map() { return map_state().Map; }
 CLB_Edit_View* View() { return clb_edit_view(); }
 
-// The highest point index the arrays can hold, whatever the count says.
+} // namespace
+
+namespace edit_common {
+
 int Top_Index() { return std::clamp(Map().CLB_Point_Count, 0, 8); }
 bool Is_Point(int i) { return i >= 0 && i <= Top_Index(); }
 
@@ -51,6 +55,118 @@ void Show_Hint(const std::string& text)
     if (View())
         View()->Show_Hint(text);
 }
+
+int Point_Under(int32_t a, int32_t b, const std::array<int32_t, 9>& values)
+{
+    const CLB_Map& m = Map();
+    const int32_t w = chart_state().CLB_Plot_Width;
+    const int32_t h = chart_state().CLB_Plot_Height;
+    if (w <= 0 || h <= 0)
+        return -1;
+    const int64_t tx = int64_t(6) * m.CLB_Petrol_Max / w;
+    const int64_t ty = int64_t(6) * m.CLB_Gas_Max / h;
+    for (int i = 0; i <= Top_Index(); ++i) {
+        const int64_t p = m.CLB_Petrol_Points[size_t(i)];
+        const int64_t v = values[size_t(i)];
+        if (p - tx <= a && a <= p + tx && v - ty <= b && b <= v + ty)
+            return i;
+    }
+    return -1;
+}
+
+void Show_Nothing_Under()
+{
+    if (View())
+        View()->Show_No_Point();
+    if (clb_edit().Cursor != CLB_Cursor::Default)
+        CLB_Draw_Chart();
+    Set_Cursor(CLB_Cursor::Default);
+    Show_Hint("");
+}
+
+bool Idle_Protected(int found)
+{
+    const CLB_Map& m = Map();
+    return Idling_Ticked() && (found == m.CLB_Idle_Point || (Point_Select() && found == m.CLB_Idle_Point - 1));
+}
+
+void Take_Point(int found, int& selected, CLB_Cursor top_cursor)
+{
+    selected = found;
+    if (found == 0)
+        Set_Cursor(CLB_Cursor::Size_Vertical);
+    else if (found < Top_Index())
+        Set_Cursor(CLB_Cursor::Size_All);
+    else
+        Set_Cursor(top_cursor);
+    CLB_Draw_Chart();
+    Show_Hint(std::to_string(found) + " point");
+}
+
+bool Move_Inner(int s, int32_t a, int32_t b, std::array<int32_t, 9>& values)
+{
+    auto& P = Map().CLB_Petrol_Points;
+    if (a < P[size_t(s - 1)] + 1 || a > P[size_t(s + 1)] - 1)
+        return false;
+    if (!CLB_Crossing_Firmware() && (b < values[size_t(s - 1)] + 1 || b > values[size_t(s + 1)] - 1))
+        return false;
+    values[size_t(s)] = b;
+    P[size_t(s)] = a;
+    return true;
+}
+
+void Select_Digit(int key, int& selected)
+{
+    State& s = state();
+    View()->Focus_Position();
+    const int c = Top_Index();
+    if (key >= '0' && key - '0' <= c) {
+        const int n = key - '0';
+        if (n == selected) {
+            selected = -1;
+            s.CLB_Key_Select_Flag = 0;
+            s.CLB_Drag_Flag = 0;
+            View()->Focus_Page();
+            CLB_Draw_Chart();
+        } else {
+            selected = n;
+            if (!s.CLB_Knick_Assign_Flag)
+                s.CLB_Key_Select_Flag = 1;
+        }
+    }
+    if (s.CLB_Knick_Assign_Flag) {
+        const int sel = selected;
+        if (sel > 0 && sel < c) {
+            if (sel == s.CLB_Knick_Point && s.CLB_Drag_Flag)
+                s.CLB_Knick_Assign_Flag = 0;
+            else if (sel != s.CLB_Knick_Point && s.CLB_Knick_Flag && !s.CLB_Drag_Flag)
+                s.CLB_Knick_Point = sel;
+        }
+        s.CLB_Knick_Active = s.CLB_Knick_Assign_Flag;
+        if (!s.CLB_Knick_Active)
+            s.CLB_Knick_Point = 0;
+        selected = -1;
+        s.CLB_Drag_Flag = 0;
+        s.CLB_Knick_Flag = 0;
+        s.CLB_Knick_Assign_Flag = 0;
+        CLB_Draw_Chart();
+    }
+}
+
+void Offer_Knee_Choice(int selected, void (*select_key)(int))
+{
+    State& s = state();
+    if (s.CLB_Knick_Flag && Is_Point(selected)) {
+        s.CLB_Knick_Assign_Flag = 1;
+        select_key(selected);
+    }
+}
+
+} // namespace edit_common
+
+using namespace edit_common;
+
+namespace {
 
 void Show_Position(int32_t a, int32_t b, bool to_point_edits)
 {
@@ -111,18 +227,10 @@ int Top_Anchor()
     return Is_Point(v) ? v : 0;
 }
 
-void Move_Inner(int s, int32_t a, int32_t b)
+void Move_Inner_Gas(int s, int32_t a, int32_t b)
 {
-    CLB_Map& m = Map();
-    auto& P = m.CLB_Petrol_Points;
-    auto& G = m.CLB_Gas_Points;
-    if (a < P[size_t(s - 1)] + 1 || a > P[size_t(s + 1)] - 1)
-        return;
-    if (!CLB_Crossing_Firmware() && (b < G[size_t(s - 1)] + 1 || b > G[size_t(s + 1)] - 1))
-        return;
-    G[size_t(s)] = b;
-    P[size_t(s)] = a;
-    CLB_Commit_Gas_Points();
+    if (Move_Inner(s, a, b, Map().CLB_Gas_Points))
+        CLB_Commit_Gas_Points();
 }
 
 void Move_Point_0(int32_t b)
@@ -193,7 +301,7 @@ void Apply_Selected_Rule(int s, int32_t a, int32_t b)
     else if (s == c)
         Move_Top(a, b);
     else if (s > 0 && s < c)
-        Move_Inner(s, a, b);
+        Move_Inner_Gas(s, a, b);
 }
 
 } // namespace
@@ -328,10 +436,7 @@ void CLB_Move_Point(int32_t a, int32_t b)
         } else {
             CLB_Hit_Test(a, b);
         }
-        if (s.CLB_Knick_Flag && Is_Point(s.CLB_Selected_Point)) {
-            s.CLB_Knick_Assign_Flag = 1;
-            CLB_Select_Key(s.CLB_Selected_Point);
-        }
+        Offer_Knee_Choice(s.CLB_Selected_Point, CLB_Select_Key);
         return;
     }
     // Beyond an axis end only the top point of an 8-point map moves, along the edges.
@@ -349,46 +454,21 @@ void CLB_Move_Point(int32_t a, int32_t b)
 
 void CLB_Hit_Test(int32_t a, int32_t b)
 {
-    CLB_Map& m = Map();
+    const CLB_Map& m = Map();
     State& s = state();
     s.CLB_Selected_Point = -1;
-    const int32_t w = chart_state().CLB_Plot_Width;
-    const int32_t h = chart_state().CLB_Plot_Height;
-    int found = -1;
-    if (w > 0 && h > 0) {
-        const int64_t tx = int64_t(6) * m.CLB_Petrol_Max / w;
-        const int64_t ty = int64_t(6) * m.CLB_Gas_Max / h;
-        for (int i = 0; i <= Top_Index() && found < 0; ++i) {
-            const int64_t p = m.CLB_Petrol_Points[size_t(i)];
-            const int64_t g = m.CLB_Gas_Points[size_t(i)];
-            if (p - tx <= a && a <= p + tx && g - ty <= b && b <= g + ty)
-                found = i;
-        }
-    }
+    const int found = Point_Under(a, b, m.CLB_Gas_Points);
     if (found < 0) {
-        if (View())
-            View()->Show_No_Point();
-        if (clb_edit().Cursor != CLB_Cursor::Default)
-            CLB_Draw_Chart();
-        Set_Cursor(CLB_Cursor::Default);
-        Show_Hint("");
+        Show_Nothing_Under();
         return;
     }
     if (View())
         View()->Show_Point(found, shell::Thousandths_To_Str(m.CLB_Petrol_Points[size_t(found)]),
                            shell::Thousandths_To_Str(m.CLB_Gas_Points[size_t(found)]));
-    if (Idling_Ticked() &&
-        (found == m.CLB_Idle_Point || (Point_Select() && found == m.CLB_Idle_Point - 1)))
+    if (Idle_Protected(found))
         return;
-    s.CLB_Selected_Point = found;
-    if (found == 0)
-        Set_Cursor(CLB_Cursor::Size_Vertical);
-    else if (found < Top_Index())
-        Set_Cursor(CLB_Cursor::Size_All);
-    else
-        Set_Cursor(m.CLB_Top_At_Max ? CLB_Cursor::Split_Vertical : CLB_Cursor::Split_Horizontal);
-    CLB_Draw_Chart();
-    Show_Hint(std::to_string(found) + " point");
+    Take_Point(found, s.CLB_Selected_Point,
+               m.CLB_Top_At_Max ? CLB_Cursor::Split_Vertical : CLB_Cursor::Split_Horizontal);
 }
 
 void CLB_Select_Key(int key)
@@ -396,41 +476,9 @@ void CLB_Select_Key(int key)
     shell::Log_Step("CLB_Select_Key " + std::to_string(key));
     if (!View() || !View()->On_Page())
         return;
-    CLB_Map& m = Map();
+    const CLB_Map& m = Map();
     State& s = state();
-    View()->Focus_Position();
-    const int c = Top_Index();
-    if (key >= '0' && key - '0' <= c) {
-        const int n = key - '0';
-        if (n == s.CLB_Selected_Point) {
-            s.CLB_Selected_Point = -1;
-            s.CLB_Key_Select_Flag = 0;
-            s.CLB_Drag_Flag = 0;
-            View()->Focus_Page();
-            CLB_Draw_Chart();
-        } else {
-            s.CLB_Selected_Point = n;
-            if (!s.CLB_Knick_Assign_Flag)
-                s.CLB_Key_Select_Flag = 1;
-        }
-    }
-    if (s.CLB_Knick_Assign_Flag) {
-        const int sel = s.CLB_Selected_Point;
-        if (sel > 0 && sel < c) {
-            if (sel == s.CLB_Knick_Point && s.CLB_Drag_Flag)
-                s.CLB_Knick_Assign_Flag = 0;
-            else if (sel != s.CLB_Knick_Point && s.CLB_Knick_Flag && !s.CLB_Drag_Flag)
-                s.CLB_Knick_Point = sel;
-        }
-        s.CLB_Knick_Active = s.CLB_Knick_Assign_Flag;
-        if (!s.CLB_Knick_Active)
-            s.CLB_Knick_Point = 0;
-        s.CLB_Selected_Point = -1;
-        s.CLB_Drag_Flag = 0;
-        s.CLB_Knick_Flag = 0;
-        s.CLB_Knick_Assign_Flag = 0;
-        CLB_Draw_Chart();
-    }
+    Select_Digit(key, s.CLB_Selected_Point);
     Backup_Gas_Points();
     const int sel = s.CLB_Selected_Point;
     if (Is_Point(sel))
