@@ -3,7 +3,7 @@
 // and gives the points, whether the top point sits on the right edge, the selection and the knee.
 // The chart is 500 x 400 pixels, so the plot is 440 x 360 from (30, 20): on a 20 ms axis one
 // pixel is 45.45 µs of petrol, on a 25 ms axis 56.82 µs, and one pixel is 88.89 µs of gas.
-#include "core/Color_Slots.h"
+#include "calibration/Chart_Page_Rig.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_State.h"
@@ -13,11 +13,9 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/CLB_Draw.h"
 #include "tools/CLB_Point_Edit.h"
 #include "tools/Calibration_Services.h"
 #include "windows/CLB_Chart.h"
-#include "windows/CLB_Chart_Edit.h"
 #include "windows/TabSheet_Calibration.h"
 
 #include <QApplication>
@@ -25,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,19 +34,7 @@ using namespace calibration;
 
 namespace {
 
-using Points = std::array<int32_t, 9>;
-
-enum class Ev { Move, Press, Release, Timer };
-struct Step {
-    Ev What;
-    int X = 0, Y = 0;
-    Qt::MouseButton Button = Qt::LeftButton;
-};
-Step Move(int x, int y) { return {Ev::Move, x, y}; }
-Step Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) { return {Ev::Press, x, y, b}; }
-Step Release(int x, int y, Qt::MouseButton b = Qt::LeftButton) { return {Ev::Release, x, y, b}; }
-// Timer_KnikPoint runs out: the press has become a hold.
-Step Hold() { return {Ev::Timer}; }
+using namespace chart_rig;
 
 // Five points on the 0, 2, 5, 10, 15, 20 ms grid, the top point on the right edge. Their pixels:
 // x 30, 74, 140, 250, 360, 470 and y 358, 324, 302, 245, 155, 88.
@@ -59,98 +44,14 @@ const Points G5 = {2000, 5000, 7000, 12000, 20000, 26000, 0, 0, 0};
 const Points P8 = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 22000};
 const Points G8 = {2000, 4000, 6500, 9000, 12500, 16000, 21000, 26000, 32000};
 
-class Chart_Edit : public ::testing::Test {
+class Chart_Edit : public Chart_Page_Rig {
 protected:
-    TabSheet_Calibration* page = nullptr;
-    // The program's own bindings, given back afterwards for the tests that start the program.
-    Chart_Hooks saved_chart = chart_hooks();
-    Chart_Edit_Hooks saved_edit = chart_edit_hooks();
-    CLB_Page_Hooks saved_page = clb_page_hooks();
-    CLB_Edit_View* saved_view = clb_edit_view();
-
-    void SetUp() override
-    {
-        shell::Reset_Settings();
-        shell::Color_Defaults();
-        shell::Settings().Colors_ON = 1;
-        shell::reset_state();
-        comm::reset_state();
-        reset_map_state();
-        reset_state();
-        reset_chart_state();
-        reset_clb_edit();
-        page = new TabSheet_Calibration;
-        page->resize(780, 470);
-        chart_hooks().Show_Chart = [this](const QImage& image) { page->Image_CLB->Set_Picture(image); };
-        chart_hooks().Chart_Size = [] { return QSize(500, 400); };
-        Connect_Chart_Edit();
-        // A click is over before the timer runs out, however slowly the test runs; a hold is the
-        // timer's handler called by the row.
-        page->Image_CLB->Timer_KnikPoint.setInterval(24 * 3600 * 1000);
-        page->show();
-        page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-    }
-    void TearDown() override
-    {
-        delete page;
-        chart_hooks() = saved_chart;
-        chart_edit_hooks() = saved_edit;
-        clb_page_hooks() = saved_page;
-        clb_edit_view() = saved_view;
-        reset_chart_state();
-    }
-
     void Load(int count, const Points& p, const Points& g, bool top_at_max)
     {
-        CLB_Map& m = map_state().Map;
-        m.CLB_Point_Count = count;
-        m.CLB_Petrol_Max = count == 8 ? 25000 : 20000;
-        m.CLB_Gas_Max = 32000;
-        m.CLB_Petrol_Points = p;
-        m.CLB_Gas_Points = g;
-        m.CLB_Gas_Backup = g;
-        m.CLB_Top_At_Max = top_at_max;
+        Set_Map(count, count == 8 ? 25000 : 20000, p, g, top_at_max);
         CLB_Init_Chart();
         CLB_Draw_Grid();
         CLB_Draw_Chart();
-    }
-
-    // QTest's own move goes through the platform's cursor, which the offscreen platform does not
-    // always turn into an event; the chart gets the move event itself, with the buttons held.
-    Qt::MouseButtons held;
-    void Move_To(int x, int y)
-    {
-        CLB_Chart* chart = page->Image_CLB;
-        const QPointF at(x, y);
-        QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(chart, &move);
-    }
-    void Run(const std::vector<Step>& steps)
-    {
-        CLB_Chart* chart = page->Image_CLB;
-        held = {};
-        for (const Step& s : steps) {
-            switch (s.What) {
-            case Ev::Move: Move_To(s.X, s.Y); break;
-            case Ev::Press:
-                QTest::mousePress(chart, s.Button, {}, {s.X, s.Y});
-                held |= s.Button;
-                break;
-            case Ev::Release:
-                QTest::mouseRelease(chart, s.Button, {}, {s.X, s.Y});
-                held &= ~s.Button;
-                break;
-            case Ev::Timer: chart->Timer_KnikPoint.stop(); chart->Timer_KnikPointTimer(); break;
-            }
-        }
-    }
-    // A row that ended with a button held lets go once its results are read.
-    void Let_Go()
-    {
-        if (held)
-            QTest::mouseRelease(page->Image_CLB, Qt::LeftButton, {}, {200, 120});
-        held = {};
     }
 };
 
@@ -332,14 +233,8 @@ TEST(Chart_Edit_Keys, TheMainWindowsKeysReachTheChart)
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
     TabSheet_Calibration* page = Form_OstrelGAS->TabSheet_Calibration;
     page->setFocus();
+    Set_Map(5, 20000, P5, G5, true);
     CLB_Map& m = map_state().Map;
-    m.CLB_Point_Count = 5;
-    m.CLB_Petrol_Max = 20000;
-    m.CLB_Gas_Max = 32000;
-    m.CLB_Petrol_Points = P5;
-    m.CLB_Gas_Points = G5;
-    m.CLB_Gas_Backup = G5;
-    m.CLB_Top_At_Max = true;
     m.CLB_Idle_Point = 0;
     auto to = [] {
         QWidget* f = QApplication::focusWidget();

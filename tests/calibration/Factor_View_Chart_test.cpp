@@ -3,9 +3,9 @@
 // uses the factor view's axis, texts and colours. The chart is 500 x 400 pixels, the plot 440 x 360
 // from (30, 20): on the 20 ms axis a pixel is 45.45 µs of petrol; on the factor axis of 25000 one
 // is 69.44 factor units. Expected maps are worked out by hand.
+#include "calibration/Chart_Page_Rig.h"
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
-#include "core/Shell_State.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "model/CLB_Factors.h"
@@ -14,17 +14,12 @@
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Factor_View.h"
 #include "tools/CLB_Map_Control.h"
-#include "tools/CLB_Point_Edit.h"
-#include "tools/Calibration_Services.h"
 #include "windows/CLB_Chart.h"
-#include "windows/CLB_Chart_Edit.h"
 #include "windows/TabSheet_Calibration.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,7 +31,7 @@ using namespace calibration;
 
 namespace {
 
-using Points = std::array<int32_t, 9>;
+using namespace chart_rig;
 
 // Five points on the 0, 2, 5, 10, 15, 20 ms grid with the factors 1.20 (borrowed by point 0),
 // 1.20, 1.10, 1.15, 1.20 and 1.25 (highest 12500: axis 25000, step 2000). Their pixels:
@@ -44,101 +39,22 @@ using Points = std::array<int32_t, 9>;
 const Points P5 = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
 const Points G5 = {1500, 2400, 5500, 11500, 18000, 25000, 0, 0, 0};
 
-enum class Ev { Move, Press, Release, Digit, Arrow };
-struct Step {
-    Ev What;
-    int X = 0, Y = 0;
-};
-Step Move(int x, int y) { return {Ev::Move, x, y}; }
-Step Press(int x, int y) { return {Ev::Press, x, y}; }
-Step Release(int x, int y) { return {Ev::Release, x, y}; }
-Step Digit(char d) { return {Ev::Digit, d}; }
-Step Arrow(int vk) { return {Ev::Arrow, vk}; }
-
-class Factor_Chart : public ::testing::Test {
+// Digits and arrows go to the factor view's keys.
+class Factor_Chart : public Chart_Page_Rig {
 protected:
-    TabSheet_Calibration* page = nullptr;
-    Chart_Hooks saved_chart = chart_hooks();
-    Chart_Edit_Hooks saved_edit = chart_edit_hooks();
-    CLB_Page_Hooks saved_page = clb_page_hooks();
-    CLB_Edit_View* saved_view = clb_edit_view();
-    Qt::MouseButtons held;
-
-    void SetUp() override
+    Factor_Chart()
     {
-        shell::Reset_Settings();
-        shell::Color_Defaults();
-        shell::Settings().Colors_ON = 1;
-        shell::reset_state();
-        comm::reset_state();
-        reset_map_state();
-        reset_state();
-        reset_factor_state();
-        reset_mc_state();
-        reset_chart_state();
-        reset_clb_edit();
-        page = new TabSheet_Calibration;
-        page->resize(780, 470);
-        chart_hooks().Show_Chart = [this](const QImage& image) { page->Image_CLB->Set_Picture(image); };
-        chart_hooks().Chart_Size = [] { return QSize(500, 400); };
-        Connect_Chart_Edit();
-        page->Image_CLB->Timer_KnikPoint.setInterval(24 * 3600 * 1000);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-    }
-    void TearDown() override
-    {
-        delete page;
-        chart_hooks() = saved_chart;
-        chart_edit_hooks() = saved_edit;
-        clb_page_hooks() = saved_page;
-        clb_edit_view() = saved_view;
-        reset_chart_state();
-        reset_factor_state();
-        shell::Reset_Settings();
+        Digit_Key = CLB_Factor_Select_Key;
+        Arrow_Key = CLB_Factor_Move_Key;
     }
     void Load(bool factor_view)
     {
-        CLB_Map& m = map_state().Map;
-        m.CLB_Point_Count = 5;
-        m.CLB_Petrol_Max = 20000;
-        m.CLB_Gas_Max = 32000;
-        m.CLB_Petrol_Points = P5;
-        m.CLB_Gas_Points = G5;
-        m.CLB_Gas_Backup = G5;
-        m.CLB_Top_At_Max = true;
+        Set_Map(5, 20000, P5, G5, true);
         shell::Settings().CLB_Diagram = factor_view;
         page->CheckBox_CLB_Diagram->setChecked(factor_view);
         CLB_Init_Chart();
         CLB_Draw_Grid();
         CLB_Draw_Chart();
-    }
-    void Move_To(int x, int y)
-    {
-        CLB_Chart* chart = page->Image_CLB;
-        const QPointF at(x, y);
-        QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(chart, &move);
-    }
-    void Run(const std::vector<Step>& steps)
-    {
-        CLB_Chart* chart = page->Image_CLB;
-        held = {};
-        for (const Step& s : steps) {
-            switch (s.What) {
-            case Ev::Move: Move_To(s.X, s.Y); break;
-            case Ev::Press:
-                QTest::mousePress(chart, Qt::LeftButton, {}, {s.X, s.Y});
-                held |= Qt::LeftButton;
-                break;
-            case Ev::Release:
-                QTest::mouseRelease(chart, Qt::LeftButton, {}, {s.X, s.Y});
-                held = {};
-                break;
-            case Ev::Digit: CLB_Factor_Select_Key(s.X); break;
-            case Ev::Arrow: CLB_Factor_Move_Key(s.X); break;
-            }
-        }
     }
 };
 
@@ -193,8 +109,7 @@ TEST_F(Factor_Chart, DragsAndKeysEditFactorsByTheRulesOfEachPoint)
         const CLB_Map& m = map_state().Map;
         EXPECT_EQ(m.CLB_Petrol_Points, r.petrol);
         EXPECT_EQ(m.CLB_Gas_Points, r.gas);
-        if (held)
-            QTest::mouseRelease(page->Image_CLB, Qt::LeftButton, {}, {200, 120});
+        Let_Go();
     }
 }
 
