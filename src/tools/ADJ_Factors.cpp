@@ -21,7 +21,6 @@ namespace calibration {
 
 namespace {
 
-inline constexpr uint8_t List_Protocol_Header = 0x17;
 // The older generation writes the factors in six steps.
 inline constexpr int32_t Factor_Gauge_Max = 6;
 inline constexpr int Min_Percent = 80;
@@ -216,7 +215,7 @@ void ADJ_Transmit_Factors()
         else
             configuration::Ask_CFG_OverWrite();
     }
-    if (s.Sending_Buf[0] != List_Protocol_Header) {
+    if (s.Sending_Buf[0] != comm::List_Protocol) {
         comm::Start_Write_Run(comm::Comm_Request_Write_Injector_Factors, Factor_Gauge_Max);
         configuration::transfer_state().Status_Shown_Flag = configuration::Ctl("Panel_ErrorStatus").Visible;
         configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");

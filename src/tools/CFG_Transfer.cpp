@@ -8,6 +8,7 @@
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "link/Comm_Request.h"
 #include "link/Block_Sequencer.h"
 #include "link/Firmware_Features.h"
 #include "tools/Param_Controls.h"
@@ -59,7 +60,6 @@ void Show_File_State()
     label.Text = key.empty() ? std::string() : shell::Translate_Once(key);
 }
 
-constexpr uint8_t List_Protocol_Header = 0x17;
 
 constexpr uint32_t Red_Text = 0x0000FF;
 
@@ -113,7 +113,7 @@ void Begin_CFG_Transmit()
     // The visibility before the write, so the status panel comes back when it ends.
     transfer_state().Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
     // The List_Protocol's programs report their own progress: the gauge stays as it is there.
-    if (comm::state().Sending_Buf[0] != List_Protocol_Header) {
+    if (comm::state().Sending_Buf[0] != comm::List_Protocol) {
         comm::Start_Write_Run(Comm_Request_Write_Config, 32);
         Control_State& gauge = Ctl("Gauge_Transmit");
         gauge.Max = 32;

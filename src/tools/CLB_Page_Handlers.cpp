@@ -2,6 +2,7 @@
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "link/Comm_Request.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
@@ -19,12 +20,6 @@ namespace calibration {
 
 namespace {
 
-inline constexpr uint8_t Request_Read_Config = 3;
-inline constexpr uint8_t Request_Write_Map = 4;
-inline constexpr uint8_t Request_Read_Map = 5;
-inline constexpr uint8_t Request_Clear_Gas_Layer = 12;
-inline constexpr uint8_t Request_Clear_Petrol_Layer = 13;
-inline constexpr uint8_t List_Protocol_Header = 0x17;
 inline constexpr int32_t Map_Gauge_Max = 24;
 
 bool Linked() { return comm::state().Link_Up_Flag != 0; }
@@ -53,7 +48,7 @@ void Button_CLB_ReceivClick()
 {
     shell::Log_Step("Button_CLB_ReceivClick");
     if (Linked())
-        comm::state().Request_Code = shell::Settings().Save_Load_Data ? Request_Read_Config : Request_Read_Map;
+        comm::state().Request_Code = shell::Settings().Save_Load_Data ? comm::Comm_Request_Read_Config : comm::Comm_Request_Read_Map;
 }
 
 void Button_CLB_TransmittClick()
@@ -85,7 +80,7 @@ void Button_MAP_Clear_PetroClick()
         clb_map_page_hooks().Set_Top_Layer(0);
     map_state().Map.CLB_MAP_Petrol_Shown.fill(0);
     if (Linked())
-        comm::state().Request_Code = Request_Clear_Petrol_Layer;
+        comm::state().Request_Code = comm::Comm_Request_Clear_Petrol_Map;
 }
 
 void Button_MAP_Clear_GasClick()
@@ -94,7 +89,7 @@ void Button_MAP_Clear_GasClick()
         clb_map_page_hooks().Set_Top_Layer(1);
     map_state().Map.CLB_MAP_Gas_Shown.fill(0);
     if (Linked())
-        comm::state().Request_Code = Request_Clear_Gas_Layer;
+        comm::state().Request_Code = comm::Comm_Request_Clear_Gas_Map;
 }
 
 void CLB_Transmit_Map()
@@ -103,8 +98,8 @@ void CLB_Transmit_Map()
         return;
     comm::State& s = comm::state();
     comm::Block_State& b = comm::block_state();
-    if (s.Sending_Buf[0] != List_Protocol_Header) {
-        comm::Start_Write_Run(Request_Write_Map, Map_Gauge_Max);
+    if (s.Sending_Buf[0] != comm::List_Protocol) {
+        comm::Start_Write_Run(comm::Comm_Request_Write_Map, Map_Gauge_Max);
         configuration::transfer_state().Status_Shown_Flag = configuration::Ctl("Panel_ErrorStatus").Visible;
         configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
         gauge.Max = Map_Gauge_Max;
@@ -113,8 +108,8 @@ void CLB_Transmit_Map()
         configuration::Ctl("Button_Input").Visible = false;
         configuration::Ctl("Panel_ErrorStatus").Visible = false;
     } else {
-        s.Request_Code = Request_Write_Map;
-        b.CFG_Write_Kind = Request_Write_Map;
+        s.Request_Code = comm::Comm_Request_Write_Map;
+        b.CFG_Write_Kind = comm::Comm_Request_Write_Map;
         b.CFG_Write_Step = 1;
         s.CFG_Write_Chain_Flag = 1;
     }
