@@ -23,12 +23,21 @@ inline std::string Settings_File_Name()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini";
 }
 
-// The pictures' folder, made when missing.
+// The pictures' folder, made when missing; absolute, since the program then starts in a folder of
+// its own.
 inline QString Shot_Folder(const char* arg)
 {
-    const QString out = QString::fromLocal8Bit(arg);
+    const QString out = QDir(QString::fromLocal8Bit(arg)).absolutePath();
     QDir().mkpath(out);
     return out;
+}
+
+// A picture's file named on the command line: absolute, its folder made when missing.
+inline QString Shot_File(const char* arg)
+{
+    const QFileInfo file(QString::fromLocal8Bit(arg));
+    QDir().mkpath(file.absolutePath());
+    return file.absoluteFilePath();
 }
 
 // A fresh start folder, the current folder while this lives, holding the settings file.

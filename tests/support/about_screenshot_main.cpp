@@ -10,21 +10,17 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
 #include "windows/TabSheet_About.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,12 +81,6 @@ const char* const Test_Language =
     "Button_HEX_Loader \xc7\xe0\xe3\xf0\xf3\xe7\xf7\xe8\xea\r\n"
     "Button_About_History \xc8\xf1\xf2\xee\xf0\xe8\xff\r\n";
 
-bool Write(const QString& path, const std::string& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,9 +97,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--service"))
             service = true;
     }
-    QTemporaryDir start;
-    if (!start.isValid() || !QDir(start.path()).mkdir("Language"))
-        return 1;
+    const QString file = test_support::Shot_File(argv[1]);
     // Settings lines are "key value {remark}".
     std::string ini = "Port_Name /nonexistent/ttyDrovan {}\r\n"
                       "Show_New_Car True {}\r\n"
@@ -125,10 +113,8 @@ int main(int argc, char** argv)
         ini += "Language Test {}\r\nTest_C 204 {}\r\n";
     if (service)
         ini += "Secret_Key " + std::string(shell::Service_Access_Code) + " {}\r\n";
-    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (!Write(start.path() + "/" + base + ".ini", ini) || !Write(start.path() + "/Language/Test.lng", Test_Language))
-        return 1;
-    QDir::setCurrent(start.path());
+    const test_support::Shot_Start start(ini);
+    start.folder.Write("Language/Test.lng", Test_Language);
 
     program::Wire_Program();
     shell::Create_All_Windows();
@@ -156,14 +142,9 @@ int main(int argc, char** argv)
     }
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
     Form_OstrelGAS->show();
-    int rc = 1;
-    QTimer::singleShot(2000, [&] {
-        Settle();
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(2000);
+    Settle();
+    const int rc = QGuiApplication::primaryScreen()->grabWindow(0).save(file) ? 0 : 1;
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;

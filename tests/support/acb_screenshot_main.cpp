@@ -15,7 +15,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Start.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
@@ -23,9 +23,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -37,8 +34,6 @@
 using namespace calibration;
 
 namespace {
-
-std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
 
 void Shoot(const QString& out, const char* name)
 {
@@ -61,15 +56,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
-
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Ini_Name(), "Search_Port False\r\nSkin_On False\r\nColors_ON True\r\nReply_Delay 60\r\n"
-                          "Save_Load_Data False\r\nACB_SCR_Type Fast calibration\r\n"
-                          "ACB_Script_4 14+2+3\r\nACB_Pause_Step_2 6\r\nACB_Stabil_Step_2 9\r\n"
-                          "ACB_Compar_Step_2 120\r\n");
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start("Search_Port False\r\nSkin_On False\r\nColors_ON True\r\nReply_Delay 60\r\n"
+                                         "Save_Load_Data False\r\nACB_SCR_Type Fast calibration\r\n"
+                                         "ACB_Script_4 14+2+3\r\nACB_Pause_Step_2 6\r\nACB_Stabil_Step_2 9\r\n"
+                                         "ACB_Compar_Step_2 120\r\n");
 
     program::Wire_Program();
     shell::Create_All_Windows();

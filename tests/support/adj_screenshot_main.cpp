@@ -10,16 +10,13 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Start.h"
 #include "tools/ADJ_Factors.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_General.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
@@ -49,12 +46,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd(folder.Root());
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\n");
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
 
     const struct {
         const char* name;

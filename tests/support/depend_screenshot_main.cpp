@@ -2,7 +2,6 @@
 // OUT_FOLDER. The program runs with all its windows in a fresh start folder; the map is the
 // factory one with a few corrections, the engine has driven through some cells (the operating cell
 // and its tail), on petrol and on gas; a column is being edited; a small map has no size editors.
-#include "support/Screen_Settle.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
@@ -12,6 +11,8 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Depend_Editor.h"
@@ -19,11 +20,9 @@
 #include "windows/TabSheet_Configuration.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPixmap>
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstdio>
@@ -79,17 +78,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
-    QTemporaryDir start;
-    QDir::setCurrent(start.path());
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->move(0, 0);
     Form_OstrelGAS->show();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
-    for (int i = 0; i < 10; ++i)
-        Settle();
+    Settle_For(2000, 10);
 
     Show_Map(false);
     Drive(comm::Work_Petrol);

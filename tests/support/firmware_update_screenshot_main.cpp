@@ -10,30 +10,16 @@
 #include "program/Wiring.h"
 #include "support/Hex_Files.h"
 #include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/Firmware_Services.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-namespace {
-
-bool Write(const QString& path, const std::string& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,15 +29,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool refused = argc > 2 && !std::strcmp(argv[2], "--refused");
-    QTemporaryDir start;
-    if (!start.isValid() || !QDir(start.path()).mkdir("HEX"))
-        return 1;
-    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString file = test_support::Shot_File(argv[1]);
     const std::string offered = refused ? "4.60" : "3.99";
-    if (!Write(start.path() + "/" + base + ".ini", "Port_Name /nonexistent/ttyDrovan {}\r\n") ||
-        !Write(start.path() + "/HEX/update.hex", hex_files::Small_Image('T', "Celvaro4", offered).Bytes_Text()))
-        return 1;
-    QDir::setCurrent(start.path());
+    const test_support::Shot_Start start("Port_Name /nonexistent/ttyDrovan {}\r\n");
+    start.folder.Write("HEX/update.hex", hex_files::Small_Image('T', "Celvaro4", offered).Bytes_Text());
 
     program::Wire_Program();
     shell::Create_All_Windows();
@@ -65,14 +46,9 @@ int main(int argc, char** argv)
     // As at the end of the controller's identification.
     firmware::Check_Firmware_Update();
     firmware::Timer_Loader_UpDate().stop();
-    int rc = 1;
-    QTimer::singleShot(1500, [&] {
-        Settle();
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(1500);
+    Settle();
+    const int rc = QGuiApplication::primaryScreen()->grabWindow(0).save(file) ? 0 : 1;
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -14,6 +14,8 @@
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/Jets_Bar.h"
@@ -22,11 +24,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -67,11 +67,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER CYLINDERS\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = Shot_Folder(argv[1]);
     const int n = std::atoi(argv[2]);
-    QDir().mkpath(out);
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
+    const Shot_Start start(Offline_Settings);
 
     // The model name carries the largest count the controller drives.
     Fake_Identity id = List_Identity("4.50", n > 4 ? "Celvaro8" : "Celvaro4");
@@ -124,7 +122,7 @@ int main(int argc, char** argv)
     auto settle = [&](int more) {
         const int until = replies() + more;
         Wait_Until([&] { return replies() >= until && !p.Timer_AVR_Blink.isActive(); }, 20000);
-        Pump_Events(100);
+        Settle_For(100);
     };
     auto save = [&](const char* name) {
         const QString path = out + QString("/%1_%2.png").arg(n).arg(name);

@@ -1,24 +1,22 @@
 // Pictures of the Configuration page's help line: drovan_helpline_screenshot OUT_FOLDER. The pointer
 // moved over a label (its text on the line, the label highlighted), then over a label borrowed by the
 // help pop-up (both lines). Saves help_line.png (main window) and help_line_popup.png (screen).
-#include "support/Screen_Settle.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Editors.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QWindow>
 
 #include <cstdio>
@@ -46,10 +44,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
-    QTemporaryDir start;
-    QDir::setCurrent(start.path());
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->move(20, 20);

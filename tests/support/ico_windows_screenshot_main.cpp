@@ -9,14 +9,13 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/Indicator_Slots.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,10 +46,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd(dir.Root());
+    const QString out = Shot_Folder(argv[1]);
+    const Shot_Start start(Offline_Settings);
     program::Reset_Program_State();
     shell::Create_All_Windows();
     shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
@@ -69,7 +66,7 @@ int main(int argc, char** argv)
 
     int rc = 0;
     auto save = [&](int slot, const std::string& name) {
-        Pump_Events(100);
+        Settle_For(100);
         if (!Window(slot)->grab().save(out + "/" + QString::fromStdString(name)))
             rc = 1;
     };
@@ -88,7 +85,7 @@ int main(int argc, char** argv)
     for (int n = 0; n < 2; ++n)
         monitoring::Encode_OSC_Sample(monitoring::Make_OSC_Sample(1875 + n, 950, 720, 475, 210, 96, 52, 40),
                                       reinterpret_cast<uint8_t*>(&bytes[size_t(n) * monitoring::OSC_Sample_Bytes]));
-    const std::string file = dir.Write("drive.osc", bytes);
+    const std::string file = start.folder.Write("drive.osc", bytes);
     shell::File_Chooser_Handler() = [file](const shell::File_Choice&) { return file; };
     osc->Button_OSC_FromFile->click();
     monitoring::Show_Indicator_Values();

@@ -8,14 +8,11 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Handlers.h"
 #include "windows/TForm_Lambda.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -31,13 +28,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd(folder.Root());
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    folder.Write(exe + ".ini", "Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\nFull_Screen False\r\n");
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(std::string(test_support::Offline_Settings) + "Full_Screen False\r\n");
     const struct {
         const char* name;
         int32_t u, h, l;

@@ -18,7 +18,8 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Factor_View.h"
@@ -28,9 +29,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -85,11 +83,9 @@ Engine_State Drive(int n, const Fake_Map& map)
     return s;
 }
 
-std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini"; }
-
 void Shoot(const QString& out, const QString& name)
 {
-    Pump_Events(200);
+    Settle_For(200);
     Form_OstrelGAS->grab().save(out + "/" + name + ".png");
 }
 
@@ -100,7 +96,7 @@ void Shoot_With_Box(const QString& out, const QString& name, MC_Box box, const s
     QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
                   shell::Decode_Text(text), box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
     m.show();
-    Pump_Events(200);
+    Settle_For(200);
     // A box that stands out of the window widens the picture (the desktop shows white).
     const QPixmap window = Form_OstrelGAS->grab();
     const QPixmap boxed = m.grab();
@@ -132,8 +128,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
 
     Fake_Identity id = List_Identity();
     id.Live_Length = uint8_t(Fake_Live_Length(450));
@@ -156,11 +151,9 @@ int main(int argc, char** argv)
     fake.Register(0x17, list.Protocol());
     fake.Start();
 
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Ini_Name(), "Port_Name " + fake.Port_Path() +
-                              "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
-                              "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
+    const Shot_Start start("Port_Name " + fake.Port_Path() +
+                           "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
+                           "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
 
     program::Wire_Program();
     shell::Create_All_Windows();
@@ -202,7 +195,7 @@ int main(int argc, char** argv)
     MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
         ++box;
         if (box == 2) {
-            Pump_Events(100);
+            Settle_For(100);
             Shoot(out, "mapctl_curve_beside_map");
         }
         Shoot_With_Box(out, QStringLiteral("mapctl_box_%1").arg(box), kind, text, at);

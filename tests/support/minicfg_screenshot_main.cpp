@@ -3,7 +3,6 @@
 // identification of a newer controller (the 17-group order) or an older one (the 16-group order).
 // Saves minicfg_<type>[_<order>].png of the pop-up alone and screen_<type>[_<order>].png of the
 // screen with both windows.
-#include "support/Screen_Settle.h"
 #include "core/Settings_Class.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
@@ -11,16 +10,15 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Editors.h"
 #include "windows/TForm_MiniCFG.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <string>
@@ -56,10 +54,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
-    QTemporaryDir start;
-    QDir::setCurrent(start.path());
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->move(20, 20);

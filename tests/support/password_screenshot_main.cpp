@@ -4,12 +4,15 @@
 // controller's password not remembered, a wrong one typed (the red warning) and the owner record;
 // warning: no password held, with the "do not show" box; ok: the right password. The main window's
 // title carries the owner's name where the password feature is on. --window saves the password
-// window alone; otherwise the whole screen.
+// window alone; otherwise the whole screen. Runs in a temporary start folder of its own, off every
+// port.
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Editors.h"
 #include "tools/Device_Password.h"
 #include "windows/TForm_PSW.h"
@@ -22,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
     }
     const std::string panel = argv[2];
     const bool window_only = argc > 3 && !std::strcmp(argv[3], "--window");
+    const QString file = test_support::Shot_File(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
@@ -72,13 +76,9 @@ int main(int argc, char** argv)
         QTest::keyClick(w.Edit_PSW_Input, Qt::Key_Return);
         w.Timer_PSW_OK.stop();
     }
-    int rc = 1;
-    QTimer::singleShot(window_only ? 300 : 1500, [&] {
-        const QPixmap shot = window_only ? w.grab() : QGuiApplication::primaryScreen()->grabWindow(0);
-        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(window_only ? 300 : 1500);
+    const QPixmap shot = window_only ? w.grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+    const int rc = shot.save(file) ? 0 : 1;
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
