@@ -69,9 +69,11 @@ inline void Reset_For_Fake_Controller(int reply_delay_ms)
 }
 
 // The value at fraction p of the sorted values (nearest rank): 0.5 the median, 0.95 the 95th
-// percentile.
+// percentile; 0 when nothing was timed.
 inline double Percentile(std::vector<double> v, double p)
 {
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
     return v[i];
@@ -95,13 +97,19 @@ inline std::vector<std::vector<uint8_t>> Live_Reply_Frames(int count,
     return frames;
 }
 
-// Runs warm + replies replies over the frames in turn: reply(frame, i, timed) does one reply's
-// work and keeps its times when timed (the first `warm` replies only warm the caches up).
+// Runs warm + count steps: step(i, timed) does step i's work and keeps its times when timed (the
+// first `warm` steps only warm the caches up).
+inline void Time_Steps(int count, int warm, const std::function<void(int i, bool timed)>& step)
+{
+    for (int i = 0; i < count + warm; ++i)
+        step(i, i >= warm);
+}
+
+// Time_Steps over the frames in turn: reply(frame, i, timed) does one reply's work.
 inline void Time_Replies(const std::vector<std::vector<uint8_t>>& frames, int replies, int warm,
                          const std::function<void(const std::vector<uint8_t>& frame, int i, bool timed)>& reply)
 {
-    for (int i = 0; i < replies + warm; ++i)
-        reply(frames[size_t(i) % frames.size()], i, i >= warm);
+    Time_Steps(replies, warm, [&](int i, bool timed) { reply(frames[size_t(i) % frames.size()], i, timed); });
 }
 
 } // namespace bench

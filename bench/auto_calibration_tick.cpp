@@ -25,21 +25,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
-    return v[i];
-}
 
 // An idling engine whose petrol time wanders a little from reply to reply.
 test_support::Engine_State Reply_State(int i)
@@ -94,39 +84,29 @@ int main(int argc, char** argv)
     shell::Settings().ACB_Script_Order = "1+2+3+4";
     shell::Settings().ACB_Animate = 0;
 
-    std::vector<std::vector<uint8_t>> frames;
-    for (int i = 0; i < 64; ++i) {
-        const test_support::Bytes block = test_support::Fake_Live_Block(Reply_State(i), 450, s.Live_Block_Length);
-        std::vector<uint8_t> frame(sizeof s.Receive_Buf, 0);
-        frame[0] = 0x17;
-        frame[1] = '#';
-        std::copy(block.begin(), block.end(), frame.begin() + 2);
-        frames.push_back(frame);
-    }
+    const auto frames = bench::Live_Reply_Frames(64, Reply_State, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     const int warm = 50;
     std::vector<double> pass_ms, tick_ms, both_ms;
     // The pass alone.
-    for (int i = 0; i < replies + warm; ++i) {
-        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
+    bench::Time_Replies(frames, replies, warm, [&](const std::vector<uint8_t>& frame, int, bool timed) {
         std::copy(frame.begin(), frame.end(), s.Receive_Buf);
         const double t0 = bench::Thread_Cpu();
         comm::Run_Live_Data_Pass();
         const double t1 = bench::Thread_Cpu();
-        if (i >= warm)
+        if (timed)
             pass_ms.push_back((t1 - t0) * 1e3);
-    }
+    });
 
     // The pass and the tick while runs go on (a finished run is started again).
     int runs = 0, program_runs = 0;
-    for (int i = 0; i < replies + warm; ++i) {
+    bench::Time_Replies(frames, replies, warm, [&](const std::vector<uint8_t>& frame, int, bool timed) {
         if (!calibration::acb_run().M.ACB_Wait_Ticks && !calibration::ACB_Start_Down() &&
             !calibration::state().ACB_Run_Flag) {
             calibration::ACB_Set_Start_Button(true);
             calibration::ACB_Start_Stop_Apply();
             ++runs;
         }
-        const std::vector<uint8_t>& frame = frames[size_t(i) % frames.size()];
         std::copy(frame.begin(), frame.end(), s.Receive_Buf);
         const double t0 = bench::Thread_Cpu();
         comm::Run_Live_Data_Pass();
@@ -141,20 +121,20 @@ int main(int argc, char** argv)
         if (calibration::acb_run().M.ACB_Wait_Ticks < 0)
             calibration::ACB_Write_Ended();
         QApplication::processEvents();
-        if (i >= warm) {
+        if (timed) {
             tick_ms.push_back((t2 - t1) * 1e3);
             both_ms.push_back((t2 - t0) * 1e3);
         }
-    }
+    });
 
-    const double pass_median = Percentile(pass_ms, 0.5);
-    const double tick_median = Percentile(tick_ms, 0.5);
+    const double pass_median = bench::Percentile(pass_ms, 0.5);
+    const double tick_median = bench::Percentile(tick_ms, 0.5);
     std::printf("replies              %d per phase (firmware 4.50, AutoCalibration page shown)\n", replies);
-    std::printf("live pass alone      median %.4f ms   p95 %.4f ms\n", pass_median, Percentile(pass_ms, 0.95));
+    std::printf("live pass alone      median %.4f ms   p95 %.4f ms\n", pass_median, bench::Percentile(pass_ms, 0.95));
     std::printf("ACB_Tick             median %.4f ms   p95 %.4f ms   (%d runs started, %d program runs)\n",
-                tick_median, Percentile(tick_ms, 0.95), runs, program_runs);
-    std::printf("pass + tick          median %.4f ms   p95 %.4f ms\n", Percentile(both_ms, 0.5),
-                Percentile(both_ms, 0.95));
+                tick_median, bench::Percentile(tick_ms, 0.95), runs, program_runs);
+    std::printf("pass + tick          median %.4f ms   p95 %.4f ms\n", bench::Percentile(both_ms, 0.5),
+                bench::Percentile(both_ms, 0.95));
     std::printf("tick / pass          %.3f (medians)\n", pass_median > 0 ? tick_median / pass_median : 0.0);
 
     shell::Destroy_All_Windows();

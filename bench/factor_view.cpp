@@ -98,9 +98,8 @@ void BM_Drag_Step(benchmark::State& st)
         t.push_back((bench::Thread_Cpu() - t0) * 1000.0);
         ++k;
     }
-    std::sort(t.begin(), t.end());
-    st.counters["median_ms"] = t[t.size() / 2];
-    st.counters["p95_ms"] = t[std::min(t.size() - 1, t.size() * 95 / 100)];
+    st.counters["median_ms"] = bench::Percentile(t, 0.5);
+    st.counters["p95_ms"] = bench::Percentile(t, 0.95);
 }
 BENCHMARK(BM_Drag_Step)->Arg(0)->Arg(1)->ArgName("factor_view")->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -25,17 +25,6 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
-    return v[i];
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -62,7 +51,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     std::vector<double> add_ms, painted_ms;
-    for (int i = 0; i < replies; ++i) {
+    bench::Time_Steps(replies, 0, [&](int i, bool) {
         const double t0 = bench::Thread_Cpu();
         w->Lambda_Add_Input_Sample(input(i), 100 - input(i));
         const double t1 = bench::Thread_Cpu();
@@ -72,15 +61,15 @@ int main(int argc, char** argv)
         painted_ms.push_back((t2 - t0) * 1e3);
         if (i % 3 == 0)
             w->Timer_Lambda_PeriodTimer();
-    }
+    });
 
     const double bytes = 4 + double(test_support::Fake_Live_Length(450)) + 3;
     const double period_ms = bytes * 10 / 9.6 + shell::Settings().Reply_Delay;
     std::printf("replies                 %d (500 samples shown, rings full)\n", replies);
     std::printf("reply period            %.1f ms (%.0f bytes at 9600 baud + %d ms reply delay)\n", period_ms, bytes,
                 int(shell::Settings().Reply_Delay));
-    const double a50 = Percentile(add_ms, 0.5), a95 = Percentile(add_ms, 0.95);
-    const double p50 = Percentile(painted_ms, 0.5), p95 = Percentile(painted_ms, 0.95);
+    const double a50 = bench::Percentile(add_ms, 0.5), a95 = bench::Percentile(add_ms, 0.95);
+    const double p50 = bench::Percentile(painted_ms, 0.5), p95 = bench::Percentile(painted_ms, 0.95);
     std::printf("sample + images         median %.4f ms (%.2f %%)   p95 %.4f ms (%.2f %%)\n", a50, 100 * a50 / period_ms,
                 a95, 100 * a95 / period_ms);
     std::printf("  with the repaint      median %.4f ms (%.2f %%)   p95 %.4f ms (%.2f %%)\n", p50, 100 * p50 / period_ms,
