@@ -2,6 +2,7 @@
 
 #include "windows/Font_Apply.h"
 #include "windows/TabSheet_Configuration.h"
+#include "windows/Widget_Factory.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
@@ -24,6 +25,8 @@
 #include <QSpinBox>
 
 namespace calibration {
+
+using widgets::Set_Checked;
 
 namespace {
 
@@ -406,12 +409,6 @@ void TForm_Lambda::Timer_ActiveTimer()
 }
 
 void TForm_Lambda::Timer_Lambda_PeriodTimer() { ++Period_.Ticks; }
-
-void TForm_Lambda::Set_Checked(QAbstractButton* b, bool on)
-{
-    const QSignalBlocker block(b);
-    b->setChecked(on);
-}
 
 // ---- Mode and work ----
 

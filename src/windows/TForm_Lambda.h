@@ -11,7 +11,6 @@
 #include <QString>
 #include <QTimer>
 
-class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -167,7 +166,6 @@ private:
     void Work_Box_Cleared(QCheckBox* cleared);
     void Draw_Trace(QLabel* image, const std::vector<int>& rows);
     void Centre_In_Setting_Panel(QWidget* box);
-    static void Set_Checked(QAbstractButton* b, bool on);
 
     Lambda_Trace Trace_;
     Lambda_Period Period_;

@@ -1,6 +1,7 @@
 #include "windows/TForm_Loader.h"
 
 #include "windows/Font_Apply.h"
+#include "windows/Widget_Factory.h"
 #include "tools/Firmware_List.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Loader_Protocol.h"
@@ -36,6 +37,8 @@
 
 namespace firmware {
 
+using widgets::Placed;
+
 namespace {
 
 TForm_Loader* Form = nullptr;
@@ -57,18 +60,9 @@ constexpr const char* Needed_Version = "2.30";
 
 std::string Once(const char* key) { return shell::Translate_Once(key); }
 
-template <typename T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
 QLabel* Make_Label(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
-    QLabel* l = Make<QLabel>(parent, name, x, y, w, h);
+    QLabel* l = Placed<QLabel>(parent, name, {x, y, w, h});
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
@@ -77,11 +71,11 @@ QLabel* Make_Label(QWidget* parent, const char* name, int x, int y, int w, int h
 QWidget* Make_Panel(QWidget* parent, const char* name, const char* label_name, QLabel*& label, int x, int y, int w,
                     int h)
 {
-    QWidget* p = Make<QFrame>(parent, name, x, y, w, h);
+    QWidget* p = Placed<QFrame>(parent, name, {x, y, w, h});
     static_cast<QFrame*>(p)->setFrameShape(QFrame::Panel);
     static_cast<QFrame*>(p)->setFrameShadow(QFrame::Sunken);
     p->setAutoFillBackground(true);
-    label = Make<QLabel>(p, label_name, 2, 2, w - 4, h - 4);
+    label = Placed<QLabel>(p, label_name, {2, 2, w - 4, h - 4});
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
     return p;
@@ -121,7 +115,7 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
     Panel_Connect_Loader_PerCent = Make_Panel(this, "Panel_Connect_Loader_PerCent", "Label_Connect_Loader_PerCent",
                                               Label_Connect_Loader_PerCent, 432, 26, 64, 26);
     Label_Loader_File_List = Make_Label(this, "Label_Loader_File_List", 8, 58, 420, 18);
-    ListBox_Loader_File_List = Make<QListWidget>(this, "ListBox_Loader_File_List", 8, 78, 784, 220);
+    ListBox_Loader_File_List = Placed<QListWidget>(this, "ListBox_Loader_File_List", {8, 78, 784, 220});
     // Columns line up only in a fixed-pitch font (the system's own: Courier New is rarely there).
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setBold(true);
@@ -129,32 +123,32 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
     Panel_Loader_Prompt =
         Make_Panel(this, "Panel_Loader_Prompt", "Label_Loader_Prompt", Label_Loader_Prompt, 8, 301, 784, 44);
     Label_Loader_Prompt->setWordWrap(true);
-    Gauge_Loader_Transmit = Make<QProgressBar>(this, "Gauge_Loader_Transmit", 8, 349, 784, 20);
+    Gauge_Loader_Transmit = Placed<QProgressBar>(this, "Gauge_Loader_Transmit", {8, 349, 784, 20});
     Gauge_Loader_Transmit->setRange(0, 1);
     Gauge_Loader_Transmit->setValue(0);
     Gauge_Loader_Transmit->setFormat("%p%");
 
-    GroupBox_Loader = Make<QGroupBox>(this, "GroupBox_Loader", 8, 376, 390, 110);
+    GroupBox_Loader = Placed<QGroupBox>(this, "GroupBox_Loader", {8, 376, 390, 110});
     Label_Loader_File_Name = Make_Label(GroupBox_Loader, "Label_Loader_File_Name", 10, 22, 100, 22);
     Label_Loader_File_Data = Make_Label(GroupBox_Loader, "Label_Loader_File_Data", 10, 50, 100, 22);
     Label_Loader_File_Ver = Make_Label(GroupBox_Loader, "Label_Loader_File_Ver", 10, 78, 100, 22);
-    Edit_Loader_File_Name = Make<QLineEdit>(GroupBox_Loader, "Edit_Loader_File_Name", 114, 22, 266, 22);
-    Edit_Loader_File_Data = Make<QLineEdit>(GroupBox_Loader, "Edit_Loader_File_Data", 114, 50, 266, 22);
-    Edit_Loader_File_Ver = Make<QLineEdit>(GroupBox_Loader, "Edit_Loader_File_Ver", 114, 78, 266, 22);
+    Edit_Loader_File_Name = Placed<QLineEdit>(GroupBox_Loader, "Edit_Loader_File_Name", {114, 22, 266, 22});
+    Edit_Loader_File_Data = Placed<QLineEdit>(GroupBox_Loader, "Edit_Loader_File_Data", {114, 50, 266, 22});
+    Edit_Loader_File_Ver = Placed<QLineEdit>(GroupBox_Loader, "Edit_Loader_File_Ver", {114, 78, 266, 22});
     for (QLineEdit* e : {Edit_Loader_File_Name, Edit_Loader_File_Data, Edit_Loader_File_Ver})
         e->setReadOnly(true);
 
-    GroupBox_Loader_Filter = Make<QGroupBox>(this, "GroupBox_Loader_Filter", 406, 376, 386, 110);
+    GroupBox_Loader_Filter = Placed<QGroupBox>(this, "GroupBox_Loader_Filter", {406, 376, 386, 110});
     Label_Loader_Filter_Device = Make_Label(GroupBox_Loader_Filter, "Label_Loader_Filter_Device", 10, 30, 170, 22);
     Label_Loader_Filter_Cylinder = Make_Label(GroupBox_Loader_Filter, "Label_Loader_Filter_Cylinder", 10, 68, 170, 22);
-    ComboBox_Loader_Filter_Device = Make<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Device", 186, 30, 186, 24);
+    ComboBox_Loader_Filter_Device = Placed<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Device", {186, 30, 186, 24});
     ComboBox_Loader_Filter_Cylinder =
-        Make<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Cylinder", 186, 68, 186, 24);
+        Placed<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Cylinder", {186, 68, 186, 24});
     for (const char* n : {"4", "5", "6", "8"})
         ComboBox_Loader_Filter_Cylinder->addItem(n);
 
-    Button_Loader_Load = Make<QPushButton>(this, "Button_Loader_Load", 8, 494, 390, 34);
-    Button_Loader_Exit = Make<QPushButton>(this, "Button_Loader_Exit", 406, 494, 386, 34);
+    Button_Loader_Load = Placed<QPushButton>(this, "Button_Loader_Load", {8, 494, 390, 34});
+    Button_Loader_Exit = Placed<QPushButton>(this, "Button_Loader_Exit", {406, 494, 386, 34});
 
     Timer_Loader.setInterval(Prompt_Blink_Ms);
     Timer_Loader_List.setInterval(List_Step_Ms);

@@ -1,6 +1,7 @@
 #include "windows/TForm_Port.h"
 
 #include "windows/Font_Apply.h"
+#include "windows/Widget_Factory.h"
 #include "tools/Port_Search.h"
 #include "link/Link_State.h"
 #include "platform/Win_Color.h"
@@ -17,6 +18,8 @@
 
 namespace comm {
 
+using widgets::Placed;
+
 namespace {
 
 constexpr uint32_t Red = 0x0000FF;
@@ -26,14 +29,6 @@ void Text_Color(QWidget* w, uint32_t color)
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, platform::Win_Color(color));
     w->setPalette(pal);
-}
-
-QLabel* Make_Label(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
 }
 
 } // namespace
@@ -48,22 +43,22 @@ TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
     Panel_Port_Search = new QFrame(this);
     Panel_Port_Search->setObjectName("Panel_Port_Search");
     Panel_Port_Search->setGeometry(0, 0, 300, 236);
-    Label_Port_Search = Make_Label(Panel_Port_Search, "Label_Port_Search", 8, 12, 284, 20);
+    Label_Port_Search = Placed<QLabel>(Panel_Port_Search, "Label_Port_Search", {8, 12, 284, 20});
     Label_Port_Search->setAlignment(Qt::AlignCenter);
     Label_Port_Search->setText(QStringLiteral("Search"));
     Text_Color(Label_Port_Search, Search_Label_Blue);
-    Image_Port_Wait = Make_Label(Panel_Port_Search, "Image_Port_Wait", 100, 60, 100, 100);
+    Image_Port_Wait = Placed<QLabel>(Panel_Port_Search, "Image_Port_Wait", {100, 60, 100, 100});
     Panel_Port_Search->hide();
 
     Panel_Port = new QFrame(this);
     Panel_Port->setObjectName("Panel_Port");
     Panel_Port->setGeometry(0, 0, 300, 236);
-    Label_Port_Quantity = Make_Label(Panel_Port, "Label_Port_Quantity", 8, 10, 70, 20);
-    Panel_Port_Quantity = Make_Label(Panel_Port, "Panel_Port_Quantity", 80, 10, 40, 20);
+    Label_Port_Quantity = Placed<QLabel>(Panel_Port, "Label_Port_Quantity", {8, 10, 70, 20});
+    Panel_Port_Quantity = Placed<QLabel>(Panel_Port, "Panel_Port_Quantity", {80, 10, 40, 20});
     Panel_Port_Quantity->setFocusPolicy(Qt::StrongFocus);
-    Label_Port_Name = Make_Label(Panel_Port, "Label_Port_Name", 8, 36, 70, 20);
-    Label_Port_Number = Make_Label(Panel_Port, "Label_Port_Number", 80, 36, 30, 20);
-    Panel_Port_Name = Make_Label(Panel_Port, "Panel_Port_Name", 112, 36, 180, 20);
+    Label_Port_Name = Placed<QLabel>(Panel_Port, "Label_Port_Name", {8, 36, 70, 20});
+    Label_Port_Number = Placed<QLabel>(Panel_Port, "Label_Port_Number", {80, 36, 30, 20});
+    Panel_Port_Name = Placed<QLabel>(Panel_Port, "Panel_Port_Name", {112, 36, 180, 20});
     for (QLabel* p : {Panel_Port_Quantity, Panel_Port_Name}) {
         p->setFrameShape(QFrame::Panel);
         p->setFrameShadow(QFrame::Sunken);

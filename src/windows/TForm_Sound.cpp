@@ -5,6 +5,7 @@
 #include "core/Translate.h"
 #include "platform/Wave_Player.h"
 #include "tools/Sound_Events.h"
+#include "windows/Widget_Factory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <cmath>
 
 namespace monitoring {
+
+using widgets::Placed;
 
 namespace {
 
@@ -46,22 +49,6 @@ protected:
     }
 };
 
-QLabel* Label(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setGeometry(x, y, w, h);
-    return b;
-}
-
 QString Text_Of(const std::string& key) { return shell::Decode_Text(shell::Translate(key)); }
 
 // File names are the file system's bytes, not texts of the language.
@@ -80,7 +67,7 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
     setFixedSize(Designed_Client_Width, Designed_Client_Height);
 
     // Left: the events; right: the file of the chosen event, its parameter, sounds on and off.
-    Label_Sound_Events = Label(this, "Label_Sound_Events", 10, 8, 380, 18);
+    Label_Sound_Events = Placed<QLabel>(this, "Label_Sound_Events", {10, 8, 380, 18});
     CheckListBox_Sound = new QListWidget(this);
     CheckListBox_Sound->setObjectName("CheckListBox_Sound");
     CheckListBox_Sound->setGeometry(10, 28, 380, 424);
@@ -90,24 +77,24 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
     CheckBox_Sound = new QCheckBox(this);
     CheckBox_Sound->setObjectName("CheckBox_Sound");
     CheckBox_Sound->setGeometry(x, 28, 18, 20);
-    Label_Sound_ON = Label(this, "Label_Sound_ON", x + 22, 28, w - 22, 20);
+    Label_Sound_ON = Placed<QLabel>(this, "Label_Sound_ON", {x + 22, 28, w - 22, 20});
     Label_Sound_ON->setCursor(Qt::PointingHandCursor);
     Label_Sound_ON->installEventFilter(this);
 
-    Label_Sound_Sound = Label(this, "Label_Sound_Sound", x, 62, w, 18);
+    Label_Sound_Sound = Placed<QLabel>(this, "Label_Sound_Sound", {x, 62, w, 18});
     ComboBox_Sound = new QComboBox(this);
     ComboBox_Sound->setObjectName("ComboBox_Sound");
     ComboBox_Sound->setGeometry(x, 82, w, 24);
     ComboBox_Sound->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Button_Browse = Button(this, "Button_Browse", x, 114, half, 26);
-    Button_Default = Button(this, "Button_Default", x + w - half, 114, half, 26);
-    Button_Sound_Play = Button(this, "Button_Sound_Play", x, 148, half, 26);
-    Button_Sound_Stop = Button(this, "Button_Sound_Stop", x + w - half, 148, half, 26);
+    Button_Browse = Placed<QPushButton>(this, "Button_Browse", {x, 114, half, 26});
+    Button_Default = Placed<QPushButton>(this, "Button_Default", {x + w - half, 114, half, 26});
+    Button_Sound_Play = Placed<QPushButton>(this, "Button_Sound_Play", {x, 148, half, 26});
+    Button_Sound_Stop = Placed<QPushButton>(this, "Button_Sound_Stop", {x + w - half, 148, half, 26});
 
     Panel_AddParam = new QWidget(this);
     Panel_AddParam->setObjectName("Panel_AddParam");
     Panel_AddParam->setGeometry(x, 192, w, 110);
-    Label_AddParam = Label(Panel_AddParam, "Label_AddParam", 0, 0, w, 66);
+    Label_AddParam = Placed<QLabel>(Panel_AddParam, "Label_AddParam", {0, 0, w, 66});
     Label_AddParam->setWordWrap(true);
     Label_AddParam->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     UpDown_AddParam = new Param_Spin(Panel_AddParam);
@@ -116,7 +103,7 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
     UpDown_AddParam->setAlignment(Qt::AlignRight);
     Panel_AddParam->hide();
 
-    Label_Evets_msg = Label(this, "Label_Evets_msg", 10, 458, 620, 18);
+    Label_Evets_msg = Placed<QLabel>(this, "Label_Evets_msg", {10, 458, 620, 18});
 
     connect(CheckBox_Sound, &QCheckBox::clicked, this, [this] { CheckBox_SoundClick(); });
     // A press on an item (its box included) and the arrow keys choose the event.

@@ -17,6 +17,7 @@
 #include "tools/ACB_Script.h"
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
+#include "windows/Widget_Factory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,14 @@
 
 namespace calibration {
 
+using widgets::Button;
+using widgets::Buddy;
+using widgets::Group;
+using widgets::Label;
+using widgets::Set_Position;
+using widgets::Up_Down;
+using widgets::Value;
+
 namespace {
 
 TabSheet_AutoCalibration* instance = nullptr;
@@ -48,82 +57,6 @@ TabSheet_AutoCalibration* instance = nullptr;
 constexpr int Color_MSG_Error_BG = 55;
 constexpr int Color_MSG_Complete_BG = 57;
 constexpr int Color_MSG_Info_BG = 59;
-
-QLabel* Label(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g)
-{
-    auto* l = new QLabel(shell::Ui_Text_Or(key, fallback), parent);
-    l->setObjectName(name);
-    l->setGeometry(g);
-    return l;
-}
-
-// A live value: a sunken box with the number centred.
-QLabel* Value(QWidget* parent, const char* name, QRect g)
-{
-    auto* l = new QLabel(QStringLiteral("0.0"), parent);
-    l->setObjectName(name);
-    l->setGeometry(g);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    QFont f = l->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g,
-                    bool checkable = false)
-{
-    auto* b = new QPushButton(shell::Ui_Text_Or(key, fallback), parent);
-    b->setObjectName(name);
-    b->setGeometry(g);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCheckable(checkable);
-    return b;
-}
-
-QGroupBox* Group(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g)
-{
-    auto* b = new QGroupBox(shell::Ui_Text_Or(key, fallback), parent);
-    b->setObjectName(name);
-    b->setGeometry(g);
-    return b;
-}
-
-// An up-down with its read-only edit: the edit shows the position, the arrows change it.
-QSpinBox* Up_Down(QWidget* parent, const char* name, QRect g, int min, int max, int step, int position)
-{
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(name);
-    s->setGeometry(g);
-    s->setRange(min, max);
-    s->setSingleStep(step);
-    s->setValue(position);
-    s->setFocusPolicy(Qt::NoFocus);
-    return s;
-}
-
-QLineEdit* Buddy(QWidget* parent, const char* name, QRect g)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(g);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    // The edit only shows its up-down's position: a click leaves the focus where it was.
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-void Set_Position(QSpinBox* updown, QLineEdit* edit, int position)
-{
-    const QSignalBlocker block(updown);
-    updown->setValue(position);
-    if (edit)
-        edit->setText(QString::number(updown->value()));
-}
 
 // The lambda pictures: a sensor swinging about its middle, or one that stays flat.
 QPixmap Lambda_Picture(bool working, QSize size)
@@ -384,16 +317,16 @@ void TabSheet_AutoCalibration::Build_Live_Panels(QWidget* sheet)
     // 40 points at most).
     const int x = 514;
     Label_ACB_Pet_Pet = Label(sheet, "Label_ACB_Pet_Pet", "Label_ACB_Petrol_Petrol", "Petrol on petrol", {x, 2, 224, 30});
-    Panel_ACB_Pet_Pet = Value(sheet, "Panel_ACB_Pet_Pet", {x, 32, 224, 80});
+    Panel_ACB_Pet_Pet = Value(sheet, "Panel_ACB_Pet_Pet", {x, 32, 224, 80}, 14, QStringLiteral("0.0"));
     Label_ACB_Pet_Gas = Label(sheet, "Label_ACB_Pet_Gas", "Label_ACB_Petrol_Gas", "Petrol on gas", {x, 116, 224, 30});
-    Panel_ACB_Pet_Gas = Value(sheet, "Panel_ACB_Pet_Gas", {x, 146, 224, 80});
+    Panel_ACB_Pet_Gas = Value(sheet, "Panel_ACB_Pet_Gas", {x, 146, 224, 80}, 14, QStringLiteral("0.0"));
     Label_ACB_Gas = Label(sheet, "Label_ACB_Gas", "Label_ACB_Simple_Gas", "Gas", {8, 194, 200, 30});
-    Panel_ACB_Gas = Value(sheet, "Panel_ACB_Gas", {8, 224, 200, 80});
+    Panel_ACB_Gas = Value(sheet, "Panel_ACB_Gas", {8, 224, 200, 80}, 14, QStringLiteral("0.0"));
     Label_ACB_RPM = Label(sheet, "Label_ACB_RPM", "Label_ACB_RPM", "R.P.M.", {216, 194, 150, 20});
-    Panel_ACB_RPM = Value(sheet, "Panel_ACB_RPM", {216, 214, 150, 62});
+    Panel_ACB_RPM = Value(sheet, "Panel_ACB_RPM", {216, 214, 150, 62}, 14, QStringLiteral("0.0"));
     Panel_ACB_RPM->setText(QStringLiteral("0"));
     Label_ACB_Lambda = Label(sheet, "Label_ACB_Lambda", "Lambda_Sensor", "Lambda sensor", {374, 194, 130, 20});
-    Panel_ACB_Lambda = Value(sheet, "Panel_ACB_Lambda", {374, 214, 130, 48});
+    Panel_ACB_Lambda = Value(sheet, "Panel_ACB_Lambda", {374, 214, 130, 48}, 14, QStringLiteral("0.0"));
     Image_ACB_Lambda = new QLabel(sheet);
     Image_ACB_Lambda->setObjectName("Image_ACB_Lambda");
     Image_ACB_Lambda->setGeometry(216, 280, 288, 60);

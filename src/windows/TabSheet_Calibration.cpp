@@ -16,6 +16,7 @@
 #include "windows/CLB_Chart.h"
 #include "windows/Picture_View.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/Widget_Factory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,82 +35,18 @@
 
 namespace calibration {
 
+using widgets::Bold;
+using widgets::Button;
+using widgets::Check;
+using widgets::Label;
+using widgets::Panel;
+using widgets::Position_Edit;
+using widgets::Set_Checked;
+using widgets::Value;
+
 namespace {
 
 TabSheet_Calibration* instance = nullptr;
-
-QFont Bold(int points)
-{
-    QFont f;
-    f.setPointSize(points);
-    f.setBold(true);
-    return f;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g)
-{
-    auto* l = new QLabel(shell::Ui_Text_Or(key, fallback), parent);
-    l->setObjectName(name);
-    l->setGeometry(g);
-    return l;
-}
-
-// A live value: a sunken box with the number centred.
-QLabel* Value(QWidget* parent, const char* name, QRect g, int points)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(g);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(Bold(points));
-    return l;
-}
-
-QFrame* Panel(QWidget* parent, const char* name, QRect g)
-{
-    auto* p = new QFrame(parent);
-    p->setObjectName(name);
-    p->setGeometry(g);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    return p;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g)
-{
-    auto* b = new QPushButton(shell::Ui_Text_Or(key, fallback), parent);
-    b->setObjectName(name);
-    b->setGeometry(g);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, QRect g)
-{
-    auto* c = new QCheckBox(parent);
-    c->setObjectName(name);
-    c->setGeometry(g);
-    c->setFocusPolicy(Qt::NoFocus);
-    return c;
-}
-
-QLineEdit* Position_Edit(QWidget* parent, const char* name, QRect g)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(g);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignCenter);
-    return e;
-}
-
-void Set_Checked(QAbstractButton* b, bool on)
-{
-    const QSignalBlocker block(b);
-    b->setChecked(on);
-}
 
 } // namespace
 
