@@ -414,6 +414,11 @@ void Live_Sound_Checks()
 {
     if (!shell::Settings().Sound_ON)
         return;
+    // The pass also runs on frames no controller sent (the all-zero frame at start-up, a page
+    // change without a link); their zero temperatures would queue false warnings that play once
+    // a controller answers.
+    if (!comm::state().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
+        return;
     for (int n = 8; n <= 11; ++n)
         Sound_Event(n);
     Track_Lambda_Mixture();

@@ -297,12 +297,34 @@ TEST_F(Sounds, Live_Checks_Raise_Pressure_And_Temperature_Events_In_Order_While_
     Live().Live_Press_Diff = 50;
     Live().Live_Temp_Vap = 300;
     Live().Live_Temp_Gas = 50;
+    comm::state().Link_Up_Flag = true;
     shell::Settings().Sound_ON = 0;
     Live_Sound_Checks();
     EXPECT_EQ(Queue(), std::vector<int>{});
     shell::Settings().Sound_ON = 1;
     Live_Sound_Checks();
     EXPECT_EQ(Queue(), (std::vector<int>{8, 10, 11}));
+}
+
+TEST_F(Sounds, Live_Checks_Raise_Nothing_From_A_Frame_No_Controller_Sent)
+{
+    auto& t = Sound_Event_Table();
+    t[10].Param = 400;
+    t[11].Param = 100;
+    shell::Settings().Sound_ON = 1;
+    // The start-up pass: no link, no simulator, all-zero temperatures.
+    comm::state().Link_Up_Flag = false;
+    comm::live_pass_settings().Sim_Checked = false;
+    Live().Live_Temp_Vap = 0;
+    Live().Live_Temp_Gas = 0;
+    Live_Sound_Checks();
+    EXPECT_EQ(Queue(), std::vector<int>{});
+    EXPECT_EQ(t[10].Latch, 0);
+    // The simulator's frames stand for an engine and do raise them.
+    comm::live_pass_settings().Sim_Checked = true;
+    Live_Sound_Checks();
+    comm::live_pass_settings().Sim_Checked = false;
+    EXPECT_EQ(Queue(), (std::vector<int>{10, 11}));
 }
 
 TEST_F(Sounds, Defaults_And_Pressure_Thresholds_Left_At_Zero)
