@@ -696,6 +696,9 @@ void Wire_Auto_Calibration_Run()
     calibration::ACB_Bind_Correction();
     comm::hooks().ACB_Tick = calibration::ACB_Tick;
     shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
+    // The older protocol: its identification gives the page back, a cut-off write ends the wait.
+    comm::Identification_Hooks().ACB_Enable = calibration::ACB_Controller_Identified;
+    comm::block_state().Hooks.Write_Run_Interrupted = calibration::ACB_Write_Interrupted;
     // The newer protocol's end of a write: the status panel as it was, then the run's wait.
     comm::list_state().Hooks.End_Of_Write = [] {
         configuration::Ctl("Panel_ErrorStatus").Visible = configuration::transfer_state().Status_Shown_Flag != 0;
@@ -1359,13 +1362,11 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         // Link: page work after every reply, and the parts of the link still to come.
         {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
         // The older generation's sequencer.
-        {"Block_Hooks.Write_Run_Interrupted", "Auto-calibration"},
         {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
         // Identification's window side.
         {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
-        {"Identification_View.ACB_Enable", "Auto-calibration"},
         // Editor enabling's window side.
         // Language and settings on windows still to come.
         {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},

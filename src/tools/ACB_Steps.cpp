@@ -768,6 +768,34 @@ void ACB_Write_Ended()
         Call(acb_view_hooks().View_Timer_On);
 }
 
+void ACB_Controller_Identified()
+{
+    if (state().ACB_Run_Flag)
+        return;
+    Call(acb_view_hooks().Enable_Controls, true);
+    Call(acb_view_hooks().Enable_Script_Editor, true);
+}
+
+void ACB_Write_Interrupted()
+{
+    // A step that starts a write leaves the wait at 0 and the ticks count it below; any other
+    // step waits a positive count (the stop program loaded by a returning link among them).
+    if (!state().ACB_Run_Flag || M().ACB_Wait_Ticks > 0)
+        return;
+    shell::Load_Language_File();
+    if (ACB_Start_Down()) {
+        ACB_Set_Start_Button(false);
+        ACB_Start_Stop_Apply();
+    } else if (R().ACB_Stop_Requested) {
+        // The stop program's map or influence write: from its start again, so both go out whole.
+        if (Sub_Page() == 0)
+            ACB_Stop_Program();
+        else
+            ADJ_Stop_Script();
+    }
+    shell::Release_Language_File();
+}
+
 void ACB_Live_Sample(int32_t live_petrol_time)
 {
     ACB_Run_State& r = R();

@@ -128,6 +128,14 @@ void Button_ACB_StartStopClick();
 void ACB_Tick();
 // The link ended a map, configuration or factor write.
 void ACB_Write_Ended();
+// An older controller answered: the page's controls and script editor usable again, unless a run
+// or its stop program is under way, whose end step gives them back.
+void ACB_Controller_Identified();
+// A live request cut a map, configuration or factor write short: the controller holds part of it,
+// and no end of the write will come. A run waiting for that write stops (its stop program writes
+// the start map and the influences whole); a stop program waiting for one of its own writes starts
+// over. Anything else is no business of the run.
+void ACB_Write_Interrupted();
 // Step 24.3 of the live pass: the petrol time into the sums.
 void ACB_Live_Sample(int32_t live_petrol_time);
 // The link went down: the gauge at 0 (the prompt asks for the link).

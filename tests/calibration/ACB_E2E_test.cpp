@@ -10,7 +10,8 @@
 // by 20 % (x 1.2: 1200 + 1.44 p), offset by 500 us (1500 + 1.2 p). With every cylinder on gas the
 // petrol computer settles where map(G) = true(P), P = 3000; so a comparison within its range R
 // leaves |map(P) - true(P)| = |map(P) - map(G)| <= 1.2 R, and a little for the microsecond steps.
-// Every wait is brought to its 3-reply minimum (Delay_Compensation 10 s).
+// Every wait is brought to its 3-reply minimum (Delay_Compensation 10 s). Start and Stop are the
+// page's own button, clicked; whatever ends a run, Start and the tabs the run held come back.
 #include "core/Settings_Class.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link_State.h"
@@ -24,6 +25,8 @@
 #include "windows/TabSheet_AutoCalibration.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,13 +154,65 @@ protected:
         ASSERT_TRUE(calibration::ACB_Copy_Script(item));
     }
 
+    // The page's Start button, clicked down or up.
+    static QPushButton* Start_Button()
+    {
+        return shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(QStringLiteral("Button_ACB_StartStop"));
+    }
     static void Press_Start_Stop(bool down)
     {
-        calibration::ACB_Set_Start_Button(down);
-        calibration::Button_ACB_StartStopClick();
+        QPushButton* start = Start_Button();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isEnabled());
+        ASSERT_NE(start->isChecked(), down);
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+    // What a run holds: the mode and step-by-step buttons, the script button, the sub-page tabs,
+    // and the Configuration and Calibration pages' controls.
+    static std::vector<QWidget*> Held_By_A_Run()
+    {
+        const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        std::vector<QWidget*> held;
+        for (const char* name : {"Button_WorkMode", "Button_Input", "Button_ACB_Script", "PageControl_ACB",
+                                 "TabSheet_Configuration", "TabSheet_Calibration"}) {
+            QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+            EXPECT_NE(c, nullptr) << name;
+            if (c)
+                held.push_back(c);
+        }
+        return held;
+    }
+    // Start down, captioned Stop, the rest held.
+    static void Expect_Page_Held()
+    {
+        EXPECT_TRUE(Start_Button()->isChecked());
+        EXPECT_EQ(Start_Button()->text(), "Stop");
+        for (QWidget* c : Held_By_A_Run())
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    }
+    // Start up, captioned Start, usable, and the rest given back.
+    static void Expect_Page_Given_Back()
+    {
+        EXPECT_FALSE(Start_Button()->isChecked());
+        EXPECT_TRUE(Start_Button()->isEnabled());
+        EXPECT_EQ(Start_Button()->text(), "Start");
+        for (QWidget* c : Held_By_A_Run())
+            EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
     }
     static bool Running() { return calibration::state().ACB_Run_Flag != 0; }
     static bool Wait_Run_End(int ms = 60000) { return Wait_Until([] { return !Running(); }, ms); }
+    // As above, noting whether the tabs came back while the run still held them.
+    static bool Wait_Run_End_Held(bool& freed_early, int ms = 60000)
+    {
+        return Wait_Until(
+            [&] {
+                const auto* tabs = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB;
+                if (Running() && tabs->isEnabled())
+                    freed_early = true;
+                return !Running();
+            },
+            ms);
+    }
     static std::string Prompt()
     {
         return shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text().toStdString();
@@ -227,8 +282,9 @@ TEST_P(ACB_E2E_Rows, Map_Meets_The_True_Relation)
     else
         ASSERT_NO_FATAL_FAILURE(Use_Script(row.script));
 
-    Press_Start_Stop(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
     ASSERT_TRUE(Running());
+    Expect_Page_Held();
     if (row.operator_speed) {
         // "Set R.P.M. 2000 - 3000 r.p.m.": the engine goes to 2800 rpm for 40 replies (longer than
         // the six seconds the run keeps it there), then idles.
@@ -242,6 +298,7 @@ TEST_P(ACB_E2E_Rows, Map_Meets_The_True_Relation)
 
     EXPECT_EQ(Prompt(), row.prompt);
     EXPECT_FALSE(calibration::ACB_Start_Down());
+    Expect_Page_Given_Back();
     const std::vector<Fake_Map> seen = Maps();
     ASSERT_GE(seen.size(), 2u);
     const Fake_Map& settled = seen[seen.size() - 2];
@@ -288,7 +345,7 @@ TEST_F(ACB_E2E, Older_Generation_Ends_With_The_Map_On_The_True_Relation)
     s.ACB_Default_CLB = 0;
     s.ACB_Animate = 0;
     Use_Another("1234", 60);
-    Press_Start_Stop(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
     ASSERT_TRUE(Wait_Run_End()) << "prompt: " << Prompt();
     EXPECT_EQ(Prompt(), Completed);
     const Fake_Map final_map = Controller_Map();
@@ -305,6 +362,95 @@ TEST_F(ACB_E2E, Older_Generation_Ends_With_The_Map_On_The_True_Relation)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(influences_after[i][0], influences_before[i][0]) << "influence " << i;
 }
+
+// The older generation, where two things can leave a run standing. A live request between the
+// frames of a write cuts the write short, so its end never comes: here the fitter forces cylinder 1
+// to gas on the General page while the run writes its first map or clears the influences. And the
+// link going silent until the watchdog: the controller's identification on its return comes before
+// the run is stopped. Either way the run stops by itself, the controller ends with the start map
+// and the influences it had (a cut influence write left some of them zeroed), and the tabs come
+// back only when the stop program has ended.
+enum class Older_Cut { Map_Write, Influence_Write, Link_Silent };
+struct Older_Case {
+    const char* name;
+    Older_Cut cut;
+};
+void PrintTo(const Older_Case& c, std::ostream* os) { *os << c.name; }
+
+const Older_Case Older_Cases[] = {
+    {"Map_Write_Cut_By_Gas_Forcing", Older_Cut::Map_Write},
+    {"Influence_Write_Cut_By_Gas_Forcing", Older_Cut::Influence_Write},
+    {"Link_Silent_Until_The_Watchdog", Older_Cut::Link_Silent},
+};
+
+class ACB_E2E_Older : public ACB_E2E, public ::testing::WithParamInterface<Older_Case> {};
+
+TEST_P(ACB_E2E_Older, Run_Stops_By_Itself_And_Leaves_The_Start_Map)
+{
+    const Older_Case& c = GetParam();
+    // Lean by 20 % on the 5-point grid (0, 2, 5, 10, 15, 20 ms): 800 + 0.96 p.
+    Fake_Map lean{};
+    const int grid[6] = {0, 2000, 5000, 10000, 15000, 20000};
+    const int gas[6] = {800, 2720, 5600, 10400, 15200, 20000};
+    for (size_t i = 0; i < 6; ++i)
+        lean[i] = {128, uint16_t(gas[i]), uint16_t(grid[i])};
+    Fake_Identity id = Block_Identity();
+    id.Live_Length = uint8_t(Fake_Live_Length(230));
+    ASSERT_NO_FATAL_FAILURE(Start_Fake(id, {}, [&](Fake_Block& b) {
+        b.Map = lean;
+        b.Factors.fill(128);
+        b.Start_Simulation({});
+    }));
+    ASSERT_NO_FATAL_FAILURE(Link_Program());
+    // The first generation's five influences: letters L, M, N, Q and ^, first byte.
+    const auto held_influences = [&] {
+        return fake->With_Lock([&] {
+            return std::array<uint8_t, 5>{block->Letter('L')[0], block->Letter('M')[0], block->Letter('N')[0],
+                                          block->Letter('Q')[0], block->Letter('^')[0]};
+        });
+    };
+    const std::array<uint8_t, 5> before = held_influences();
+    shell::Settings_Class& s = shell::Settings();
+    s.Delay_Compensation = 10000;
+    s.ACB_Default_CLB = 0;
+    s.ACB_Animate = 0;
+    Use_Another("1234", 60);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
+    Expect_Page_Held();
+    const auto writing = [](int cell) {
+        return [cell] { return calibration::acb_run().M.ACB_PC == cell && calibration::acb_run().M.ACB_Wait_Ticks < 0; };
+    };
+    if (c.cut == Older_Cut::Link_Silent) {
+        ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().M.ACB_PC >= 8; }, 30000)) << "no petrol sample";
+        fake->Go_Silent(true);
+        ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 0; }, 10000));
+        fake->Go_Silent(false);
+    } else {
+        ASSERT_TRUE(Wait_Until(writing(c.cut == Older_Cut::Map_Write ? 1 : 2), 20000));
+        ASSERT_EQ(comm::state().CFG_Write_Chain_Flag, 1) << "the write is under way";
+        auto* gas_1 = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(QStringLiteral("Button_Gas_Fors1"));
+        ASSERT_NE(gas_1, nullptr);
+        ASSERT_TRUE(gas_1->isEnabled());
+        QTest::mouseClick(gas_1, Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([] { return comm::state().CFG_Write_Chain_Flag == 0; }, 10000));
+        EXPECT_TRUE(Running());
+    }
+    bool freed_early = false;
+    ASSERT_TRUE(Wait_Run_End_Held(freed_early)) << "prompt: " << Prompt();
+    EXPECT_FALSE(freed_early) << "the tabs came back while the stop program ran";
+    EXPECT_EQ(Prompt(), Stopped);
+    const Fake_Map held = Controller_Map();
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(held[i].Gas, lean[i].Gas) << "point " << i;
+        EXPECT_EQ(held[i].Petrol & 0x7FFF, lean[i].Petrol) << "point " << i;
+    }
+    EXPECT_EQ(held_influences(), before);
+    ASSERT_TRUE(Wait_Polling());
+    Expect_Page_Given_Back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ACB_E2E_Older, ::testing::ValuesIn(Older_Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A true relation the map cannot reach: one that wants far more gas than the gas axis allows
 // (3 us of gas a microsecond of petrol) is shifted up five times and then given up, with the
@@ -331,7 +477,7 @@ TEST_P(ACB_E2E_Out_Of_Reach, Fails_With_The_Jet_Advice)
     engine.True_Gas = GetParam().relation;
     ASSERT_NO_FATAL_FAILURE(Start_Engine(Right, engine));
     Use_Another("1234", 60);
-    Press_Start_Stop(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
     ASSERT_TRUE(Wait_Run_End()) << "prompt: " << Prompt();
     EXPECT_EQ(Prompt(), GetParam().prompt);
     EXPECT_GE(Maps().size(), 3u);  // corrections were tried
@@ -370,14 +516,15 @@ TEST_P(ACB_E2E_Stops, Leave_The_Start_Map_And_Influences)
     const Stop_Case& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start_Engine(Lean));
     Use_Another("1234", 60);
-    Press_Start_Stop(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
+    Expect_Page_Held();
     const auto writing = [](int cell) {
         return [cell] { return calibration::acb_run().M.ACB_PC == cell && calibration::acb_run().M.ACB_Wait_Ticks < 0; };
     };
     if (c.how == How::Stop_Before_Influences) {
         // Action 21 has run and its map write waits for its end.
         ASSERT_TRUE(Wait_Until(writing(1), 10000));
-        Press_Start_Stop(false);
+        ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(false));
     } else if (c.how == How::Silent_In_Write) {
         // Action 22's configuration write is under way: the replies stop in the middle of it.
         ASSERT_TRUE(Wait_Until(writing(2), 20000));
@@ -387,7 +534,7 @@ TEST_P(ACB_E2E_Stops, Leave_The_Start_Map_And_Influences)
     } else {
         ASSERT_TRUE(Wait_Until([&] { return Maps().size() >= 2; }, 30000)) << "no correction written";
         if (c.how == How::Stop_After_Correction) {
-            Press_Start_Stop(false);
+            ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(false));
         } else if (c.how == How::Engine_Stop) {
             list->Change_Engine([](Fake_Engine& e) { e.Set_Rpm(0); });
         } else {
@@ -404,6 +551,7 @@ TEST_P(ACB_E2E_Stops, Leave_The_Start_Map_And_Influences)
     }
     EXPECT_EQ(Influences().back(), Influences().front());
     EXPECT_FALSE(calibration::ACB_Start_Down());
+    Expect_Page_Given_Back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ACB_E2E_Stops, ::testing::ValuesIn(Stop_Cases),
@@ -417,7 +565,7 @@ TEST_F(ACB_E2E, Replies_Missing_Through_A_Sample_Lengthen_The_Run)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Engine(Lean));
     Use_Another("1234", 60);
-    Press_Start_Stop(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
     ASSERT_TRUE(Wait_Until(
         [] {
             const calibration::ACB_Run_State& r = calibration::acb_run();
@@ -438,7 +586,7 @@ TEST_F(ACB_E2E, Line_Closed_Mid_Run_Takes_The_Link_Down_And_Leaves_A_Whole_Map)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Engine(Lean));
     Use_Another("1234", 60);
-    Press_Start_Stop(true);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
     ASSERT_TRUE(Wait_Until([&] { return Maps().size() >= 2; }, 30000)) << "no correction written";
     fake->Close_Line();
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 0; }, 10000));

@@ -491,6 +491,106 @@ TEST_F(ACB_Run_Rig, A_Counter_Outside_The_Cells_Ends_The_Run)
     EXPECT_EQ(calibration::state().ACB_Run_Flag, 0);
 }
 
+// A write the link cut short (a live request came between its frames) never reports its end: the
+// run waiting for it stops, and a stop program waiting for one of its own writes starts over, so
+// the map and the influences still go out whole. A run doing anything else goes on as it was.
+TEST_F(ACB_Run_Rig, A_Write_Cut_Short_Stops_The_Run_Or_Starts_The_Stop_Over)
+{
+    const Influences before = Held();
+    const CLB_Map start_map = map_state().Map;
+    // Ticks until the program waits for a write: the count goes below 0.
+    auto into_write = [] {
+        for (int n = 0; n < 500 && acb_run().M.ACB_Wait_Ticks >= 0; ++n)
+            ACB_Tick();
+        return acb_run().M.ACB_Wait_Ticks < 0;
+    };
+    enum class At { Idle, Sample, Map_Write, Influence_Write, Stop_Write };
+    const struct {
+        const char* name;
+        At at;
+        bool stopped;  // the stop program loaded afresh (2000 ms at 60 ms: 33 ticks)
+    } cases[] = {
+        {"no run", At::Idle, false},
+        {"petrol sample", At::Sample, false},
+        {"first map write", At::Map_Write, true},
+        {"influence write", At::Influence_Write, true},
+        {"the stop program's map write", At::Stop_Write, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.at != At::Idle)
+            Start();
+        if (c.at == At::Sample)
+            Replies_Until_PC(8);
+        if (c.at == At::Map_Write || c.at == At::Stop_Write) {
+            Replies_Until_PC(1);
+            ASSERT_TRUE(into_write());
+        }
+        if (c.at == At::Influence_Write) {
+            Replies_Until_PC(2);
+            ASSERT_TRUE(into_write());
+            EXPECT_EQ(Held_Diff_Press(), 0) << "cleared";
+        }
+        if (c.at == At::Stop_Write) {
+            Stop();
+            ASSERT_TRUE(into_write());
+            EXPECT_NE(acb_run().M.ACB_PC, 0);
+        }
+        const int32_t pc = acb_run().M.ACB_PC;
+        const int32_t wait = acb_run().M.ACB_Wait_Ticks;
+        const int button = start_button;
+        ACB_Write_Interrupted();
+        const ACB_Run_State& r = acb_run();
+        if (!c.stopped) {
+            EXPECT_EQ(r.M.ACB_PC, pc);
+            EXPECT_EQ(r.M.ACB_Wait_Ticks, wait);
+            EXPECT_EQ(start_button, button);
+            EXPECT_EQ(r.ACB_Stop_Requested, 0);
+            EXPECT_EQ(calibration::state().ACB_Run_Flag, c.at == At::Idle ? 0 : 1);
+            continue;
+        }
+        EXPECT_EQ(start_button, 0);
+        EXPECT_FALSE(ACB_Start_Down());
+        EXPECT_EQ(r.ACB_Stop_Requested, 1);
+        EXPECT_EQ(r.M.ACB_PC, 0);
+        EXPECT_EQ(r.M.ACB_Wait_Ticks, 33);
+        EXPECT_EQ(r.ACB_Final_Prompt, "Autocalibration stopped.");
+        EXPECT_LT(Replies_Until_End(), 20000);
+        EXPECT_EQ(calibration::state().ACB_Run_Flag, 0);
+        EXPECT_EQ(Held(), before);
+        EXPECT_EQ(map_state().Map.CLB_Gas_Points, start_map.CLB_Gas_Points);
+        EXPECT_EQ(map_state().Map.CLB_Petrol_Points, start_map.CLB_Petrol_Points);
+        EXPECT_EQ(shown.back(), "Autocalibration stopped.");
+    }
+}
+
+// An older controller's identification gives the page and the script editor back, but not from
+// under a run or its stop program: their end step does that.
+TEST_F(ACB_Run_Rig, Identification_Gives_The_Page_Back_Only_Between_Runs)
+{
+    std::vector<std::string> calls;
+    ACB_View_Hooks& v = acb_view_hooks();
+    v.Enable_Controls = [&](bool on) { calls.push_back(on ? "controls on" : "controls off"); };
+    v.Enable_Script_Editor = [&](bool on) { calls.push_back(on ? "editor on" : "editor off"); };
+    const std::vector<std::string> given_back = {"controls on", "editor on"};
+    ACB_Controller_Identified();
+    EXPECT_EQ(calls, given_back);
+    Start();
+    Replies_Until_PC(8);
+    calls.clear();
+    ACB_Controller_Identified();
+    EXPECT_TRUE(calls.empty()) << "running";
+    Stop();
+    ACB_Controller_Identified();
+    EXPECT_TRUE(calls.empty()) << "stopping";
+    Replies_Until_End();
+    EXPECT_EQ(calls, given_back) << "by the end step";
+    calls.clear();
+    ACB_Controller_Identified();
+    EXPECT_EQ(calls, given_back);
+}
+
 TEST_F(ACB_Run_Rig, A_Sample_Is_Its_Stabilisation_Wait_Only)
 {
     // High R.P.M.: the petrol sample at idle (3000 us), then the speed raised (4000 us at
