@@ -1,5 +1,6 @@
 #include "windows/TForm_Color.h"
 
+#include "windows/Widget_Factory.h"
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
@@ -20,6 +21,8 @@
 #include <QSignalBlocker>
 
 namespace shell {
+
+using widgets::Placed;
 
 namespace {
 
@@ -53,14 +56,6 @@ protected:
         p.drawPixmap(0, 0, pixmap());
     }
 };
-
-template <class T> T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
 
 QString Text_Of(const std::string& key) { return Decode_Text(Translate(key)); }
 
@@ -97,19 +92,19 @@ TForm_Color::TForm_Color(QWidget* parent) : QDialog(parent)
     f.setBold(true);
     setFont(f);
 
-    CheckBox_Colors = Make<QCheckBox>(this, "CheckBox_Colors", 8, 10, 18, 18);
+    CheckBox_Colors = Placed<QCheckBox>(this, "CheckBox_Colors", {8, 10, 18, 18});
     Label_Colors = new Toggle_Label(this, this);
     Label_Colors->setObjectName("Label_Colors");
     Label_Colors->setGeometry(30, 10, 150, 18);
-    Button_Default = Make<QPushButton>(this, "Button_Default", 200, 6, 98, 25);
-    ComboBox_Colors = Make<QComboBox>(this, "ComboBox_Colors", 8, 40, 290, 22);
+    Button_Default = Placed<QPushButton>(this, "Button_Default", {200, 6, 98, 25});
+    ComboBox_Colors = Placed<QComboBox>(this, "ComboBox_Colors", {8, 40, 290, 22});
     ComboBox_Colors->setEditable(true);
     ComboBox_Colors->setInsertPolicy(QComboBox::NoInsert);
     ComboBox_Colors->setMaxVisibleItems(20);
-    Image_Color_ON = Make<Swatch>(this, "Image_Color_ON", 310, 10, 23, 23);
-    Button_Color_ON = Make<QPushButton>(this, "Button_Color_ON", 340, 8, 119, 27);
-    Image_Color_OFF = Make<Swatch>(this, "Image_Color_OFF", 310, 48, 23, 23);
-    Button_Color_OFF = Make<QPushButton>(this, "Button_Color_OFF", 340, 46, 119, 27);
+    Image_Color_ON = Placed<Swatch>(this, "Image_Color_ON", {310, 10, 23, 23});
+    Button_Color_ON = Placed<QPushButton>(this, "Button_Color_ON", {340, 8, 119, 27});
+    Image_Color_OFF = Placed<Swatch>(this, "Image_Color_OFF", {310, 48, 23, 23});
+    Button_Color_OFF = Placed<QPushButton>(this, "Button_Color_OFF", {340, 46, 119, 27});
 
     connect(CheckBox_Colors, &QCheckBox::clicked, this, [this] { CheckBox_ColorsClick(); });
     connect(Button_Default, &QPushButton::clicked, this, [this] { Button_DefaultClick(); });

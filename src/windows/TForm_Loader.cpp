@@ -141,7 +141,8 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
     GroupBox_Loader_Filter = Placed<QGroupBox>(this, "GroupBox_Loader_Filter", {406, 376, 386, 110});
     Label_Loader_Filter_Device = Make_Label(GroupBox_Loader_Filter, "Label_Loader_Filter_Device", 10, 30, 170, 22);
     Label_Loader_Filter_Cylinder = Make_Label(GroupBox_Loader_Filter, "Label_Loader_Filter_Cylinder", 10, 68, 170, 22);
-    ComboBox_Loader_Filter_Device = Placed<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Device", {186, 30, 186, 24});
+    ComboBox_Loader_Filter_Device =
+        Placed<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Device", {186, 30, 186, 24});
     ComboBox_Loader_Filter_Cylinder =
         Placed<QComboBox>(GroupBox_Loader_Filter, "ComboBox_Loader_Filter_Cylinder", {186, 68, 186, 24});
     for (const char* n : {"4", "5", "6", "8"})

@@ -1,6 +1,7 @@
 #include "windows/TForm_OG_Input.h"
 
 #include "windows/TForm_Inject_Detect.h"
+#include "windows/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
 #include "core/Message_Kind.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 
 namespace configuration {
+
+using widgets::Placed;
 
 namespace {
 
@@ -84,22 +87,13 @@ QString Text_Or(const std::string& key, const char* fallback)
     return t.empty() ? QString::fromLatin1(fallback) : shell::Decode_Text(t);
 }
 
-template <typename T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
 QLabel* Make_Status(QWidget* parent, const char* panel_name, QLabel*& label, const char* label_name, int x, int y)
 {
-    auto* panel = Make<QLabel>(parent, panel_name, x, y, 130, 24);
+    auto* panel = Placed<QLabel>(parent, panel_name, {x, y, 130, 24});
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setAutoFillBackground(true);
-    label = Make<QLabel>(panel, label_name, 2, 2, 126, 20);
+    label = Placed<QLabel>(panel, label_name, {2, 2, 126, 20});
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
     return panel;
@@ -137,46 +131,46 @@ TForm_OG_Input* TForm_OG_Input::Instance() { return The_Wizard; }
 
 void TForm_OG_Input::Build_Controls()
 {
-    Panel_OG_Input = Make<QWidget>(this, "Panel_OG_Input", 0, 0, 400, 200);
-    Button_IN_Back = Make<QPushButton>(Panel_OG_Input, "Button_IN_Back", 0, 0, 89, 30);
-    Button_IN_Next = Make<QPushButton>(Panel_OG_Input, "Button_IN_Next", 0, 0, 89, 30);
-    Button_IN_Cancel = Make<QPushButton>(Panel_OG_Input, "Button_IN_Cancel", 0, 0, 89, 30);
+    Panel_OG_Input = Placed<QWidget>(this, "Panel_OG_Input", {0, 0, 400, 200});
+    Button_IN_Back = Placed<QPushButton>(Panel_OG_Input, "Button_IN_Back", {0, 0, 89, 30});
+    Button_IN_Next = Placed<QPushButton>(Panel_OG_Input, "Button_IN_Next", {0, 0, 89, 30});
+    Button_IN_Cancel = Placed<QPushButton>(Panel_OG_Input, "Button_IN_Cancel", {0, 0, 89, 30});
     connect(Button_IN_Back, &QPushButton::clicked, this, [this] { Button_IN_BackClick(); });
     connect(Button_IN_Next, &QPushButton::clicked, this, [this] { Button_IN_NextClick(); });
     connect(Button_IN_Cancel, &QPushButton::clicked, this, [this] { Button_IN_CancelClick(); });
 
     for (int i = 0; i < Step_Count; ++i) {
         const Step_Row& r = Step_Rows[i];
-        Step_Panels[size_t(i)] = Make<QWidget>(Panel_OG_Input, r.panel, 7, 7, r.width, r.height);
-        Step_Boxes[size_t(i)] = Make<QGroupBox>(Step_Panels[size_t(i)], r.box, 0, 0, r.width, r.height);
+        Step_Panels[size_t(i)] = Placed<QWidget>(Panel_OG_Input, r.panel, {7, 7, r.width, r.height});
+        Step_Boxes[size_t(i)] = Placed<QGroupBox>(Step_Panels[size_t(i)], r.box, {0, 0, r.width, r.height});
         Step_Panels[size_t(i)]->hide();
     }
-    Panel_IN_Level = Make<QWidget>(Panel_OG_Input, "Panel_IN_Level", 7, 7, 320, 130);
-    RadioGroup_IN_Level = Make<QGroupBox>(Panel_IN_Level, "RadioGroup_IN_Level", 0, 0, 320, 130);
+    Panel_IN_Level = Placed<QWidget>(Panel_OG_Input, "Panel_IN_Level", {7, 7, 320, 130});
+    RadioGroup_IN_Level = Placed<QGroupBox>(Panel_IN_Level, "RadioGroup_IN_Level", {0, 0, 320, 130});
     Panel_IN_Level->hide();
 
     // Step 1: the cable and the engine.
     QGroupBox* connect_box = Step_Boxes[0];
-    Label_IN_Prompt_Connect = Make<QLabel>(connect_box, "Label_IN_Prompt_Connect", 16, 34, 250, 24);
+    Label_IN_Prompt_Connect = Placed<QLabel>(connect_box, "Label_IN_Prompt_Connect", {16, 34, 250, 24});
     Make_Status(connect_box, "Panel_ConnectStatus", Label_ConnectStatus, "Label_ConnectStatus", 284, 34);
     Panel_ConnectStatus = connect_box->findChild<QLabel*>("Panel_ConnectStatus");
-    Label_IN_Prompt_Engine = Make<QLabel>(connect_box, "Label_IN_Prompt_Engine", 16, 78, 250, 24);
+    Label_IN_Prompt_Engine = Placed<QLabel>(connect_box, "Label_IN_Prompt_Engine", {16, 78, 250, 24});
     Panel_EngineStatus = Make_Status(connect_box, "Panel_EngineStatus", Label_EngineStatus, "Label_EngineStatus", 284, 78);
 
     // Step 13: auto-calibration.
     QGroupBox* acb_box = Step_Boxes[12];
-    Label_IN_ACB = Make<QLabel>(acb_box, "Label_IN_ACB", 16, 24, 408, 36);
+    Label_IN_ACB = Placed<QLabel>(acb_box, "Label_IN_ACB", {16, 24, 408, 36});
     Label_IN_ACB->setWordWrap(true);
     Label_IN_ACB->setAlignment(Qt::AlignCenter);
-    Button_IN_Start_ACB = Make<QPushButton>(acb_box, "Button_IN_Start_ACB", 110, 66, 220, 30);
+    Button_IN_Start_ACB = Placed<QPushButton>(acb_box, "Button_IN_Start_ACB", {110, 66, 220, 30});
     connect(Button_IN_Start_ACB, &QPushButton::clicked, this, [this] { Button_IN_Start_ACBClick(); });
-    Label_IN_ACB_Wait = Make<QLabel>(acb_box, "Label_IN_ACB_Wait", 16, 104, 408, 20);
+    Label_IN_ACB_Wait = Placed<QLabel>(acb_box, "Label_IN_ACB_Wait", {16, 104, 408, 20});
     Label_IN_ACB_Wait->setAlignment(Qt::AlignCenter);
     Label_IN_ACB_Wait->hide();
-    Label_IN_About_Technic = Make<QLabel>(acb_box, "Label_IN_About_Technic", 16, 106, 408, 20);
+    Label_IN_About_Technic = Placed<QLabel>(acb_box, "Label_IN_About_Technic", {16, 106, 408, 20});
     Label_IN_About_Technic->setAlignment(Qt::AlignCenter);
     Label_IN_About_Technic->hide();
-    Label_IN_About_Technic_Email = Make<QLabel>(acb_box, "Label_IN_About_Technic_Email", 16, 128, 408, 20);
+    Label_IN_About_Technic_Email = Placed<QLabel>(acb_box, "Label_IN_About_Technic_Email", {16, 128, 408, 20});
     Label_IN_About_Technic_Email->setAlignment(Qt::AlignCenter);
     Label_IN_About_Technic_Email->hide();
 }

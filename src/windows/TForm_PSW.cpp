@@ -1,5 +1,6 @@
 #include "windows/TForm_PSW.h"
 
+#include "windows/Widget_Factory.h"
 #include "core/Settings_Class.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
@@ -19,6 +20,8 @@
 
 namespace comm {
 
+using widgets::Placed;
+
 namespace {
 
 TForm_PSW* Form = nullptr;
@@ -32,15 +35,6 @@ QWidget* Make_Panel(QWidget* parent, const char* name)
     p->setObjectName(QString::fromLatin1(name));
     p->setGeometry(0, 0, Client_Width, Client_Height);
     return p;
-}
-
-template <typename T>
-T* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-    return w;
 }
 
 // A label that toggles its check box when clicked.
@@ -88,22 +82,22 @@ TForm_PSW::TForm_PSW(QWidget* parent) : QDialog(parent)
 
     // The set panel.
     Panel_PSW_Set = Make_Panel(this, "Panel_PSW_Set");
-    Label_PSW_pass1 = Make<QLabel>(Panel_PSW_Set, "Label_PSW_pass1", 10, 10, 150, 18);
-    Edit_PSW_pass1 = Make<QLineEdit>(Panel_PSW_Set, "Edit_PSW_pass1", 170, 8, 120, 21);
-    Label_PSW_pass2 = Make<QLabel>(Panel_PSW_Set, "Label_PSW_pass2", 10, 36, 150, 18);
-    Edit_PSW_pass2 = Make<QLineEdit>(Panel_PSW_Set, "Edit_PSW_pass2", 170, 34, 120, 21);
-    Label_PSW_Date = Make<QLabel>(Panel_PSW_Set, "Label_PSW_Date", 10, 62, 150, 18);
-    Label_PSW_Date_Set = Make<QLabel>(Panel_PSW_Set, "Label_PSW_Date_Set", 170, 62, 120, 18);
-    Label_PSW_Name = Make<QLabel>(Panel_PSW_Set, "Label_PSW_Name", 10, 88, 150, 18);
-    Edit_PSW_Name = Make<QLineEdit>(Panel_PSW_Set, "Edit_PSW_Name", 170, 86, 240, 21);
-    Label_PSW_Phone = Make<QLabel>(Panel_PSW_Set, "Label_PSW_Phone", 10, 114, 150, 18);
-    Edit_PSW_Phone = Make<QLineEdit>(Panel_PSW_Set, "Edit_PSW_Phone", 170, 112, 240, 21);
-    Label_PSW_Comm = Make<QLabel>(Panel_PSW_Set, "Label_PSW_Comm", 10, 140, 150, 18);
-    Memo_PSW_Comm = Make<QPlainTextEdit>(Panel_PSW_Set, "Memo_PSW_Comm", 170, 138, 240, 70);
-    Label_PSW_Cnt = Make<QLabel>(Panel_PSW_Set, "Label_PSW_Cnt", 10, 214, 400, 36);
+    Label_PSW_pass1 = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_pass1", {10, 10, 150, 18});
+    Edit_PSW_pass1 = Placed<QLineEdit>(Panel_PSW_Set, "Edit_PSW_pass1", {170, 8, 120, 21});
+    Label_PSW_pass2 = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_pass2", {10, 36, 150, 18});
+    Edit_PSW_pass2 = Placed<QLineEdit>(Panel_PSW_Set, "Edit_PSW_pass2", {170, 34, 120, 21});
+    Label_PSW_Date = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_Date", {10, 62, 150, 18});
+    Label_PSW_Date_Set = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_Date_Set", {170, 62, 120, 18});
+    Label_PSW_Name = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_Name", {10, 88, 150, 18});
+    Edit_PSW_Name = Placed<QLineEdit>(Panel_PSW_Set, "Edit_PSW_Name", {170, 86, 240, 21});
+    Label_PSW_Phone = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_Phone", {10, 114, 150, 18});
+    Edit_PSW_Phone = Placed<QLineEdit>(Panel_PSW_Set, "Edit_PSW_Phone", {170, 112, 240, 21});
+    Label_PSW_Comm = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_Comm", {10, 140, 150, 18});
+    Memo_PSW_Comm = Placed<QPlainTextEdit>(Panel_PSW_Set, "Memo_PSW_Comm", {170, 138, 240, 70});
+    Label_PSW_Cnt = Placed<QLabel>(Panel_PSW_Set, "Label_PSW_Cnt", {10, 214, 400, 36});
     Label_PSW_Cnt->setWordWrap(true);
-    Button_PSW_Set = Make<QPushButton>(Panel_PSW_Set, "Button_PSW_Set", 60, 260, 130, 27);
-    Button_PSW_Clr = Make<QPushButton>(Panel_PSW_Set, "Button_PSW_Clr", 230, 260, 130, 27);
+    Button_PSW_Set = Placed<QPushButton>(Panel_PSW_Set, "Button_PSW_Set", {60, 260, 130, 27});
+    Button_PSW_Clr = Placed<QPushButton>(Panel_PSW_Set, "Button_PSW_Clr", {230, 260, 130, 27});
     for (QLineEdit* e : {Edit_PSW_pass1, Edit_PSW_pass2}) {
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
@@ -115,39 +109,39 @@ TForm_PSW::TForm_PSW(QWidget* parent) : QDialog(parent)
 
     // The check panel.
     Panel_PSW_Check = Make_Panel(this, "Panel_PSW_Check");
-    Label_PSW_Input = Make<QLabel>(Panel_PSW_Check, "Label_PSW_Input", 10, 6, 400, 36);
+    Label_PSW_Input = Placed<QLabel>(Panel_PSW_Check, "Label_PSW_Input", {10, 6, 400, 36});
     Label_PSW_Input->setWordWrap(true);
     Label_PSW_Input->setAlignment(Qt::AlignCenter);
-    Edit_PSW_Input = Make<QLineEdit>(Panel_PSW_Check, "Edit_PSW_Input", 130, 48, 140, 21);
+    Edit_PSW_Input = Placed<QLineEdit>(Panel_PSW_Check, "Edit_PSW_Input", {130, 48, 140, 21});
     Edit_PSW_Input->setEchoMode(QLineEdit::Password);
     Edit_PSW_Input->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Edit_PSW_Input->setMaxLength(int(Password_Length));
-    Button_PSW_Check = Make<QPushButton>(Panel_PSW_Check, "Button_PSW_Check", 280, 46, 90, 25);
-    CheckBox_PSW_Save = Make<QCheckBox>(Panel_PSW_Check, "CheckBox_PSW_Save", 10, 80, 18, 18);
+    Button_PSW_Check = Placed<QPushButton>(Panel_PSW_Check, "Button_PSW_Check", {280, 46, 90, 25});
+    CheckBox_PSW_Save = Placed<QCheckBox>(Panel_PSW_Check, "CheckBox_PSW_Save", {10, 80, 18, 18});
     Label_PSW_Save = new Toggle_Label(Panel_PSW_Check, CheckBox_PSW_Save);
     Label_PSW_Save->setObjectName("Label_PSW_Save");
     Label_PSW_Save->setGeometry(32, 80, 378, 18);
-    Memo_PSW = Make<QPlainTextEdit>(Panel_PSW_Check, "Memo_PSW", 10, 104, 400, 128);
+    Memo_PSW = Placed<QPlainTextEdit>(Panel_PSW_Check, "Memo_PSW", {10, 104, 400, 128});
     Memo_PSW->setReadOnly(true);
     Memo_PSW->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_PSW->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Button_PSW_Default = Make<QPushButton>(Panel_PSW_Check, "Button_PSW_Default", 10, 240, 400, 50);
+    Button_PSW_Default = Placed<QPushButton>(Panel_PSW_Check, "Button_PSW_Default", {10, 240, 400, 50});
 
     // The warning panel.
     Panel_PSW_Warning = Make_Panel(this, "Panel_PSW_Warning");
-    Label_PSW_Warning = Make<QLabel>(Panel_PSW_Warning, "Label_PSW_Warning", 10, 60, 400, 40);
+    Label_PSW_Warning = Placed<QLabel>(Panel_PSW_Warning, "Label_PSW_Warning", {10, 60, 400, 40});
     Label_PSW_Warning->setAlignment(Qt::AlignCenter);
     Label_PSW_Warning->setWordWrap(true);
-    Button_PSW_Setting = Make<QPushButton>(Panel_PSW_Warning, "Button_PSW_Setting", 80, 130, 120, 27);
-    Button_PSW_Cancel = Make<QPushButton>(Panel_PSW_Warning, "Button_PSW_Cancel", 220, 130, 120, 27);
-    CheckBox_PSW_Not_Show = Make<QCheckBox>(Panel_PSW_Warning, "CheckBox_PSW_Not_Show", 10, 250, 18, 18);
+    Button_PSW_Setting = Placed<QPushButton>(Panel_PSW_Warning, "Button_PSW_Setting", {80, 130, 120, 27});
+    Button_PSW_Cancel = Placed<QPushButton>(Panel_PSW_Warning, "Button_PSW_Cancel", {220, 130, 120, 27});
+    CheckBox_PSW_Not_Show = Placed<QCheckBox>(Panel_PSW_Warning, "CheckBox_PSW_Not_Show", {10, 250, 18, 18});
     Label_PSW_Not_Show = new Toggle_Label(Panel_PSW_Warning, CheckBox_PSW_Not_Show);
     Label_PSW_Not_Show->setObjectName("Label_PSW_Not_Show");
     Label_PSW_Not_Show->setGeometry(32, 250, 378, 18);
 
     // The ok panel.
     Panel_PSW_Ok = Make_Panel(this, "Panel_PSW_Ok");
-    Label_PSW_Ok = Make<QLabel>(Panel_PSW_Ok, "Label_PSW_Ok", 10, 110, 400, 60);
+    Label_PSW_Ok = Placed<QLabel>(Panel_PSW_Ok, "Label_PSW_Ok", {10, 110, 400, 60});
     Label_PSW_Ok->setAlignment(Qt::AlignCenter);
     Label_PSW_Ok->setWordWrap(true);
     QFont big = Label_PSW_Ok->font();

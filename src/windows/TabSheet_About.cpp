@@ -1,5 +1,6 @@
 #include "windows/TabSheet_About.h"
 
+#include "windows/Widget_Factory.h"
 #include "core/File_Chooser.h"
 #include "core/Help_Documents.h"
 #include "core/Settings_Class.h"
@@ -21,19 +22,13 @@
 
 namespace shell {
 
-namespace {
+using widgets::Placed;
 
-template <class T> T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+namespace {
 
 QLineEdit* Make_Dump(QWidget* parent, const char* name, int x, int y, int w)
 {
-    auto* e = Make<QLineEdit>(parent, name, x, y, w, 21);
+    auto* e = Placed<QLineEdit>(parent, name, {x, y, w, 21});
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->hide();
@@ -43,7 +38,7 @@ QLineEdit* Make_Dump(QWidget* parent, const char* name, int x, int y, int w)
 // A display-only edit: it never takes the focus and shows what the configuration gives it.
 QLineEdit* Make_Display(QWidget* parent, const char* name, int x, int y, int w)
 {
-    auto* e = Make<QLineEdit>(parent, name, x, y, w, 21);
+    auto* e = Placed<QLineEdit>(parent, name, {x, y, w, 21});
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
@@ -54,7 +49,7 @@ void Make_Legend(QWidget* box, std::initializer_list<const char*> names, int x, 
 {
     int y = top;
     for (const char* name : names) {
-        Make<QLabel>(box, name, x, y, w, 15);
+        Placed<QLabel>(box, name, {x, y, w, 15});
         y += 15;
     }
 }
@@ -80,28 +75,28 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     // The display-only edits hand the focus here.
     setFocusPolicy(Qt::ClickFocus);
 
-    GroupBox_About_Program = Make<QGroupBox>(this, "GroupBox_About_Program", 8, 4, 380, 52);
-    Label_About_Ver = Make<QLabel>(GroupBox_About_Program, "Label_About_Ver", 10, 24, 70, 18);
+    GroupBox_About_Program = Placed<QGroupBox>(this, "GroupBox_About_Program", {8, 4, 380, 52});
+    Label_About_Ver = Placed<QLabel>(GroupBox_About_Program, "Label_About_Ver", {10, 24, 70, 18});
     Edit_About_Ver = Make_Display(GroupBox_About_Program, "Edit_About_Ver", 82, 22, 90);
-    Label_About_Date = Make<QLabel>(GroupBox_About_Program, "Label_About_Date", 190, 24, 70, 18);
+    Label_About_Date = Placed<QLabel>(GroupBox_About_Program, "Label_About_Date", {190, 24, 70, 18});
     Edit_About_Date = Make_Display(GroupBox_About_Program, "Edit_About_Date", 262, 22, 108);
 
-    GroupBox_About_Work = Make<QGroupBox>(this, "GroupBox_About_Work", 8, 60, 380, 52);
-    Label_About_Work_Gas = Make<QLabel>(GroupBox_About_Work, "Label_About_Work_Gas", 10, 24, 90, 18);
+    GroupBox_About_Work = Placed<QGroupBox>(this, "GroupBox_About_Work", {8, 60, 380, 52});
+    Label_About_Work_Gas = Placed<QLabel>(GroupBox_About_Work, "Label_About_Work_Gas", {10, 24, 90, 18});
     Edit_About_Work_Gas = Make_Display(GroupBox_About_Work, "Edit_About_Work_Gas", 100, 22, 72);
-    Label_About_Work_Petrol = Make<QLabel>(GroupBox_About_Work, "Label_About_Work_Petrol", 190, 24, 98, 18);
+    Label_About_Work_Petrol = Placed<QLabel>(GroupBox_About_Work, "Label_About_Work_Petrol", {190, 24, 98, 18});
     Edit_About_Work_Petrol = Make_Display(GroupBox_About_Work, "Edit_About_Work_Petrol", 290, 22, 80);
     for (QLineEdit* e : {Edit_About_Ver, Edit_About_Date, Edit_About_Work_Gas, Edit_About_Work_Petrol})
         e->installEventFilter(this);
 
-    GroupBox_About_OstrelAddress = Make<QGroupBox>(this, "GroupBox_About_OstrelAddress", 396, 4, 372, 108);
-    Label_About_Address = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Address", 10, 18, 352, 18);
-    Label_About_Phone = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Phone", 10, 40, 352, 18);
-    Label_About_eMail = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_eMail", 10, 62, 352, 18);
-    Label_About_Site = Make<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Site", 10, 84, 352, 18);
+    GroupBox_About_OstrelAddress = Placed<QGroupBox>(this, "GroupBox_About_OstrelAddress", {396, 4, 372, 108});
+    Label_About_Address = Placed<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Address", {10, 18, 352, 18});
+    Label_About_Phone = Placed<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Phone", {10, 40, 352, 18});
+    Label_About_eMail = Placed<QLabel>(GroupBox_About_OstrelAddress, "Label_About_eMail", {10, 62, 352, 18});
+    Label_About_Site = Placed<QLabel>(GroupBox_About_OstrelAddress, "Label_About_Site", {10, 84, 352, 18});
     GroupBox_About_OstrelAddress->hide();
 
-    GroupBox_About_HotKey = Make<QGroupBox>(this, "GroupBox_About_HotKey", 8, 116, 760, 156);
+    GroupBox_About_HotKey = Placed<QGroupBox>(this, "GroupBox_About_HotKey", {8, 116, 760, 156});
     Make_Legend(GroupBox_About_HotKey,
                 {"Label_About_F1", "Label_About_F2", "Label_About_F3", "Label_About_F4", "Label_About_F5",
                  "Label_About_F6", "Label_About_F7", "Label_About_F8", "Label_About_F10"},
@@ -115,7 +110,7 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
                  "Label_About_Letter_N", "Label_About_Letter_A", "Label_About_Letter_I", "Label_About_Letter_H"},
                 510, 18, 244);
 
-    GroupBox_About_Select_CLB_Point = Make<QGroupBox>(this, "GroupBox_About_Select_CLB_Point", 8, 276, 580, 82);
+    GroupBox_About_Select_CLB_Point = Placed<QGroupBox>(this, "GroupBox_About_Select_CLB_Point", {8, 276, 580, 82});
     Make_Legend(GroupBox_About_Select_CLB_Point,
                 {"Label_About_Letter_P_1234", "Label_About_Letter_Esc", "Label_About_Arrow_Key",
                  "Label_About_Mouse_Left"},
@@ -123,15 +118,15 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     Make_Legend(GroupBox_About_Select_CLB_Point,
                 {"Label_About_Letter_012345", "Label_About_Mouse_Right", "Label_About_Letter_O_1234"}, 316, 18, 262);
 
-    GroupBox_About_Technic = Make<QGroupBox>(this, "GroupBox_About_Technic", 596, 276, 172, 82);
-    Label_About_Technic = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic", 8, 22, 158, 18);
-    Label_About_Technic_Email = Make<QLabel>(GroupBox_About_Technic, "Label_About_Technic_Email", 8, 46, 158, 18);
+    GroupBox_About_Technic = Placed<QGroupBox>(this, "GroupBox_About_Technic", {596, 276, 172, 82});
+    Label_About_Technic = Placed<QLabel>(GroupBox_About_Technic, "Label_About_Technic", {8, 22, 158, 18});
+    Label_About_Technic_Email = Placed<QLabel>(GroupBox_About_Technic, "Label_About_Technic_Email", {8, 46, 158, 18});
     GroupBox_About_Technic->hide();
 
-    Button_About_Diagram = Make<QPushButton>(this, "Button_About_Diagram", 8, 362, 184, 26);
-    Button_About_Help = Make<QPushButton>(this, "Button_About_Help", 200, 362, 184, 26);
-    Button_HEX_Loader = Make<QPushButton>(this, "Button_HEX_Loader", 392, 362, 184, 26);
-    Button_About_History = Make<QPushButton>(this, "Button_About_History", 584, 362, 184, 26);
+    Button_About_Diagram = Placed<QPushButton>(this, "Button_About_Diagram", {8, 362, 184, 26});
+    Button_About_Help = Placed<QPushButton>(this, "Button_About_Help", {200, 362, 184, 26});
+    Button_HEX_Loader = Placed<QPushButton>(this, "Button_HEX_Loader", {392, 362, 184, 26});
+    Button_About_History = Placed<QPushButton>(this, "Button_About_History", {584, 362, 184, 26});
     connect(Button_About_Diagram, &QPushButton::clicked, this, [this] { Button_About_DiagramClick(); });
     connect(Button_About_Help, &QPushButton::clicked, this, [this] { Button_About_HelpClick(); });
     connect(Button_HEX_Loader, &QPushButton::clicked, this, [this] { Button_HEX_LoaderClick(); });

@@ -1,5 +1,6 @@
 #include "windows/TabSheet_Settings.h"
 #include "windows/Skins.h"
+#include "windows/Widget_Factory.h"
 
 #include "link/Link.h"
 #include "link/Link_Services.h"
@@ -43,6 +44,8 @@
 
 namespace shell {
 
+using widgets::Placed;
+
 namespace {
 
 TabSheet_Settings* Hooks_Owner = nullptr;
@@ -79,14 +82,6 @@ protected:
 private:
     std::function<void()> on_click_;
 };
-
-template <class T> T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    c->setGeometry(x, y, w, h);
-    return c;
-}
 
 QString Local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
 
@@ -128,65 +123,65 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Settings");
 
-    GroupBox_Language = Make<QGroupBox>(this, "GroupBox_Language", 8, 8, 250, 82);
-    ComboBox_Language = Make<QComboBox>(GroupBox_Language, "ComboBox_Language", 10, 22, 230, 22);
+    GroupBox_Language = Placed<QGroupBox>(this, "GroupBox_Language", {8, 8, 250, 82});
+    ComboBox_Language = Placed<QComboBox>(GroupBox_Language, "ComboBox_Language", {10, 22, 230, 22});
     ComboBox_Language->setEditable(true);
     ComboBox_Language->setInsertPolicy(QComboBox::NoInsert);
-    CheckBox_English_Menu = Make<QCheckBox>(GroupBox_Language, "CheckBox_English_Menu", 10, 54, 18, 18);
+    CheckBox_English_Menu = Placed<QCheckBox>(GroupBox_Language, "CheckBox_English_Menu", {10, 54, 18, 18});
     Label_English_Menu = new Click_Label(GroupBox_Language, [this] { Label_English_MenuClick(); });
     Label_English_Menu->setObjectName("Label_English_Menu");
     Label_English_Menu->setGeometry(32, 54, 120, 18);
-    Button_Setup_Font = Make<QPushButton>(GroupBox_Language, "Button_Setup_Font", 158, 50, 82, 26);
+    Button_Setup_Font = Placed<QPushButton>(GroupBox_Language, "Button_Setup_Font", {158, 50, 82, 26});
     connect(Button_Setup_Font, &QPushButton::clicked, this, [this] { Button_Setup_FontClick(); });
 
-    GroupBox_Priority = Make<QGroupBox>(this, "GroupBox_Priority", 8, 98, 250, 58);
-    ComboBox_Priority = Make<QComboBox>(GroupBox_Priority, "ComboBox_Priority", 10, 24, 140, 22);
+    GroupBox_Priority = Placed<QGroupBox>(this, "GroupBox_Priority", {8, 98, 250, 58});
+    ComboBox_Priority = Placed<QComboBox>(GroupBox_Priority, "ComboBox_Priority", {10, 24, 140, 22});
     ComboBox_Priority->setEditable(true);
     ComboBox_Priority->setInsertPolicy(QComboBox::NoInsert);
     for (size_t i = 1; i < Priority_Names.size(); ++i)
         ComboBox_Priority->addItem(QString::fromLatin1(Priority_Names[i]));
-    Button_INI_Priority = Make<QPushButton>(GroupBox_Priority, "Button_INI_Priority", 158, 22, 82, 26);
+    Button_INI_Priority = Placed<QPushButton>(GroupBox_Priority, "Button_INI_Priority", {158, 22, 82, 26});
 
-    GroupBox_Skins = Make<QGroupBox>(this, "GroupBox_Skins", 8, 164, 250, 58);
-    ComboBox_Skins = Make<QComboBox>(GroupBox_Skins, "ComboBox_Skins", 10, 24, 150, 22);
+    GroupBox_Skins = Placed<QGroupBox>(this, "GroupBox_Skins", {8, 164, 250, 58});
+    ComboBox_Skins = Placed<QComboBox>(GroupBox_Skins, "ComboBox_Skins", {10, 24, 150, 22});
     ComboBox_Skins->setEditable(true);
     ComboBox_Skins->setInsertPolicy(QComboBox::NoInsert);
-    CheckBox_Skinned = Make<QCheckBox>(GroupBox_Skins, "CheckBox_Skinned", 168, 26, 18, 18);
+    CheckBox_Skinned = Placed<QCheckBox>(GroupBox_Skins, "CheckBox_Skinned", {168, 26, 18, 18});
     Label_Skinned = new Click_Label(GroupBox_Skins, [this] { Label_SkinnedClick(); });
     Label_Skinned->setObjectName("Label_Skinned");
     Label_Skinned->setGeometry(188, 26, 56, 18);
     connect(CheckBox_Skinned, &QCheckBox::clicked, this, [this] { ActionSkinnedExecute(); });
 
-    CheckBox_New_Car = Make<QCheckBox>(this, "CheckBox_New_Car", 18, 232, 18, 18);
+    CheckBox_New_Car = Placed<QCheckBox>(this, "CheckBox_New_Car", {18, 232, 18, 18});
     Label_New_Car = new Click_Label(this, [this] { Label_New_CarClick(); });
     Label_New_Car->setObjectName("Label_New_Car");
     Label_New_Car->setGeometry(40, 232, 218, 18);
     connect(CheckBox_New_Car, &QCheckBox::clicked, this, [this] { CheckBox_New_CarClick(); });
 
-    GroupBox_Colors = Make<QGroupBox>(this, "GroupBox_Colors", 8, 258, 250, 58);
-    CheckBox_Colors = Make<QCheckBox>(GroupBox_Colors, "CheckBox_Colors", 10, 28, 18, 18);
+    GroupBox_Colors = Placed<QGroupBox>(this, "GroupBox_Colors", {8, 258, 250, 58});
+    CheckBox_Colors = Placed<QCheckBox>(GroupBox_Colors, "CheckBox_Colors", {10, 28, 18, 18});
     Label_Colors = new Click_Label(GroupBox_Colors, [this] { Label_ColorsClick(); });
     Label_Colors->setObjectName("Label_Colors");
     Label_Colors->setGeometry(32, 28, 110, 18);
-    Button_Colors = Make<QPushButton>(GroupBox_Colors, "Button_Colors", 150, 22, 90, 26);
+    Button_Colors = Placed<QPushButton>(GroupBox_Colors, "Button_Colors", {150, 22, 90, 26});
     connect(CheckBox_Colors, &QCheckBox::clicked, this, [this] { CheckBox_ColorsClick(); });
     connect(Button_Colors, &QPushButton::clicked, this, [this] { Button_ColorsClick(); });
 
     // Port and reply delay.
-    GroupBox_Setup_Ports = Make<QGroupBox>(this, "GroupBox_Setup_Ports", 266, 8, 300, 82);
-    Label_Port_Name = Make<QLabel>(GroupBox_Setup_Ports, "Label_Port_Name", 10, 24, 50, 18);
+    GroupBox_Setup_Ports = Placed<QGroupBox>(this, "GroupBox_Setup_Ports", {266, 8, 300, 82});
+    Label_Port_Name = Placed<QLabel>(GroupBox_Setup_Ports, "Label_Port_Name", {10, 24, 50, 18});
     Edit_Port_Name = Display_Edit(GroupBox_Setup_Ports, "Edit_Port_Name", 62, 22, 92);
-    Button_Setup_Port = Make<QPushButton>(GroupBox_Setup_Ports, "Button_Setup_Port", 160, 20, 130, 26);
+    Button_Setup_Port = Placed<QPushButton>(GroupBox_Setup_Ports, "Button_Setup_Port", {160, 20, 130, 26});
     connect(Button_Setup_Port, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
     CheckBox_Search_Port = Check_Row(GroupBox_Setup_Ports, "CheckBox_Search_Port", Label_Search_Port,
                                      "Label_Search_Port", 10, 54, 250, &TabSheet_Settings::CheckBox_Search_PortClick,
                                      &TabSheet_Settings::Label_Search_PortClick);
 
-    GroupBox_Reply_Delay = Make<QGroupBox>(this, "GroupBox_Reply_Delay", 266, 98, 300, 58);
+    GroupBox_Reply_Delay = Placed<QGroupBox>(this, "GroupBox_Reply_Delay", {266, 98, 300, 58});
     Edit_Reply_Delay = Display_Edit(GroupBox_Reply_Delay, "Edit_Reply_Delay", 10, 26, 50);
-    UpDown_Reply_Delay = Make<QSpinBox>(GroupBox_Reply_Delay, "UpDown_Reply_Delay", 60, 26, 18, 22);
+    UpDown_Reply_Delay = Placed<QSpinBox>(GroupBox_Reply_Delay, "UpDown_Reply_Delay", {60, 26, 18, 22});
     Edit_INI_Delay_Compensation = Display_Edit(GroupBox_Reply_Delay, "Edit_INI_Delay_Compensation", 110, 26, 50);
-    UpDown_INI_Delay_Compensation = Make<QSpinBox>(GroupBox_Reply_Delay, "UpDown_INI_Delay_Compensation", 160, 26, 18, 22);
+    UpDown_INI_Delay_Compensation = Placed<QSpinBox>(GroupBox_Reply_Delay, "UpDown_INI_Delay_Compensation", {160, 26, 18, 22});
     for (QSpinBox* up : {UpDown_Reply_Delay, UpDown_INI_Delay_Compensation}) {
         up->setRange(1, 999);
         up->setSingleStep(5);
@@ -204,7 +199,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     UpDown_INI_Delay_Compensation->hide();
 
     // Configuration files.
-    GroupBox_Config_Files = Make<QGroupBox>(this, "GroupBox_Config_Files", 266, 164, 300, 208);
+    GroupBox_Config_Files = Placed<QGroupBox>(this, "GroupBox_Config_Files", {266, 164, 300, 208});
     CheckBox_Show_Dialogs = Check_Row(GroupBox_Config_Files, "CheckBox_Show_Dialogs", Label_Show_Dialogs,
                                       "Label_Show_Dialogs", 10, 24, 262, &TabSheet_Settings::CheckBox_Show_DialogsClick,
                                       &TabSheet_Settings::Label_Show_DialogsClick);
@@ -216,12 +211,12 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     CheckBox_Transmit_Now = Check_Row(GroupBox_Config_Files, "CheckBox_Transmit_Now", Label_Transmit_Now,
                                       "Label_Transmit_Now", 10, 90, 262, &TabSheet_Settings::CheckBox_Transmit_NowClick,
                                       &TabSheet_Settings::Label_Transmit_NowClick);
-    Label_File_Path = Make<QLabel>(GroupBox_Config_Files, "Label_File_Path", 10, 118, 50, 18);
+    Label_File_Path = Placed<QLabel>(GroupBox_Config_Files, "Label_File_Path", {10, 118, 50, 18});
     Edit_CFG_File_Path = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Path", 62, 116, 228);
-    Label_File_Name = Make<QLabel>(GroupBox_Config_Files, "Label_File_Name", 10, 148, 50, 18);
+    Label_File_Name = Placed<QLabel>(GroupBox_Config_Files, "Label_File_Name", {10, 148, 50, 18});
     Edit_CFG_File_Name = Display_Edit(GroupBox_Config_Files, "Edit_CFG_File_Name", 62, 146, 228);
-    Button_File_Name = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name", 62, 174, 110, 26);
-    Button_File_Name_Default = Make<QPushButton>(GroupBox_Config_Files, "Button_File_Name_Default", 176, 174, 114, 26);
+    Button_File_Name = Placed<QPushButton>(GroupBox_Config_Files, "Button_File_Name", {62, 174, 110, 26});
+    Button_File_Name_Default = Placed<QPushButton>(GroupBox_Config_Files, "Button_File_Name_Default", {176, 174, 114, 26});
     connect(Button_File_Name, &QPushButton::clicked, this, [this] { Button_File_NameClick(); });
     connect(Button_File_Name_Default, &QPushButton::clicked, this, [this] { Button_File_Name_DefaultClick(); });
 
@@ -264,14 +259,14 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
         QSignalBlocker block(CheckBox_Loader_AutoFilter);
         CheckBox_Loader_AutoFilter->setChecked(firmware::state().Loader_Auto_Filter != 0);
     }
-    Button_INI_Sound = Make<QPushButton>(this, "Button_INI_Sound", 576, y + 10, 190, 26);
+    Button_INI_Sound = Placed<QPushButton>(this, "Button_INI_Sound", {576, y + 10, 190, 26});
     Button_INI_Sound->setText(QStringLiteral("Sound"));
     connect(Button_INI_Sound, &QPushButton::clicked, this, [this] { Button_INI_SoundClick(); });
 
     // The settings file.
-    Button_INI_Save = Make<QPushButton>(this, "Button_INI_Save", 576, 276, 190, 28);
-    Button_INI_Load = Make<QPushButton>(this, "Button_INI_Load", 576, 310, 190, 28);
-    Button_INI_Default = Make<QPushButton>(this, "Button_INI_Default", 576, 344, 190, 28);
+    Button_INI_Save = Placed<QPushButton>(this, "Button_INI_Save", {576, 276, 190, 28});
+    Button_INI_Load = Placed<QPushButton>(this, "Button_INI_Load", {576, 310, 190, 28});
+    Button_INI_Default = Placed<QPushButton>(this, "Button_INI_Default", {576, 344, 190, 28});
     connect(Button_INI_Save, &QPushButton::clicked, this, [this] { Button_INI_SaveClick(); });
     connect(Button_INI_Load, &QPushButton::clicked, this, [this] { Button_INI_LoadClick(); });
     connect(Button_INI_Default, &QPushButton::clicked, this, [this] { Button_INI_DefaultClick(); });
@@ -316,7 +311,7 @@ QCheckBox* TabSheet_Settings::Check_Row(QWidget* parent, const char* box_name, Q
                                         int x, int y, int label_width, void (TabSheet_Settings::*on_click)(),
                                         void (TabSheet_Settings::*on_label)())
 {
-    auto* box = Make<QCheckBox>(parent, box_name, x, y, 18, 18);
+    auto* box = Placed<QCheckBox>(parent, box_name, {x, y, 18, 18});
     connect(box, &QCheckBox::clicked, this, [this, on_click] { (this->*on_click)(); });
     label = new Click_Label(parent, [this, on_label] { (this->*on_label)(); });
     label->setObjectName(label_name);
@@ -326,7 +321,7 @@ QCheckBox* TabSheet_Settings::Check_Row(QWidget* parent, const char* box_name, Q
 
 QLineEdit* TabSheet_Settings::Display_Edit(QWidget* parent, const char* name, int x, int y, int w)
 {
-    auto* e = Make<QLineEdit>(parent, name, x, y, w, 22);
+    auto* e = Placed<QLineEdit>(parent, name, {x, y, w, 22});
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->installEventFilter(this);
