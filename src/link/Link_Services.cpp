@@ -153,6 +153,5 @@ void Button_Setup_PortClick()
     else
         shell::Log_Not_Built("Button_Setup_PortClick");
 }
-void Show_Current_Sensor_Errors() { shell::Log_Not_Built("Show_Current_Sensor_Errors"); }
 
 } // namespace comm

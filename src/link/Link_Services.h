@@ -63,7 +63,5 @@ void for_each_hook(const Port_Hooks& h, Visit&& visit)
 }
 static_assert(sizeof(Port_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Port_Hooks field");
 Port_Hooks& port_hooks();
-// The Errors page's list of the controller's current sensor errors, in the current language.
-void Show_Current_Sensor_Errors();
 
 } // namespace comm

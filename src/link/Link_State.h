@@ -64,6 +64,9 @@ struct State {
     uint8_t CFG_Unsaved_Flag = 0;
     // The controller's two current error bytes from the live data.
     uint8_t Controller_Error_Bits[2] = {0, 0};
+    // The Errors page writes its lines at the next live reply even when no error bit changed
+    // (set at start-up and by the page's Clear).
+    uint8_t Sensor_Errors_Refresh = 1;
     std::string Model_Caption;
 
     // What identification found: protocol version, data lengths of the block replies, features.

@@ -367,9 +367,12 @@ void Run_Live_Data_Pass()
     // The pages' steps read the link's work state: it follows the frame before they run.
     Live_Hooks hooks = ps.Hooks;
     if (ps.Hooks.Step)
-        hooks.Step = [&s, &d, &ps](Live_Step step) {
+        hooks.Step = [&s, &d, &ps, &in](Live_Step step) {
             s.Work_State = d.Work_State;
             ps.Hooks.Step(step);
+            // The status block keeps the blow-off bit; the cut-off handling later in the same
+            // pass reads it.
+            in.Blow_Off_Active = ps.Blow_Off_Active;
         };
     s.Firmware_Version = d.Decode(s.Receive_Buf, sizeof s.Receive_Buf, in, ps.Timer_Cut_Off, hooks);
     s.Work_State = d.Work_State;

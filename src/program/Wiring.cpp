@@ -113,6 +113,8 @@
 #include "tools/Loader_Protocol.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
+#include "windows/Live_Status_View.h"
+#include "windows/TabSheet_Errors.h"
 #include "program/TForm_OstrelGAS.h"
 
 namespace program {
@@ -352,6 +354,8 @@ void Wire_Tools()
     comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
         switch (step) {
         case comm::Live_Step::Work_Mode_Shown: comm::Show_Work_Mode(); break;
+        // The status panel, sounds and buttons from the controller's status bits.
+        case comm::Live_Step::Status_Block: monitoring::Live_Status_Step(); break;
         case comm::Live_Step::Sounds: monitoring::Live_Sound_Checks(); break;
         case comm::Live_Step::Injection_Diagram:
             if (comm::live_pass_settings().Injection_Diagram_Down)
@@ -363,6 +367,8 @@ void Wire_Tools()
             break;
         }
         case comm::Live_Step::After_Means:
+            // The Errors page's lines, when an error bit changed or the page asked for them.
+            monitoring::Check_Sensor_Errors();
             // The oscilloscope's recording step, while Record and Start are down.
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); });
             // The auto-calibration's sums of the petrol time.

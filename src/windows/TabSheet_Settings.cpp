@@ -25,6 +25,7 @@
 #include "windows/TForm_Sim.h"
 #include "windows/TForm_Sound.h"
 #include "windows/TabSheet_About.h"
+#include "windows/TabSheet_Errors.h"
 #include "core/Translate.h"
 
 #include <QAbstractButton>
@@ -596,7 +597,7 @@ void TabSheet_Settings::ComboBox_LanguageChange()
     // Texts drawn into pictures and lists come in the new language too.
     if (const auto& redraw = Language_View().Redraw_Oscilloscope)
         redraw();
-    comm::Show_Current_Sensor_Errors();
+    monitoring::Show_Current_Sensor_Errors();
     // The auto-calibration prompt in the new language, unless a run shows its own.
     QWidget* w = window();
     auto* prompt = w->findChild<QLabel*>("Label_ACB_Prompt");

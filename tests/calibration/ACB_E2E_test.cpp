@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ACB_E2E_Out_Of_Reach, ::testing::ValuesIn(Reach_
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Stopping: before the influences were cleared (the first map write still under way), after a
-// correction was written, by the engine stopping (no petrol pulses), and by the link going silent
+// correction was written, by the engine stopping (its running bit and pulses gone), and by the link going silent
 // until the watchdog gives up and coming back: in every case the run ends, the controller holds
 // the start map and the influences it had, and Start is up again.
 enum class How { Stop_Before_Influences, Stop_After_Correction, Engine_Stop, Link_Silent, Silent_In_Write };
@@ -505,7 +505,8 @@ void PrintTo(const Stop_Case& c, std::ostream* os) { *os << c.name; }
 const Stop_Case Stop_Cases[] = {
     {"Stop_During_The_First_Map_Write", How::Stop_Before_Influences, Stopped, 1},
     {"Stop_After_A_Correction", How::Stop_After_Correction, Stopped, 3},
-    {"Engine_Stop", How::Engine_Stop, "Autocalibration failed. No pulse from petrol injectors.", 3},
+    // The engine's running bit drops with its pulses: the live pass puts Start up as Stop does.
+    {"Engine_Stop", How::Engine_Stop, Stopped, 3},
     {"Link_Silent_Until_The_Watchdog", How::Link_Silent, Stopped, 3},
     {"Link_Silent_In_The_Influence_Write", How::Silent_In_Write, Stopped, 0},
 };

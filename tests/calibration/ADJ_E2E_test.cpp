@@ -266,15 +266,17 @@ TEST_F(ADJ_Run_E2E, A_Stop_Mid_Run_Sends_No_Final_Factors)
     EXPECT_EQ(list->Engine().Forced(), 0);
 }
 
-// The engine stops: the run ends with its failure and no final factors.
-TEST_F(ADJ_Run_E2E, Petrol_Pulses_Stopping_Fail_The_Run)
+// The engine stops: its running bit drops with the pulses, the live pass puts Start up and the
+// run ends as a stop, with no final factors.
+TEST_F(ADJ_Run_E2E, The_Engine_Stopping_Stops_The_Run)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
     ASSERT_NO_FATAL_FAILURE(Press_Start(true));
     ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Group == "2"; }, 30000));
     list->Change_Engine([](Fake_Engine& e) { e.Set_Rpm(0); });
     ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
-    EXPECT_EQ(Prompt(), "Adjustment failed. No pulse from petrol injectors.");
+    EXPECT_EQ(Prompt(), "Adjustment stopped.");
+    EXPECT_FALSE(calibration::ACB_Start_Down());
     const std::vector<std::string> e = Events();
     EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const std::string& s) { return s[0] == 'F'; }), 1);
 }

@@ -219,7 +219,7 @@ std::optional<Bytes> Fake_Block::Answer(const Bytes& request)
         }
         return Frame(cmd, {});
     }
-    case '&': return Frame(cmd, {});
+    case '&': ++Clear_Error_Requests; return Frame(cmd, {});
     default: break;
     }
     if (cmd >= 'A' && cmd <= '_') {

@@ -58,6 +58,8 @@ public:
     int Config_Writes = 0;
     int Map_Writes = 0;
     int Live_Replies = 0;
+    // Clear-errors requests ("&") taken; the errors the engine reports stay as they are.
+    int Clear_Error_Requests = 0;
 
     Fake_Identity Identity;
 

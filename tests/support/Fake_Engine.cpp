@@ -106,6 +106,26 @@ Bytes Fake_Live_Block(const Engine_State& s, int version, size_t length)
 // Sensor codes read with the fake's own tables: temperature code i is i - 400 tenths of a degree
 // (the test temperature table), 269 pressure codes make a bar (Pressure_1_Bar 1315), lambda codes
 // are 1023 to 5 V, the supply code is half the hundredths of a volt.
+std::vector<Script_Step> Status_Script(const Engine_State& base, const std::vector<Status_Edge>& edges)
+{
+    std::vector<Script_Step> steps;
+    for (const Status_Edge& e : edges) {
+        Engine_State s = base;
+        s.Status_B = e.Status_B;
+        s.Errors_1 = e.Errors_1;
+        s.Errors_2 = e.Errors_2;
+        s.Lanos = e.Lanos;
+        if (!(e.Status_B & B_Engine_Running)) {
+            s.Rpm = 0;
+            s.Petrol.fill(0);
+            s.Gas.fill(0);
+            s.Injectors_On = 0;
+        }
+        steps.emplace_back(s, e.Replies);
+    }
+    return steps;
+}
+
 Engine_State Idle_Engine(int rpm, int cylinders)
 {
     Engine_State s;

@@ -89,6 +89,17 @@ struct Script_Step {
     bool Gas_From_Map = false;
 };
 
+// Status and error edges over the replies: each edge holds status byte B's bits, the LANOS bit and
+// the sensor error bytes for so many replies on top of `base`. Without the engine-running bit the
+// engine stands still (speed 0, no injection times).
+struct Status_Edge {
+    int Replies = 1;
+    uint8_t Status_B = B_Engine_Running | B_Pressure_Normal;
+    uint8_t Errors_1 = 0, Errors_2 = 0;
+    bool Lanos = false;
+};
+std::vector<Script_Step> Status_Script(const Engine_State& base, const std::vector<Status_Edge>& edges);
+
 // The idle run: the engine idles on petrol for `Petrol_Replies` replies, then on gas for good.
 // On petrol every used cylinder reports Petrol_Us. On gas each reports the gas time the map gives
 // for Petrol_Us (straight line between the two points around it), and the petrol computer, which

@@ -1,0 +1,10 @@
+#pragma once
+// The window side of the live pass's status block: the controller's status bits carried out on
+// the status panel, the sounds, the buttons, the new-car wizard and the saved-data flags.
+
+namespace monitoring {
+
+// At every live reply, after the engine speed; does nothing without the link or the simulator.
+void Live_Status_Step();
+
+} // namespace monitoring
