@@ -553,6 +553,12 @@ TEST_P(ACB_E2E_Stops, Leave_The_Start_Map_And_Influences)
     }
     EXPECT_EQ(Influences().back(), Influences().front());
     EXPECT_FALSE(calibration::ACB_Start_Down());
+    if (c.how == How::Engine_Stop) {
+        // Start waits for the engine to run again.
+        EXPECT_FALSE(Start_Button()->isEnabled());
+        list->Change_Engine([](Fake_Engine& e) { e.Set_Rpm(800); });
+        ASSERT_TRUE(Wait_Until([] { return Start_Button()->isEnabled(); }, 10000));
+    }
     Expect_Page_Given_Back();
 }
 
