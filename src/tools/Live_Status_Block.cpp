@@ -2,6 +2,7 @@
 
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
+#include "platform/File_System.h"
 
 #include <map>
 
@@ -128,16 +129,27 @@ Status_Block_Result Status_Block(const Status_Block_Input& in)
 
 namespace {
 
+// The language file read once per language; Translate's own lists are left alone, so a caller's
+// open load is not disturbed.
 struct Text_Cache {
-    std::string Language;
     bool Filled = false;
-    std::map<std::string, std::string> Texts;
+    std::string Language;
+    shell::Language_Lists Lists;
+    std::map<std::string, std::string, std::less<>> Texts;
 };
 
 Text_Cache& Cache()
 {
     static Text_Cache cache;
     return cache;
+}
+
+std::string Upper_Ascii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
 }
 
 } // namespace
@@ -147,13 +159,19 @@ const std::string& Live_Text(const char* key)
     Text_Cache& c = Cache();
     const std::string& language = shell::Settings().Language;
     if (!c.Filled || c.Language != language) {
-        c.Texts.clear();
-        c.Language = language;
+        c = Text_Cache{};
         c.Filled = true;
+        c.Language = language;
+        std::string bytes;
+        const std::string path = language == "English" ? std::string() : shell::Language_File_Path(language);
+        if (!path.empty() && platform::Read_File(path, bytes))
+            shell::Parse_Language_File(bytes, c.Lists);
     }
     auto it = c.Texts.find(key);
-    if (it == c.Texts.end())
-        it = c.Texts.emplace(key, shell::Translate_Once(key)).first;
+    if (it == c.Texts.end()) {
+        const std::string* text = c.Lists.Find(Upper_Ascii(key));
+        it = c.Texts.emplace(key, text ? *text : shell::English_Text(key)).first;
+    }
     return it->second;
 }
 

@@ -1,7 +1,6 @@
 // The new-car wizard end to end: the program's windows offscreen, the real port component and link,
-// the fake controller on a pseudo-terminal. The live-data side effects that would tell the wizard
-// the engine state and the saved bit are driven here as the live-data decoder will: the engine
-// flag set, then the wizard's per-reply entry called.
+// the fake controller on a pseudo-terminal. The controller's live replies tell the wizard the
+// engine state and the saved bit; the walks through every step set the engine flag by hand.
 #include "core/Color_Slots.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -112,13 +111,20 @@ protected:
             n += e.Request.size() > 3 && e.Request[1] == '"' && (e.Request[3] & 0x01);
         return n;
     }
-    // A live reply has come in since now, and the wizard is told of it as the decoder does.
+    // The controller reports the engine turning or standing (status byte B bit 7, pressure
+    // normal) from its next live reply on; back once the program's live pass has taken such a
+    // reply, which tells the wizard.
     void Live_Reply(bool engine_turning)
     {
+        const uint8_t status = engine_turning ? 0xC0 : 0x40;
+        if (list)
+            list->Set_Live_Status(status);
+        else
+            fake->With_Lock([&] { block->Live[6] = status; });
         const size_t polls = Requests_Of('#');
-        ASSERT_TRUE(Wait_Until([&] { return Requests_Of('#') > polls; }, 3000));
-        comm::state().Engine_Turning_Flag = engine_turning;
-        W().Input_Live_Reply();
+        ASSERT_TRUE(Wait_Until(
+            [&] { return Requests_Of('#') > polls + 1 && comm::state().Engine_Turning_Flag == (engine_turning ? 1 : 0); },
+            3000));
     }
 };
 
@@ -283,11 +289,11 @@ TEST_F(OG_Input_Walk, LinkedTheStepsGoIntoTheCarFileAndTheControllerOnceAndItsSa
     EXPECT_EQ(shell::Settings().CFG_File_Name, "KR77.cfg");
 
     // The whole configuration reaches the controller once; the controller saves it and says so.
+    // The live pass that sees the saved bit rise tells the wizard.
     ASSERT_TRUE(Wait_Until([] { return comm::list_state().Save_Report_Flag == 1; }, 10000));
     EXPECT_EQ(Whole_Configurations(), 1u);
     // GP_Time travels as the first byte of "E", in tenths of a second.
     EXPECT_EQ(list->Letter('E')[0], sent.GP_Time);
-    W().Input_Save_Reported();
     EXPECT_FALSE(W().Timer_Wait_Save.isActive());
     EXPECT_TRUE(W().Button_IN_Start_ACB->isEnabled());
     EXPECT_TRUE(W().Button_IN_Back->isEnabled());

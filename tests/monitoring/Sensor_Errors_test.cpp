@@ -12,11 +12,14 @@
 #include "tools/Live_Status_Block.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
+#include "support/Temp_Folder.h"
 #include "windows/TabSheet_Errors.h"
 
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -195,4 +198,33 @@ TEST_F(Errors_Page, Clear_With_And_Without_The_Link)
     page.Button_ERR_ClearClick();
     EXPECT_EQ(comm::state().Request_Code, comm::Comm_Request_Clear_Errors);
     EXPECT_EQ(comm::state().Sensor_Errors_Refresh, 1);
+}
+
+// A change of language writes the lines again in the new language. The texts are looked up once per
+// language, not at every reply: the language file gone, the page still has its texts.
+TEST_F(Errors_Page, Lines_In_The_Language_Chosen)
+{
+    Temp_Folder dir;
+    shell::state().Language_Folder = dir.Path("Language");
+    dir.Write("Language/Deutsch.lng", "Deutsch\r\nMemo_ERR_OK Keine Fehler\r\n"
+                                      "Memo_ERR_TempVap_Current_1 Verdampfertemperatur\r\n");
+    Reply(0x01, 0);
+    EXPECT_EQ(Memo(), "Vaporizer temperature sensor - fatal error");
+
+    shell::Settings().Language = "Deutsch";
+    Show_Current_Sensor_Errors();
+    EXPECT_EQ(Memo(), "Verdampfertemperatur");
+    std::filesystem::remove(dir.Path("Language/Deutsch.lng"));
+    Reply(0, 0);
+    EXPECT_EQ(Memo(), "Keine Fehler");
+    // A text the file does not hold comes in English.
+    Reply(0x10, 0);
+    EXPECT_EQ(Memo(), "Gas temperature sensor - fatal error");
+
+    shell::Settings().Language = "English";
+    Show_Current_Sensor_Errors();
+    EXPECT_EQ(Memo(), "Gas temperature sensor - fatal error");
+    Reply(0, 0);
+    EXPECT_EQ(Memo(), "Errors are not present. The ECU works normally.");
+    shell::state().Language_Folder.clear();
 }
