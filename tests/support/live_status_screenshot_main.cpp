@@ -1,6 +1,7 @@
 // Pictures of the live replies' status panel and the Errors page: drovan_live_status_screenshot
 // OUT_FOLDER. A reply with the engine standing, low pressure and double injection lists three
-// messages: status_1.png .. status_3.png show the panel on each in turn. errors_lines.png shows the
+// messages: status_1.png .. status_3.png show the panel on each in turn; status_saved.png the
+// passing notice of the controller's save. errors_lines.png shows the
 // Errors page with every sensor line, errors_clear.png with the all-clear line.
 #include "core/OstrelMSG_Class.h"
 #include "link/Link_Services.h"
@@ -60,6 +61,11 @@ int main(int argc, char** argv)
         Settle_For(300);
         Form_OstrelGAS->grab().save(out + QString("/status_%1.png").arg(k));
     }
+
+    // The saved bit rising: a passing notice in the completion colours.
+    Reply(0x18, 0, 0);
+    Settle_For(300);
+    Form_OstrelGAS->grab().save(out + "/status_saved.png");
 
     configuration::Ctl("Label_CFG_GP_Link").Enabled = true;
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Errors);
