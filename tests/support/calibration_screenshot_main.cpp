@@ -17,8 +17,8 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Point_Edit.h"
@@ -27,9 +27,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +79,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 
 void Shoot(const QString& out, const QString& name)
 {
-    Pump_Events(200);
+    Settle_For(200);
     Form_OstrelGAS->grab().save(out + "/" + name + ".png");
 }
 
@@ -102,8 +99,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
 
     Fake_Identity id = List_Identity();
     id.Live_Length = uint8_t(Fake_Live_Length(450));
@@ -123,11 +119,9 @@ int main(int argc, char** argv)
     fake.Register(0x17, list.Protocol());
     fake.Start();
 
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Settings_File_Name(), "Port_Name " + fake.Port_Path() +
-                              "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
-                              "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
+    const Shot_Start start("Port_Name " + fake.Port_Path() +
+                           "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\n"
+                           "Reply_Delay 10\r\nSave_Load_Data False\r\nCLB_View_Grid True\r\n");
 
     program::Wire_Program();
     shell::Create_All_Windows();

@@ -3,12 +3,14 @@
 // waiting: the engine at 1200 rpm, the prompt; detecting: at 800 rpm after five replies (the wheel
 // five spokes on, the second panel red); result: the controller found non-sequential injection,
 // the countdown at 3. --screen saves the whole screen with the main window behind; --skin draws the
-// wheel in the skins' colours.
+// wheel in the skins' colours. Runs in a temporary start folder of its own, off every port.
 #include "core/Settings_Class.h"
 #include "link/Live_Data.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "tools/CFG_Editors.h"
 #include "windows/TForm_Inject_Detect.h"
 
@@ -16,7 +18,6 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--skin"))
             skin = true;
     }
+    const QString file = test_support::Shot_File(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
@@ -56,13 +59,9 @@ int main(int argc, char** argv)
         w.Inject_Detect_Tick();
         w.Timer_Inject_Detect.stop();
     }
-    int rc = 1;
-    QTimer::singleShot(whole_screen ? 2000 : 300, [&] {
-        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w.grab();
-        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(whole_screen ? 2000 : 300);
+    const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w.grab();
+    const int rc = shot.save(file) ? 0 : 1;
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;

@@ -8,15 +8,12 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
-#include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "support/Temp_Folder.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -62,18 +59,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png [POSITION_1 POSITION_2]\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString out = Shot_File(argv[1]);
     const int position_1 = argc > 2 ? std::atoi(argv[2]) : 120;
     const int position_2 = argc > 3 ? std::atoi(argv[3]) : 80;
 
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Settings_File_Name(), "Port_Name COM99\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\n"
-                          "Colors_ON True\r\nSelect_Page True\r\nPage_Number 3\r\nSave_Load_Data False\r\n"
-                          "OSC_View_RPM True\r\nOSC_View_Gas True\r\nOSC_View_Petrol True\r\n"
-                          "OSC_View_DegVap True\r\nOSC_View_DegGas True\r\nOSC_View_PressDiff True\r\n"
-                          "OSC_View_PressColl True\r\nOSC_View_Liamb True\r\nOSC_View_Grid True\r\n"
-                          "OSC_Step_Grid 5\r\nOSC_Max_mls 16\r\nOSC_Max_RPM 4000\r\n");
+    const Shot_Start start("Port_Name COM99\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\n"
+                           "Colors_ON True\r\nSelect_Page True\r\nPage_Number 3\r\nSave_Load_Data False\r\n"
+                           "OSC_View_RPM True\r\nOSC_View_Gas True\r\nOSC_View_Petrol True\r\n"
+                           "OSC_View_DegVap True\r\nOSC_View_DegGas True\r\nOSC_View_PressDiff True\r\n"
+                           "OSC_View_PressColl True\r\nOSC_View_Liamb True\r\nOSC_View_Grid True\r\n"
+                           "OSC_Step_Grid 5\r\nOSC_Max_mls 16\r\nOSC_Max_RPM 4000\r\n");
+    const Temp_Folder& dir = start.folder;
     const std::string first = dir.Write("drive morning.osc", Recording(600, 1.0));
     const std::string second = dir.Write("drive evening.osc", Recording(450, 1.15));
 
@@ -82,7 +78,7 @@ int main(int argc, char** argv)
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->show();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
-    Pump_Events(300);
+    Settle_For(300);
     auto* page = monitoring::TabSheet_Oscilloscope::Instance();
     if (!page)
         return 1;
@@ -96,7 +92,7 @@ int main(int argc, char** argv)
     page->CheckBox_OSC_File_Both->setChecked(true);
     page->TrackBar_OSC_2->setValue(position_2);
     page->TrackBar_OSC_1->setValue(position_1);
-    Pump_Events(300);
+    Settle_For(300);
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     const bool saved = shot.save(out);
     shell::Destroy_All_Windows();
