@@ -3,8 +3,17 @@
 // to the status panel's messages, sounds, buttons, flags and the kept flags the next reply sees.
 #include "tools/Live_Status_Block.h"
 
+#include "core/OstrelMSG_Class.h"
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/Live_Data.h"
+#include "program/Program_State.h"
+#include "program/Ui_Windows.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,4 +164,52 @@ TEST(Status_Block, Nothing_Without_Link_Or_Simulator)
         EXPECT_TRUE(out.Actions.empty());
         EXPECT_EQ(out.Kept_Flags, 0xC0);
     }
+}
+
+// Through the program's own pass: the blow-off bit the status block keeps counts for the fuel
+// cut-off handling later in the same reply, so a reply that reports cut-off with the blow-off valve
+// working keeps its gas times, and one without the valve clears them.
+class Status_Block_Pass : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program::Reset_Program_State();
+        shell::Create_All_Windows();
+    }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        program::Reset_Program_State();
+    }
+    // A 4.56 reply (words low byte first): gas work state with the cut-off bit, status byte B,
+    // cylinder 1 at 3000 us petrol and 4000 us gas.
+    static void Reply(uint8_t status_b)
+    {
+        comm::State& l = comm::state();
+        l.Firmware_Version = 456;
+        l.Live_Block_Length = 92;
+        l.Link_Up_Flag = 1;
+        std::fill(std::begin(l.Receive_Buf), std::end(l.Receive_Buf), uint8_t(0));
+        l.Receive_Buf[5] = 0x44;  // status byte A
+        l.Receive_Buf[7] = status_b;
+        l.Receive_Buf[20] = 0xB8;  // 3000 = 0x0BB8
+        l.Receive_Buf[21] = 0x0B;
+        l.Receive_Buf[28] = 0xA0;  // 4000 = 0x0FA0
+        l.Receive_Buf[29] = 0x0F;
+        comm::Decode_Live_Data();
+    }
+};
+
+TEST_F(Status_Block_Pass, Blow_Off_Counts_In_The_Same_Reply)
+{
+    Reply(0xC4);
+    EXPECT_EQ(comm::live_decoder().Values.Live_Petrol_Times[0], 0);
+    EXPECT_EQ(comm::live_decoder().Values.Live_Gas_Times[0], 4000);
+    EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC4);
+    const shell::OstrelMSG_Class& m = *shell::Status_Messages;
+    EXPECT_NE(std::find(m.Msg_Text.begin(), m.Msg_Text.begin() + m.Msg_Count, "Blow off gas"), m.Msg_Text.begin() + m.Msg_Count);
+
+    Reply(0xC0);
+    EXPECT_EQ(comm::live_decoder().Values.Live_Gas_Times[0], 0);
+    EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC0);
 }
