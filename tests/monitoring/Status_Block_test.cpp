@@ -9,6 +9,7 @@
 #include "link/Live_Data.h"
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
+#include "support/Temp_Folder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,10 @@ TEST(Status_Block, Nothing_Without_Link_Or_Simulator)
 // working keeps its gas times, and one without the valve clears them.
 class Status_Block_Pass : public ::testing::Test {
 protected:
+    // The windows keep their settings file in the current folder.
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+
     void SetUp() override
     {
         program::Reset_Program_State();
