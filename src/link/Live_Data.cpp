@@ -277,6 +277,7 @@ int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Input
     };
     const Live_Layout& layout = Layout_Of(in.Firmware_Version);
     Live_Bytes r = Take_Reply(frame, frame_size, in.Live_Block_Length, layout);
+    Reply_Bytes = r.b;
 
     // Level-sensor mode and the SOFTWARE level counter.
     Values.Level_Mode[1] = Values.Level_Mode[0];
@@ -325,6 +326,7 @@ int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Input
     Update_Means(*this, in, hooks);
     Apply_Cut_Off(*this, in, timer);
     Mean_Times(*this, in.Inject_Num);
+    if (Work_State == Work_Gas) step(Live_Step::Gas_Means);
     step(Live_Step::After_Means);
 
     // The SL controller has no such sensors.

@@ -69,6 +69,7 @@ enum class Live_Step {
     Injection_Diagram = 14,
     Calibration_Trace = 17,
     Sounds = 19,
+    Gas_Means = 23,  // only in gas work state, after the mean gas time
     After_Means = 24,
     Displays = 26,
 };
@@ -116,6 +117,9 @@ public:
     bool Cut_Off_Reported = false;
     std::array<int32_t, 4> Cut_Off_Petrol_Times{};
     bool Preheating_Flag = false;
+    // The reply's data as this pass read it, before the status bits are masked (positions past the
+    // block read 0): the status bytes for the steps that act on them.
+    std::array<uint8_t, Live_Frame_Span> Reply_Bytes{};
 
     // Decodes the reply in frame[0 .. frame_size). Firmware from 4.00 sends words low byte first:
     // the pairs are exchanged in the frame itself, and the masked status bits are cleared there, so

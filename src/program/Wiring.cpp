@@ -33,6 +33,7 @@
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/Live_Page_Displays.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Level.h"
@@ -96,6 +97,8 @@
 #include "windows/Skins.h"
 #include "core/UI_Events.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/TabSheet_Errors.h"
+#include "tools/MiniCFG_Layout.h"
 #include "tools/CLB_Draw.h"
 #include "windows/CLB_Chart.h"
 #include "windows/CLB_Chart_Edit.h"
@@ -283,6 +286,27 @@ QWidget* Adjustment_Row_Control(int row, shell::Font_Row_Part part)
     }
 }
 
+// Whether the main window shows that page.
+bool Main_Page_Shown(int page)
+{
+    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    return w && w->PageControl_OstrelGAS->currentIndex() == page;
+}
+
+// The Errors page's processor clock.
+void Show_Clock_Texts(const monitoring::Clock_Texts& t)
+{
+    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    if (!w || !w->TabSheet_Errors)
+        return;
+    if (auto* cpu = w->TabSheet_Errors->findChild<QLabel*>(QStringLiteral("Label_ERR_CPU_Freq_MHz")))
+        if (cpu->text() != QLatin1String(t.CPU_MHz.c_str()))
+            cpu->setText(QString::fromStdString(t.CPU_MHz));
+    if (auto* quartz = w->TabSheet_Errors->findChild<QWidget*>(QStringLiteral("Label_ERR_Quartz_Freq_Err")))
+        if (quartz->isVisibleTo(w->TabSheet_Errors) != t.Quartz_Error)
+            quartz->setVisible(t.Quartz_Error);
+}
+
 bool Adjustment_Sub_Page_Shown()
 {
     const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
@@ -352,8 +376,23 @@ void Wire_Tools()
     comm::indicator_hooks().Show_Level_Mode = monitoring::Show_Level_Mode;
     // The General page's diagram at step 14 and its rows among the displays of step 26.
     comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
+        const comm::Live_Decoder& d = comm::live_decoder();
+        const comm::Live_Values& v = d.Values;
         switch (step) {
         case comm::Live_Step::Work_Mode_Shown: comm::Show_Work_Mode(); break;
+        case comm::Live_Step::Inject_Set_Mode:
+            // The controller asks for the injector-set mode; only the fitter ends it.
+            On_General_Page([&d](monitoring::TabSheet_General& p) {
+                if (monitoring::Inject_Set_Asked(d.Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
+                    const QSignalBlocker quiet(p.Button_GEN_Inject_Set);
+                    p.Button_GEN_Inject_Set->setChecked(true);
+                    p.Apply_Inject_Set_Mode();
+                }
+            });
+            break;
+        case comm::Live_Step::Clock_Texts:
+            Show_Clock_Texts(monitoring::Clock_Texts_For(d.Reply_Bytes[4], comm::state().Firmware_Version));
+            break;
         // The status panel, sounds and buttons from the controller's status bits.
         case comm::Live_Step::Status_Block: monitoring::Live_Status_Step(); break;
         case comm::Live_Step::Sounds: monitoring::Live_Sound_Checks(); break;
@@ -361,51 +400,67 @@ void Wire_Tools()
             if (comm::live_pass_settings().Injection_Diagram_Down)
                 On_General_Page([](monitoring::TabSheet_General& p) { p.Draw_Injection_Diagram(); });
             break;
-        case comm::Live_Step::Calibration_Trace: {
-            const comm::Live_Values& v = comm::live_decoder().Values;
+        case comm::Live_Step::Calibration_Trace:
             calibration::CLB_Trace_Step(v.Live_Petrol_Times, v.Live_Gas_Times);
             break;
-        }
+        case comm::Live_Step::Gas_Means:
+            // On gas the single buttons show which injectors work.
+            On_General_Page([&d](monitoring::TabSheet_General& p) {
+                p.Move_Gas_Buttons(monitoring::Gas_Buttons_In_Gas(d.Injector_On_Flags,
+                                                                  configuration::state().Configuration.Inject_Num));
+                p.Update_Gas_Fors_All();
+            });
+            break;
         case comm::Live_Step::After_Means:
+            // In the injector-set mode all eight buttons show which injectors work.
+            On_General_Page([&d](monitoring::TabSheet_General& p) {
+                if (p.Button_GEN_Inject_Set->isChecked())
+                    p.Move_Gas_Buttons(monitoring::Gas_Buttons_In_Inject_Set(d.Injector_On_Flags));
+            });
             // The Errors page's lines, when an error bit changed or the page asked for them.
             monitoring::Check_Sensor_Errors();
+            // The auto-calibration's sums of the petrol time.
+            calibration::ACB_Live_Sample(v.Live_Petrol_Time);
             // The oscilloscope's recording step, while Record and Start are down.
             On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); });
-            // The auto-calibration's sums of the petrol time.
-            calibration::ACB_Live_Sample(comm::live_decoder().Values.Live_Petrol_Time);
             break;
         case comm::Live_Step::Displays:
-            // The rows only while their page is the one shown.
+            // The page shown: each page writes only while it is the current one.
             On_General_Page([](monitoring::TabSheet_General& p) {
                 if (p.Is_Current_Page())
-                    p.Show_Inject_Values(comm::live_decoder().Preheating_Flag);
+                    p.Show_Live_Displays();
             });
-            On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
+            if (Main_Page_Shown(TForm_OstrelGAS::Configuration))
+                monitoring::Show_Configuration_Live_Values();
             if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance(); p && p->Is_Current_Page())
                 p->Show_CLB_Live_Values();
-            // The cylinder being adjusted, while its sub-page shows.
-            if (Adjustment_Sub_Page_Shown())
-                calibration::ADJ_Live_Sample_Texts();
-            // The lambda corrector's traces, then the floating windows after the pages, so a
-            // replay shows the boxes just written.
-            if (calibration::state().Lambda_Form_Shown)
-                if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
-                    f->Lambda_Add_Input_Sample(comm::live_decoder().Values.Live_Lambda,
-                                               comm::live_decoder().Values.Live_Lambda_Output);
-            if (monitoring::indicator_state().Any_Indicator_Open)
-                monitoring::Show_Indicator_Values();
-            calibration::ACB_Live_Displays();
-            // The AutoCalibration page's gas time, speed and lambda.
+            On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
+            // The AutoCalibration page's gas time, speed and lambda, then the run's sample texts:
+            // the cylinder being adjusted while its sub-page shows, or the run's averages.
             if (calibration::TabSheet_AutoCalibration* p = calibration::TabSheet_AutoCalibration::Instance())
                 p->Show_Live_Values();
+            if (Adjustment_Sub_Page_Shown())
+                calibration::ADJ_Live_Sample_Texts();
+            calibration::ACB_Live_Displays();
+            // Then the windows beside the pages: the new-car wizard's engine speed, the lambda
+            // corrector's traces, the floating windows (after the pages, so a replay shows the
+            // boxes just written) and the help pop-up's speed.
+            if (const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance(); w && !w->isEnabled() && Form_OG_Input)
+                Form_OG_Input->Steps.Show_Engine_Speed(v.Live_RPM);
+            if (calibration::state().Lambda_Form_Shown)
+                if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+                    f->Lambda_Add_Input_Sample(v.Live_Lambda, v.Live_Lambda_Output);
+            if (monitoring::indicator_state().Any_Indicator_Open)
+                monitoring::Show_Indicator_Values();
+            configuration::MiniCFG_Show_Engine_Speed(v.Live_RPM);
             break;
         default: break;
         }
         // The sensitivity window's speed: kept per level at step 10, shown at step 24.
         if (step == comm::Live_Step::Engine_Speed)
-            calibration::RPM_Live_Speed_Step(comm::live_decoder().Values.Live_RPM);
+            calibration::RPM_Live_Speed_Step(v.Live_RPM);
         else if (step == comm::Live_Step::After_Means)
-            calibration::RPM_Live_Current_Step(comm::live_decoder().Values.Live_RPM);
+            calibration::RPM_Live_Current_Step(v.Live_RPM);
     };
     comm::hooks().Lambda_Trends = monitoring::Lambda_Trends_Tick;
     // The sweep steps first, then the prescaler search; each runs only while its flag is set.

@@ -871,6 +871,16 @@ void Build_Handler_Controls()
     Add_Ctl("Label_CFG_Level_10", Control_Kind::Label, 8).Text = "5.0";
     Add_Ctl("Label_CFG_Level_Sensor_Current", Control_Kind::Label, 8);
     Add_Ctl("Edit_CFG_Level0", Control_Kind::Edit, 8);
+    // What the live replies show on the page: the software sensor's count in reference units,
+    // the two pressures and the engine speed beside the switching speeds.
+    Add_Ctl("Label_CFG_Level_Current", Control_Kind::Label, 8).Visible = false;
+    Add_Ctl("Edit_CFG_Level_Current", Control_Kind::Edit, 8).Visible = false;
+    for (const char* n : {"PressureVap", "PressureCol"}) {
+        Add_Ctl(std::string("Label_CFG_") + n, Control_Kind::Label, 9);
+        Add_Ctl(std::string("Edit_CFG_") + n, Control_Kind::Edit, 9);
+    }
+    Add_Ctl("Label_CFG_GP_RPM_Current", Control_Kind::Label, 3);
+    Add_Ctl("Edit_CFG_GP_RPM_Current", Control_Kind::Edit, 3);
     // The RPM-dependence map takes group 14's place while the controller has one.
     Add_Ctl("Panel_CFG_Depend", Control_Kind::Label, 14).Visible = false;
     // The RPM window's toggle is down while the window is open.

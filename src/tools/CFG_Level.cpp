@@ -90,6 +90,9 @@ void Show_Level_Soft_Panel(bool on)
     Ctl("Panel_CFG_Gas_Level_Soft").Visible = on;
     for (const char* n : {"Label_CFG_Level_Sensor_Current", "Edit_CFG_Level0", "Label_CFG_Level_0"})
         Ctl(n).Visible = !on;
+    // The software sensor's count takes the reading's place.
+    for (const char* n : {"Label_CFG_Level_Current", "Edit_CFG_Level_Current"})
+        Ctl(n).Visible = on;
     for (int i = 1; i <= 5; ++i)
         Ctl("TrackBar_CFG_Level" + std::to_string(i)).Enabled = !on;
     if (on) {

@@ -1109,6 +1109,15 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     Widgets_["Label_CFG_Level_Sensor_Current"] = current;
     if (QWidget* w = Make_Control("Edit_CFG_Level0", Group_Boxes[8]))
         w->setGeometry(296, led_row - 2, 90, 21);
+    // The software sensor's count in the same place, shown instead of the reading.
+    if (QWidget* w = Make_Control("Label_CFG_Level_Current", Group_Boxes[8]))
+        w->setGeometry(180, led_row - 2, 110, 21);
+    if (QWidget* w = Make_Control("Edit_CFG_Level_Current", Group_Boxes[8]))
+        w->setGeometry(296, led_row - 2, 90, 21);
+    // The live pressures under the pressure sensor's choice, the live speed under the switching speeds.
+    for (const char* n : {"PressureVap", "PressureCol"})
+        Place_Row(9, {{std::string("Label_CFG_") + n, QRect(10, 0, 280, 21)}, {std::string("Edit_CFG_") + n, QRect(296, 0, 90, 21)}});
+    Place_Row(3, {{"Label_CFG_GP_RPM_Current", QRect(10, 0, 280, 21)}, {"Edit_CFG_GP_RPM_Current", QRect(296, 0, 90, 21)}});
     const std::pair<const char*, QRect> etalon_row[] = {{"Label_CFG_Level_Etalon", QRect(4, 0, 280, 21)},
                                                         {"Edit_CFG_Level_Etalon", QRect(290, 0, 90, 21)},
                                                         {"UpDown_CFG_Level_Etalon", QRect(382, 0, 18, 21)}};

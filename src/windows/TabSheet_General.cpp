@@ -17,6 +17,8 @@
 #include "model/Configuration_State.h"
 #include "model/Idle_Correction.h"
 #include "platform/Win_Color.h"
+#include "tools/CFG_Editors.h"
+#include "tools/Live_Page_Displays.h"
 #include "tools/Monitoring_Services.h"
 #include "windows/Font_Apply.h"
 #include "windows/Picture_View.h"
@@ -307,6 +309,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
     Image_GEN_Jets->setGeometry(1, Label_GEN_Jets->height() + 1, Label_GEN_Jets->width(),
                                 Panel_GEN_Jets->height() - Label_GEN_Jets->height() - 2);
     Panel_GEN_Jets->hide();
+    Build_Value_Panels();
 
     // The timers are children of the page, so the main window finds them by name.
     for (QTimer* t : {&Timer_Cut_Off, &Timer_Short_Pulse, &Timer_Led_Automat, &Timer_AVR_Blink})
@@ -340,6 +343,126 @@ TabSheet_General::~TabSheet_General()
 }
 
 void TabSheet_General::Watch(QWidget* w) { w->installEventFilter(this); }
+
+// ---- value panels ----
+
+void TabSheet_General::Build_Value_Panels()
+{
+    // A frame holding a caption and value boxes; each box is a sunken panel with its text centred.
+    auto frame = [this](const char* name, QRect g) {
+        auto* f = new QFrame(this);
+        f->setObjectName(name);
+        f->setGeometry(g);
+        f->setFrameShape(QFrame::Panel);
+        f->setFrameShadow(QFrame::Raised);
+        return f;
+    };
+    auto caption = [this](QWidget* parent, const char* name, QRect g) {
+        auto* l = new QLabel(shell::Ui_Text_Or(name, ""), parent);
+        l->setObjectName(name);
+        l->setGeometry(g);
+        l->setAlignment(Qt::AlignCenter);
+        Watch(l);
+        return l;
+    };
+    auto value = [this](QWidget* parent, const char* name, QRect g) {
+        auto* l = new QLabel(parent);
+        l->setObjectName(name);
+        l->setGeometry(g);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        Watch(l);
+        Value_Panels.push_back(l);
+        return l;
+    };
+    // The engine speed, large, with the voltage and lambda under it.
+    QFrame* rpm = frame("Panel_GEN_RPM_Panel", {4, 34, 232, 116});
+    caption(rpm, "Label_GEN_RPM", {2, 1, 228, 20});
+    value(rpm, "Panel_GEN_RPM", {2, 21, 228, 93});
+    QFrame* voltage = frame("Panel_GEN_Voltage_Panel", {4, 152, 114, 46});
+    caption(voltage, "Label_GEN_Voltage", {2, 1, 110, 14});
+    value(voltage, "Panel_GEN_Power", {2, 15, 110, 30});
+    QFrame* lambda = frame("Panel_GEN_Lambda_Panel", {122, 152, 114, 46});
+    caption(lambda, "Label_GEN_Lambda", {2, 1, 110, 14});
+    value(lambda, "Panel_GEN_Lambda", {2, 15, 110, 30});
+    // Three pressures and three temperatures in two columns, a caption over each value.
+    struct Column {
+        const char* Frame;
+        const char* Caption;
+        int Left;
+        std::array<std::pair<const char*, const char*>, 3> Rows;
+    };
+    const Column columns[] = {
+        {"Panel_GEN_Pressure_Panel", "Label_GEN_Pressure", 240,
+         {{{"Label_GEN_PressVap", "Panel_GEN_PressVap"},
+           {"Label_GEN_PressColl", "Panel_GEN_PressColl"},
+           {"Label_GEN_PressDiff", "Panel_GEN_PressDiff"}}}},
+        {"Panel_GEN_Temp_Panel", "Label_GEN_Temp", 400,
+         {{{"Label_GEN_TempVap", "Panel_GEN_TempVap"},
+           {"Label_GEN_TempGas", "Panel_GEN_TempGas"},
+           {"Label_GEN_TempInside", "Panel_GEN_TempInside"}}}},
+    };
+    for (const Column& c : columns) {
+        QFrame* f = frame(c.Frame, {c.Left, 34, 156, 164});
+        caption(f, c.Caption, {2, 1, 152, 15});
+        for (int i = 0; i < 3; ++i) {
+            caption(f, c.Rows[static_cast<size_t>(i)].first, {2, 16 + 49 * i, 152, 14});
+            value(f, c.Rows[static_cast<size_t>(i)].second, {2, 30 + 49 * i, 152, 34});
+        }
+    }
+    // The SL controller has only the vaporizer temperature: one large value over both columns.
+    QFrame* sl = frame("Panel_GEN_Temp_SL_Panel", {240, 34, 316, 164});
+    caption(sl, "Label_GEN_Temp_SL", {2, 1, 312, 15});
+    caption(sl, "Label_GEN_TempVap_SL", {2, 16, 312, 14});
+    value(sl, "Panel_GEN_TempVap_SL", {2, 30, 312, 132});
+    sl->hide();
+    lambda->setVisible(configuration::state().Configuration.Liambda_Sensor != 0);
+}
+
+QLabel* TabSheet_General::Value_Panel(const std::string& name) const
+{
+    for (QLabel* l : Value_Panels)
+        if (l->objectName().toStdString() == name)
+            return l;
+    return nullptr;
+}
+
+void TabSheet_General::Show_Live_Displays()
+{
+    comm::Live_Decoder& d = comm::live_decoder();
+    const comm::Live_Values& v = d.Values;
+    const auto& cfg = configuration::state().Configuration;
+    for (const Panel_Text& t : General_Panel_Texts(v, cfg.Liambda_Sensor != 0))
+        for (QLabel* l : Value_Panels)
+            if (l->objectName() == QLatin1String(t.Panel)) {
+                const QString text = QString::fromStdString(t.Text);
+                if (l->text() != text)
+                    l->setText(text);
+                break;
+            }
+    // The SL controller's single temperature in place of the two columns.
+    const bool sl = comm::state().SL_Model_Flag != 0;
+    const bool temp_shown = !configuration::Has_Ctl("Panel_GEN_Temp_Panel") || configuration::Ctl("Panel_GEN_Temp_Panel").Visible;
+    const std::pair<const char*, bool> frames[] = {{"Panel_GEN_Pressure_Panel", !sl},
+                                                   {"Panel_GEN_Temp_Panel", !sl && temp_shown},
+                                                   {"Panel_GEN_Temp_SL_Panel", sl},
+                                                   {"Panel_GEN_Lambda_Panel", cfg.Liambda_Sensor != 0}};
+    for (const auto& [name, shown] : frames)
+        if (auto* f = findChild<QFrame*>(QLatin1String(name), Qt::FindDirectChildrenOnly); f && f->isVisibleTo(this) != shown)
+            f->setVisible(shown);
+    d.Preheating_Flag = Preheating_For(cfg.Inject_Num, comm::state().Work_State, v.Live_Gas_Time, v.Live_Gas_Times,
+                                       d.Preheating_Flag);
+    Show_Inject_Values(d.Preheating_Flag);
+}
+
+void TabSheet_General::Move_Gas_Buttons(const std::array<std::optional<bool>, 8>& moves)
+{
+    for (size_t k = 0; k < 8; ++k)
+        if (moves[k])
+            Set_Down(Button_Gas_Fors[k], *moves[k]);
+    Sync_Button_States();
+}
 
 bool TabSheet_General::Gas_Work_State() const { return comm::state().Work_State == comm::Work_Gas; }
 

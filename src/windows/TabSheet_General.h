@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,13 @@ public:
     void Place_Inject_Row(int n, int top, int left, int width, int height);
     void Free_Inject_Rows();
     void Show_Inject_Values(bool preheating);
+    // The value panels above the rows (engine speed, pressures, temperatures, voltage, lambda).
+    std::vector<QLabel*> Value_Panels;
+    QLabel* Value_Panel(const std::string& name) const;
+    // A live reply while the page shows: the value panels, then the rows with pre-heating.
+    void Show_Live_Displays();
+    // The single gas buttons put down or up as the live pass asks; empty moves leave them.
+    void Move_Gas_Buttons(const std::array<std::optional<bool>, 8>& moves);
     void Draw_Injection_Diagram();
     void Apply_Inject_Set_Mode();
     bool Update_Gas_Fors_All();
@@ -185,6 +193,7 @@ private:
     Cut_Off_View cut_off_view_{Timer_Cut_Off};
 
     bool Gas_Work_State() const;
+    void Build_Value_Panels();
     void Sync_Button_States();
     void Watch(QWidget* w);
     void Set_Label_Transparent(QLabel* label, bool transparent, const QColor& font);
