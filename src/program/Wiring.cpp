@@ -381,7 +381,10 @@ void Wire_Tools()
         switch (step) {
         case comm::Live_Step::Work_Mode_Shown: comm::Show_Work_Mode(); break;
         case comm::Live_Step::Inject_Set_Mode:
-            // The controller asks for the injector-set mode; only the fitter ends it.
+            // The controller asks for the injector-set mode; only the fitter ends it. A pass over
+            // the buffer without a link (start-up, page change, link lost) reads no controller.
+            if (!comm::state().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
+                break;
             On_General_Page([&d](monitoring::TabSheet_General& p) {
                 if (monitoring::Inject_Set_Asked(d.Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
                     const QSignalBlocker quiet(p.Button_GEN_Inject_Set);

@@ -296,20 +296,13 @@ void Take_Skin_Text_Color() { color_state().Skin_Text_Color = Read_Skin_Text_Col
 
 uint32_t Read_Skin_Text_Color()
 {
-    // The General page's engine-speed panel when it is there; otherwise a stand-in of the same name
-    // takes the style sheet's colour for it.
-    QColor c;
-    QWidget* main = Find_Window(Main_Window_Name);
-    QWidget* panel = main ? main->findChild<QWidget*>(QStringLiteral("Panel_GEN_RPM")) : nullptr;
-    if (panel) {
-        panel->ensurePolished();
-        c = panel->palette().color(QPalette::WindowText);
-    } else {
-        QLabel probe;
-        probe.setObjectName(QStringLiteral("Panel_GEN_RPM"));
-        probe.ensurePolished();
-        c = probe.palette().color(QPalette::WindowText);
-    }
+    // The colour the style sheet gives the General page's engine-speed panel. The panel itself
+    // keeps the colour of the value fonts, which is set on it directly: a stand-in of the same name
+    // takes the sheet's colour alone.
+    QLabel probe;
+    probe.setObjectName(QStringLiteral("Panel_GEN_RPM"));
+    probe.ensurePolished();
+    const QColor c = probe.palette().color(QPalette::WindowText);
     return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
 }
 

@@ -146,6 +146,9 @@ protected:
     // A value display of a page not built yet, put on the main window's panel.
     template <class T = QLabel> T* Stand_In(const char* name)
     {
+        // The window's own control where it has one.
+        if (auto* own = Form_OstrelGAS->findChild<T*>(QLatin1String(name)))
+            return own;
         auto* w = new T(Form_OstrelGAS->Panel_OstrelGAS);
         w->setObjectName(name);
         return w;
