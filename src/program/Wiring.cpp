@@ -646,6 +646,8 @@ void Wire_General_Page()
         if (Form_Sim)
             Form_Sim->TrackBar_Sim_T_VapChange();
     };
+    // The simulator's "F" key maximises the main window.
+    comm::sim_hooks().Main_Window = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     comm::Live_Hooks& live = comm::live_pass_settings().Hooks;
     live.Check_Idle_Correction_Ready = [] {
         At("20 idle correction");
@@ -1516,6 +1518,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(configuration::handler_hooks(), in("Handler_Hooks"));
     for_each_hook(configuration::level_hooks(), in("Level_Hooks"));
     for_each_hook(configuration::inject_detect_callers(), in("Inject_Detect_Callers"));
+    for_each_hook(comm::sim_hooks(), in("Sim_Hooks"));
     for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
     for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
     for_each_hook(shell::ui_event_hooks(), in("UI_Event_Hooks"));

@@ -1,16 +1,190 @@
 #include "windows/TForm_Sim.h"
 
+#include "link/Link_Services.h"
+#include "link/Link_State.h"
+#include "link/Live_Data.h"
+#include "link/Value_Codecs.h"
+#include "model/Calibration_Map.h"
+#include "model/Configuration_State.h"
+#include "windows/Hot_Keys.h"
+#include "windows/TabSheet_Calibration.h"
+#include "windows/TabSheet_Settings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cstring>
+
 namespace comm {
 
 namespace {
 TForm_Sim* Window = nullptr;
+
+// One row: a caption, the slider and its read-out.
+constexpr int Row_Height = 26;
+constexpr int Caption_Left = 8, Caption_Width = 74;
+constexpr int Slider_Left = 84, Slider_Width = 330;
+constexpr int Readout_Left = 420, Readout_Width = 70;
+constexpr int Top = 8;
+
+int Row_Top(int row) { return Top + row * Row_Height; }
+
+QLabel* Caption(QWidget* parent, const char* name, const char* text, int row)
+{
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(Caption_Left, Row_Top(row), Caption_Width, 22);
+    return l;
+}
+
+QSlider* Slider(QWidget* parent, const char* name, int min, int max, int start, int row)
+{
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(min, max);
+    s->setValue(start);
+    s->setPageStep(std::max(1, (max - min) / 20));
+    s->setGeometry(Slider_Left, Row_Top(row), Slider_Width, 22);
+    return s;
+}
+
+QLineEdit* Readout(QWidget* parent, const char* name, int row)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setGeometry(Readout_Left, Row_Top(row), Readout_Width, 22);
+    return e;
+}
+
+void Show(QLineEdit* e, const std::string& text) { e->setText(QString::fromStdString(text)); }
+
+// Ten-bit sensor codes through their decodings, for the read-outs.
+int32_t Temperature_Of(const Sim_Frame& f, size_t at) { return Temperature_From_Code(f.Bytes[at], f.Bytes[at + 1]); }
+int32_t Pressure_Of(const Sim_Frame& f, size_t at, const Pressure_Scale& scale)
+{
+    return Pressure_From_Code(f.Bytes[at], f.Bytes[at + 1], scale);
+}
+
+int32_t Code_Of(const Byte_Pair& p) { return p.p1 * 256 + p.p2; }
+
+// An edit with its up-down beside it: 10..1000 in steps of 10.
+void Speed_Edit(QWidget* parent, QLineEdit*& edit, QSpinBox*& updown, const char* label_name, const char* label,
+                const char* edit_name, const char* updown_name, int start, int left, int top)
+{
+    auto* l = new QLabel(QString::fromLatin1(label), parent);
+    l->setObjectName(QString::fromLatin1(label_name));
+    l->setGeometry(left, top, 40, 22);
+    edit = new QLineEdit(QString::number(start), parent);
+    edit->setObjectName(QString::fromLatin1(edit_name));
+    edit->setGeometry(left + 42, top, 44, 22);
+    updown = new QSpinBox(parent);
+    updown->setObjectName(QString::fromLatin1(updown_name));
+    updown->setRange(Sim_Edit_Min, Sim_Edit_Max);
+    updown->setSingleStep(10);
+    updown->setValue(start);
+    updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    updown->setGeometry(left + 86, top, 18, 22);
+    QObject::connect(updown, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+}
+} // namespace
+
+Sim_Hooks& sim_hooks()
+{
+    static Sim_Hooks h;
+    return h;
 }
 
 TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form_Sim");
-    setWindowTitle(QStringLiteral("Simulator"));
+    setWindowTitle(QStringLiteral("Sim"));
     Window = this;
+
+    int row = 0;
+    Caption(this, "Label_Sim_RPM", "RPM", row);
+    TrackBar_Sim_RPM = Slider(this, "TrackBar_Sim_RPM", Sim_RPM_Min, Sim_RPM_Max, Sim_RPM_Start, row);
+    Edit_Sim_RPM = Readout(this, "Edit_Sim_RPM", row++);
+    Caption(this, "Label_Sim_T_Gas", "T gas", row);
+    TrackBar_Sim_T_Gas = Slider(this, "TrackBar_Sim_T_Gas", 0, Sim_Code_Max, 0, row);
+    Edit_Sim_T_Gas = Readout(this, "Edit_Sim_T_Gas", row++);
+    Caption(this, "Label_Sim_T_Vap", "T vap", row);
+    TrackBar_Sim_T_Vap = Slider(this, "TrackBar_Sim_T_Vap", 0, Sim_Code_Max, 0, row);
+    Edit_Sim_T_Vap = Readout(this, "Edit_Sim_T_Vap", row++);
+    Caption(this, "Label_Sim_T_Inside", "T inside", row);
+    TrackBar_Sim_T_Inside = Slider(this, "TrackBar_Sim_T_Inside", 0, Sim_Code_Max, Sim_T_Inside_Start, row);
+    Edit_Sim_T_Inside = Readout(this, "Edit_Sim_T_Inside", row++);
+    Caption(this, "Label_Sim_PressVap", "P vap", row);
+    TrackBar_Sim_PressVap = Slider(this, "TrackBar_Sim_PressVap", 0, Sim_Code_Max, 0, row);
+    Edit_Sim_PressVap = Readout(this, "Edit_Sim_PressVap", row++);
+    Caption(this, "Label_Sim_PressCollect", "P coll", row);
+    TrackBar_Sim_PressCollect = Slider(this, "TrackBar_Sim_PressCollect", 0, Sim_Code_Max, 0, row);
+    Edit_Sim_PressCollect = Readout(this, "Edit_Sim_PressCollect", row++);
+    Caption(this, "Label_Sim_PressDiff", "P diff", row);
+    Edit_Sim_PressDiff = Readout(this, "Edit_Sim_PressDiff", row++);
+    Caption(this, "Label_Sim_power", "Power", row);
+    TrackBar_Sim_power = Slider(this, "TrackBar_Sim_power", 0, Sim_Code_Max, Sim_Power_Start, row);
+    Edit_Sim_power = Readout(this, "Edit_Sim_power", row++);
+    Caption(this, "Label_Sim_Liambda", "Lambda", row);
+    TrackBar_Sim_Liambda = Slider(this, "TrackBar_Sim_Liambda", 0, Sim_Code_Max, Sim_Lambda_Start, row);
+    Edit_Sim_Liambda = Readout(this, "Edit_Sim_Liambda", row++);
+    Caption(this, "Label_Sim_Petrol", "Petrol", row);
+    TrackBar_Sim_Petrol = Slider(this, "TrackBar_Sim_Petrol", 0, Sim_Time_Max, 0, row);
+    Edit_Sim_Petrol = Readout(this, "Edit_Sim_Petrol", row++);
+    for (int n = 1; n <= Sim_Cylinders; ++n) {
+        const std::string suffix = std::to_string(n);
+        Caption(this, ("Label_Sim_Fors" + suffix).c_str(), ("Petrol " + suffix).c_str(), row);
+        TrackBar_Sim_Fors[size_t(n - 1)] = Slider(this, ("TrackBar_Sim_Fors" + suffix).c_str(), 0, Sim_Time_Max, 0, row);
+        Edit_Sim_Fors[size_t(n - 1)] = Readout(this, ("Edit_Sim_Fors" + suffix).c_str(), row++);
+    }
+
+    const int bottom = Row_Top(row) + 6;
+    CheckBox_Sim_Auto = new QCheckBox(QStringLiteral("Auto"), this);
+    CheckBox_Sim_Auto->setObjectName("CheckBox_Sim_Auto");
+    CheckBox_Sim_Auto->setGeometry(Caption_Left, bottom, 60, 22);
+    CheckBox_Sim_Back = new QCheckBox(QStringLiteral("Back"), this);
+    CheckBox_Sim_Back->setObjectName("CheckBox_Sim_Back");
+    CheckBox_Sim_Back->setChecked(true);
+    CheckBox_Sim_Back->setGeometry(Caption_Left + 64, bottom, 60, 22);
+    Speed_Edit(this, Edit_Sim_Speed, UpDown_Sim_Speed, "Label_Sim_Speed", "Speed", "Edit_Sim_Speed", "UpDown_Sim_Speed",
+               Sim_Speed_Start, 140, bottom);
+    Speed_Edit(this, Edit_Sim_Step, UpDown_Sim_Step, "Label_Sim_Step", "Step", "Edit_Sim_Step", "UpDown_Sim_Step",
+               Sim_Step_Start, 262, bottom);
+    Button_Sim_Apply = new QPushButton(QStringLiteral("Apply"), this);
+    Button_Sim_Apply->setObjectName("Button_Sim_Apply");
+    Button_Sim_Apply->setAutoDefault(false);
+    Button_Sim_Apply->setGeometry(Readout_Left, bottom, Readout_Width, 24);
+    setFixedSize(Readout_Left + Readout_Width + 8, bottom + 24 + 8);
+
+    Timer_Sim_Auto_Fors.setObjectName("Timer_Sim_Auto_Fors");
+    Timer_Sim_Auto_Fors.setInterval(Sim_Speed_Start);
+
+    // A slider runs its handler whenever its value changes, by the user or by code.
+    auto on = [this](QSlider* s, void (TForm_Sim::*handler)()) {
+        connect(s, &QSlider::valueChanged, this, [this, handler] { (this->*handler)(); });
+    };
+    on(TrackBar_Sim_RPM, &TForm_Sim::TrackBar_Sim_RPMChange);
+    on(TrackBar_Sim_T_Gas, &TForm_Sim::TrackBar_Sim_T_GasChange);
+    on(TrackBar_Sim_T_Vap, &TForm_Sim::TrackBar_Sim_T_VapChange);
+    on(TrackBar_Sim_T_Inside, &TForm_Sim::TrackBar_Sim_T_InsideChange);
+    on(TrackBar_Sim_PressVap, &TForm_Sim::TrackBar_Sim_PressVapChange);
+    on(TrackBar_Sim_PressCollect, &TForm_Sim::TrackBar_Sim_PressCollectChange);
+    on(TrackBar_Sim_power, &TForm_Sim::TrackBar_Sim_powerChange);
+    on(TrackBar_Sim_Liambda, &TForm_Sim::TrackBar_Sim_LiambdaChange);
+    on(TrackBar_Sim_Petrol, &TForm_Sim::TrackBar_Sim_PetrolChange);
+    for (int n = 1; n <= Sim_Cylinders; ++n)
+        connect(TrackBar_Sim_Fors[size_t(n - 1)], &QSlider::valueChanged, this, [this, n] { TrackBar_Sim_ForsChange(n); });
+    connect(CheckBox_Sim_Auto, &QCheckBox::clicked, this, [this] { CheckBox_Sim_AutoClick(); });
+    connect(Button_Sim_Apply, &QPushButton::clicked, this, [this] { Button_Sim_ApplyClick(); });
+    connect(&Timer_Sim_Auto_Fors, &QTimer::timeout, this, [this] { Timer_Sim_Auto_ForsTimer(); });
 }
 
 TForm_Sim::~TForm_Sim()
@@ -20,5 +194,205 @@ TForm_Sim::~TForm_Sim()
 }
 
 TForm_Sim* TForm_Sim::Instance() { return Window; }
+
+Sim_Config TForm_Sim::Config() const
+{
+    const auto& cfg = configuration::state().Configuration;
+    return Sim_Config_Of(cfg, {cfg.Pressure_1_Bar, state().Pressure_Factor});
+}
+
+int32_t TForm_Sim::Sim_Speed() const
+{
+    return Sim_Edit_Value(Edit_Sim_Speed->text().toStdString(), UpDown_Sim_Speed->value());
+}
+int32_t TForm_Sim::Sim_Step() const { return Sim_Edit_Value(Edit_Sim_Step->text().toStdString(), UpDown_Sim_Step->value()); }
+
+void TForm_Sim::Reset_Simulator()
+{
+    Frame.Reset();
+    if (CheckBox_Sim_Auto->isChecked()) {
+        CheckBox_Sim_Auto->setChecked(false);
+        CheckBox_Sim_AutoClick();
+    }
+    const Sim_Config c = Config();
+    // Each move below runs its slider's handler, which sends.
+    if (const auto code = Code_From_Temperature(50))
+        TrackBar_Sim_T_Vap->setValue(Code_Of(*code));
+    if (const auto code = Code_From_Temperature(c.Sup_Temp_Gas))
+        TrackBar_Sim_T_Gas->setValue(Code_Of(*code));
+    TrackBar_Sim_PressVap->setValue(Code_Of(Split_Pressure_Code(10, c.Sup_Coll_Press + c.Sup_Diff_Press, c.Pressure)));
+    TrackBar_Sim_PressCollect->setValue(Code_Of(Split_Pressure_Code(10, c.Sup_Coll_Press, c.Pressure)));
+    TrackBar_Sim_Petrol->setValue(0);
+}
+
+void TForm_Sim::Sim_Send_Frame()
+{
+    State& s = state();
+    Frame.Complete(s.Work_State, calibration::map_state().Map, Config());
+    std::memcpy(s.Receive_Buf, Frame.Bytes.data(), std::min(sizeof s.Receive_Buf, Frame.Bytes.size()));
+    // The frame is the 1.60 generation's, words high byte first, from the first pass on.
+    if (live_pass_settings().Sim_Checked)
+        s.Firmware_Version = 160;
+    Decode_Live_Data();
+}
+
+void TForm_Sim::TrackBar_Sim_RPMChange()
+{
+    Frame.RPM(TrackBar_Sim_RPM->value());
+    Sim_Send_Frame();
+    Edit_Sim_RPM->setText(QString::number(RPM_From_Period(Frame.Bytes[2], Frame.Bytes[3])));
+}
+
+void TForm_Sim::TrackBar_Sim_T_VapChange()
+{
+    Frame.T_Vap(TrackBar_Sim_T_Vap->value(), state().Work_State);
+    Sim_Send_Frame();
+    Show(Edit_Sim_T_Vap, Sim_Readout(Temperature_Of(Frame, 4), 1, 4));
+}
+
+void TForm_Sim::TrackBar_Sim_T_GasChange()
+{
+    Frame.T_Gas(TrackBar_Sim_T_Gas->value(), live_decoder().Values.Live_Press_Diff, Config());
+    Sim_Send_Frame();
+    Show(Edit_Sim_T_Gas, Sim_Readout(Temperature_Of(Frame, 6), 1, 4));
+}
+
+void TForm_Sim::TrackBar_Sim_T_InsideChange()
+{
+    Frame.T_Inside(TrackBar_Sim_T_Inside->value());
+    Sim_Send_Frame();
+    Show(Edit_Sim_T_Inside, Sim_Readout(Temperature_Of(Frame, 16), 1, 4));
+}
+
+void TForm_Sim::Show_Pressures(QLineEdit* own, size_t at)
+{
+    const Pressure_Scale scale = Config().Pressure;
+    Show(own, Sim_Readout(Pressure_Of(Frame, at, scale), 2, 3));
+    Show(Edit_Sim_PressDiff, Sim_Readout(Pressure_Of(Frame, 10, scale) - Pressure_Of(Frame, 12, scale), 2, 3));
+}
+
+void TForm_Sim::TrackBar_Sim_PressVapChange()
+{
+    Frame.Pressure(true, TrackBar_Sim_PressVap->value(), TrackBar_Sim_PressCollect->value(),
+                   live_decoder().Values.Live_Press_Coll, Config());
+    Sim_Send_Frame();
+    Show_Pressures(Edit_Sim_PressVap, 10);
+}
+
+void TForm_Sim::TrackBar_Sim_PressCollectChange()
+{
+    Frame.Pressure(false, TrackBar_Sim_PressVap->value(), TrackBar_Sim_PressCollect->value(),
+                   live_decoder().Values.Live_Press_Coll, Config());
+    Sim_Send_Frame();
+    Show_Pressures(Edit_Sim_PressCollect, 12);
+}
+
+void TForm_Sim::TrackBar_Sim_powerChange()
+{
+    Frame.Power(TrackBar_Sim_power->value());
+    Sim_Send_Frame();
+    Show(Edit_Sim_power, Sim_Readout(Voltage_From_Code(Frame.Bytes[18], Frame.Bytes[19]), 2, 4));
+}
+
+void TForm_Sim::TrackBar_Sim_LiambdaChange()
+{
+    Frame.Lambda(TrackBar_Sim_Liambda->value(), Config());
+    Sim_Send_Frame();
+    Show(Edit_Sim_Liambda, Sim_Readout(Lambda_From_Code(Frame.Bytes[14], Frame.Bytes[15]), 2, 4));
+}
+
+void TForm_Sim::TrackBar_Sim_ForsChange(int cylinder)
+{
+    const size_t k = size_t(cylinder - 1);
+    Frame.Petrol(cylinder, TrackBar_Sim_Fors[k]->value());
+    // The common slider sends once for all six.
+    if (!Sim_Petrol_Sync)
+        Sim_Send_Frame();
+    Show(Edit_Sim_Fors[k], Sim_Readout(Frame.Petrol_Time(cylinder), 3, 4));
+}
+
+void TForm_Sim::TrackBar_Sim_PetrolChange()
+{
+    Sim_Petrol_Sync = true;
+    for (QSlider* s : TrackBar_Sim_Fors)
+        s->setValue(TrackBar_Sim_Petrol->value());
+    Sim_Petrol_Sync = false;
+    Sim_Send_Frame();
+    Show(Edit_Sim_Petrol, Sim_Readout(TrackBar_Sim_Petrol->value(), 3, 4));
+    for (int n = 1; n <= Sim_Cylinders; ++n)
+        Show(Edit_Sim_Fors[size_t(n - 1)], Sim_Readout(Frame.Petrol_Time(n), 3, 4));
+}
+
+void TForm_Sim::CheckBox_Sim_AutoClick()
+{
+    if (CheckBox_Sim_Auto->isChecked()) {
+        TrackBar_Sim_Petrol->setValue(0);
+        Timer_Sim_Auto_Fors.setInterval(Sim_Speed());
+        Button_Sim_ApplyClick();
+        Timer_Sim_Auto_Fors.start();
+    } else {
+        Timer_Sim_Auto_Fors.stop();
+    }
+}
+
+void TForm_Sim::Timer_Sim_Auto_ForsTimer()
+{
+    const Sim_Sweep_Move move =
+        Sim_Sweep_Next(TrackBar_Sim_Petrol->value(), Sim_Step(), CheckBox_Sim_Back->isChecked(), Frame.Sweep_Rising);
+    Frame.Sweep_Rising = move.Rising;
+    TrackBar_Sim_Petrol->setValue(move.Position);
+    // A new pace takes effect from the next step.
+    Timer_Sim_Auto_Fors.setInterval(Sim_Speed());
+}
+
+void TForm_Sim::Button_Sim_ApplyClick()
+{
+    TrackBar_Sim_RPMChange();
+    TrackBar_Sim_LiambdaChange();
+    TrackBar_Sim_PressVapChange();
+    TrackBar_Sim_PressCollectChange();
+    TrackBar_Sim_T_VapChange();
+    TrackBar_Sim_T_GasChange();
+}
+
+void TForm_Sim::FormClose()
+{
+    if (shell::TabSheet_Settings* p = shell::TabSheet_Settings::Instance(); p && p->CheckBox_Sim->isChecked()) {
+        // As a click would: the live data leave the simulator.
+        p->CheckBox_Sim->setChecked(false);
+        p->CheckBox_SimClick();
+    }
+    Timer_Sim_Auto_Fors.stop();
+    if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
+        p->Button_CLB_Mapa->setChecked(false);
+        p->Button_CLB_MapaClick();
+    }
+}
+
+void TForm_Sim::FormKeyDown(int qt_key)
+{
+    if (qt_key == Qt::Key_F) {
+        if (QWidget* main = sim_hooks().Main_Window ? sim_hooks().Main_Window() : nullptr) {
+            const bool normal = !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+            main->setWindowState(normal ? Qt::WindowMaximized : Qt::WindowNoState);
+        }
+    } else if (qt_key == Qt::Key_F10) {
+        if (shell::hot_key_hooks().FormDestroy)
+            shell::hot_key_hooks().FormDestroy();
+    }
+}
+
+void TForm_Sim::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TForm_Sim::keyPressEvent(QKeyEvent* event)
+{
+    // Esc would hide the dialog without closing it; the window has no keys besides these two.
+    FormKeyDown(event->key());
+    event->accept();
+}
 
 } // namespace comm
