@@ -364,8 +364,15 @@ void TForm_Sim::FormClose()
     }
     Timer_Sim_Auto_Fors.stop();
     if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
+        // A controller's identification closes the simulator between setting the flag of its
+        // first read and that read: the map view's handler would clear the flag and the
+        // configuration and map would never be read. The link keeps its flag.
+        State& s = state();
+        const uint8_t first_read = s.Initial_Read_Flag;
         p->Button_CLB_Mapa->setChecked(false);
         p->Button_CLB_MapaClick();
+        if (s.Link_Up_Flag)
+            s.Initial_Read_Flag = first_read;
     }
 }
 

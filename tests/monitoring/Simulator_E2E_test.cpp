@@ -10,10 +10,12 @@
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
 #include "windows/TForm_Sim.h"
+#include "windows/TabSheet_Calibration.h"
 #include "windows/TabSheet_Settings.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -56,8 +58,16 @@ TEST_P(Simulator_E2E, AControllerEndsTheSimulatorAndItsVersionHolds)
     sim.TrackBar_Sim_RPM->setValue(6000);
     EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 5000);
     EXPECT_EQ(comm::state().Firmware_Version, 160);
+    // The map view, which the box offers without a controller, is down when the controller comes.
+    auto& clb = *calibration::TabSheet_Calibration::Instance();
+    clb.Button_CLB_Mapa->click();
+    ASSERT_TRUE(clb.Button_CLB_Mapa->isChecked());
 
     ASSERT_NO_FATAL_FAILURE(Connect());
+    // Closing the simulator gave the map view back without cutting the link's first read short.
+    EXPECT_FALSE(clb.Button_CLB_Mapa->isChecked());
+    EXPECT_GE(Answered('$'), 1) << "the configuration is read";
+    EXPECT_GE(Answered('%'), 1) << "the map is read";
     EXPECT_FALSE(sim.isVisible());
     EXPECT_FALSE(page.CheckBox_Sim->isChecked());
     EXPECT_FALSE(page.CheckBox_Sim->isEnabled());
