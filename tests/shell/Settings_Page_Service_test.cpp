@@ -177,8 +177,9 @@ TEST_F(Service_View, WithoutTheAccessCodeNothingShows)
     EXPECT_EQ(Form_OstrelGAS->TabSheet_About->Edit_Tx_buf->text(), "");
 }
 
-// A controller takes the simulator's place: the simulator closes and its box waits while the link
-// is up, and comes back when the link is lost.
+// A controller takes the simulator's place: the simulator closes (its close unticks the box) and
+// the box waits while the link is up, and comes back when the link is lost. Ticked again without a
+// controller, the box keeps the work-mode button when the port goes and the link's controls go off.
 TEST_F(Service_View, TheSimulatorGivesWayToAController)
 {
     Start(false);
@@ -197,8 +198,15 @@ TEST_F(Service_View, TheSimulatorGivesWayToAController)
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_TRUE(page.CheckBox_Sim->isEnabled());
     EXPECT_TRUE(page.Label_Sim->isEnabled());
-    EXPECT_TRUE(Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode")->isEnabled())
-        << "the ticked box keeps the work-mode button for the simulator";
+    EXPECT_FALSE(page.CheckBox_Sim->isChecked());
+    QWidget* work_mode = Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode");
+    EXPECT_FALSE(work_mode->isEnabled());
+    page.CheckBox_Sim->click();
+    ASSERT_TRUE(sim->isVisible());
+    comm::Close_Port();
+    EXPECT_EQ(comm::state().Port_Open_Flag, 0);
+    EXPECT_TRUE(work_mode->isEnabled()) << "the ticked box keeps the work-mode button for the simulator";
+    EXPECT_TRUE(sim->isVisible());
 }
 
 } // namespace

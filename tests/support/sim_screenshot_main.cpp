@@ -2,8 +2,7 @@
 // drovan_sim_screenshot OUT_FOLDER. The program starts in a fresh folder kept off every real port;
 // the simulator is switched on from the Settings page, set to an engine at 2500 rpm on gas with
 // 3.5 ms of petrol, and then sweeps the petrol time. Pictures: sim_window.png, sim_general.png
-// (the General page on gas), sim_sweep.png and sim_sweep_general.png (some sweep steps later),
-// sim_main_maximised.png (the main window after the simulator's "F" key).
+// (the General page on gas), sim_sweep.png and sim_sweep_general.png (some sweep steps later).
 #include "core/Settings_Class.h"
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTest>
 
 #include <cstdio>
 
@@ -80,10 +78,6 @@ int main(int argc, char** argv)
     sim->Timer_Sim_Auto_Fors.stop();
     Shoot(sim, out, "sim_sweep");
     Shoot(Form_OstrelGAS, out, "sim_sweep_general");
-
-    QTest::keyClick(sim, Qt::Key_F);
-    Settle_For(500);
-    Shoot(Form_OstrelGAS, out, "sim_main_maximised");
 
     shell::Destroy_All_Windows();
     return 0;
