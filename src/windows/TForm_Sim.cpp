@@ -9,6 +9,7 @@
 #include "windows/Hot_Keys.h"
 #include "windows/TabSheet_Calibration.h"
 #include "windows/TabSheet_Settings.h"
+#include "windows/Widget_Factory.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace comm {
 
@@ -37,31 +39,25 @@ constexpr int Top = 8;
 
 int Row_Top(int row) { return Top + row * Row_Height; }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int row)
+void Caption(QWidget* parent, const std::string& name, const char* text, int row)
 {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(Caption_Left, Row_Top(row), Caption_Width, 22);
-    return l;
+    widgets::Label(parent, name.c_str(), name.c_str(), text, {Caption_Left, Row_Top(row), Caption_Width, 22});
 }
 
-QSlider* Slider(QWidget* parent, const char* name, int min, int max, int start, int row)
+QSlider* Slider(QWidget* parent, const std::string& name, int min, int max, int start, int row)
 {
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(QString::fromLatin1(name));
+    auto* s = widgets::Placed<QSlider>(parent, name.c_str(), {Slider_Left, Row_Top(row), Slider_Width, 22});
+    s->setOrientation(Qt::Horizontal);
     s->setRange(min, max);
     s->setValue(start);
     s->setPageStep(std::max(1, (max - min) / 20));
-    s->setGeometry(Slider_Left, Row_Top(row), Slider_Width, 22);
     return s;
 }
 
-QLineEdit* Readout(QWidget* parent, const char* name, int row)
+QLineEdit* Readout(QWidget* parent, const std::string& name, int row)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = widgets::Placed<QLineEdit>(parent, name.c_str(), {Readout_Left, Row_Top(row), Readout_Width, 22});
     e->setReadOnly(true);
-    e->setGeometry(Readout_Left, Row_Top(row), Readout_Width, 22);
     return e;
 }
 
@@ -76,23 +72,15 @@ int32_t Pressure_Of(const Sim_Frame& f, size_t at, const Pressure_Scale& scale)
 
 int32_t Code_Of(const Byte_Pair& p) { return p.p1 * 256 + p.p2; }
 
-// An edit with its up-down beside it: 10..1000 in steps of 10.
-void Speed_Edit(QWidget* parent, QLineEdit*& edit, QSpinBox*& updown, const char* label_name, const char* label,
-                const char* edit_name, const char* updown_name, int start, int left, int top)
+// The sweep's pace or step: an edit the fitter may type into, and its up-down (10..1000 by 10).
+void Speed_Edit(QWidget* parent, QLineEdit*& edit, QSpinBox*& updown, const std::string& name, const char* label,
+                int start, int left, int top)
 {
-    auto* l = new QLabel(QString::fromLatin1(label), parent);
-    l->setObjectName(QString::fromLatin1(label_name));
-    l->setGeometry(left, top, 40, 22);
-    edit = new QLineEdit(QString::number(start), parent);
-    edit->setObjectName(QString::fromLatin1(edit_name));
-    edit->setGeometry(left + 42, top, 44, 22);
-    updown = new QSpinBox(parent);
-    updown->setObjectName(QString::fromLatin1(updown_name));
-    updown->setRange(Sim_Edit_Min, Sim_Edit_Max);
-    updown->setSingleStep(10);
-    updown->setValue(start);
-    updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    updown->setGeometry(left + 86, top, 18, 22);
+    widgets::Label(parent, ("Label_" + name).c_str(), ("Label_" + name).c_str(), label, {left, top, 40, 22});
+    edit = widgets::Placed<QLineEdit>(parent, ("Edit_" + name).c_str(), {left + 42, top, 44, 22});
+    edit->setText(QString::number(start));
+    updown = widgets::Up_Down(parent, ("UpDown_" + name).c_str(), {left + 86, top, 18, 22}, Sim_Edit_Min, Sim_Edit_Max,
+                              10, start);
     QObject::connect(updown, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
 }
 } // namespace
@@ -113,55 +101,51 @@ TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
     Caption(this, "Label_Sim_RPM", "RPM", row);
     TrackBar_Sim_RPM = Slider(this, "TrackBar_Sim_RPM", Sim_RPM_Min, Sim_RPM_Max, Sim_RPM_Start, row);
     Edit_Sim_RPM = Readout(this, "Edit_Sim_RPM", row++);
-    Caption(this, "Label_Sim_T_Gas", "T gas", row);
-    TrackBar_Sim_T_Gas = Slider(this, "TrackBar_Sim_T_Gas", 0, Sim_Code_Max, 0, row);
-    Edit_Sim_T_Gas = Readout(this, "Edit_Sim_T_Gas", row++);
-    Caption(this, "Label_Sim_T_Vap", "T vap", row);
-    TrackBar_Sim_T_Vap = Slider(this, "TrackBar_Sim_T_Vap", 0, Sim_Code_Max, 0, row);
-    Edit_Sim_T_Vap = Readout(this, "Edit_Sim_T_Vap", row++);
-    Caption(this, "Label_Sim_T_Inside", "T inside", row);
-    TrackBar_Sim_T_Inside = Slider(this, "TrackBar_Sim_T_Inside", 0, Sim_Code_Max, Sim_T_Inside_Start, row);
-    Edit_Sim_T_Inside = Readout(this, "Edit_Sim_T_Inside", row++);
-    Caption(this, "Label_Sim_PressVap", "P vap", row);
-    TrackBar_Sim_PressVap = Slider(this, "TrackBar_Sim_PressVap", 0, Sim_Code_Max, 0, row);
-    Edit_Sim_PressVap = Readout(this, "Edit_Sim_PressVap", row++);
-    Caption(this, "Label_Sim_PressCollect", "P coll", row);
-    TrackBar_Sim_PressCollect = Slider(this, "TrackBar_Sim_PressCollect", 0, Sim_Code_Max, 0, row);
-    Edit_Sim_PressCollect = Readout(this, "Edit_Sim_PressCollect", row++);
-    Caption(this, "Label_Sim_PressDiff", "P diff", row);
-    Edit_Sim_PressDiff = Readout(this, "Edit_Sim_PressDiff", row++);
-    Caption(this, "Label_Sim_power", "Power", row);
-    TrackBar_Sim_power = Slider(this, "TrackBar_Sim_power", 0, Sim_Code_Max, Sim_Power_Start, row);
-    Edit_Sim_power = Readout(this, "Edit_Sim_power", row++);
-    Caption(this, "Label_Sim_Liambda", "Lambda", row);
-    TrackBar_Sim_Liambda = Slider(this, "TrackBar_Sim_Liambda", 0, Sim_Code_Max, Sim_Lambda_Start, row);
-    Edit_Sim_Liambda = Readout(this, "Edit_Sim_Liambda", row++);
+    // The sliders of the ten-bit sensor codes: name, caption, start position.
+    const struct {
+        const char* name;
+        const char* caption;
+        int start;
+        QSlider** slider;
+        QLineEdit** readout;
+    } codes[] = {
+        {"T_Gas", "T gas", 0, &TrackBar_Sim_T_Gas, &Edit_Sim_T_Gas},
+        {"T_Vap", "T vap", 0, &TrackBar_Sim_T_Vap, &Edit_Sim_T_Vap},
+        {"T_Inside", "T inside", Sim_T_Inside_Start, &TrackBar_Sim_T_Inside, &Edit_Sim_T_Inside},
+        {"PressVap", "P vap", 0, &TrackBar_Sim_PressVap, &Edit_Sim_PressVap},
+        {"PressCollect", "P coll", 0, &TrackBar_Sim_PressCollect, &Edit_Sim_PressCollect},
+        {"PressDiff", "P diff", 0, nullptr, &Edit_Sim_PressDiff},
+        {"power", "Power", Sim_Power_Start, &TrackBar_Sim_power, &Edit_Sim_power},
+        {"Liambda", "Lambda", Sim_Lambda_Start, &TrackBar_Sim_Liambda, &Edit_Sim_Liambda},
+    };
+    for (const auto& c : codes) {
+        const std::string name = std::string("Sim_") + c.name;
+        Caption(this, "Label_" + name, c.caption, row);
+        if (c.slider)
+            *c.slider = Slider(this, "TrackBar_" + name, 0, Sim_Code_Max, c.start, row);
+        *c.readout = Readout(this, "Edit_" + name, row++);
+    }
     Caption(this, "Label_Sim_Petrol", "Petrol", row);
     TrackBar_Sim_Petrol = Slider(this, "TrackBar_Sim_Petrol", 0, Sim_Time_Max, 0, row);
     Edit_Sim_Petrol = Readout(this, "Edit_Sim_Petrol", row++);
     for (int n = 1; n <= Sim_Cylinders; ++n) {
         const std::string suffix = std::to_string(n);
-        Caption(this, ("Label_Sim_Fors" + suffix).c_str(), ("Petrol " + suffix).c_str(), row);
-        TrackBar_Sim_Fors[size_t(n - 1)] = Slider(this, ("TrackBar_Sim_Fors" + suffix).c_str(), 0, Sim_Time_Max, 0, row);
-        Edit_Sim_Fors[size_t(n - 1)] = Readout(this, ("Edit_Sim_Fors" + suffix).c_str(), row++);
+        Caption(this, "Label_Sim_Fors" + suffix, ("Petrol " + suffix).c_str(), row);
+        TrackBar_Sim_Fors[size_t(n - 1)] = Slider(this, "TrackBar_Sim_Fors" + suffix, 0, Sim_Time_Max, 0, row);
+        Edit_Sim_Fors[size_t(n - 1)] = Readout(this, "Edit_Sim_Fors" + suffix, row++);
     }
 
     const int bottom = Row_Top(row) + 6;
-    CheckBox_Sim_Auto = new QCheckBox(QStringLiteral("Auto"), this);
-    CheckBox_Sim_Auto->setObjectName("CheckBox_Sim_Auto");
-    CheckBox_Sim_Auto->setGeometry(Caption_Left, bottom, 60, 22);
-    CheckBox_Sim_Back = new QCheckBox(QStringLiteral("Back"), this);
-    CheckBox_Sim_Back->setObjectName("CheckBox_Sim_Back");
+    CheckBox_Sim_Auto = widgets::Check(this, "CheckBox_Sim_Auto", {Caption_Left, bottom, 60, 22});
+    CheckBox_Sim_Auto->setText(QStringLiteral("Auto"));
+    CheckBox_Sim_Back = widgets::Check(this, "CheckBox_Sim_Back", {Caption_Left + 64, bottom, 60, 22});
+    CheckBox_Sim_Back->setText(QStringLiteral("Back"));
     CheckBox_Sim_Back->setChecked(true);
-    CheckBox_Sim_Back->setGeometry(Caption_Left + 64, bottom, 60, 22);
-    Speed_Edit(this, Edit_Sim_Speed, UpDown_Sim_Speed, "Label_Sim_Speed", "Speed", "Edit_Sim_Speed", "UpDown_Sim_Speed",
-               Sim_Speed_Start, 140, bottom);
-    Speed_Edit(this, Edit_Sim_Step, UpDown_Sim_Step, "Label_Sim_Step", "Step", "Edit_Sim_Step", "UpDown_Sim_Step",
-               Sim_Step_Start, 262, bottom);
-    Button_Sim_Apply = new QPushButton(QStringLiteral("Apply"), this);
-    Button_Sim_Apply->setObjectName("Button_Sim_Apply");
+    Speed_Edit(this, Edit_Sim_Speed, UpDown_Sim_Speed, "Sim_Speed", "Speed", Sim_Speed_Start, 140, bottom);
+    Speed_Edit(this, Edit_Sim_Step, UpDown_Sim_Step, "Sim_Step", "Step", Sim_Step_Start, 262, bottom);
+    Button_Sim_Apply = widgets::Button(this, "Button_Sim_Apply", "Button_Sim_Apply", "Apply",
+                                       {Readout_Left, bottom, Readout_Width, 24});
     Button_Sim_Apply->setAutoDefault(false);
-    Button_Sim_Apply->setGeometry(Readout_Left, bottom, Readout_Width, 24);
     setFixedSize(Readout_Left + Readout_Width + 8, bottom + 24 + 8);
 
     Timer_Sim_Auto_Fors.setObjectName("Timer_Sim_Auto_Fors");
