@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace test_support;
 
@@ -146,6 +147,16 @@ TEST_F(Simulator_Window, SlidersDecodeOnceEachAndFeedTheGeneralPage)
     EXPECT_EQ(sim.Edit_Sim_T_Gas->text(), "50");
     EXPECT_EQ(sim.Edit_Sim_T_Inside->text(), "60");
     EXPECT_EQ(sim.Edit_Sim_power->text(), "14");
+    // The General page's value panels show them.
+    const std::pair<const char*, const char*> panels[] = {{"Panel_GEN_RPM", "5000"},
+                                                          {"Panel_GEN_TempGas", "50.0"},
+                                                          {"Panel_GEN_TempInside", "60.0"},
+                                                          {"Panel_GEN_Power", "14.00"}};
+    for (const auto& [name, text] : panels) {
+        const QLabel* panel = general.Value_Panel(name);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(Text(panel), text) << name;
+    }
 
     // Petrol: the gas times go to 0 and stay so on the next page shown (it refreshes the frame).
     general.Button_WorkModeClick();
