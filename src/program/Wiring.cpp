@@ -112,6 +112,7 @@
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TForm_History.h"
+#include "windows/TForm_OG_Drive.h"
 #include "windows/TForm_Loader.h"
 #include "tools/Loader_Protocol.h"
 #include "windows/TabSheet_Configuration.h"
@@ -505,6 +506,10 @@ void Wire_Tools()
             configuration::MiniCFG_Show_Engine_Speed(v.Live_RPM);
             break;
         case comm::Live_Step::Engine_Speed:
+            // The test drive's run, while its window is open.
+            At("10.1 test drive");
+            if (monitoring::TForm_OG_Drive* f = monitoring::TForm_OG_Drive::Instance(); f && f->Drive.State.Drive_Window_Open)
+                f->Test_Drive_Update(v.Live_RPM);
             // The sensitivity window keeps the speed per level.
             At("10.2 RPM sensitivity");
             calibration::RPM_Live_Speed_Step(v.Live_RPM);
@@ -1230,6 +1235,10 @@ void Wire_Windows()
     // some of its buttons; the sensitivity window's editors follow the page's.
     calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    // The test drive window opens centred on the main window.
+    monitoring::TForm_OG_Drive::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    // The history window is placed under the main window's corner.
+    monitoring::TForm_History::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     handlers.RPM_Form_Follow = [] {
         if (Form_RPM)
             Form_RPM->Follow_Configuration();

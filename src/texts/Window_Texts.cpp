@@ -11,7 +11,19 @@ constexpr Text_Pair DTB_Texts[] = {
     {"DTB_Load", "Load"},
 };
 Text_Table DTB_Text_En() { return DTB_Texts; }
-Text_Table Drive_Text_En() { return {}; }
+// The test drive window's texts.
+constexpr Text_Pair Drive_Texts[] = {
+    {"Form_Drive", "Test drive"},
+    {"Label_Drive_Time", "Dispersal time (sec)"},
+    {"Label_Drive_Speed", "Speed (Km/h)"},
+    {"Label_Drive_RPM", "R.P.M."},
+    {"Label_Drive_From", "From"},
+    {"Label_Drive_To", "To"},
+    {"Button_Drive_Set", "Set"},
+    {"Button_Drive_Set_Hint",
+     "For the coordination of R.P.M and speed press this button at achievement specified above speeds"},
+};
+Text_Table Drive_Text_En() { return Drive_Texts; }
 // The prescaler search window's texts; the general table answers its two shared keys first.
 constexpr Text_Pair RPM_Scaler_Texts[] = {
     {"Form_RPM_Scaler", "Threshold of sensitivity and prescaler"},

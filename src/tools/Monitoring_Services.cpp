@@ -49,6 +49,4 @@ void Petrol_Pass_Averaging(bool petrol_pass)
         general_page_hooks().Petrol_Pass_Averaging(petrol_pass);
 }
 
-void Show_History() { shell::Log_Not_Built("Show_History"); }
-
 } // namespace monitoring

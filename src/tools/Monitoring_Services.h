@@ -51,7 +51,4 @@ std::vector<uint8_t>& Sound_Queue();
 void Play_Sound_File(int event);
 void Start_Timer_Sound();
 
-// Fills the history window just shown with the software updates' history.
-void Show_History();
-
 } // namespace monitoring

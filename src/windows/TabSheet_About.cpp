@@ -13,6 +13,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "windows/TForm_History.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -265,7 +266,8 @@ void TabSheet_About::Button_About_HistoryClick()
 {
     if (const auto& show = about_hooks().Show_History_Form)
         show();
-    monitoring::Show_History();
+    if (monitoring::TForm_History* history = monitoring::TForm_History::Instance())
+        history->Show_History();
 }
 
 void TabSheet_About::Edit_About_VerClick() { setFocus(Qt::MouseFocusReason); }

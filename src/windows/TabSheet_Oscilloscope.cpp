@@ -10,6 +10,7 @@
 #include "tools/OSC_Replay.h"
 #include "tools/Oscilloscope.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/TForm_OG_Drive.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -273,6 +274,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     Button_OSC_FromFile = button("Button_OSC_FromFile", shell::Ui_Text_Or("Button_OSC_FromFile", "From file"), {286, 426, 90, 30}, false);
     Button_OSC_Test_Drive =
         button("Button_OSC_Test_Drive", shell::Ui_Text_Or("Button_OSC_Test_Drive", "Test drive"), {380, 426, 90, 30}, false);
+    connect(Button_OSC_Test_Drive, &QPushButton::clicked, this, [this] { Button_OSC_Test_DriveClick(); });
     Label_OSC_Record = label("Label_OSC_Record", QStringLiteral("rec"), {476, 432, 30, 18});
     Label_OSC_Record->setAutoFillBackground(true);
     Label_OSC_Record->setAlignment(Qt::AlignCenter);
@@ -504,6 +506,12 @@ void TabSheet_Oscilloscope::Show_OSC_Live_Values()
 }
 
 // ---- handlers ----
+
+void TabSheet_Oscilloscope::Button_OSC_Test_DriveClick()
+{
+    if (TForm_OG_Drive* f = TForm_OG_Drive::Instance())
+        f->show();
+}
 
 void TabSheet_Oscilloscope::Button_OSC_StartStopClick()
 {

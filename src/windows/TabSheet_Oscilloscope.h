@@ -131,6 +131,7 @@ public:
     // Handlers.
     void Button_OSC_StartStopClick();
     void Button_OSC_ClearClick();
+    void Button_OSC_Test_DriveClick();
     void UpDown_OSC_Scale_mlsClick();
     void UpDown_OSC_Scale_RPMClick();
     void UpDown_OSC_Scale_BarClick();

@@ -35,10 +35,6 @@ const std::vector<std::string> Pass_Order = {
     "26 new-car wizard",   "26 lambda corrector",   "26 indicator windows", "26 help pop-up",
 };
 
-// Places whose work comes with changes not yet on this branch: they keep their place in the
-// order above and are left out of what one reply reaches until they are connected.
-const std::set<std::string> Not_Connected = {"10.1 test drive"};
-
 class Live_Pass_Order : public ::testing::Test {
 protected:
     Temp_Folder dir;
@@ -75,7 +71,7 @@ protected:
     {
         std::vector<std::string> e;
         for (const std::string& p : Pass_Order)
-            if (!absent.count(p) && !Not_Connected.count(p))
+            if (!absent.count(p))
                 e.push_back(p);
         return e;
     }

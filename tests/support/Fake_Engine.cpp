@@ -248,6 +248,26 @@ int Fake_Engine::Cylinder_Gas(const Fake_Map& map, const std::array<uint8_t, 8>&
     return int(std::clamp(std::lround(gas), 0L, 0xFFFFL));
 }
 
+std::vector<Script_Step> Run_Up_Script(const Engine_State& base, const Run_Up_Profile& p)
+{
+    auto at = [&](int rpm) {
+        Engine_State s = base;
+        s.Rpm = rpm;
+        // The cycle and the pulses' places shrink as the speed rises.
+        if (base.Rpm > 0 && rpm > 0)
+            for (uint32_t& t : s.Timings) t = uint32_t(uint64_t(t) * uint32_t(base.Rpm) / uint32_t(rpm));
+        return s;
+    };
+    std::vector<Script_Step> steps;
+    if (p.Idle_Replies > 0)
+        steps.emplace_back(at(p.Idle_Rpm), p.Idle_Replies);
+    const int step = std::max(p.Step_Rpm, 1);
+    for (int rpm = p.From_Rpm; rpm < p.To_Rpm; rpm += step)
+        steps.emplace_back(at(rpm), 1);
+    steps.emplace_back(at(p.To_Rpm), 1);
+    return steps;
+}
+
 int Fake_Engine::Speed_At(const Simulated_Engine& e, int reply)
 {
     if (e.Speed.empty())

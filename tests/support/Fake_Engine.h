@@ -100,6 +100,20 @@ struct Status_Edge {
 };
 std::vector<Script_Step> Status_Script(const Engine_State& base, const std::vector<Status_Edge>& edges);
 
+// A driver's run-up in a fixed gear: the engine idles at Idle_Rpm for Idle_Replies replies, then
+// its speed is From_Rpm at the next reply and rises by Step_Rpm at each reply after it until it
+// reaches To_Rpm (the last step may be shorter), where it stays. Each reply holds one speed, so a
+// test that counts between replies knows how long the climb took.
+struct Run_Up_Profile {
+    int Idle_Rpm = 1500;
+    int Idle_Replies = 3;
+    int From_Rpm = 2100;
+    int To_Rpm = 4100;
+    int Step_Rpm = 400;
+};
+// The profile as a script on `base` (its speed and timings replaced at each step).
+std::vector<Script_Step> Run_Up_Script(const Engine_State& base, const Run_Up_Profile& profile);
+
 // The idle run: the engine idles on petrol for `Petrol_Replies` replies, then on gas for good.
 // On petrol every used cylinder reports Petrol_Us. On gas each reports the gas time the map gives
 // for Petrol_Us (straight line between the two points around it), and the petrol computer, which
