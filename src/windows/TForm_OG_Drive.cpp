@@ -93,11 +93,11 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    setFixedSize(436, 166);
+    setFixedSize(456, 166);
 
     Panel_OG_Drive = new QWidget(this);
     Panel_OG_Drive->setObjectName("Panel_OG_Drive");
-    Panel_OG_Drive->setGeometry(0, 0, 436, 166);
+    Panel_OG_Drive->setGeometry(0, 0, 456, 166);
 
     // Left: the time over the current engine speed.
     Panel_Drive_Time = new QWidget(Panel_OG_Drive);
@@ -118,18 +118,18 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
     Set_Text_Color(Label_Drive_RPM_Current, Blue);
 
     // Right: the two rows of From and To, and Set under the From column.
-    constexpr int From_X = 290, To_X = 362, Column_W = 66;
+    constexpr int From_X = 310, To_X = 382, Column_W = 66;
     Label_Drive_From = Make_Label(Panel_OG_Drive, "Label_Drive_From", QString(), {From_X, 8, Column_W, 18}, Qt::AlignCenter);
     Label_Drive_To = Make_Label(Panel_OG_Drive, "Label_Drive_To", QString(), {To_X, 8, Column_W, 18}, Qt::AlignCenter);
     RadioButton_Drive_Speed = new QRadioButton(Panel_OG_Drive);
     RadioButton_Drive_Speed->setObjectName("RadioButton_Drive_Speed");
     RadioButton_Drive_Speed->setGeometry(188, 32, 18, 24);
-    Label_Drive_Speed = Make_Label(Panel_OG_Drive, "Label_Drive_Speed", QString(), {208, 32, 80, 24});
+    Label_Drive_Speed = Make_Label(Panel_OG_Drive, "Label_Drive_Speed", QString(), {208, 32, 100, 24});
     RadioButton_Drive_RPM = new QRadioButton(Panel_OG_Drive);
     RadioButton_Drive_RPM->setObjectName("RadioButton_Drive_RPM");
     RadioButton_Drive_RPM->setGeometry(188, 62, 18, 24);
     RadioButton_Drive_RPM->setChecked(true);
-    Label_Drive_RPM = Make_Label(Panel_OG_Drive, "Label_Drive_RPM", QString(), {208, 62, 80, 24});
+    Label_Drive_RPM = Make_Label(Panel_OG_Drive, "Label_Drive_RPM", QString(), {208, 62, 100, 24});
     SpinEdit_Drive_Speed_From = Make_Spin(Panel_OG_Drive, "SpinEdit_Drive_Speed_From", Drive.Editors[Drive_Speed_From],
                                           {From_X, 32, Column_W, 24});
     SpinEdit_Drive_Speed_To = Make_Spin(Panel_OG_Drive, "SpinEdit_Drive_Speed_To", Drive.Editors[Drive_Speed_To],

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include <cstdio>
 #include <functional>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
 
     monitoring::TabSheet_Oscilloscope::Instance()->Button_OSC_Test_Drive->click();
     monitoring::TForm_OG_Drive* w = Form_OG_Drive;
+    // The count comes from the ticks given here only, not from the real timer while pictures settle.
+    const QSignalBlocker quiet(&w->Timer_OG_Drive);
     Settle_For(300);
     auto shot = [&](const char* name, const std::function<void()>& drive) {
         drive();
