@@ -222,6 +222,11 @@ void Decode_Identification(std::span<const uint8_t> reply)
     }
     if (Identification_Hooks().ACB_Enable)
         Identification_Hooks().ACB_Enable();
+    // An SL controller linked before must not leave its flag and view to this one: the live pass
+    // would zero its pressures and temperatures. Not the SL model, so the view goes first.
+    s.SL_Model_Flag = 0;
+    if (Identification_Hooks().Apply_SL_Model_View)
+        Identification_Hooks().Apply_SL_Model_View();
     Apply_Basic_Features();
     if (!Main_Window_Enabled() && Identification_Hooks().Input_Sync_Enabled)
         Identification_Hooks().Input_Sync_Enabled();

@@ -84,6 +84,8 @@
 #include "windows/TForm_Port.h"
 #include "windows/Port_Setup_Dialog.h"
 #include "tools/Port_Search.h"
+#include "tools/SL_Model_View.h"
+#include "windows/SL_View_Pages.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/Font_Apply.h"
 #include "windows/Color_Scheme.h"
@@ -1191,6 +1193,11 @@ void Wire_Windows()
             shell::Release_Language_File();
         });
     };
+    // The SL model's view after every identification, and its preheating texts at a language change.
+    ident.Apply_SL_Model_View = configuration::Apply_SL_Model_View;
+    shell::Language_View().Show_SL_Preheating = configuration::Show_SL_Preheating;
+    configuration::sl_view_hooks().Apply_Page_Items = configuration::Apply_SL_View_Pages;
+    configuration::sl_view_hooks().Show_Preheating_Texts = configuration::Show_SL_Preheating_Texts;
     // The controller's generation caps the injector count the page offers.
     ident.Set_Cylinder_Limit = [](int limit) {
         configuration::Ctl("UpDown_CFG_Inject_Num").Max = limit;
@@ -1489,10 +1496,8 @@ const std::vector<Waiting_Hook>& Waiting_Hooks()
         {"Block_Hooks.Log_Unserved_Code", "Service view"},
         // The newer generation's programs.
         // Identification's window side.
-        {"Identification_View.Apply_SL_Model_View", "SL model view of the main window"},
         // Editor enabling's window side.
         // Language and settings on windows still to come.
-        {"Language_View_Hooks.Show_SL_Preheating", "SL model view of the main window"},
         // The rows of the General page and of the injector adjustment, which those pages build.
         // The Calibration page's map and point editing.
     };
@@ -1521,6 +1526,7 @@ void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>&
     for_each_hook(monitoring::picture_hooks(), in("Picture_Hooks"));
     for_each_hook(comm::Short_Pulse(), in("Short_Pulse"));
     for_each_hook(comm::Identification_Hooks(), in("Identification_View"));
+    for_each_hook(configuration::sl_view_hooks(), in("SL_View_Hooks"));
     for_each_hook(configuration::Page_Hooks(), in("CFG_Page_Hooks"));
     for_each_hook(configuration::transfer_hooks(), in("Transfer_Hooks"));
     for_each_hook(configuration::enabling_hooks(), in("Enabling_Hooks"));

@@ -15,6 +15,7 @@
 #include "link/Link_State.h"
 #include "link/List_Letters.h"
 #include "tools/Param_Controls.h"
+#include "tools/SL_Model_View.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -623,6 +624,9 @@ void Apply_Param_Editor(std::string_view name)
         it->second(*e, p);
     else
         Common_Rule(*e, p);
+    // On the SL model the preheating follows the switch-over temperatures.
+    if (e->Name == "PG_Temper" || e->Name == "GP_TempVap")
+        Show_SL_Preheating();
     --Apply_Depth();
     if (Apply_Depth() == 0)
         Controls_Changed();

@@ -6,6 +6,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/SL_Model_View.h"
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -92,6 +93,7 @@ void Show_CFG()
     Show_Field("PG_Delay");
     Flag_Shown(c.PG_Preheating, "PG_Preheating", "Label_CFG_PG_Preheating");
     Enable_Preheating_Editors(c.PG_Preheating != 0 && Enabled("Label_CFG_PG_Preheating"));
+    Show_SL_Preheating();
 
     Check("GP_Buzzer", c.GP_Buzzer);
     Show_Field("GP_Pressure");

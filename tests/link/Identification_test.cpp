@@ -124,7 +124,9 @@ TEST_F(Identification, older_controller_reporting_3_00_is_2_30_with_the_basic_se
     EXPECT_EQ(s.Pressure_Factor, 1.0);
     EXPECT_EQ(Yellow_Modes(), std::vector<uint8_t>{1});
     EXPECT_EQ(c.Service_Time, 0) << "no service time on this firmware";
-    EXPECT_EQ(calls, (std::vector<std::string>{"ACB", "basic"}));
+    // Not the SL model: its view goes before the features, as on the newer generation.
+    EXPECT_EQ(s.SL_Model_Flag, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ACB", "SL view", "basic"}));
 }
 
 TEST_F(Identification, older_controller_lengths_are_bounded_and_the_map_length_never_wraps)

@@ -18,6 +18,15 @@ const std::vector<uint8_t> Base_Order = {
 const std::vector<uint8_t> Extra_258 = {155, 156, 157, 158, 159, 164};
 const std::vector<uint8_t> Extra_450 = {155, 156, 157, 158, 159, 'K', 160, 161, 162, 163, 164, 165, 166, 167};
 
+// The SL model (1.55 to 1.99) reports an order of its own, with 170 to 172 from 1.56 and 173 from
+// 1.59 at its end.
+const std::vector<uint8_t> SL_Order = {
+    '_', 'Z', 'A', 'B', 'C', 155, 'R', '\\', 159, 'D', 165, 156, 'E', 130, 131, 166, 167, 129, 'O', '[', 132, 133,
+    'S', 'T', 'U', 'V', 'W', 'X', 'F', 'G', 157, 158, 'H', 'I', 'J', 'Y', 164, 163, 146, 147, 148, 149, 150, 151,
+    152, 153, 154, 168, 169};
+const std::vector<uint8_t> SL_From_156 = {170, 171, 172};
+constexpr uint8_t SL_From_159 = 173;
+
 // Letters whose two bytes the controller reports as written (p1 first) in every version; the
 // others are 16-bit words, reported low byte first from 4.00; 160..162 always low byte first.
 const std::set<uint8_t> Pair_Letters = {'E', 'F', 'O', 'R', 'S', '\\', 138, 139, 140, 141, 142, 143, 144, 145,
@@ -64,6 +73,8 @@ Bytes Fake_List::Frame(uint8_t command, const Bytes& data)
 Fake_List::Fake_List(Fake_Identity identity) : identity_(std::move(identity))
 {
     identity_.Generation = Fake_Generation::List;
+    // The SL model reports its service time with the speed and blocking byte.
+    Block_Option = Version() >= 155 && Version() <= 199;
     for (uint8_t l : Letters()) {
         auto it = Start_Config.find(l);
         letters_[l] = it != Start_Config.end() ? it->second : std::array<uint8_t, 2>{0, 0};
@@ -90,6 +101,15 @@ int Fake_List::Version() const
 
 std::vector<uint8_t> Fake_List::Letters() const
 {
+    const int v = Version();
+    if (v >= 155 && v <= 199) {
+        std::vector<uint8_t> order = SL_Order;
+        if (v >= 156)
+            order.insert(order.end(), SL_From_156.begin(), SL_From_156.end());
+        if (v >= 159)
+            order.push_back(SL_From_159);
+        return order;
+    }
     std::vector<uint8_t> order = Base_Order;
     const auto& extra = Version() >= 400 ? Extra_450 : Extra_258;
     order.insert(order.end(), extra.begin(), extra.end());

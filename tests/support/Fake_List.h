@@ -22,7 +22,8 @@ namespace test_support {
 
 class Fake_List {
 public:
-    // Versions it knows the configuration order of: 2.58 (words high byte first) and 4.50 (low first).
+    // Versions it knows the configuration order of: 2.58 (words high byte first), 4.50 (low first)
+    // and the SL model, 1.55 to 1.99 (high first).
     explicit Fake_List(Fake_Identity identity);
 
     Fake_Protocol Protocol();
@@ -69,7 +70,8 @@ public:
         std::function<void(const Bytes&)> fn;
     };
     Request_Hook On_Request;
-    // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set.
+    // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set;
+    // the SL model starts with it set.
     bool Block_Option = false;
     void Set_Live_Status(uint8_t byte6);
     // The engine speed the live frame reports (0: engine stopped), in either word order; also the

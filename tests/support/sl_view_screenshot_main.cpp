@@ -1,0 +1,112 @@
+// Pictures of the SL model's view and the normal view: drovan_sl_view_screenshot OUT_FOLDER.
+// The program starts in a fresh folder, linked over a pseudo-terminal to an SL controller
+// (firmware 1.58) with an idle engine; the General, Configuration, Calibration and Oscilloscope
+// pages are taken; then an older-generation controller (2.30) takes the same line and the four
+// pages are taken again. Names end in the screen's width.
+#include "core/Settings_Class.h"
+#include "link/Link.h"
+#include "link/Link_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "program/Wiring.h"
+#include "support/Fake_Block.h"
+#include "support/Fake_Controller.h"
+#include "support/Fake_Engine.h"
+#include "support/Fake_List.h"
+#include "support/Fake_Start.h"
+#include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
+#include "support/Temperature_Table.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+void Shoot_Pages(const QString& out, const QString& view)
+{
+    const QString width = QString::number(QGuiApplication::primaryScreen()->size().width());
+    const struct {
+        int page;
+        const char* name;
+    } pages[] = {{shell::TForm_OstrelGAS::General, "general"},
+                 {shell::TForm_OstrelGAS::Configuration, "configuration"},
+                 {shell::TForm_OstrelGAS::Calibration, "calibration"},
+                 {shell::TForm_OstrelGAS::Oscilloscope, "oscilloscope"}};
+    for (const auto& p : pages) {
+        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(p.page);
+        Settle_For(600);
+        Form_OstrelGAS->grab().save(out + "/" + view + "_" + p.name + "_" + width + ".png");
+    }
+}
+
+bool Linked_As(int32_t version)
+{
+    return Wait_Until(
+        [version] {
+            const comm::State& s = comm::state();
+            return s.Firmware_Version == version && s.Link_Up_Flag && s.Initial_Read_Flag == 0 && s.Request_Code == 0;
+        },
+        20000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString out = Shot_Folder(argv[1]);
+
+    const Engine_State idle = Idle_Engine(800, 4);
+    Fake_Identity sl = List_Identity("1.58", "KelvorSL");
+    sl.Live_Length = uint8_t(Fake_Live_Length(158));
+    Fake_Identity older = Block_Identity();
+    older.Live_Length = uint8_t(Fake_Live_Length(230));
+    Fake_Controller fake(sl);
+    if (!fake.Ok()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
+    }
+    Fake_List list(sl);
+    list.Play({{idle, 1}});
+    Fake_Block block(older);
+    block.Play({{idle, 1}});
+    fake.Register(0x17, list.Protocol());
+    fake.Register(0x35, block.Protocol(fake));
+    fake.Start();
+
+    Shot_Start start("Port_Name " + fake.Port_Path() +
+                     "\r\nSearch_Port False\r\nSkin_On False\r\nColors_ON True\r\nReply_Delay 10\r\n"
+                     "Save_Load_Data False\r\n");
+    program::Wire_Program();
+    shell::Create_All_Windows();
+    Form_OstrelGAS->Startup_After_Create();
+    Form_OstrelGAS->move(0, 0);
+    Form_OstrelGAS->show();
+    Use_Linear_Temperature_Table(1);
+    if (!Linked_As(158))
+        std::fprintf(stderr, "the SL controller was not linked\n");
+    Shoot_Pages(out, "sl");
+
+    fake.Set_Identity(older);
+    comm::Link::Active()->Timer_ConnectTimer();
+    if (!Linked_As(230))
+        std::fprintf(stderr, "the older controller was not linked\n");
+    Shoot_Pages(out, "normal");
+
+    shell::Destroy_All_Windows();
+    fake.Stop();
+    return 0;
+}
