@@ -18,6 +18,7 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
+#include "windows/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 using namespace test_support;
 
@@ -41,10 +43,21 @@ void Shoot_Pages(const QString& out, const QString& view)
                  {shell::TForm_OstrelGAS::Configuration, "configuration"},
                  {shell::TForm_OstrelGAS::Calibration, "calibration"},
                  {shell::TForm_OstrelGAS::Oscilloscope, "oscilloscope"}};
+    auto shoot = [&](const QString& name) {
+        Settle_For(600);
+        Form_OstrelGAS->grab().save(out + "/" + view + "_" + name + "_" + width + ".png");
+    };
     for (const auto& p : pages) {
         Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(p.page);
-        Settle_For(600);
-        Form_OstrelGAS->grab().save(out + "/" + view + "_" + p.name + "_" + width + ".png");
+        if (p.page != shell::TForm_OstrelGAS::Configuration) {
+            shoot(p.name);
+            continue;
+        }
+        // The petrol-to-gas switch (pressure and preheating) and the pressure sensor.
+        for (const auto& [group, name] : {std::pair{1, "petrol_gas"}, std::pair{9, "pressure_sensor"}}) {
+            Form_OstrelGAS->TabSheet_Configuration->Select_CFG_Option(group);
+            shoot(QString(p.name) + "_" + name);
+        }
     }
 }
 
