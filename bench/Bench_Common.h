@@ -81,6 +81,21 @@ inline double Percentile(std::vector<double> v, double p)
 
 // Live replies of the newer generation as the receive buffer holds them (header 0x17, command
 // '#', then the live block), one for each engine state state_of(0 .. count - 1).
+// A running 8-cylinder engine on gas whose values move from reply to reply, so the pages have
+// something new to write at each one.
+inline test_support::Engine_State Moving_Gas_Engine(int i)
+{
+    test_support::Engine_State s = test_support::Idle_Engine(800 + (i % 7) * 50, 8);
+    s.Work = test_support::Work_Gas;
+    s.Injectors_On = 0xFF;
+    for (int k = 0; k < 8; ++k) {
+        s.Petrol[size_t(k)] = uint16_t(2400 + 13 * ((i + k) % 11));
+        s.Gas[size_t(k)] = uint16_t(4300 + 17 * ((i + 3 * k) % 13));
+    }
+    s.Lambda = uint16_t(200 + (i * 37) % 600);
+    return s;
+}
+
 inline std::vector<std::vector<uint8_t>> Live_Reply_Frames(int count,
                                                            const std::function<test_support::Engine_State(int)>& state_of,
                                                            int firmware, size_t live_length, size_t buffer_size)

@@ -39,25 +39,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// A running engine on gas whose values move from reply to reply, so the page has something new
-// to write at each one.
-test_support::Engine_State Reply_State(int i)
-{
-    test_support::Engine_State s = test_support::Idle_Engine(800 + (i % 7) * 50, 8);
-    s.Work = test_support::Work_Gas;
-    s.Injectors_On = 0xFF;
-    for (int k = 0; k < 8; ++k) {
-        s.Petrol[size_t(k)] = uint16_t(2400 + 13 * ((i + k) % 11));
-        s.Gas[size_t(k)] = uint16_t(4300 + 17 * ((i + 3 * k) % 13));
-    }
-    s.Lambda = uint16_t(200 + (i * 37) % 600);
-    return s;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -99,7 +80,7 @@ int main(int argc, char** argv)
     monitoring::Setup_GEN_Jets_Bar();
     QApplication::processEvents();
 
-    const auto frames = bench::Live_Reply_Frames(64, Reply_State, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
+    const auto frames = bench::Live_Reply_Frames(64, bench::Moving_Gas_Engine, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     comm::Live_Decoder alone;
     comm::Live_Inputs in;

@@ -59,14 +59,7 @@ namespace {
 // every tenth one.
 test_support::Engine_State Reply_State(int i)
 {
-    test_support::Engine_State s = test_support::Idle_Engine(800 + (i % 7) * 50, 8);
-    s.Work = test_support::Work_Gas;
-    s.Injectors_On = 0xFF;
-    for (int k = 0; k < 8; ++k) {
-        s.Petrol[size_t(k)] = uint16_t(2400 + 13 * ((i + k) % 11));
-        s.Gas[size_t(k)] = uint16_t(4300 + 17 * ((i + 3 * k) % 13));
-    }
-    s.Lambda = uint16_t(200 + (i * 37) % 600);
+    test_support::Engine_State s = bench::Moving_Gas_Engine(i);
     const int tenth = i / 10;
     s.Errors_1 = uint8_t(tenth % 2 ? 0x11 : 0x00);
     s.Errors_2 = uint8_t(tenth % 3 == 1 ? 0x1F : tenth % 3 == 2 ? 0x04 : 0x00);

@@ -13,8 +13,12 @@ namespace monitoring {
 
 namespace {
 
-// Whether single gas button k (0-based) serves a cylinder of an n-cylinder engine.
-bool Button_In_Use(size_t k, int32_t n)
+// The software sensor's reference count in its work mode.
+constexpr uint8_t Level_Mode_Work = 8;
+
+} // namespace
+
+bool Gas_Button_In_Use(int k, int32_t n)
 {
     if (k < 4)
         return true;
@@ -24,11 +28,6 @@ bool Button_In_Use(size_t k, int32_t n)
         return n >= 6;
     return n == 8;
 }
-
-// The software sensor's reference count in its work mode.
-constexpr uint8_t Level_Mode_Work = 8;
-
-} // namespace
 
 bool Preheating_For(int32_t inject_num, uint8_t work_state, int32_t live_gas_time,
                     const std::array<int32_t, 8>& gas_times, bool kept)
@@ -63,7 +62,7 @@ Gas_Button_Moves Gas_Buttons_In_Gas(const std::array<bool, 8>& injector_on, int3
 {
     Gas_Button_Moves m;
     for (size_t k = 0; k < 8; ++k)
-        if (Button_In_Use(k, inject_num))
+        if (Gas_Button_In_Use(int(k), inject_num))
             m[k] = injector_on[k];
     return m;
 }

@@ -28,6 +28,10 @@ std::vector<Panel_Text> General_Panel_Texts(const comm::Live_Values& v, bool lam
 
 // ---- Injector buttons ----
 
+// Whether single gas button k (0-based) serves a cylinder of an n-cylinder engine: 1-4 always,
+// 5 from 5 cylinders, 6 from 6, 7 and 8 only with 8.
+bool Gas_Button_In_Use(int k, int32_t n);
+
 // Each single gas button put down (true) or up (false), or left alone (empty).
 using Gas_Button_Moves = std::array<std::optional<bool>, 8>;
 // In gas work state: buttons 1-4 by their injectors, 5, 6, 7 and 8 only for cylinders in use.

@@ -695,29 +695,12 @@ void TabSheet_General::Button_GEN_Inject_SetClick()
     comm::state().Request_Code = comm::Comm_Request_Release_Injectors;
 }
 
-namespace {
-
-// Whether gas button k (0-based) serves a cylinder of an n-cylinder engine.
-bool Used_Limit(int k, int n)
-{
-    // Cylinders 1-4 always; 5 with N >= 5, 6 with N >= 6, 7 and 8 only with N = 8.
-    if (k < 4)
-        return true;
-    if (k == 4)
-        return n >= 5;
-    if (k == 5)
-        return n >= 6;
-    return n == 8;
-}
-
-} // namespace
-
 bool TabSheet_General::Update_Gas_Fors_All()
 {
     const int n = configuration::state().Configuration.Inject_Num;
     bool down = false;
     for (int k = 0; k < 8; ++k)
-        if (Used_Limit(k, n) && Button_Gas_Fors[k]->isChecked())
+        if (Gas_Button_In_Use(k, n) && Button_Gas_Fors[k]->isChecked())
             down = true;
     Set_Down(Button_Gas_Fors_All, down);
     Sync_Button_States();
@@ -729,7 +712,7 @@ void TabSheet_General::Set_Gas_Fors_Buttons(bool down)
     const int n = configuration::state().Configuration.Inject_Num;
     Set_Down(Button_Gas_Fors_All, down);
     for (int k = 0; k < 8; ++k)
-        if (Used_Limit(k, n))
+        if (Gas_Button_In_Use(k, n))
             Set_Down(Button_Gas_Fors[k], down);
     Sync_Button_States();
 }
@@ -742,7 +725,7 @@ void TabSheet_General::Enable_Gas_Fors_Buttons(bool on)
     if (on) {
         Button_Gas_Fors_All->setEnabled(true);
         for (int k = 0; k < 8; ++k)
-            Button_Gas_Fors[k]->setEnabled(Used_Limit(k, n));
+            Button_Gas_Fors[k]->setEnabled(Gas_Button_In_Use(k, n));
     } else if (!Button_GEN_Inject_Set->isChecked()) {
         Button_Gas_Fors_All->setEnabled(false);
         for (QPushButton* b : Button_Gas_Fors)
