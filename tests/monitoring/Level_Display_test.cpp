@@ -87,8 +87,9 @@ TEST(Level_Display, Rows)
         EXPECT_EQ(LEDs(d), r.Lit);
         EXPECT_EQ(d.Marker_Scale, r.Scale);
         EXPECT_EQ(d.Live_Level_Code, r.Level_Code);
-        if (r.In.Software)
+        if (r.In.Software) {
             EXPECT_EQ(d.Count, static_cast<uint32_t>(r.Level_Code));
+        }
         EXPECT_EQ(d.Voltage_Text, r.Volts);
         EXPECT_EQ(d.Image_Shown, r.Image);
         EXPECT_EQ(d.Threshold_LEDs, r.Threshold_LEDs);
