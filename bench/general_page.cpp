@@ -9,6 +9,7 @@
 //
 //   bench_general_page [replies=2000]
 #include "Bench_Common.h"
+#include "General_Page_Setup.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
@@ -64,20 +65,8 @@ int main(int argc, char** argv)
     comm::State& s = comm::state();
     s.Firmware_Version = 450;
     s.Live_Block_Length = uint8_t(test_support::Fake_Live_Length(450));
-    configuration::Configuration_Class& c = configuration::state().Configuration;
-    c.Inject_Num = 8;
-    c.Liambda_Sensor = 1;
-    c.Lambda_Divisor = 5;
-    c.Inject_Type = "REG";
-    shell::Settings().GEN_Averaging = 1;
-    page->CheckBox_GEN_Averaging->setChecked(true);
-    page->CheckBox_GEN_AveragingClick();
-    page->UpDown_GEN_Averaging->setValue(20);
-    page->Build_Inject_Panels();
-    page->Button_GEN_Injection_Diagram->setChecked(true);
-    page->Button_GEN_Injection_DiagramClick();
-    monitoring::Init_GEN_Lambda_Trend();
-    monitoring::Setup_GEN_Jets_Bar();
+    bench::Busy_General_Page(*page);
+    const configuration::Configuration_Class& c = configuration::state().Configuration;
     QApplication::processEvents();
 
     const auto frames = bench::Live_Reply_Frames(64, bench::Moving_Gas_Engine, 450, s.Live_Block_Length, sizeof s.Receive_Buf);

@@ -14,6 +14,7 @@
 //
 //   bench_live_side_effects [replies=2000]
 #include "Bench_Common.h"
+#include "General_Page_Setup.h"
 #include "core/File_Chooser.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Hooks.h"
@@ -108,20 +109,8 @@ int main(int argc, char** argv)
     s.Firmware_Version = 450;
     s.Live_Block_Length = uint8_t(test_support::Fake_Live_Length(450));
     s.Link_Up_Flag = 1;
-    configuration::Configuration_Class& c = configuration::state().Configuration;
-    c.Inject_Num = 8;
-    c.Liambda_Sensor = 1;
-    c.Lambda_Divisor = 5;
-    c.Inject_Type = "REG";
-    shell::Settings().GEN_Averaging = 1;
-    page->CheckBox_GEN_Averaging->setChecked(true);
-    page->CheckBox_GEN_AveragingClick();
-    page->UpDown_GEN_Averaging->setValue(20);
-    page->Build_Inject_Panels();
-    page->Button_GEN_Injection_Diagram->setChecked(true);
-    page->Button_GEN_Injection_DiagramClick();
-    monitoring::Init_GEN_Lambda_Trend();
-    monitoring::Setup_GEN_Jets_Bar();
+    bench::Busy_General_Page(*page);
+    const configuration::Configuration_Class& c = configuration::state().Configuration;
 
     // Sounds go to a player that only keeps them.
     platform::Recording_Wave_Player player;

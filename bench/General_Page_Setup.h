@@ -1,0 +1,34 @@
+#pragma once
+// The General page at its busiest, as the live benches time it: eight cylinders with their rows,
+// the diagram, averaging over 20 replies, the lambda trend and the jets bar.
+#include "core/Settings_Class.h"
+#include "model/Configuration_State.h"
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
+#include "windows/TabSheet_General.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace bench {
+
+inline void Busy_General_Page(monitoring::TabSheet_General& page)
+{
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    c.Inject_Num = 8;
+    c.Liambda_Sensor = 1;
+    c.Lambda_Divisor = 5;
+    c.Inject_Type = "REG";
+    shell::Settings().GEN_Averaging = 1;
+    page.CheckBox_GEN_Averaging->setChecked(true);
+    page.CheckBox_GEN_AveragingClick();
+    page.UpDown_GEN_Averaging->setValue(20);
+    page.Build_Inject_Panels();
+    page.Button_GEN_Injection_Diagram->setChecked(true);
+    page.Button_GEN_Injection_DiagramClick();
+    monitoring::Init_GEN_Lambda_Trend();
+    monitoring::Setup_GEN_Jets_Bar();
+}
+
+} // namespace bench
