@@ -633,6 +633,25 @@ void Wire_Loader_Window()
     };
 }
 
+// The fuel cut-off's 2 s window starts again after every finished write, on both protocols, so
+// the quiet petrol of a write is not read as a cut-off.
+void Restart_Cut_Off_Timer()
+{
+    if (comm::Cut_Off_Timer* t = comm::live_pass_settings().Timer_Cut_Off)
+        t->Restart();
+}
+
+// What the link leaves to the main window after a reply: closing after a version error, the
+// cut-off window after a write, and a request code the older protocol cannot serve.
+void Wire_Link_Window_Ends()
+{
+    comm::hooks().Close_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); };
+    comm::block_state().Hooks.Restart_Timer_Cut_Off = Restart_Cut_Off_Timer;
+    comm::block_state().Hooks.Log_Unserved_Code = [] {
+        shell::Log_Step("Request dropped: the older protocol has no frame for its code");
+    };
+}
+
 template <typename F>
 void On_Settings_Page(F&& f)
 {
@@ -820,11 +839,13 @@ void Wire_Auto_Calibration_Run()
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
     comm::Identification_Hooks().ACB_Enable = calibration::ACB_Controller_Identified;
     comm::block_state().Hooks.Write_Run_Interrupted = calibration::ACB_Write_Interrupted;
-    // The newer protocol's end of a write: the status panel as it was, then the run's wait.
+    // The newer protocol's end of a write: the status panel as it was, the run's wait, then the
+    // cut-off window as after the older protocol's writes.
     comm::list_state().Hooks.End_Of_Write = [] {
         configuration::Ctl("Panel_ErrorStatus").Visible = configuration::transfer_state().Status_Shown_Flag != 0;
         configuration::Controls_Changed();
         calibration::ACB_Write_Ended();
+        Restart_Cut_Off_Timer();
     };
     calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
     v.Show_Prompt = [](const std::string& text) {
@@ -1136,6 +1157,7 @@ void Wire_Windows()
             ::Form_Loader->Link_Quality_Stopped();
     };
     Wire_Loader_Window();
+    Wire_Link_Window_Ends();
 
     // The About page: its program and work-hours groups follow identification, its loader and
     // history buttons show the program's windows.
@@ -1489,17 +1511,6 @@ void Wire_Status_List(shell::OstrelMSG_Class& list)
 const std::vector<Waiting_Hook>& Waiting_Hooks()
 {
     static const std::vector<Waiting_Hook> waiting = {
-        // Link: page work after every reply, and the parts of the link still to come.
-        {"Link_Hooks.Close_Main_Window", "Closing after a version error"},
-        // The older generation's sequencer.
-        {"Block_Hooks.Restart_Timer_Cut_Off", "Fuel cut-off display"},
-        {"Block_Hooks.Log_Unserved_Code", "Service view"},
-        // The newer generation's programs.
-        // Identification's window side.
-        // Editor enabling's window side.
-        // Language and settings on windows still to come.
-        // The rows of the General page and of the injector adjustment, which those pages build.
-        // The Calibration page's map and point editing.
     };
     return waiting;
 }
