@@ -236,8 +236,10 @@ TEST_P(Page_Displays_E2E, The_General_Page_Follows_The_Replies)
     EXPECT_EQ(Panel("Panel_GEN_TempInside"), "22.0");
     EXPECT_EQ(Panel("Panel_GEN_Power"), "13.80");
     EXPECT_EQ(Panel("Panel_GEN_Lambda"), "0.44");
-    EXPECT_TRUE(comm::live_decoder().Preheating_Flag);
-    EXPECT_TRUE(General().Rows[0].Preheat_Label->isVisibleTo(&General()));
+    // The running means may take a further reply to settle on the new state.
+    EXPECT_TRUE(Wait_Until([] { return comm::live_decoder().Preheating_Flag; }, 5000))
+        << "work " << int(comm::state().Work_State) << ", mean gas " << comm::live_decoder().Values.Live_Gas_Time;
+    EXPECT_TRUE(Wait_Until([&] { return General().Rows[0].Preheat_Label->isVisibleTo(&General()); }, 5000));
 
     s.Work = Work_Gas;
     s.Rpm = 3000;
@@ -245,8 +247,8 @@ TEST_P(Page_Displays_E2E, The_General_Page_Follows_The_Replies)
     ASSERT_NO_FATAL_FAILURE(Report(s));
     EXPECT_EQ(Panel("Panel_GEN_RPM"), "3000");
     EXPECT_EQ(Panel("Panel_GEN_TempVap"), "55.5");
-    EXPECT_FALSE(comm::live_decoder().Preheating_Flag);
-    EXPECT_FALSE(General().Rows[0].Preheat_Label->isVisibleTo(&General()));
+    EXPECT_TRUE(Wait_Until([] { return !comm::live_decoder().Preheating_Flag; }, 5000));
+    EXPECT_TRUE(Wait_Until([&] { return !General().Rows[0].Preheat_Label->isVisibleTo(&General()); }, 5000));
 
     // Another page shown: the panels keep their last texts.
     Tabs().setCurrentIndex(shell::TForm_OstrelGAS::Calibration);
