@@ -249,21 +249,24 @@ TEST_P(Page_Displays_E2E, The_General_Page_Follows_The_Replies)
     EXPECT_EQ(Panel("Panel_GEN_RPM"), "3000");
 }
 
-// Pre-heating from a real reply: automat, no mean gas time, gas on cylinder 2. Disabled: in
-// automat the cylinders' gas times of the pass can still read 0 when this reply is shown (seen
-// under the sanitizers), so the flag stays down; the rule itself is covered by the table above.
-TEST_P(Page_Displays_E2E, DISABLED_Automat_With_Gas_On_A_Cylinder_Shows_Pre_Heating)
+// Pre-heating from a real reply: automat, no mean gas time, gas on cylinder 2. The petrol times
+// move at every reply as a running engine's do: times that stay the same for the cut-off timer's
+// span read as a fuel cut-off, which clears the gas times too.
+TEST_P(Page_Displays_E2E, Automat_With_Gas_On_A_Cylinder_Shows_Pre_Heating)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Engine()));
     Tabs().setCurrentIndex(shell::TForm_OstrelGAS::General);
     Engine_State s = Engine();
     s.Work = Work_Automat;
     s.Gas = {0, 1500, 0, 0};
-    ASSERT_NO_FATAL_FAILURE(Report(s));
+    const Petrol_Sweep running{3000, 3100, 10};
+    Play({{s, 1, running}});
+    ASSERT_TRUE(Wait_Polling());
     EXPECT_TRUE(Wait_Until([] { return comm::live_decoder().Preheating_Flag; }, 5000));
     EXPECT_TRUE(Wait_Until([&] { return General().Rows[0].Preheat_Label->isVisibleTo(&General()); }, 5000));
     s.Work = Work_Gas;
-    ASSERT_NO_FATAL_FAILURE(Report(s));
+    Play({{s, 1, running}});
+    ASSERT_TRUE(Wait_Polling());
     EXPECT_TRUE(Wait_Until([] { return !comm::live_decoder().Preheating_Flag; }, 5000));
 }
 
