@@ -11,6 +11,7 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
+#include "program/Program_State.h"
 #include "tools/CLB_Draw.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
@@ -67,7 +68,9 @@ class Chart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::Reset_Settings();
+        // The program's hooks as at start-up: a suite run before this one may have reset the
+        // link's state and with it the live pass's page work.
+        program::Reset_Program_State();
         shell::Color_Defaults();
         shell::Settings().Colors_ON = 1;
         reset_chart_state();
