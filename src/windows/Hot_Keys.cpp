@@ -203,8 +203,10 @@ Hot_Keys::~Hot_Keys()
 
 bool Hot_Keys::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool again = event == acted_on_;
+    acted_on_ = nullptr;
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+    if (again || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !W_.Form || widget->window() != W_.Form)
@@ -224,6 +226,8 @@ bool Hot_Keys::eventFilter(QObject* watched, QEvent* event)
         // X11 repeats a held key as release and press pairs; only the real release counts.
         FormKeyUp(code);
     }
+    // Set after the command: events it sent on the way have passed already.
+    acted_on_ = event;
     return false;
 }
 

@@ -150,6 +150,10 @@ private:
     bool Press(const char* button, bool toggle = false);
 
     Hot_Key_Window W_;
+    // The key event this filter acted on last, while no other event has passed since. An
+    // application filter installed during a command (a hint's tooltip) shifts the filter list, and
+    // the application then hands the same event to this filter once more. Only compared, never read.
+    const QEvent* acted_on_ = nullptr;
 };
 
 } // namespace shell

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -567,3 +568,20 @@ TEST_F(Hot_Keys_Window, HOpensThePagesHelpDocument)
 }
 
 } // namespace
+
+// During a run the Calibration page stands disabled and nothing has the focus; the digit's hint is
+// the first tooltip, whose label joins the application's event filters while the key is handled.
+// The key still selects once.
+TEST_F(Hot_Keys_Window, AKeypadDigitDuringARunSelectsOnce)
+{
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(4);
+    ASSERT_NO_FATAL_FAILURE(Focus(""));
+    Key(Qt::Key_S, Qt::NoModifier, "s");
+    ASSERT_TRUE(calibration::ACB_Start_Down());
+    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
+    ASSERT_FALSE(Form_OstrelGAS->TabSheet_Calibration->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(Focus(""));
+    Calls();
+    QTest::keyClick(Form_OstrelGAS, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CLB_Select_Key 53"});
+}
