@@ -5,7 +5,6 @@
 #include "model/Configuration_State.h"
 #include "model/Model_Hooks.h"
 #include "model/Parameter_Table.h"
-#include "core/Not_Built.h"
 #include "core/Shell_State.h"
 
 namespace configuration {
@@ -48,7 +47,7 @@ void Show_New_Car_Panel()
     Call(hooks().Show_New_Car_Panel);
 }
 void Select_CFG_Option() { Call(hooks().Select_CFG_Option); }
-void Clear_Runtime_Marks() { shell::Log_Not_Built("Clear_Runtime_Marks"); }
+void Clear_Runtime_Marks() { state().Car_File_Named_Flag = 0; }
 
 Combo_Fill_Fn& Combo_Fill_Hook()
 {
@@ -81,7 +80,7 @@ std::string MAP_Sensor_Name(int32_t pressure_1_bar)
 
 void Show_MAP_Sensor() { Call(hooks().Show_MAP_Sensor_Name, MAP_Sensor_Name(state().Configuration.Pressure_1_Bar)); }
 void Restart_Lambda_Trends() { Call(hooks().Restart_Lambda_Trends); }
-void Lambda_Type_Changed() { shell::Log_Not_Built("Lambda_Type_Changed"); }
-void Show_Car_File_Names() { shell::Log_Not_Built("Show_Car_File_Names"); }
+void Lambda_Type_Changed() { Call(hooks().Lambda_Type_Changed); }
+void Show_Car_File_Names() { Call(hooks().Show_Car_File_Names); }
 
 } // namespace configuration

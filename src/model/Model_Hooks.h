@@ -56,6 +56,10 @@ struct Model_Hooks {
     std::function<void()> Show_New_Car_Panel;
     // The lambda corrector window's settings into the configuration's words (while it is shown).
     std::function<void()> Encode_Lambda_Words;
+    // A new lambda sensor type: the corrector is offered for "0 - 1 V" only.
+    std::function<void()> Lambda_Type_Changed;
+    // The Settings page shows the car file's folder and name.
+    std::function<void()> Show_Car_File_Names;
 };
 
 // Names every hook of the struct with whether it is bound.
@@ -90,9 +94,11 @@ void for_each_hook(const Model_Hooks& h, Visit&& visit)
     visit("Init_Level_LEDs", bool(h.Init_Level_LEDs));
     visit("Show_New_Car_Panel", bool(h.Show_New_Car_Panel));
     visit("Encode_Lambda_Words", bool(h.Encode_Lambda_Words));
+    visit("Lambda_Type_Changed", bool(h.Lambda_Type_Changed));
+    visit("Show_Car_File_Names", bool(h.Show_Car_File_Names));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Model_Hooks) == 28 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
+static_assert(sizeof(Model_Hooks) == 30 * sizeof(std::function<void()>), "for_each_hook names every Model_Hooks field");
 
 
 Model_Hooks& hooks();

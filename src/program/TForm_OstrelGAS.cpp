@@ -418,7 +418,7 @@ void TForm_OstrelGAS::Build_Controls()
     Button_Select_ComPort = new QPushButton(QStringLiteral("..."), Panel_OstrelGAS);
     Button_Select_ComPort->setObjectName("Button_Select_ComPort");
     Button_Select_ComPort->setGeometry(86, 497, 18, 18);
-    // The port search it starts is not built yet.
+    // It starts the search over the machine's ports.
     connect(Button_Select_ComPort, &QPushButton::clicked, this, [] { comm::Search_Ports(); });
 
     Label_ConnectStatus = new QLabel(Panel_OstrelGAS);
@@ -690,6 +690,7 @@ void TForm_OstrelGAS::FormCreate()
     l.Link_Up_Flag = 0;
     l.CFG_Write_Chain_Flag = 0;
     l.Initial_Read_Flag = 0;
+    l.Inject_Mode_Changed_Flag = 0;
     comm::list_state().Control_Word = 0;
     l.Extended_Feature_Flag = 0;
     l.Level_Software_Flag = 0;

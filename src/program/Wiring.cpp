@@ -7,6 +7,7 @@
 #include "core/Core_Hooks.h"
 #include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
+#include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
@@ -1005,10 +1006,23 @@ void Wire_Lambda_Window()
         if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
             f->close();
     };
+    configuration::handler_hooks().Lambda_Form_Translation = [] {
+        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+            f->Label_Lambda_TranslationClick();
+    };
+    configuration::hooks().Lambda_Type_Changed = comm::Gate_Lambda_Corrector_By_Type;
 }
 
 void Wire_Windows()
 {
+    // A car file chosen on the way of a save: its number on the Configuration page, and with
+    // Save_Dir its folder and name on the Settings page.
+    configuration::hooks().Show_Car_File_Names = [] {
+        const shell::Settings_Class& s = shell::Settings();
+        configuration::Ctl("Edit_Car_Num").Text = shell::Strip_Extension(s.CFG_File_Name);
+        if (s.Save_Dir)
+            On_Settings_Page([](TabSheet_Settings& p) { p.Show_File_Name(); });
+    };
     // The Calibration page's layer choice and Idling box, set by the map's commands.
     calibration::clb_page_hooks().Button_MAP_Clear_GasClick = calibration::Button_MAP_Clear_GasClick;
     calibration::clb_page_hooks().Button_MAP_Clear_PetroClick = calibration::Button_MAP_Clear_PetroClick;

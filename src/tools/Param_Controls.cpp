@@ -313,6 +313,17 @@ void Enable_Feature_Controls(Feature f, bool on)
     configuration::Controls_Changed();
 }
 
+void Gate_Lambda_Corrector_By_Type()
+{
+    configuration::Control_State& button = Ctl("Button_CFG_Lambda");
+    if (!button.Enabled || configuration::state().Configuration.Liambda_Type == "0 - 1 V")
+        return;
+    button.Enabled = false;
+    configuration::state().Lambda_Button_Enabled = 0;
+    if (calibration::state().Lambda_Form_Shown && configuration::handler_hooks().Lambda_Form_Translation)
+        configuration::handler_hooks().Lambda_Form_Translation();
+}
+
 void Enable_Second_Generation_Controls(bool on)
 {
     configuration::Enable_GP_RPM_Group(on);

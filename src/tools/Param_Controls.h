@@ -33,5 +33,8 @@ void Enable_Feature_Controls(Feature f, bool on);
 void Enable_Second_Generation_Controls(bool on);
 // The controls a feature switches.
 std::vector<std::string> Feature_Controls(Feature f);
+// The lambda corrector works with a "0 - 1 V" sensor only: another type takes the usable button
+// away, and a shown corrector window goes to translation.
+void Gate_Lambda_Corrector_By_Type();
 
 } // namespace comm

@@ -54,6 +54,8 @@ public:
     // The configuration file loaded at the next start: chosen (written at once), or none.
     void Button_File_NameClick();
     void Button_File_Name_DefaultClick();
+    // The two display-only edits show the configuration file's folder and name.
+    void Show_File_Name();
     // The display-only edits give the focus back to the page.
     void Edit_Port_NameClick();
     // The link's controls on this page.
@@ -209,7 +211,6 @@ private:
     QCheckBox* Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name, int x, int y,
                          int label_width, void (TabSheet_Settings::*on_click)(), void (TabSheet_Settings::*on_label)());
     QLineEdit* Display_Edit(QWidget* parent, const char* name, int x, int y, int w);
-    void Show_File_Name();
     void Check(const char* name, uint8_t value) const;
     void Line(const char* name, const std::string& text) const;
     void Spin(const char* name, int32_t value) const;

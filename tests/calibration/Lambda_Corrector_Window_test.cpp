@@ -4,6 +4,7 @@
 // caption, and the window closing when the controller turns out to have no corrector.
 #include "windows/TForm_Lambda.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Handlers.h"
 #include "tools/Param_Controls.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -364,6 +365,43 @@ TEST_F(Lambda_Window, Closes_When_The_Controller_Has_No_Corrector)
         EXPECT_EQ(W().isVisible(), r.button);
         EXPECT_EQ(bool(state().Lambda_Form_Shown), r.button);
         W().close();
+    }
+}
+
+// The corrector works with a "0 - 1 V" sensor only: another type chosen on the Configuration page
+// takes the button away (and the car file's corrector keys with it) and puts the shown window into
+// translation; "0 - 1 V" on a controller with the corrector gives the button back.
+TEST_F(Lambda_Window, Another_Sensor_Type_Takes_The_Corrector_Away)
+{
+    struct Row {
+        const char* type;
+        bool button;
+        bool translation;
+    };
+    const Row rows[] = {
+        {"0 - 5 V +", false, true},
+        {"0 - 1 V", true, false},
+        {"0,8 - 1,6 V", false, true},
+    };
+    // A 4.50 controller identified with the version's feature set: it has the corrector.
+    comm::state().Firmware_Version = 450;
+    comm::state().Applied_Feature_Set = comm::Feature_Set_Kind::By_Version;
+    comm::Enable_Feature_Controls(comm::Feature::Inject_Correction, true);
+    auto* page_button = Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_Lambda");
+    ASSERT_TRUE(page_button);
+    Open();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        W().Label_Lambda_CorrectionClick();
+        ASSERT_TRUE(W().RadioButton_Lambda_Correction->isChecked());
+        configuration::Ctl("ComboBox_CFG_Liambda_Type").Text = r.type;
+        configuration::ComboBox_CFG_Liambda_TypeChange();
+        EXPECT_EQ(configuration::state().Configuration.Liambda_Type, r.type);
+        EXPECT_EQ(configuration::Ctl("Button_CFG_Lambda").Enabled, r.button);
+        EXPECT_EQ(page_button->isEnabled(), r.button);
+        EXPECT_EQ(bool(configuration::state().Lambda_Button_Enabled), r.button);
+        EXPECT_EQ(W().RadioButton_Lambda_Translation->isChecked(), r.translation);
+        EXPECT_TRUE(W().isVisible());
     }
 }
 

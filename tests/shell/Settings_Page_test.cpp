@@ -7,11 +7,14 @@
 #include "core/Show_Message.h"
 #include "core/Translate.h"
 #include "link/Live_Data.h"
+#include "model/Car_Config_File.h"
+#include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "tools/CFG_Editors.h"
 #include "tools/Device_Password.h"
 #include "tools/Firmware_Services.h"
 #include "windows/TForm_MiniCFG.h"
@@ -322,6 +325,36 @@ TEST_F(Settings_Page_Test, ChosenConfigurationFileIsWrittenAtOnce)
     EXPECT_EQ(p.Edit_CFG_File_Name->text(), "Default");
     EXPECT_FALSE(p.Edit_CFG_File_Path->isEnabled());
     EXPECT_EQ(Ini(), chosen) << "Default waits for a save";
+}
+
+// A save that must not write over the file picks another: the car number follows it, and with
+// Save_Dir so do the two file edits here (without it they keep the file the settings file names).
+TEST_F(Settings_Page_Test, AnotherFilePickedOnASaveIsShown)
+{
+    Start("Save_Dir True\r\nCFG_File_Path " + dir.Path("Config") + "\r\nCFG_File_Name AB123.cfg\r\n");
+    TabSheet_Settings& p = Page();
+    ASSERT_EQ(p.Edit_CFG_File_Name->text(), "AB123.cfg");
+    Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
+    std::string pick;
+    configuration::state().Choose_CFG_Save_File = [&](std::string& folder, std::string& file) {
+        folder = dir.Path("Other");
+        file = pick;
+        return true;
+    };
+
+    pick = "CD456.cfg";
+    configuration::Ask_CFG_OverWrite();
+    EXPECT_EQ(configuration::Ctl("Edit_Car_Num").Text, "CD456");
+    EXPECT_EQ(p.Edit_CFG_File_Path->text().toStdString(), dir.Path("Other"));
+    EXPECT_EQ(p.Edit_CFG_File_Name->text(), "CD456.cfg");
+
+    Settings().Save_Dir = 0;
+    pick = "EF789.cfg";
+    configuration::Ask_CFG_OverWrite();
+    EXPECT_EQ(configuration::Ctl("Edit_Car_Num").Text, "EF789");
+    EXPECT_EQ(p.Edit_CFG_File_Name->text(), "CD456.cfg");
+    Ask_Yes_No_Handler() = nullptr;
+    configuration::state().Choose_CFG_Save_File = nullptr;
 }
 
 // The simulator box opens the simulator window below a main window in the normal state, centred on
