@@ -68,9 +68,12 @@ constexpr auto P_Read_Injector_Factors = Cells({
     A::Show_Receive_Data_On, A::Request_Injector_Factors, A::Decode_Injector_Factors, A::Show_Receive_Data_Off,
     O::Chain, 0
 });
+// With Save_Load_Data the whole configuration follows the car number, except while an
+// auto-calibration runs: the configuration write ends after its set then, so the pending write
+// (the run's map or injector factors) follows by its kind instead of being lost.
 constexpr auto P_Write_Car_Number = Cells({
-    A::Set_Car_Number_Length, A::Announce_Next_Length, A::Send_Car_Number_Frame, C::Save_Load_Data, 3,
-    O::Chain, 6, A::Continue_Write_Program
+    A::Set_Car_Number_Length, A::Announce_Next_Length, A::Send_Car_Number_Frame, C::Save_Load_Data, 5,
+    C::No_Auto_Calibration, 3, O::Chain, 6, A::Continue_Write_Program
 });
 constexpr auto P_Write_Config = Cells({
     A::Set_Config_Set_Length, A::Announce_Next_Length, A::Send_Config_Triplets, C::No_Auto_Calibration, 19,

@@ -247,6 +247,29 @@ TEST_F(ADJ_Run_E2E, A_Run_Measures_Each_Cylinder_And_Writes_Its_Factors)
     EXPECT_EQ(list->Engine().Forced(), 0);
 }
 
+// A car file whose name the controller does not hold yet: the first write of the run puts the car
+// number in front of the 128s, and the 128s still follow it (with Save_Load_Data on, as by
+// default, the configuration write that follows a car number outside a run would stop after the
+// configuration set during one).
+TEST_F(ADJ_Run_E2E, A_New_Car_Number_Goes_Before_The_128s_And_They_Still_Follow)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
+    ASSERT_EQ(shell::Settings().Save_Load_Data, 1);
+    shell::Settings().CFG_File_Name = "KR77.cfg";
+    list->Set_Factors({140, 140, 140, 140, 131, 132, 133, 134});
+    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
+    ASSERT_TRUE(Wait_Until([] { return calibration::adj_state().Rows[0].Gas_Marked; }, 30000));
+    const std::vector<std::string> e = Events();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.front(), "F128 128 128 128");
+    const std::array<uint8_t, 8> number = list->Car_Number();
+    EXPECT_EQ(std::string(number.begin(), number.begin() + 4), "KR77");
+    EXPECT_EQ(list->Factors()[0], 128);
+    EXPECT_EQ(list->Factors()[1], 128);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(false));
+    ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
+}
+
 // A stop sends no final factors: the controller keeps the 128s, the rows what was measured.
 TEST_F(ADJ_Run_E2E, A_Stop_Mid_Run_Sends_No_Final_Factors)
 {

@@ -176,18 +176,33 @@ TEST(Comm_Program, Each_Request_Code_Runs_Its_Program)
     }
 }
 
+// Without Save_Load_Data the pending write follows the car number by its kind. With it the whole
+// configuration follows (the first table), except during an auto-calibration run, whose
+// configuration write would stop after its set: there the run's own write follows, the map alone
+// or the injector factors.
 TEST(Comm_Program, Write_Car_Number_Continues_By_Write_Kind)
 {
-    for (auto [kind, expect] : {std::pair<uint8_t, std::vector<int>>{2, {47, 48, 47, 49, 25}},
-                                {4, {47, 48, 47, 50, 47, 51, 25}},
-                                {15, {47, 48, 47, 51, 25}},
-                                {0, {47, 48, 25}}}) {
-        SCOPED_TRACE(int(kind));
+    struct Row {
+        uint8_t kind;
+        bool save_load_data;
+        bool no_run;
+        std::vector<int> expect;
+    };
+    const Row rows[] = {
+        {2, false, true, {47, 48, 47, 49, 25}},
+        {4, false, true, {47, 48, 47, 50, 47, 51, 25}},
+        {15, false, true, {47, 48, 47, 51, 25}},
+        {0, false, true, {47, 48, 25}},
+        {15, true, false, {47, 48, 47, 51, 25}},
+        {4, true, false, {47, 48, 47, 50, 25}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + (r.save_load_data ? " save-load" : "") + (r.no_run ? "" : " run"));
         Fixture f;
-        f.host.fixed = {{203, true}};
-        f.host.write_kind = kind;
+        f.host.fixed = {{202, r.save_load_data}, {203, r.no_run}};
+        f.host.write_kind = r.kind;
         f.host.code = 17;
-        EXPECT_EQ(f.Steps_Until(expect.size()), expect);
+        EXPECT_EQ(f.Steps_Until(r.expect.size()), r.expect);
     }
 }
 
