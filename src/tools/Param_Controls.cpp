@@ -230,6 +230,10 @@ void Enable_Feature_Controls(Feature f, bool on)
                 Ctl(c).Enabled = on;
     // What a feature does besides its own controls goes through the page's named routines.
     switch (f) {
+    case Feature::RPM_Scaler:
+        // The car file lists the link errors only while the link option is offered.
+        configuration::state().GP_Link_Label_Enabled = on;
+        break;
     case Feature::Petrol_Filter:
         configuration::Enable_Petrol_Filter_Controls(on);
         configuration::Enable_Petrol_Pass_Controls(on);

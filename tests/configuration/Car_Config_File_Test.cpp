@@ -8,6 +8,7 @@
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
 #include "tools/CFG_Show.h"
+#include "tools/Param_Controls.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -440,6 +441,18 @@ TEST_F(Car_File, SaveByPageWithoutANamedCar)
         ASSERT_TRUE(Save_Car_Config_File());
         EXPECT_EQ(Cfg_Text().find("PG_Temper") != std::string::npos, k.has_config);
         EXPECT_TRUE(tmp.Exists(History("07_11.24.cfg")));
+    }
+}
+
+// The link errors go into the file only from a controller that offers the link option.
+TEST_F(Car_File, LinkErrorsOnlyWithTheLinkOption)
+{
+    comm::state().Controller_Error_Bits[1] = 0x02;
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered);
+        comm::Enable_Feature_Controls(comm::Feature::RPM_Scaler, offered);
+        ASSERT_TRUE(Save_Car_Config_File());
+        EXPECT_EQ(Cfg_Text().find("ErrPress 02") != std::string::npos, offered);
     }
 }
 
