@@ -21,6 +21,8 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
 
 #include <QApplication>
@@ -71,8 +73,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
+    const Shot_Start start(Offline_Settings);
     Make_Pictures(out + "/Config_PNG");
 
     shell::Reset_Settings();
@@ -89,7 +91,7 @@ int main(int argc, char** argv)
     configuration::Show_CFG();
     int rc = 0;
     auto shot = [&](const QString& name) {
-        Pump_Events(50);
+        Settle_For(50);
         if (!page->grab().save(out + "/" + name + ".png"))
             rc = 1;
     };
@@ -134,7 +136,7 @@ int main(int argc, char** argv)
     link->ComPort.Open_Port();
     if (!Wait_Until([] { return comm::state().Link_Up_Flag && comm::state().Request_Code == 0; }, 10000))
         std::fprintf(stderr, "the controller was not read\n");
-    Pump_Events(1500);
+    Settle_For(1500);
     if (page->Option_Labels[14]->isHidden())
         std::fprintf(stderr, "the list kept 16 groups\n");
 

@@ -25,10 +25,11 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <memory>
@@ -44,8 +45,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER [list|block]\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = Shot_Folder(argv[1]);
+    const Shot_Start start(Offline_Settings);
     const bool list_protocol = argc < 3 || std::string(argv[2]) != "block";
 
     shell::Reset_Settings();
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
         link->ComPort.Set_Port_Name(fake.Port_Path());
         link->ComPort.Open_Port();
         ready = Wait_Until([] { return comm::state().Link_Up_Flag && comm::state().Request_Code == 0; }, 10000);
-        Pump_Events(1500);
+        Settle_For(1500);
     } else {
         comm::Link_Hooks& h = comm::hooks();
         h.Start_Connect_Program = [] {};
@@ -105,10 +106,10 @@ int main(int argc, char** argv)
         comm::Apply_Capabilities();
         configuration::Show_CFG();
         comm::Request_Live_Data();
-        Pump_Events(500);
+        Settle_For(500);
         configuration::Button_CFG_ReceivClick();
         ready = Wait_Until([] { return comm::state().Request_Code == 0; }, 5000);
-        Pump_Events(1500);
+        Settle_For(1500);
     }
     if (!ready)
         std::fprintf(stderr, "the controller was not read; the page shows the factory values\n");
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
     page->show();
     for (int group = 1; group <= 18; ++group) {
         page->Select_CFG_Option(group);
-        Pump_Events(50);
+        Settle_For(50);
         if (!page->grab().save(out + QString("/cfg_page_%1.png").arg(group, 2, 10, QChar('0'))))
             rc = 1;
     }

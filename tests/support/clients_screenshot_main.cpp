@@ -11,10 +11,9 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "support/Cfg_Model_Setup.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -46,11 +45,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
+    const Temp_Folder& folder = start.folder;
 
     program::Reset_Program_State();
-    Temp_Folder folder;
     shell::state().Start_Folder = folder.Root();
     shell::Settings().CFG_File_Path = folder.Path("Config");
     shell::Settings().CFG_File_Name = "";

@@ -20,10 +20,10 @@
 #include "link/Live_Data.h"
 #include "core/Settings_Class.h"
 #include "support/Cfg_Model_Setup.h"
-#include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -41,8 +41,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     shell::Reset_Settings();
     shell::Settings().Colors_ON = 1;
     test_support::Build_Configuration_Model();
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     page->show();
     int rc = 0;
     auto save = [&](QWidget* w, const std::string& name) {
-        test_support::Pump_Events(50);
+        Settle_For(50);
         if (!w->grab().save(out + "/" + QString::fromStdString(name)))
             rc = 1;
     };

@@ -13,10 +13,10 @@
 #include "link/Live_Data.h"
 #include "core/Settings_Class.h"
 #include "support/Cfg_Model_Setup.h"
-#include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <memory>
@@ -31,8 +31,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = test_support::Shot_Folder(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     shell::Reset_Settings();
     shell::Settings().Colors_ON = 1;
     test_support::Build_Configuration_Model();
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     auto save = [&](int group, const char* name) {
         page->Sync_Controls();
         page->Select_CFG_Option(group);
-        test_support::Pump_Events(50);
+        Settle_For(50);
         if (!page->grab().save(out + "/" + name))
             rc = 1;
     };

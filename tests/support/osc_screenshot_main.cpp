@@ -14,14 +14,11 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
-#include "support/Temperature_Table.h"
 #include "support/Screen_Start.h"
-#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -69,7 +66,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png [REPLIES]\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString out = Shot_File(argv[1]);
     const int replies = argc > 2 ? std::atoi(argv[2]) : 60;
 
     Fake_Identity id = List_Identity();
@@ -87,15 +84,14 @@ int main(int argc, char** argv)
     fake.Register(0x17, list.Protocol());
     fake.Start();
 
-    Temp_Folder dir;
-    Scoped_Current_Dir cwd(dir.Root());
-    dir.Write(Settings_File_Name(), "Port_Name " + fake.Port_Path() +
-                              "\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\nColors_ON True\r\n"
-                              "Select_Page True\r\nPage_Number 3\r\nReply_Delay 10\r\nSave_Load_Data False\r\n"
-                              "OSC_View_RPM True\r\nOSC_View_Gas True\r\nOSC_View_Petrol True\r\n"
-                              "OSC_View_DegVap True\r\nOSC_View_DegGas True\r\nOSC_View_PressDiff True\r\n"
-                              "OSC_View_PressColl True\r\nOSC_View_Liamb True\r\nOSC_View_Grid True\r\n"
-                              "OSC_Step_Grid 2\r\nOSC_Max_mls 16\r\nOSC_Max_RPM 4000\r\n");
+    // The fake's port instead of the offline one: the program links at start-up.
+    const Shot_Start start("Port_Name " + fake.Port_Path() +
+                           "\r\nSearch_Port False\r\nFull_Screen True\r\nSkin_On False\r\nColors_ON True\r\n"
+                           "Select_Page True\r\nPage_Number 3\r\nReply_Delay 10\r\nSave_Load_Data False\r\n"
+                           "OSC_View_RPM True\r\nOSC_View_Gas True\r\nOSC_View_Petrol True\r\n"
+                           "OSC_View_DegVap True\r\nOSC_View_DegGas True\r\nOSC_View_PressDiff True\r\n"
+                           "OSC_View_PressColl True\r\nOSC_View_Liamb True\r\nOSC_View_Grid True\r\n"
+                           "OSC_Step_Grid 2\r\nOSC_Max_mls 16\r\nOSC_Max_RPM 4000\r\n");
 
     program::Wire_Program();
     shell::Create_All_Windows();
@@ -108,6 +104,7 @@ int main(int argc, char** argv)
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
+    // Pumped without naps: the live replies keep their pace, and the traces their place.
     Pump_Events(300);
     auto* page = monitoring::TabSheet_Oscilloscope::Instance();
     if (!page)

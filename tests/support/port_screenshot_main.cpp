@@ -9,10 +9,10 @@
 #include "link/TComPort.h"
 #include "core/Settings_Class.h"
 #include "support/Pty_Pair.h"
-#include "support/Qt_Wait.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -29,8 +29,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = test_support::Shot_Folder(argv[1]);
+    // No start folder nor offline port lines: the search pictured reads the factory port settings,
+    // and the dialog shows the fake /dev's path under this temporary folder.
     shell::Reset_Settings();
     QTemporaryDir folder;
     const std::string root = folder.path().toStdString();
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     fs::create_directories(root + "/sys");
     int rc = 0;
     auto save = [&](QWidget& w, const char* name) {
-        test_support::Pump_Events(50);
+        Settle_For(50);
         if (!w.grab().save(out + "/" + name))
             rc = 1;
     };

@@ -12,13 +12,12 @@
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "windows/TForm_OG_Input.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 
 #include <cstdio>
@@ -31,7 +30,7 @@ QString Out;
 
 void Save(QWidget* w, const QString& name)
 {
-    test_support::Pump_Events(50);
+    Settle_For(50);
     if (!w->grab().save(Out + "/" + name))
         std::fprintf(stderr, "could not save %s\n", qPrintable(name));
 }
@@ -70,15 +69,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
-    Out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(Out);
+    Out = test_support::Shot_Folder(argv[1]);
 
-    Temp_Folder folder;
-    Scoped_Current_Dir cwd{folder.Root()};
-    QDir().mkpath(QString::fromStdString(folder.Path("Config")));
     // The start panel as the program shows it at start, with "No more show" cleared.
-    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    folder.Write(exe + ".ini", "Show_New_Car                  False {}\r\nSearch_Port                   False {}\r\n");
+    const test_support::Shot_Start start(std::string(test_support::Offline_Settings) + "Show_New_Car False\r\n");
+    const Temp_Folder& folder = start.folder;
+    QDir().mkpath(QString::fromStdString(folder.Path("Config")));
     program::Reset_Program_State();
     shell::Create_All_Windows();
     shell::Settings().CFG_File_Path = folder.Path("Config");
