@@ -4,13 +4,13 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -19,23 +19,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT_PREFIX\n", argv[0]);
         return 2;
     }
-    const std::string prefix = argv[1];
+    const QString prefix = test_support::Shot_File(argv[1]);
+    // No start folder of its own: the caller's folder holds the settings and language files shown.
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
     Form_OstrelGAS->show();
+    Settle_For(1500);
     int rc = 0;
-    QTimer::singleShot(1500, [&] {
-        for (int page = 0; page < Form_OstrelGAS->PageControl_OstrelGAS->count(); ++page) {
-            Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(page);
-            QApplication::processEvents();
-            const std::string out = prefix + std::to_string(page + 1) + ".png";
-            if (!Form_OstrelGAS->grab().save(QString::fromLocal8Bit(out.c_str())))
-                rc = 1;
-        }
-        app.quit();
-    });
-    app.exec();
+    for (int page = 0; page < Form_OstrelGAS->PageControl_OstrelGAS->count(); ++page) {
+        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(page);
+        QApplication::processEvents();
+        if (!Form_OstrelGAS->grab().save(prefix + QString::number(page + 1) + ".png"))
+            rc = 1;
+    }
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;

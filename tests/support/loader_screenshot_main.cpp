@@ -24,7 +24,7 @@
 #include "support/Hex_Files.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
-#include "support/Temp_Folder.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -33,7 +33,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -51,10 +50,9 @@ int main(int argc, char** argv)
     }
     const std::string state = argv[2];
     const bool whole_screen = argc > 3 && !std::strcmp(argv[3], "--screen");
-
-    Temp_Folder dir;
-    // The program keeps its settings file in the folder it starts in.
-    Scoped_Current_Dir cwd(dir.Root());
+    const QString file = Shot_File(argv[1]);
+    const Shot_Start start(Offline_Settings);
+    const Temp_Folder& dir = start.folder;
     hex_files::Hex_Image big('E');
     big.Info("Celvaro4", "2026.02.20", "4.61");
     // Code records everywhere but at the info record's own address, 00 E0.
@@ -120,17 +118,13 @@ int main(int argc, char** argv)
             }
         }
     }
-    int rc = 1;
-    QTimer::singleShot(whole_screen ? 1500 : 200, [&] {
-        // The message of the configuration copy would cover the picture.
-        if (state == "loading" || state == "completed")
-            Form_MSG->hide();
-        QWidget* w = state == "update" ? static_cast<QWidget*>(Form_MSG) : static_cast<QWidget*>(Form_Loader);
-        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
-        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(whole_screen ? 1500 : 200);
+    // The message of the configuration copy would cover the picture.
+    if (state == "loading" || state == "completed")
+        Form_MSG->hide();
+    QWidget* w = state == "update" ? static_cast<QWidget*>(Form_MSG) : static_cast<QWidget*>(Form_Loader);
+    const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
+    const int rc = shot.save(file) ? 0 : 1;
     fake.Stop();
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();

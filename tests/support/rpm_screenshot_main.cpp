@@ -3,7 +3,8 @@
 // scaler_*: the prescaler search in full mode against a speed the program is given here (no
 // controller): running (row 1 accepted at 2.50 V, waiting), good (three steady readings), bad (no
 // reading at all, the factory settings restored). sweep: the sensitivity window after a sweep,
-// the steady range selected and the cursor at its middle.
+// the steady range selected and the cursor at its middle. The program starts in a folder of its
+// own, off every port: --screen shows the main window's port closed under the offline name.
 #include "core/Settings_Class.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
@@ -18,6 +19,7 @@
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
 #include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     }
     const std::string mode = argv[2];
     const bool whole_screen = argc > 3 && !std::strcmp(argv[3], "--screen");
+    const QString file = test_support::Shot_File(argv[1]);
+    const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
@@ -105,13 +108,9 @@ int main(int argc, char** argv)
         shown = Form_RPM;
     }
     Settle();
-    int rc = 1;
-    QTimer::singleShot(whole_screen ? 2000 : 300, [&] {
-        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : shown->grab();
-        rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(whole_screen ? 2000 : 300);
+    const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : shown->grab();
+    const int rc = shot.save(file) ? 0 : 1;
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;

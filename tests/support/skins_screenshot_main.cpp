@@ -6,17 +6,17 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Settle.h"
+#include "support/Screen_Start.h"
 #include "windows/TForm_NY.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QPixmap>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -25,12 +25,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png PAGE [--greeting GREETING.png]\n", argv[0]);
         return 2;
     }
+    const QString file = test_support::Shot_File(argv[1]);
     const int page = std::atoi(argv[2]);
-    std::string greeting;
+    QString greeting;
     if (argc > 4 && !std::strcmp(argv[3], "--greeting"))
-        greeting = argv[4];
-    if (!greeting.empty())
+        greeting = test_support::Shot_File(argv[4]);
+    if (!greeting.isEmpty())
         shell::TForm_NY::Clock() = [] { return QDate(2026, 12, 24); };
+    // No start folder of its own: the caller's folder holds the settings and style sheets shown.
     program::Wire_Program();
     shell::Create_All_Windows();
     Form_OstrelGAS->Startup_After_Create();
@@ -38,21 +40,16 @@ int main(int argc, char** argv)
     Form_OstrelGAS->show();
     int rc = 0;
     // The greeting is up 500 ms after the skin steps (500 + 500 + 200 ms) have settled.
-    if (!greeting.empty())
-        QTimer::singleShot(2400, [&] {
-            if (!Form_NY->isVisible() || !Form_NY->grab().save(QString::fromLocal8Bit(greeting.c_str())))
-                rc = 1;
-        });
-    QTimer::singleShot(3000, [&] {
-        // The skin steps minimise the window and give its state back; say which it has now.
-        const Qt::WindowStates state = Form_OstrelGAS->windowState();
-        std::fprintf(stderr, "main window: %s\n",
-                     state & Qt::WindowMinimized ? "minimised" : state & Qt::WindowMaximized ? "maximised" : "normal");
-        if (!Form_OstrelGAS->grab().save(QString::fromLocal8Bit(argv[1])))
-            rc = 1;
-        app.quit();
-    });
-    app.exec();
+    Settle_For(2400);
+    if (!greeting.isEmpty() && (!Form_NY->isVisible() || !Form_NY->grab().save(greeting)))
+        rc = 1;
+    Settle_For(600);
+    // The skin steps minimise the window and give its state back; say which it has now.
+    const Qt::WindowStates state = Form_OstrelGAS->windowState();
+    std::fprintf(stderr, "main window: %s\n",
+                 state & Qt::WindowMinimized ? "minimised" : state & Qt::WindowMaximized ? "maximised" : "normal");
+    if (!Form_OstrelGAS->grab().save(file))
+        rc = 1;
     Form_OstrelGAS->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
