@@ -2,18 +2,14 @@
 // application's palette): offscreen unless a display is chosen, one application.
 #pragma once
 
+#include "Program_Start.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <functional>
-
-inline void Offscreen_Unless_Chosen()
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-}
 
 // `setup` runs once the application exists, before the first benchmark.
 inline int Run_Qt_Benchmarks(int argc, char** argv, const std::function<void()>& setup = {})

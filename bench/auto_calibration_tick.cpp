@@ -9,20 +9,18 @@
 //
 //   bench_auto_calibration_tick [replies=3000]
 #include "Bench_Common.h"
+#include "Program_Start.h"
 #include "link/Block_Sequencer.h"
 #include "link/Live_Data.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "program/Wiring.h"
 #include "support/Fake_Engine.h"
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,16 +49,10 @@ test_support::Engine_State Reply_State(int i)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The program's state and hooks as at start-up: the pass does its page work, the tick its run.
+    const bench::Program_Start start(argc, argv);
     const int replies = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
 
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    program::Reset_Program_State();
-    // The program's hooks: the pass does its page work, the tick its run.
-    program::Wire_Program();
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
     shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();

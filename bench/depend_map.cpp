@@ -8,6 +8,7 @@
 //
 //   bench_depend_map [replies=2000] [transfers=5]
 #include "Bench_Common.h"
+#include "Program_Start.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -29,9 +30,7 @@
 #include "windows/TabSheet_Configuration.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -169,14 +168,9 @@ int Transfer_Bench(int runs)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const bench::Program_Start start(argc, argv);
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    QTemporaryDir start;
-    QDir::setCurrent(start.path());
-    program::Reset_Program_State();
     shell::Create_All_Windows();
     Form_OstrelGAS->show();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());

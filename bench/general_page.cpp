@@ -9,6 +9,7 @@
 //
 //   bench_general_page [replies=2000]
 #include "Bench_Common.h"
+#include "Program_Start.h"
 #include "General_Page_Setup.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Hooks.h"
@@ -25,8 +26,6 @@
 #include "windows/TabSheet_General.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -42,15 +41,9 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const bench::Program_Start start(argc, argv);
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
 
-    // The program keeps its settings file in the current folder: a folder of its own.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    program::Reset_Program_State();
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
     monitoring::TabSheet_General* page = monitoring::TabSheet_General::Instance();

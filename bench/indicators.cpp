@@ -10,6 +10,7 @@
 //
 //   bench_indicators [replies=2000] [fits=200]
 #include "Bench_Common.h"
+#include "Program_Start.h"
 #include "link/Live_Data.h"
 #include "platform/Wave_Player.h"
 #include "program/Program_State.h"
@@ -21,9 +22,7 @@
 #include "windows/TForm_ICO.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -56,16 +55,10 @@ test_support::Engine_State Reply_State(int i)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const bench::Program_Start start(argc, argv);
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
     const int fits = argc > 2 ? std::max(10, std::atoi(argv[2])) : 200;
 
-    // The program keeps its settings file in the current folder: a folder of its own.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    program::Reset_Program_State();
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
     shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();

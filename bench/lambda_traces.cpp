@@ -7,6 +7,7 @@
 //
 //   bench_lambda_traces [replies=2000]
 #include "Bench_Common.h"
+#include "Program_Start.h"
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -15,9 +16,7 @@
 #include "windows/TForm_Lambda.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +26,9 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const bench::Program_Start start(argc, argv);
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
 
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    program::Reset_Program_State();
     shell::Create_All_Windows();
     calibration::TForm_Lambda* w = calibration::TForm_Lambda::Instance();
     if (!w) {

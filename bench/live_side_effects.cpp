@@ -14,6 +14,7 @@
 //
 //   bench_live_side_effects [replies=2000]
 #include "Bench_Common.h"
+#include "Program_Start.h"
 #include "General_Page_Setup.h"
 #include "core/File_Chooser.h"
 #include "core/Settings_Class.h"
@@ -44,7 +45,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,15 +83,9 @@ struct Part_Times {
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const bench::Program_Start start(argc, argv);
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
 
-    // The program keeps its settings file in the current folder: a folder of its own.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    program::Reset_Program_State();
     shell::Settings().OSC_Step_Grid = 7;  // capacity 1000
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
@@ -121,8 +115,8 @@ int main(int argc, char** argv)
         monitoring::Show_Indicator_Window(slot);
 
     // The oscilloscope records live replies into set 1 while set 2 holds a full replay.
-    shell::File_Chooser_Handler() = [&folder](const shell::File_Choice&) {
-        return QDir(folder.path()).filePath("bench.osc").toStdString();
+    shell::File_Chooser_Handler() = [&start](const shell::File_Choice&) {
+        return QDir(start.Folder()).filePath("bench.osc").toStdString();
     };
     osc->Init_Oscilloscope();
     monitoring::OSC_Scope& scope = monitoring::osc_scope();

@@ -4,6 +4,7 @@
 // delay compensation (the defaults: 60 and 100 ms).
 //
 //   bench_rpm_sweep [reply_delay_ms=60] [delay_compensation_ms=100]
+#include "Program_Start.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_Hooks.h"
@@ -14,7 +15,6 @@
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
-#include "program/Wiring.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
 #include "support/Fake_Start.h"
@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,16 +29,10 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const bench::Program_Start start(argc, argv);
     const int delay = argc > 1 ? std::atoi(argv[1]) : 60;
     const int compensation = argc > 2 ? std::atoi(argv[2]) : 100;
 
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    program::Wire_Program();
-    program::Reset_Program_State();
     std::unique_ptr<test_support::Fake_Controller> fake;
     std::unique_ptr<test_support::Fake_List> list;
     test_support::Start_List_Fake(fake, list, test_support::List_Identity(), [](test_support::Fake_List& l) {
