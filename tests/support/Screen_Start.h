@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
 #include <string>
 
 namespace test_support {
@@ -30,6 +31,17 @@ inline QString Shot_Folder(const char* arg)
     const QString out = QDir(QString::fromLocal8Bit(arg)).absolutePath();
     QDir().mkpath(out);
     return out;
+}
+
+// The pictures' folder named by the program's one argument; empty, after saying how to call the
+// program, when it is missing.
+inline QString Shot_Folder_Of(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return {};
+    }
+    return Shot_Folder(argv[1]);
 }
 
 // A picture's file named on the command line: absolute, its folder made when missing.

@@ -52,11 +52,9 @@ void Prompt(TabSheet_AutoCalibration& p, const std::string& key_text, ACB_Prompt
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = test_support::Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = test_support::Shot_Folder(argv[1]);
     const test_support::Shot_Start start("Search_Port False\r\nSkin_On False\r\nColors_ON True\r\nReply_Delay 60\r\n"
                                          "Save_Load_Data False\r\nACB_SCR_Type Fast calibration\r\n"
                                          "ACB_Script_4 14+2+3\r\nACB_Pause_Step_2 6\r\nACB_Stabil_Step_2 9\r\n"

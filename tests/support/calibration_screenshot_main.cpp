@@ -95,11 +95,9 @@ void Replies(Fake_List& list, int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
 
     Fake_Identity id = List_Identity();
     id.Live_Length = uint8_t(Fake_Live_Length(450));

@@ -69,11 +69,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     program::Wire_Program();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
     const Shot_Start start(Offline_Settings);
     Make_Pictures(out + "/Config_PNG");
 

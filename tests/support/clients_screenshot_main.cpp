@@ -41,11 +41,9 @@ std::string Car(const char* model, const char* engine, const char* jet, const ch
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = test_support::Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = test_support::Shot_Folder(argv[1]);
     const test_support::Shot_Start start(test_support::Offline_Settings);
     const Temp_Folder& folder = start.folder;
 

@@ -27,11 +27,9 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\n");
     start.folder.Write("History.ver", "Drovan change history\r\n\r\n"
                                       "4.51  The test drive window times the run-up in tenths of a second.\r\n"

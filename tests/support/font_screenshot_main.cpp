@@ -21,11 +21,9 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
 
     const std::string base = std::string(Offline_Settings) + "Full_Screen False\r\n";
     Shot_Start start(base);

@@ -22,11 +22,9 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
 
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\nLanguage Test\r\nEnglish_Menu True\r\n");
     const Temp_Folder& folder = start.folder;

@@ -42,11 +42,9 @@ void Size(int slot, int width, int height)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
     const Shot_Start start(Offline_Settings);
     program::Reset_Program_State();
     shell::Create_All_Windows();

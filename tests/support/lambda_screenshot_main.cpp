@@ -24,11 +24,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = test_support::Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = test_support::Shot_Folder(argv[1]);
     const test_support::Shot_Start start(std::string(test_support::Offline_Settings) + "Full_Screen False\r\n");
     const struct {
         const char* name;

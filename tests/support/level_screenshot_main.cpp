@@ -27,11 +27,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     program::Wire_Program();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = test_support::Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = test_support::Shot_Folder(argv[1]);
     const test_support::Shot_Start start(test_support::Offline_Settings);
     shell::Reset_Settings();
     shell::Settings().Colors_ON = 1;

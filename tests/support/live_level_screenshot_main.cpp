@@ -32,11 +32,9 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
     const Shot_Start start(Offline_Settings);
 
     Fake_Identity id = List_Identity("4.50", "Celvaro4");

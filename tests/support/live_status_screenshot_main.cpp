@@ -41,11 +41,9 @@ void Reply(uint8_t status_b, uint8_t errors_1, uint8_t errors_2)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\nSound_ON False\r\n");
     program::Reset_Program_State();
     shell::Create_All_Windows();

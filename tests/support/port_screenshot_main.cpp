@@ -25,11 +25,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     program::Wire_Program();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = test_support::Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = test_support::Shot_Folder(argv[1]);
     // No start folder nor offline port lines: the search pictured reads the factory port settings,
     // and the dialog shows the fake /dev's path under this temporary folder.
     shell::Reset_Settings();

@@ -39,11 +39,9 @@ void Shoot(QWidget* w, const QString& out, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
     Shot_Start start(std::string(Offline_Settings) + "Skin_On False\r\nColors_ON True\r\n");
 
     program::Wire_Program();

@@ -76,11 +76,9 @@ bool Linked_As(int32_t version)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const QString out = Shot_Folder_Of(argc, argv);
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = Shot_Folder(argv[1]);
 
     const Engine_State idle = Idle_Engine(800, 4);
     Fake_Identity sl = List_Identity("1.58", "KelvorSL");
