@@ -319,10 +319,10 @@ void Show_Clock_Texts(const monitoring::Clock_Texts& t)
     const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
     if (!w || !w->TabSheet_Errors)
         return;
-    if (auto* cpu = w->TabSheet_Errors->findChild<QLabel*>(QStringLiteral("Label_ERR_CPU_Freq_MHz")))
+    if (QLabel* cpu = w->TabSheet_Errors->Label_ERR_CPU_Freq_MHz)
         if (cpu->text() != QLatin1String(t.CPU_MHz.c_str()))
             cpu->setText(QString::fromStdString(t.CPU_MHz));
-    if (auto* quartz = w->TabSheet_Errors->findChild<QWidget*>(QStringLiteral("Label_ERR_Quartz_Freq_Err")))
+    if (QLabel* quartz = w->TabSheet_Errors->Label_ERR_Quartz_Freq_Err)
         if (quartz->isVisibleTo(w->TabSheet_Errors) != t.Quartz_Error)
             quartz->setVisible(t.Quartz_Error);
 }

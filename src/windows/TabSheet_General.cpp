@@ -383,28 +383,29 @@ void TabSheet_General::Build_Value_Panels()
     QFrame* voltage = frame("Panel_GEN_Voltage_Panel", {4, 152, 114, 46});
     caption(voltage, "Label_GEN_Voltage", {2, 1, 110, 14});
     value(voltage, "Panel_GEN_Power", {2, 15, 110, 30});
-    QFrame* lambda = frame("Panel_GEN_Lambda_Panel", {122, 152, 114, 46});
-    caption(lambda, "Label_GEN_Lambda", {2, 1, 110, 14});
-    value(lambda, "Panel_GEN_Lambda", {2, 15, 110, 30});
+    Lambda_Frame = frame("Panel_GEN_Lambda_Panel", {122, 152, 114, 46});
+    caption(Lambda_Frame, "Label_GEN_Lambda", {2, 1, 110, 14});
+    value(Lambda_Frame, "Panel_GEN_Lambda", {2, 15, 110, 30});
     // Three pressures and three temperatures in two columns, a caption over each value.
     struct Column {
         const char* Frame;
+        QFrame** Kept;
         const char* Caption;
         int Left;
         std::array<std::pair<const char*, const char*>, 3> Rows;
     };
     const Column columns[] = {
-        {"Panel_GEN_Pressure_Panel", "Label_GEN_Pressure", 240,
+        {"Panel_GEN_Pressure_Panel", &Pressure_Frame, "Label_GEN_Pressure", 240,
          {{{"Label_GEN_PressVap", "Panel_GEN_PressVap"},
            {"Label_GEN_PressColl", "Panel_GEN_PressColl"},
            {"Label_GEN_PressDiff", "Panel_GEN_PressDiff"}}}},
-        {"Panel_GEN_Temp_Panel", "Label_GEN_Temp", 400,
+        {"Panel_GEN_Temp_Panel", &Temp_Frame, "Label_GEN_Temp", 400,
          {{{"Label_GEN_TempVap", "Panel_GEN_TempVap"},
            {"Label_GEN_TempGas", "Panel_GEN_TempGas"},
            {"Label_GEN_TempInside", "Panel_GEN_TempInside"}}}},
     };
     for (const Column& c : columns) {
-        QFrame* f = frame(c.Frame, {c.Left, 34, 156, 164});
+        QFrame* f = *c.Kept = frame(c.Frame, {c.Left, 34, 156, 164});
         caption(f, c.Caption, {2, 1, 152, 15});
         for (int i = 0; i < 3; ++i) {
             caption(f, c.Rows[static_cast<size_t>(i)].first, {2, 16 + 49 * i, 152, 14});
@@ -412,12 +413,12 @@ void TabSheet_General::Build_Value_Panels()
         }
     }
     // The SL controller has only the vaporizer temperature: one large value over both columns.
-    QFrame* sl = frame("Panel_GEN_Temp_SL_Panel", {240, 34, 316, 164});
-    caption(sl, "Label_GEN_Temp_SL", {2, 1, 312, 15});
-    caption(sl, "Label_GEN_TempVap_SL", {2, 16, 312, 14});
-    value(sl, "Panel_GEN_TempVap_SL", {2, 30, 312, 132});
-    sl->hide();
-    lambda->setVisible(configuration::state().Configuration.Liambda_Sensor != 0);
+    Temp_SL_Frame = frame("Panel_GEN_Temp_SL_Panel", {240, 34, 316, 164});
+    caption(Temp_SL_Frame, "Label_GEN_Temp_SL", {2, 1, 312, 15});
+    caption(Temp_SL_Frame, "Label_GEN_TempVap_SL", {2, 16, 312, 14});
+    value(Temp_SL_Frame, "Panel_GEN_TempVap_SL", {2, 30, 312, 132});
+    Temp_SL_Frame->hide();
+    Lambda_Frame->setVisible(configuration::state().Configuration.Liambda_Sensor != 0);
 }
 
 QLabel* TabSheet_General::Value_Panel(const std::string& name) const
@@ -444,12 +445,12 @@ void TabSheet_General::Show_Live_Displays()
     // The SL controller's single temperature in place of the two columns.
     const bool sl = comm::state().SL_Model_Flag != 0;
     const bool temp_shown = !configuration::Has_Ctl("Panel_GEN_Temp_Panel") || configuration::Ctl("Panel_GEN_Temp_Panel").Visible;
-    const std::pair<const char*, bool> frames[] = {{"Panel_GEN_Pressure_Panel", !sl},
-                                                   {"Panel_GEN_Temp_Panel", !sl && temp_shown},
-                                                   {"Panel_GEN_Temp_SL_Panel", sl},
-                                                   {"Panel_GEN_Lambda_Panel", cfg.Liambda_Sensor != 0}};
-    for (const auto& [name, shown] : frames)
-        if (auto* f = findChild<QFrame*>(QLatin1String(name), Qt::FindDirectChildrenOnly); f && f->isVisibleTo(this) != shown)
+    const std::pair<QFrame*, bool> frames[] = {{Pressure_Frame, !sl},
+                                               {Temp_Frame, !sl && temp_shown},
+                                               {Temp_SL_Frame, sl},
+                                               {Lambda_Frame, cfg.Liambda_Sensor != 0}};
+    for (const auto& [f, shown] : frames)
+        if (f->isVisibleTo(this) != shown)
             f->setVisible(shown);
     d.Preheating_Flag = Preheating_For(cfg.Inject_Num, comm::state().Work_State, v.Live_Gas_Time, v.Live_Gas_Times,
                                        d.Preheating_Flag);

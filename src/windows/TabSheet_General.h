@@ -124,6 +124,12 @@ public:
     void Show_Inject_Values(bool preheating);
     // The value panels above the rows (engine speed, pressures, temperatures, voltage, lambda).
     std::vector<QLabel*> Value_Panels;
+    // The frames that come and go with the controller: pressures, temperatures, the SL
+    // controller's one temperature, lambda.
+    QFrame* Pressure_Frame = nullptr;
+    QFrame* Temp_Frame = nullptr;
+    QFrame* Temp_SL_Frame = nullptr;
+    QFrame* Lambda_Frame = nullptr;
     QLabel* Value_Panel(const std::string& name) const;
     // A live reply while the page shows: the value panels, then the rows with pre-heating.
     void Show_Live_Displays();
