@@ -2,6 +2,8 @@
 // The General page at its busiest, as the live benches time it: eight cylinders with their rows,
 // the diagram, averaging over 20 replies, the lambda trend and the jets bar.
 #include "core/Settings_Class.h"
+#include "link/Link_State.h"
+#include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "tools/Jets_Bar.h"
 #include "tools/Lambda_Trend.h"
@@ -29,6 +31,22 @@ inline void Busy_General_Page(monitoring::TabSheet_General& page)
     page.Button_GEN_Injection_DiagramClick();
     monitoring::Init_GEN_Lambda_Trend();
     monitoring::Setup_GEN_Jets_Bar();
+}
+
+// What the decoding alone, the baseline, reads besides the frame: the link's and the busy page's.
+inline comm::Live_Inputs Busy_Page_Decoder_Inputs()
+{
+    const comm::State& s = comm::state();
+    const configuration::Configuration_Class& c = configuration::state().Configuration;
+    comm::Live_Inputs in;
+    in.Firmware_Version = s.Firmware_Version;
+    in.Live_Block_Length = s.Live_Block_Length;
+    in.Inject_Num = c.Inject_Num;
+    in.Pressure = {c.Pressure_1_Bar, s.Pressure_Factor};
+    in.GEN_Averaging = true;
+    in.GEN_Averaging_Num = 20;
+    in.Injection_Diagram_Down = true;
+    return in;
 }
 
 } // namespace bench

@@ -59,20 +59,12 @@ int main(int argc, char** argv)
     s.Firmware_Version = 450;
     s.Live_Block_Length = uint8_t(test_support::Fake_Live_Length(450));
     bench::Busy_General_Page(*page);
-    const configuration::Configuration_Class& c = configuration::state().Configuration;
     QApplication::processEvents();
 
     const auto frames = bench::Live_Reply_Frames(64, bench::Moving_Gas_Engine, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     comm::Live_Decoder alone;
-    comm::Live_Inputs in;
-    in.Firmware_Version = s.Firmware_Version;
-    in.Live_Block_Length = s.Live_Block_Length;
-    in.Inject_Num = c.Inject_Num;
-    in.Pressure = {c.Pressure_1_Bar, s.Pressure_Factor};
-    in.GEN_Averaging = true;
-    in.GEN_Averaging_Num = 20;
-    in.Injection_Diagram_Down = true;
+    const comm::Live_Inputs in = bench::Busy_Page_Decoder_Inputs();
     std::vector<uint8_t> scratch(sizeof s.Receive_Buf);
 
     std::vector<double> decode_ms, page_ms, unpainted_ms;

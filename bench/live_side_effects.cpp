@@ -104,7 +104,6 @@ int main(int argc, char** argv)
     s.Live_Block_Length = uint8_t(test_support::Fake_Live_Length(450));
     s.Link_Up_Flag = 1;
     bench::Busy_General_Page(*page);
-    const configuration::Configuration_Class& c = configuration::state().Configuration;
 
     // Sounds go to a player that only keeps them.
     platform::Recording_Wave_Player player;
@@ -137,14 +136,7 @@ int main(int argc, char** argv)
     const auto frames = bench::Live_Reply_Frames(60, Reply_State, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     comm::Live_Decoder alone;
-    comm::Live_Inputs in;
-    in.Firmware_Version = s.Firmware_Version;
-    in.Live_Block_Length = s.Live_Block_Length;
-    in.Inject_Num = c.Inject_Num;
-    in.Pressure = {c.Pressure_1_Bar, s.Pressure_Factor};
-    in.GEN_Averaging = true;
-    in.GEN_Averaging_Num = 20;
-    in.Injection_Diagram_Down = true;
+    const comm::Live_Inputs in = bench::Busy_Page_Decoder_Inputs();
     std::vector<uint8_t> scratch(sizeof s.Receive_Buf);
 
     // The places of the pass: the time from each to the next is that place's.
