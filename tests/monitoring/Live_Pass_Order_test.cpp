@@ -9,10 +9,9 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Screen_Start.h"
 #include "support/Temp_Folder.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -43,8 +42,7 @@ protected:
     void SetUp() override
     {
         program::Reset_Program_State();
-        const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-        dir.Write(exe + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
+        dir.Write(test_support::Settings_File_Name(), test_support::Offline_Settings);
         shell::Main_Block_Start("");
     }
     void TearDown() override

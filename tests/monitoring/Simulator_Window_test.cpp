@@ -16,6 +16,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
 #include "support/Pty_Pair.h"
+#include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
 #include "tools/CLB_Draw.h"
 #include "windows/TForm_Sim.h"
@@ -24,8 +25,6 @@
 #include "windows/TabSheet_Settings.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,7 +93,7 @@ protected:
     }
     std::string Ini() const
     {
-        return dir.Path(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini");
+        return dir.Path(test_support::Settings_File_Name());
     }
 };
 
