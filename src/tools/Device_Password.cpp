@@ -562,6 +562,10 @@ void PSW_Set()
     s.PSW_Access_Granted = true;
     Apply_PSW_Access();
     s.PSW_Password = s.Pass1;
+    // The record is read back by position: its first 10 characters are the date. A controller that
+    // held no record leaves the label empty, and the name would be read as the date.
+    if (s.Date_Set.size() != Owner_Date_Length)
+        s.Date_Set = Date_Label_Today();
     s.PSW_Owner_Info = Join_Owner_Record(s.Date_Set, s.Name, s.Phone, Trim_Text(s.Comment));
     shell::Settings().CheckPassword = 1;
     Call(password_hooks().Check_Password_Box, true);

@@ -253,6 +253,46 @@ TEST_F(Device_Password_E2E, Default_Clears_The_Password_And_Writes_The_Factory_C
     EXPECT_LT(first('8'), first('2'));
 }
 
+// A controller that holds a password and no owner record: checked, then a new password set with
+// the owner's fields. The record goes out with the day's date in front, so the next connection
+// reads every field back in its place.
+TEST_F(Device_Password_E2E, A_New_Owner_Record_Over_None_Reads_Back_Field_By_Field)
+{
+    ASSERT_NO_FATAL_FAILURE(Link_Up());
+    list->Set_Password_Block(Cat({B("ab"), FF(62)}));
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_TRUE(W().Panel_PSW_Check->isVisible());
+    QTest::keyClicks(W().Edit_PSW_Input, "ab");
+    QTest::mouseClick(W().Button_PSW_Check, Qt::LeftButton);
+    ASSERT_TRUE(W().Panel_PSW_Ok->isVisible());
+    W().Timer_PSW_OKTimer();
+
+    Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    ASSERT_TRUE(W().Panel_PSW_Set->isVisible());
+    // The checked password stands in both edits: typed over.
+    W().Edit_PSW_pass1->selectAll();
+    QTest::keyClicks(W().Edit_PSW_pass1, "cd");
+    W().Edit_PSW_pass2->selectAll();
+    QTest::keyClicks(W().Edit_PSW_pass2, "cd");
+    QTest::keyClicks(W().Edit_PSW_Name, "Ivan Petrov");
+    QTest::keyClicks(W().Edit_PSW_Phone, "555");
+    QTest::keyClicks(W().Memo_PSW_Comm, "hi");
+    QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(Wait_Written(1));
+    EXPECT_EQ(list->Password_Block(), Cat({B("cd"), FF(6), B("13.12.2025/Ivan Petrov//555///hi"), FF(24)}));
+    EXPECT_EQ(W().Label_PSW_Date_Set->text(), "13.12.2025");
+    W().Timer_PSW_OKTimer();
+
+    comm::psw_state().Name.clear();
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    const comm::PSW_State& s = comm::psw_state();
+    EXPECT_EQ(s.PSW_Password, "cd");
+    EXPECT_EQ(s.Date_Set, "13.12.2025");
+    EXPECT_EQ(s.Name, "Ivan Petrov");
+    EXPECT_EQ(s.Phone, "555");
+    EXPECT_EQ(s.Comment, "hi");
+}
+
 TEST_F(Device_Password_E2E, A_Lost_Or_Corrupt_Write_Reply_Is_Sent_Again)
 {
     ASSERT_NO_FATAL_FAILURE(Link_Up());
