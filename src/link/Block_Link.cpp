@@ -44,13 +44,6 @@ void Block_Connect_On()
         link->Timer_Connect.start();
 }
 
-void Block_Timer_Sending_On()
-{
-    if (Link* link = Link::Active())
-        if (!link->Timer_Sending.isActive())
-            link->Timer_Sending.start();
-}
-
 void Post_After_Step(std::function<void()> job)
 {
     Link* link = Link::Active();

@@ -14,10 +14,9 @@ void Block_Reply_Received();
 // Puts the request into the request buffer and queues it on the active link.
 void Queue_Block_Request(const Block_Request& r);
 // Timer_Sending and Timer_Connect off; Timer_Connect on again (the watchdog counts 5 s from this
-// reply); Timer_Sending on unless it runs.
+// reply).
 void Block_Timers_Off();
 void Block_Connect_On();
-void Block_Timer_Sending_On();
 // Runs a job after the reply's step has ended, so that a question box does not open inside it.
 void Post_After_Step(std::function<void()> job);
 // Car files come from Windows installations: the name is matched without regard to case.

@@ -496,13 +496,16 @@ void Transmit_Progress()
         if (configuration::state().Configuration.MonoInject) Call(b.Hooks.Enable_Gas_Fors_Buttons_Off);
     }
     Call(b.Hooks.Write_Run_Complete);
-    // Without a map transfer to follow, the link polls: arming the send timer with nothing queued
-    // would send the last write frame again.
+    // The map write follows from this very reply: its first frame (or the car number's) goes out
+    // now. Waiting for the next reply with nothing queued would send the last write frame again.
     const bool map_follows = b.Map_After_CFG_Flag && b.Hooks.CLB_Transmit_Map;
     b.Map_After_CFG_Flag = 0;
-    if (map_follows) {
-        Call(b.Hooks.Timer_Sending_On);
+    if (map_follows)
         Call(b.Hooks.CLB_Transmit_Map);
+    const uint8_t code = s.Request_Code;
+    if (map_follows && code != 0 && Served_Here(code)) {
+        s.Request_Code = 0;
+        Serve_Code(code);
     } else {
         Request_Live_Data();
     }

@@ -22,7 +22,6 @@ struct Block_Hooks {
     std::function<bool()> Timer_Transmit_Now_Running;
     std::function<void()> Timers_Off;   // Timer_Sending and Timer_Connect off
     std::function<void()> Connect_On;   // Timer_Connect on: the watchdog restarts
-    std::function<void()> Timer_Sending_On;
 
     std::function<void()> Decode_Identification;
     std::function<void()> Link_Established;
@@ -63,7 +62,6 @@ void for_each_hook(const Block_Hooks& h, Visit&& visit)
     visit("Timer_Transmit_Now_Running", bool(h.Timer_Transmit_Now_Running));
     visit("Timers_Off", bool(h.Timers_Off));
     visit("Connect_On", bool(h.Connect_On));
-    visit("Timer_Sending_On", bool(h.Timer_Sending_On));
     visit("Decode_Identification", bool(h.Decode_Identification));
     visit("Link_Established", bool(h.Link_Established));
     visit("Start_Connect_Program", bool(h.Start_Connect_Program));
@@ -93,7 +91,7 @@ void for_each_hook(const Block_Hooks& h, Visit&& visit)
     visit("Show_Car_File_State", bool(h.Show_Car_File_State));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Block_Hooks) == 32 * sizeof(std::function<void()>), "for_each_hook names every Block_Hooks field");
+static_assert(sizeof(Block_Hooks) == 31 * sizeof(std::function<void()>), "for_each_hook names every Block_Hooks field");
 
 // State of the conversation (the link's globals of this protocol), part of the link's state.
 // The calibration map and the injector factors it carries are the model's (calibration::map_state).

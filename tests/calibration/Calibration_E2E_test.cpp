@@ -245,6 +245,20 @@ TEST_P(Calibration_E2E, With_Save_Load_Data_Transmit_Writes_The_Configuration_Th
         EXPECT_EQ(Answered('2'), 1);
         EXPECT_EQ(Answered('3'), 1);
     }
+    // Every frame went once: none follows its own good reply again. On the older generation the
+    // map write starts from the reply to the configuration's last frame, the car identifier.
+    const std::vector<Fake_Exchange> ex = fake->Exchanges();
+    std::string writes;
+    for (size_t i = 0; i < ex.size(); ++i) {
+        const Bytes& q = ex[i].Request;
+        if (q[1] == '#')
+            continue;
+        writes += char(q[1]);
+        if (i > 0 && !ex[i - 1].Reply.empty())
+            EXPECT_NE(q, ex[i - 1].Request) << "frame " << i << " (" << char(q[1]) << ") sent again after its good reply";
+    }
+    if (Block())
+        EXPECT_EQ(writes, "ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_abcdefghijklmnopqrst_");
     // Receive reads the whole configuration, which carries the map.
     calibration::Button_CLB_ReceivClick();
     EXPECT_EQ(comm::state().Request_Code, 3);
