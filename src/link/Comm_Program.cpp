@@ -306,12 +306,20 @@ void Comm_Interpreter::Start_Connect_Program()
 
 bool Comm_Interpreter::Timeout_Reentry(uint8_t cmd)
 {
-    if (cmd == '1')
+    if (cmd == '1') {
         Program_Counter -= 1;
-    else if (cmd >= '2' && cmd <= '4')
+    } else if (cmd >= '2' && cmd <= '4') {
         Program_Counter -= 2;
-    else
+    } else if (cmd == Depend_Chunk_Read) {
+        // Asking the same chunk again would get the next one and shift the rest of the map: the
+        // size request takes the controller back to the block's first byte.
+        int32_t ask = Program_Counter;
+        while (ask >= 1 && Cell(ask) != int32_t(Comm_Action::Depend_Ask_Size))
+            --ask;
+        Program_Counter = ask >= 1 ? ask - 1 : Program_Counter - 1;
+    } else {
         return false;
+    }
     Reentry_Step = true;
     Run_Comm_Program();
     Reentry_Step = false;

@@ -201,7 +201,8 @@ public:
     // Builds the Connect_Program cell by cell and runs its first step.
     void Start_Connect_Program();
     // Time-out of a 0x17 frame with command cmd: "1" repeats the announcement, "2".."4" the announcement
-    // and then the frame. Returns false for other commands (the caller sends the frame again).
+    // and then the frame, a lost RPM-dependence chunk ("7") starts the map read again at its size
+    // request. Returns false for other commands (the caller sends the frame again).
     bool Timeout_Reentry(uint8_t cmd);
 
     // Loads a built-in program at cell 1 (cells past it cleared) with Program_Counter := 1.

@@ -60,4 +60,8 @@ inline constexpr uint8_t Block_Protocol = 0x35;
 inline constexpr uint8_t List_Protocol = 0x17;
 inline constexpr uint8_t Loader_Protocol = 0xF1;
 
+// The List_Protocol's read of one chunk of the RPM-dependence block ("7"). Its reply carries no
+// position: the controller moves on with every chunk it sends, answered or lost.
+inline constexpr uint8_t Depend_Chunk_Read = 0x37;
+
 } // namespace comm

@@ -277,7 +277,7 @@ void Link::Timer_SendingTimer()
     switch (s.Sending_Buf[0]) {
     case List_Protocol: {
         const uint8_t command = s.Sending_Buf[1];
-        if (hooks().Comm_Timeout_Reentry && command >= '1' && command <= '4') {
+        if (hooks().Comm_Timeout_Reentry && ((command >= '1' && command <= '4') || command == Depend_Chunk_Read)) {
             hooks().Comm_Timeout_Reentry(command);
         } else if (command == '1') {
             s.Program_Counter -= 1;

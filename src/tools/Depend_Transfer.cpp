@@ -22,9 +22,21 @@ constexpr uint8_t Cmd_Write_Chunk = 0x36; // "6"
 constexpr uint8_t Cmd_Read_Chunk = 0x37;  // "7"
 constexpr int Chunk = 64;
 
-// A size the map cannot hold came from the controller: the read goes on without a frame and
-// leaves the map as it was.
+// A size the map cannot hold came from the controller, or the read was given up: the read goes
+// on without a frame and leaves the map as it was.
 bool Read_Refused = false;
+
+// A lost chunk starts the read again from the size request; a read that loses chunks this many
+// times over is given up.
+constexpr int Read_Restarts = 3;
+int Restarts = 0;
+
+// The size request runs in a time-out's step only when a chunk's reply was lost.
+bool Read_Restarted()
+{
+    const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
+    return lp && lp->Interpreter.Reentry_Step;
+}
 
 uint8_t Header() { return comm::state().Sending_Buf[0]; }
 
@@ -54,6 +66,19 @@ void Refuse_Size(int cols, int rows)
     shell::Show_Message(shell::Kind_Text, text, 0x0000FF);
 }
 
+void Give_Up_Read()
+{
+    Depend_Map& m = depend_map();
+    Read_Refused = true;
+    m.Block_Length = 0;
+    m.Position = 0;
+    std::string text = shell::Translate_Once("Error_RPM_Map_Read");
+    if (text.empty())
+        text = "The RPM-dependence map could not be read whole from the controller: its replies were lost. "
+               "The map was kept.";
+    shell::Show_Message(shell::Kind_Text, text, 0x0000FF);
+}
+
 } // namespace
 
 void Depend_Transfer_Action(int action)
@@ -70,6 +95,14 @@ void Depend_Transfer_Action(int action)
         Queue({Header(), Cmd_Write_Size, m.Depend_Size[0], m.Depend_Size[1]}, 5, 3);
         break;
     case A::Depend_Ask_Size:
+        if (!Read_Restarted()) {
+            Restarts = 0;
+        } else if (++Restarts > Read_Restarts) {
+            // No frame: the program goes on past the read.
+            Restarts = 0;
+            Give_Up_Read();
+            break;
+        }
         Read_Refused = false;
         Queue({Header(), Cmd_Read_Size, Cmd_Read_Size, Cmd_Read_Size}, 5, 5);
         break;
@@ -92,6 +125,8 @@ void Depend_Transfer_Action(int action)
         break;
     }
     case A::Depend_Store_Size: {
+        if (Read_Refused)
+            break;
         const int cols = s.Receive_Buf[2], rows = s.Receive_Buf[3];
         m.Position = 0;
         if (!Depend_Size_Valid(cols, rows)) {

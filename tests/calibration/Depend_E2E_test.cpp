@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,57 @@ TEST_P(Depend_E2E, ASizeTheMapCannotHoldIsRefusedAndTheMapStays)
     comm::state().Request_Code = comm::Comm_Request_Read_Config;
     ASSERT_TRUE(Wait_Polling());
     ASSERT_NO_FATAL_FAILURE(Expect_Fake_Start_Map());
+}
+
+// A chunk's reply carries no position and the controller moves on with every chunk it sends: a
+// lost reply starts the read again from the size request, so the map never ends shifted. A read
+// that loses its chunk at every try is given up with a message, the map as it was.
+TEST_P(Depend_E2E, ALostChunkStartsTheReadAgainAndNeverShiftsTheMap)
+{
+    struct Row {
+        const char* what;
+        int lost;  // reads (the first and its repeats) whose second chunk goes unanswered
+        size_t sizes_asked;
+        bool read_whole;
+    };
+    const Row rows[] = {
+        {"one chunk lost", 1, 2, true},
+        {"lost at every try", 4, 4, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // The program's copy spoilt, so only a whole read brings the fake's map back.
+        for (auto& col : depend_map().Cells)
+            col.fill("0.50");
+        const calibration::Depend_Map before = depend_map();
+        std::atomic<int> chunks{0}, reads{0};
+        Fake_Controller* line = fake.get();
+        list->On_Request = [&, line](const Bytes& q) {
+            if (q[1] == '/') {
+                ++reads;
+                chunks = 0;
+            } else if (q[1] == '7' && ++chunks == 2 && reads.load() <= r.lost) {
+                line->Inject(Fault{Fault_Kind::Drop});
+            }
+        };
+        shell::message_state().Message_Text.clear();
+        shell::message_state().Shown.Text.clear();
+        const size_t asked = Requests_Of('/');
+        comm::state().Request_Code = comm::Comm_Request_Read_Config;
+        ASSERT_TRUE(Wait_Until([&] { return Requests_Of('/') >= asked + r.sizes_asked; }, 15000));
+        ASSERT_TRUE(Wait_Polling());
+        list->On_Request = nullptr;
+        EXPECT_EQ(Requests_Of('/'), asked + r.sizes_asked);
+        if (r.read_whole) {
+            ASSERT_NO_FATAL_FAILURE(Expect_Fake_Start_Map());
+        } else {
+            EXPECT_EQ(depend_map().Cols, before.Cols);
+            EXPECT_EQ(depend_map().Rows, before.Rows);
+            EXPECT_EQ(depend_map().Cells, before.Cells);
+            const std::string said = shell::message_state().Message_Text + "|" + shell::message_state().Shown.Text;
+            EXPECT_NE(said.find("RPM-dependence map could not be read"), std::string::npos) << said;
+        }
+    }
 }
 
 TEST_P(Depend_E2E, TheMapGoesIntoTheCarFileAndComesBack)
