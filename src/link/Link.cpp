@@ -418,6 +418,9 @@ void Link::Timer_ConnectTimer()
     } else if (!(hooks().Loader_Active && hooks().Loader_Active())) {
         Start_Connect_Program();
         Send_Identify();
+    } else {
+        // A boot loader silent this long may come back holding part of an image: it is not given up.
+        Call(hooks().Loader_Watchdog);
     }
     if (!s.Watchdog_Report_Latch) {
         s.Watchdog_Report_Latch = 1;

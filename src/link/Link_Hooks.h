@@ -34,6 +34,8 @@ struct Link_Hooks {
     std::function<bool()> Loader_Active;
     // The link quality ran out while the loader owns the port: the loader waits for its boot loader.
     std::function<void()> Loader_Disconnected_State;
+    // The watchdog fired while the loader owns the port: the loader polls its boot loader on.
+    std::function<void()> Loader_Watchdog;
     // The watchdog's report (it is quiet after a firing without a message until the link is up
     // again): transmit gauge hidden, input button shown, the new-car wizard one step back.
     std::function<void()> Watchdog_Report;
@@ -90,6 +92,7 @@ void for_each_hook(const Link_Hooks& h, Visit&& visit)
     visit("Port_Search_Continue", bool(h.Port_Search_Continue));
     visit("Loader_Active", bool(h.Loader_Active));
     visit("Loader_Disconnected_State", bool(h.Loader_Disconnected_State));
+    visit("Loader_Watchdog", bool(h.Loader_Watchdog));
     visit("Watchdog_Report", bool(h.Watchdog_Report));
     visit("Show_Message", bool(h.Show_Message));
     visit("Try_Next_Port", bool(h.Try_Next_Port));
@@ -110,6 +113,6 @@ void for_each_hook(const Link_Hooks& h, Visit&& visit)
     visit("Link_Quality_Stopped", bool(h.Link_Quality_Stopped));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Link_Hooks) == 33 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
+static_assert(sizeof(Link_Hooks) == 34 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
 
 } // namespace comm

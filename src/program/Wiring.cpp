@@ -626,6 +626,10 @@ void Wire_Loader_Window()
         if (::Form_Loader)
             ::Form_Loader->Loader_Disconnected_State();
     };
+    comm::hooks().Loader_Watchdog = [] {
+        if (::Form_Loader)
+            ::Form_Loader->Loader_Watchdog();
+    };
     firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
     lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
     lw.Restore_Main_Form_Style = [] {

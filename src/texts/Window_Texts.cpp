@@ -72,6 +72,7 @@ constexpr Text_Pair Loader_Texts[] = {
     {"Label_Loader_msg_UpDate_1", "The process of updating the software on your device."},
     {"Label_Loader_msg_UpDate_2", "PROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !"},
     {"Label_Loader_msg_Completion", "Software update process has been completed successfully"},
+    {"Label_Loader_msg_Resume", "The upload was interrupted and is being resumed from the start of the file."},
     {"Label_Loader_msg_Help_1", "Make sure the adapter is connected and working properly."},
     {"Label_Loader_msg_Help_2", "Make sure that all the necessary drivers for the adapter installed."},
     {"Label_Loader_msg_Help_3", "Turn off the ignition (power from the controller must be removed)."},

@@ -620,6 +620,9 @@ void ADJ_Create_Script()
 {
     ACB_Load_Listing(M(), ACB_Listing_Cells(ACB_Listing::ADJ));
     ADJ_Prepare_Progress();
+    // Groups from the first: the run before (an adjustment, an auto-calibration, a stop) left the
+    // position at its end or midway. Here, not with the gauge, which is prepared again mid-run.
+    R().ACB_Order_Pos = 0;
 }
 
 void ADJ_Stop_Script()

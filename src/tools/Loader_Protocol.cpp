@@ -292,6 +292,7 @@ void Loader_Protocol::Loader_Time_Out()
     if (!Loader_Restart_Flag) {
         Send_Loader_Poll();
         Loader_Restart_Flag = 1;
+        Call(View.Upload_Interrupted);
         return;
     }
     if (s.Sending_Buf[1] == Record_Data_Command && !Firmware_File_Open) {

@@ -26,6 +26,8 @@ struct Loader_View {
     std::function<void()> Upload_Completed;
     // The upload stopped before its end; text key of the reason. Nothing more of the file is sent.
     std::function<void(const std::string& key)> Upload_Stopped;
+    // An announce or data frame got no reply: the upload goes again from the file's start.
+    std::function<void()> Upload_Interrupted;
     // Gauge progress or maximum changed.
     std::function<void()> Gauge_Changed;
 };

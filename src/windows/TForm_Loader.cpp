@@ -199,6 +199,7 @@ void TForm_Loader::Bind_Exchange()
     v.Close_Loader = [this] { Close_Loader(); };
     v.Upload_Completed = [this] { Upload_Completed(); };
     v.Upload_Stopped = [this](const std::string& key) { Upload_Stopped(key); };
+    v.Upload_Interrupted = [this] { Upload_Interrupted(); };
     v.Gauge_Changed = [this] { Show_Gauge(); };
 }
 
@@ -313,6 +314,28 @@ void TForm_Loader::Port_Reopened()
     Loader_Disconnected_State();
 }
 
+void TForm_Loader::Loader_Watchdog()
+{
+    Loader_Protocol& ex = loader();
+    if (ex.Firmware_File_Open)
+        ex.Loader_Restart_Flag = 1;
+    if (state().Loader_Connected_Flag)
+        Loader_Disconnected_State();
+    else
+        ex.Send_Loader_Poll();
+}
+
+void TForm_Loader::Upload_Interrupted()
+{
+    if (!Prompt_Covers_List())
+        Show_Loader_Prompt(1, false);
+}
+
+std::string TForm_Loader::Resume_Notice() const
+{
+    return loader().Loader_Restart_Flag ? Once("Label_Loader_msg_Resume") + "\n" : std::string();
+}
+
 bool TForm_Loader::Prompt_Covers_List() const { return Label_Loader_File_List->isHidden(); }
 
 void TForm_Loader::Set_Prompt_Color(uint32_t color)
@@ -361,7 +384,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
             std::string text;
             for (int i = 1; i <= 8; ++i)
                 text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n";
-            Set_Prompt(text, Blue, font_size, false, Qt::AlignLeft);
+            Set_Prompt(Resume_Notice() + text, Blue, font_size, false, Qt::AlignLeft);
         } else if (kind == 2) {
             Set_Prompt(Once("Label_Loader_Prompt") + " " + Needed_Version, Red, 20, true, Qt::AlignHCenter);
         } else if (kind == 3) {
@@ -381,7 +404,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
     const std::string text = ex.Loader_Restart_Flag
                                  ? Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2")
                                  : shell::Encode_Text(Label_Loader_Prompt->text());
-    Set_Prompt(text, ex.Loader_Restart_Flag ? Red : Blue, font_size, false, Qt::AlignHCenter);
+    Set_Prompt(Resume_Notice() + text, ex.Loader_Restart_Flag ? Red : Blue, font_size, false, Qt::AlignHCenter);
 }
 
 void TForm_Loader::Timer_LoaderTimer() { Set_Prompt_Color(Prompt_Color == Red ? Green : Red); }

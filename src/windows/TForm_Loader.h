@@ -82,6 +82,9 @@ public:
     // The port came back while the loader owns it (the line was cut): an upload under way starts
     // again from the file's start once the boot loader answers.
     void Port_Reopened();
+    // The link's watchdog fired: the boot loader has been silent for its span. It is polled on until
+    // it answers, and an upload under way goes again from the file's start, as after a line cut.
+    void Loader_Watchdog();
     void Show_Loader_Prompt(int kind, bool show);
     bool Prompt_Covers_List() const;
     void Timer_LoaderTimer();
@@ -119,6 +122,9 @@ private:
     void Set_Prompt_Color(uint32_t color);
     void Upload_Completed();
     void Upload_Stopped(const std::string& key);
+    void Upload_Interrupted();
+    // The line that tells the user an upload broke off and goes again, while it does; else empty.
+    std::string Resume_Notice() const;
     void Set_Connect_Label(const std::string& text, int back_slot);
     void Show_Combo_Text(QComboBox* box, const std::string& text);
 

@@ -9,6 +9,7 @@
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "tools/ACB_Script.h"
 #include "tools/ACB_Steps.h"
 #include "tools/ADJ_Factors.h"
 #include "tools/CFG_Editors.h"
@@ -151,6 +152,7 @@ class ADJ_Run_E2E : public Live_Program_Rig {
 protected:
     std::mutex events_mutex;
     std::vector<std::string> events;  // "F" + the factors written, "G" + the cylinders forced, "P"
+    Fake_Map rig_map{};
 
     void Start_Run_Rig()
     {
@@ -161,6 +163,7 @@ protected:
             map[i].Gas = uint16_t(1000 + 3000 * i);  // 1000 + 1.2 x 2500 i
         }
         list->Set_Map(map);
+        rig_map = map;
         Simulated_Engine engine;
         engine.Flow = {1.00, 1.05, 0.95, 1.00, 1, 1, 1, 1};
         engine.Need_Us = 4005;
@@ -216,35 +219,82 @@ protected:
         return shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text();
     }
     static calibration::ADJ_Row& Row(int k) { return calibration::ADJ_Panel::Instance()->Rows[size_t(k - 1)]; }
+
+    // A run from Start to its end: the 128s first, one cylinder at a time on gas, then one write
+    // of the measured factors; the rows show what was measured. With `watch_marks`, a row is seen
+    // marked while its cylinder is measured.
+    void Run_And_Expect_The_Measured_Factors(bool watch_marks)
+    {
+        {
+            std::lock_guard<std::mutex> lock(events_mutex);
+            events.clear();
+        }
+        list->Set_Factors({140, 140, 140, 140, 131, 132, 133, 134});
+        ASSERT_NO_FATAL_FAILURE(Press_Start(true));
+        ASSERT_TRUE(Running());
+        if (watch_marks) {
+            ASSERT_TRUE(Wait_Until([] { return calibration::adj_state().Rows[1].Gas_Marked; }, 30000));
+            EXPECT_FALSE(calibration::adj_state().Rows[0].Gas_Marked);
+        }
+        ASSERT_TRUE(Wait_Until([] { return !Running(); }, 60000)) << Prompt().toStdString();
+        EXPECT_EQ(Events(), (std::vector<std::string>{"F128 128 128 128", "G1", "G2", "G3", "G4", "F128 120 136 128"}));
+        const std::array<uint8_t, 8> expected = {128, 120, 136, 128, 131, 132, 133, 134};
+        EXPECT_EQ(list->Factors(), expected);
+        for (const auto& [k, petrol, gas, factor] :
+             {std::tuple{1, "4.00", "4.00", "1.00"}, std::tuple{2, "4.00", "3.94", "0.94"},
+              std::tuple{3, "4.00", "4.06", "1.06"}, std::tuple{4, "4.00", "4.00", "1.00"}}) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(Row(k).Petrol_Text->text(), petrol);
+            EXPECT_EQ(Row(k).Gas_Text->text(), gas);
+            EXPECT_EQ(Row(k).Factor_Text->text(), factor);
+            EXPECT_FALSE(calibration::adj_state().Rows[size_t(k - 1)].Petrol_Marked);
+            EXPECT_FALSE(calibration::adj_state().Rows[size_t(k - 1)].Gas_Marked);
+        }
+        EXPECT_EQ(Prompt(), "Inject adjustment successfully completed.");
+        EXPECT_EQ(comm::block_state().ACB_Running, 0);
+        EXPECT_EQ(list->Engine().Forced(), 0);
+        ASSERT_TRUE(Wait_Polling());
+    }
 };
 
 TEST_F(ADJ_Run_E2E, A_Run_Measures_Each_Cylinder_And_Writes_Its_Factors)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
-    list->Set_Factors({140, 140, 140, 140, 131, 132, 133, 134});
-    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
-    ASSERT_TRUE(Running());
-    // A row is marked while its cylinder is measured.
-    ASSERT_TRUE(Wait_Until([] { return calibration::adj_state().Rows[1].Gas_Marked; }, 30000));
-    EXPECT_FALSE(calibration::adj_state().Rows[0].Gas_Marked);
-    ASSERT_TRUE(Wait_Until([] { return !Running(); }, 60000)) << Prompt().toStdString();
-    // The 128s first; one cylinder at a time on gas; then one write of the measured factors.
-    EXPECT_EQ(Events(), (std::vector<std::string>{"F128 128 128 128", "G1", "G2", "G3", "G4", "F128 120 136 128"}));
-    const std::array<uint8_t, 8> expected = {128, 120, 136, 128, 131, 132, 133, 134};
-    EXPECT_EQ(list->Factors(), expected);
-    for (const auto& [k, petrol, gas, factor] :
-         {std::tuple{1, "4.00", "4.00", "1.00"}, std::tuple{2, "4.00", "3.94", "0.94"},
-          std::tuple{3, "4.00", "4.06", "1.06"}, std::tuple{4, "4.00", "4.00", "1.00"}}) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(Row(k).Petrol_Text->text(), petrol);
-        EXPECT_EQ(Row(k).Gas_Text->text(), gas);
-        EXPECT_EQ(Row(k).Factor_Text->text(), factor);
-        EXPECT_FALSE(calibration::adj_state().Rows[size_t(k - 1)].Petrol_Marked);
-        EXPECT_FALSE(calibration::adj_state().Rows[size_t(k - 1)].Gas_Marked);
+    ASSERT_NO_FATAL_FAILURE(Run_And_Expect_The_Measured_Factors(true));
+}
+
+// Each run walks the cylinders from the first, whatever ran before it on the page: an adjustment
+// to its end, or an auto-calibration (one stage of all four cylinders, stopped once the stage has
+// begun). The stop puts back the map the program read at connection, before the rig gave the fake
+// its own; the fake gets the rig's map again, so the cylinders measure as in the first run.
+TEST_F(ADJ_Run_E2E, A_Second_Run_And_A_Run_After_An_Auto_Calibration_Measure_Again)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Run_Rig());
+    ASSERT_NO_FATAL_FAILURE(Run_And_Expect_The_Measured_Factors(false));
+    {
+        SCOPED_TRACE("a second run");
+        ASSERT_NO_FATAL_FAILURE(Run_And_Expect_The_Measured_Factors(false));
     }
-    EXPECT_EQ(Prompt(), "Inject adjustment successfully completed.");
-    EXPECT_EQ(comm::block_state().ACB_Running, 0);
-    EXPECT_EQ(list->Engine().Forced(), 0);
+    shell::Settings_Class& s = shell::Settings();
+    s.ACB_SCR_Type = calibration::ACB_Another;
+    s.ACB_Script_Order = "1234";
+    for (size_t i = 0; i < 6; ++i)
+        s.ACB_Steps[i] = {300, 600, 60};
+    s.ACB_Default_CLB = 0;
+    s.ACB_Animate = 0;
+    QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB;
+    pages->setCurrentIndex(0);
+    ASSERT_NO_FATAL_FAILURE(Press_Start(true));
+    ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Stage == 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(Press_Start(false));
+    ASSERT_TRUE(Wait_Until([] { return !Running(); }, 30000));
+    EXPECT_EQ(Prompt(), "Autocalibration stopped.");
+    ASSERT_TRUE(Wait_Polling());
+    list->Set_Map(rig_map);
+    ASSERT_TRUE(Wait_Polling());
+    pages->setCurrentIndex(1);
+    SCOPED_TRACE("after an auto-calibration");
+    ASSERT_NO_FATAL_FAILURE(Run_And_Expect_The_Measured_Factors(false));
 }
 
 // A car file whose name the controller does not hold yet: the first write of the run puts the car

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace test_support;
 using firmware::loader;
@@ -44,6 +45,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t Red = 0x0000FF, Green = 0x008000, Blue = 0xFF0000;
+// The prompt's first line while an upload that broke off waits to go again or goes again.
+const std::string Resume_Notice = "The upload was interrupted and is being resumed from the start of the file.\n";
 
 class Loader_E2E : public ::testing::Test {
 protected:
@@ -269,6 +272,72 @@ TEST_F(Loader_E2E, A_Line_Cut_Mid_Upload_Restarts_From_The_Start_On_The_New_Line
     EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
 }
 
+// The boot loader falls silent mid-image for longer than the watchdog's span (the link quality
+// runs out, then the watchdog fires; both through their handlers): the window says the upload broke
+// off and goes again, the boot loader is polled on past the watchdog, and once it answers the
+// whole file goes again from its start. The window opened from a live link, or from the About
+// page with no link (a controller left in its boot loader answers nothing else).
+TEST_F(Loader_E2E, A_Silence_Past_The_Watchdog_Resumes_The_Upload_From_The_Start)
+{
+    const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "from a live link" : "with no link");
+        TearDown();
+        SetUp();
+        Hex("a.hex", img);
+        if (linked) {
+            ASSERT_NO_FATAL_FAILURE(Start());
+            ASSERT_NO_FATAL_FAILURE(Open_And_List());
+        } else {
+            boot = std::make_unique<Fake_Boot_Loader>(5, 'E');
+            fake = std::make_unique<Fake_Controller>();
+            ASSERT_TRUE(fake->Ok());
+            fake->Register(0x35, Fake_Protocol{});
+            fake->Register(0xF1, boot->Protocol());
+            fake->Start();
+            shell::state().Start_Folder = dir.Root();
+            shell::Create_All_Windows();
+            shell::Settings().Port_Name = fake->Port_Path();
+            comm::Set_Port_Name(fake->Port_Path());
+            ASSERT_TRUE(comm::Open_Port());
+            Form_Loader->show();
+            ASSERT_TRUE(Wait_Until([&] { return List_Done() && !W().Line_Files.empty(); }, 10000)) << "no list";
+        }
+        Select("a.hex");
+        const std::string updating = "The process of updating the software on your device.";
+        std::string resumed_prompt;
+        auto& view = loader().View;
+        auto shown = view.Gauge_Changed;
+        view.Gauge_Changed = [&, shown] {
+            shown();
+            if (resumed_prompt.empty() && loader().Loader_Restart_Flag && loader().Gauge_Progress == 1)
+                resumed_prompt = Prompt();
+        };
+        // Silent after the second record, through four polls.
+        boot->Fall_Silent(2, 4);
+        W().Button_Loader_Load->click();
+        ASSERT_TRUE(Wait_Until([&] { return loader().Loader_Restart_Flag == 1; }, 10000));
+        EXPECT_EQ(Prompt().rfind(Resume_Notice + updating, 0), 0u) << Prompt();
+        EXPECT_EQ(W().Prompt_Color, Red);
+
+        if (comm::List_Protocol_Class* lp = comm::Active_List_Protocol()) {
+            for (int i = 0; i < 200 && firmware::state().Loader_Connected_Flag; ++i)
+                lp->Quality.Link_Quality_Step();
+        }
+        ASSERT_NE(comm::Link::Active(), nullptr);
+        comm::Link::Active()->Timer_ConnectTimer();
+        EXPECT_EQ(firmware::state().Loader_Connected_Flag, 0);
+        EXPECT_EQ(W().Label_Connect_Loader_Panel->text().toStdString(), "No connection");
+        EXPECT_EQ(Prompt().rfind(Resume_Notice + "1. ", 0), 0u) << Prompt();
+
+        ASSERT_TRUE(Upload_Done());
+        EXPECT_EQ(resumed_prompt.rfind(Resume_Notice + updating, 0), 0u) << resumed_prompt;
+        ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, img));
+        EXPECT_EQ(boot->Uploads_Begun(), 2);
+        EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
+    }
+}
+
 // A boot loader of 0.01 to 0.04: the ignition off (blinking), the disconnect, the ignition on, the
 // list at the next answer, built in filter mode since the link quality has cleared the firmware.
 TEST_F(Loader_E2E, An_Old_Boot_Loader_Asks_For_The_Ignition_Off_And_On_Then_Lists)
@@ -463,7 +532,8 @@ TEST_F(Loader_E2E, A_Boot_Loader_Answering_With_Bad_Sums_Is_Never_Taken_At_Its_W
         lp->Quality.Link_Quality_Step();
     ASSERT_EQ(firmware::state().Loader_Connected_Flag, 0);
     EXPECT_EQ(W().Label_Connect_Loader_Panel->text().toStdString(), "No connection");
-    EXPECT_EQ(Prompt().substr(0, 3), "1. ");
+    // The upload broke off: the help lines follow the line that says so.
+    EXPECT_EQ(Prompt().rfind(Resume_Notice + "1. ", 0), 0u) << Prompt();
     EXPECT_EQ(loader().Loader_Restart_Flag, 1);
 
     boot->Bad_Sums(false);

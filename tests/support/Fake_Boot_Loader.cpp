@@ -107,6 +107,14 @@ std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
         ++polls_;
     if (!awake_ || !powered_)
         return std::nullopt;
+    if (data_frames_ >= silent_from_) {
+        if (r[1] == Poll && silent_polls_-- <= 0) {
+            silent_from_ = SIZE_MAX;
+        } else {
+            announced_ = false;
+            return std::nullopt;
+        }
+    }
     const uint8_t c = r[1];
     Bytes reply;
     switch (c) {
@@ -245,6 +253,13 @@ void Fake_Boot_Loader::Power_On()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     powered_ = true;
+}
+
+void Fake_Boot_Loader::Fall_Silent(size_t data_frames, int polls)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    silent_from_ = data_frames_ + data_frames;
+    silent_polls_ = polls;
 }
 
 void Fake_Boot_Loader::Bad_Sums(bool on)

@@ -9,6 +9,7 @@
 // (Wake_After_List): the injectors released, then eight live requests.
 #include "support/Fake_Controller.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     void Power_On();
     // Answers every frame with a wrong sum.
     void Bad_Sums(bool on);
+    // Silent mid-image (its supply dips): once `data_frames` more data frames are taken, nothing
+    // is answered until `polls` polls have come; the poll after them is answered. The span is
+    // counted in the program's polls, so it lasts as long as the program keeps polling.
+    void Fall_Silent(size_t data_frames, int polls);
 
 private:
     std::mutex mutex_;
@@ -69,6 +74,9 @@ private:
     bool awake_ = true;
     bool powered_ = true;
     bool bad_sums_ = false;
+    // Fall_Silent: from this many data frames taken on; polls still to go unanswered.
+    size_t silent_from_ = SIZE_MAX;
+    int silent_polls_ = 0;
     // The announce waiting for its data frame.
     bool announced_ = false;
     Record pending_;
