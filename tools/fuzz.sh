@@ -37,9 +37,11 @@ fi
 
 dir=build-fuzz
 jobs=${FUZZ_JOBS:-$(nproc)}
+# DROVAN_CMAKE_ARGS adds cmake arguments (.ci/run sets it).
+read -r -a extra <<<"${DROVAN_CMAKE_ARGS:-}"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DDROVAN_FUZZ=ON -DDROVAN_TESTS=OFF -DDROVAN_BENCH=OFF >/dev/null
+  -DDROVAN_FUZZ=ON -DDROVAN_TESTS=OFF -DDROVAN_BENCH=OFF "${extra[@]}" >/dev/null
 ninja -C "$dir" -j "$jobs" $(printf 'fuzz_%s ' "${targets[@]}")
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

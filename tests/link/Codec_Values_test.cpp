@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "link/Value_Codecs.h"
 #include "core/Shell_State.h"
+#include "support/Temperature_Table.h"
 
 using namespace comm;
 
@@ -345,6 +348,22 @@ TEST_F(Temperature_Table_Test, Missing_Table_Warns_Once_Until_Found)
     EXPECT_EQ(enables, (std::vector<bool>{false, true}));
     EXPECT_EQ(temperature_source().Temperature_File_OK, 1);
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(Temperature_Table_Test, Fake_Table_File_Reads_Back)
+{
+    // The file the README has a newcomer lay out for the fake controller: code i is i - 400 tenths.
+    ASSERT_TRUE(test_support::Write_Fake_Temperature_File((dir / "Drovan.dat").string()));
+    std::ifstream in(dir / "Drovan.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 2048u);
+    EXPECT_EQ(uint8_t(bytes[0]), 0x70);  // -400 = 0xFE70, low byte first
+    EXPECT_EQ(uint8_t(bytes[1]), 0xFE);
+    EXPECT_EQ(Temperature_From_Code(0x00, 0x00), -400);
+    EXPECT_EQ(Temperature_From_Code(0x02, 0x8A), 250);  // code 650: 25.0 degrees
+    EXPECT_EQ(Temperature_From_Code(0x03, 0xFF), 623);
+    EXPECT_EQ(Code_From_Temperature(25).value(), BP(0x02, 0x8A));
+    EXPECT_TRUE(warnings.empty());
 }
 
 } // namespace
