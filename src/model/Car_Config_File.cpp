@@ -196,7 +196,9 @@ bool Within_Editor_Range(const Param_Desc& row, const Configuration_Class& c, in
     // One byte on the wire; with the save count its high half holds the count.
     if (row.check == Range_Check::Map_Period)
         return v >= 1 && v <= 255;
-    if (!row.has_limits)
+    // The injector timing follows the injector type: a type of fixed timing keeps 0 where it has
+    // none, and Apply_Inject_Type sets it on showing.
+    if (!row.has_limits || row.lock.rule == Lock_Rule::Free_Timing)
         return true;
     return v >= Param_Min(row, c) && v <= Param_Max(row, c);
 }

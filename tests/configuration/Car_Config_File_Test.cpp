@@ -324,9 +324,9 @@ TEST_F(Car_File, NumbersOutsideTheirEditorsRangeAreRefusedAndNamed)
          {{&C::GP_Time, 40}},
          {&C::Pressure_1_Bar, &C::PG_Pressure, &C::Infl_TempGas_S},
          std::string(refused) + "PG_Pressure -5, Pressure_1_Bar 0, Infl_TempGas_S -300"},
-        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\n", {},
-         {&C::PG_Delay, &C::GP_Time, &C::Inject_Period, &C::PG_Temper},
-         std::string(refused) + "PG_Temper 111, PG_Delay 0, GP_Time 3, Inject_Period 0"},
+        // The injector timing follows the type; a fixed-timing type holds 0 there.
+        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\n", {{&C::Inject_Period, 0}},
+         {&C::PG_Delay, &C::GP_Time, &C::PG_Temper}, std::string(refused) + "PG_Temper 111, PG_Delay 0, GP_Time 3"},
         {"4.10", "GP_Time 3\r\nInf_Coll_Press -100\r\nPressure_1_Bar 65535\r\n", {},
          {&C::GP_Time, &C::Inf_Coll_Press, &C::Pressure_1_Bar},
          std::string(refused) + "GP_Time 3, Inf_Coll_Press -100, Pressure_1_Bar 65535"},
@@ -464,6 +464,9 @@ TEST_F(Car_File, TheCorrectorWordsOfTheLastFileSurviveAStartAndASave)
                                   "Lambda_Corr_U 450\r\nLambda_Corr_H 800\r\nLambda_Corr_L 100\r\n");
     reset_state();
     Init_Configuration();
+    // The file's firmware offers the corrector, as its identification tells the page.
+    comm::state().Firmware_Version = 456;
+    comm::Enable_Feature_Controls(comm::Feature::Inject_Correction, true);
     ASSERT_EQ(state().Lambda_Button_Enabled, 1);
     EXPECT_EQ(cfg().Lambda_Corr_U, 450);
     EXPECT_EQ(cfg().Lambda_Corr_H, 800);

@@ -193,6 +193,12 @@ TEST_F(Car_Record_Page, ARefusedCharacterLeavesTheNumberAndTheCursor)
         EXPECT_EQ(number->cursorPosition(), c.cursor);
         EXPECT_EQ(shell::Settings().CFG_File_Name, std::string(c.text) + ".cfg");
     }
+    // A refused Backspace ("A." would name "A..cfg") leaves the cursor too.
+    number->setText("A.B");
+    number->setCursorPosition(3);
+    Press_Key(number, Qt::Key_Backspace);
+    EXPECT_EQ(number->text(), "A.B");
+    EXPECT_EQ(number->cursorPosition(), 3);
     // A leading "." already shown (an older settings file) goes with Backspace.
     number->setText(".AB");
     number->setCursorPosition(1);
