@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -167,7 +168,11 @@ int32_t Inject_Duty_Percent(int32_t inject_duty, int32_t inject_period, int32_t 
 
 // ---- Temperature table ----
 
+// A folder of that name, or a file without one whole value, holds no table: it is not opened,
+// like a missing file, rather than read as a table of no temperatures.
 bool Temperature_Table::Load_File(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::vector<char> bytes;
@@ -178,6 +183,7 @@ bool Temperature_Table::Load_File(const std::string& path) {
     values.reserve(got / 2);
     for (size_t i = 0; i + 1 < got; i += 2)
         values.push_back(int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8));
+    if (values.empty()) return false;
     Set_Values(std::move(values));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "model/Calibration_Map.h"
 #include "model/Car_Calibration_Keys.h"
+#include "model/Configuration_State.h"
 
 #include <algorithm>
 #include <string>
@@ -26,8 +27,9 @@ std::string Factor_Key(int k) { return "ACB_Inject_Factor" + std::to_string(k); 
 
 } // namespace
 
-// Only the built rows' keys: a key for a cylinder the controller does not have stays unread. The
-// controller takes one byte per cylinder, so a value outside a byte counts as no value.
+// Only the built rows' keys: a key for a cylinder the controller does not have stays unread. A
+// factor the adjustment editor cannot show (80..120 %) is refused and named, the row keeps its
+// factor: 0 would leave the cylinder without gas.
 void ADJ_Read_Factors()
 {
     shell::Param_File_Class& f = shell::Param_File();
@@ -35,8 +37,10 @@ void ADJ_Read_Factors()
     for (int k = 1; k <= adj_data().ADJ_Row_Count; ++k) {
         if (!f.Read_Int(Factor_Key(k)))
             continue;
-        if (f.Param_Int < 0 || f.Param_Int > 255)
+        if (f.Param_Int < ADJ_Factor_Min || f.Param_Int > ADJ_Factor_Max) {
+            configuration::Refuse_File_Value(Factor_Key(k), f.Param_Int);
             continue;
+        }
         factors[size_t(k - 1)] = uint8_t(f.Param_Int);
     }
 }

@@ -8,6 +8,10 @@
 namespace calibration {
 
 inline constexpr int ADJ_Max_Rows = 8;
+// The factor bytes the adjustment editor shows within its 80..120 % (a factor f shows as
+// (100 f + 64) div 128 %): 102 shows 80, 154 shows 120.
+inline constexpr int ADJ_Factor_Min = 102;
+inline constexpr int ADJ_Factor_Max = 154;
 
 struct ADJ_Data {
     // Per cylinder, hundredths of a millisecond: all cylinders on petrol, and this one on gas.

@@ -33,6 +33,21 @@ std::optional<int32_t> Point_Key(const std::string& key)
     return v;
 }
 
+// The chart's time range: a petrol time up to the map's petrol axis end (the word's top bit marks
+// the idle point on the wire), a gas time up to the widest gas axis. A point beyond it is refused
+// and named; the point keeps its time.
+constexpr int32_t Gas_Time_Max = 32000;
+
+std::optional<int32_t> Chart_Point(const std::string& key, int32_t max)
+{
+    const auto v = Point_Key(key);
+    if (v && *v > max) {
+        configuration::Refuse_File_Value(key, *v);
+        return std::nullopt;
+    }
+    return v;
+}
+
 // Deleted before it is set, so the key goes to the end of the file; a key found twice goes too.
 void Delete_All(const std::string& key)
 {
@@ -54,9 +69,9 @@ void CLB_Read_Points()
     const int top = stored - 1;
     if (top == m.CLB_Point_Count) {
         for (int n = 0; n <= m.CLB_Point_Count; ++n) {
-            if (auto g = Point_Key("Gas_Point_" + std::to_string(n)))
+            if (auto g = Chart_Point("Gas_Point_" + std::to_string(n), Gas_Time_Max))
                 m.CLB_Gas_Points[size_t(n)] = *g;
-            if (auto p = Point_Key("Petrol_Point_" + std::to_string(n)))
+            if (auto p = Chart_Point("Petrol_Point_" + std::to_string(n), m.CLB_Petrol_Max))
                 m.CLB_Petrol_Points[size_t(n)] = *p;
         }
     } else {
@@ -146,6 +161,25 @@ void Lambda_Read_Keys()
     for (const Lambda_Key& k : Lambda_Keys)
         if (auto w = Point_Key(k.Key))
             c.*k.Word = *w;
+}
+
+void Lambda_Hold_Keys()
+{
+    auto& held = configuration::state().Held_Lambda_Words;
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i] = Point_Key(Lambda_Keys[i].Key);
+}
+
+void Lambda_Take_Held_Words()
+{
+    configuration::State& s = configuration::state();
+    if (!s.Lambda_Button_Enabled)
+        return;
+    for (size_t i = 0; i < s.Held_Lambda_Words.size(); ++i) {
+        if (s.Held_Lambda_Words[i])
+            s.Configuration.*Lambda_Keys[i].Word = *s.Held_Lambda_Words[i];
+        s.Held_Lambda_Words[i].reset();
+    }
 }
 
 // The window's unsent edits first, while it shows them.

@@ -20,6 +20,12 @@ void Depend_Write_Keys();
 // after the window, when shown, has put its settings into the words.
 void Lambda_Read_Keys();
 void Lambda_Write_Keys();
+// Whether the car file keeps the corrector's words follows the controller's features, which a
+// load without a link applies only after it has read the file's identity. So a load holds the
+// file's words and they are taken once the features allow the corrector; until then the words
+// stay as they were.
+void Lambda_Hold_Keys();
+void Lambda_Take_Held_Words();
 // The lambda corrector's factory words for the mode the words are in.
 void Lambda_Default_Words();
 

@@ -16,6 +16,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -58,17 +60,147 @@ std::string Joined(std::vector<std::string>& keys)
     return list;
 }
 
-// What the load could not take as it stands, said once per load: an injector count the panels
-// cannot show, and values the range check set to their defaults.
-void Report_Out_Of_Limits()
+// The captions of the page's groups that a car file's key families fill, for naming what a file
+// cut short did not reach. The second-generation keys are named by the group of their editor.
+struct Group_Caption {
+    Key_Group Group;
+    const char* Text_Key;
+};
+constexpr Group_Caption Group_Captions[] = {
+    {Key_Group::PG, "GroupBox_CFG_SwitchPG"},
+    {Key_Group::GP, "GroupBox_CFG_SwitchGP"},
+    {Key_Group::Influence, "GroupBox_CFG_Influence"},
+    {Key_Group::Options, "GroupBox_CFG_RPM_Source"},
+    {Key_Group::Petrol_Inject, "GroupBox_CFG_Petrol_Inject_Type"},
+    {Key_Group::Injection, "GroupBox_CFG_Injection"},
+    {Key_Group::Pressure, "GroupBox_CFG_PressureSensor"},
+    {Key_Group::Lambda, "GroupBox_CFG_Liambda_Sensor"},
+    {Key_Group::Level, "GroupBox_CFG_Gas_Level_Set"},
+    {Key_Group::Car, "GroupBox_IN_Car"},
+    {Key_Group::User, "GroupBox_IN_User"},
+};
+constexpr const char* Param_Group_Captions[] = {
+    "",
+    "GroupBox_CFG_SwitchPG", "GroupBox_CFG_SwitchGP", "GroupBox_CFG_SwitchGP_RPM", "GroupBox_CFG_RPM_Source",
+    "GroupBox_CFG_Petrol_Inject_Type", "GroupBox_CFG_Save_Map", "GroupBox_CFG_Injection",
+    "GroupBox_CFG_Gas_Level_Set", "GroupBox_CFG_PressureSensor", "GroupBox_CFG_Liambda_Sensor",
+    "GroupBox_CFG_GasType", "RadioGroup_CFG_Check_Sensors", "GroupBox_CFG_Influence", "GroupBox_CFG_CollPress",
+    "GroupBox_CFG_Infl_Supp2",
+};
+
+const char* Caption_Key_Of(const Param_Desc& row)
+{
+    if (row.group == Key_Group::Param)
+        return row.option_group < std::size(Param_Group_Captions) ? Param_Group_Captions[row.option_group]
+                                                                   : "";
+    for (const Group_Caption& g : Group_Captions)
+        if (g.Group == row.group)
+            return g.Text_Key;
+    return "";
+}
+
+bool Is_Configuration_Group(Key_Group g) { return g >= Key_Group::PG && g <= Key_Group::Param; }
+
+// A file cut short ends inside a line and misses every configuration key after its last one.
+// That last line may itself be cut ("PG_Temper 1" of "PG_Temper 105"), so it is not read: it is
+// dropped from the loaded lists. Returns the captions of the groups whose keys the file lacks
+// (they keep their earlier values); empty for a whole file, which is left as it was read.
+std::vector<std::string> Drop_Cut_Short_Tail(const std::string& path)
+{
+    std::vector<std::string> kept;
+    std::string bytes;
+    if (!platform::Read_File(path, bytes) || bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r')
+        return kept;
+    shell::Param_File_Class& f = File();
+    if (f.Param_Keys.empty())
+        return kept;
+    const std::string last_key = f.Param_Keys.back();
+    const std::string last_value = f.Param_Values.back();
+    const std::string last_remark = f.Param_Remarks.back();
+    f.Param_Keys.pop_back();
+    f.Param_Values.pop_back();
+    f.Param_Remarks.pop_back();
+
+    auto present = [&](const Param_Desc& row) {
+        const std::string key = row.cfg_key ? row.cfg_key : row.name;
+        return f.Find(key) || (row.power_cfg_key && f.Find(row.power_cfg_key));
+    };
+    std::vector<const Param_Desc*> rows;
+    for (const Param_Desc& row : Parameter_Table())
+        // The identity is written only for a named car on some firmware.
+        if (Is_Configuration_Group(row.group) && row.rule != Key_Rule::Car_ID)
+            rows.push_back(&row);
+    int last = -1;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (present(*rows[size_t(i)]))
+            last = i;
+    for (int i = last + 1; last >= 0 && i < int(rows.size()); ++i) {
+        const char* caption = Caption_Key_Of(*rows[size_t(i)]);
+        if (!*caption)
+            continue;
+        std::string text = shell::Translate_Once(caption);
+        if (text.empty())
+            text = caption;
+        if (std::find(kept.begin(), kept.end(), text) == kept.end())
+            kept.push_back(text);
+    }
+    if (kept.empty()) {
+        f.Param_Keys.push_back(last_key);
+        f.Param_Values.push_back(last_value);
+        f.Param_Remarks.push_back(last_remark);
+    }
+    return kept;
+}
+
+// The groups the file being read did not reach.
+std::vector<std::string> Kept_Groups;
+
+} // namespace
+
+// One message, in the order of the reading: the groups a file cut short did not reach, the
+// values refused, the values the range check set to their defaults.
+void Report_Car_File_Read()
 {
     State& s = state();
+    std::vector<std::string> parts;
+    if (!Kept_Groups.empty())
+        parts.push_back(Text_Or("Error_CFG_File_Short",
+                                "The car file is incomplete. These groups kept their earlier values:") +
+                        " " + Joined(Kept_Groups));
     if (!s.Out_Of_Limits.empty())
-        Report(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") + " " +
-               Joined(s.Out_Of_Limits));
+        parts.push_back(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") +
+                        " " + Joined(s.Out_Of_Limits));
     if (!s.Range_Repaired.empty())
-        Report(Text_Or("Error_CFG_File_Range", "Values outside their limits in the car file were set to their defaults:") +
-               " " + Joined(s.Range_Repaired));
+        parts.push_back(
+            Text_Or("Error_CFG_File_Range", "Values outside their limits in the car file were set to their defaults:") +
+            " " + Joined(s.Range_Repaired));
+    std::string text;
+    for (const std::string& p : parts)
+        text += (text.empty() ? "" : "\n") + p;
+    if (!text.empty())
+        Report(text);
+}
+
+void Begin_Car_File_Read()
+{
+    state().Out_Of_Limits.clear();
+    state().Range_Repaired.clear();
+    Kept_Groups.clear();
+}
+
+namespace {
+
+// A number the page's editor cannot hold is not taken from a file: the model keeps its value.
+bool Within_Editor_Range(const Param_Desc& row, const Configuration_Class& c, int32_t v)
+{
+    // One byte on the wire; with the save count its high half holds the count.
+    if (row.check == Range_Check::Map_Period)
+        return v >= 1 && v <= 255;
+    // The injector timing follows the injector type: a type of fixed timing keeps 0 where it has
+    // none, and Apply_Inject_Type sets it on showing.
+    if (!row.has_limits || row.lock.rule == Lock_Rule::Free_Timing)
+        return true;
+    return v >= Param_Min(row, c) && v <= Param_Max(row, c);
 }
 
 // Keys of the calibration, injector-factor, RPM-dependence, lambda-corrector and error families
@@ -176,7 +308,8 @@ bool Is_Safe_CFG_File_Name(const std::string& file_name)
         return false;
     if (shell::Strip_Extension(file_name).empty())
         return false;
-    if (file_name.find("..") != std::string::npos)
+    // A leading "." makes a hidden file the open dialog does not show ("." and ".." among them).
+    if (file_name.front() == '.' || file_name.find("..") != std::string::npos)
         return false;
     for (unsigned char ch : file_name)
         if (ch < 32 || ch == 127 || ch == '/' || ch == '\\')
@@ -273,14 +406,16 @@ void Load_Param_Key(const Param_Desc& row)
         if (read && n >= 4 && n <= 8)
             Set_Inject_Num(n);
         else if (read)
-            state().Out_Of_Limits.push_back(key + " " + std::to_string(f.Param_Int));
+            Refuse_File_Value(key, f.Param_Int);
         break;
     }
     default:
-        // Taken as the controller would hand it over; the range check of that controller's
-        // configuration then decides (Repair_Loaded_Range).
-        if (read)
+        if (!read)
+            break;
+        if (Within_Editor_Range(row, c, f.Param_Int))
             row.field.Set_Int(c, f.Param_Int);
+        else
+            Refuse_File_Value(key, f.Param_Int);
         break;
     }
 }
@@ -336,7 +471,6 @@ void CFG_Read_Parameters()
 
 void Load_CFG_Keys()
 {
-    state().Out_Of_Limits.clear();
     state().Range_Repaired.clear();
     Load_Program_Keys();
     for (Key_Group g : {Key_Group::PG, Key_Group::GP, Key_Group::Influence, Key_Group::Options,
@@ -345,8 +479,8 @@ void Load_CFG_Keys()
         Load_Group(g);
     CFG_Read_Parameters();
     calibration::Depend_Read_Keys();
-    if (state().Lambda_Button_Enabled)
-        calibration::Lambda_Read_Keys();
+    calibration::Lambda_Hold_Keys();
+    calibration::Lambda_Take_Held_Words();
     state().Range_Repaired = Check_Loaded_CFG_Range();
 }
 
@@ -368,6 +502,7 @@ bool Load_Car_Config_File()
 {
     State& s = state();
     shell::Param_File_Class& f = File();
+    Begin_Car_File_Read();
     if (!f.Load(s.CFG_Load_Path)) {
         if (!f.Last_Error.empty())
             Report(f.Last_Error);
@@ -380,6 +515,7 @@ bool Load_Car_Config_File()
         Report_Not_A_Car_File(s.CFG_Load_Path);
         return false;
     }
+    Kept_Groups = Drop_Cut_Short_Tail(s.CFG_Load_Path);
     calibration::ADJ_Read_Factors();
     Call(hooks().ADJ_Show_Factors);
 
@@ -388,8 +524,8 @@ bool Load_Car_Config_File()
         Clear_Car_Record();
         Load_Car_Keys();
         f.Release();
-        Report_Out_Of_Limits();
         Call(hooks().Apply_Capabilities);
+        calibration::Lambda_Take_Held_Words();
         Call(hooks().Show_CFG);
     };
     int page = shell::state().Active_Page;
@@ -397,6 +533,7 @@ bool Load_Car_Config_File()
         read_configuration();
     } else if (page == Page_Configuration) {
         read_configuration();
+        Report_Car_File_Read();
         s.Car_Number_Changed_Flag = 0;
         return true;
     } else if (page == Page_Calibration) {
@@ -405,6 +542,7 @@ bool Load_Car_Config_File()
         Call(hooks().Apply_Capabilities);
     } else {
         f.Release();
+        Report_Car_File_Read();
         s.Car_Number_Changed_Flag = 0;
         return true;
     }
@@ -412,6 +550,7 @@ bool Load_Car_Config_File()
         calibration::CLB_Read_Points();
         f.Release();
     }
+    Report_Car_File_Read();
     Call(hooks().CLB_Draw_Chart);
     s.Car_Number_Changed_Flag = 0;
     return true;
@@ -459,11 +598,13 @@ void Load_Last_Car_File()
         Report_Not_A_Car_File(Current_CFG_Path());
         return;
     }
+    Begin_Car_File_Read();
+    Kept_Groups = Drop_Cut_Short_Tail(Current_CFG_Path());
     Load_CFG_Keys();
     Clear_Car_Record();
     Load_Car_Keys();
     f.Release();
-    Report_Out_Of_Limits();
+    Report_Car_File_Read();
 }
 
 void Save_Program_Keys() { Save_Group(Key_Group::Program); }

@@ -19,7 +19,8 @@ std::string CFG_Folder();
 std::string Current_CFG_Path();
 
 // A car file name (number + ".cfg") that can be used inside the configuration folder: not empty,
-// no folder separators, no "..", no control characters, not too long.
+// no folder separators, no "..", no leading "." (a hidden file), no control characters, not too
+// long.
 bool Is_Safe_CFG_File_Name(const std::string& file_name);
 
 // Multi-line comments kept on one line: CR as the byte 1Dh, LF as 1Ah.
@@ -35,6 +36,12 @@ void Clear_Car_Record();
 // One row's key into the model; the field is left alone when the key is absent or malformed
 // (except where the row's rule says otherwise).
 void Load_Param_Key(const Param_Desc& row);
+
+// Around a reading of a car file: nothing refused yet; then one message naming what was not
+// taken (a file cut short and the groups it did not reach, values outside their editors' range,
+// values the range check set to their defaults), nothing when all was taken.
+void Begin_Car_File_Read();
+void Report_Car_File_Read();
 
 // Loads CFG_Load_Path as the active page asks. False when nothing was read.
 bool Load_Car_Config_File();

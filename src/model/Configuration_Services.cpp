@@ -1,5 +1,6 @@
 #include "model/Configuration_Services.h"
 
+#include "model/Car_Calibration_Keys.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
@@ -38,6 +39,7 @@ void Init_Configuration()
     Default_Type_Fields();
     Load_Last_Car_File();
     Call(hooks().Apply_Capabilities);
+    calibration::Lambda_Take_Held_Words();
     Call(hooks().Show_CFG);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,9 +57,13 @@ struct State {
     std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
     // The text of the last car-file failure shown to the user.
     std::string Last_File_Error;
-    // Keys of the car file being read whose numbers the page cannot take at all (an injector
-    // count outside 4..8), with the value found; reported together once the file is read.
+    // Keys of the car file being read whose values the model does not take (outside the range of
+    // their editor, or no value the controller can carry), with the value found; reported
+    // together once the file is read.
     std::vector<std::string> Out_Of_Limits;
+    // The lambda corrector's words of the car file last read, waiting for the features that
+    // decide whether the file keeps them (U, H, L; empty: no usable key).
+    std::array<std::optional<int32_t>, 3> Held_Lambda_Words{};
     // Keys and values of the last car file that its range check set to their defaults.
     std::vector<std::string> Range_Repaired;
 
@@ -75,5 +80,9 @@ struct State {
 
 State& state();
 void reset_state();
+
+// Names a value of the car file being read that the model did not take: "KEY value", once.
+void Refuse_File_Value(const std::string& key, const std::string& value);
+void Refuse_File_Value(const std::string& key, int32_t value);
 
 }  // namespace configuration

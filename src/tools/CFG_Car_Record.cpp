@@ -9,8 +9,10 @@
 #include "link/Link_State.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
+#include "core/Show_Message.h"
 #include "core/Translate.h"
 
+#include <algorithm>
 #include <array>
 
 namespace configuration {
@@ -147,6 +149,20 @@ void Car_Field_Change(std::string_view edit, const std::string& text)
             Ctl(edit).Text = text;
             return;
         }
+}
+
+bool Car_Text_Left(std::string_view edit, const std::string& shown)
+{
+    if (shown.find('{') == std::string::npos)
+        return false;
+    for (const Record_Field& f : Fields)
+        if (edit == f.Edit) {
+            std::string& text = Cfg().*f.Field;
+            std::replace(text.begin(), text.end(), '{', '(');
+            Ctl(edit).Text = text;
+        }
+    shell::Show_Message(shell::Kind_Text, shell::Translate_Once("Error_CFG_Brace"));
+    return true;
 }
 
 void Memo_Car_CommentsChange(const std::string& text)

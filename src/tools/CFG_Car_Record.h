@@ -47,6 +47,10 @@ void Car_Field_Change(std::string_view edit, const std::string& text);
 // The memo's text (8-bit, lines ended by LF, CR LF or CR) into Car_Comments: line breaks are
 // kept as CR LF, so the file holds 1Dh 1Ah for each.
 void Memo_Car_CommentsChange(const std::string& text);
+// The fitter leaves a record field (an edit or the comments) showing shown. The car file uses "{"
+// for its remarks, so a typed "{" is stored as "(": the fitter is told, and the field (model and
+// control) holds the "(". True when the window must show the control's text again.
+bool Car_Text_Left(std::string_view edit, const std::string& shown);
 // Car_Comments as the memo shows it: lines ended by LF only.
 std::string Car_Comments_For_Memo(const std::string& comments);
 // Every label and edit of the record but the number's, and Label_Date_Save_set.

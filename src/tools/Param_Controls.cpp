@@ -1,6 +1,8 @@
 #include "tools/Calibration_Services.h"
 #include "tools/Param_Controls.h"
 
+#include "model/Car_Calibration_Keys.h"
+
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/Device_Password.h"
@@ -256,8 +258,11 @@ void Enable_Feature_Controls(Feature f, bool on)
         const int32_t fw = state().Firmware_Version;
         const bool lambda = on && !(fw >= 800 && fw <= 900);
         Ctl("Button_CFG_Lambda").Enabled = lambda;
-        // The car file keeps the corrector's words only while the button is usable.
+        // The car file keeps the corrector's words only while the button is usable; the words of
+        // the file read before the features allowed it are taken now.
         configuration::state().Lambda_Button_Enabled = lambda;
+        if (lambda)
+            calibration::Lambda_Take_Held_Words();
         if (!lambda && calibration::state().Lambda_Form_Shown && configuration::handler_hooks().Close_Lambda_Form)
             configuration::handler_hooks().Close_Lambda_Form();
         break;

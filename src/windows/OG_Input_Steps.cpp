@@ -8,6 +8,7 @@
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/OG_Input_Rules.h"
+#include "windows/Car_Number_Validator.h"
 #include "windows/Font_Apply.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -389,10 +390,19 @@ void OG_Input_Steps::Bind_Handlers()
         if (auto* e = Get<QLineEdit>(name))
             connect(e, &QLineEdit::textEdited, this, fn);
     };
+    if (auto* number = Get<QLineEdit>("Edit_Car_Num"))
+        number->setValidator(new configuration::Car_Number_Validator(number));
     text_edit("Edit_Car_Num", [this](const QString& t) { Edit_Car_NumChange(t); });
     for (const Car_Field& f : Car_Fields) {
         const std::string edit = f.Edit;
         text_edit(f.Edit, [this, edit](const QString& t) { Car_Field_Change(edit, t); });
+        if (auto* e = Get<QLineEdit>(f.Edit))
+            connect(e, &QLineEdit::editingFinished, this, [this, edit, e] {
+                if (!configuration::Car_Text_Left(edit, shell::Encode_Text(e->text())))
+                    return;
+                e->setText(shell::Decode_Text(Ctl(edit).Text));
+                Mirror_Page();
+            });
     }
     if (auto* memo = Get<QPlainTextEdit>("Memo_Car_Comments"))
         connect(memo, &QPlainTextEdit::textChanged, this, [this] {

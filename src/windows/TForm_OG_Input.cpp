@@ -448,11 +448,13 @@ void TForm_OG_Input::Button_IN_CFG_LoadClick()
         shell::Show_Message(shell::Kind_Text_Key, "Error_CFG_file_not_select", Red);
         return;
     }
+    Begin_Car_File_Read();
     calibration::ADJ_Read_Factors();
     Call(hooks().ADJ_Show_Factors);
     Load_CFG_Keys();
     Show_CFG();
     shell::Param_Release();
+    Report_Car_File_Read();
     Input_Show_Configuration();
     // The loaded configuration goes to the controller with the next write of "E".
     if (comm::state().Link_Up_Flag)

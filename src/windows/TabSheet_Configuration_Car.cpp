@@ -4,6 +4,7 @@
 
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
+#include "windows/Car_Number_Validator.h"
 #include "windows/TForm_DTB.h"
 #include "windows/TForm_PSW.h"
 #include "platform/Win_Color.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace configuration {
 
@@ -61,6 +64,23 @@ protected:
 
 private:
     TabSheet_Configuration* page_;
+};
+
+// The comments memo has no "editing finished": leaving it is its focus going away.
+class Focus_Out_Filter : public QObject {
+public:
+    Focus_Out_Filter(QObject* parent, std::function<void()> left) : QObject(parent), left_(std::move(left)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            left_();
+        return false;
+    }
+
+private:
+    std::function<void()> left_;
 };
 
 } // namespace
@@ -166,6 +186,7 @@ void TabSheet_Configuration::Build_Car_Search()
     auto* keys = new Car_Key_Filter(this);
     if (auto* number = qobject_cast<QLineEdit*>(Control("Edit_Car_Num"))) {
         number->installEventFilter(keys);
+        number->setValidator(new Car_Number_Validator(number));
         connect(number, &QLineEdit::textEdited, this, [this, number, sync](const QString& text) {
             // A character no file name may hold is refused: the edit keeps what it had.
             if (!Edit_Car_NumChange(shell::Encode_Text(text))) {
@@ -185,12 +206,24 @@ void TabSheet_Configuration::Build_Car_Search()
         const std::string edit = name;
         connect(e, &QLineEdit::textEdited, this,
                 [edit](const QString& text) { Car_Field_Change(edit, shell::Encode_Text(text)); });
+        connect(e, &QLineEdit::editingFinished, this, [edit, e] {
+            if (Car_Text_Left(edit, shell::Encode_Text(e->text())))
+                e->setText(shell::Decode_Text(Ctl(edit).Text));
+        });
     }
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control("Memo_Car_Comments")))
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control("Memo_Car_Comments"))) {
         connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
             if (!Syncing_)
                 Memo_Car_CommentsChange(shell::Encode_Text(memo->toPlainText()));
         });
+        memo->installEventFilter(new Focus_Out_Filter(this, [this, memo] {
+            if (!Car_Text_Left("Memo_Car_Comments", shell::Encode_Text(memo->toPlainText())))
+                return;
+            Syncing_ = true;
+            memo->setPlainText(shell::Decode_Text(Ctl("Memo_Car_Comments").Text));
+            Syncing_ = false;
+        }));
+    }
 }
 
 void TabSheet_Configuration::Sync_Car_Record()

@@ -184,7 +184,8 @@ TEST_F(ADJ_Factors_Test, Reading_Keys)
         {"six rows", 6,
          "ACB_Inject_Factor1 140\r\nACB_Inject_Factor2 abc\r\nACB_Inject_Factor3 -1\r\nACB_Inject_Factor4 0\r\n"
          "ACB_Inject_Factor5 300\r\nACB_Inject_Factor6 255\r\nACB_Inject_Factor7 99\r\n",
-         {140, 128, 128, 0, 128, 255, 128, 128}},
+         // 0 and 255 lie outside what the editor shows (80..120 %: 102..154) and are refused too.
+         {140, 128, 128, 128, 128, 128, 128, 128}},
         {"four rows", 4, "ACB_Inject_Factor4 110\r\nACB_Inject_Factor5 120\r\n", {128, 128, 128, 110, 128, 128, 128, 128}},
         {"eight rows", 8, "ACB_Inject_Factor8 $7F\r\nACB_Inject_Factor7 256\r\n", {128, 128, 128, 128, 128, 128, 128, 127}},
         {"no rows built", 0, "ACB_Inject_Factor1 140\r\n", {128, 128, 128, 128, 128, 128, 128, 128}},

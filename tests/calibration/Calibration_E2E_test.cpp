@@ -2,6 +2,7 @@
 // window offscreen, in both protocols: Receive, Transmit, the layers, the layer clears with the
 // emptied gas layer's sound, and an engine whose gas times follow the map the controller holds.
 #include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -226,6 +227,61 @@ TEST_P(Calibration_E2E, Receive_Shows_The_Controllers_Map_And_Transmit_Writes_It
         EXPECT_EQ(Answered('3'), 1);
         EXPECT_EQ(Answered('2'), 0);
     }
+}
+
+// A car file's points beyond the chart's time range are not taken: on the wire a petrol word's top
+// bit marks the idle point, so a petrol time of 60283 would go out as EB7Bh and come back as 27515
+// flagged as the idle point, and 32768 as 0. The points keep their times, the keys are named, and
+// the controller gets and gives back the map the chart shows.
+TEST_P(Calibration_E2E, A_Car_Files_Points_Beyond_The_Chart_Are_Refused_And_The_Map_Goes_Out_As_Shown)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    calibration::CLB_Map& m = calibration::map_state().Map;
+    const int count = GetParam().points;
+    calibration::Button_CLB_ReceivClick();
+    ASSERT_TRUE(Wait_Polling());
+    ASSERT_EQ(Program(m.CLB_Gas_Points, count), Points(Fake_Gas.begin(), Fake_Gas.begin() + count + 1));
+
+    std::string text;
+    for (int i = 0; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        const int32_t gas = i == 1 ? 3900 : i == 4 ? 40000 : Fake_Gas[size_t(i)];
+        const int32_t petrol = i == 2 ? 60283 : i == 3 ? 32768 : Fake_Petrol[size_t(i)];
+        text += "Gas_Point_" + n + " " + std::to_string(gas) + "\r\nPetrol_Point_" + n + " " + std::to_string(petrol) + "\r\n";
+    }
+    dir.Write("Config/AB123.cfg", text);
+    shell::Settings().CFG_File_Path = dir.Path("Config");
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    shell::Settings().Show_Dialogs = 0;
+    shell::state().Active_Page = 2;
+    configuration::state().Last_File_Error.clear();
+    calibration::Button_CLB_LoadClick();
+    ASSERT_TRUE(Wait_Until([] { return !configuration::state().Last_File_Error.empty(); }, 8000));
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(configuration::state().Last_File_Error,
+              "Values outside their limits were not taken from the car file: Petrol_Point_2 60283, "
+              "Petrol_Point_3 32768, Gas_Point_4 40000");
+    Points gas(Fake_Gas.begin(), Fake_Gas.begin() + count + 1);
+    gas[1] = 3900;
+    const Points petrol(Fake_Petrol.begin(), Fake_Petrol.begin() + count + 1);
+    EXPECT_EQ(Program(m.CLB_Gas_Points, count), gas);
+    EXPECT_EQ(Program(m.CLB_Petrol_Points, count), petrol);
+
+    calibration::Button_CLB_TransmittClick();
+    ASSERT_TRUE(Wait_Polling());
+    const Fake_Map now = Controller_Map();
+    for (int i = 0; i <= count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(now[size_t(i)].Gas, gas[size_t(i)]);
+        EXPECT_EQ(now[size_t(i)].Petrol & 0x7FFF, petrol[size_t(i)]);
+    }
+    m.CLB_Gas_Points.fill(1);
+    m.CLB_Petrol_Points.fill(1);
+    calibration::Button_CLB_ReceivClick();
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Program(m.CLB_Gas_Points, count), gas);
+    EXPECT_EQ(Program(m.CLB_Petrol_Points, count), petrol);
+    EXPECT_EQ(m.CLB_Idle_Point, 2);
 }
 
 TEST_P(Calibration_E2E, With_Save_Load_Data_Transmit_Writes_The_Configuration_Then_The_Map)

@@ -116,11 +116,18 @@ TEST_F(Calibration_Keys_Test, Reading_Points_From_Files)
         {"six keys under 8 points", 8, Keys(6), Default_8_Gas, Default_8_Petrol},
         {"no key under 5 points", 5, "Car_Name Test\r\n", Default_8_Gas, Default_8_Petrol},
         {"seven keys under 5 points", 5, Keys(7), Default_8_Gas, Default_8_Petrol},
-        // A value that is no 16-bit word counts as missing: the point keeps its value...
-        {"gas keys abc, -1, 70000, 65535", 5,
-         "Gas_Point_0 abc\r\nGas_Point_1 -1\r\nGas_Point_2 70000\r\nGas_Point_3 65535\r\nGas_Point_4 0x10\r\n" +
-             Keys(6).substr(Keys(6).find("Petrol_Point_0")),
-         {1000, 1100, 1200, 65535, 16, 2005}, {0, 100, 200, 300, 400, 500}},
+        // A value that is no 16-bit word counts as missing, and one beyond the chart's gas axis
+        // (32000) is refused: the point keeps its value...
+        {"gas keys abc, -1, 70000, 65535, 32001", 5,
+         "Gas_Point_0 abc\r\nGas_Point_1 -1\r\nGas_Point_2 70000\r\nGas_Point_3 65535\r\nGas_Point_4 0x10\r\n"
+         "Gas_Point_5 32001\r\n" + Keys(6).substr(Keys(6).find("Petrol_Point_0")),
+         {1000, 1100, 1200, 1300, 16, 1500}, {0, 100, 200, 300, 400, 500}},
+        // ... and so is a petrol time beyond the petrol axis (20000 with 5 points); 32000 and 20000
+        // are the axis ends and taken.
+        {"petrol 20001 and gas 32000", 5, Keys(5) + "Gas_Point_5 32000\r\nPetrol_Point_5 20001\r\n",
+         {2000, 2001, 2002, 2003, 2004, 32000}, {0, 100, 200, 300, 400, 2500}},
+        {"petrol 20000", 5, Keys(5) + "Gas_Point_5 1\r\nPetrol_Point_5 20000\r\n",
+         {2000, 2001, 2002, 2003, 2004, 1}, {0, 100, 200, 300, 400, 20000}},
         // ... and a missing petrol key makes the stored count short, so the grid is the default.
         {"petrol key 70000", 5, Keys(5) + "Petrol_Point_5 70000\r\nGas_Point_5 1\r\n", Default_8_Gas,
          Default_8_Petrol},

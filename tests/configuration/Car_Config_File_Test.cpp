@@ -1,6 +1,8 @@
 // Car configuration files: every key through a save and a load, the keys of other parts kept,
 // history copies, the overwrite question and bad files and names.
 #include "program/Program_State.h"
+#include "model/ADJ_Data.h"
+#include "model/Calibration_Map.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
@@ -141,7 +143,10 @@ TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
             const C shown = cfg();
             ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
             cfg() = source == &defaults ? changed : defaults;
+            // What the program wrote reads back without a word.
+            state().Last_File_Error.clear();
             ASSERT_TRUE(Load_Car_Config_File());
+            EXPECT_EQ(state().Last_File_Error, "");
             Expect_Keyed_Fields_Equal(cfg(), shown);
         }
     }
@@ -244,15 +249,14 @@ TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
         want.Car_ID = 0xFFFF;
         EXPECT_EQ(Differences(cfg(), want), "");
     }
-    // A line cut short: "PG_Temper 1" (from "PG_Temper 105") of a file that names no controller
-    // goes through the range check, which puts the editor's default back.
+    // A line cut short: "PG_Temper 1" (from "PG_Temper 105") is not taken; the field keeps its value.
     tmp.Write("Config/AB123.cfg", "PG_Temper 1");
     cfg() = before;
     cfg().PG_Temper = 77;
     EXPECT_TRUE(Load_Car_Config_File());
     EXPECT_EQ(List_Index_Of(cfg().Inject_Type, state().Inject_Type_List), 1);
     EXPECT_EQ(Level_Type_Index(cfg().Level_Type), 1);
-    EXPECT_EQ(cfg().PG_Temper, 30);
+    EXPECT_EQ(cfg().PG_Temper, 77);
 }
 
 // A file without a single key of a car file is not one: the model, the car number and the file
@@ -300,40 +304,47 @@ TEST_F(Car_File, AFileWithoutCarKeysIsRefusedWithAMessage)
     EXPECT_TRUE(Is_Car_Config_File(tmp.Path("Config/None.cfg")));
 }
 
-// Whatever the program stored reads back: a number outside its editor's limits is treated as the
-// same number received from the controller the file names. A controller whose replies are taken
-// as they come gives it as it is; one whose replies go through the range check (the older
-// generation below 2.10, or no controller named) gets the check's defaults, announced once. The
-// file itself stays as it was, at start-up and on a load.
-TEST_F(Car_File, NumbersOutsideTheirLimitsReadAsFromTheController)
+// A number outside the range its editor on the page has is not taken from a car file, whatever
+// controller the file names: the field keeps its value and the key and value are named in one
+// message. The injector type's fixed timing is still put back for the older generation. The file
+// itself stays as it was, at start-up and on a load.
+TEST_F(Car_File, NumbersOutsideTheirEditorsRangeAreRefusedAndNamed)
 {
+    const char* refused = "Values outside their limits were not taken from the car file: ";
     struct Case {
         const char* version;  // "" names no controller
         const char* lines;
-        std::vector<std::pair<int32_t C::*, int32_t>> want;
-        const char* message;  // the repaired keys, or "" for no message
+        std::vector<std::pair<int32_t C::*, int32_t>> taken;
+        std::vector<int32_t C::*> kept;
+        std::string message;  // "" for no message
     };
     const Case cases[] = {
-        // 2.20 and a second-generation 4.10: taken as they are.
-        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\n",
-         {{&C::PG_Delay, 0}, {&C::GP_Time, 3}, {&C::Inject_Period, 0}, {&C::PG_Temper, 111}}, ""},
-        {"4.10", "GP_Time 3\r\nInf_Coll_Press -100\r\nPressure_1_Bar 65535\r\n",
-         {{&C::GP_Time, 3}, {&C::Inf_Coll_Press, -100}, {&C::Pressure_1_Bar, 65535}}, ""},
-        // 2.05: the range check's defaults (GP_Time 10, PG_Delay 5 from 2.05 on, PG_Temper 30).
-        {"2.05", "PG_Delay 0\r\nGP_Time 3\r\nPG_Temper 111\r\nSup_Lambda 250\r\n",
-         {{&C::PG_Delay, 5}, {&C::GP_Time, 10}, {&C::PG_Temper, 30}, {&C::Sup_Lambda, 250}},
-         "PG_Temper 111, PG_Delay 0, GP_Time 3"},
-        // 2.00: PG_Delay is not checked below 2.05.
-        {"2.00", "PG_Delay 70\r\nPressure_1_Bar 65535\r\n", {{&C::PG_Delay, 70}, {&C::Pressure_1_Bar, 1315}},
-         "Pressure_1_Bar 65535"},
+        // 4.56 skips the controller's own range check: a zero MAP-sensor calibration and the like.
+        {"4.56", "Pressure_1_Bar 0\r\nPG_Pressure -5\r\nInfl_TempGas_S -300\r\nGP_Time 40\r\n",
+         {{&C::GP_Time, 40}},
+         {&C::Pressure_1_Bar, &C::PG_Pressure, &C::Infl_TempGas_S},
+         std::string(refused) + "PG_Pressure -5, Pressure_1_Bar 0, Infl_TempGas_S -300"},
+        // The injector timing follows the type; a fixed-timing type holds 0 there.
+        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\n", {{&C::Inject_Period, 0}},
+         {&C::PG_Delay, &C::GP_Time, &C::PG_Temper}, std::string(refused) + "PG_Temper 111, PG_Delay 0, GP_Time 3"},
+        {"4.10", "GP_Time 3\r\nInf_Coll_Press -100\r\nPressure_1_Bar 65535\r\n", {},
+         {&C::GP_Time, &C::Inf_Coll_Press, &C::Pressure_1_Bar},
+         std::string(refused) + "GP_Time 3, Inf_Coll_Press -100, Pressure_1_Bar 65535"},
+        // The older generation: refused the same way, also where its range check has a gate.
+        {"2.05", "PG_Delay 0\r\nGP_Time 3\r\nPG_Temper 111\r\nSup_Lambda 255\r\n", {{&C::Sup_Lambda, 255}},
+         {&C::PG_Delay, &C::GP_Time, &C::PG_Temper}, std::string(refused) + "PG_Temper 111, PG_Delay 0, GP_Time 3"},
+        {"2.00", "PG_Delay 70\r\nPressure_1_Bar 65535\r\n", {}, {&C::PG_Delay, &C::Pressure_1_Bar},
+         std::string(refused) + "PG_Delay 70, Pressure_1_Bar 65535"},
         // PLANIjet has a fixed timing.
         {"2.05", "Inject_Type PLANIjet\r\nInject_Start 3000\r\nInject_Duty 170\r\nInject_Period 140\r\n",
-         {{&C::Inject_Duty, 168}, {&C::Inject_Start, 3000}, {&C::Inject_Period, 140}}, "Inject_Duty 170"},
-        // No controller named: checked, as the older generation's replies are.
-        {"", "Inf_Coll_Press -100\r\nLevel3 1024\r\n", {{&C::Inf_Coll_Press, 20}, {&C::Level3, 1024}},
-         "Inf_Coll_Press -100"},
+         {{&C::Inject_Duty, 168}, {&C::Inject_Start, 3000}, {&C::Inject_Period, 140}}, {},
+         "Values outside their limits in the car file were set to their defaults: Inject_Duty 170"},
+        {"", "Inf_Coll_Press -100\r\nLevel3 1024\r\nLevel2 1023\r\n", {{&C::Level2, 1023}},
+         {&C::Inf_Coll_Press, &C::Level3}, std::string(refused) + "Inf_Coll_Press -100, Level3 1024"},
     };
-    const C before = cfg();
+    C before = cfg();
+    before.GP_Time = 25;
+    before.Level3 = 300;
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.version) + ": " + k.lines);
         std::string text = k.lines;
@@ -348,13 +359,13 @@ TEST_F(Car_File, NumbersOutsideTheirLimitsReadAsFromTheController)
                 Load_Last_Car_File();
             else
                 EXPECT_TRUE(Load_Car_Config_File());
-            for (auto [field, value] : k.want)
+            for (auto [field, value] : k.taken)
                 EXPECT_EQ(cfg().*field, value);
-            if (*k.message) {
+            for (int32_t C::*field : k.kept)
+                EXPECT_EQ(cfg().*field, before.*field);
+            if (!k.message.empty()) {
                 EXPECT_EQ(shell::message_state().Message_Kind, 4);
-                EXPECT_EQ(state().Last_File_Error,
-                          std::string("Values outside their limits in the car file were set to their defaults: ") +
-                              k.message);
+                EXPECT_EQ(state().Last_File_Error, k.message);
             } else {
                 EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
             }
@@ -363,6 +374,18 @@ TEST_F(Car_File, NumbersOutsideTheirLimitsReadAsFromTheController)
     }
     // A load writes nothing to the controller by itself.
     EXPECT_EQ(state().CFG_Errors_Flag, 0);
+
+    // Injector factors the adjustment editor cannot show (80..120 %: the bytes 102..154) neither:
+    // 0 would leave a cylinder without gas, 255 shows 1.99.
+    calibration::adj_data().ADJ_Row_Count = 6;
+    calibration::map_state().ADJ_Factors.fill(128);
+    tmp.Write("Config/AB123.cfg", "ACB_Inject_Factor1 0\r\nACB_Inject_Factor2 255\r\nACB_Inject_Factor3 102\r\n"
+                                  "ACB_Inject_Factor4 154\r\nACB_Inject_Factor5 101\r\nACB_Inject_Factor6 155\r\n");
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(std::vector<int>(calibration::map_state().ADJ_Factors.begin(), calibration::map_state().ADJ_Factors.begin() + 6),
+              (std::vector<int>{128, 128, 102, 154, 128, 128}));
+    EXPECT_EQ(state().Last_File_Error, std::string(refused) + "ACB_Inject_Factor1 0, ACB_Inject_Factor2 255, "
+                                                              "ACB_Inject_Factor5 101, ACB_Inject_Factor6 155");
 
     // An injector count the panels cannot show is still not taken, and the user is told.
     tmp.Write("Config/AB123.cfg", "Inject_Num 3 {r}\r\nGP_Time 40 {r}\r\n");
@@ -380,6 +403,83 @@ TEST_F(Car_File, NumbersOutsideTheirLimitsReadAsFromTheController)
     EXPECT_EQ(cfg().Sup_Temp_Gas, 10);
     EXPECT_EQ(cfg().Period_Save_Map, 242);
     EXPECT_EQ(shell::message_state().Message_Kind, 0);
+}
+
+// A file cut short (a copy broken off) holds its first keys and part of a line: the keys before
+// the cut are taken, the cut line is not (its value may be cut too), and the fitter is told which
+// groups of the page kept their earlier values. A cut after the configuration keys says nothing.
+TEST_F(Car_File, AFileCutShortIsNamedWithTheGroupsThatKeptTheirValues)
+{
+    state().Car_File_Named_Flag = 1;
+    cfg().PG_Temper = 45;
+    cfg().Inject_Accelerator = 55;
+    cfg().Pressure_1_Bar = 1500;
+    ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+    const std::string whole = Cfg_Text();
+    const size_t start = whole.find("55", whole.find("Inject_Accelerator"));
+    ASSERT_NE(start, std::string::npos);
+    const size_t points = whole.find("Gas_Point_3");
+    ASSERT_NE(points, std::string::npos);
+
+    struct Case {
+        std::string text;
+        bool tail_kept;
+        std::string message;
+    };
+    const Case cases[] = {
+        // "Inject_Accelerator 5" of 55: not taken.
+        {whole.substr(0, start + 1), true,
+         "The car file is incomplete. These groups kept their earlier values: Gas injectors, Pressure sensor, "
+         "Lambda sensor, Gas level sensor, Car, Owner, R.P.M. source, "},
+        {whole.substr(0, points + 8), false, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text.substr(k.text.size() - 20));
+        tmp.Write("Config/AB123.cfg", k.text);
+        for (bool at_start : {false, true}) {
+            cfg().PG_Temper = 30;
+            cfg().Inject_Accelerator = 10;
+            cfg().Pressure_1_Bar = 1315;
+            state().Last_File_Error.clear();
+            if (at_start)
+                Load_Last_Car_File();
+            else
+                EXPECT_TRUE(Load_Car_Config_File());
+            EXPECT_EQ(cfg().PG_Temper, 45);
+            EXPECT_EQ(cfg().Inject_Accelerator, k.tail_kept ? 10 : 55);
+            EXPECT_EQ(cfg().Pressure_1_Bar, k.tail_kept ? 1315 : 1500);
+            EXPECT_EQ(state().Last_File_Error.substr(0, k.message.size()), k.message);
+            if (k.message.empty())
+                EXPECT_EQ(state().Last_File_Error, "");
+        }
+    }
+}
+
+// Started without a controller, the last car file names a firmware with the lambda corrector:
+// its words are kept in the model once the file's features are applied, so a save writes them
+// back as they were.
+TEST_F(Car_File, TheCorrectorWordsOfTheLastFileSurviveAStartAndASave)
+{
+    tmp.Write("Config/AB123.cfg", "Program_Name Clv 8\r\nProgram_Version 4.56\r\nLiambda_Type 0 - 1 V\r\n"
+                                  "Lambda_Corr_U 450\r\nLambda_Corr_H 800\r\nLambda_Corr_L 100\r\n");
+    reset_state();
+    Init_Configuration();
+    // The file's firmware offers the corrector, as its identification tells the page.
+    comm::state().Firmware_Version = 456;
+    comm::Enable_Feature_Controls(comm::Feature::Inject_Correction, true);
+    ASSERT_EQ(state().Lambda_Button_Enabled, 1);
+    EXPECT_EQ(cfg().Lambda_Corr_U, 450);
+    EXPECT_EQ(cfg().Lambda_Corr_H, 800);
+    EXPECT_EQ(cfg().Lambda_Corr_L, 100);
+
+    state().Car_File_Named_Flag = 1;
+    ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+    shell::Param_File_Class saved;
+    ASSERT_TRUE(saved.Load(tmp.Path("Config/AB123.cfg")));
+    for (const auto& [key, value] : {std::pair{"Lambda_Corr_U", "450"}, {"Lambda_Corr_H", "800"}, {"Lambda_Corr_L", "100"}}) {
+        ASSERT_TRUE(saved.Find(key)) << key;
+        EXPECT_EQ(saved.Param_Value, value) << key;
+    }
 }
 
 TEST_F(Car_File, NumberRulesOfSomeKeys)
@@ -527,7 +627,7 @@ TEST_F(Car_File, UnsafeCarNumbersAreRefusedWithoutTouchingAFile)
 {
     const std::string long_name = std::string(200, 'A') + ".cfg";
     const char* names[] = {"", ".cfg", "../AB123.cfg", "..", "a/b.cfg", "a\\b.cfg", "AB\n12.cfg",
-                           "AB\x01.cfg", "x..cfg"};
+                           "AB\x01.cfg", "x..cfg", ".AB.cfg"};
     std::vector<std::string> all(std::begin(names), std::end(names));
     all.push_back(long_name);
     for (const std::string& name : all) {

@@ -11,6 +11,7 @@
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Settings.h"
 #include "platform/Win_Color.h"
+#include "core/Show_Message.h"
 #include "core/Translate.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -166,6 +167,75 @@ TEST_F(Car_Record_Page, NumberTypedNamesTheFile)
     W<QPushButton>("Button_CFG_Clear_Comments")->click();
     EXPECT_EQ(memo->toPlainText(), "");
     EXPECT_EQ(Cfg().Car_Comments, "");
+}
+
+// A character that would make the number a name no file may have is refused where it is typed:
+// the number and the cursor stay as they were. A leading "." (a hidden file) is one of them.
+TEST_F(Car_Record_Page, ARefusedCharacterLeavesTheNumberAndTheCursor)
+{
+    auto* number = W<QLineEdit>("Edit_Car_Num");
+    ASSERT_TRUE(number);
+    Type(number, "AB12");
+    const struct {
+        int at;
+        const char* typed;
+        const char* text;  // afterwards
+        int cursor;
+    } cases[] = {
+        {2, "/", "AB12", 2},   {0, ".", "AB12", 0},  {4, "\\", "AB12", 4},
+        {2, ".", "AB.12", 3},  {3, ".", "AB.12", 3}, {0, "x", "xAB.12", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " at " + std::to_string(c.at));
+        number->setCursorPosition(c.at);
+        Type(number, c.typed);
+        EXPECT_EQ(number->text(), c.text);
+        EXPECT_EQ(number->cursorPosition(), c.cursor);
+        EXPECT_EQ(shell::Settings().CFG_File_Name, std::string(c.text) + ".cfg");
+    }
+    // A refused Backspace ("A." would name "A..cfg") leaves the cursor too.
+    number->setText("A.B");
+    number->setCursorPosition(3);
+    Press_Key(number, Qt::Key_Backspace);
+    EXPECT_EQ(number->text(), "A.B");
+    EXPECT_EQ(number->cursorPosition(), 3);
+    // A leading "." already shown (an older settings file) goes with Backspace.
+    number->setText(".AB");
+    number->setCursorPosition(1);
+    Press_Key(number, Qt::Key_Backspace);
+    EXPECT_EQ(number->text(), "AB");
+    EXPECT_EQ(shell::Settings().CFG_File_Name, "AB.cfg");
+}
+
+// The car file uses "{" for its remarks: a "{" typed into a record field or the comments is
+// stored as "(", and the fitter is told when he leaves the field, which then shows what is stored.
+TEST_F(Car_Record_Page, ABraceTypedIsToldWhenTheFieldIsLeft)
+{
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return page->isActiveWindow(); }, 3000));
+    Type(W<QLineEdit>("Edit_Car_Num"), "A1");
+    auto* model = W<QLineEdit>("Edit_Car_Model");
+    auto* memo = W<QPlainTextEdit>("Memo_Car_Comments");
+    for (QWidget* field : {static_cast<QWidget*>(model), static_cast<QWidget*>(memo)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        shell::reset_message_state();
+        field->setFocus();
+        Type(field, "Golf {GTI}");
+        EXPECT_EQ(shell::message_state().Message_Kind, 0);
+        W<QLineEdit>("Edit_Car_Engine")->setFocus();
+        EXPECT_EQ(shell::message_state().Message_Kind, 4);
+        EXPECT_EQ(shell::message_state().Message_Text, "The car file cannot hold the character \"{\"; it is stored as \"(\".");
+        // Leaving it again says nothing more.
+        shell::reset_message_state();
+        field->setFocus();
+        W<QLineEdit>("Edit_Car_Engine")->setFocus();
+        EXPECT_EQ(shell::message_state().Message_Kind, 0);
+    }
+    EXPECT_EQ(model->text(), "Golf (GTI}");
+    EXPECT_EQ(Cfg().Car_Model, "Golf (GTI}");
+    EXPECT_EQ(memo->toPlainText(), "Golf (GTI}");
+    EXPECT_EQ(Cfg().Car_Comments, "Golf (GTI}");
 }
 
 TEST_F(Car_Record_Page, EnterDownAndUpMoveAlongTheRecord)

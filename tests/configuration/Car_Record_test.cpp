@@ -68,6 +68,9 @@ TEST_F(Car_Record, TypedNumberNamesTheCarFile)
         {"AB\\12", false, "KEEP.cfg", true},
         {"A\x01", false, "KEEP.cfg", true},
         {"..", false, "KEEP.cfg", true},
+        // A leading "." would make a hidden file the open dialog does not show.
+        {".AB", false, "KEEP.cfg", true},
+        {".", false, "KEEP.cfg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -1,6 +1,7 @@
-// The program started through its entry in a folder without its temperature table, then linked to
-// the fake controller over a pseudo-terminal: the first reading that needs the table reports the
-// missing file once in a warning box and switches the vaporizer-temperature controls off.
+// The program started through its entry in a folder without its temperature table (no file, an
+// empty file, or a folder of that name: none holds a table), then linked to the fake controller
+// over a pseudo-terminal: the first reading that needs the table reports the missing file once in
+// a warning box and switches the vaporizer-temperature controls off.
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_Services.h"
@@ -16,6 +17,7 @@
 #include "tools/CFG_Editors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -27,7 +29,9 @@ using namespace test_support;
 
 namespace {
 
-class Temperature_Table_Missing : public ::testing::Test {
+enum class No_Table { Missing, Empty_File, Folder };
+
+class Temperature_Table_Missing : public ::testing::TestWithParam<No_Table> {
 protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
@@ -52,10 +56,14 @@ protected:
     }
 };
 
-TEST_F(Temperature_Table_Missing, FirstReadingWarnsOnceAndSwitchesTheVaporizerTemperatureOff)
+TEST_P(Temperature_Table_Missing, FirstReadingWarnsOnceAndSwitchesTheVaporizerTemperatureOff)
 {
     const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     ASSERT_FALSE(dir.Exists(exe + ".dat"));
+    if (GetParam() == No_Table::Empty_File)
+        dir.Write(exe + ".dat", "");
+    else if (GetParam() == No_Table::Folder)
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.Path(exe + ".dat"))));
     EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 1);
     // Start-up resets the live displays through the live decoder: the first temperature reading.
     shell::Create_All_Windows();
@@ -79,5 +87,16 @@ TEST_F(Temperature_Table_Missing, FirstReadingWarnsOnceAndSwitchesTheVaporizerTe
     EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 0);
     EXPECT_TRUE(vaporizer_off());
 }
+
+INSTANTIATE_TEST_SUITE_P(No_Table_Kinds, Temperature_Table_Missing,
+                         ::testing::Values(No_Table::Missing, No_Table::Empty_File, No_Table::Folder),
+                         [](const ::testing::TestParamInfo<No_Table>& info) {
+                             switch (info.param) {
+                             case No_Table::Missing: return std::string("Missing");
+                             case No_Table::Empty_File: return std::string("Empty_File");
+                             case No_Table::Folder: return std::string("Folder");
+                             }
+                             return std::string();
+                         });
 
 } // namespace
