@@ -34,12 +34,16 @@ struct Rig {
     std::unique_ptr<comm::Link> link;
     bool ok = false;
 
-    explicit Rig(Proto p) : proto(p)
+    // Without a version: 4.50 and 2.30 with the shorter blocks these benches started with; with
+    // one, the lengths and layouts that firmware announces.
+    explicit Rig(Proto p, const std::string& version = {}) : proto(p)
     {
         bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
 
         Fake_Identity id;
-        if (p == Proto::List) {
+        if (!version.empty()) {
+            id = p == Proto::List ? Fake_List::Identity_Of(version) : Fake_Block::Identity_Of(version);
+        } else if (p == Proto::List) {
             id.Generation = Fake_Generation::List;
             id.Name = "Celvaro4";
             id.Version = "4.50";
