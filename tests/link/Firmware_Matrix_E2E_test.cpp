@@ -26,6 +26,7 @@
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_General.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,13 +193,16 @@ TEST_P(Firmware_Matrix_E2E, Identifies_And_Reads_Everything)
     const auto& f = calibration::map_state().ADJ_Factors;
     if (r.Generation == Older) {
         // Six points: petrol 1000 + 1000 i, gas 1000 + 1100 i (point 1 flagged as idle point);
-        // factors 128, 130, 126, 132.
+        // factors 128, 130, 126, 132, which firmware below 1.80 is not asked for.
         EXPECT_EQ(m.CLB_Point_Count, 5);
         for (int i = 0; i <= 5; ++i) {
             EXPECT_EQ(m.CLB_Petrol_Points[size_t(i)], 1000 + 1000 * i) << i;
             EXPECT_EQ(m.CLB_Gas_Points[size_t(i)], 1000 + 1100 * i) << i;
         }
-        EXPECT_EQ((std::array<uint8_t, 4>{f[0], f[1], f[2], f[3]}), (std::array<uint8_t, 4>{128, 130, 126, 132}));
+        const bool factors = r.Firmware >= 180;
+        EXPECT_EQ(Requests_Of('+'), factors ? 1u : 0u);
+        EXPECT_EQ((std::array<uint8_t, 4>{f[0], f[1], f[2], f[3]}),
+                  factors ? (std::array<uint8_t, 4>{128, 130, 126, 132}) : (std::array<uint8_t, 4>{128, 128, 128, 128}));
         return;
     }
     // Nine points: petrol 1200 + 500 i, gas 1000 + 500 i; factors 128, 129, 130, 131.
@@ -273,6 +277,7 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
     const int rows = Row().Depend_Cols == 8 ? 12 : 24;
     // The fake's cell (column 0, row 0) is 32 (0.25); typed 1.5 it is 192 = 0xC0.
     ASSERT_EQ(calibration::depend_map().Cells[0][0], "0.25");
+    Form_OstrelGAS->show();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
     configuration::Select_CFG_Option(14);
     calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
@@ -305,7 +310,9 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
 
 // Live polling into the General page: speed, vaporizer temperature, supply, lambda and each
 // cylinder's petrol and gas time. Codes by hand: temperature 1000 reads 60.0; supply 690 reads
-// 13.80 V; lambda 92 reads 92 x 500 / 1023 = 44 hundredths; speed period 15000 is 2000 rpm.
+// 13.80 V; lambda 92 reads 92 x 500 / 1023 = 44 hundredths; speed period 15000 is 2000 rpm. The
+// engine alternates with petrol times 10 us longer, as a running engine's are never still (times
+// that stay the same for two seconds read as a fuel cut-off).
 TEST_P(Firmware_Matrix_E2E, Live_Polling_Fills_The_General_Page)
 {
     Engine_State s = Idle_Engine(2000, 4);
@@ -313,25 +320,38 @@ TEST_P(Firmware_Matrix_E2E, Live_Polling_Fills_The_General_Page)
     s.Petrol = {3000, 3100, 3200, 3300};
     s.Gas = {2500, 2610, 2720, 2830};
     s.Injectors_On = 0x0F;
+    Engine_State other = s;
+    for (auto& t : other.Petrol)
+        t = uint16_t(t == 0 ? 0 : t + 10);
     ASSERT_NO_FATAL_FAILURE(Start(s));
     configuration::state().Configuration.Liambda_Sensor = 1;
     monitoring::TabSheet_General& p = *monitoring::TabSheet_General::Instance();
     if (p.CheckBox_GEN_Averaging->isChecked())
         p.Button_GEN_Averaging_Petrol_Gas->click();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
-    ASSERT_TRUE(Wait_Polling());
+    std::vector<Script_Step> steps;
+    for (int i = 0; i < 500; ++i)
+        steps.emplace_back(i % 2 ? other : s, 1);
+    Play(steps);
+    const char* petrol[] = {"3.00", "3.10", "3.20", "3.30"};
+    const char* gas[] = {"2.50", "2.61", "2.72", "2.83"};
     const comm::Live_Values& v = comm::live_decoder().Values;
+    const auto shown = [&] {
+        for (size_t c = 0; c < 4; ++c)
+            if (p.Rows[c].Petrol_Gas_Row_Label->text().toStdString() != petrol[c] ||
+                p.Rows[c].Gas_Row_Label->text().toStdString() != gas[c])
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Wait_Until(shown, 10000)) << "petrol " << p.Rows[0].Petrol_Gas_Row_Label->text().toStdString() << ", gas "
+                                           << p.Rows[0].Gas_Row_Label->text().toStdString();
     EXPECT_EQ(v.Live_RPM, 2000);
     EXPECT_EQ(v.Live_Temp_Vap, 600);
     EXPECT_EQ(v.Live_Power, 1380);
     EXPECT_EQ(v.Live_Lambda, 44);
-    const char* petrol[] = {"3.00", "3.10", "3.20", "3.30"};
-    const char* gas[] = {"2.50", "2.61", "2.72", "2.83"};
     for (size_t c = 0; c < 4; ++c) {
         EXPECT_EQ(v.Live_Petrol_Times[c], s.Petrol[c]) << c;
         EXPECT_EQ(v.Live_Gas_Times[c], s.Gas[c]) << c;
-        EXPECT_EQ(p.Rows[c].Petrol_Row_Label->text().toStdString(), petrol[c]) << c;
-        EXPECT_EQ(p.Rows[c].Gas_Row_Label->text().toStdString(), gas[c]) << c;
     }
     EXPECT_EQ(p.Value_Panel("Panel_GEN_RPM")->text().toStdString(), "2000");
     EXPECT_EQ(p.Value_Panel("Panel_GEN_TempVap")->text().toStdString(), "60.0");
