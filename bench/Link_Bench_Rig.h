@@ -34,8 +34,8 @@ struct Rig {
     std::unique_ptr<comm::Link> link;
     bool ok = false;
 
-    // Without a version: 4.50 and 2.30 with the shorter blocks these benches started with; with
-    // one, the lengths and layouts that firmware announces.
+    // Without a version: 4.50 as it announces itself, and 2.30 with the default blocks; with one,
+    // the lengths and layouts that firmware announces.
     explicit Rig(Proto p, const std::string& version = {}) : proto(p)
     {
         bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
@@ -44,12 +44,7 @@ struct Rig {
         if (!version.empty()) {
             id = p == Proto::List ? Fake_List::Identity_Of(version) : Fake_Block::Identity_Of(version);
         } else if (p == Proto::List) {
-            id.Generation = Fake_Generation::List;
-            id.Name = "Celvaro4";
-            id.Version = "4.50";
-            id.Config_Length = 128;
-            id.Map_Length = 36;
-            id.Injector_Length = 4;
+            id = Fake_List::Identity_Of("4.50");
         } else {
             id.Version = "2.30";
         }
