@@ -34,18 +34,17 @@ struct Rig {
     std::unique_ptr<comm::Link> link;
     bool ok = false;
 
-    explicit Rig(Proto p) : proto(p)
+    // Without a version: 4.50 as it announces itself, and 2.30 with the default blocks; with one,
+    // the lengths and layouts that firmware announces.
+    explicit Rig(Proto p, const std::string& version = {}) : proto(p)
     {
         bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
 
         Fake_Identity id;
-        if (p == Proto::List) {
-            id.Generation = Fake_Generation::List;
-            id.Name = "Celvaro4";
-            id.Version = "4.50";
-            id.Config_Length = 128;
-            id.Map_Length = 36;
-            id.Injector_Length = 4;
+        if (!version.empty()) {
+            id = p == Proto::List ? Fake_List::Identity_Of(version) : Fake_Block::Identity_Of(version);
+        } else if (p == Proto::List) {
+            id = Fake_List::Identity_Of("4.50");
         } else {
             id.Version = "2.30";
         }

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -51,9 +52,9 @@ void BM_List_Config_Map_Factor_Write(benchmark::State& st)
 }
 
 // Live polling: replies per second over a stretch of polls, against the floor's rate.
-void Live_Rate(benchmark::State& st, Proto p)
+void Live_Rate(benchmark::State& st, Proto p, const std::string& version = {})
 {
-    Rig rig(p);
+    Rig rig(p, version);
     if (!rig.ok) {
         st.SkipWithError("the link did not reach live polling");
         return;
@@ -86,6 +87,8 @@ void Live_Rate(benchmark::State& st, Proto p)
 }
 void BM_Block_Live_Polling(benchmark::State& st) { Live_Rate(st, Proto::Block); }
 void BM_List_Live_Polling(benchmark::State& st) { Live_Rate(st, Proto::List); }
+// Live polling of each firmware version with the live block it announces.
+void BM_Live_Polling_Of(benchmark::State& st, Proto p, const char* version) { Live_Rate(st, p, version); }
 
 BENCHMARK(BM_Block_Config_Read)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Block_Config_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -95,6 +98,22 @@ BENCHMARK(BM_List_Config_Read)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_List_Config_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_List_Config_Map_Factor_Write)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_List_Live_Polling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+#define LIVE_OF(name, proto, version)                                                                          \
+    BENCHMARK_CAPTURE(BM_Live_Polling_Of, name, proto, version)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+LIVE_OF(older_1_79, Proto::Block, "1.79");
+LIVE_OF(older_2_05, Proto::Block, "2.05");
+LIVE_OF(older_2_10, Proto::Block, "2.10");
+LIVE_OF(older_2_30, Proto::Block, "2.30");
+LIVE_OF(older_4_10, Proto::Block, "4.10");
+LIVE_OF(newer_1_55, Proto::List, "1.55");
+LIVE_OF(newer_1_56, Proto::List, "1.56");
+LIVE_OF(newer_1_58, Proto::List, "1.58");
+LIVE_OF(newer_1_59, Proto::List, "1.59");
+LIVE_OF(newer_1_99, Proto::List, "1.99");
+LIVE_OF(newer_3_50, Proto::List, "3.50");
+LIVE_OF(newer_4_50, Proto::List, "4.50");
+LIVE_OF(newer_4_56, Proto::List, "4.56");
+LIVE_OF(newer_6_56, Proto::List, "6.56");
 
 } // namespace
 

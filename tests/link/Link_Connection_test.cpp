@@ -70,15 +70,10 @@ Fake_Identity Block_Identity(const char* version)
     return id;
 }
 
+// The lengths a controller of this version announces.
 Fake_Identity List_Identity(const char* version)
 {
-    Fake_Identity id;
-    id.Generation = Fake_Generation::List;
-    id.Name = "Celvaro4";
-    id.Version = version;
-    id.Config_Length = std::string(version) >= "4" ? 128 : 112;
-    id.Injector_Length = 4;
-    return id;
+    return Fake_List::Identity_Of(version);
 }
 
 // One controller on one pseudo-terminal, with the protocol of its generation.

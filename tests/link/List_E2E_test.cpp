@@ -35,16 +35,10 @@ configuration::Configuration_Class& Model()
     return configuration::state().Configuration;
 }
 
+// The lengths a controller of this version announces.
 Fake_Identity List_Identity(const char* version)
 {
-    Fake_Identity id;
-    id.Generation = Fake_Generation::List;
-    id.Name = "Celvaro4";
-    id.Version = version;
-    id.Config_Length = std::string(version) >= "4" ? 128 : 112;
-    id.Map_Length = 36;
-    id.Injector_Length = 4;
-    return id;
+    return Fake_List::Identity_Of(version);
 }
 
 class List_E2E : public ::testing::Test {

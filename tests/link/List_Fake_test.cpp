@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace test_support;
 
@@ -38,6 +39,63 @@ TEST(Fake_List_Frames, Configuration_Reply_In_Both_Byte_Orders)
     ASSERT_EQ(b.size(), 115u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 14),
               (Bytes{0x17, '$', 0x12, 0x34, 0x05, 0x23, 0x00, 0x46, 0x00, 0xA1, 0x61, 0xA8, 20, 0x0B}));
+}
+
+// A controller of each version announces and sends the lengths of that firmware: identification
+// frame (44 data bytes where it carries the emergency counter, else 42), live block (76 below
+// 4.00, 92 from 4.00), configuration (two bytes per letter: SL order 49, full order 50, plus the
+// later groups), map (nine points of six bytes), factors (one per cylinder the firmware drives),
+// service time (9; 10 with the blocking option; 11 with it above 4.00). Protocol byte 1.
+TEST(Fake_List_Frames, Each_Version_Answers_With_Its_Lengths)
+{
+    struct Case {
+        const char* version;
+        size_t id, live, config, map, factors, service;
+    } cases[] = {
+        {"1.55", 44, 76, 98, 54, 4, 10},  {"1.56", 44, 76, 104, 54, 4, 10}, {"1.59", 44, 76, 106, 54, 4, 10},
+        {"3.50", 44, 76, 98, 54, 4, 9},   {"2.58", 44, 76, 112, 54, 4, 9},  {"4.40", 42, 92, 110, 54, 8, 9},
+        {"4.50", 44, 92, 128, 54, 8, 9},  {"4.56", 44, 92, 134, 54, 8, 11}, {"6.56", 44, 92, 134, 54, 6, 11},
+        {"4.10", 42, 92, 100, 36, 8, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const Fake_Identity id = Fake_List::Identity_Of(c.version);
+        Fake_List f(id);
+        const Bytes bang = *f.Answer({0x17, '!', '!', '!', 0x7A});
+        ASSERT_EQ(bang.size(), 4u);
+        EXPECT_EQ(bang[2], c.id);
+        const Bytes zero = *f.Answer({0x17, '0', '0', '0', 0xA7});
+        ASSERT_EQ(zero.size(), c.id + 3);
+        EXPECT_EQ(zero[2], 1);
+        EXPECT_EQ(zero[18], ' ') << "the name field is all name";
+        // Live, configuration, map, factor and layer lengths at bytes 39..43.
+        EXPECT_EQ(Bytes(zero.begin() + 39, zero.begin() + 44),
+                  (Bytes{uint8_t(c.live), uint8_t(c.config), uint8_t(c.map), uint8_t(c.factors), 32}));
+        EXPECT_EQ(f.Answer({0x17, '#', '#', '#', 0x80})->size(), c.live + 3);
+        EXPECT_EQ(f.Answer({0x17, '$', '$', '$', 0x83})->size(), c.config + 3);
+        EXPECT_EQ(f.Answer({0x17, '%', '%', '%', 0x86})->size(), c.map + 3);
+        EXPECT_EQ(f.Answer({0x17, '+', '+', '+', 0x98})->size(), c.factors + 3);
+        EXPECT_EQ(f.Answer({0x17, ';', ';', ';', 0xC8})->size(), c.service);
+    }
+    // 3.50 reports the SL order: "_", "Z", "A", "B", "C", then 155.
+    const Bytes sl = *Fake_List(Fake_List::Identity_Of("3.50")).Answer({0x17, '$', '$', '$', 0x83});
+    EXPECT_EQ(Bytes(sl.begin() + 12, sl.begin() + 14), (Bytes{0x27, 0x10}));
+}
+
+// With the service time, 134 and 135 carry the yellow-wire bytes as written, not as a word.
+TEST(Fake_List_Frames, Yellow_Wire_Letters_Are_Pairs_With_The_Service_Time)
+{
+    for (const char* version : {"4.50", "4.56"}) {
+        SCOPED_TRACE(version);
+        Fake_List f(Fake_List::Identity_Of(version));
+        f.Set_Letter(134, 3, 0);
+        const auto order = f.Letters();
+        const size_t k = size_t(std::find(order.begin(), order.end(), 134) - order.begin());
+        const Bytes a = *f.Answer({0x17, '$', '$', '$', 0x83});
+        const bool pair = std::string(version) == "4.56";
+        EXPECT_EQ(a[2 + 2 * k], pair ? 3 : 0);
+        EXPECT_EQ(a[3 + 2 * k], pair ? 0 : 3);
+    }
 }
 
 TEST(Fake_List_Frames, Announced_Frame_Is_Applied)

@@ -67,6 +67,20 @@ void Put_Word(Bytes& out, uint16_t w, bool low_first)
 
 } // namespace
 
+Fake_Identity Fake_Block::Identity_Of(const std::string& version, const std::string& name)
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::Block;
+    id.Name = name;
+    id.Version = version;
+    const int v = Version_Of(version);
+    id.Live_Length = uint8_t(Fake_Live_Length(v));
+    id.Config_Length = 62;
+    id.Map_Length = v >= 400 ? 42 : 36;
+    id.Table_Length = 32;
+    return id;
+}
+
 Fake_Block::Fake_Block(Fake_Identity identity) : Identity(std::move(identity))
 {
     for (size_t i = 0; i < 31; ++i) letters_[i] = {Factory_Letters[i][0], Factory_Letters[i][1]};

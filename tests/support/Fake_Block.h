@@ -19,6 +19,11 @@ namespace test_support {
 class Fake_Block {
 public:
     explicit Fake_Block(Fake_Identity identity = {});
+    // The identity a controller of this firmware version announces: the live block of the
+    // version's whole layout (76 bytes below 4.00, 92 from 4.00), 62 configuration bytes, six map
+    // points (announced six bytes longer from 4.00, which the controller and the program both take
+    // off), 32 bytes per pressure layer.
+    static Fake_Identity Identity_Of(const std::string& version, const std::string& name = "Kelvor");
 
     Fake_Protocol Protocol();
     Fake_Protocol Protocol(Fake_Controller& controller);

@@ -73,8 +73,11 @@ Bytes Fake_List_Identify_Reply(const Fake_Identity& id)
 
 Bytes Fake_List_Identification_Frame(const Fake_Identity& id)
 {
+    // The protocol byte has a place of its own here: the name field is all name.
+    Fake_Identity text = id;
+    text.Protocol_Version = ' ';
     Bytes f = {List_Header, '0', id.Protocol_Version};
-    Put_Text(f, Fake_Id_Text(id), 30);
+    Put_Text(f, Fake_Id_Text(text), 30);
     Put_24(f, id.Work_Gas);
     Put_24(f, id.Work_Petrol);
     for (uint8_t v : {id.Live_Length, id.Config_Length, id.Map_Length, id.Injector_Length, id.Table_Length})

@@ -186,6 +186,7 @@ void Fake_Engine::Start_Simulation(const Simulated_Engine& engine)
     playing_ = false;
     idle_ = false;
     simulating_ = true;
+    mode_requested_ = false;
     State.Work = Work_Petrol;
 }
 
@@ -272,6 +273,13 @@ int Fake_Engine::Speed_At(const Simulated_Engine& e, int reply)
 {
     if (e.Speed.empty())
         return e.Idle_Rpm;
+    if (e.Repeat_Speed) {
+        int total = 0;
+        for (const Speed_Segment& s : e.Speed)
+            total += std::max(s.Replies, 0);
+        if (total > 0)
+            reply %= total;
+    }
     for (const Speed_Segment& s : e.Speed) {
         if (reply < s.Replies)
             return std::max(s.Rpm, 0);
@@ -319,6 +327,8 @@ Engine_State Fake_Engine::Simulate(const Fake_Map& map, int cylinders, const std
     cylinders = std::clamp(cylinders, 1, 8);
     const int rpm = sim_rpm_ >= 0 ? sim_rpm_ : Speed_At(sim_, sim_reply_ - speed_from_);
     const uint8_t used = uint8_t((1u << cylinders) - 1);
+    if (sim_reply_ == sim_.Gas_After_Replies && !mode_requested_)
+        State.Work = Work_Gas;
     // Forced injectors run their cylinders on gas whatever the mode; nothing forced, the mode
     // the program chose: gas runs every cylinder on gas.
     const uint8_t requested = State.Work & 0x70;
@@ -333,6 +343,8 @@ Engine_State Fake_Engine::Simulate(const Fake_Map& map, int cylinders, const std
     out.Petrol.fill(0);
     out.Gas.fill(0);
     out.Injectors_On = on_gas;
+    if (sim_.Lambda_Swing)
+        out.Lambda = Idle_Lambda[size_t(sim_reply_) % std::size(Idle_Lambda)];
     if (rpm > 0) {
         const int wobble = sim_reply_ % 2 ? -sim_.Wobble_Us : sim_.Wobble_Us;
         const int petrol =

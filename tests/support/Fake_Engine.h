@@ -164,8 +164,16 @@ struct Simulated_Engine {
     int Need_Us = 3000;              // settled petrol time at Idle_Rpm with every cylinder on petrol
     int Need_Per_1000_Rpm_Us = 0;    // and so much more per 1000 rpm above it
     int Idle_Rpm = 800;
-    // Engine speed over the replies; after the last segment its speed stays. Empty: Idle_Rpm.
+    // Engine speed over the replies; after the last segment its speed stays, or with
+    // Repeat_Speed the trajectory starts again. Empty: Idle_Rpm.
     std::vector<Speed_Segment> Speed;
+    bool Repeat_Speed = false;
+    // The controller changes over to gas by itself after so many replies on petrol (a warm
+    // engine), unless the program chose a mode first; -1: only when the program asks.
+    int Gas_After_Replies = -1;
+    // The lambda sensor swings round 0.45 V from reply to reply as the petrol computer's closed
+    // loop keeps the mixture; off: the sensors' fixed code.
+    bool Lambda_Swing = false;
     // Every reported petrol time moves by +Wobble_Us and -Wobble_Us on alternate replies (a running
     // engine is never quite still: a program takes a still petrol time for a fuel cut-off), so
     // an even number of replies averages to the settled time exactly.

@@ -1,6 +1,7 @@
 #include "support/Fake_List.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace test_support {
@@ -9,23 +10,83 @@ namespace {
 
 constexpr uint8_t H = 0x17;
 
-// The configuration reply's order: the letters every newer controller of these versions reports,
-// then those that came with later firmware.
-const std::vector<uint8_t> Base_Order = {
+// A closed range of firmware versions (major * 100 + minor).
+struct Range {
+    int From, To;
+};
+bool In(int v, const std::vector<Range>& ranges)
+{
+    for (const Range& r : ranges)
+        if (v >= r.From && v <= r.To)
+            return true;
+    return false;
+}
+
+// The configuration reply's order: a base list by model, then groups that came with later
+// firmware, each for its own versions, in this order.
+const std::vector<uint8_t> Full_Base = {
     '_', 'Z', 'A', 'B', 'C', 'R', '\\', 'D', 'E', 130, 131, 128, 129, 'O', '[', 132, 133, 'S', 'T', 'U', 'V', 'W', 'X',
     'F', 'G', 'Y', 'H', 'I', 'J', 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
     150, 151, 152, 153, 154};
-const std::vector<uint8_t> Extra_258 = {155, 156, 157, 158, 159, 164};
-const std::vector<uint8_t> Extra_450 = {155, 156, 157, 158, 159, 'K', 160, 161, 162, 163, 164, 165, 166, 167};
-
-// The SL model (1.55 to 1.99) reports an order of its own, with 170 to 172 from 1.56 and 173 from
-// 1.59 at its end.
-const std::vector<uint8_t> SL_Order = {
+// The SL model (1.55 to 1.99) and 3.50 to 3.99 report an order of their own.
+const std::vector<uint8_t> SL_Base = {
     '_', 'Z', 'A', 'B', 'C', 155, 'R', '\\', 159, 'D', 165, 156, 'E', 130, 131, 166, 167, 129, 'O', '[', 132, 133,
     'S', 'T', 'U', 'V', 'W', 'X', 'F', 'G', 157, 158, 'H', 'I', 'J', 'Y', 164, 163, 146, 147, 148, 149, 150, 151,
     152, 153, 154, 168, 169};
-const std::vector<uint8_t> SL_From_156 = {170, 171, 172};
-constexpr uint8_t SL_From_159 = 173;
+struct Letter_Group {
+    std::vector<uint8_t> Letters;
+    std::vector<Range> Versions;
+};
+const Letter_Group Later_Groups[] = {
+    {{155}, {{241, 349}, {420, 499}, {520, 599}, {620, 799}, {820, 899}}},
+    {{156}, {{243, 349}, {423, 499}, {523, 599}, {623, 799}, {823, 899}}},
+    {{157}, {{246, 349}, {426, 499}, {526, 599}, {626, 799}, {826, 899}}},
+    {{158}, {{247, 349}, {427, 499}, {527, 599}, {627, 799}, {827, 899}}},
+    {{159}, {{253, 349}, {438, 499}, {538, 599}, {638, 799}, {838, 899}}},
+    {{'K'}, {{441, 499}, {541, 599}, {641, 799}, {841, 899}}},
+    {{160, 161, 162, 163}, {{446, 499}, {546, 599}, {646, 799}, {846, 899}}},
+    {{164}, {{258, 300}, {304, 349}, {448, 499}, {548, 599}, {648, 799}, {848, 899}}},
+    {{165, 166, 167}, {{450, 499}, {550, 599}, {650, 799}, {850, 899}}},
+    {{170, 171, 172}, {{156, 199}, {356, 399}, {456, 499}, {556, 599}, {656, 799}, {856, 899}}},
+    {{173}, {{159, 199}, {359, 399}}},
+};
+
+// The firmware that reports the emergency gas-start counter in the identification frame.
+bool Has_Accident_Counter(int v)
+{
+    return In(v, {{155, 199}, {258, 300}, {304, 399}, {448, 499}, {548, 599}, {648, 799}, {848, 899}});
+}
+// The firmware whose service time carries the speed and blocking byte.
+bool Has_Service_Block(int v) { return In(v, {{155, 199}, {353, 399}, {453, 499}, {553, 599}, {653, 799}, {853, 899}}); }
+// The firmware with the nine-point map (else six points).
+bool Has_Nine_Points(int v)
+{
+    return In(v, {{155, 199}, {240, 399}, {407, 409}, {420, 499}, {507, 509}, {520, 599}, {607, 609}, {620, 799}, {820, 899}});
+}
+bool Has_Service_Time(int v) { return In(v, {{155, 199}, {352, 399}, {452, 499}, {552, 599}, {652, 799}, {852, 899}}); }
+// Cylinders the firmware drives.
+int Cylinder_Limit(int v) { return v < 400 ? 4 : v < 500 ? 8 : v < 600 ? 4 : v < 800 ? 6 : 8; }
+
+int Version_Number(const std::string& v)
+{
+    const auto dot = v.find('.');
+    if (dot == std::string::npos)
+        return 0;
+    return std::atoi(v.substr(0, dot).c_str()) * 100 + std::atoi(v.substr(dot + 1).c_str());
+}
+
+std::vector<uint8_t> Letters_Of(int v)
+{
+    std::vector<uint8_t> order;
+    if (In(v, {{155, 199}, {350, 399}}))
+        order = SL_Base;
+    else if (In(v, {{200, 349}, {400, 899}}))
+        order = Full_Base;
+    for (const Letter_Group& g : Later_Groups)
+        if (In(v, g.Versions))
+            order.insert(order.end(), g.Letters.begin(), g.Letters.end());
+    return order;
+}
 
 // Letters whose two bytes the controller reports as written (p1 first) in every version; the
 // others are 16-bit words, reported low byte first from 4.00; 160..162 always low byte first.
@@ -63,6 +124,23 @@ constexpr uint8_t Kind_Mask = 0x24;
 
 } // namespace
 
+Fake_Identity Fake_List::Identity_Of(const std::string& version, const std::string& name)
+{
+    Fake_Identity id;
+    id.Generation = Fake_Generation::List;
+    id.Name = name;
+    id.Version = version;
+    id.Protocol_Version = 1;
+    const int v = Version_Number(version);
+    id.List_Id_Length = Has_Accident_Counter(v) ? 44 : 42;
+    id.Live_Length = uint8_t(Fake_Live_Length(v));
+    id.Config_Length = uint8_t(2 * Letters_Of(v).size());
+    id.Map_Length = Has_Nine_Points(v) ? 54 : 36;
+    id.Injector_Length = uint8_t(Cylinder_Limit(v));
+    id.Table_Length = 32;
+    return id;
+}
+
 Bytes Fake_List::Frame(uint8_t command, const Bytes& data)
 {
     Bytes f = {H, command};
@@ -73,8 +151,7 @@ Bytes Fake_List::Frame(uint8_t command, const Bytes& data)
 Fake_List::Fake_List(Fake_Identity identity) : identity_(std::move(identity))
 {
     identity_.Generation = Fake_Generation::List;
-    // The SL model reports its service time with the speed and blocking byte.
-    Block_Option = Version() >= 155 && Version() <= 199;
+    Block_Option = Has_Service_Block(Version());
     for (uint8_t l : Letters()) {
         auto it = Start_Config.find(l);
         letters_[l] = it != Start_Config.end() ? it->second : std::array<uint8_t, 2>{0, 0};
@@ -90,31 +167,9 @@ Fake_List::Fake_List(Fake_Identity identity) : identity_(std::move(identity))
     Depend_Start();
 }
 
-int Fake_List::Version() const
-{
-    const std::string& v = identity_.Version;
-    const auto dot = v.find('.');
-    if (dot == std::string::npos)
-        return 0;
-    return std::stoi(v.substr(0, dot)) * 100 + std::stoi(v.substr(dot + 1));
-}
+int Fake_List::Version() const { return Version_Number(identity_.Version); }
 
-std::vector<uint8_t> Fake_List::Letters() const
-{
-    const int v = Version();
-    if (v >= 155 && v <= 199) {
-        std::vector<uint8_t> order = SL_Order;
-        if (v >= 156)
-            order.insert(order.end(), SL_From_156.begin(), SL_From_156.end());
-        if (v >= 159)
-            order.push_back(SL_From_159);
-        return order;
-    }
-    std::vector<uint8_t> order = Base_Order;
-    const auto& extra = Version() >= 400 ? Extra_450 : Extra_258;
-    order.insert(order.end(), extra.begin(), extra.end());
-    return order;
-}
+std::vector<uint8_t> Fake_List::Letters() const { return Letters_Of(Version()); }
 
 Fake_Protocol Fake_List::Protocol()
 {
@@ -374,7 +429,9 @@ Bytes Fake_List::Config_Reply()
     Bytes data;
     for (uint8_t l : Letters()) {
         const auto [p1, p2] = letters_[l];
-        const bool swap = (l >= 160 && l <= 162) || (!Pair_Letters.count(l) && Low_First());
+        // With the service time, 134 and 135 carry the yellow-wire bytes as written.
+        const bool pair = Pair_Letters.count(l) || ((l == 134 || l == 135) && Has_Service_Time(Version()));
+        const bool swap = (l >= 160 && l <= 162) || (!pair && Low_First());
         data.push_back(swap ? p2 : p1);
         data.push_back(swap ? p1 : p2);
     }

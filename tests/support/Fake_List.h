@@ -22,9 +22,17 @@ namespace test_support {
 
 class Fake_List {
 public:
-    // Versions it knows the configuration order of: 2.58 (words high byte first), 4.50 (low first)
-    // and the SL model, 1.55 to 1.99 (high first).
+    // Its configuration order follows the version: the SL model's base (1.55 to 1.99, 3.50 to
+    // 3.99) or the full base, and the groups later firmware added. Words high byte first below
+    // 4.00, low first from 4.00.
     explicit Fake_List(Fake_Identity identity);
+    // The identity a controller of this firmware version announces: protocol byte 1; an
+    // identification frame of 44 data bytes where it reports the emergency gas-start counter
+    // (bytes 44 and 45), else 42; the live block of the version's whole layout (76 bytes below 4.00,
+    // 92 from 4.00); two configuration bytes per letter of the version's order; nine map points
+    // where the firmware has them, else six; one factor byte per cylinder it drives (4 below 4.00,
+    // 8 at 4.xx, 4 at 5.xx, 6 at 6.xx and 7.xx); 32 bytes per pressure layer.
+    static Fake_Identity Identity_Of(const std::string& version, const std::string& name = "Celvaro4");
 
     Fake_Protocol Protocol();
     std::optional<Bytes> Answer(const Bytes& request);
@@ -70,8 +78,8 @@ public:
         std::function<void(const Bytes&)> fn;
     };
     Request_Hook On_Request;
-    // The service-time frames carry the speed and blocking byte (10 or 11 bytes) when this is set;
-    // the SL model starts with it set.
+    // The service-time frames carry the speed and blocking byte (10 bytes, 11 above 4.00) when
+    // this is set; it starts set on the firmware that has the blocking option.
     bool Block_Option = false;
     void Set_Live_Status(uint8_t byte6);
     // The engine speed the live frame reports (0: engine stopped), in either word order; also the

@@ -13,18 +13,11 @@
 
 namespace test_support {
 
-// A newer-generation (List_Protocol) controller: 128-byte configuration, 36-byte map, 4 injectors.
+// A newer-generation (List_Protocol) controller of this version, with the lengths it announces
+// (Fake_List::Identity_Of).
 inline Fake_Identity List_Identity(const std::string& version = "4.50", const std::string& name = "Celvaro4")
 {
-    Fake_Identity id;
-    id.Generation = Fake_Generation::List;
-    id.Name = name;
-    id.Version = version;
-    id.Config_Length = 128;
-    // Nine points of six bytes: the versions these fakes play carry the 8-point map.
-    id.Map_Length = 54;
-    id.Injector_Length = 4;
-    return id;
+    return Fake_List::Identity_Of(version, name);
 }
 
 // A started List_Protocol fake of this identity at 0x17; `prepare` sets it up before it answers.

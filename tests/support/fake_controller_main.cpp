@@ -1,12 +1,16 @@
 // The fake controller on its own: opens a pseudo-terminal, prints the path of its slave side
-// (the program's port name) and answers until interrupted (SIGINT or SIGTERM). --delay-ms holds
-// each answer back that long, as a slow controller or bridge would; --rpm sets the engine speed the
-// live data reports. --idle runs the engine at idle on petrol for --petrol-replies live replies
-// (30), then on gas, with the gas times of the fake's map at the idle point (--idle-point, else
-// the one the map flags), through --preheat N automat replies of preheating pulses when given;
-// --gas runs it on gas from the start. --cylinders sets the count in the
-// configuration (above 4 needs a version from 4.00); --live-length the announced live block
-// (with --idle or --gas the whole layout of the version by default).
+// (the program's port name) and answers until interrupted (SIGINT or SIGTERM), with the lengths
+// and layouts of the firmware version it plays (--version; 2.30 on the older generation, 4.50
+// with --list). --delay-ms holds each answer back that long, as a slow controller or bridge
+// would; --rpm sets the engine speed the live data reports.
+// --idle runs an engine: on petrol for --petrol-replies live replies (30), then the controller
+// changes over to gas by itself; --gas runs it on gas from the start. Its petrol computer keeps
+// the mixture in closed loop, so on gas the petrol time answers the map (the engine wants 150 us
+// more gas than the map gives, everywhere) and each cylinder's gas time is the map's times its
+// injector factor. --drive adds an engine-speed ramp that repeats (idle, up to 4500 rpm and back).
+// --preheat N or --idle-point N run the plain idle script instead: N automat replies of
+// preheating pulses, or the idle at map point N. --cylinders sets the count in the configuration
+// (above 4 needs a version from 4.00); --live-length overrides the announced live block.
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
@@ -23,6 +27,37 @@ volatile std::sig_atomic_t Stop_Requested = 0;
 void On_Signal(int) { Stop_Requested = 1; }
 } // namespace
 
+namespace {
+
+// The engine of --idle and --gas on this map: the true relation lies 150 us of gas above each of
+// the map's points, so an auto-calibration has a shortage to find.
+test_support::Simulated_Engine Engine_On(const test_support::Fake_Map& map, int rpm, int petrol_replies, bool drive)
+{
+    test_support::Simulated_Engine e;
+    e.True_Gas.clear();
+    for (const auto& p : map)
+        e.True_Gas.push_back({p.Petrol & 0x7FFF, p.Gas + 150});
+    e.Idle_Rpm = rpm;
+    e.Need_Us = 3000;
+    e.Need_Per_1000_Rpm_Us = 1500;
+    e.Gas_After_Replies = petrol_replies;
+    e.Lambda_Swing = true;
+    e.Wobble_Us = 10;
+    e.Sensors = test_support::Idle_Engine(rpm, 4);
+    if (drive) {
+        e.Speed = {{20, rpm}};
+        for (int s = 1500; s <= 4500; s += 250)
+            e.Speed.push_back({1, s});
+        e.Speed.push_back({20, 4500});
+        for (int s = 4250; s > rpm; s -= 250)
+            e.Speed.push_back({1, s});
+        e.Repeat_Speed = true;
+    }
+    return e;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     test_support::Fake_Identity id;
@@ -33,6 +68,8 @@ int main(int argc, char** argv)
     test_support::Idle_Settings idle_settings;
     int cylinders = 0;
     int live_length = 0;
+    bool drive = false;
+    bool script = false;  // --preheat or --idle-point: the plain idle script
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0)
             id.Generation = test_support::Fake_Generation::List;
@@ -52,10 +89,14 @@ int main(int argc, char** argv)
             idle_settings.Petrol_Replies = 0;
         } else if (std::strcmp(argv[i], "--petrol-replies") == 0 && i + 1 < argc)
             idle_settings.Petrol_Replies = std::max(std::atoi(argv[++i]), 0);
-        else if (std::strcmp(argv[i], "--preheat") == 0 && i + 1 < argc)
+        else if (std::strcmp(argv[i], "--preheat") == 0 && i + 1 < argc) {
             idle_settings.Preheat_Replies = std::max(std::atoi(argv[++i]), 0);
-        else if (std::strcmp(argv[i], "--idle-point") == 0 && i + 1 < argc)
+            script = true;
+        } else if (std::strcmp(argv[i], "--idle-point") == 0 && i + 1 < argc) {
             idle_settings.Idle_Point = std::atoi(argv[++i]);
+            script = true;
+        } else if (std::strcmp(argv[i], "--drive") == 0)
+            drive = true;
         else if (std::strcmp(argv[i], "--cylinders") == 0 && i + 1 < argc)
             cylinders = std::clamp(std::atoi(argv[++i]), 1, 8);
         else if (std::strcmp(argv[i], "--live-length") == 0 && i + 1 < argc)
@@ -63,27 +104,20 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: %s [--list] [--version X.YY] [--name NAME] [--delay-ms MS] [--rpm RPM]\n"
-                         "          [--idle | --gas] [--petrol-replies N] [--preheat N] [--idle-point N] [--cylinders N] [--live-length N]\n",
+                         "          [--idle | --gas] [--petrol-replies N] [--drive] [--preheat N] [--idle-point N] [--cylinders N]\n"
+                         "          [--live-length N]\n",
                          argv[0]);
             return 2;
         }
     }
     if (id.Generation == test_support::Fake_Generation::List) {
-        // The newer generation's defaults: a version whose configuration order the fake knows.
-        if (!version_given)
-            id.Version = "4.50";
-        if (id.Name == "Kelvor")
-            id.Name = "Celvaro4";
-        id.Config_Length = id.Version >= "4" ? 128 : 112;
-        id.Injector_Length = 4;
+        const std::string name = id.Name == "Kelvor" ? "Celvaro4" : id.Name;
+        id = test_support::Fake_List::Identity_Of(version_given ? id.Version : "4.50", name);
+    } else {
+        id = test_support::Fake_Block::Identity_Of(id.Version, id.Name);
     }
     if (live_length > 0)
         id.Live_Length = uint8_t(live_length);
-    else if (idle) {
-        const auto dot = id.Version.find('.');
-        const int version = std::atoi(id.Version.c_str()) * 100 + (dot == std::string::npos ? 0 : std::atoi(id.Version.c_str() + dot + 1));
-        id.Live_Length = uint8_t(test_support::Fake_Live_Length(version));
-    }
     std::signal(SIGINT, On_Signal);
     std::signal(SIGTERM, On_Signal);
     test_support::Fake_Controller controller(id);
@@ -104,13 +138,18 @@ int main(int argc, char** argv)
         block.Set_Letter('F', block.Letter('F')[0], uint8_t(cylinders));
         list.Set_Letter('F', list.Letter('F')[0], uint8_t(cylinders));
     }
-    if (idle) {
+    if (idle && script) {
+        // A running engine's petrol times are never quite still.
+        idle_settings.Petrol_Wobble_Us = 10;
         block.Start_Idle_Run(idle_settings);
         // The newer generation's map flags no point of its own: idle at point 2 unless told.
         test_support::Idle_Settings list_settings = idle_settings;
         if (list_settings.Idle_Point == 0)
             list_settings.Idle_Point = 2;
         list.Start_Idle_Run(list_settings);
+    } else if (idle) {
+        block.Start_Simulation(Engine_On(block.Map, idle_settings.Rpm, idle_settings.Petrol_Replies, drive));
+        list.Start_Simulation(Engine_On(list.Map(), idle_settings.Rpm, idle_settings.Petrol_Replies, drive));
     }
     if (id.Generation == test_support::Fake_Generation::List)
         controller.Register(0x17, list.Protocol());
