@@ -1,4 +1,5 @@
 #include "windows/Depend_Panel.h"
+#include "windows/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
@@ -191,7 +192,7 @@ void Depend_Panel::Build_Size_Editors()
         edit->setGeometry(x + 58, 420, 30, 21);
         auto* updown = new QSpinBox(page_);
         updown->setObjectName(QString("UpDown_CFG_Grid_RPM_%1").arg(which));
-        updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(updown);
         updown->setKeyboardTracking(false);
         updown->setRange(2, columns ? Depend_Max_Cols : Depend_Max_Rows);
         updown->setSingleStep(columns ? 1 : 2);

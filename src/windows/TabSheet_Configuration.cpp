@@ -1,4 +1,5 @@
 #include "windows/Depend_Panel.h"
+#include "windows/Widget_Factory.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include "windows/TForm_MiniCFG.h"
@@ -204,7 +205,7 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     }
     case Control_Kind::UpDown: {
         auto* sb = new QSpinBox(parent);
-        sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(sb);
         // A typed number counts once it is complete (Enter or leaving the box), not per digit.
         sb->setKeyboardTracking(false);
         sb->setRange(s.Min, s.Max);

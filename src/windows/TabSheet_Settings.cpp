@@ -186,7 +186,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     for (QSpinBox* up : {UpDown_Reply_Delay, UpDown_INI_Delay_Compensation}) {
         up->setRange(1, 999);
         up->setSingleStep(5);
-        up->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(up);
     }
     UpDown_Reply_Delay->setValue(Settings().Reply_Delay);
     UpDown_INI_Delay_Compensation->setValue(Settings().Delay_Compensation);

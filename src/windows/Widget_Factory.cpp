@@ -89,7 +89,15 @@ QSpinBox* Up_Down(QWidget* parent, const char* name, QRect g, int min, int max, 
     s->setSingleStep(step);
     s->setValue(position);
     s->setFocusPolicy(Qt::NoFocus);
+    Arrows_Only(s);
     return s;
+}
+
+void Arrows_Only(QSpinBox* updown)
+{
+    updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    if (auto* own_edit = updown->findChild<QLineEdit*>())
+        own_edit->hide();
 }
 
 QLineEdit* Buddy(QWidget* parent, const char* name, QRect g)
