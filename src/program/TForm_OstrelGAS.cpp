@@ -104,6 +104,7 @@ void Scale_Widget(QWidget* w, int scale)
     if (pt > 0) {
         QFont f = w->font();
         f.setPointSizeF(pt * scale / 10000.0);
+        Fit_Font_To_Box(w, f);
         w->setFont(f);
     }
 }
@@ -874,6 +875,11 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
     Scale_Widget(Panel_OstrelGAS, Panel_Scale_);
     for (QWidget* w : children)
         Scale_Widget(w, Panel_Scale_);
+    // A font does not grow quite in step with its box: the skin's group-box captions take the
+    // width their text needs at the new size.
+    for (QWidget* w : children)
+        if (auto* caption = qobject_cast<QLabel*>(w); caption && caption->objectName().startsWith("Skin_Caption_Label_"))
+            caption->adjustSize();
 }
 
 void TForm_OstrelGAS::Timer_ResizeTimer()

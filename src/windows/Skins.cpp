@@ -377,7 +377,8 @@ void Create_Skin_Caption_Labels()
         QFont f = l->font();
         f.setFamily(QString::fromStdString(st.Language_Font_Name));
         l->setFont(f);
-        l->move(8, 2);
+        // On the frame's top line, clear of the box's first row of controls.
+        l->move(8, 0);
         l->show();
         s.Labels[static_cast<size_t>(p)] = l;
     }

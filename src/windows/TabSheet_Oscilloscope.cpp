@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Oscilloscope.h"
+#include "windows/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
@@ -203,7 +204,7 @@ void TabSheet_Oscilloscope::Build_Controls()
         u->setGeometry(g);
         u->setRange(1, max);
         u->setSingleStep(step);
-        u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(u);
         u->setFocusPolicy(Qt::NoFocus);
         return u;
     };

@@ -1,6 +1,7 @@
 #include "windows/TabSheet_Settings.h"
 #include "windows/Skins.h"
 #include "windows/Widget_Factory.h"
+#include "windows/Color_Scheme.h"
 
 #include "link/Link.h"
 #include "link/Link_Services.h"
@@ -66,6 +67,7 @@ void Set_Background(QWidget* w, const QColor* color)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, color ? *color : QPalette().color(QPalette::Base));
     w->setPalette(p);
+    shell::Paint_Mark_Background(w, color ? *color : QColor());
 }
 
 // A label beside a check box: a click toggles the box.
@@ -252,7 +254,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     };
     int y = 16;
     for (const Row& r : rows) {
-        *r.box_field = Check_Row(this, r.box, *r.label_field, r.label, 576, y, 180, r.on_click, r.on_label);
+        *r.box_field = Check_Row(this, r.box, *r.label_field, r.label, 576, y, 176, r.on_click, r.on_label);
         y += 24;
     }
     // Designed checked; the loader's filter is no setting.

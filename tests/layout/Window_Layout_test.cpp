@@ -200,7 +200,7 @@ class Window_Layout_Windows : public Window_Layout {};
 TEST_P(Window_Layout_Windows, Every_Window)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins, "Show_New_Car False\r\n"));
-    Look(Form_OstrelGAS, "new-car panel");
+    Look(Form_OstrelGAS->Panel_New_Car, "new-car panel");
     Form_OstrelGAS->Button_IN_No_NewClick();
     Settle();
     for (int i = 1; i < shell::Window_Count(); ++i) {

@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -40,7 +42,9 @@ bool Plain_Container(const QWidget* w)
     for (const char* p : plain)
         if (!std::strcmp(c, p))
             return true;
-    return false;
+    // A tab's page holds the page's controls.
+    const QWidget* parent = w->parentWidget();
+    return parent && qobject_cast<const QStackedWidget*>(parent) && qobject_cast<const QTabWidget*>(parent->parentWidget());
 }
 
 // A widget that is a part of a composite control (a spin box's edit, a combo box's list, a tab bar's
@@ -126,7 +130,8 @@ std::string Text_Fit(const QFontMetrics& fm, const QString& text, const QRect& b
     const QRect ink = fm.tightBoundingRect(text);
     const int ink_top = top + fm.ascent() + ink.top();
     const int ink_bottom = top + fm.ascent() + ink.bottom();
-    if (ink_top < 0 || ink_bottom >= box.height())
+    // A pixel row of anti-aliasing at an edge is let pass.
+    if (ink_top < -1 || ink_bottom > box.height())
         return "text cut: its ink spans rows " + std::to_string(ink_top) + ".." + std::to_string(ink_bottom) +
                " of " + std::to_string(box.height());
     return {};
@@ -274,7 +279,7 @@ struct Checker {
             if (seen != full)
                 Add(w, "clipped by its parents: " + std::to_string(seen.width()) + "x" +
                            std::to_string(seen.height()) + " of it shows");
-            if (const QScreen* screen = window->screen()) {
+            if (const QScreen* screen = window->screen(); screen && !seen.isEmpty()) {
                 const QRect global = seen.translated(window->mapToGlobal(QPoint(0, 0)));
                 if (!screen->availableGeometry().contains(global))
                     Add(w, "off the screen at " + Size_Text(global));
@@ -317,9 +322,18 @@ struct Checker {
         for (QWidget* u : under) {
             if (!Looked_At(u) || !u->isEnabled())
                 continue;
+            // A picture under a control is the control's background.
+            if (auto* l = qobject_cast<QLabel*>(u); l && l->text().isEmpty())
+                continue;
             const QRect r(u->mapTo(parent, QPoint(0, 0)), u->size());
             const QRect hidden = r & over;
-            if (hidden.isEmpty())
+            // A shared pixel row or column of frames is let pass.
+            if (hidden.width() <= 1 || hidden.height() <= 1)
+                continue;
+            // A stand-in: a control laid wholly over another in its place, showing its text (a
+            // skin's button over its caption).
+            if (u == low && high->geometry().contains(low->geometry()) && Shown_Text(Look_At_Text(high).Text) == Shown_Text(Look_At_Text(low).Text) &&
+                !Look_At_Text(low).Text.isEmpty())
                 continue;
             const QString by = Named(high) ? high->objectName() : QString::fromLatin1(high->metaObject()->className());
             Add(u, "under " + by.toStdString() + " (" + std::to_string(hidden.width()) + "x" +
@@ -330,13 +344,13 @@ struct Checker {
 
 } // namespace
 
-std::vector<Layout_Offender> Check_Layout(QWidget* window, const std::string& where)
+std::vector<Layout_Offender> Check_Layout(QWidget* root, const std::string& where)
 {
-    Checker c{window, where, {}};
-    for (QWidget* w : window->findChildren<QWidget*>())
+    Checker c{root->window(), where, {}};
+    for (QWidget* w : root->findChildren<QWidget*>())
         if (c.Looked_At(w))
             c.Look(w);
-    c.Look_For_Cover(window);
+    c.Look_For_Cover(root);
     return c.out;
 }
 

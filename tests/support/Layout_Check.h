@@ -24,8 +24,9 @@ struct Layout_Offender {
     QRect Rect;           // the control's rectangle in its window
 };
 
-// The offenders of one shown window; `where` names the window's state (page, screen, skin).
-std::vector<Layout_Offender> Check_Layout(QWidget* window, const std::string& where);
+// The offenders of a shown window, or of one panel of it; `where` names the window's state (page,
+// screen, skin).
+std::vector<Layout_Offender> Check_Layout(QWidget* root, const std::string& where);
 
 // One line per offender, for a test's failure message.
 std::string Describe(const std::vector<Layout_Offender>& offenders);
