@@ -897,6 +897,14 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     if (!full)
         resize(start);
     Scale_Panel(Panel_Scale_For(full ? size() : start));
+    // The option list's rows take the places of the new size (maximised, they scale with the list),
+    // the group shown stays.
+    if (auto* cfg = configuration::TabSheet_Configuration::Instance()) {
+        const int shown = cfg->CFG_Option_Current();
+        cfg->Layout_CFG_Options();
+        if (shown > 0)
+            cfg->Select_CFG_Option(shown);
+    }
     // The Settings page's box shows the state; its click handler would only store the same value.
     Settings().Full_Screen = full ? 1 : 0;
     if (auto* box = findChild<QAbstractButton*>("CheckBox_Full_Screen")) {

@@ -383,17 +383,18 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     };
     // Sub-page 0: three rows under the title; sub-page 1: pause and stabilisation in one row.
     const Place places[] = {
-        {Label_ACB_Pause, {8, 22, 112, 22}, {2, 6, 44, 22}},
-        {Edit_ACB_Pause, {122, 22, 52, 22}, {46, 6, 30, 22}},
-        {UpDown_ACB_Pause, {174, 22, 18, 22}, {76, 6, 16, 22}},
-        {Label_ACB_Pause_Dim, {196, 22, 30, 22}, {94, 6, 24, 22}},
-        {Label_ACB_StabilizationTime, {8, 48, 112, 22}, {120, 6, 62, 22}},
-        {Edit_ACB_Stabil_Time, {122, 48, 52, 22}, {182, 6, 30, 22}},
-        {UpDown_ACB_Stabil_Time, {174, 48, 18, 22}, {212, 6, 16, 22}},
-        {Label_ACB_Stabil_Time_Dim, {196, 48, 30, 22}, {230, 6, 24, 22}},
+        {Label_ACB_Pause, {8, 22, 112, 22}, {2, 6, 112, 22}},
+        {Edit_ACB_Pause, {122, 22, 52, 22}, {116, 6, 52, 22}},
+        {UpDown_ACB_Pause, {174, 22, 18, 22}, {168, 6, 18, 22}},
+        {Label_ACB_Pause_Dim, {196, 22, 30, 22}, {190, 6, 30, 22}},
+        {Label_ACB_StabilizationTime, {8, 48, 112, 22}, {2, 32, 112, 22}},
+        {Edit_ACB_Stabil_Time, {122, 48, 52, 22}, {116, 32, 52, 22}},
+        {UpDown_ACB_Stabil_Time, {174, 48, 18, 22}, {168, 32, 18, 22}},
+        {Label_ACB_Stabil_Time_Dim, {196, 48, 30, 22}, {190, 32, 30, 22}},
     };
     const bool adjustment = Sub_Page() == 1;
-    GroupBox_ACB_Settings->setGeometry(adjustment ? QRect(516, 390, 256, 34) : QRect(546, 236, 224, 104));
+    // In the adjustment the two settings stand one under the other, their captions whole.
+    GroupBox_ACB_Settings->setGeometry(adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
     GroupBox_ACB_Settings->setTitle(adjustment ? QString() : shell::Ui_Text_Or("GroupBox_ACB_Settings", "Settings"));
     for (const Place& p : places)
         p.w->setGeometry(adjustment ? p.row : p.full);

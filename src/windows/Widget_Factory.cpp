@@ -115,6 +115,7 @@ void Arrows_Only(QSpinBox* updown)
     updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     if (auto* own_edit = updown->findChild<QLineEdit*>()) {
         own_edit->hide();
+        own_edit->setMaximumSize(0, 0);
         own_edit->installEventFilter(new Edit_Hider(own_edit));
     }
 }

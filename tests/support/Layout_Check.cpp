@@ -209,7 +209,7 @@ Text_Look Look_At_Text(QWidget* w)
     if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
         // An arrows-only up-down shows no number; one that shows its number must show it whole.
         const QLineEdit* own = s->findChild<QLineEdit*>();
-        if (!own || own->isHidden() || s->text().isEmpty())
+        if (!own || own->isHidden() || own->width() == 0 || s->text().isEmpty())
             return {};
         QStyleOptionSpinBox opt;
         opt.initFrom(s);
