@@ -879,7 +879,7 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
     // width their text needs at the new size.
     for (QWidget* w : children)
         if (auto* caption = qobject_cast<QLabel*>(w); caption && caption->objectName().startsWith("Skin_Caption_Label_"))
-            caption->adjustSize();
+            caption->resize(caption->sizeHint().width(), caption->height());
 }
 
 void TForm_OstrelGAS::Timer_ResizeTimer()
