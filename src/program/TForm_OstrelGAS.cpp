@@ -1,9 +1,11 @@
 #include "program/TForm_OstrelGAS.h"
+#include "windows/Path_Label.h"
 
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Device_Password.h"
 #include "windows/TabSheet_AutoCalibration.h"
+#include "windows/Window_Placement.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_Calibration.h"
 #include "model/Configuration_Services.h"
@@ -397,7 +399,7 @@ void TForm_OstrelGAS::Build_Controls()
 
     // The bottom panel: port, protocol mark (or the port search button), controller, link quality,
     // status messages, and the transmit gauge in the place of the input button.
-    Label_PortStatus = new QLabel(Panel_OstrelGAS);
+    Label_PortStatus = new shell::Path_Label(Panel_OstrelGAS);
     Label_PortStatus->setObjectName("Label_PortStatus");
     Label_PortStatus->setGeometry(4, 497, 80, 18);
     Label_PortStatus->setAutoFillBackground(true);
@@ -760,7 +762,7 @@ void TForm_OstrelGAS::Restore_Window_Placement()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    move(st.Position_Left, st.Position_Top);
+    shell::Place_Window(this, {st.Position_Left, st.Position_Top});
 }
 
 void TForm_OstrelGAS::Select_Start_Page()
@@ -1049,6 +1051,19 @@ void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!Creating_)
         FormCanResize();
+    Keep_Wizard_Centred();
+}
+
+void TForm_OstrelGAS::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Keep_Wizard_Centred();
+}
+
+void TForm_OstrelGAS::Keep_Wizard_Centred()
+{
+    if (Form_OG_Input && Form_OG_Input->isVisible() && configuration::state().Input_Open_Flag)
+        Form_OG_Input->Place_On_Main_Window();
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Calibration.h"
+#include "windows/Window_Placement.h"
 
 #include "core/Not_Built.h"
 #include "core/Program_Global.h"
@@ -448,7 +449,7 @@ bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)
     QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
                   shell::Decode_Text(text),
                   box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
-    m.move(where.X, where.Y);
+    shell::Place_Window(&m, {where.X, where.Y});
     return m.exec() == QMessageBox::Yes;
 }
 

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Settings.h"
+#include "windows/Window_Placement.h"
 #include "windows/Skins.h"
 #include "windows/Widget_Factory.h"
 #include "windows/Color_Scheme.h"
@@ -925,7 +926,7 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
     const QRect main = main_window->frameGeometry();
     if (!(main_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Just below the main window (a minimised one keeps its normal place).
-        sim->move(main.left(), main.top() + main.height());
+        shell::Place_Window(sim, {main.left(), main.top() + main.height()});
         return;
     }
     const QScreen* screen = main_window->screen();
@@ -933,7 +934,8 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
         return;
     const QRect area = screen->geometry();
     const QSize size = sim->frameGeometry().size();
-    sim->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    shell::Place_Window(sim, {area.left() + (area.width() - size.width()) / 2,
+                              area.top() + (area.height() - size.height()) / 2});
 }
 
 void TabSheet_Settings::Button_INI_SoundClick()
