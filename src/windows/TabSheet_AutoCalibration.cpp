@@ -87,7 +87,8 @@ QPixmap Lambda_Picture(bool working, QSize size)
 // program's font, yet a long text stays whole in the page's bottom row.
 class Fit_Label : public QLabel {
 public:
-    using QLabel::QLabel;
+    // Says so to whoever measures its text against its font.
+    explicit Fit_Label(QWidget* parent) : QLabel(parent) { setProperty("drovan_fits_text", true); }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -88,7 +88,11 @@ QString Shown_Text(QString text)
     return text;
 }
 
-bool Elided_On_Purpose(const QString& text) { return text.contains(QChar(0x2026)); }
+// Elided with "…", or a control that makes its font smaller until its text fits.
+bool Fits_On_Purpose(const QWidget* w, const QString& text)
+{
+    return text.contains(QChar(0x2026)) || w->property("drovan_fits_text").toBool();
+}
 
 std::string Size_Text(const QRect& r)
 {
@@ -286,8 +290,8 @@ struct Checker {
             }
         }
         const Text_Look text = Look_At_Text(w);
-        if (!text.Text.isEmpty() && !Elided_On_Purpose(text.Text)) {
-            if (!text.Problem.empty())
+        if (!text.Text.isEmpty()) {
+            if (!text.Problem.empty() && !Fits_On_Purpose(w, text.Text))
                 Add(w, "\"" + text.Text.toStdString() + "\": " + text.Problem);
             if (Text_Is_Name(Shown_Text(text.Text), w->objectName()))
                 Add(w, "\"" + text.Text.toStdString() + "\" is its own name");

@@ -3,9 +3,13 @@
 // not reach or read. A visible, enabled, named control is an offender when
 // - part of it lies outside its parents' visible area or outside the screen's available area
 //   (a scroll area's contents count as reachable);
-// - a widget that is not its own child lies over it (a later sibling of one of its ancestors);
-// - its text (label, button, check box, combo box, group-box caption) does not fit its rectangle
-//   with its font, unless the text is elided on purpose ("…" in it);
+// - a widget that is not its own child lies over it (a later sibling of one of its ancestors),
+//   unless it stands in its place showing its text (a skin's button over its caption), a picture
+//   under a control, or a shared pixel row of frames;
+// - its text (label, button, check box, combo box, group-box caption, an up-down's own number)
+//   does not fit its rectangle with its font, unless the text is elided on purpose ("…" in it)
+//   or the control shrinks its font to fit ("drovan_fits_text"); a pixel row of anti-aliasing
+//   at an edge is let pass;
 // - its text is its own object name, or the object name's last words (an untranslated key).
 #include <QRect>
 #include <QString>
