@@ -37,6 +37,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace configuration {
@@ -47,10 +48,43 @@ namespace {
 uint32_t Not_Default_Color() { return shell::Scheme_Color(52); }
 uint32_t Without_Default_Color() { return shell::Scheme_Color(53); }
 
-// The text of a key, or a readable form of the control's own name when no catalogue holds it.
-QString Caption_Of(const std::string& key, const std::string& fallback)
+// Controls that the page builds from its parameter and option tables carry names of their own; these
+// show the text of another control's key (with a mark after it), so that language files translate them.
+struct Caption_Key_Row {
+    const char* Control;
+    const char* Key;
+    const char* Suffix;
+};
+constexpr Caption_Key_Row Caption_Keys[] = {
+    {"Label_CFG_Inject_Num", "Label_CFG_Inject_Number", ""},
+    {"Label_CFG_Period_Save_Map", "Label_CFG_SaveMap_mls", ""},
+    {"Label_CFG_Level_Type", "Label_CFG_Level_Sensor_type", ""},
+    {"CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", ""},
+    {"Label_CFG_Influence_DifferentPressure", "Label_CFG_Influence_Diff_Press", ""},
+    {"Label_CFG_Influence_CollectorPressure", "Label_CFG_Influence_Coll_Press", ""},
+    {"Label_CFG_Influence_CollectorPressure_Big", "Label_CFG_InflCollPress_Big", ""},
+    {"RadioButton_CFG_Check_Sensors1", "RadioGroup_CFG_Check_Sensor_Din", ""},
+    {"RadioButton_CFG_Check_Sensors2", "RadioGroup_CFG_Check_Sensor_Stat", ""},
+    {"CheckBox_CFG_Level_DIN1", "GL_DIN1_Hint", ""},
+    {"Label_CFG_GP_Pressure_High", "Label_CFG_GP_Pressure", " >"},
+    {"Label_CFG_GP_RPM_Petrol_Idle", "Label_CFG_GP_RPM_Petrol", " <"},
+};
+
+// The translated text for a control, empty when no table holds its key.
+QString Key_Text(const std::string& control)
 {
-    QString t = shell::Ui_Text(key);
+    for (const Caption_Key_Row& row : Caption_Keys)
+        if (control == row.Control) {
+            const QString t = shell::Ui_Text(row.Key);
+            return t.isEmpty() ? t : t + QString::fromLatin1(row.Suffix);
+        }
+    return shell::Ui_Text(control);
+}
+
+// The text of a key, or a readable form of the control's own name when no catalogue holds it.
+QString Caption_Of(const std::string& control, const std::string& fallback)
+{
+    QString t = Key_Text(control);
     if (!t.isEmpty())
         return t;
     QString f = QString::fromStdString(fallback);
@@ -70,9 +104,9 @@ std::string Item_Name(const std::string& control)
 QString Box_Caption(const std::string& control)
 {
     const std::string item = Item_Name(control);
-    QString t = shell::Ui_Text(control);
+    QString t = Key_Text(control);
     if (t.isEmpty())
-        t = shell::Ui_Text("Label_CFG_" + item);
+        t = Key_Text("Label_CFG_" + item);
     return t.isEmpty() ? Caption_Of(control, item) : t;
 }
 
