@@ -15,7 +15,8 @@ QRect Text_Area(const QLabel& l)
 
 } // namespace
 
-Path_Label::Path_Label(QWidget* parent) : QLabel(parent) {}
+// It cuts its text itself, on purpose: says so to whoever measures its text against its font.
+Path_Label::Path_Label(QWidget* parent) : QLabel(parent) { setProperty("drovan_fits_text", true); }
 
 QString Path_Label::Shown_Text() const
 {

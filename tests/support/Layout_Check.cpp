@@ -320,6 +320,10 @@ struct Checker {
 
     void Covered_In(QWidget* low, QWidget* parent, const QRect& over, QWidget* high)
     {
+        // Writing over a display, see-through and letting the mouse through, hides and blocks nothing.
+        if (high->testAttribute(Qt::WA_TransparentForMouseEvents) && !high->autoFillBackground() &&
+            !qobject_cast<QAbstractButton*>(low) && !qobject_cast<QLabel*>(low))
+            return;
         std::vector<QWidget*> under{low};
         for (QWidget* d : low->findChildren<QWidget*>())
             under.push_back(d);

@@ -5,10 +5,10 @@
 //   (a scroll area's contents count as reachable);
 // - a widget that is not its own child lies over it (a later sibling of one of its ancestors),
 //   unless it stands in its place showing its text (a skin's button over its caption), a picture
-//   under a control, or a shared pixel row of frames;
+//   under a control, see-through writing over a display, or a shared pixel row of frames;
 // - its text (label, button, check box, combo box, group-box caption, an up-down's own number)
 //   does not fit its rectangle with its font, unless the text is elided on purpose ("…" in it)
-//   or the control shrinks its font to fit ("drovan_fits_text"); a pixel row of anti-aliasing
+//   or the control fits it itself, eliding or shrinking its font ("drovan_fits_text"); a pixel row of anti-aliasing
 //   at an edge is let pass;
 // - its text is its own object name, or the object name's last words (an untranslated key).
 #include <QRect>
