@@ -3,6 +3,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/File_Dialogs.h"
+#include "windows/TForm_PSW.h"
 #include "windows/TabSheet_Calibration.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     shell::File_Chooser_Handler() = shell::Run_File_Dialog;
     // Map control's boxes come from the fitter's click and stand where the run places them.
     calibration::MC_Prompt_Handler() = calibration::Run_Map_Control_Box;
+    comm::PSW_Confirm_Handler() = comm::Run_PSW_Confirm_Box;
     // A warning may be asked for inside the link's receive handler: the box then waits until the
     // handler returns. At close, after the event loop, it shows at once.
     shell::Warning_Handler() = [](const std::string& text) {

@@ -1,9 +1,11 @@
 #include "program/TForm_OstrelGAS.h"
+#include "windows/Path_Label.h"
 
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Device_Password.h"
 #include "windows/TabSheet_AutoCalibration.h"
+#include "windows/Window_Placement.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_Calibration.h"
 #include "model/Configuration_Services.h"
@@ -104,6 +106,7 @@ void Scale_Widget(QWidget* w, int scale)
     if (pt > 0) {
         QFont f = w->font();
         f.setPointSizeF(pt * scale / 10000.0);
+        Fit_Font_To_Box(w, f);
         w->setFont(f);
     }
 }
@@ -396,7 +399,7 @@ void TForm_OstrelGAS::Build_Controls()
 
     // The bottom panel: port, protocol mark (or the port search button), controller, link quality,
     // status messages, and the transmit gauge in the place of the input button.
-    Label_PortStatus = new QLabel(Panel_OstrelGAS);
+    Label_PortStatus = new shell::Path_Label(Panel_OstrelGAS);
     Label_PortStatus->setObjectName("Label_PortStatus");
     Label_PortStatus->setGeometry(4, 497, 80, 18);
     Label_PortStatus->setAutoFillBackground(true);
@@ -759,7 +762,7 @@ void TForm_OstrelGAS::Restore_Window_Placement()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    move(st.Position_Left, st.Position_Top);
+    shell::Place_Window(this, {st.Position_Left, st.Position_Top});
 }
 
 void TForm_OstrelGAS::Select_Start_Page()
@@ -874,6 +877,11 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
     Scale_Widget(Panel_OstrelGAS, Panel_Scale_);
     for (QWidget* w : children)
         Scale_Widget(w, Panel_Scale_);
+    // A font does not grow quite in step with its box: the skin's group-box captions take the
+    // width their text needs at the new size.
+    for (QWidget* w : children)
+        if (auto* caption = qobject_cast<QLabel*>(w); caption && caption->objectName().startsWith("Skin_Caption_Label_"))
+            caption->resize(caption->sizeHint().width(), caption->height());
 }
 
 void TForm_OstrelGAS::Timer_ResizeTimer()
@@ -891,6 +899,14 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     if (!full)
         resize(start);
     Scale_Panel(Panel_Scale_For(full ? size() : start));
+    // The option list's rows take the places of the new size (maximised, they scale with the list),
+    // the group shown stays.
+    if (auto* cfg = configuration::TabSheet_Configuration::Instance()) {
+        const int shown = cfg->CFG_Option_Current();
+        cfg->Layout_CFG_Options();
+        if (shown > 0)
+            cfg->Select_CFG_Option(shown);
+    }
     // The Settings page's box shows the state; its click handler would only store the same value.
     Settings().Full_Screen = full ? 1 : 0;
     if (auto* box = findChild<QAbstractButton*>("CheckBox_Full_Screen")) {
@@ -1035,6 +1051,19 @@ void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!Creating_)
         FormCanResize();
+    Keep_Wizard_Centred();
+}
+
+void TForm_OstrelGAS::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Keep_Wizard_Centred();
+}
+
+void TForm_OstrelGAS::Keep_Wizard_Centred()
+{
+    if (Form_OG_Input && Form_OG_Input->isVisible() && configuration::state().Input_Open_Flag)
+        Form_OG_Input->Place_On_Main_Window();
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

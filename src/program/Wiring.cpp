@@ -43,6 +43,7 @@
 #include "model/Calibration_Run_State.h"
 #include "program/Ui_Windows.h"
 #include "windows/Main_Captions.h"
+#include "windows/Window_Placement.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TForm_PSW.h"
 #include "windows/TForm_Lambda.h"
@@ -1297,7 +1298,7 @@ void Wire_Windows()
         // Beside the options: the main window's corner plus the options panel's place.
         QWidget* main = p->window();
         const QPoint at = p->Panel_CFG_Options->mapTo(main, QPoint(0, 0));
-        Form_Lambda->move(main->x() + at.x() + 1, main->y() + at.y() + 55);
+        shell::Place_Window(Form_Lambda, {main->x() + at.x() + 1, main->y() + at.y() + 55});
     };
     handlers.Select_Main_Page = [](int page) {
         On_Main_Window([page](TForm_OstrelGAS& w) {

@@ -333,6 +333,26 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_RPM_Sweep_Running", "The sensitivity sweep is running. Wait for its end or stop it, then start the search again."},
     {"Error_RPM_Scaler_Running", "The prescaler search is running. Wait for its end or stop it, then start the sweep again."},
     {"RPM_Level_Beyond", "Thresholds above 20 V are not recorded"},
+    // Configuration page controls of this program's own that no other table captions.
+    {"Label_CFG_Petrol_Filter", "Short impulse limit (ms)"},
+    {"Label_CFG_Num_Save_Map", "Number of saves"},
+    {"CheckBox_CFG_Polarity_Plius", "Plus"},
+    {"CheckBox_CFG_Polarity_Minus", "Minus"},
+    {"CheckBox_CFG_LANOS_ON_Inject", "Special injection (LANOS)"},
+    {"CheckBox_CFG_MAZDA_ON_Inject", "Special injection (MAZDA)"},
+    {"Label_CFG_Support_DifferentPressure", "Support (bar)"},
+    {"Label_CFG_Support_CollectorPressure", "Support (bar)"},
+    {"Label_CFG_Support_TempGas", "Support (\260C)"},
+    {"Label_CFG_Support_Lambda", "Support (V)"},
+    {"Label_CFG_Infl_CollPress", "Manifold pressure influence"},
+    {"Label_CFG_Supp_DiffPress", "Differential pressure support (bar)"},
+    {"Label_CFG_Infl_DiffPress_S", "Differential pressure, smaller support"},
+    {"Label_CFG_Infl_DiffPress_B", "Differential pressure, bigger support"},
+    {"Label_CFG_Supp_TempGas", "Gas temperature support (\260C)"},
+    {"Label_CFG_Infl_TempGas_S", "Gas temperature, smaller support"},
+    {"Label_CFG_Infl_TempGas_B", "Gas temperature, bigger support"},
+    {"Label_CFG_Supp_Lambda", "Lambda sensor support (V)"},
+    {"Label_CFG_Infl_Lambda", "Lambda sensor influence"},
 };
 
 } // namespace

@@ -16,7 +16,7 @@ Text_Table Lambda_Text_En();     // lambda corrector window
 Text_Table Sound_Text_En();      // sound settings window
 Text_Table Font_Text_En();       // font window
 Text_Table Color_Slot_Caption(); // captions of the colour slots
-Text_Table Program_Text_En();    // this program's own file and settings messages
+Text_Table Program_Text_En();    // this program's own messages and Configuration page captions
 
 // The tables above, in the order they are asked; the first that holds a key gives its text.
 using Table_Source = Text_Table (*)();

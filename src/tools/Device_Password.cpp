@@ -513,7 +513,24 @@ void Show_PSW_Result(const std::string& text)
     Call(password_hooks().Start_Ok_Timer);
 }
 
-bool Confirm_PSW_Action() { return shell::Ask_Yes_No("Warning", "Are you sure"); }
+PSW_Box_Corner PSW_Confirm_Corner(int left, int top, int width, int height, int text_length)
+{
+    return {left + (width - 6 * text_length - 60) / 2, top + (height - 115) / 2};
+}
+
+PSW_Confirm_Prompt& PSW_Confirm_Handler()
+{
+    static PSW_Confirm_Prompt prompt;
+    return prompt;
+}
+
+bool Confirm_PSW_Action()
+{
+    static const std::string question = "Are you sure";
+    if (const PSW_Confirm_Prompt& prompt = PSW_Confirm_Handler())
+        return prompt(question);
+    return shell::Ask_Yes_No("Warning", question);
+}
 
 void PSW_Form_Show()
 {

@@ -178,6 +178,13 @@ void Clear_PSW_Fields();
 void Show_PSW_Panels(PSW_Panel panel);
 void Show_PSW_Result(const std::string& text);
 bool Confirm_PSW_Action();
+// The warning box's corner inside the password window (its outer left, top, width, height): centred
+// on a width of 6 pixels per character of the question plus 60, and a height of 115.
+struct PSW_Box_Corner { int Left = 0, Top = 0; };
+PSW_Box_Corner PSW_Confirm_Corner(int left, int top, int width, int height, int text_length);
+// Asks the question; with no handler set it goes to the plain yes/no prompt.
+using PSW_Confirm_Prompt = std::function<bool(const std::string& question)>;
+PSW_Confirm_Prompt& PSW_Confirm_Handler();
 
 // The window's handlers.
 void PSW_Form_Show();

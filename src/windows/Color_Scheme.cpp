@@ -186,6 +186,8 @@ bool Applies(Scheme_When when, const comm::State& link)
 constexpr const char* Sheet_Text = "drovan_scheme_text";
 constexpr const char* Sheet_Bar = "drovan_scheme_bar";
 constexpr const char* Sheet_Owned = "drovan_scheme_sheet";
+constexpr const char* Sheet_Back = "drovan_scheme_back";
+constexpr const char* Sheet_Mark = "drovan_mark_back";
 
 void Write_Own_Sheet(QWidget* w)
 {
@@ -193,15 +195,24 @@ void Write_Own_Sheet(QWidget* w)
     if (!w->styleSheet().isEmpty() && !w->property(Sheet_Owned).toBool())
         return;
     QString sheet;
+    const QString id = QLatin1Char('#') + w->objectName();
     if (!qApp->styleSheet().isEmpty() && !w->objectName().isEmpty()) {
-        const QString id = QLatin1Char('#') + w->objectName();
         const QColor text = w->property(Sheet_Text).value<QColor>();
         const QColor bar = w->property(Sheet_Bar).value<QColor>();
+        const QColor back = w->property(Sheet_Back).value<QColor>();
         if (text.isValid())
             sheet += id + QStringLiteral(" { color: ") + text.name() + QStringLiteral("; }");
         if (bar.isValid())
             sheet += id + QStringLiteral("::chunk { background-color: ") + bar.name() + QStringLiteral("; }");
+        // The skin's sheet keeps the palette it found when it polished the control: a scheme
+        // background that changes (the work mode's) goes through the control's own sheet.
+        if (back.isValid() && w->autoFillBackground())
+            sheet += id + QStringLiteral(" { background-color: ") + back.name() + QStringLiteral("; }");
     }
+    // A mark tells the fitter what he changed: it shows under every skin, and without one.
+    const QColor mark = w->property(Sheet_Mark).value<QColor>();
+    if (mark.isValid() && !w->objectName().isEmpty())
+        sheet += id + QStringLiteral(" { background-color: ") + mark.name() + QStringLiteral("; }");
     if (w->styleSheet() != sheet) {
         w->setProperty(Sheet_Owned, !sheet.isEmpty());
         w->setStyleSheet(sheet);
@@ -220,13 +231,13 @@ void Paint(QWidget* w, Scheme_Property property, uint32_t value)
         p.setColor(QPalette::Window, color);
         p.setColor(QPalette::Base, color);
         w->setAutoFillBackground(true);
+        w->setProperty(Sheet_Back, color);
     } else {
         p.setColor(QPalette::Highlight, color);
         w->setProperty(Sheet_Bar, color);
     }
     w->setPalette(p);
-    if (property == P::Bar)
-        Write_Own_Sheet(w);
+    Write_Own_Sheet(w);
 }
 
 // The oscilloscope's rows are painted with colours on, whatever the setting; it is back after them
@@ -255,6 +266,14 @@ void Paint_Text_Color(QWidget* control, uint32_t value)
     p.setColor(QPalette::ButtonText, color);
     control->setPalette(p);
     control->setProperty(Sheet_Text, color);
+    Write_Own_Sheet(control);
+}
+
+void Paint_Mark_Background(QWidget* control, const QColor& mark)
+{
+    if (control->property(Sheet_Mark).value<QColor>() == mark && (mark.isValid() || !control->property(Sheet_Mark).isValid()))
+        return;
+    control->setProperty(Sheet_Mark, mark.isValid() ? QVariant(mark) : QVariant());
     Write_Own_Sheet(control);
 }
 
@@ -288,8 +307,10 @@ void Apply_Color_Scheme_To(QWidget* main_window)
 
     const bool transparent = Use_Skin_Colors();
     for (const char* name : Skin_Transparent)
-        if (QWidget* w = find(name))
+        if (QWidget* w = find(name)) {
             w->setAutoFillBackground(!transparent);
+            Write_Own_Sheet(w);
+        }
     if (QWidget* w = find("Image_OSC"))
         w->setAutoFillBackground(false);
 

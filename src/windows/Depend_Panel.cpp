@@ -1,4 +1,5 @@
 #include "windows/Depend_Panel.h"
+#include "windows/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
@@ -191,7 +192,7 @@ void Depend_Panel::Build_Size_Editors()
         edit->setGeometry(x + 58, 420, 30, 21);
         auto* updown = new QSpinBox(page_);
         updown->setObjectName(QString("UpDown_CFG_Grid_RPM_%1").arg(which));
-        updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(updown);
         updown->setKeyboardTracking(false);
         updown->setRange(2, columns ? Depend_Max_Cols : Depend_Max_Rows);
         updown->setSingleStep(columns ? 1 : 2);
@@ -306,11 +307,24 @@ void Depend_Panel::Layout()
         int bottom = list->geometry().bottom() + 1;
         if (QWidget* clear = page_->findChild<QWidget*>("Button_CFG_Infl_Clear"))
             bottom = std::min(bottom, clear->geometry().top() - 4);
-        const QRect r = Depend_Panel_Rect(list->geometry(), options->geometry(), bottom);
+        // The size editors on a row of their own above that: the command buttons under the map's
+        // row of the influence buttons would cover them.
+        int size_height = 0;
+        for (QWidget* w : size_editors_)
+            size_height = std::max(size_height, w->height());
+        const int size_row = bottom - size_height;
+        const QRect r = Depend_Panel_Rect(list->geometry(), options->geometry(), size_row - 4);
         if (Borrowed(Panel_CFG_Depend))
             Panel_CFG_Depend->resize(r.size());
         else
             Panel_CFG_Depend->setGeometry(r);
+        int x = r.left();
+        for (QWidget* w : size_editors_) {
+            if (!Borrowed(w))
+                w->move(x, size_row);
+            // A label, its box and up-down close together; a gap before the next label.
+            x += w->width() + (qobject_cast<QAbstractSpinBox*>(w) ? 6 : 2);
+        }
         const int row = bottom + 4;
         // The edit box and its range label on the row of the influence buttons, left of them.
         if (!Borrowed(Label_CFG_Depend))
@@ -388,6 +402,14 @@ void Depend_Panel::Show(bool on)
         Panel_CFG_Depend->raise();
         Edit_CFG_Depend->raise();
         Label_CFG_Depend->raise();
+    }
+    // On the page the map lies over the option list's captions; the pictures beside them stay to
+    // choose a group. The captions are hidden while it shows rather than left under it.
+    if (auto* page = configuration::TabSheet_Configuration::Instance()) {
+        const bool over_list = on && !Borrowed(Panel_CFG_Depend);
+        for (const auto& row : page->CFG_Option_Buttons())
+            Set_Visible(row.Button, !over_list);
+        page->Show_CFG_Option_View();
     }
 }
 

@@ -7,7 +7,9 @@
 #include "platform/Win_Color.h"
 #include "tools/CFG_Editors.h"
 
+#include <QFontMetrics>
 #include <QFrame>
+#include <QLabel>
 #include <QHash>
 #include <QWidget>
 
@@ -134,6 +136,26 @@ int Font_Points(const QWidget* control)
     return static_cast<int>(std::lround(control->font().pointSizeF() * 10000.0 / Panel_Scale(control)));
 }
 
+void Fit_Font_To_Box(const QWidget* control, QFont& font)
+{
+    const auto* box = qobject_cast<const QLabel*>(control);
+    if (!box || !box->property(Fit_Font_Property).toBool())
+        return;
+    const QRect room = box->contentsRect();
+    if (room.height() <= 0 || room.width() <= 0)
+        return;
+    const QString digits = QStringLiteral("0123456789.-");
+    for (int i = 0; i < 60 && font.pointSizeF() > 4; ++i) {
+        const QFontMetrics fm(font);
+        // The digits' ink where a centred line puts it.
+        const int top = (room.height() - fm.height()) / 2 + fm.ascent();
+        const QRect ink = fm.tightBoundingRect(digits).translated(0, top);
+        if (ink.top() >= 0 && ink.bottom() < room.height() && fm.horizontalAdvance(box->text()) <= room.width())
+            return;
+        font.setPointSizeF(font.pointSizeF() * 0.95);
+    }
+}
+
 void Set_Font_Points(QWidget* control, int points)
 {
     control->setProperty(Points_Property, points);
@@ -142,6 +164,7 @@ void Set_Font_Points(QWidget* control, int points)
         control->setProperty(Designed_Font_Property, double(shown));
     QFont f = control->font();
     f.setPointSizeF(shown * Panel_Scale(control) / 10000.0);
+    Fit_Font_To_Box(control, f);
     control->setFont(f);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QFont;
 class QWidget;
 
 namespace shell {
@@ -27,6 +28,11 @@ void Set_Font_Size_Style_Color(QWidget* control, int size, uint8_t style, uint32
 // 1 point it shows at; else its designed size.
 int Font_Points(const QWidget* control);
 void Set_Font_Points(QWidget* control, int points);
+
+// A value box marked with this property shows its digits whole: a font whose digits would
+// stand out of the box is made smaller until they fit (the box is there to be read).
+inline constexpr const char* Fit_Font_Property = "drovan_fit_font";
+void Fit_Font_To_Box(const QWidget* control, QFont& font);
 
 // The rows of the General page and the adjustment rows, which their pages build; without them
 // there are no rows.

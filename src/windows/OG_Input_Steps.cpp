@@ -1,4 +1,5 @@
 #include "windows/OG_Input_Steps.h"
+#include "windows/Widget_Factory.h"
 
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
@@ -160,7 +161,7 @@ QLineEdit* OG_Input_Steps::Make_Edit(const std::string& name, QWidget* parent, i
 QSpinBox* OG_Input_Steps::Make_UpDown(const std::string& updown, QWidget* parent, int x, int y)
 {
     auto* sb = Make<QSpinBox>(updown, parent, x, y, 18, 21);
-    sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    widgets::Arrows_Only(sb);
     sb->setKeyboardTracking(false);
     if (const Input_Editor* e = Find_Input_Editor(updown)) {
         sb->setRange(e->Min, e->Max);

@@ -13,6 +13,7 @@
 #include "windows/TForm_ICO.h"
 #include "windows/TabSheet_Configuration.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -206,6 +207,8 @@ void Set_Label_Text(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
+    // No lower than the frame's top band: the box's first row of controls starts below it.
+    label->resize(label->width(), std::min(label->height(), 16));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "windows/TForm_Color.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Widget_Factory.h"
 #include "core/Color_Slots.h"
@@ -259,7 +260,7 @@ void TForm_Color::showEvent(QShowEvent* event)
     if (!owner && TabSheet_Settings::Instance())
         owner = TabSheet_Settings::Instance()->window();
     if (owner && owner != this)
-        move(owner->geometry().center() - rect().center());
+        shell::Place_Window(this, owner->geometry().center() - rect().center());
     FormShow();
 }
 

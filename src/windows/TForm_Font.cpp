@@ -1,4 +1,5 @@
 #include "windows/TForm_Font.h"
+#include "windows/Window_Placement.h"
 
 #include "core/Font_Settings.h"
 #include "core/Settings_Class.h"
@@ -206,7 +207,7 @@ void TForm_Font::FormShow()
         owner->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         if (shown)
             owner->show();
-        move(owner->frameGeometry().center() - rect().center());
+        shell::Place_Window(this, owner->frameGeometry().center() - rect().center());
     }
     Open_ = true;
     Apply_Whole_User_Font();

@@ -1,4 +1,5 @@
 #include "windows/TForm_History.h"
+#include "windows/Window_Placement.h"
 
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -63,7 +64,7 @@ TForm_History::TForm_History(QWidget* parent) : QDialog(parent)
     // Centred on the main window when it exists already.
     if (QWidget* main = Main_Window() ? Main_Window()() : nullptr) {
         const QRect m = main->frameGeometry();
-        move(m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2);
+        shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
     Form = this;
 }
@@ -97,7 +98,7 @@ void TForm_History::Show_History()
 {
     if (QWidget* main = Main_Window() ? Main_Window()() : nullptr) {
         const QRect m = main->frameGeometry();
-        move(m.x(), m.y() + 30);
+        shell::Place_Window(this, {m.x(), m.y() + 30});
     }
     Memo_History->clear();
     const std::string path = platform::Find_File_No_Case(shell::state().Start_Folder, "History.ver");

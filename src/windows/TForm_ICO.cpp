@@ -1,4 +1,5 @@
 #include "windows/TForm_ICO.h"
+#include "windows/Window_Placement.h"
 
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -101,9 +102,9 @@ void Create_Indicator()
         s.Open[size_t(n)] = 1;
         // The first showing is centred over the main window.
         if (parent)
-            w->move(parent->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
+            shell::Place_Window(w, parent->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
         else
-            w->move(m, m);
+            shell::Place_Window(w, {m, m});
         w->show();
     }
     s.Any_Indicator_Open = 1;
@@ -117,18 +118,7 @@ void Create_Indicator()
 }
 
 // The window's place from the settings, kept where the user can reach it.
-void Place_On_Desktop(TForm_ICO* w)
-{
-    QScreen* screen = QGuiApplication::screenAt(w->geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect d = screen->virtualGeometry();
-    const Indicator_Rect r = Keep_On_Desktop({w->x(), w->y(), w->width(), w->height()},
-                                             {d.x(), d.y(), d.width(), d.height()});
-    w->move(r.X, r.Y);
-}
+void Place_On_Desktop(TForm_ICO* w) { shell::Place_Window(w, w->pos()); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "windows/TForm_Inject_Detect.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
 #include "tools/Busy_Wheel.h"
@@ -158,7 +159,7 @@ void TForm_Inject_Detect::FormActivate()
     if (caller) {
         const QRect c = caller->frameGeometry();
         const QRect w = frameGeometry();
-        move(c.x() + (c.width() - w.width()) / 2, c.y() + (c.height() - w.height()) / 2);
+        shell::Place_Window(this, {c.x() + (c.width() - w.width()) / 2, c.y() + (c.height() - w.height()) / 2});
     }
     comm::list_state().Save_Report_Flag = 0;
     Wheel_Spoke_Index = -1;

@@ -1,4 +1,5 @@
 #include "windows/TForm_MSG.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
 
@@ -171,7 +172,7 @@ void TForm_MSG::Timer_MSG_runTimer()
         return;
     if (Owner_Window) {
         const QRect owner = Owner_Window->frameGeometry();
-        move(owner.center() - rect().center());
+        shell::Place_Window(this, owner.center() - rect().center());
     }
     // A dialog of the main window: window managers give such a window no minimise button.
     winId();

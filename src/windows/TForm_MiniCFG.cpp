@@ -1,4 +1,5 @@
 #include "windows/TForm_MiniCFG.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/TabSheet_Configuration.h"
 #include "tools/CFG_Editors.h"
@@ -322,7 +323,7 @@ void TForm_MiniCFG::FormShow()
         }
         const QScreen* screen = Main_Window_->screen();
         const QPoint at = MiniCFG_Placement(frame, main, screen ? screen->availableGeometry() : QRect());
-        move(at);
+        shell::Place_Window(this, at);
     }
     // A window of the main window: it stays above it, as the described windows stay above theirs.
     if (Main_Window_ && Main_Window_ != this && Main_Window_->windowHandle()) {

@@ -1,4 +1,5 @@
 #include "windows/TForm_NY.h"
+#include "windows/Window_Placement.h"
 
 #include "core/UI_Events.h"
 #include "platform/Picture_Loader.h"
@@ -78,7 +79,7 @@ void TForm_NY::Timer_NYTimer()
         return;
     if (QWidget* main = Find_Window("Form_OstrelGAS")) {
         const QRect m = main->frameGeometry();
-        move(m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2);
+        shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
     show();
 }

@@ -1,4 +1,5 @@
 #include "windows/TForm_OG_Drive.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
 #include "core/Param_File.h"
@@ -203,7 +204,7 @@ void TForm_OG_Drive::showEvent(QShowEvent* event)
     if (QWidget* main = Main_Window() ? Main_Window()() : nullptr) {
         const QRect m = main->frameGeometry();
         const QRect f = frameGeometry();
-        move(m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2);
+        shell::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});
     }
     FormActivate();
 }

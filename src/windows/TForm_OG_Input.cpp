@@ -1,4 +1,5 @@
 #include "windows/TForm_OG_Input.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/TForm_Inject_Detect.h"
 #include "windows/Widget_Factory.h"
@@ -241,12 +242,17 @@ void TForm_OG_Input::Input_Setup()
     Button_IN_Next->setGeometry(w - 192, h - 37, 89, 30);
     Button_IN_Cancel->setGeometry(w - 96, h - 37, 89, 30);
     setFixedSize(Panel_OG_Input->size());
-    if (input_hooks().Main_Window_Rect) {
-        const QRect main = input_hooks().Main_Window_Rect();
-        if (main.isValid())
-            move(Centred_On(main, frameGeometry().size()));
-    }
+    Place_On_Main_Window();
     Input_Sync_Enabled();
+}
+
+void TForm_OG_Input::Place_On_Main_Window()
+{
+    if (!input_hooks().Main_Window_Rect)
+        return;
+    const QRect main = input_hooks().Main_Window_Rect();
+    if (main.isValid())
+        shell::Place_Window(this, Centred_On(main, frameGeometry().size()));
 }
 
 QPoint TForm_OG_Input::Centred_On(const QRect& main, const QSize& own)

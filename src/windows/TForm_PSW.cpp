@@ -1,4 +1,5 @@
 #include "windows/TForm_PSW.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Widget_Factory.h"
 #include "core/Settings_Class.h"
@@ -206,6 +207,24 @@ TForm_PSW::~TForm_PSW()
 
 TForm_PSW* TForm_PSW::Instance() { return Form; }
 
+std::unique_ptr<QMessageBox> Make_PSW_Confirm_Box(const std::string& question)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, shell::Decode_Text("Warning"),
+                                             shell::Decode_Text(question), QMessageBox::Yes | QMessageBox::No);
+    if (const TForm_PSW* w = TForm_PSW::Instance(); w && w->isVisible()) {
+        const QRect r = w->frameGeometry();
+        const PSW_Box_Corner at = PSW_Confirm_Corner(r.x(), r.y(), r.width(), r.height(),
+                                                     static_cast<int>(question.size()));
+        shell::Place_Window(box.get(), {at.Left, at.Top});
+    }
+    return box;
+}
+
+bool Run_PSW_Confirm_Box(const std::string& question)
+{
+    return Make_PSW_Confirm_Box(question)->exec() == QMessageBox::Yes;
+}
+
 void TForm_PSW::Show_Without_Not_Show() { PSW_Opened_By_Button(); }
 
 void TForm_PSW::PSW_Set_Captions()
@@ -359,8 +378,7 @@ void TForm_PSW::showEvent(QShowEvent* e)
     // Centred on the main window.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("Form_OstrelGAS") && w->isVisible()) {
-            const QRect r = w->frameGeometry();
-            move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
+            shell::Place_Centred_On(this, w);
             break;
         }
     }

@@ -5,6 +5,10 @@
 #include "tools/Device_Password.h"
 
 #include <QDialog>
+#include <QMessageBox>
+
+#include <memory>
+#include <string>
 #include <QTimer>
 
 class QCheckBox;
@@ -83,5 +87,10 @@ private:
     void Apply_Limit(QLineEdit* edit, const Field_Limit& l);
     bool refreshing_ = false;
 };
+
+// The "Are you sure" warning box with Yes and No, placed inside the password window (when it is
+// shown) and kept on the screen; the program answers the password actions' question with it.
+std::unique_ptr<QMessageBox> Make_PSW_Confirm_Box(const std::string& question);
+bool Run_PSW_Confirm_Box(const std::string& question);
 
 } // namespace comm

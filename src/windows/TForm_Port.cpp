@@ -1,4 +1,6 @@
 #include "windows/TForm_Port.h"
+#include "windows/Skins.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
 #include "windows/Widget_Factory.h"
@@ -147,10 +149,8 @@ void TForm_Port::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWidget* main = parentWidget()) {
-        const QRect c = main->frameGeometry();
-        move(c.x() + (c.width() - width()) / 2, c.y() + (c.height() - height()) / 2);
-    }
+    // Centred on the main window, which is not its parent.
+    shell::Place_Centred_On(this, shell::Find_Window("Form_OstrelGAS"));
     state().Port_Search_Flag = 1;
     FormActivate();
     Show_View();

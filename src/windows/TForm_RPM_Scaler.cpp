@@ -1,4 +1,5 @@
 #include "windows/TForm_RPM_Scaler.h"
+#include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
 #include "tools/Busy_Wheel.h"
@@ -155,7 +156,7 @@ void TForm_RPM_Scaler::FormActivate()
     if (main) {
         const QRect m = main->frameGeometry();
         const QRect f = frameGeometry();
-        move(m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2);
+        shell::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});
         // A top-level window of its own: the disabled main window leaves it usable.
         main->setEnabled(false);
     }

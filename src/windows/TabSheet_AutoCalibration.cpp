@@ -87,7 +87,8 @@ QPixmap Lambda_Picture(bool working, QSize size)
 // program's font, yet a long text stays whole in the page's bottom row.
 class Fit_Label : public QLabel {
 public:
-    using QLabel::QLabel;
+    // Says so to whoever measures its text against its font.
+    explicit Fit_Label(QWidget* parent) : QLabel(parent) { setProperty("drovan_fits_text", true); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -315,7 +316,7 @@ void TabSheet_AutoCalibration::Build_Live_Panels(QWidget* sheet)
     // The two averages on the right; gas, speed and lambda under the options, where the script
     // editor covers them while it is open. The boxes take the program's value fonts (55 and
     // 40 points at most).
-    const int x = 514;
+    const int x = 508;
     Label_ACB_Pet_Pet = Label(sheet, "Label_ACB_Pet_Pet", "Label_ACB_Petrol_Petrol", "Petrol on petrol", {x, 2, 224, 30});
     Panel_ACB_Pet_Pet = Value(sheet, "Panel_ACB_Pet_Pet", {x, 32, 224, 80}, 14, QStringLiteral("0.0"));
     Label_ACB_Pet_Gas = Label(sheet, "Label_ACB_Pet_Gas", "Label_ACB_Petrol_Gas", "Petrol on gas", {x, 116, 224, 30});
@@ -336,7 +337,7 @@ void TabSheet_AutoCalibration::Build_Live_Panels(QWidget* sheet)
 
 void TabSheet_AutoCalibration::Build_Step_Editors()
 {
-    GroupBox_ACB_Settings = Group(this, "GroupBox_ACB_Settings", "GroupBox_ACB_Settings", "Settings", {544, 236, 226, 104});
+    GroupBox_ACB_Settings = Group(this, "GroupBox_ACB_Settings", "GroupBox_ACB_Settings", "Settings", {546, 236, 224, 104});
     QWidget* g = GroupBox_ACB_Settings;
     Label_ACB_Pause = Label(g, "Label_ACB_Pause", "Label_ACB_Pause", "Pause", {8, 22, 112, 22});
     Edit_ACB_Pause = Buddy(g, "Edit_ACB_Pause", {122, 22, 52, 22});
@@ -383,17 +384,18 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     };
     // Sub-page 0: three rows under the title; sub-page 1: pause and stabilisation in one row.
     const Place places[] = {
-        {Label_ACB_Pause, {8, 22, 112, 22}, {2, 6, 44, 22}},
-        {Edit_ACB_Pause, {122, 22, 52, 22}, {46, 6, 30, 22}},
-        {UpDown_ACB_Pause, {174, 22, 18, 22}, {76, 6, 16, 22}},
-        {Label_ACB_Pause_Dim, {196, 22, 30, 22}, {94, 6, 24, 22}},
-        {Label_ACB_StabilizationTime, {8, 48, 112, 22}, {120, 6, 62, 22}},
-        {Edit_ACB_Stabil_Time, {122, 48, 52, 22}, {182, 6, 30, 22}},
-        {UpDown_ACB_Stabil_Time, {174, 48, 18, 22}, {212, 6, 16, 22}},
-        {Label_ACB_Stabil_Time_Dim, {196, 48, 30, 22}, {230, 6, 24, 22}},
+        {Label_ACB_Pause, {8, 22, 112, 22}, {2, 6, 112, 22}},
+        {Edit_ACB_Pause, {122, 22, 52, 22}, {116, 6, 52, 22}},
+        {UpDown_ACB_Pause, {174, 22, 18, 22}, {168, 6, 18, 22}},
+        {Label_ACB_Pause_Dim, {196, 22, 30, 22}, {190, 6, 30, 22}},
+        {Label_ACB_StabilizationTime, {8, 48, 112, 22}, {2, 32, 112, 22}},
+        {Edit_ACB_Stabil_Time, {122, 48, 52, 22}, {116, 32, 52, 22}},
+        {UpDown_ACB_Stabil_Time, {174, 48, 18, 22}, {168, 32, 18, 22}},
+        {Label_ACB_Stabil_Time_Dim, {196, 48, 30, 22}, {190, 32, 30, 22}},
     };
     const bool adjustment = Sub_Page() == 1;
-    GroupBox_ACB_Settings->setGeometry(adjustment ? QRect(516, 390, 256, 34) : QRect(544, 236, 226, 104));
+    // In the adjustment the two settings stand one under the other, their captions whole.
+    GroupBox_ACB_Settings->setGeometry(adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
     GroupBox_ACB_Settings->setTitle(adjustment ? QString() : shell::Ui_Text_Or("GroupBox_ACB_Settings", "Settings"));
     for (const Place& p : places)
         p.w->setGeometry(adjustment ? p.row : p.full);
@@ -422,11 +424,11 @@ void TabSheet_AutoCalibration::Build_Run_Controls()
     Gauge_ACB_Process->setTextVisible(true);
     Label_ACB_Process = new QLabel(QStringLiteral("0"), this);
     Label_ACB_Process->setObjectName("Label_ACB_Process");
-    Label_ACB_Process->setGeometry(316, 442, 110, 20);
+    Label_ACB_Process->setGeometry(316, 442, 110, 18);
     Label_ACB_Process->setAlignment(Qt::AlignCenter);
     Label_ACB_Prompt = new Fit_Label(this);
     Label_ACB_Prompt->setObjectName("Label_ACB_Prompt");
-    Label_ACB_Prompt->setGeometry(430, 426, 344, 36);
+    Label_ACB_Prompt->setGeometry(430, 424, 344, 36);
     Label_ACB_Prompt->setAlignment(Qt::AlignCenter);
     Label_ACB_Prompt->setWordWrap(true);
     Label_ACB_Prompt->setAutoFillBackground(true);

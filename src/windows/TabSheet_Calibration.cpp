@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Calibration.h"
+#include "windows/Window_Placement.h"
 
 #include "core/Not_Built.h"
 #include "core/Program_Global.h"
@@ -180,7 +181,7 @@ void TabSheet_Calibration::Build_Value_Panels()
     Label_CLB_Pressure = Label(Panel_CLB_Pressure_Panel, "Label_CLB_Pressure", "Label_CLB_Pressure", "Pressure", {4, 1, 256, 14});
     Label_CLB_Pressure->setAlignment(Qt::AlignCenter);
     Label_CLB_PressDiff = Label(Panel_CLB_Pressure_Panel, "Label_CLB_PressDiff", "Label_CLB_PressureDifferent",
-                                "Differential pressure", {4, 15, 124, 14});
+                                "Differential pressure", {4, 15, 128, 14});
     Panel_CLB_PressDiff = Value(Panel_CLB_Pressure_Panel, "Panel_CLB_PressDiff", {2, 29, 126, 43}, 30);
     Label_CLB_PressColl = Label(Panel_CLB_Pressure_Panel, "Label_CLB_PressColl", "Label_CLB_PressureCollector",
                                 "Manifold pressure", {136, 15, 124, 14});
@@ -188,7 +189,7 @@ void TabSheet_Calibration::Build_Value_Panels()
 
     Panel_CLB_TempVap_Panel = Panel(this, "Panel_CLB_TempVap_Panel", {x, 282, w, 58});
     Label_CLB_Temp = Label(Panel_CLB_TempVap_Panel, "Label_CLB_Temp", "Label_GEN_Temp", "Temperature", {4, 2, 126, 16});
-    Label_CLB_TempVap = Label(Panel_CLB_TempVap_Panel, "Label_CLB_TempVap", "Label_GEN_TempVap", "Reducer", {4, 20, 126, 34});
+    Label_CLB_TempVap = Label(Panel_CLB_TempVap_Panel, "Label_CLB_TempVap", "Label_GEN_TempVap", "Reducer", {4, 18, 126, 38});
     Label_CLB_TempVap->setWordWrap(true);
     Panel_CLB_TempVap = Value(Panel_CLB_TempVap_Panel, "Panel_CLB_TempVap", {134, 6, 128, 46}, 30);
 
@@ -448,7 +449,7 @@ bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)
     QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
                   shell::Decode_Text(text),
                   box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
-    m.move(where.X, where.Y);
+    shell::Place_Window(&m, {where.X, where.Y});
     return m.exec() == QMessageBox::Yes;
 }
 

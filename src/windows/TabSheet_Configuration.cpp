@@ -1,4 +1,6 @@
 #include "windows/Depend_Panel.h"
+#include "windows/Widget_Factory.h"
+#include "windows/Color_Scheme.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include "windows/TForm_MiniCFG.h"
@@ -35,6 +37,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace configuration {
@@ -45,10 +48,43 @@ namespace {
 uint32_t Not_Default_Color() { return shell::Scheme_Color(52); }
 uint32_t Without_Default_Color() { return shell::Scheme_Color(53); }
 
-// The text of a key, or a readable form of the control's own name when no catalogue holds it.
-QString Caption_Of(const std::string& key, const std::string& fallback)
+// Controls that the page builds from its parameter and option tables carry names of their own; these
+// show the text of another control's key (with a mark after it), so that language files translate them.
+struct Caption_Key_Row {
+    const char* Control;
+    const char* Key;
+    const char* Suffix;
+};
+constexpr Caption_Key_Row Caption_Keys[] = {
+    {"Label_CFG_Inject_Num", "Label_CFG_Inject_Number", ""},
+    {"Label_CFG_Period_Save_Map", "Label_CFG_SaveMap_mls", ""},
+    {"Label_CFG_Level_Type", "Label_CFG_Level_Sensor_type", ""},
+    {"CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", ""},
+    {"Label_CFG_Influence_DifferentPressure", "Label_CFG_Influence_Diff_Press", ""},
+    {"Label_CFG_Influence_CollectorPressure", "Label_CFG_Influence_Coll_Press", ""},
+    {"Label_CFG_Influence_CollectorPressure_Big", "Label_CFG_InflCollPress_Big", ""},
+    {"RadioButton_CFG_Check_Sensors1", "RadioGroup_CFG_Check_Sensor_Din", ""},
+    {"RadioButton_CFG_Check_Sensors2", "RadioGroup_CFG_Check_Sensor_Stat", ""},
+    {"CheckBox_CFG_Level_DIN1", "GL_DIN1_Hint", ""},
+    {"Label_CFG_GP_Pressure_High", "Label_CFG_GP_Pressure", " >"},
+    {"Label_CFG_GP_RPM_Petrol_Idle", "Label_CFG_GP_RPM_Petrol", " <"},
+};
+
+// The translated text for a control, empty when no table holds its key.
+QString Key_Text(const std::string& control)
 {
-    QString t = shell::Ui_Text(key);
+    for (const Caption_Key_Row& row : Caption_Keys)
+        if (control == row.Control) {
+            const QString t = shell::Ui_Text(row.Key);
+            return t.isEmpty() ? t : t + QString::fromLatin1(row.Suffix);
+        }
+    return shell::Ui_Text(control);
+}
+
+// The text of a key, or a readable form of the control's own name when no catalogue holds it.
+QString Caption_Of(const std::string& control, const std::string& fallback)
+{
+    QString t = Key_Text(control);
     if (!t.isEmpty())
         return t;
     QString f = QString::fromStdString(fallback);
@@ -68,14 +104,15 @@ std::string Item_Name(const std::string& control)
 QString Box_Caption(const std::string& control)
 {
     const std::string item = Item_Name(control);
-    QString t = shell::Ui_Text(control);
+    QString t = Key_Text(control);
     if (t.isEmpty())
-        t = shell::Ui_Text("Label_CFG_" + item);
+        t = Key_Text("Label_CFG_" + item);
     return t.isEmpty() ? Caption_Of(control, item) : t;
 }
 
-void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color)
+void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color, const QColor& mark = QColor())
 {
+    shell::Paint_Mark_Background(w, mark);
     QPalette p = w->palette();
     if (p.color(role) == color)
         return;
@@ -204,7 +241,7 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
     }
     case Control_Kind::UpDown: {
         auto* sb = new QSpinBox(parent);
-        sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(sb);
         // A typed number counts once it is complete (Enter or leaving the box), not per digit.
         sb->setKeyboardTracking(false);
         sb->setRange(s.Min, s.Max);
@@ -310,7 +347,9 @@ void TabSheet_Configuration::Build_Option_Boxes()
     Panel_CFG_Options_List->setGeometry(4, 4, 233, 450);
     Panel_CFG_Options = new QWidget(this);
     Panel_CFG_Options->setObjectName("Panel_CFG_Options");
-    Panel_CFG_Options->setGeometry(242, 4, 530, 410);
+    // The options panel, the command row and the help line share the page's height: the help
+    // line's bottom is the page's.
+    Panel_CFG_Options->setGeometry(242, 4, 530, 388);
 
     // Each listed group has an off-picture, an on-picture behind its label while skins are off.
     // They come first so that the labels and the skinned rows lie above them.
@@ -467,12 +506,26 @@ void TabSheet_Configuration::Build_Car_Record()
     Rows_[17] = 9;
 }
 
-// Each box as high as its rows, centred in the options panel.
+// Each box as high as its rows, centred in the options panel. A box with more rows than the panel
+// holds 24 pixels apart has its rows closed up, so that every control of it stays in reach.
 void TabSheet_Configuration::Size_Group_Boxes()
 {
+    const int room = Panel_CFG_Options->height();
     for (int n = 1; n <= 18; ++n) {
         QGroupBox* box = Group_Boxes[static_cast<size_t>(n)];
-        box->resize(480, 30 + Rows_[static_cast<size_t>(n)] * 24);
+        const int rows = Rows_[static_cast<size_t>(n)];
+        int pitch = 24;
+        if (rows > 0 && 30 + rows * 24 > room) {
+            pitch = (room - 30) / rows;
+            for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QRect g = w->geometry();
+                const int top = 22 + (g.y() - 22) * pitch / 24;
+                // A control a row high keeps a pixel to the next row; a picture over rows shrinks with them.
+                const int height = g.height() <= 24 ? std::min(g.height(), pitch - 1) : g.height() * pitch / 24;
+                w->setGeometry(g.x(), top, g.width(), height);
+            }
+        }
+        box->resize(480, 30 + rows * pitch);
         Center_CFG_Group(box);
     }
 }
@@ -483,7 +536,7 @@ void TabSheet_Configuration::Build_Commands()
     int x = 242;
     for (const char* b : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load", "Button_CFG_Default"}) {
         QWidget* w = Make_Control(b, this);
-        w->setGeometry(x, 420, 100, 26);
+        w->setGeometry(x, 396, 100, 26);
         x += 106;
     }
     auto click = [this](const char* name, void (*fn)()) {
@@ -500,14 +553,14 @@ void TabSheet_Configuration::Build_Commands()
     // The help line fills its panel but for 4 pixels each side, centred and wrapped at words.
     Panel_CFG_Options_Help = new QWidget(this);
     Panel_CFG_Options_Help->setObjectName("Panel_CFG_Options_Help");
-    Panel_CFG_Options_Help->setGeometry(0, 452, 776, 26);
-    auto* help_layout = new QVBoxLayout(Panel_CFG_Options_Help);
-    help_layout->setContentsMargins(4, 4, 4, 4);
+    // Two lines under the command row, beside the option list's last rows.
+    Panel_CFG_Options_Help->setGeometry(240, 424, 536, 36);
+    // Placed, not laid out: the window's rescaling moves every control by its own rectangle.
     Label_CFG_Help = new QLabel(Panel_CFG_Options_Help);
+    Label_CFG_Help->setGeometry(4, 0, 528, 36);
     Label_CFG_Help->setObjectName("Label_CFG_Help");
     Label_CFG_Help->setAlignment(Qt::AlignCenter);
     Label_CFG_Help->setWordWrap(true);
-    help_layout->addWidget(Label_CFG_Help);
 }
 
 void TabSheet_Configuration::Build_Enabling_Widgets()
@@ -540,8 +593,9 @@ void TabSheet_Configuration::Build_Enabling_Widgets()
 
     // The yellow-wire choice goes to the model when the user picks a mode.
     if (QWidget* w = Make_Control("ComboBox_CFG_PG_Yellow_Wire", Group_Boxes[1])) {
-        Place_Row(1, {{"Label_CFG_PG_Yellow_Wire", QRect(10, 0, 180, 21)}});
-        w->setGeometry(196, 22 + (Rows_[1] - 1) * 24, 270, 22);
+        // The modes' texts are long: the choice takes room from its label.
+        Place_Row(1, {{"Label_CFG_PG_Yellow_Wire", QRect(10, 0, 150, 21)}});
+        w->setGeometry(166, 22 + (Rows_[1] - 1) * 24, 300, 22);
         auto* combo = static_cast<QComboBox*>(w);
         connect(combo, &QComboBox::activated, this, [this, combo](int) {
             Ctl("ComboBox_CFG_PG_Yellow_Wire").Text = combo->currentText().toStdString();
@@ -646,7 +700,7 @@ void TabSheet_Configuration::Sync_Controls()
             const QString t = shell::Decode_Text(s.Text);
             if (e->text() != t)
                 e->setText(t);
-            Set_Background(e, QPalette::Base, bg.isValid() ? bg : window);
+            Set_Background(e, QPalette::Base, bg.isValid() ? bg : window, bg);
         } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
             if (sb->minimum() != s.Min || sb->maximum() != s.Max)
                 sb->setRange(s.Min, std::max(s.Min, s.Max));
@@ -656,11 +710,11 @@ void TabSheet_Configuration::Sync_Controls()
         } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
             if (cb->isChecked() != s.Checked)
                 cb->setChecked(s.Checked);
-            Set_Background(cb, QPalette::Window, bg.isValid() ? bg : face);
+            Set_Background(cb, QPalette::Window, bg.isValid() ? bg : face, bg);
         } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
             if (rb->isChecked() != s.Checked)
                 rb->setChecked(s.Checked);
-            Set_Background(rb, QPalette::Window, bg.isValid() ? bg : face);
+            Set_Background(rb, QPalette::Window, bg.isValid() ? bg : face, bg);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             const QString t = QString::fromStdString(s.Text);
             const int i = combo->findText(t);
@@ -876,9 +930,12 @@ void TabSheet_Configuration::Show_CFG_Option_View()
         if (w && !Borrowed(w) && w->isHidden() == on)
             w->setVisible(on);
     };
+    // The map, while it shows on the page, lies over the captions.
+    const QWidget* map = Widgets_.count("Panel_CFG_Depend") ? Widgets_.at("Panel_CFG_Depend") : nullptr;
+    const bool map_over_list = map && !map->isHidden() && !Borrowed(map);
     for (int n = 1; n <= 18; ++n) {
         const size_t i = static_cast<size_t>(n);
-        show(Option_Labels[i], o.Label_Shown[i]);
+        show(Option_Labels[i], o.Label_Shown[i] && !map_over_list);
         show(Option_Images_On[i], o.On_Shown[i]);
         show(Option_Images_Off[i], o.Off_Shown[i]);
         show(Group_Boxes[i], o.Box_Shown[i]);
@@ -1135,7 +1192,7 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     int x = 242 + 530 - 2 * 106;
     for (const char* b : {"Button_CFG_Infl_Clear", "Button_CFG_Infl_Default"}) {
         if (QWidget* w = Make_Control(b, this))
-            w->setGeometry(x, 392, 100, 22);
+            w->setGeometry(x, 370, 100, 22);
         x += 106;
     }
     if (auto* map = qobject_cast<QComboBox*>(Control("ComboBox_CFG_Map_Type")))

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_General.h"
+#include "windows/Widget_Factory.h"
 #include "windows/ADJ_Panel.h"
 
 #include "core/Color_Slots.h"
@@ -251,7 +252,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
     UpDown_GEN_Averaging->setRange(1, 100);
     UpDown_GEN_Averaging->setValue(20);
     UpDown_GEN_Averaging->setGeometry(354, 201, 18, 22);
-    UpDown_GEN_Averaging->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    widgets::Arrows_Only(UpDown_GEN_Averaging);
     connect(UpDown_GEN_Averaging, &QSpinBox::valueChanged, this, [this] { UpDown_GEN_AveragingClick(); });
     // Averaging starts as the settings left it.
     {
@@ -372,6 +373,7 @@ void TabSheet_General::Build_Value_Panels()
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
+        l->setProperty(shell::Fit_Font_Property, true);
         Watch(l);
         Value_Panels.push_back(l);
         return l;

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Oscilloscope.h"
+#include "windows/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
@@ -145,17 +146,18 @@ void TabSheet_Oscilloscope::Build_Controls()
         b->setGeometry(g);
         return b;
     };
-    GroupBox_OSC_RPM = group("GroupBox_OSC_RPM", "R.P.M.", {4, 292, 84, 64});
-    GroupBox_OSC_Injection = group("GroupBox_OSC_Injection", "Injection", {92, 292, 168, 64});
-    GroupBox_OSC_Temperature = group("GroupBox_OSC_Temperature", "Temperature", {264, 292, 200, 64});
-    GroupBox_OSC_Pressure = group("GroupBox_OSC_Pressure", "Pressure", {468, 292, 200, 64});
-    GroupBox_OSC_Voltage = group("GroupBox_OSC_Voltage", "Voltage", {672, 292, 84, 64});
+    // The cells are as wide as their captions need: the temperatures' are long.
+    GroupBox_OSC_RPM = group("GroupBox_OSC_RPM", "R.P.M.", {4, 292, 68, 64});
+    GroupBox_OSC_Injection = group("GroupBox_OSC_Injection", "Injection", {76, 292, 128, 64});
+    GroupBox_OSC_Temperature = group("GroupBox_OSC_Temperature", "Temperature", {208, 292, 294, 64});
+    GroupBox_OSC_Pressure = group("GroupBox_OSC_Pressure", "Pressure", {506, 292, 177, 64});
+    GroupBox_OSC_Voltage = group("GroupBox_OSC_Voltage", "Voltage", {687, 292, 84, 64});
     QGroupBox* owner[OSC_Channel_Count] = {GroupBox_OSC_RPM,         GroupBox_OSC_Injection, GroupBox_OSC_Injection,
                                            GroupBox_OSC_Temperature, GroupBox_OSC_Temperature, GroupBox_OSC_Pressure,
                                            GroupBox_OSC_Pressure,    GroupBox_OSC_Voltage};
     // Each channel's cell: its left and width inside the group.
-    const int cell[OSC_Channel_Count] = {0, 0, 84, 0, 100, 0, 100, 0};
-    const int cell_width[OSC_Channel_Count] = {84, 84, 84, 100, 100, 100, 100, 84};
+    const int cell[OSC_Channel_Count] = {0, 0, 64, 0, 164, 0, 97, 0};
+    const int cell_width[OSC_Channel_Count] = {68, 64, 64, 164, 130, 97, 80, 84};
     for (int c = 0; c < OSC_Channel_Count; ++c) {
         const std::string n = Channel_Names[c];
         QGroupBox* box = owner[c];
@@ -203,7 +205,7 @@ void TabSheet_Oscilloscope::Build_Controls()
         u->setGeometry(g);
         u->setRange(1, max);
         u->setSingleStep(step);
-        u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(u);
         u->setFocusPolicy(Qt::NoFocus);
         return u;
     };

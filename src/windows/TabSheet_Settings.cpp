@@ -1,6 +1,8 @@
 #include "windows/TabSheet_Settings.h"
+#include "windows/Window_Placement.h"
 #include "windows/Skins.h"
 #include "windows/Widget_Factory.h"
+#include "windows/Color_Scheme.h"
 
 #include "link/Link.h"
 #include "link/Link_Services.h"
@@ -66,6 +68,7 @@ void Set_Background(QWidget* w, const QColor* color)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, color ? *color : QPalette().color(QPalette::Base));
     w->setPalette(p);
+    shell::Paint_Mark_Background(w, color ? *color : QColor());
 }
 
 // A label beside a check box: a click toggles the box.
@@ -186,7 +189,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     for (QSpinBox* up : {UpDown_Reply_Delay, UpDown_INI_Delay_Compensation}) {
         up->setRange(1, 999);
         up->setSingleStep(5);
-        up->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        widgets::Arrows_Only(up);
     }
     UpDown_Reply_Delay->setValue(Settings().Reply_Delay);
     UpDown_INI_Delay_Compensation->setValue(Settings().Delay_Compensation);
@@ -252,7 +255,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     };
     int y = 16;
     for (const Row& r : rows) {
-        *r.box_field = Check_Row(this, r.box, *r.label_field, r.label, 576, y, 180, r.on_click, r.on_label);
+        *r.box_field = Check_Row(this, r.box, *r.label_field, r.label, 576, y, 176, r.on_click, r.on_label);
         y += 24;
     }
     // Designed checked; the loader's filter is no setting.
@@ -923,7 +926,7 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
     const QRect main = main_window->frameGeometry();
     if (!(main_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Just below the main window (a minimised one keeps its normal place).
-        sim->move(main.left(), main.top() + main.height());
+        shell::Place_Window(sim, {main.left(), main.top() + main.height()});
         return;
     }
     const QScreen* screen = main_window->screen();
@@ -931,7 +934,8 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
         return;
     const QRect area = screen->geometry();
     const QSize size = sim->frameGeometry().size();
-    sim->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    shell::Place_Window(sim, {area.left() + (area.width() - size.width()) / 2,
+                              area.top() + (area.height() - size.height()) / 2});
 }
 
 void TabSheet_Settings::Button_INI_SoundClick()

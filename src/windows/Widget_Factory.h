@@ -43,6 +43,8 @@ QCheckBox* Check(QWidget* parent, const char* name, QRect g);
 QGroupBox* Group(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g);
 // An up-down with its read-only edit: the edit shows the position, the arrows change it.
 QSpinBox* Up_Down(QWidget* parent, const char* name, QRect g, int min, int max, int step, int position);
+// An up-down that stands beside the edit showing its number: the arrows only, no number of its own.
+void Arrows_Only(QSpinBox* updown);
 QLineEdit* Buddy(QWidget* parent, const char* name, QRect g);
 // A read-only edit showing a chosen point's position.
 QLineEdit* Position_Edit(QWidget* parent, const char* name, QRect g);

@@ -6,7 +6,10 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Services.h"
 #include "link/Identification.h"
+#include "tools/CFG_Enabling.h"
 #include "tools/CFG_Option_List.h"
+#include "tools/Program_Pictures.h"
+#include "platform/Picture_Loader.h"
 #include "tools/CFG_Page_State.h"
 #include "windows/TabSheet_Configuration.h"
 #include "core/Settings_Class.h"
@@ -329,6 +332,45 @@ TEST(Cfg_Option_Pictures, FileStretchedOrCfgTextNeverACrash)
         EXPECT_EQ(qAlpha(text.pixel(0, 0)), 0);
     }
     EXPECT_TRUE(CFG_Option_Row_Picture(folder, 4, QSize(0, 23)).isNull());
+}
+
+// The start command's pictures: every option group shows a picture of its own instead of "CFG", and
+// every injector type of the list has its picture; a workshop's own picture is kept, and a second
+// run writes nothing.
+TEST(Cfg_Option_Pictures, TheProgramsOwnPicturesStandForEveryGroupAndInjector)
+{
+    Temp_Folder dir;
+    const std::string own = Png_Bytes(QColor(200, 30, 40), QSize(10, 5));
+    dir.Write("config_png/cfg_rpm.PNG", own);
+    reset_state();
+    const std::vector<std::string> written = Write_Program_Pictures(dir.Root());
+    // 18 groups share 16 files (the three influence groups one), less the workshop's; 24 injector types.
+    EXPECT_EQ(written.size(), 15u + 24u);
+    for (const std::string& w : written)
+        EXPECT_EQ(w.rfind("not written", 0), std::string::npos) << w;
+    EXPECT_EQ(dir.Read("config_png/cfg_rpm.PNG"), own);
+    EXPECT_TRUE(Write_Program_Pictures(dir.Root()).empty());
+
+    const std::string folder = dir.Path("Config_PNG") + "/";
+    for (int group = 1; group <= CFG_Option_Groups; ++group) {
+        SCOPED_TRACE(group);
+        const QImage row = CFG_Option_Row_Picture(folder, group, QSize(64, 23));
+        ASSERT_EQ(row.size(), QSize(64, 23));
+        EXPECT_EQ(Dark_Ink(row).count, 0) << "the fallback text shows";
+        EXPECT_GT(qAlpha(row.pixel(32, 11)), 200);
+    }
+    EXPECT_EQ(qRed(CFG_Option_Row_Picture(folder, 4, QSize(64, 23)).pixel(32, 11)), 200);
+
+    const std::string start = shell::state().Start_Folder;
+    shell::state().Start_Folder = dir.Root();
+    const size_t types = state().Inject_Type_List.size() - 1;
+    ASSERT_EQ(types, 24u);
+    for (int index = 0; index < static_cast<int>(types); ++index) {
+        SCOPED_TRACE(index);
+        const QImage picture = platform::Load_Picture(Injector_Picture_File(index));
+        EXPECT_EQ(picture.size(), QSize(270, 140));
+    }
+    shell::state().Start_Folder = start;
 }
 
 // ---- The page ----

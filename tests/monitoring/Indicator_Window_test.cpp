@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +224,8 @@ TEST_F(Indicator_Window_Test, OpenWindowsSaveSevenKeysAndOpenAgainFromThem)
     // Far off the screen comes back onto it.
     EXPECT_EQ(Window(2)->y(), 0);
     EXPECT_LT(Window(2)->x(), 1920);
+    const QRect area = Window(2)->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Window(2)->frameGeometry())) << "wholly on the screen, not only its grip";
     EXPECT_EQ(Text(Window(3)->Label_ICO_Dim), "ms");
 }
 

@@ -361,11 +361,12 @@ TEST_F(Settings_Page_Test, AnotherFilePickedOnASaveIsShown)
 // the screen when the main window is maximised, and closes it; the live data follow the box.
 TEST_F(Settings_Page_Test, SimulatorOpensBelowOrCentredAndCloses)
 {
-    Start("Full_Screen False\r\nPosition_Left 40\r\nPosition_Top 30\r\n");
+    Start("Full_Screen False\r\nPosition_Left 40\r\nPosition_Top 0\r\n");
     TabSheet_Settings& p = Page();
     comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
     ASSERT_NE(sim, nullptr);
-    sim->resize(300, 200);
+    // Small enough to fit below the main window on the test screen.
+    sim->resize(300, 40);
     auto* work_mode = Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode");
     ASSERT_NE(work_mode, nullptr);
     work_mode->setEnabled(false);

@@ -8,6 +8,8 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "platform/Win_Color.h"
+#include "tools/CFG_Editors.h"
 #include "windows/Skins.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TForm_NY.h"
@@ -22,6 +24,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -356,3 +360,59 @@ TEST_F(Greeting, ACorruptPictureShowsNoGreeting)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of exactly this colour in the control as it paints itself.
+int Pixels_Of(QWidget* w, const QColor& c)
+{
+    const QImage shown = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            n += shown.pixelColor(x, y) == c;
+    return n;
+}
+
+} // namespace
+
+// The colours that tell the fitter what he changed, and the work mode's, show under every skin's
+// style sheet as without one; a mark taken away leaves the skin's own background.
+TEST_F(Skins, MarksAndTheWorkModeShowUnderEverySkin)
+{
+    for (const char* skin : {"Skin_On True\r\nSkin_Data Air\r\n", "Skin_On True\r\nSkin_Data Mint (internal)\r\n",
+                             "Skin_On False\r\n"}) {
+        SCOPED_TRACE(skin);
+        SetUp();
+        Start(std::string("Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\n") + skin);
+        Form_OstrelGAS->show();
+        Run_Queue();
+        QCoreApplication::processEvents();
+
+        auto* edit = Form_OstrelGAS->findChild<QLineEdit*>("Edit_CFG_PG_RPM");
+        ASSERT_NE(edit, nullptr);
+        const QColor mark = platform::Win_Color(shell::Scheme_Color(52));
+        configuration::Ctl("Edit_CFG_PG_RPM").Color = configuration::Mark_Color::Not_Default;
+        configuration::Controls_Changed();
+        EXPECT_GT(Pixels_Of(edit, mark), edit->width() * edit->height() / 2);
+        configuration::Ctl("Edit_CFG_PG_RPM").Color = configuration::Mark_Color::Normal;
+        configuration::Controls_Changed();
+        EXPECT_LT(Pixels_Of(edit, mark), edit->width() * edit->height() / 10);
+
+        // The work mode painted for gas, then for petrol: petrol's colour, none of gas's.
+        QWidget* mode = Form_OstrelGAS->findChild<QWidget*>("Label_WorkMode");
+        ASSERT_NE(mode, nullptr);
+        const QColor gas = platform::Win_Color(shell::Scheme_Color(12));
+        const QColor petrol = platform::Win_Color(shell::Scheme_Color(14));
+        ASSERT_NE(gas, petrol);
+        comm::state().Work_State = comm::Work_Gas;
+        shell::Apply_Color_Scheme();
+        comm::state().Work_State = comm::Work_Petrol;
+        shell::Apply_Color_Scheme();
+        if (mode->autoFillBackground()) {
+            EXPECT_GT(Pixels_Of(mode, petrol), mode->width() * mode->height() / 4);
+            EXPECT_EQ(Pixels_Of(mode, gas), 0);
+        }
+        shell::Destroy_All_Windows();
+    }
+}

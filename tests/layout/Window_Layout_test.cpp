@@ -1,0 +1,226 @@
+// Every page and every window whole, readable and reachable on the screen this run has (the screen's
+// size comes from the offscreen platform's screen file: one ctest run per screen). The program
+// starts as a fitter starts it, with skins on or off; a stand-in controller of each generation
+// (and the SL model) is linked through the real port component where pages show live values. The
+// main window is looked at in its design size and maximised, as the window manager maximises it.
+#include "core/Settings_Class.h"
+#include "link/Link_State.h"
+#include "program/Program_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "support/Fake_Engine.h"
+#include "support/Layout_Check.h"
+#include "support/Live_Program_Rig.h"
+#include "support/Screen_Start.h"
+#include "tools/CFG_Option_List.h"
+#include "windows/TabSheet_Configuration.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+using namespace test_support;
+
+namespace {
+
+enum class View { Offline, Newer, Older, SL };
+
+struct Layout_Case {
+    View view;
+    bool skins;
+};
+
+std::string Name_Of(const Layout_Case& c)
+{
+    static const char* const views[] = {"Offline", "Newer", "Older", "SL"};
+    return std::string(views[int(c.view)]) + (c.skins ? "_Skins_On" : "_Skins_Off");
+}
+
+std::string Screen_Name()
+{
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    return std::to_string(g.width()) + "x" + std::to_string(g.height());
+}
+
+// The offscreen platform has no title bar: a window manager's decoration takes this much of a
+// maximised window's height and the borders a pixel each side.
+constexpr int Title_Bar = 24;
+
+class Window_Layout : public ::testing::TestWithParam<Layout_Case> {
+protected:
+    Live_Program live;
+    std::vector<Layout_Offender> found;
+    std::set<std::pair<std::string, std::string>> seen;
+
+    void SetUp() override { live.Begin(); }
+    void TearDown() override { live.End(); }
+
+    void Start(bool skins, const std::string& more = {})
+    {
+        const Layout_Case c = GetParam();
+        const std::string ini = std::string(Offline_Settings) + "Skin_On " + (skins ? "True" : "False") +
+                                "\r\nFull_Screen False\r\n" + more;
+        live.dir.Write(Settings_File_Name(), ini);
+        if (c.view != View::Offline) {
+            Fake_Identity id;
+            if (c.view == View::Newer) {
+                id = List_Identity();
+                id.Live_Length = uint8_t(Fake_Live_Length(450));
+            } else if (c.view == View::SL) {
+                id = List_Identity("1.58", "KelvorSL");
+                id.Live_Length = uint8_t(Fake_Live_Length(158));
+            } else {
+                id = Block_Identity();
+                id.Live_Length = uint8_t(Fake_Live_Length(230));
+            }
+            const Engine_State idle = Idle_Engine(800, 4);
+            ASSERT_NO_FATAL_FAILURE(live.Start_Fake(
+                id, [&](Fake_List& l) { l.Play({{idle, 1}}); }, [&](Fake_Block& b) { b.Play({{idle, 1}}); }));
+        }
+        shell::Create_All_Windows();
+        Form_OstrelGAS->Startup_After_Create();
+        Form_OstrelGAS->show();
+        Settle();
+        if (c.view != View::Offline) {
+            shell::Settings().Reply_Delay = 10;
+            ASSERT_NO_FATAL_FAILURE(live.Connect());
+        }
+        Settle();
+    }
+
+    // Works off what the window's clocks would do next: the delayed skin steps and the rescaling
+    // after a resize.
+    static void Settle()
+    {
+        for (int i = 0; i < 50; ++i) {
+            QApplication::processEvents();
+            bool busy = false;
+            if (Form_OstrelGAS->Timer_Event.isActive()) {
+                Form_OstrelGAS->Timer_EventTimer();
+                busy = true;
+            }
+            if (Form_OstrelGAS->Timer_Resize.isActive()) {
+                Form_OstrelGAS->Timer_ResizeTimer();
+                busy = true;
+            }
+            if (!busy)
+                break;
+        }
+        QApplication::processEvents();
+    }
+
+    // As a window manager maximises: the available area less its title bar and borders.
+    static void Maximise(QWidget* w)
+    {
+        w->setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        const QRect area = w->screen()->availableGeometry();
+        w->setGeometry(area.adjusted(1, Title_Bar, -1, -1));
+        Settle();
+    }
+    static void Restore(QWidget* w)
+    {
+        w->setWindowState(Qt::WindowNoState);
+        Settle();
+    }
+
+    void Look(QWidget* window, const std::string& where)
+    {
+        for (Layout_Offender& o : Check_Layout(window, where + ", " + Name_Of(GetParam()) + ", " + Screen_Name()))
+            if (seen.insert({o.Control, o.Problem.substr(0, o.Problem.find(':'))}).second)
+                found.push_back(std::move(o));
+    }
+
+    // Every page, every option group of the Configuration page and every tab of a page's own tabs.
+    void Look_At_Pages(const std::string& size)
+    {
+        QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;
+        for (int p = 0; p < pages->count(); ++p) {
+            pages->setCurrentIndex(p);
+            Settle();
+            const std::string page = "page " + pages->tabText(p).toStdString() + " (" + size + ")";
+            if (p == shell::TForm_OstrelGAS::Configuration) {
+                auto* cfg = configuration::TabSheet_Configuration::Instance();
+                const configuration::CFG_Option_List options = configuration::cfg_options();
+                for (int i = 0; i < options.Count; ++i) {
+                    cfg->Select_CFG_Option(options.Order[size_t(i)]);
+                    Settle();
+                    Look(Form_OstrelGAS, page + " group " + std::to_string(options.Order[size_t(i)]));
+                }
+                continue;
+            }
+            Look(Form_OstrelGAS, page);
+            for (QTabWidget* tabs : pages->widget(p)->findChildren<QTabWidget*>()) {
+                if (!tabs->isVisible())
+                    continue;
+                const int was = tabs->currentIndex();
+                for (int t = 0; t < tabs->count(); ++t) {
+                    tabs->setCurrentIndex(t);
+                    Settle();
+                    Look(Form_OstrelGAS, page + " tab " + tabs->tabText(t).toStdString());
+                }
+                tabs->setCurrentIndex(was);
+                Settle();
+            }
+        }
+    }
+
+    void Expect_None() { EXPECT_TRUE(found.empty()) << found.size() << " offenders:\n" << Describe(found); }
+};
+
+TEST_P(Window_Layout, Main_Window_Pages)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
+    Look_At_Pages("design size");
+    Maximise(Form_OstrelGAS);
+    Look_At_Pages("maximised");
+    Restore(Form_OstrelGAS);
+    Look_At_Pages("restored");
+    Expect_None();
+}
+
+INSTANTIATE_TEST_SUITE_P(, Window_Layout,
+                         ::testing::Values(Layout_Case{View::Offline, true}, Layout_Case{View::Offline, false},
+                                           Layout_Case{View::Newer, true}, Layout_Case{View::Newer, false},
+                                           Layout_Case{View::Older, true}, Layout_Case{View::Older, false},
+                                           Layout_Case{View::SL, true}, Layout_Case{View::SL, false}),
+                         [](const ::testing::TestParamInfo<Layout_Case>& i) { return Name_Of(i.param); });
+
+// The other windows, each shown over the main window as the program shows it, and the new-car panel.
+class Window_Layout_Windows : public Window_Layout {};
+
+TEST_P(Window_Layout_Windows, Every_Window)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins, "Show_New_Car False\r\n"));
+    Look(Form_OstrelGAS->Panel_New_Car, "new-car panel");
+    Form_OstrelGAS->Button_IN_No_NewClick();
+    Settle();
+    for (int i = 1; i < shell::Window_Count(); ++i) {
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(shell::Window_Order()[i]))
+                w = top;
+        if (!w)
+            continue;
+        w->show();
+        Settle();
+        Look(w, shell::Window_Order()[i]);
+        w->hide();
+        Settle();
+    }
+    Expect_None();
+}
+
+INSTANTIATE_TEST_SUITE_P(, Window_Layout_Windows,
+                         ::testing::Values(Layout_Case{View::Newer, true}, Layout_Case{View::Newer, false}),
+                         [](const ::testing::TestParamInfo<Layout_Case>& i) { return Name_Of(i.param); });
+
+} // namespace
