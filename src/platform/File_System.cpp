@@ -128,4 +128,32 @@ bool Replace_File(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool Append_File(const std::string& path, const std::string& bytes, std::string* error)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Set_Error(error, path);
+        return false;
+    }
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Set_Error(error, path);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (::close(fd) != 0) {
+        Set_Error(error, path);
+        return false;
+    }
+    return true;
+}
+
 } // namespace platform
