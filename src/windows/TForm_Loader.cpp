@@ -360,7 +360,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
         if (kind == 1) {
             std::string text;
             for (int i = 1; i <= 8; ++i)
-                text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n";
+                text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n\r";
             Set_Prompt(text, Blue, font_size, false, Qt::AlignLeft);
         } else if (kind == 2) {
             Set_Prompt(Once("Label_Loader_Prompt") + " " + Needed_Version, Red, 20, true, Qt::AlignHCenter);
@@ -379,7 +379,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
     Paint(Panel_Loader_Prompt, Button_Face, 0, false);
     Paint(Label_Loader_Prompt, Button_Face, 0, false);
     const std::string text = ex.Loader_Restart_Flag
-                                 ? Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2")
+                                 ? Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2")
                                  : shell::Encode_Text(Label_Loader_Prompt->text());
     Set_Prompt(text, ex.Loader_Restart_Flag ? Red : Blue, font_size, false, Qt::AlignHCenter);
 }
@@ -495,7 +495,7 @@ void TForm_Loader::Button_Loader_LoadClick()
     }
     Gauge_Color(Gauge_Loader_Transmit, Blue);
     Show_Gauge();
-    Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2"), Red,
+    Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2"), Red,
                shell::Settings().Font_Size, false, Qt::AlignHCenter);
     comm::state().Request_Code = comm::Comm_Request_Loader_Start;
     Lock_Loader_Controls(true);
