@@ -164,12 +164,16 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 
     Loader_Form_Translate();
     Button_Loader_Load->setEnabled(false);
+    // The exchange reaches this window from its making on, not only once it has been shown.
+    Bind_Exchange();
 }
 
 TForm_Loader::~TForm_Loader()
 {
-    if (Form == this)
+    if (Form == this) {
         Form = nullptr;
+        loader().View = {};
+    }
 }
 
 void TForm_Loader::showEvent(QShowEvent* event)

@@ -112,7 +112,7 @@ Declared Scan_Sources(const fs::path& root)
     return d;
 }
 
-fs::path Source_Root() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "src"; }
+fs::path Source_Root() { return DROVAN_SOURCE_DIR; }
 
 class Wiring : public ::testing::Test {
 protected:
