@@ -281,6 +281,7 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
         {"monitoring::OSC_Image", "the picture's resize, set by its page"},
         {"monitoring::OSC_Recorder", "the recorder's outputs, set by the page that owns it"},
         {"platform::Serial_Reader", "the reader's wake-up, given when it is made"},
+        {"program::Hook_Set", "this registration's own walk over a set"},
         {"shell::{anonymous}::Click_Label", "a label's click, given by the page that makes it"},
     };
     return owned;

@@ -173,8 +173,9 @@ TEST_F(Wiring, RegistrationNamesEveryHookTheSourcesDeclare)
     for (const auto& [type, names] : registered)
         EXPECT_TRUE(declared.Fields.count(type)) << type << " is registered but the sources declare no such type";
     EXPECT_EQ(singles, declared.Singles) << "single hooks registered and declared differ";
-    // About four hundred hooks in all; a scan that found a handful would prove nothing.
-    EXPECT_GT(fields + declared.Singles.size(), 380u);
+    // Some three hundred and seventy hooks besides the objects' own callbacks; a scan that found a
+    // handful would prove nothing.
+    EXPECT_GT(fields + declared.Singles.size(), 350u);
     EXPECT_EQ(Hooks().size(), fields + declared.Singles.size());
 }
 
@@ -193,10 +194,11 @@ TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnesAndTheTestSeams)
     }
     const std::map<std::string, bool> hooks = Hooks();
     for (const auto& [hook, bound] : hooks) {
-        if (waiting.count(hook))
+        if (waiting.count(hook)) {
             EXPECT_FALSE(bound) << hook << " is bound: it waits no more, take it off the list";
-        else if (!seams.count(hook))
+        } else if (!seams.count(hook)) {
             EXPECT_TRUE(bound) << hook << " is not bound after start-up";
+        }
     }
     for (const std::string& hook : waiting)
         EXPECT_TRUE(hooks.count(hook)) << hook << " is listed as waiting but is no hook";
