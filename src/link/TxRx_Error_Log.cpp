@@ -2,7 +2,11 @@
 
 #include "link/Link.h"
 #include "link/Link_State.h"
+#include "core/Message_Kind.h"
 #include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "platform/File_System.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +75,7 @@ void TxRx_Error_Log::Reset()
     for (std::string& v : Log_Values)
         v.clear();
     Now = nullptr;
+    Write_Failure_Told = false;
 }
 
 std::string TxRx_Error_Log::File_Path() const
@@ -202,7 +207,6 @@ void TxRx_Error_Log::Write_TxRx_Log()
     // A file that cannot be written loses the entry; the link must go on regardless.
     const QString path = QString::fromStdString(File_Path());
     const bool existed = QFileInfo::exists(path);
-    QFile file(path);
     std::string out;
     const QDateTime now = Now ? Now() : QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
@@ -221,8 +225,17 @@ void TxRx_Error_Log::Write_TxRx_Log()
     if (!View.Edit_Rx_buf.empty())
         out += "Rx = " + View.Edit_Rx_byte + " - " + View.Edit_Rx_buf + "\r\n";
     out += "\r\n";
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(out.data(), static_cast<qint64>(out.size()));
+    std::string error;
+    if (platform::Append_File(path.toStdString(), out, &error)) {
+        Write_Failure_Told = false;
+    } else if (!Write_Failure_Told) {
+        // Said once, not per entry: the window goes on showing what the file did not get.
+        Write_Failure_Told = true;
+        std::string text = shell::Translate_Once("Error_TxRx_Log_Save");
+        if (text.empty())
+            text = "The transmission error log was not saved:";
+        shell::Show_Message(shell::Kind_Text, text + " " + error, 0x0000FF);
+    }
     Log_Line_Count = 0;
 }
 

@@ -79,6 +79,8 @@ private:
 
     std::string Log_Lines[20];
     uint8_t Log_Line_Count = 0;
+    // A failed write of the file was told; cleared when a write succeeds again.
+    bool Write_Failure_Told = false;
     uint8_t Log_Kind = 0;
     uint8_t Log_Rx_Count = 0;
     std::string Log_Values[8];

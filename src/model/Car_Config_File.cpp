@@ -302,6 +302,12 @@ std::string CFG_Folder()
 
 std::string Current_CFG_Path() { return CFG_Folder() + "/" + shell::Settings().CFG_File_Name; }
 
+bool Current_CFG_File_Declined()
+{
+    const std::string& declined = state().Declined_CFG_Path;
+    return !declined.empty() && declined == Current_CFG_Path();
+}
+
 bool Is_Safe_CFG_File_Name(const std::string& file_name)
 {
     if (file_name.empty() || file_name.size() > Max_File_Name)
@@ -704,6 +710,9 @@ bool Save_Car_Config_File()
     }
     const std::string folder = settings.CFG_File_Path;
     const std::string path = folder + "/" + file;
+    // The fitter refused to overwrite this file and chose no other.
+    if (Current_CFG_File_Declined())
+        return false;
 
     shell::Param_File_Class& f = File();
     f.Open(path);
@@ -766,6 +775,7 @@ std::string Save_CFG_History(const std::string& folder, const std::string& file)
 void Set_Current_CFG_File(const std::string& folder, const std::string& file)
 {
     shell::Settings_Class& settings = shell::Settings();
+    state().Declined_CFG_Path.clear();
     // The history tree is a whole path component "History", not any name that starts so.
     size_t p = std::string::npos;
     for (size_t i = folder.find("/History"); i != std::string::npos; i = folder.find("/History", i + 1)) {
@@ -795,6 +805,7 @@ void Ask_CFG_OverWrite()
     With_File_Language([&] {
         question = Current_CFG_Path() + " " + shell::Translate("Error_OverWrite");
     });
+    s.Declined_CFG_Path.clear();
     if (!shell::Ask_Yes_No(shell::state().Application_Title, question)) {
         std::string folder = CFG_Folder();
         std::string file = settings.CFG_File_Name;
@@ -802,6 +813,9 @@ void Ask_CFG_OverWrite()
             settings.CFG_File_Path = folder;
             settings.CFG_File_Name = file;
             Show_Car_File_Names();
+        } else {
+            // Neither overwrite nor another file: the save that follows must not write this one.
+            s.Declined_CFG_Path = Current_CFG_Path();
         }
     }
     if (settings.Save_Dir) {

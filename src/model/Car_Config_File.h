@@ -80,6 +80,9 @@ std::string Save_CFG_History(const std::string& folder, const std::string& file)
 void Set_Current_CFG_File(const std::string& folder, const std::string& file);
 // Asks whether the current file may be overwritten; No offers another file name.
 void Ask_CFG_OverWrite();
+// The overwrite question answered No and its save dialog cancelled for the car file named now: no
+// save writes it until the fitter loads a file, saves by the button or answers the question again.
+bool Current_CFG_File_Declined();
 
 // The key of the file-state text for the car number typed in Edit_Car_Num; empty with the label
 // hidden (visible false) when no number is typed. color is a Windows colour value.

@@ -16,6 +16,24 @@ void Set_Error(std::string* error, const std::string& what)
     if (error)
         *error = what + ": " + std::strerror(errno);
 }
+
+// Writes all of bytes; false with errno set when the system refuses.
+bool Write_All(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
 } // namespace
 
 bool Atomic_Write_File(const std::string& path, const std::string& bytes, std::string* error)
@@ -26,20 +44,11 @@ bool Atomic_Write_File(const std::string& path, const std::string& bytes, std::s
         Set_Error(error, temp);
         return false;
     }
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Set_Error(error, temp);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    if (!Write_All(fd, bytes)) {
+        Set_Error(error, temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         Set_Error(error, temp);
@@ -126,6 +135,25 @@ std::string Find_File_No_Case(const std::string& folder, const std::string& name
 bool Replace_File(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool Append_File(const std::string& path, const std::string& bytes, std::string* error)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Set_Error(error, path);
+        return false;
+    }
+    if (!Write_All(fd, bytes)) {
+        Set_Error(error, path);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        Set_Error(error, path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform

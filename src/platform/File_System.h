@@ -23,4 +23,8 @@ std::string Find_File_No_Case(const std::string& folder, const std::string& name
 // Renames from over to in one step (atomic on one file system). False when it failed.
 bool Replace_File(const std::string& from, const std::string& to);
 
+// Appends bytes to path, creating the file when missing. False when it cannot be opened or written;
+// error (when given) then holds the system's reason.
+bool Append_File(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
 } // namespace platform

@@ -35,10 +35,5 @@ int main(int argc, char* argv[])
             show();
     };
     shell::Main_Block_Start(argc > 1 ? argv[1] : "");
-    Form_OstrelGAS->show();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    int rc = app.exec();
-    Form_OstrelGAS->FormDestroy();
-    shell::Destroy_All_Windows();
-    return rc;
+    return shell::Run_Message_Loop();
 }

@@ -5,6 +5,8 @@
 #include "link/Link_Services.h"
 #include "program/Wiring.h"
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 
 #include "windows/TForm_Lambda.h"
 #include "windows/TForm_RPM.h"
@@ -134,6 +136,47 @@ void Destroy_All_Windows()
     Drop(Form_OG_Input);
     Drop(Form_Sim);
     Drop(Form_OstrelGAS);
+}
+
+namespace {
+
+bool g_ending = false;
+
+// Ends the message loop once the main window has closed; its close handler always lets it close.
+class Main_Window_Close_Watch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched == Form_OstrelGAS && !g_ending) {
+            g_ending = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool Program_Ending() { return g_ending; }
+
+int Run_Message_Loop()
+{
+    g_ending = false;
+    // Every window is a top-level window of its own: the last one closed is not the program's end,
+    // the main window's close is.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    Main_Window_Close_Watch watch;
+    Form_OstrelGAS->installEventFilter(&watch);
+    Form_OstrelGAS->show();
+    const int rc = QCoreApplication::exec();
+    Form_OstrelGAS->removeEventFilter(&watch);
+    Form_OstrelGAS->FormDestroy();
+    Destroy_All_Windows();
+    return rc;
 }
 
 void Main_Block_Start(const std::string& first_argument)

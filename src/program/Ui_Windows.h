@@ -46,4 +46,11 @@ int Window_Count();
 // error window when the argument asks for it, then the start-up after creation.
 void Main_Block_Start(const std::string& first_argument);
 
+// The message loop of the started program: shows the main window and runs until the main window
+// closes, whatever other window is open; then the main window's shutdown and the windows' release.
+// Returns the loop's exit code.
+int Run_Message_Loop();
+// The main window's close has asked the running message loop to end.
+bool Program_Ending();
+
 } // namespace shell

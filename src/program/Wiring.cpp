@@ -1337,6 +1337,11 @@ void Wire_Windows()
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         return p && p->Choose_CFG_File(save, folder, file);
     };
+    // "No" to the overwrite question: the same save dialog as the Configuration page's.
+    configuration::state().Choose_CFG_Save_File = [](std::string& folder, std::string& file) {
+        const auto& choose = configuration::transfer_hooks().Choose_CFG_File;
+        return choose && choose(true, folder, file);
+    };
 
     // The new-car start panel and wizard on the main window.
     configuration::hooks().Show_New_Car_Panel = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Show_New_Car_Panel(); }); };
@@ -1524,80 +1529,6 @@ void Wire_Status_List(shell::OstrelMSG_Class& list)
     h.Hide = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Panel_Hide(); }); };
     h.Timer_On = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_On(); }); };
     h.Timer_Off = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_Off(); }); };
-}
-
-const std::vector<Waiting_Hook>& Waiting_Hooks()
-{
-    static const std::vector<Waiting_Hook> waiting = {
-    };
-    return waiting;
-}
-
-void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>& visit)
-{
-    auto in = [&](const char* owner) {
-        return [&visit, owner](const char* field, bool bound) { visit(std::string(owner) + "." + field, bound); };
-    };
-    for_each_hook(shell::hooks(), in("Core_Hooks"));
-    for_each_hook(configuration::Parameter_Table_Hooks(), in("Table_Hooks"));
-    for_each_hook(configuration::Limits_Page_Hooks(), in("Limits_Hooks"));
-    for_each_hook(configuration::hooks(), in("Model_Hooks"));
-    for_each_hook(calibration::depend_hooks(), in("Depend_Hooks"));
-    for_each_hook(comm::hooks(), in("Link_Hooks"));
-    for_each_hook(comm::block_state().Hooks, in("Block_Hooks"));
-    for_each_hook(comm::list_state().Hooks, in("List_Hooks"));
-    for_each_hook(comm::password_hooks(), in("Password_Hooks"));
-    for_each_hook(comm::live_pass_settings().Hooks, in("Live_Hooks"));
-    for_each_hook(comm::indicator_hooks(), in("Indicator_Hooks"));
-    for_each_hook(monitoring::indicator_window_hooks(), in("Indicator_Window_Hooks"));
-    for_each_hook(comm::port_hooks(), in("Port_Hooks"));
-    for_each_hook(monitoring::work_mode_hooks(), in("Work_Mode_Hooks"));
-    for_each_hook(monitoring::picture_hooks(), in("Picture_Hooks"));
-    for_each_hook(comm::Short_Pulse(), in("Short_Pulse"));
-    for_each_hook(comm::Identification_Hooks(), in("Identification_View"));
-    for_each_hook(configuration::sl_view_hooks(), in("SL_View_Hooks"));
-    for_each_hook(configuration::Page_Hooks(), in("CFG_Page_Hooks"));
-    for_each_hook(configuration::transfer_hooks(), in("Transfer_Hooks"));
-    for_each_hook(configuration::enabling_hooks(), in("Enabling_Hooks"));
-    for_each_hook(configuration::handler_hooks(), in("Handler_Hooks"));
-    for_each_hook(configuration::level_hooks(), in("Level_Hooks"));
-    for_each_hook(configuration::inject_detect_callers(), in("Inject_Detect_Callers"));
-    for_each_hook(comm::sim_hooks(), in("Sim_Hooks"));
-    for_each_hook(shell::Language_View(), in("Language_View_Hooks"));
-    for_each_hook(shell::Settings_View(), in("Settings_View_Hooks"));
-    for_each_hook(shell::ui_event_hooks(), in("UI_Event_Hooks"));
-    for_each_hook(shell::font_hooks(), in("Font_Hooks"));
-    visit("Font_Row_Hooks.Row_Count", bool(shell::font_row_hooks().Row_Count));
-    visit("Font_Row_Hooks.Row_Control", bool(shell::font_row_hooks().Row_Control));
-    visit("ADJ_View_Hooks.Show_Row", bool(calibration::adj_view_hooks().Show_Row));
-    visit("ADJ_View_Hooks.Enable_Controls", bool(calibration::adj_view_hooks().Enable_Controls));
-    for_each_hook(shell::color_hooks(), in("Color_Hooks"));
-    for_each_hook(shell::about_hooks(), in("About_Hooks"));
-    for_each_hook(shell::hot_key_hooks(), in("Hot_Key_Hooks"));
-    for_each_hook(calibration::chart_hooks(), in("Chart_Hooks"));
-    for_each_hook(calibration::clb_page_hooks(), in("CLB_Page_Hooks"));
-    for_each_hook(calibration::chart_edit_hooks(), in("Chart_Edit_Hooks"));
-    for_each_hook(calibration::clb_map_page_hooks(), in("CLB_Map_Page_Hooks"));
-    for_each_hook(calibration::mc_page_hooks(), in("MC_Page_Hooks"));
-    if (shell::Status_Messages)
-        for_each_hook(shell::Status_Messages->Panel, in("Status_Panel"));
-    else
-        visit("Status_Panel", false);
-    visit("Sound_Settings_Hooks.Defaults", bool(shell::sound_settings_hooks().Defaults));
-    visit("Sound_Settings_Hooks.Load", bool(shell::sound_settings_hooks().Load));
-    visit("Sound_Settings_Hooks.Save", bool(shell::sound_settings_hooks().Save));
-    visit("Sound_Hooks.Access_Running", bool(monitoring::sound_hooks().Access_Running));
-    visit("Sound_Hooks.Show_Queue", bool(monitoring::sound_hooks().Show_Queue));
-    visit("Combo_Fill_Hook", bool(configuration::Combo_Fill_Hook()));
-    visit("TxRx_Error_Log.On_Show", bool(comm::Error_Log().On_Show));
-    visit("TxRx_Error_Log.On_Changed", bool(comm::Error_Log().On_Changed));
-    visit("Message_State.Request_Show", bool(shell::message_state().Request_Show));
-    visit("Input_Hooks.Main_Window_Rect", bool(configuration::input_hooks().Main_Window_Rect));
-    visit("Input_Hooks.Set_Main_Window_Enabled", bool(configuration::input_hooks().Set_Main_Window_Enabled));
-    visit("Input_Hooks.Start_AutoCalibration", bool(configuration::input_hooks().Start_AutoCalibration));
-    visit("Loader_Hooks.Show_Loader_Form", bool(firmware::loader_hooks().Show_Loader_Form));
-    visit("Loader_Window_Hooks.Set_Main_Window_Enabled", bool(firmware::loader_window_hooks().Set_Main_Window_Enabled));
-    visit("Loader_Window_Hooks.Restore_Main_Form_Style", bool(firmware::loader_window_hooks().Restore_Main_Form_Style));
 }
 
 } // namespace program

@@ -27,7 +27,31 @@ struct Waiting_Hook {
 };
 const std::vector<Waiting_Hook>& Waiting_Hooks();
 
-// Every hook of the program as "Struct.Field", with whether it is bound now.
+// One registered set of hooks: the type as its source names it ("comm::Block_Hooks"), or the
+// accessor of a single hook ("shell::File_Chooser_Handler()"), and a walk over its fields (a single
+// hook is one field without a name).
+using Hook_Field_Visit = std::function<void(const char* field, bool bound)>;
+struct Hook_Set {
+    std::string Name;
+    std::function<void(const Hook_Field_Visit&)> Visit;
+};
+const std::vector<Hook_Set>& Hook_Sets();
+
+// A type whose function fields are no hooks of the program: callbacks the object's owner gives it.
+struct Own_Callbacks {
+    std::string Type;
+    std::string Why;
+};
+const std::vector<Own_Callbacks>& Object_Callbacks();
+
+// A hook the program leaves unbound (or binds only by default), where a test puts its stand-in.
+struct Test_Seam {
+    std::string Hook;
+    std::string Why;
+};
+const std::vector<Test_Seam>& Test_Seams();
+
+// Every registered hook as "Type.Field" (a single hook by its accessor), with whether it is bound now.
 void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>& visit);
 
 // Called with the name of each place of the live pass's per-reply work as the pass reaches it

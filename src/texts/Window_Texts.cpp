@@ -330,6 +330,7 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_CFG_File_Name", "The car number cannot be used as a file name:"},
     {"Error_Folder_Create", "The folder cannot be created:"},
     {"Error_Settings_Save", "The settings file was not saved:"},
+    {"Error_TxRx_Log_Save", "The transmission error log was not saved:"},
     {"Error_RPM_Sweep_Running", "The sensitivity sweep is running. Wait for its end or stop it, then start the search again."},
     {"Error_RPM_Scaler_Running", "The prescaler search is running. Wait for its end or stop it, then start the sweep again."},
     {"RPM_Level_Beyond", "Thresholds above 20 V are not recorded"},

@@ -207,6 +207,8 @@ void Button_CFG_SaveClick()
         shell::Show_Message(shell::Kind_Text_Key, "Error_CFG_file_not_select", Red_Text);
         return;
     }
+    // The fitter's own save writes the file he names, one he refused to overwrite too.
+    state().Declined_CFG_Path.clear();
     if (Linked())
         comm::state().Request_Code = Comm_Request_Save_CFG_File;
     else

@@ -38,7 +38,7 @@ RPM_Waits RPM_Tick_Setup(int32_t change_time)
     st.T4000 = w.T4000;
     st.T10000 = w.T10000;
     st.Tchange = w.Tchange;
-    s.RPM_Change_Time = w.Change_Time;
+    // The setting RPM_Change_Time is the fitter's: only his click on the change time stores it.
     return w;
 }
 

@@ -44,8 +44,8 @@ struct RPM_Waits {
 };
 RPM_Waits RPM_Waits_For(int32_t reply_delay, int32_t delay_compensation, int32_t change_time);
 
-// RPM_Tick_Setup: the waits into the shared state and RPM_Change_Time into the settings, from the
-// settings and the change time given (the sensitivity window's while it is open, else 4000 ms).
+// RPM_Tick_Setup: the waits into the shared state, from the settings and the change time given (the
+// sensitivity window's while it is open, else 4000 ms). The setting RPM_Change_Time is left as it is.
 RPM_Waits RPM_Tick_Setup(int32_t change_time);
 
 // What the window shows; the panels in this order.

@@ -203,8 +203,9 @@ void RPM_Sweep::Tick_Setup()
 void RPM_Sweep::UpDown_RPM_TimerClick(int32_t position)
 {
     Timer_Position = std::clamp(position, RPM_Timer_Min, RPM_Timer_Max);
-    shell::Settings().RPM_Change_Time = Timer_Position;
     Tick_Setup();
+    // The fitter's choice, in whole reply periods as the sweep uses it.
+    shell::Settings().RPM_Change_Time = Timer_Position;
     Changed();
 }
 

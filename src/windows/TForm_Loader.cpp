@@ -164,12 +164,16 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 
     Loader_Form_Translate();
     Button_Loader_Load->setEnabled(false);
+    // The exchange reaches this window from its making on, not only once it has been shown.
+    Bind_Exchange();
 }
 
 TForm_Loader::~TForm_Loader()
 {
-    if (Form == this)
+    if (Form == this) {
         Form = nullptr;
+        loader().View = {};
+    }
 }
 
 void TForm_Loader::showEvent(QShowEvent* event)
@@ -383,7 +387,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
         if (kind == 1) {
             std::string text;
             for (int i = 1; i <= 8; ++i)
-                text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n";
+                text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n\r";
             Set_Prompt(Resume_Notice() + text, Blue, font_size, false, Qt::AlignLeft);
         } else if (kind == 2) {
             Set_Prompt(Once("Label_Loader_Prompt") + " " + Needed_Version, Red, 20, true, Qt::AlignHCenter);
@@ -402,7 +406,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
     Paint(Panel_Loader_Prompt, Button_Face, 0, false);
     Paint(Label_Loader_Prompt, Button_Face, 0, false);
     const std::string text = ex.Loader_Restart_Flag
-                                 ? Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2")
+                                 ? Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2")
                                  : shell::Encode_Text(Label_Loader_Prompt->text());
     Set_Prompt(Resume_Notice() + text, ex.Loader_Restart_Flag ? Red : Blue, font_size, false, Qt::AlignHCenter);
 }
@@ -518,7 +522,7 @@ void TForm_Loader::Button_Loader_LoadClick()
     }
     Gauge_Color(Gauge_Loader_Transmit, Blue);
     Show_Gauge();
-    Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2"), Red,
+    Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2"), Red,
                shell::Settings().Font_Size, false, Qt::AlignHCenter);
     comm::state().Request_Code = comm::Comm_Request_Loader_Start;
     Lock_Loader_Controls(true);

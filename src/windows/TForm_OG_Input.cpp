@@ -523,7 +523,7 @@ void TForm_OG_Input::Input_Save_Step()
     if (!Is_Safe_CFG_File_Name(st.CFG_File_Name))
         return;
     const std::string path = platform::Find_File_No_Case(CFG_Folder(), st.CFG_File_Name);
-    if (!platform::File_Exists(path))
+    if (!platform::File_Exists(path) || Current_CFG_File_Declined())
         return;
     shell::Param_Open(path);
     {

@@ -217,10 +217,10 @@ void TabSheet_Calibration::Build_Map_Panel()
     RadioGroup_MAP_TopLayer->setObjectName("RadioGroup_MAP_TopLayer");
     RadioGroup_MAP_TopLayer->setGeometry(134, 2, 128, 50);
     Label_MAP_Top = Label(RadioGroup_MAP_TopLayer, "Label_MAP_Top", "Label_MAP_Top", "Top layer", {6, 2, 116, 14});
-    RadioButton_MAP_TopLayer0 = new QRadioButton(shell::Ui_Text_Or("RadioGroup_MAP_TopLayer_Index0", "Gas"), RadioGroup_MAP_TopLayer);
+    RadioButton_MAP_TopLayer0 = new QRadioButton(shell::Ui_Text_Or("RadioGroup_MAP_TopLayer_Index0", "Petrol"), RadioGroup_MAP_TopLayer);
     RadioButton_MAP_TopLayer0->setObjectName("RadioButton_MAP_TopLayer0");
     RadioButton_MAP_TopLayer0->setGeometry(6, 22, 58, 20);
-    RadioButton_MAP_TopLayer1 = new QRadioButton(shell::Ui_Text_Or("RadioGroup_MAP_TopLayer_Index1", "Petrol"), RadioGroup_MAP_TopLayer);
+    RadioButton_MAP_TopLayer1 = new QRadioButton(shell::Ui_Text_Or("RadioGroup_MAP_TopLayer_Index1", "Gas"), RadioGroup_MAP_TopLayer);
     RadioButton_MAP_TopLayer1->setObjectName("RadioButton_MAP_TopLayer1");
     RadioButton_MAP_TopLayer1->setGeometry(66, 22, 58, 20);
     RadioButton_MAP_TopLayer0->setChecked(true);

@@ -3,6 +3,8 @@
 #include "windows/Color_Scheme.h"
 #include "windows/TabSheet_Configuration.h"
 
+#include "core/File_Chooser.h"
+
 #include "windows/TForm_MiniCFG.h"
 
 #include "tools/CFG_Editors.h"
@@ -23,7 +25,6 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -195,13 +196,16 @@ bool TabSheet_Configuration::Main_Window_Enabled() const { return window()->isEn
 
 bool TabSheet_Configuration::Choose_CFG_File(bool save, std::string& folder, std::string& file)
 {
-    const QString start = QString::fromStdString(file.empty() ? folder : folder + "/" + file);
-    const QString filter = "*.cfg";
-    const QString chosen = save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
-                                : QFileDialog::getOpenFileName(this, QString(), start, filter);
-    if (chosen.isEmpty())
+    // The program's own dialog, through the chooser every file dialog goes through.
+    shell::File_Choice choice;
+    choice.Save = save;
+    choice.Folder = folder;
+    choice.File_Name = file;
+    choice.Filter = "*.cfg";
+    const std::string chosen_path = shell::Choose_File(choice);
+    if (chosen_path.empty())
         return false;
-    QFileInfo info(chosen);
+    QFileInfo info(QString::fromLocal8Bit(chosen_path.c_str()));
     QString name = info.fileName();
     if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
         name += ".cfg";

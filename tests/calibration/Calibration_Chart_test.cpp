@@ -430,6 +430,42 @@ TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
     EXPECT_EQ(page.Image_CLB->Pixel_At(-1, 100), QColor(Qt::transparent));
 }
 
+// The "Top layer" buttons: the one the work mode selects is captioned with that mode, and the
+// layer of a button's caption is the one drawn over the other where both have a point.
+TEST_F(Chart, Top_Layer_Buttons_Draw_The_Layer_Their_Caption_Names_On_Top)
+{
+    TabSheet_Calibration page;
+    comm::State& link = comm::state();
+    for (auto [work, caption] : {std::pair{comm::Work_Gas, "Gas"}, std::pair{comm::Work_Petrol, "Petrol"}}) {
+        link.Work_State = work;
+        page.Button_CLB_Mapa->click();
+        QRadioButton* on = page.RadioButton_MAP_TopLayer0->isChecked() ? page.RadioButton_MAP_TopLayer0
+                                                                        : page.RadioButton_MAP_TopLayer1;
+        EXPECT_EQ(on->text().toStdString(), caption);
+        page.Button_CLB_Mapa->click();
+    }
+
+    CLB_Map m = Map_5();
+    m.CLB_MAP_Gas_Layer = {0, 0, 700};
+    m.CLB_MAP_Petrol_Layer = {0, 0, 700};
+    Chart_View v;
+    v.Colors_ON = true;
+    v.Table_Block_Length = 32;
+    v.Pressure = {1000, 1.0};
+    const int32_t y = Frame_5.Pressure_To_Y(Layer_Cell_Pressure(2, 32, v.Pressure));
+    const int32_t x = Frame_5.Petrol_To_X(7000) + 2;
+    for (QRadioButton* button : {page.RadioButton_MAP_TopLayer0, page.RadioButton_MAP_TopLayer1}) {
+        const bool gas = button->text() == "Gas";
+        ASSERT_TRUE(gas || button->text() == "Petrol") << button->text().toStdString();
+        button->click();
+        Chart_State& s = chart_state();
+        s.Map_View = true;
+        QImage plot(500, 360, QImage::Format_ARGB32_Premultiplied);
+        Paint_Plot(plot, m, Frame_5, v, s);
+        EXPECT_EQ(plot.pixelColor(x, y), Slot(gas ? 84 : 85)) << button->text().toStdString();
+    }
+}
+
 TEST_F(Chart, Map_Switch_Sets_Panels_Top_Layer_And_Asks_For_Layers_Only_While_Linked)
 {
     TabSheet_Calibration page;

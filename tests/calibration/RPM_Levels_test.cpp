@@ -71,15 +71,16 @@ TEST(RPM_Levels, Waits_In_Replies_Follow_The_Reply_Period_With_Their_Floors)
         EXPECT_EQ(w.Gauge_Max, c.gauge);
     }
 
-    // The setup keeps them for both searches and the change time in the settings.
+    // The setup keeps them for both searches; the fitter's change time in the settings stays.
     calibration::reset_state();
     shell::Settings().Reply_Delay = 60;
     shell::Settings().Delay_Compensation = 100;
+    shell::Settings().RPM_Change_Time = 2500;
     RPM_Tick_Setup(4000);
     EXPECT_EQ(state().T4000, 25);
     EXPECT_EQ(state().T10000, 62);
     EXPECT_EQ(state().Tchange, 25);
-    EXPECT_EQ(shell::Settings().RPM_Change_Time, 4000);
+    EXPECT_EQ(shell::Settings().RPM_Change_Time, 2500);
     shell::Reset_Settings();
 }
 

@@ -17,6 +17,10 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "core/Param_File.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +243,7 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
 TEST_F(RPM_Windows, A_New_Reply_Delay_Sets_The_Waits_Again)
 {
     TForm_RPM& r = *Form_RPM;
+    shell::Settings().RPM_Change_Time = 2500;
     state().Form_RPM_Open = 1;
     r.show();
     r.RPM_Form_Init();
@@ -248,12 +253,55 @@ TEST_F(RPM_Windows, A_New_Reply_Delay_Sets_The_Waits_Again)
     EXPECT_EQ(state().T4000, 33);
     EXPECT_EQ(state().T10000, 83);
     EXPECT_EQ(state().Tchange, 8);
-    EXPECT_EQ(shell::Settings().RPM_Change_Time, 960);
     EXPECT_EQ(r.Edit_RPM_Gauge_Cnt->text(), "841");  // 3 x 33 + 2 x 83 + 72 x 8
     r.close();
     calibration::RPM_Tick_Setup();
     EXPECT_EQ(state().Tchange, 33);
-    EXPECT_EQ(shell::Settings().RPM_Change_Time, 3960);
+    // Neither the window nor a new reply delay changes the fitter's setting.
+    EXPECT_EQ(shell::Settings().RPM_Change_Time, 2500);
+}
+
+// The change time in the settings file is the fitter's: a run of the program that never touches
+// it writes back what it read (or the default), and his click on the change time stores it in
+// whole reply periods.
+TEST(RPM_Change_Time, Stays_Through_A_Run_Until_The_Fitter_Changes_It)
+{
+    struct Case {
+        const char* ini_line;
+        const char* stored;
+    } cases[] = {
+        {"RPM_Change_Time 2500\r\n", "2500"},
+        {"", "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Temp_Folder dir;
+        Scoped_Current_Dir cwd{dir.Root()};
+        program::Reset_Program_State();
+        const std::string ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini";
+        dir.Write(ini, std::string("Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nSave_by_Closed True\r\n") +
+                           c.ini_line);
+        shell::Main_Block_Start("");
+        Form_RPM->show();
+        state().Form_RPM_Open = 1;
+        Form_RPM->RPM_Form_Init();
+        Form_RPM->close();
+        Form_OstrelGAS->FormDestroy();
+        shell::Param_File_Class file;
+        ASSERT_TRUE(file.Load(dir.Path(ini)));
+        ASSERT_TRUE(file.Find("RPM_Change_Time"));
+        EXPECT_EQ(file.Param_Value, c.stored);
+        shell::Destroy_All_Windows();
+    }
+    // 1000 ms at 160 ms a reply: six whole replies.
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    program::Reset_Program_State();
+    shell::Create_All_Windows();
+    state().Form_RPM_Open = 1;
+    rpm_sweep().UpDown_RPM_TimerClick(1000);
+    EXPECT_EQ(shell::Settings().RPM_Change_Time, 960);
+    shell::Destroy_All_Windows();
 }
 
 } // namespace

@@ -717,6 +717,36 @@ TEST_F(Car_File, OverwriteQuestionAnsweredYesAndNo)
     EXPECT_EQ(shell::Settings().CFG_File_Name, "CD456.cfg");
 }
 
+// No, then the dialog cancelled: the save that follows leaves the file the fitter would not
+// overwrite as it was, until he answers otherwise, loads a file or saves by the button.
+TEST_F(Car_File, NoAndCancelKeepsTheFileFromTheSavesThatFollow)
+{
+    ASSERT_TRUE(Save_Car_Config_File());
+    const std::string client = Cfg_Text();
+    cfg().PG_Temper = 77;
+    shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
+    state().Choose_CFG_Save_File = [](std::string&, std::string&) { return false; };
+    Ask_CFG_OverWrite();
+    EXPECT_FALSE(Save_Car_Config_File());
+    EXPECT_EQ(Cfg_Text(), client);
+    // Another file named: the mark is not on it.
+    shell::Settings().CFG_File_Name = "Other.cfg";
+    EXPECT_TRUE(Save_Car_Config_File());
+    shell::Settings().CFG_File_Name = "AB123.cfg";
+    EXPECT_FALSE(Save_Car_Config_File());
+    // Yes to the next question: saved.
+    shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return true; };
+    Ask_CFG_OverWrite();
+    EXPECT_TRUE(Save_Car_Config_File());
+    EXPECT_NE(Cfg_Text(), client);
+    // Declined again, then the file loaded: saves go to it again.
+    shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
+    Ask_CFG_OverWrite();
+    EXPECT_FALSE(Save_Car_Config_File());
+    Set_Current_CFG_File(shell::Settings().CFG_File_Path, "AB123.cfg");
+    EXPECT_TRUE(Save_Car_Config_File());
+}
+
 TEST_F(Car_File, CurrentFileFromTheHistoryTreeAndFileState)
 {
     const std::string cfg_folder = tmp.Path("Config");

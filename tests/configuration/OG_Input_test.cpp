@@ -1,6 +1,7 @@
 // The new-car wizard in the program as it starts, offscreen and without a controller: its window and
 // steps, opening, Next, Back and Cancel, the step save into the car file, the wait at the last step,
 // and the start panel that leads to it.
+#include "core/File_Chooser.h"
 #include "core/Param_File.h"
 #include "core/Show_Message.h"
 #include "model/Car_Config_File.h"
@@ -32,6 +33,7 @@
 
 #include <QPixmap>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -400,6 +402,35 @@ TEST_F(OG_Input_Car, StepTwoAsksBeforeWritingOverAnExistingFile)
     W().Button_IN_NextClick();
     EXPECT_EQ(questions, 1);
     W().Button_IN_CancelClick();
+}
+
+// No to the question, then the program's own save dialog cancelled: the existing client's file is
+// not written by this step, nor by the Configuration page's save that follows without a new answer.
+TEST_F(OG_Input_Car, StepTwoNoAndCancelLeavesTheExistingFileAsItWas)
+{
+    dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
+    const std::string before = File("KR77.cfg");
+    std::vector<shell::File_Choice> asked;
+    const shell::File_Chooser saved_chooser = shell::File_Chooser_Handler();
+    shell::File_Chooser_Handler() = [&](const shell::File_Choice& c) {
+        asked.push_back(c);
+        return std::string();
+    };
+    ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
+    answer = false;
+    W().Button_IN_NextClick();
+    for (int step = 4; step <= 6; ++step)
+        W().Button_IN_NextClick();
+    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(asked.size(), 1u) << "No opens the save dialog";
+    EXPECT_TRUE(asked[0].Save);
+    EXPECT_EQ(asked[0].Folder, dir.Path("Config"));
+    EXPECT_EQ(asked[0].File_Name, "KR77.cfg");
+    EXPECT_EQ(File("KR77.cfg"), before);
+    EXPECT_FALSE(configuration::Save_Car_Config_File());
+    EXPECT_EQ(File("KR77.cfg"), before);
+    W().Button_IN_CancelClick();
+    shell::File_Chooser_Handler() = saved_chooser;
 }
 
 // Step 4's file list: a file is read into the model (not made the car's file) and "E" is asked

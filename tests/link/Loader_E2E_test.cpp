@@ -188,6 +188,8 @@ TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_An
     W().Button_Loader_Load->click();
     EXPECT_FALSE(W().ListBox_Loader_File_List->isEnabled());
     EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Loader_Save_CFG);
+    // Its two lines joined by a line feed and a carriage return.
+    EXPECT_EQ(Prompt(), "The process of updating the software on your device.\n\rPROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !");
     ASSERT_TRUE(Upload_Done());
 
     EXPECT_TRUE(dir.Exists("Config/Temp.cfg"));
@@ -385,6 +387,19 @@ TEST_F(Loader_E2E, Exit_Closes_At_Once_While_Waiting_And_At_The_Next_Answer_Whil
     firmware::Open_Loader();
     ASSERT_TRUE(Wait_Until([&] { return W().isVisible() && boot->Polls() >= 2; }, 10000));
     EXPECT_EQ(Prompt().substr(0, 3), "1. ");
+    {
+        // The help's eight lines, each ended by a line feed and a carriage return.
+        const std::string help = Prompt();
+        size_t at = 0;
+        for (int line = 1; line <= 8; ++line) {
+            EXPECT_EQ(help.substr(at, 3), std::to_string(line) + ". ") << help;
+            const size_t end = help.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << help;
+            EXPECT_EQ(help.substr(end, 2), "\n\r") << "line " << line;
+            at = end + 2;
+        }
+        EXPECT_EQ(at, help.size());
+    }
     W().Button_Loader_Exit->click();
     EXPECT_FALSE(W().isVisible());
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);

@@ -7,7 +7,9 @@
 #include "link/TxRx_Error_Log.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "core/Show_Message.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -149,6 +151,39 @@ TEST_F(Error_Log_Test, a_log_file_that_cannot_be_written_is_no_failure)
     shell::state().Start_Folder = folder.path().toStdString() + "/missing/folder";
     EXPECT_NO_THROW(comm::Error_Log().Log_TxRx_Error(2, 1, 2, 5, 5));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(comm::Error_Log().File_Path())));
+}
+
+TEST_F(Error_Log_Test, a_log_file_that_cannot_be_written_is_said_once_with_the_systems_reason)
+{
+    const std::string root = folder.path().toStdString();
+    struct Case {
+        std::string start_folder;
+        std::string reason;
+    } cases[] = {
+        {root + "/folder_in_the_way", "Is a directory"},
+        {root + "/missing", "No such file or directory"},
+    };
+    QDir(folder.path()).mkpath("folder_in_the_way/OG_TxRx.err");
+    for (const Case& c : cases) {
+        shell::state().Start_Folder = c.start_folder;
+        comm::Error_Log().Reset();
+        comm::Error_Log().Now = [this] { return now; };
+        shell::reset_message_state();
+        comm::Error_Log().Log_TxRx_Error(2, 1, 2, 5, 5);
+        const shell::Message_State& m = shell::message_state();
+        EXPECT_EQ(m.Message_Text,
+                  "The transmission error log was not saved: " + c.start_folder + "/OG_TxRx.err: " + c.reason);
+        EXPECT_EQ(m.Message_Color, 0x0000FFu);
+        // The next entries go to the window only: nothing more is said.
+        shell::reset_message_state();
+        comm::Error_Log().Log_TxRx_Error(3, 0x12, 0x04, 43, 12);
+        EXPECT_TRUE(shell::message_state().Message_Text.empty()) << c.start_folder;
+    }
+    // Once the file can be written again, the entries go in.
+    QDir(folder.path()).mkpath("missing");
+    comm::Error_Log().Log_TxRx_Error(3, 0x12, 0x04, 43, 12);
+    EXPECT_NE(File().find("Expected byte = 43 d <> Receive byte = 12 d"), std::string::npos);
+    EXPECT_TRUE(shell::message_state().Message_Text.empty());
 }
 
 TEST_F(Error_Log_Test, the_window_opens_at_the_first_entry_and_clear_empties_only_the_view)

@@ -18,6 +18,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/CFG_Editors.h"
+#include "windows/Hot_Keys.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_General.h"
@@ -318,6 +319,45 @@ TEST_F(Captions, ConnectionStatusFollowsTheLink)
     Choose_Test_Language();
     EXPECT_EQ(status->text(), "Nera rysio");
     EXPECT_EQ(percent->text(), "0%");
+}
+
+// The About page's legend of the letter keys says what the hot-key table does with each: the
+// tool-tip of the button the key presses, after the key in double quotes.
+TEST_F(Captions, HotKeyLegendSaysWhatTheHotKeyTableDoes)
+{
+    shell::Hot_Key_Conditions c;
+    c.Gas_Fors_Enabled.fill(true);
+    auto tip_of = [](const shell::Hot_Command& cmd) -> std::string {
+        switch (cmd.Action) {
+        case shell::Hot_Action::Gas_Fors:
+            return cmd.Arg == 0 ? "Button_Gas_Fors_All_Hint" : "Button_Gas_Fors" + std::to_string(cmd.Arg) + "_Hint";
+        case shell::Hot_Action::Work_Mode: return "Button_WorkMode_Hint";
+        case shell::Hot_Action::About_Diagram: return "Button_About_Diagram_Hint";
+        case shell::Hot_Action::Help_Document: return "Button_About_Help_Hint";
+        default: return {};
+        }
+    };
+    const struct {
+        const char* label;
+        int key;
+        const char* lead;
+    } rows[] = {
+        {"Label_About_Letter_Z", 'Z', "\"Z\" - "}, {"Label_About_Letter_X", 'X', "\"X\" - "},
+        {"Label_About_Letter_C", 'C', "\"C\" - "}, {"Label_About_Letter_V", 'V', "\"V\" - "},
+        {"Label_About_Letter_B", 'B', "\"B\" - "}, {"Label_About_Letter_N", 'N', "\"N\" - "},
+        {"Label_About_Letter_A", 'A', "\"A\" or \"*\" - "}, {"Label_About_Letter_M", 'M', "\"M\" - "},
+        {"Label_About_Letter_I", 'I', "\"I\" - "}, {"Label_About_Letter_H", 'H', "\"H\" - "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const std::string tip = tip_of(shell::Hot_Key_Command(r.key, c));
+        ASSERT_FALSE(tip.empty()) << "the key presses no button with a tool-tip";
+        const std::string said = shell::Translate_Once(tip);
+        ASSERT_FALSE(said.empty()) << tip;
+        EXPECT_EQ(Text(r.label).toStdString(), r.lead + said);
+    }
+    // The keypad "*" does what A does.
+    EXPECT_EQ(shell::Hot_Key_Command(shell::vk::Multiply, c), shell::Hot_Key_Command('A', c));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The program started through its entry, offscreen and without a controller, has every hook bound
-// but those listed as waiting for a later feature.
+// but those listed as waiting for a later feature and the named test seams; and the registration
+// the check walks names every hook the sources declare.
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
@@ -10,11 +11,108 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// What the sources declare: the function fields of each type ("ns::Type" -> fields) and the
+// accessors of single hooks ("ns::Name()"), read from the text the way its code is laid out (one
+// declaration per line).
+struct Declared {
+    std::map<std::string, std::set<std::string>> Fields;
+    std::set<std::string> Singles;
+};
+
+std::string Strip(std::string line)
+{
+    line = std::regex_replace(line, std::regex(R"("(\\.|[^"\\])*")"), "\"\"");
+    const size_t comment = line.find("//");
+    return comment == std::string::npos ? line : line.substr(0, comment);
+}
+
+Declared Scan_Sources(const fs::path& root)
+{
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+
+    std::set<std::string> aliases;
+    const std::regex alias_re(R"(using\s+(\w+)\s*=\s*std::function)");
+    for (const fs::path& p : files) {
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator it(s.begin(), s.end(), alias_re), end; it != end; ++it)
+            aliases.insert((*it)[1]);
+    }
+    std::string type = R"((?:std::function<.*>)";
+    for (const std::string& a : aliases)
+        type += "|" + a;
+    type += ")";
+    const std::regex namespace_re(R"(^\s*namespace\s+([\w:]*)\s*\{)");
+    const std::regex struct_re(R"(^\s*(?:template\s*<[^>]*>\s*)?(?:struct|class)\s+(\w+)[^;]*$)");
+    const std::regex enum_re(R"(^\s*enum)");
+    const std::regex field_re(R"(^\s*(?:static\s+|inline\s+|mutable\s+)*)" + type + R"(\s+(\w+)\s*[;={])");
+    const std::regex accessor_re(R"(^\s*(?:static\s+)?)" + type + R"(\s*&\s*(\w+)\s*\(\s*\)\s*;)");
+
+    Declared d;
+    for (const fs::path& p : files) {
+        struct Scope { std::string name; bool is_type; int depth; };
+        std::vector<Scope> scopes;
+        int depth = 0;
+        std::string pending;
+        auto qualified = [&] {
+            std::string q;
+            for (const Scope& sc : scopes)
+                q += (q.empty() ? "" : "::") + sc.name;
+            return q;
+        };
+        std::ifstream in(p);
+        for (std::string raw; std::getline(in, raw);) {
+            const std::string s = Strip(raw);
+            std::smatch m;
+            if (std::regex_search(s, m, namespace_re))
+                scopes.push_back({m[1].length() ? m[1].str() : "{anonymous}", false, depth});
+            if (std::regex_search(s, m, struct_re) && !std::regex_search(s, enum_re))
+                pending = m[1];
+            if (!scopes.empty() && scopes.back().is_type && depth == scopes.back().depth + 1 &&
+                std::regex_search(s, m, field_re))
+                d.Fields[qualified()].insert(m[1]);
+            if (std::regex_search(s, m, accessor_re))
+                d.Singles.insert(qualified() + "::" + m[1].str() + "()");
+            for (char c : s) {
+                if (c == '{') {
+                    if (!pending.empty()) {
+                        scopes.push_back({pending, true, depth});
+                        pending.clear();
+                    }
+                    ++depth;
+                } else if (c == '}') {
+                    --depth;
+                    if (!scopes.empty() && depth == scopes.back().depth)
+                        scopes.pop_back();
+                }
+            }
+            if (!pending.empty() && s.find(';') != std::string::npos && s.find('{') == std::string::npos)
+                pending.clear();
+        }
+    }
+    return d;
+}
+
+fs::path Source_Root() { return DROVAN_SOURCE_DIR; }
 
 class Wiring : public ::testing::Test {
 protected:
@@ -38,7 +136,50 @@ protected:
     }
 };
 
-TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnes)
+TEST_F(Wiring, RegistrationNamesEveryHookTheSourcesDeclare)
+{
+    ASSERT_TRUE(fs::exists(Source_Root() / "program" / "Wiring.cpp")) << Source_Root();
+    const Declared declared = Scan_Sources(Source_Root());
+    std::map<std::string, std::set<std::string>> registered;
+    std::set<std::string> singles;
+    for (const program::Hook_Set& set : program::Hook_Sets()) {
+        EXPECT_FALSE(registered.count(set.Name) || singles.count(set.Name)) << set.Name << " is registered twice";
+        set.Visit([&](const char* field, bool) {
+            if (*field)
+                registered[set.Name].insert(field);
+            else
+                singles.insert(set.Name);
+        });
+    }
+    std::set<std::string> owned;
+    for (const program::Own_Callbacks& o : program::Object_Callbacks()) {
+        EXPECT_FALSE(o.Why.empty()) << o.Type;
+        owned.insert(o.Type);
+        EXPECT_TRUE(declared.Fields.count(o.Type)) << o.Type << " is named as an object's callbacks but declares none";
+        EXPECT_FALSE(registered.count(o.Type)) << o.Type << " is both a hook set and an object's callbacks";
+    }
+    size_t fields = 0;
+    for (const auto& [type, names] : declared.Fields) {
+        if (owned.count(type))
+            continue;
+        fields += names.size();
+        auto it = registered.find(type);
+        if (it == registered.end()) {
+            ADD_FAILURE() << type << " declares hooks but is not registered";
+            continue;
+        }
+        EXPECT_EQ(it->second, names) << type << ": the registration visits other fields than it declares";
+    }
+    for (const auto& [type, names] : registered)
+        EXPECT_TRUE(declared.Fields.count(type)) << type << " is registered but the sources declare no such type";
+    EXPECT_EQ(singles, declared.Singles) << "single hooks registered and declared differ";
+    // Some three hundred and seventy hooks besides the objects' own callbacks; a scan that found a
+    // handful would prove nothing.
+    EXPECT_GT(fields + declared.Singles.size(), 350u);
+    EXPECT_EQ(Hooks().size(), fields + declared.Singles.size());
+}
+
+TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnesAndTheTestSeams)
 {
     shell::Main_Block_Start("");
     std::set<std::string> waiting;
@@ -46,17 +187,25 @@ TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnes)
         EXPECT_FALSE(w.waits_for.empty()) << w.hook << " names the feature it waits for";
         EXPECT_TRUE(waiting.insert(w.hook).second) << w.hook << " is listed once";
     }
+    std::set<std::string> seams;
+    for (const program::Test_Seam& t : program::Test_Seams()) {
+        EXPECT_FALSE(t.Why.empty()) << t.Hook << " says why it is a seam";
+        EXPECT_TRUE(seams.insert(t.Hook).second) << t.Hook << " is listed once";
+    }
     const std::map<std::string, bool> hooks = Hooks();
-    // The visitors reach every hook struct the program has.
-    EXPECT_GT(hooks.size(), 150u);
     for (const auto& [hook, bound] : hooks) {
-        if (waiting.count(hook))
+        if (waiting.count(hook)) {
             EXPECT_FALSE(bound) << hook << " is bound: it waits no more, take it off the list";
-        else
+        } else if (!seams.count(hook)) {
             EXPECT_TRUE(bound) << hook << " is not bound after start-up";
+        }
     }
     for (const std::string& hook : waiting)
         EXPECT_TRUE(hooks.count(hook)) << hook << " is listed as waiting but is no hook";
+    for (const std::string& hook : seams)
+        EXPECT_TRUE(hooks.count(hook)) << hook << " is named as a test seam but is no hook";
+    // The overwrite question's save dialog is the program's own.
+    EXPECT_TRUE(hooks.at("configuration::State.Choose_CFG_Save_File"));
 }
 
 } // namespace

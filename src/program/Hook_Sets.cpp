@@ -1,0 +1,319 @@
+// The one registration of the program's hooks: every set of hooks by the type its source names,
+// every single hook by its accessor, and the types whose function fields are an object's own
+// callbacks. The wiring test compares this with the sources, so a set left out here fails it.
+#include "program/Wiring.h"
+
+#include "core/Color_Slots.h"
+#include "core/Core_Hooks.h"
+#include "core/File_Chooser.h"
+#include "core/Font_Settings.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "core/UI_Events.h"
+#include "link/Block_Sequencer.h"
+#include "link/Identification.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_Services.h"
+#include "link/List_Link.h"
+#include "link/List_Status.h"
+#include "link/Live_Data.h"
+#include "link/TxRx_Error_Log.h"
+#include "link/Value_Codecs.h"
+#include "model/CFG_Limits.h"
+#include "model/Configuration_Services.h"
+#include "model/Configuration_State.h"
+#include "model/Model_Hooks.h"
+#include "model/Parameter_Table.h"
+#include "model/RPM_Depend_Map.h"
+#include "platform/Shell_Open.h"
+#include "tools/ACB_Correction.h"
+#include "tools/ACB_Gauge.h"
+#include "tools/ACB_Steps.h"
+#include "tools/ADJ_Factors.h"
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Enabling.h"
+#include "tools/CFG_Handlers.h"
+#include "tools/CFG_Level.h"
+#include "tools/CFG_Page_State.h"
+#include "tools/CFG_Transfer.h"
+#include "tools/CLB_Draw.h"
+#include "tools/CLB_Map_Control.h"
+#include "tools/CLB_Page_Handlers.h"
+#include "tools/Device_Password.h"
+#include "tools/Lambda_Trend.h"
+#include "tools/Loader_Protocol.h"
+#include "tools/Monitoring_Services.h"
+#include "tools/Oscilloscope.h"
+#include "tools/Port_Search.h"
+#include "tools/RPM_Sweep.h"
+#include "tools/SL_Model_View.h"
+#include "tools/Sound_Events.h"
+#include "tools/Work_Mode_Display.h"
+#include "windows/CLB_Chart.h"
+#include "windows/Font_Apply.h"
+#include "windows/Hot_Keys.h"
+#include "windows/Port_Setup_Dialog.h"
+#include "windows/TForm_Color.h"
+#include "windows/TForm_Font.h"
+#include "windows/TForm_History.h"
+#include "windows/TForm_ICO.h"
+#include "windows/TForm_Inject_Detect.h"
+#include "windows/TForm_Loader.h"
+#include "windows/TForm_NY.h"
+#include "windows/TForm_OG_Drive.h"
+#include "windows/TForm_OG_Input.h"
+#include "windows/TForm_RPM.h"
+#include "windows/TForm_RPM_Scaler.h"
+#include "windows/TForm_Sim.h"
+#include "windows/TabSheet_About.h"
+#include "windows/TabSheet_Calibration.h"
+#include "windows/TabSheet_Settings.h"
+
+#define FIELD(h, name) f(#name, bool((h).name))
+
+namespace program {
+
+namespace {
+
+// A set whose header names its fields.
+template <typename Get>
+Hook_Set Set(const char* type, Get get)
+{
+    return {type, [get](const Hook_Field_Visit& f) { for_each_hook(get(), f); }};
+}
+
+// A single hook: one field without a name of its own.
+template <typename Get>
+Hook_Set Single(const char* accessor, Get get)
+{
+    return {accessor, [get](const Hook_Field_Visit& f) { f("", bool(get())); }};
+}
+
+std::vector<Hook_Set> Make_Hook_Sets()
+{
+    return {
+        Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
+        Set("shell::Language_View_Hooks", []() -> auto& { return shell::Language_View(); }),
+        Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
+        Set("shell::UI_Event_Hooks", []() -> auto& { return shell::ui_event_hooks(); }),
+        Set("shell::Font_Hooks", []() -> auto& { return shell::font_hooks(); }),
+        Set("shell::Color_Hooks", []() -> auto& { return shell::color_hooks(); }),
+        Set("shell::About_Hooks", []() -> auto& { return shell::about_hooks(); }),
+        Set("shell::Hot_Key_Hooks", []() -> auto& { return shell::hot_key_hooks(); }),
+        {"shell::Font_Row_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = shell::font_row_hooks();
+             FIELD(h, Row_Count); FIELD(h, Row_Control);
+         }},
+        {"shell::OstrelMSG_Class::Panel_Hooks", [](const Hook_Field_Visit& f) {
+             // The panel of the status list the main window makes; none before it.
+             if (shell::Status_Messages)
+                 for_each_hook(shell::Status_Messages->Panel, f);
+             else
+                 for (const char* field : {"Show", "Hide", "Timer_On", "Timer_Off"}) f(field, false);
+         }},
+        {"shell::Sound_Settings_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = shell::sound_settings_hooks();
+             FIELD(h, Defaults); FIELD(h, Load); FIELD(h, Save);
+         }},
+        {"shell::Message_State", [](const Hook_Field_Visit& f) {
+             const auto& h = shell::message_state();
+             FIELD(h, Request_Show); FIELD(h, Open_Loader);
+         }},
+        {"shell::Priority_System", [](const Hook_Field_Visit& f) {
+             const auto& h = shell::Priority_OS();
+             FIELD(h, Set_Class); FIELD(h, Read_Class); FIELD(h, Raise_UI_Thread);
+         }},
+
+        Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
+        Set("configuration::Limits_Hooks", []() -> auto& { return configuration::Limits_Page_Hooks(); }),
+        Set("configuration::Model_Hooks", []() -> auto& { return configuration::hooks(); }),
+        Set("configuration::SL_View_Hooks", []() -> auto& { return configuration::sl_view_hooks(); }),
+        Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
+        Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
+        Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
+        Set("configuration::Handler_Hooks", []() -> auto& { return configuration::handler_hooks(); }),
+        Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
+        Set("configuration::Inject_Detect_Callers", []() -> auto& { return configuration::inject_detect_callers(); }),
+        {"configuration::State", [](const Hook_Field_Visit& f) {
+             const auto& h = configuration::state();
+             FIELD(h, Clock); FIELD(h, Choose_CFG_Save_File);
+         }},
+        {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
+             FIELD(configuration::page_state().Car_Record, Before_Full_Load);
+         }},
+        {"configuration::Input_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = configuration::input_hooks();
+             FIELD(h, Main_Window_Rect); FIELD(h, Set_Main_Window_Enabled); FIELD(h, Start_AutoCalibration);
+         }},
+
+        Set("comm::Link_Hooks", []() -> auto& { return comm::hooks(); }),
+        Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
+        Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
+        Set("comm::Password_Hooks", []() -> auto& { return comm::password_hooks(); }),
+        Set("comm::Live_Hooks", []() -> auto& { return comm::live_pass_settings().Hooks; }),
+        Set("comm::Indicator_Hooks", []() -> auto& { return comm::indicator_hooks(); }),
+        Set("comm::Port_Hooks", []() -> auto& { return comm::port_hooks(); }),
+        Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
+        Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
+        Set("comm::Sim_Hooks", []() -> auto& { return comm::sim_hooks(); }),
+        {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
+             const auto& h = comm::Error_Log();
+             FIELD(h, On_Show); FIELD(h, On_Changed); FIELD(h, Now);
+         }},
+        {"comm::Temperature_Source", [](const Hook_Field_Visit& f) {
+             const auto& h = comm::temperature_source();
+             FIELD(h, Warn); FIELD(h, Enable_Vaporizer_Temp);
+         }},
+        {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::Port_Search_Instance(), Open); }},
+        {"comm::Port_Search_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = comm::Port_Search_Instance().Hooks;
+             FIELD(h, Show_Window); FIELD(h, Changed); FIELD(h, Show_No_Port);
+             FIELD(h, Show_Edit_Port_Name); FIELD(h, Clear_Port_Status); FIELD(h, Enable_Setup_Port);
+         }},
+
+        Set("calibration::Depend_Hooks", []() -> auto& { return calibration::depend_hooks(); }),
+        Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
+        Set("calibration::CLB_Page_Hooks", []() -> auto& { return calibration::clb_page_hooks(); }),
+        Set("calibration::Chart_Edit_Hooks", []() -> auto& { return calibration::chart_edit_hooks(); }),
+        Set("calibration::CLB_Map_Page_Hooks", []() -> auto& { return calibration::clb_map_page_hooks(); }),
+        Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
+        {"calibration::ADJ_View_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = calibration::adj_view_hooks();
+             FIELD(h, Show_Row); FIELD(h, Enable_Controls);
+         }},
+        {"calibration::ACB_Correction_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = calibration::acb_correction_hooks();
+             FIELD(h, Petrol_Average); FIELD(h, Gas_Average); FIELD(h, Petrol_Sum); FIELD(h, Petrol_Count);
+             FIELD(h, Repeat_Ticks); FIELD(h, Start_Backup_Petrol); FIELD(h, Take_Start_Backup);
+             FIELD(h, Restart_Stages); FIELD(h, Hold_Sample); FIELD(h, Prompt); FIELD(h, Transmit_Map);
+             FIELD(h, Final_Prompt);
+         }},
+        {"calibration::ACB_View_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = calibration::acb_view_hooks();
+             FIELD(h, Show_Prompt); FIELD(h, Prompt_Colors); FIELD(h, Start_Button); FIELD(h, Start_Caption);
+             FIELD(h, Enable_Controls); FIELD(h, Enable_Script_Editor); FIELD(h, Gas_Fors_Down);
+             FIELD(h, Show_Calibration_Page); FIELD(h, View_Timer_On); FIELD(h, CLB_Idling_Box);
+             FIELD(h, Cut_Off_Interval); FIELD(h, Draw_Chart); FIELD(h, Sub_Page); FIELD(h, Show_Sample_Texts);
+             FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down); FIELD(h, Map_View_Off);
+         }},
+        {"calibration::ACB_Gauge_State", [](const Hook_Field_Visit& f) { FIELD(calibration::acb_gauge(), Changed); }},
+        {"calibration::RPM_View_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = calibration::rpm_view_hooks();
+             FIELD(h, Show_Current); FIELD(h, Draw_Plot); FIELD(h, Level_Beyond); FIELD(h, Form_Translate);
+             FIELD(h, Form_Init);
+         }},
+
+        Set("monitoring::Indicator_Window_Hooks", []() -> auto& { return monitoring::indicator_window_hooks(); }),
+        Set("monitoring::Work_Mode_Hooks", []() -> auto& { return monitoring::work_mode_hooks(); }),
+        Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
+        {"monitoring::Sound_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = monitoring::sound_hooks();
+             FIELD(h, Access_Running); FIELD(h, Show_Queue);
+         }},
+        {"monitoring::General_Page_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = monitoring::general_page_hooks();
+             FIELD(h, Build_Inject_Panels); FIELD(h, Sim_T_VapChange); FIELD(h, Petrol_Pass_Averaging);
+         }},
+        {"monitoring::Oscilloscope_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = monitoring::oscilloscope_hooks();
+             FIELD(h, Init_Oscilloscope); FIELD(h, Apply_OSC_Settings);
+         }},
+        {"monitoring::Indicator_Sources", [](const Hook_Field_Visit& f) {
+             const auto& h = monitoring::indicator_sources();
+             FIELD(h, Replaying); FIELD(h, Replay_Text); FIELD(h, Main_Window);
+         }},
+
+        {"firmware::Loader_Hooks", [](const Hook_Field_Visit& f) { FIELD(firmware::loader_hooks(), Show_Loader_Form); }},
+        {"firmware::Loader_Window_Hooks", [](const Hook_Field_Visit& f) {
+             const auto& h = firmware::loader_window_hooks();
+             FIELD(h, Set_Main_Window_Enabled); FIELD(h, Restore_Main_Form_Style);
+         }},
+        {"firmware::Loader_View", [](const Hook_Field_Visit& f) {
+             const auto& h = firmware::loader().View;
+             FIELD(h, Connected_State); FIELD(h, Close_Loader); FIELD(h, Upload_Completed);
+             FIELD(h, Upload_Stopped); FIELD(h, Gauge_Changed);
+         }},
+        {"firmware::Loader_Protocol", [](const Hook_Field_Visit& f) { FIELD(firmware::loader(), Random_Kind_Bits); }},
+
+        Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),
+        Single("shell::File_Chooser_Handler()", []() -> auto& { return shell::File_Chooser_Handler(); }),
+        Single("shell::ACB_Order_Check()", []() -> auto& { return shell::ACB_Order_Check(); }),
+        Single("shell::Ask_Yes_No_Handler()", []() -> auto& { return shell::Ask_Yes_No_Handler(); }),
+        Single("shell::Ask_Yes_No_Cancel_Handler()", []() -> auto& { return shell::Ask_Yes_No_Cancel_Handler(); }),
+        Single("shell::Warning_Handler()", []() -> auto& { return shell::Warning_Handler(); }),
+        Single("shell::Font_Dialog_Handler()", []() -> auto& { return shell::Font_Dialog_Handler(); }),
+        Single("shell::TForm_Color::Color_Dialog()", []() -> auto& { return shell::TForm_Color::Color_Dialog(); }),
+        Single("shell::TForm_NY::Clock()", []() -> auto& { return shell::TForm_NY::Clock(); }),
+        Single("shell::TabSheet_Settings::Choose_CFG_File()", []() -> auto& { return shell::TabSheet_Settings::Choose_CFG_File(); }),
+        Single("configuration::Combo_Fill_Hook()", []() -> auto& { return configuration::Combo_Fill_Hook(); }),
+        Single("comm::Password_Clock()", []() -> auto& { return comm::Password_Clock(); }),
+        Single("comm::port_setup_runner()", []() -> auto& { return comm::port_setup_runner(); }),
+        Single("calibration::MC_Prompt_Handler()", []() -> auto& { return calibration::MC_Prompt_Handler(); }),
+        Single("calibration::TForm_RPM::Main_Window()", []() -> auto& { return calibration::TForm_RPM::Main_Window(); }),
+        Single("calibration::TForm_RPM_Scaler::Main_Window()", []() -> auto& { return calibration::TForm_RPM_Scaler::Main_Window(); }),
+        Single("monitoring::TForm_History::Main_Window()", []() -> auto& { return monitoring::TForm_History::Main_Window(); }),
+        Single("monitoring::TForm_OG_Drive::Main_Window()", []() -> auto& { return monitoring::TForm_OG_Drive::Main_Window(); }),
+        Single("program::Live_Pass_Probe()", []() -> auto& { return Live_Pass_Probe(); }),
+    };
+}
+
+} // namespace
+
+const std::vector<Hook_Set>& Hook_Sets()
+{
+    static const std::vector<Hook_Set> sets = Make_Hook_Sets();
+    return sets;
+}
+
+const std::vector<Own_Callbacks>& Object_Callbacks()
+{
+    static const std::vector<Own_Callbacks> owned = {
+        {"calibration::{anonymous}::Arrows", "the RPM window's arrow buttons, each given its click when the window makes it"},
+        {"calibration::RPM_Scaler_Wizard::Actions", "the wizard's own actions, filled by its constructor"},
+        {"calibration::RPM_Sweep::Actions", "the sweep's own actions, filled by its constructor"},
+        {"comm::Link_Quality_Class", "the list protocol's quality meter, set by the protocol that makes it"},
+        {"comm::Port_Setup_View", "what one call of the port settings dialog is handed"},
+        {"comm::TComPort", "the port's events, set by the link that owns the port"},
+        {"configuration::OG_Input_Steps::Hooks", "the wizard's steps, bound by the wizard window that holds them"},
+        {"monitoring::OSC_Image", "the picture's resize, set by its page"},
+        {"monitoring::OSC_Recorder", "the recorder's outputs, set by the page that owns it"},
+        {"platform::Serial_Reader", "the reader's wake-up, given when it is made"},
+        {"program::Hook_Set", "this registration's own walk over a set"},
+        {"shell::{anonymous}::Click_Label", "a label's click, given by the page that makes it"},
+    };
+    return owned;
+}
+
+const std::vector<Test_Seam>& Test_Seams()
+{
+    static const std::vector<Test_Seam> seams = {
+        {"configuration::State.Clock", "unbound: the system clock dates the history copies"},
+        {"configuration::Car_Record_State.Before_Full_Load", "a test removes the found file between its two reads"},
+        {"comm::TxRx_Error_Log.Now", "unbound: the system clock dates the entries"},
+        {"shell::Message_State.Open_Loader", "a test sees the loader asked for instead of opened"},
+        {"comm::Password_Clock()", "unbound: the system clock"},
+        {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},
+        {"program::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},
+    };
+    return seams;
+}
+
+const std::vector<Waiting_Hook>& Waiting_Hooks()
+{
+    static const std::vector<Waiting_Hook> waiting = {
+    };
+    return waiting;
+}
+
+void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>& visit)
+{
+    for (const Hook_Set& set : Hook_Sets())
+        set.Visit([&](const char* field, bool bound) {
+            visit(*field ? set.Name + "." + field : set.Name, bound);
+        });
+}
+
+} // namespace program
