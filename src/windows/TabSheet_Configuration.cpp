@@ -353,7 +353,7 @@ void TabSheet_Configuration::Build_Option_Boxes()
     Panel_CFG_Options->setObjectName("Panel_CFG_Options");
     // The options panel, the command row and the help line share the page's height: the help
     // line's bottom is the page's.
-    Panel_CFG_Options->setGeometry(242, 4, 530, 388);
+    Panel_CFG_Options->setGeometry(242, 4, 530, 380);
 
     // Each listed group has an off-picture, an on-picture behind its label while skins are off.
     // They come first so that the labels and the skinned rows lie above them.
@@ -540,7 +540,7 @@ void TabSheet_Configuration::Build_Commands()
     int x = 242;
     for (const char* b : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load", "Button_CFG_Default"}) {
         QWidget* w = Make_Control(b, this);
-        w->setGeometry(x, 396, 100, 26);
+        w->setGeometry(x, 388, 100, 26);
         x += 106;
     }
     auto click = [this](const char* name, void (*fn)()) {
@@ -558,10 +558,10 @@ void TabSheet_Configuration::Build_Commands()
     Panel_CFG_Options_Help = new QWidget(this);
     Panel_CFG_Options_Help->setObjectName("Panel_CFG_Options_Help");
     // Two lines under the command row, beside the option list's last rows.
-    Panel_CFG_Options_Help->setGeometry(240, 424, 536, 36);
+    Panel_CFG_Options_Help->setGeometry(240, 416, 536, 44);
     // Placed, not laid out: the window's rescaling moves every control by its own rectangle.
     Label_CFG_Help = new QLabel(Panel_CFG_Options_Help);
-    Label_CFG_Help->setGeometry(4, 0, 528, 36);
+    Label_CFG_Help->setGeometry(4, 4, 528, 36);
     Label_CFG_Help->setObjectName("Label_CFG_Help");
     Label_CFG_Help->setAlignment(Qt::AlignCenter);
     Label_CFG_Help->setWordWrap(true);
@@ -1196,7 +1196,7 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     int x = 242 + 530 - 2 * 106;
     for (const char* b : {"Button_CFG_Infl_Clear", "Button_CFG_Infl_Default"}) {
         if (QWidget* w = Make_Control(b, this))
-            w->setGeometry(x, 370, 100, 22);
+            w->setGeometry(x, 362, 100, 22);
         x += 106;
     }
     if (auto* map = qobject_cast<QComboBox*>(Control("ComboBox_CFG_Map_Type")))
