@@ -1020,6 +1020,7 @@ void TForm_OstrelGAS::Timer_Sound_AccessTimer()
 void TForm_OstrelGAS::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    Keep_On_Screen();
     FormShow();
 }
 
@@ -1037,7 +1038,18 @@ void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!Creating_)
         FormCanResize();
+    Keep_On_Screen();
     Keep_Wizard_Centred();
+}
+
+// The window grows after its stored place was taken (start panel, rescaling): a normal window that
+// has come to reach past the screen's edge slides back onto it.
+void TForm_OstrelGAS::Keep_On_Screen()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    if (!shell::Available_Area_For(frameGeometry(), this).contains(frameGeometry()))
+        shell::Place_Window(this, pos());
 }
 
 void TForm_OstrelGAS::moveEvent(QMoveEvent* event)

@@ -163,6 +163,7 @@ protected:
 
 private:
     void Keep_Wizard_Centred();
+    void Keep_On_Screen();
     void Build_Controls();
     void Build_New_Car_Panel();
     void Show_Link_Down();

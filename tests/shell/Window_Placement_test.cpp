@@ -123,8 +123,9 @@ TEST_F(Window_Placement_Program, StoredMainWindowPlaceIsKeptOnTheScreen)
               std::to_string(c.top) + "\r\n");
         EXPECT_TRUE(Inside(Form_OstrelGAS)) << Form_OstrelGAS->frameGeometry().x() << ","
                                             << Form_OstrelGAS->frameGeometry().y();
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(Form_OstrelGAS->pos(), QPoint(c.left, c.top));
+        }
         Destroy_All_Windows();
         Reset_Settings();
     }
