@@ -1039,7 +1039,6 @@ void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
     if (!Creating_)
         FormCanResize();
     Keep_On_Screen();
-    Keep_Wizard_Centred();
 }
 
 // The window grows after its stored place was taken (start panel, rescaling): a normal window that
@@ -1050,18 +1049,6 @@ void TForm_OstrelGAS::Keep_On_Screen()
         return;
     if (!shell::Available_Area_For(frameGeometry(), this).contains(frameGeometry()))
         shell::Place_Window(this, pos());
-}
-
-void TForm_OstrelGAS::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    Keep_Wizard_Centred();
-}
-
-void TForm_OstrelGAS::Keep_Wizard_Centred()
-{
-    if (Form_OG_Input && Form_OG_Input->isVisible() && configuration::state().Input_Open_Flag)
-        Form_OG_Input->Place_On_Main_Window();
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

@@ -8,7 +8,6 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/Device_Password.h"
 #include "windows/Path_Label.h"
@@ -163,11 +162,6 @@ TEST_F(Window_Placement_Program, SearchWizardAndPasswordQuestionArePlacedOnTheir
     Form_Port->close();
 
     Form_OG_Input->Input_Open();
-    EXPECT_EQ(Form_OG_Input->pos(), centred(Form_OG_Input));
-    // The window manager settles the main window after the wizard opened: the wizard follows.
-    Form_OstrelGAS->move(main.topLeft() + QPoint(6, 9));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Form_OstrelGAS->frameGeometry() != main; }, 5000));
-    main = Form_OstrelGAS->frameGeometry();
     EXPECT_EQ(Form_OG_Input->pos(), centred(Form_OG_Input));
 
     Form_PSW->show();
