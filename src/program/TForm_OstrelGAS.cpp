@@ -1034,6 +1034,7 @@ void TForm_OstrelGAS::Timer_Sound_AccessTimer()
 void TForm_OstrelGAS::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    Keep_On_Screen();
     FormShow();
 }
 
@@ -1051,19 +1052,17 @@ void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!Creating_)
         FormCanResize();
-    Keep_Wizard_Centred();
+    Keep_On_Screen();
 }
 
-void TForm_OstrelGAS::moveEvent(QMoveEvent* event)
+// The window grows after its stored place was taken (start panel, rescaling): a normal window that
+// has come to reach past the screen's edge slides back onto it.
+void TForm_OstrelGAS::Keep_On_Screen()
 {
-    QWidget::moveEvent(event);
-    Keep_Wizard_Centred();
-}
-
-void TForm_OstrelGAS::Keep_Wizard_Centred()
-{
-    if (Form_OG_Input && Form_OG_Input->isVisible() && configuration::state().Input_Open_Flag)
-        Form_OG_Input->Place_On_Main_Window();
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    if (!shell::Available_Area_For(frameGeometry(), this).contains(frameGeometry()))
+        shell::Place_Window(this, pos());
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

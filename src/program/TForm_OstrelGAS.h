@@ -157,12 +157,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Keep_Wizard_Centred();
+    void Keep_On_Screen();
     void Build_Controls();
     void Build_New_Car_Panel();
     void Show_Link_Down();

@@ -43,9 +43,7 @@ public:
     void FormShow();
     void FormClose();
     void Input_Setup();
-    // Centred on the main window, kept on the screen. Also run while the wizard is open and the main
-    // window's place or size changes: a window manager settles the main window (from maximised to
-    // its stored place) only after the wizard has opened.
+    // Centred on the main window, kept on the screen.
     void Place_On_Main_Window();
     void Input_Show_Step();
     void Input_Place_Step(QWidget* panel, QWidget* box);

@@ -341,14 +341,14 @@ TEST(Cfg_Option_Pictures, TheProgramsOwnPicturesStandForEveryGroupAndInjector)
 {
     Temp_Folder dir;
     const std::string own = Png_Bytes(QColor(200, 30, 40), QSize(10, 5));
-    dir.Write("config_png/cfg_rpm.PNG", own);
+    dir.Write("Config_PNG/cfg_rpm.PNG", own);
     reset_state();
     const std::vector<std::string> written = Write_Program_Pictures(dir.Root());
     // 18 groups share 16 files (the three influence groups one), less the workshop's; 24 injector types.
     EXPECT_EQ(written.size(), 15u + 24u);
     for (const std::string& w : written)
         EXPECT_EQ(w.rfind("not written", 0), std::string::npos) << w;
-    EXPECT_EQ(dir.Read("config_png/cfg_rpm.PNG"), own);
+    EXPECT_EQ(dir.Read("Config_PNG/cfg_rpm.PNG"), own);
     EXPECT_TRUE(Write_Program_Pictures(dir.Root()).empty());
 
     const std::string folder = dir.Path("Config_PNG") + "/";

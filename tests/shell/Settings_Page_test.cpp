@@ -365,8 +365,9 @@ TEST_F(Settings_Page_Test, SimulatorOpensBelowOrCentredAndCloses)
     TabSheet_Settings& p = Page();
     comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
     ASSERT_NE(sim, nullptr);
-    // Small enough to fit below the main window on the test screen.
+    // Small enough, with a low main window, to fit below it on the test screen.
     sim->resize(300, 40);
+    Form_OstrelGAS->resize(Form_OstrelGAS->width(), 150);
     auto* work_mode = Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode");
     ASSERT_NE(work_mode, nullptr);
     work_mode->setEnabled(false);

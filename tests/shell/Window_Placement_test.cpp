@@ -8,7 +8,6 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/Device_Password.h"
 #include "windows/Path_Label.h"
@@ -123,8 +122,9 @@ TEST_F(Window_Placement_Program, StoredMainWindowPlaceIsKeptOnTheScreen)
               std::to_string(c.top) + "\r\n");
         EXPECT_TRUE(Inside(Form_OstrelGAS)) << Form_OstrelGAS->frameGeometry().x() << ","
                                             << Form_OstrelGAS->frameGeometry().y();
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(Form_OstrelGAS->pos(), QPoint(c.left, c.top));
+        }
         Destroy_All_Windows();
         Reset_Settings();
     }
@@ -162,11 +162,6 @@ TEST_F(Window_Placement_Program, SearchWizardAndPasswordQuestionArePlacedOnTheir
     Form_Port->close();
 
     Form_OG_Input->Input_Open();
-    EXPECT_EQ(Form_OG_Input->pos(), centred(Form_OG_Input));
-    // The window manager settles the main window after the wizard opened: the wizard follows.
-    Form_OstrelGAS->move(main.topLeft() + QPoint(6, 9));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Form_OstrelGAS->frameGeometry() != main; }, 5000));
-    main = Form_OstrelGAS->frameGeometry();
     EXPECT_EQ(Form_OG_Input->pos(), centred(Form_OG_Input));
 
     Form_PSW->show();
