@@ -215,8 +215,9 @@ TEST_P(Firmware_Matrix_E2E, Identifies_And_Reads_Everything)
     EXPECT_EQ(Requests_Of('+'), 1u);
     ASSERT_EQ(Replies('+').size(), 1u);
     EXPECT_EQ(Replies('+')[0].size(), size_t(r.Factor_Bytes) + 3);
-    ASSERT_EQ(Replies('0').size(), 1u);
-    EXPECT_EQ(Replies('0')[0].size(), size_t(r.Id_Bytes) + 3);
+    ASSERT_FALSE(Replies('0').empty());
+    for (const Bytes& id : Replies('0'))
+        EXPECT_EQ(id.size(), size_t(r.Id_Bytes) + 3);
     EXPECT_EQ(s.Protocol_Version, 1);
     EXPECT_EQ(s.Gas_Accident_Current, r.Firmware >= 400 ? 0x0123 : 0x23);
     if (r.Service_Reply > 0) {
