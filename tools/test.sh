@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test.
 # With --sanitize the suite is built and run under AddressSanitizer + UndefinedBehaviorSanitizer;
 # that build makes the test programs only (the benches and screenshot programs are the plain build's).
-# DROVAN_CMAKE_ARGS adds cmake arguments to the build (.ci/run sets it).
+# DROVAN_CMAKE_ARGS adds cmake arguments to the build, DROVAN_TEST_JOBS sets how many tests run at
+# once (default: one a core); .ci/run sets both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -19,4 +20,4 @@ else
   bash tools/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir "$dir" --output-on-failure -j "${DROVAN_TEST_JOBS:-$jobs}" --timeout 300
