@@ -234,7 +234,7 @@ std::vector<Hook_Set> Make_Hook_Sets()
         {"firmware::Loader_View", [](const Hook_Field_Visit& f) {
              const auto& h = firmware::loader().View;
              FIELD(h, Connected_State); FIELD(h, Close_Loader); FIELD(h, Upload_Completed);
-             FIELD(h, Upload_Stopped); FIELD(h, Gauge_Changed);
+             FIELD(h, Upload_Stopped); FIELD(h, Gauge_Changed); FIELD(h, Upload_Interrupted);
          }},
         {"firmware::Loader_Protocol", [](const Hook_Field_Visit& f) { FIELD(firmware::loader(), Random_Kind_Bits); }},
 
@@ -250,6 +250,7 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("shell::TabSheet_Settings::Choose_CFG_File()", []() -> auto& { return shell::TabSheet_Settings::Choose_CFG_File(); }),
         Single("configuration::Combo_Fill_Hook()", []() -> auto& { return configuration::Combo_Fill_Hook(); }),
         Single("comm::Password_Clock()", []() -> auto& { return comm::Password_Clock(); }),
+        Single("comm::PSW_Confirm_Handler()", []() -> auto& { return comm::PSW_Confirm_Handler(); }),
         Single("comm::port_setup_runner()", []() -> auto& { return comm::port_setup_runner(); }),
         Single("calibration::MC_Prompt_Handler()", []() -> auto& { return calibration::MC_Prompt_Handler(); }),
         Single("calibration::TForm_RPM::Main_Window()", []() -> auto& { return calibration::TForm_RPM::Main_Window(); }),
@@ -277,6 +278,7 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
         {"comm::Link_Quality_Class", "the list protocol's quality meter, set by the protocol that makes it"},
         {"comm::Port_Setup_View", "what one call of the port settings dialog is handed"},
         {"comm::TComPort", "the port's events, set by the link that owns the port"},
+        {"configuration::{anonymous}::Focus_Out_Filter", "a record field's leaving, given by the page that watches it"},
         {"configuration::OG_Input_Steps::Hooks", "the wizard's steps, bound by the wizard window that holds them"},
         {"monitoring::OSC_Image", "the picture's resize, set by its page"},
         {"monitoring::OSC_Recorder", "the recorder's outputs, set by the page that owns it"},
@@ -295,6 +297,7 @@ const std::vector<Test_Seam>& Test_Seams()
         {"comm::TxRx_Error_Log.Now", "unbound: the system clock dates the entries"},
         {"shell::Message_State.Open_Loader", "a test sees the loader asked for instead of opened"},
         {"comm::Password_Clock()", "unbound: the system clock"},
+        {"comm::PSW_Confirm_Handler()", "bound at program entry to the placed box; unbound, the question goes to Ask_Yes_No"},
         {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},
         {"program::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},
     };

@@ -21,8 +21,7 @@ namespace {
 
 std::string Read_Golden(const std::string& name)
 {
-    // The data folder beside this source file.
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    const auto path = std::filesystem::path(DROVAN_GOLDEN_DIR) / name;
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

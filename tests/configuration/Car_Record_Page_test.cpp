@@ -346,9 +346,9 @@ TEST_F(Clients_Window, PlacedBelowTheMainWindowsTop)
 {
     QWidget main;
     main.setObjectName("Form_OstrelGAS");
-    main.move(120, 80);
+    main.move(10, 80);
     dtb->FormActivate();
-    EXPECT_EQ(dtb->pos(), QPoint(120, 135));
+    EXPECT_EQ(dtb->pos(), QPoint(10, 135));
 }
 
 TEST_F(Clients_Window, SortsByAColumnWithoutRegardToCase)

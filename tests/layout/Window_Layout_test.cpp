@@ -44,6 +44,9 @@ std::string Name_Of(const Layout_Case& c)
     return std::string(views[int(c.view)]) + (c.skins ? "_Skins_On" : "_Skins_Off");
 }
 
+// Printed by name: the padding bytes of the plain struct would make every discovered test name differ.
+void PrintTo(const Layout_Case& c, std::ostream* os) { *os << Name_Of(c); }
+
 std::string Screen_Name()
 {
     const QRect g = QGuiApplication::primaryScreen()->geometry();

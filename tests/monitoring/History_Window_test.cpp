@@ -1,6 +1,7 @@
 // The history window: History.ver from the start folder, or the one line that says it is
 // missing; placed under the main window's corner and loaded again at every opening; decoded by
 // the language's character set; bad files neither crash it nor leave an earlier text behind.
+#include <algorithm>
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -72,7 +73,7 @@ TEST_F(History_Window, ReopeningReloadsAndPlacesAgain)
     // The fitter moves both windows; the file appears meanwhile.
     dir.Write("History.ver", "4.50 first\r\n4.51 second\r\n");
     w->move(10, 10);
-    main.move(300, 50);
+    main.move(200, 50);
     Open();
     EXPECT_EQ(w->pos(), main.frameGeometry().topLeft() + QPoint(0, 30));
     EXPECT_EQ(Memo(), "4.50 first\n4.51 second");
@@ -154,7 +155,9 @@ TEST(History_Window_Program, AboutButtonShowsTheHistory)
     Form_OstrelGAS->TabSheet_About->Button_About_History->click();
     EXPECT_TRUE(Form_History->isVisible());
     EXPECT_EQ(Form_History->Memo_History->toPlainText(), "4.50");
-    EXPECT_EQ(Form_History->pos(), Form_OstrelGAS->frameGeometry().topLeft() + QPoint(0, 30));
+    // Under the main window's top, kept on the screen where the main window's frame starts left of it.
+    const QPoint main_corner = Form_OstrelGAS->frameGeometry().topLeft();
+    EXPECT_EQ(Form_History->pos(), QPoint(std::max(0, main_corner.x()), main_corner.y() + 30));
     shell::Destroy_All_Windows();
     program::Reset_Program_State();
 }

@@ -352,7 +352,9 @@ TEST_F(Captions, HotKeyLegendSaysWhatTheHotKeyTableDoes)
         SCOPED_TRACE(r.label);
         const std::string tip = tip_of(shell::Hot_Key_Command(r.key, c));
         ASSERT_FALSE(tip.empty()) << "the key presses no button with a tool-tip";
-        const std::string said = shell::Translate_Once(tip);
+        // A legend line has the width of a column: a tool-tip's detail after ":" stays on the button.
+        std::string said = shell::Translate_Once(tip);
+        said = said.substr(0, said.find(':'));
         ASSERT_FALSE(said.empty()) << tip;
         EXPECT_EQ(Text(r.label).toStdString(), r.lead + said);
     }
