@@ -7,6 +7,7 @@
 #include "program/Wiring.h"
 #include "support/Temp_Folder.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -34,7 +35,9 @@ struct Declared {
 
 std::string Strip(std::string line)
 {
-    line = std::regex_replace(line, std::regex(R"("(\\.|[^"\\])*")"), "\"\"");
+    // Regexes are slow in a sanitized debug build: each runs only on a line that can match it.
+    if (line.find('"') != std::string::npos)
+        line = std::regex_replace(line, std::regex(R"("(\\.|[^"\\])*")"), "\"\"");
     const size_t comment = line.find("//");
     return comment == std::string::npos ? line : line.substr(0, comment);
 }
@@ -83,14 +86,19 @@ Declared Scan_Sources(const fs::path& root)
         for (std::string raw; std::getline(in, raw);) {
             const std::string s = Strip(raw);
             std::smatch m;
-            if (std::regex_search(s, m, namespace_re))
+            const bool names_a_hook_type =
+                s.find("std::function") != std::string::npos ||
+                std::any_of(aliases.begin(), aliases.end(),
+                            [&](const std::string& a) { return s.find(a) != std::string::npos; });
+            if (s.find("namespace") != std::string::npos && std::regex_search(s, m, namespace_re))
                 scopes.push_back({m[1].length() ? m[1].str() : "{anonymous}", false, depth});
-            if (std::regex_search(s, m, struct_re) && !std::regex_search(s, enum_re))
+            if ((s.find("struct") != std::string::npos || s.find("class") != std::string::npos) &&
+                std::regex_search(s, m, struct_re) && !std::regex_search(s, enum_re))
                 pending = m[1];
-            if (!scopes.empty() && scopes.back().is_type && depth == scopes.back().depth + 1 &&
-                std::regex_search(s, m, field_re))
+            if (names_a_hook_type && !scopes.empty() && scopes.back().is_type &&
+                depth == scopes.back().depth + 1 && std::regex_search(s, m, field_re))
                 d.Fields[qualified()].insert(m[1]);
-            if (std::regex_search(s, m, accessor_re))
+            if (names_a_hook_type && std::regex_search(s, m, accessor_re))
                 d.Singles.insert(qualified() + "::" + m[1].str() + "()");
             for (char c : s) {
                 if (c == '{') {
