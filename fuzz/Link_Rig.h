@@ -59,7 +59,6 @@ inline void Bind_Link_Hooks()
     b.Queue = comm::Queue_Block_Request;
     b.Timers_Off = comm::Block_Timers_Off;
     b.Connect_On = comm::Block_Connect_On;
-    b.Timer_Sending_On = comm::Block_Timer_Sending_On;
     b.Decode_Identification = comm::Decode_Reply_Identification;
     b.Link_Established = comm::Active_Link_Established;
     b.Start_Connect_Program = comm::Active_Start_Connect_Program;
