@@ -19,7 +19,6 @@ using A = comm::Comm_Action;
 constexpr uint8_t Cmd_Write_Size = 0x2E;  // "."
 constexpr uint8_t Cmd_Read_Size = 0x2F;   // "/"
 constexpr uint8_t Cmd_Write_Chunk = 0x36; // "6"
-constexpr uint8_t Cmd_Read_Chunk = 0x37;  // "7"
 constexpr int Chunk = 64;
 
 // A size the map cannot hold came from the controller, or the read was given up: the read goes
@@ -121,7 +120,7 @@ void Depend_Transfer_Action(int action)
         if (Read_Refused)
             break;
         const int n = Chunk_Room(Chunk);
-        Queue({Header(), Cmd_Read_Chunk, uint8_t(n), uint8_t(n)}, 5, uint8_t(n + 3));
+        Queue({Header(), comm::Depend_Chunk_Read, uint8_t(n), uint8_t(n)}, 5, uint8_t(n + 3));
         break;
     }
     case A::Depend_Store_Size: {
