@@ -75,7 +75,9 @@ bool Split_Key(const std::string& line, std::string& key, std::string& rest)
         key = Upper_Ascii(Trim(s.substr(0, end)));
         rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
     }
-    return true;
+    // A line starting with "=" has no key. Kept, it would be written with a blank key column and
+    // its value would read back as a key.
+    return !key.empty();
 }
 
 } // namespace
@@ -133,7 +135,9 @@ std::string Pad_Key(const std::string& key)
 {
     if (key.size() < 29)
         return key + std::string(29 - key.size(), ' ');
-    return key.substr(0, 29) + " ";
+    // Whole: cut, a longer key would read back as another one, and trailing tabs or control bytes
+    // left at the cut would be trimmed off too.
+    return key + " ";
 }
 
 bool Param_Str_To_Int(const std::string& text, int32_t& result)
@@ -300,24 +304,36 @@ void Param_File_Class::Set(const std::string& key, const std::string& value, con
 
 bool Param_File_Class::Delete(const std::string& key)
 {
+    // Every copy goes: a second line of the key, written twice by hand, would otherwise be found
+    // at the next load as if nothing had been deleted.
     Param_Index = -1;
-    std::string k = Upper_Ascii(key);
+    size_t kept = 0;
     for (size_t i = 0; i < Param_Keys.size(); ++i) {
-        if (Equal_No_Case(Param_Keys[i], k)) {
-            Param_Index = static_cast<int32_t>(i);
-            Param_Keys.erase(Param_Keys.begin() + static_cast<long>(i));
-            Param_Values.erase(Param_Values.begin() + static_cast<long>(i));
-            Param_Remarks.erase(Param_Remarks.begin() + static_cast<long>(i));
-            return true;
+        if (Equal_No_Case(Param_Keys[i], key)) {
+            if (Param_Index < 0)
+                Param_Index = static_cast<int32_t>(i);
+            continue;
         }
+        if (kept != i) {
+            Param_Keys[kept] = std::move(Param_Keys[i]);
+            Param_Values[kept] = std::move(Param_Values[i]);
+            Param_Remarks[kept] = std::move(Param_Remarks[i]);
+        }
+        ++kept;
     }
-    return false;
+    Param_Keys.resize(kept);
+    Param_Values.resize(kept);
+    Param_Remarks.resize(kept);
+    return Param_Index >= 0;
 }
 
 std::string Param_File_Class::Serialize() const
 {
     std::string out;
     for (size_t i = 0; i < Param_Keys.size(); ++i) {
+        // A line without a key would make its value the key of the next load.
+        if (Param_Keys[i].empty())
+            continue;
         out += Pad_Key(Param_Keys[i]);
         out += Param_Values[i];
         out += " {";

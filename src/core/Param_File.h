@@ -11,10 +11,11 @@
 
 namespace shell {
 
-// One entry line taken apart. Returns false for a line that is skipped (empty, "{" or "[").
+// One entry line taken apart. Returns false for a line that is skipped (empty, "{" or "[", or
+// without a key: "=value").
 bool Parse_Param_Line(const std::string& line, std::string& key, std::string& value, std::string& remark);
 
-// The key column: padded with blanks to 29 characters, or cut to 29 and followed by one blank.
+// The key column: padded with blanks to 29 characters, or a longer key whole and one blank.
 std::string Pad_Key(const std::string& key);
 
 // 32-bit conversion with the file's rules: optional blanks and sign, decimal or "$", "x", "0x" hex.
@@ -50,6 +51,7 @@ public:
     bool Read_Int(const std::string& key);
     bool Read_Bool(const std::string& key);
     void Set(const std::string& key, const std::string& value, const std::string& remark);
+    // Removes every entry of the key; Param_Index is the first one's place.
     bool Delete(const std::string& key);
     bool Save(const std::string& path);
     void Release();

@@ -527,6 +527,31 @@ TEST_F(Car_File, TextsThatWouldBreakTheLineFormatAreWrittenSafely)
     EXPECT_EQ(cfg().User_Name, "Smith");
 }
 
+// A damaged line ahead of the sensor-check key: a key that only starts like it (cut at the 29th
+// character, the tabs or NUL bytes left at the cut would make it that key) or a line without a key
+// whose value starts with it. A save must not turn the line into the key.
+TEST_F(Car_File, DamagedLinesAheadOfAKeyGiveTheSameValueAfterASave)
+{
+    const std::string damaged[] = {
+        "Check_Sensors" + std::string(16, '\t') + "X False {damaged}",
+        "Check_Sensors" + std::string(16, '\0') + "X False {damaged}",
+        "= Check_Sensors False",
+    };
+    for (const std::string& line : damaged) {
+        SCOPED_TRACE(line);
+        tmp.Write("Config/AB123.cfg", line + "\r\nPG_Temper 45 {t}\r\nCheck_Sensors True {check}\r\n");
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "as written by hand" : "after a save");
+            cfg().Check_Sensors = 0;
+            cfg().PG_Temper = 30;
+            ASSERT_TRUE(Load_Car_Config_File());
+            EXPECT_EQ(cfg().Check_Sensors, 1);
+            EXPECT_EQ(cfg().PG_Temper, 45);
+            ASSERT_TRUE(Save_Car_Config_File());
+        }
+    }
+}
+
 TEST_F(Car_File, SaveByPageWithoutANamedCar)
 {
     shell::Settings().Save_Load_Data = 0;

@@ -272,6 +272,27 @@ TEST_F(Indicator_Window_Test, ClosingAWindowTakesItsKeysOutOfTheFileAtOnce)
     }
 }
 
+// A settings file edited by hand: window 4's flag twice, and a line without a key holding window
+// 5's flag as its value. Closed, window 4 stays closed at the next start; no save opens window 5.
+TEST_F(Indicator_Window_Test, AWindowListedTwiceByHandStaysClosedAfterARestart)
+{
+    dir.Write("Drovan.ini", Line("Form_ICO_Flag_4", "True") + Line("Form_ICO_Flag_3", "True") +
+                                "= Form_ICO_Flag_5 True\r\n" + Line("Form_ICO_Flag_4", "True"));
+    shell::Load_Settings();
+    ASSERT_EQ(indicator_state().Open[4], 1);
+    ASSERT_EQ(indicator_state().Open[3], 1);
+    EXPECT_EQ(indicator_state().Open[5], 0);
+
+    Window(4)->close();
+    EXPECT_EQ(indicator_state().Open[4], 0);
+
+    // The program starts again from the file it left.
+    reset_indicator_state();
+    shell::Load_Settings();
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(indicator_state().Open[size_t(n)], n == 3 ? 1 : 0) << n;
+}
+
 TEST_F(Indicator_Window_Test, SettingsLoadAndSaveAndTheLivePassReachTheWindows)
 {
     // Reopened by the settings' load, minimised with skins on; written back by the settings' save

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace shell;
 
 namespace {
@@ -25,6 +28,8 @@ TEST(Param_File, ReadsEachLineByTheFileRules)
         {"Reply_Delay 60", true, "REPLY_DELAY", "60", " "},
         {"Reply_Delay = 60", true, "REPLY_DELAY", "= 60", " "},
         {"Key=x", true, "KEY", "x", " "},
+        {"=x {no key}", false, "", "", ""},
+        {" \t= x", false, "", "", ""},
         {"Search_Port", true, "SEARCH_PORT", " ", " "},
         {"Search_Port   ", true, "SEARCH_PORT", " ", " "},
         {"Value_Joined 12{remark}", true, "VALUE_JOINED", "1", "remark"},
@@ -51,25 +56,98 @@ TEST(Param_File, ReadsEachLineByTheFileRules)
     }
 }
 
-TEST(Param_File, KeyColumnIsPaddedOrCutAt29)
+TEST(Param_File, KeyColumnIsPaddedTo29AndALongerKeyIsWrittenWhole)
 {
     EXPECT_EQ(Pad_Key("Search_Port"), "Search_Port" + std::string(18, ' '));
     EXPECT_EQ(Pad_Key(std::string(28, 'A')).size(), 29u);
     EXPECT_EQ(Pad_Key(std::string(29, 'B')), std::string(29, 'B') + " ");
-    EXPECT_EQ(Pad_Key(std::string(35, 'C')), std::string(29, 'C') + " ");
+    EXPECT_EQ(Pad_Key(std::string(35, 'C')), std::string(35, 'C') + " ");
 
-    // A key of 29 characters reads back whole; a longer one only as its first 29.
+    // Keys of 29 characters and more read back whole, each under its own name.
     Temp_Folder dir;
     Param_File_Class f;
     f.Open(dir.Path("a.ini"));
     f.Set(std::string(29, 'B'), "v1", "r");
     f.Set(std::string(35, 'C'), "v2", "r");
     ASSERT_TRUE(f.Save(dir.Path("a.ini")));
+    EXPECT_EQ(dir.Read("a.ini"), std::string(29, 'B') + " v1 {r}\r\n" + std::string(35, 'C') + " v2 {r}\r\n");
     ASSERT_TRUE(f.Load(dir.Path("a.ini")));
     EXPECT_TRUE(f.Find(std::string(29, 'B')));
     EXPECT_EQ(f.Param_Value, "v1");
-    EXPECT_FALSE(f.Find(std::string(35, 'C')));
-    EXPECT_TRUE(f.Find(std::string(29, 'C')));
+    EXPECT_TRUE(f.Find(std::string(35, 'C')));
+    EXPECT_EQ(f.Param_Value, "v2");
+    EXPECT_FALSE(f.Find(std::string(29, 'C')));
+}
+
+struct Entry {
+    std::string key, value, remark;
+    bool operator==(const Entry&) const = default;
+};
+
+// What a load read, in file order. The one blank of a line without a value or a remark reads back
+// as empty after a save ("{ }"): both mean none to every reader, so they compare equal here.
+std::vector<Entry> Entries(const Param_File_Class& f)
+{
+    auto none = [](const std::string& s) { return s == " " ? std::string() : s; };
+    std::vector<Entry> out;
+    for (size_t i = 0; i < f.Param_Keys.size(); ++i)
+        out.push_back({f.Param_Keys[i], none(f.Param_Values[i]), none(f.Param_Remarks[i])});
+    return out;
+}
+
+// Hand-damaged files through a load, a save and a load: the second load reads what the first did,
+// less every entry of a key deleted in between.
+TEST(Param_File, DamagedKeysReadTheSameAfterASave)
+{
+    const std::string k29 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012";
+    const std::string tabs16(16, '\t');
+    const std::string nuls27(27, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* deleted;
+        std::vector<std::string> keys;  // of the first load
+    } cases[] = {
+        {"key twice, deleted", "A 1 {r}\r\nB 2 {r}\r\na 3 {r}\r\n", "a", {"A", "B", "A"}},
+        {"key twice, kept", "Key 1 {one}\r\nKEY 2 {two}\r\n", nullptr, {"KEY", "KEY"}},
+        {"=value", "=5 {r}\r\nB 2 {r}\r\n", nullptr, {"B"}},
+        {"= key and value", "= Form_ICO_Flag_4 True\r\n", nullptr, {}},
+        {"= alone, = after blanks", "=\r\n  =x {r}\r\nC 3 {r}\r\n", nullptr, {"C"}},
+        {"29 characters", k29 + " 7 {r}\r\n", nullptr, {k29}},
+        {"30 characters beside its first 29", k29 + "3 8 {r}\r\n" + k29 + " 9 {r}\r\n", nullptr, {k29 + "3", k29}},
+        {"40 characters", std::string(40, 'k') + " 1 {r}\r\n", nullptr, {std::string(40, 'K')}},
+        {"tabs across the 29th character", "Check_Sensors" + tabs16 + "X False {r}\r\nCheck_Sensors True {r}\r\n",
+         nullptr, {"CHECK_SENSORS" + tabs16 + "X", "CHECK_SENSORS"}},
+        {"tabs and =", "Search_Port" + tabs16 + "\t\t\t\tZ=False\r\n", nullptr, {"SEARCH_PORT" + tabs16 + "\t\t\t\tZ"}},
+        {"NUL bytes across the 29th character", "Key" + nuls27 + "z 1 {r}\r\n", nullptr, {"KEY" + nuls27 + "Z"}},
+        {"control bytes inside a short key", "Ab\x01\x7f\x1b""Cd 5 {r}\r\n", nullptr, {"AB\x01\x7f\x1b""CD"}},
+        {"CR inside a key", "Long_Key_With_A_Carriage_Ret\rurn 5 {r}\r\n", nullptr,
+         {"LONG_KEY_WITH_A_CARRIAGE_RET", "URN"}},
+        {"long error number", "Total error 12345678901234567890 5 {e}\r\n", nullptr,
+         {"TOTAL ERROR 12345678901234567890"}},
+    };
+    Temp_Folder dir;
+    std::string changed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("d.ini", c.bytes);
+        Param_File_Class f;
+        ASSERT_TRUE(f.Load(path));
+        EXPECT_EQ(f.Param_Keys, c.keys);
+        std::vector<Entry> expected = Entries(f);
+        if (c.deleted) {
+            ASSERT_TRUE(f.Delete(c.deleted));
+            EXPECT_EQ(f.Param_Index, 0);
+            EXPECT_FALSE(f.Find(c.deleted));
+            std::erase_if(expected, [&](const Entry& e) { return Equal_No_Case(e.key, c.deleted); });
+        }
+        ASSERT_TRUE(f.Save(path));
+        ASSERT_TRUE(f.Load(path));
+        if (Entries(f) != expected)
+            changed += std::string(changed.empty() ? "" : "; ") + c.name;
+        f.Release();
+    }
+    EXPECT_EQ(changed, "");
 }
 
 TEST(Param_File, IntegerConversionFollowsTheFileRules)
