@@ -328,6 +328,8 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_CFG_Brace", "The car file cannot hold the character \"{\"; it is stored as \"(\"."},
     {"Error_CFG_Save", "The configuration file was not saved:"},
     {"Error_CFG_File_Name", "The car number cannot be used as a file name:"},
+    {"Error_PSW_Character",
+     "The controller cannot hold this character in the password or the owner's record. Nothing was sent:"},
     {"Error_Folder_Create", "The folder cannot be created:"},
     {"Error_Settings_Save", "The settings file was not saved:"},
     {"Error_TxRx_Log_Save", "The transmission error log was not saved:"},
