@@ -498,7 +498,9 @@ void TForm_Loader::Button_Loader_LoadClick()
     if (ListBox_Loader_File_List->currentRow() < 0)
         return;
     Image_Info info;
-    const Load_Refusal refusal = Check_File_For_Load(hex_folder_, fw.Selected_HEX_File, fw.Loader_Device_Letter, info);
+    std::string image;
+    const Load_Refusal refusal =
+        Check_File_For_Load(hex_folder_, fw.Selected_HEX_File, fw.Loader_Device_Letter, info, &image);
     if (refusal == Load_Refusal::No_File)
         return;
     if (refusal != Load_Refusal::None) {
@@ -516,7 +518,8 @@ void TForm_Loader::Button_Loader_LoadClick()
         return;
     }
     ex.Firmware_Path = hex_folder_ + fw.Selected_HEX_File;
-    if (!ex.Open_Firmware_File()) {
+    // The bytes just checked are what goes out, to the end of the upload and through its restarts.
+    if (!ex.Open_Firmware_Image(std::move(image))) {
         shell::Show_Message(shell::Kind_Text, Once("Loader_Error_Read"), Red);
         return;
     }

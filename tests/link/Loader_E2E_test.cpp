@@ -274,6 +274,53 @@ TEST_F(Loader_E2E, A_Line_Cut_Mid_Upload_Restarts_From_The_Start_On_The_New_Line
     EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
 }
 
+// The file changed on the disk while the line was down: the upload goes again from the start of
+// the image it began with, held since Load, and is complete only when the boot loader has taken
+// every record of it.
+TEST_F(Loader_E2E, A_File_Changed_During_A_Line_Cut_Does_Not_Change_The_Upload)
+{
+    const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
+    struct Row {
+        const char* name;
+        std::string on_disk;
+    };
+    const Row rows[] = {
+        {"cut to its device letter", "E"},
+        {"replaced by another firmware of the device", hex_files::Small_Image('E', "Celvaro4", "4.58").Bytes_Text()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        fake2.reset();
+        boot2.reset();
+        fs::remove(dir.Path("ttyLoader"));
+        Hex("a.hex", img);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Open_And_List());
+        Select("a.hex");
+        boot->Drop(0x86, 1, 1000);
+        W().Button_Loader_Load->click();
+        ASSERT_TRUE(Wait_Until([&] { return boot->Data_Frames() >= 2; }, 10000));
+        dir.Write("HEX/a.hex", row.on_disk);
+
+        fake2 = std::make_unique<Fake_Controller>();
+        ASSERT_TRUE(fake2->Ok());
+        boot2 = std::make_unique<Fake_Boot_Loader>(5, 'E');
+        fake2->Register(0x35, Fake_Protocol{});
+        fake2->Register(0xF1, boot2->Protocol());
+        fake2->Start();
+        fake->Close_Line();
+        fs::remove(port_link);
+        fs::create_symlink(fake2->Port_Path(), port_link);
+
+        ASSERT_TRUE(Upload_Done());
+        ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot2, img));
+        EXPECT_EQ(boot2->Uploads_Begun(), 1);
+        EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
+    }
+}
+
 // The boot loader falls silent mid-image for longer than the watchdog's span (the link quality
 // runs out, then the watchdog fires; both through their handlers): the window says the upload broke
 // off and goes again, the boot loader is polled on past the watchdog, and once it answers the
