@@ -97,6 +97,7 @@ constexpr Text_Pair Loader_Texts[] = {
     {"Error_Loader_Device", "The firmware file is for another device than the one connected. Nothing was sent."},
     {"Error_Loader_File_Short", "The firmware file ends inside a record. The update was stopped."},
     {"Error_Loader_File_Read", "The firmware file cannot be read. The update was stopped."},
+    {"Error_Loader_Restart_Device", "Another device answered after the restart. The update was stopped."},
     {"Error_Loader_Temp_CFG", "The configuration copy \"Temp.cfg\" was not saved, so the firmware was not loaded:"},
 };
 Text_Table Loader_Text_En() { return Loader_Texts; }

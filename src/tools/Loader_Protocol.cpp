@@ -193,12 +193,12 @@ void Loader_Protocol::Restart_Upload()
 {
     // The image the upload began with, from its start; the file is not read again.
     if (image_.empty()) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     // After a power cycle another boot loader may answer: an image for another device is never sent.
     if (uint8_t(image_[0]) != state().Loader_Device_Letter) {
-        Stop_Upload("Loader_Error_Restart_Device");
+        Stop_Upload("Error_Loader_Restart_Device");
         return;
     }
     Start_Walk();
@@ -226,13 +226,13 @@ void Loader_Protocol::Send_Next_Record()
     Record_Start_Pos = int64_t(pos_);
     uint8_t h = 0;
     if (!Read(&h, 1)) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     s.Rx_Expected_Length = 3;
     const uint8_t letter = state().Loader_Device_Letter;
     if (!Known_Device_Letter(letter)) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     Record_Head = Decode_Record_Header(h, letter);
@@ -242,7 +242,7 @@ void Loader_Protocol::Send_Next_Record()
     const int length_byte = Record_Head.Record_Length + 3 + (Record_Kind == Kind_Scrambled ? 1 : 0);
     // A record that runs past the end of the file is never announced.
     if (Record_Start_Pos + int64_t(Record_Head.File_Bytes()) > Gauge_Max) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     s.Request_Buf[0] = comm::Loader_Protocol;
@@ -278,7 +278,7 @@ void Loader_Protocol::Send_Record_Data()
     }
     // A record cut by the image's end: nothing past it goes out.
     if (!whole) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     comm::Queue_Tx_Frame();

@@ -485,7 +485,8 @@ TEST_F(Loader_E2E, A_Changed_File_Or_An_Unwritable_Copy_Sends_Nothing)
     fs::create_directories(dir.Path("Config/Temp.cfg.tmp~"));
     W().Button_Loader_Load->click();
     EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Text);
-    EXPECT_NE(shell::message_state().Message_Text.find("Temp.cfg"), std::string::npos);
+    EXPECT_EQ(shell::message_state().Message_Text.rfind("The configuration copy \"Temp.cfg\" was not saved", 0), 0u)
+        << shell::message_state().Message_Text;
     EXPECT_EQ(dir.Read("Config/Temp.cfg"), "old copy\r\n");
     EXPECT_TRUE(W().Button_Loader_Load->isEnabled());
     EXPECT_FALSE(loader().Firmware_File_Open);
