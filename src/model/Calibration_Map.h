@@ -9,6 +9,9 @@ namespace calibration {
 // Cells of each manifold-pressure layer the program holds. The controller announces its own count
 // at identification, a byte that may say more; no loop over a layer goes past this.
 inline constexpr int CLB_Layer_Cells = 32;
+// The largest layer value: the controller records a cell as one byte of 128 µs, read in units of
+// 10 µs (255 x 128 / 10).
+inline constexpr int32_t CLB_Layer_Value_Max = 255 * 128 / 10;
 // Trace slots, one per 10 µs of petrol time up to the longest petrol axis.
 inline constexpr int CLB_Trace_Slots = 2500;
 

@@ -89,8 +89,18 @@ void CLB_Read_MAP_Layers()
     CLB_Map& m = map_state().Map;
     const int n = Table_Cells();
     for (int i = 1; i <= n; ++i) {
-        const auto cell = [&](const char* name) {
-            return File().Read_Int(name + std::to_string(i)) ? File().Param_Int : 0;
+        // A value no controller records (a damaged file) is named and leaves the cell empty: map
+        // control would take it as a pair.
+        const auto cell = [&](const char* name) -> int32_t {
+            const std::string key = name + std::to_string(i);
+            if (!File().Read_Int(key))
+                return 0;
+            const int32_t v = File().Param_Int;
+            if (v < 0 || v > CLB_Layer_Value_Max) {
+                configuration::Refuse_File_Value(key, v);
+                return 0;
+            }
+            return v;
         };
         m.CLB_MAP_Gas_Layer[size_t(i - 1)] = cell("MAP_Gas_");
         m.CLB_MAP_Petrol_Layer[size_t(i - 1)] = cell("MAP_Petrol_");

@@ -97,6 +97,14 @@ QImage Decode_Jpeg(const std::string& bytes)
         static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&j->cinfo, TRUE);
 
+    // The size the header claims, before the decoder reserves its buffers for it: a progressive
+    // picture takes a coefficient buffer of the whole frame at the start.
+    const long long claimed = static_cast<long long>(j->cinfo.image_width) * j->cinfo.image_height;
+    if (claimed <= 0 || claimed > Max_Pixels) {
+        jpeg_destroy_decompress(&j->cinfo);
+        return {};
+    }
+
     const bool cmyk = j->cinfo.jpeg_color_space == JCS_CMYK || j->cinfo.jpeg_color_space == JCS_YCCK;
     j->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&j->cinfo);

@@ -97,6 +97,7 @@ constexpr Text_Pair Loader_Texts[] = {
     {"Error_Loader_Device", "The firmware file is for another device than the one connected. Nothing was sent."},
     {"Error_Loader_File_Short", "The firmware file ends inside a record. The update was stopped."},
     {"Error_Loader_File_Read", "The firmware file cannot be read. The update was stopped."},
+    {"Error_Loader_Restart_Device", "Another device answered after the restart. The update was stopped."},
     {"Error_Loader_Temp_CFG", "The configuration copy \"Temp.cfg\" was not saved, so the firmware was not loaded:"},
 };
 Text_Table Loader_Text_En() { return Loader_Texts; }
@@ -328,6 +329,8 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_CFG_Brace", "The car file cannot hold the character \"{\"; it is stored as \"(\"."},
     {"Error_CFG_Save", "The configuration file was not saved:"},
     {"Error_CFG_File_Name", "The car number cannot be used as a file name:"},
+    {"Error_PSW_Character",
+     "The controller cannot hold this character in the password or the owner's record. Nothing was sent:"},
     {"Error_Folder_Create", "The folder cannot be created:"},
     {"Error_Settings_Save", "The settings file was not saved:"},
     {"Error_TxRx_Log_Save", "The transmission error log was not saved:"},

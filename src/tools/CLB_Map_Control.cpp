@@ -66,7 +66,7 @@ MC_Result MC_Calculate(const MC_Input& in)
             continue;
         corrected = true;
         for (int i : {k - 1, k}) {
-            r.Delta[size_t(i)] += int32_t(g - p);
+            r.Delta[size_t(i)] += g - p;
             ++r.Count[size_t(i)];
         }
     }
@@ -108,7 +108,7 @@ void MC_Correct_By_Average(const MC_Input& in, MC_Result& r)
     r.Slopes[0] = 1.0;
     for (int i = 1; i <= c; ++i) {
         const int64_t dp = int64_t(P[size_t(i)]) - P[size_t(i - 1)];
-        r.Slopes[size_t(i)] = dp == 0 ? 1.0 : std::fabs(double(C[size_t(i)] - C[size_t(i - 1)])) / double(dp);
+        r.Slopes[size_t(i)] = dp == 0 ? 1.0 : std::fabs(double(int64_t(C[size_t(i)]) - C[size_t(i - 1)])) / double(dp);
     }
     int L = s;
     for (int i = c; i > s; --i)
@@ -138,9 +138,9 @@ void MC_Correct_By_Average(const MC_Input& in, MC_Result& r)
     }
     const int64_t y = C[size_t(L)] + int64_t(std::trunc(double(span) * m));
     if (y > in.Limit)
-        m = std::fabs(double(in.Limit - C[size_t(L)])) / double(span);
+        m = std::fabs(double(int64_t(in.Limit) - C[size_t(L)])) / double(span);
     if (y < MC_Tail_Floor)
-        m = std::fabs(double(MC_Tail_Floor - C[size_t(L)])) / double(span);
+        m = std::fabs(double(int64_t(MC_Tail_Floor) - C[size_t(L)])) / double(span);
     for (int j = L + 1; j <= c; ++j) {
         const int64_t v = C[size_t(j - 1)] + int64_t(std::trunc(double(int64_t(P[size_t(j)]) - P[size_t(j - 1)]) * m));
         // A map that can travel: no gas time below 0 or past the gas axis.

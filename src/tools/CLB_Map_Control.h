@@ -36,8 +36,9 @@ enum class MC_Outcome : uint8_t {
 
 struct MC_Result {
     MC_Outcome Outcome = MC_Outcome::No_Pair;
-    // Per point: the corrections summed (then averaged where stage 1 used them), their count.
-    std::array<int32_t, 9> Delta{};
+    // Per point: the corrections summed (then averaged where stage 1 used them), their count. Wide:
+    // 32 cells of far-off pairs do not fit 32 bits.
+    std::array<int64_t, 9> Delta{};
     std::array<uint8_t, 9> Count{};
     std::array<double, 9> Slopes{};
     // The calculated curve; the map's gas points where nothing changed. Only for a curve.
@@ -54,7 +55,7 @@ void MC_Correct_By_Average(const MC_Input& in, MC_Result& r);
 // The working data of the last run, program-wide; the chart draws the calculated curve while any
 // of its points 0..Point_Count is not 0.
 struct MC_State {
-    std::array<int32_t, 9> MC_Delta{};
+    std::array<int64_t, 9> MC_Delta{};
     std::array<uint8_t, 9> MC_Count{};
     std::array<double, 9> MC_Slopes{};
     CLB_Point_Values CLB_Calc_Gas_Points{};

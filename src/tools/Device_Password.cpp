@@ -573,9 +573,19 @@ void PSW_Check(const std::string& typed)
 
 void PSW_Set()
 {
+    PSW_State& s = psw_state();
+    // The block pads with 0xFF and the read skips it: a text holding that byte ("я" in code page
+    // 1251) would come back without it, and a password never match again. Refused before the
+    // question, so nothing is sent.
+    for (const std::string* text : {&s.Pass1, &s.Name, &s.Phone, &s.Comment}) {
+        if (text->find(char(Free_Byte)) != std::string::npos) {
+            shell::Show_Message(shell::Kind_Text,
+                                PSW_Text("Error_PSW_Character") + " \"" + std::string(1, char(Free_Byte)) + "\"", Red);
+            return;
+        }
+    }
     if (!Confirm_PSW_Action())
         return;
-    PSW_State& s = psw_state();
     s.PSW_Access_Granted = true;
     Apply_PSW_Access();
     s.PSW_Password = s.Pass1;

@@ -124,17 +124,23 @@ Selected_File_View Show_Selected_File(const std::string& hex_folder, const std::
 }
 
 Load_Refusal Check_File_For_Load(const std::string& hex_folder, const std::string& selected,
-                                 uint8_t loader_device_letter, Image_Info& info)
+                                 uint8_t loader_device_letter, Image_Info& info, std::string* image)
 {
     info = Image_Info{};
+    if (image)
+        image->clear();
     // Without a selection the path is the folder itself, which exists: still nothing to load.
     if (selected.empty() || !platform::File_Exists(hex_folder + selected))
         return Load_Refusal::No_File;
-    if (!Verify_Firmware_Image(hex_folder + selected, info) || !info.Has_Info() ||
-        !Firmware_Version_Allowed(info.Image_Version))
+    std::string bytes;
+    if (!Read_Firmware_File(hex_folder + selected, bytes) ||
+        !Verify_Firmware_Image(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), info) ||
+        !info.Has_Info() || !Firmware_Version_Allowed(info.Image_Version))
         return Load_Refusal::Fails_Check;
     if (info.Image_Device_Letter != loader_device_letter)
         return Load_Refusal::Other_Device;
+    if (image)
+        *image = std::move(bytes);
     return Load_Refusal::None;
 }
 

@@ -99,8 +99,9 @@ enum class Load_Refusal {
     Fails_Check,  // no longer passes the verify pass (changed since it was listed)
     Other_Device, // its device letter is not the boot loader's
 };
+// `image` gets the bytes that passed, which the upload then sends (the file is not read again).
 Load_Refusal Check_File_For_Load(const std::string& hex_folder, const std::string& selected,
-                                 uint8_t loader_device_letter, Image_Info& info);
+                                 uint8_t loader_device_letter, Image_Info& info, std::string* image = nullptr);
 // The text key of a refusal's message; empty for None and No_File.
 std::string Load_Refusal_Key(Load_Refusal refusal);
 

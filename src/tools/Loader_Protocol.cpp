@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include <cstring>
+
 namespace firmware {
 
 namespace {
@@ -35,15 +37,12 @@ Loader_Protocol::Loader_Protocol()
     Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
 }
 
-Loader_Protocol::~Loader_Protocol()
-{
-    if (file_)
-        std::fclose(file_);
-}
+Loader_Protocol::~Loader_Protocol() = default;
 
 void Loader_Protocol::Reset()
 {
     View = {};
+    Loader_Restart_Flag = 0;
     Close_Firmware_File();
     Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
     Loader_Version = 0;
@@ -82,7 +81,11 @@ void Loader_Protocol::Set_Gauge(int64_t progress)
 
 bool Loader_Protocol::Read(uint8_t* bytes, size_t count)
 {
-    return file_ && std::fread(bytes, 1, count, file_) == count;
+    if (pos_ > image_.size() || count > image_.size() - pos_)
+        return false;
+    std::memcpy(bytes, image_.data() + pos_, count);
+    pos_ += count;
+    return true;
 }
 
 void Loader_Protocol::Send_Loader_Poll()
@@ -97,54 +100,53 @@ void Loader_Protocol::Send_Loader_Poll()
     comm::Queue_Tx_Frame();
 }
 
-bool Loader_Protocol::Open_File(uint8_t& letter)
+void Loader_Protocol::Start_Walk()
 {
-    Close_Firmware_File();
-    file_ = std::fopen(Firmware_Path.c_str(), "rb");
-    if (!file_)
-        return false;
-    if (std::fseek(file_, 0, SEEK_END) != 0 || std::ftell(file_) < 1 || std::fseek(file_, 0, SEEK_SET) != 0 ||
-        !Read(&letter, 1)) {
-        std::fclose(file_);
-        file_ = nullptr;
-        return false;
-    }
-    std::fseek(file_, 0, SEEK_END);
-    Gauge_Max = std::ftell(file_);
-    std::fseek(file_, 1, SEEK_SET);
+    pos_ = 1;
+    Gauge_Max = int64_t(image_.size());
     Firmware_File_Open = true;
     Set_Gauge(1);
-    return true;
 }
 
 bool Loader_Protocol::Open_Firmware_File()
 {
-    uint8_t letter = 0;
-    if (!Open_File(letter))
-        return false;
-    // Load checked the letter; the file may have been replaced since.
-    if (letter != state().Loader_Device_Letter) {
+    std::string bytes;
+    if (!Read_Firmware_File(Firmware_Path, bytes)) {
+        Loader_Restart_Flag = 0;
         Close_Firmware_File();
         return false;
     }
+    return Open_Firmware_Image(std::move(bytes));
+}
+
+bool Loader_Protocol::Open_Firmware_Image(std::string image)
+{
+    // A new upload: nothing of an earlier image is kept.
+    Loader_Restart_Flag = 0;
+    Close_Firmware_File();
+    if (image.empty() || uint8_t(image[0]) != state().Loader_Device_Letter)
+        return false;
+    image_ = std::move(image);
+    Start_Walk();
     return true;
 }
 
 void Loader_Protocol::Close_Firmware_File()
 {
-    if (!Firmware_File_Open && !file_)
+    if (!Loader_Restart_Flag) {
+        image_.clear();
+        image_.shrink_to_fit();
+    }
+    if (!Firmware_File_Open)
         return;
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
     Firmware_File_Open = false;
     Set_Gauge(0);
 }
 
 void Loader_Protocol::Stop_Upload(const std::string& key)
 {
-    Close_Firmware_File();
     Loader_Restart_Flag = 0;
+    Close_Firmware_File();
     Call(View.Upload_Stopped, key);
     // The boot loader stays connected and idle.
     Send_Loader_Poll();
@@ -189,21 +191,17 @@ void Loader_Protocol::Loader_Reply()
 
 void Loader_Protocol::Restart_Upload()
 {
-    uint8_t letter = 0;
-    if (!Firmware_File_Open && !Open_File(letter)) {
-        Stop_Upload("Loader_Error_Read");
+    // The image the upload began with, from its start; the file is not read again.
+    if (image_.empty()) {
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || !Read(&letter, 1)) {
-        Stop_Upload("Loader_Error_Read");
+    // After a power cycle another boot loader may answer: an image for another device is never sent.
+    if (uint8_t(image_[0]) != state().Loader_Device_Letter) {
+        Stop_Upload("Error_Loader_Restart_Device");
         return;
     }
-    // After a power cycle another boot loader may answer: a file for another device is never sent.
-    if (letter != state().Loader_Device_Letter) {
-        Stop_Upload("Loader_Error_Restart_Device");
-        return;
-    }
-    Set_Gauge(1);
+    Start_Walk();
     Send_Next_Record();
 }
 
@@ -214,10 +212,10 @@ void Loader_Protocol::Send_Next_Record()
         Send_Loader_Poll();
         return;
     }
-    if (Gauge_Progress >= Gauge_Max) {
-        // The whole file is sent: the gauge stays full.
-        std::fclose(file_);
-        file_ = nullptr;
+    if (pos_ >= image_.size()) {
+        // Every record of the image has been taken: the gauge stays full.
+        image_.clear();
+        image_.shrink_to_fit();
         Firmware_File_Open = false;
         Loader_Restart_Flag = 0;
         Call(View.Upload_Completed);
@@ -225,16 +223,16 @@ void Loader_Protocol::Send_Next_Record()
         return;
     }
     Set_Gauge(Gauge_Progress + 1);
-    Record_Start_Pos = std::ftell(file_);
+    Record_Start_Pos = int64_t(pos_);
     uint8_t h = 0;
     if (!Read(&h, 1)) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     s.Rx_Expected_Length = 3;
     const uint8_t letter = state().Loader_Device_Letter;
     if (!Known_Device_Letter(letter)) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     Record_Head = Decode_Record_Header(h, letter);
@@ -244,7 +242,7 @@ void Loader_Protocol::Send_Next_Record()
     const int length_byte = Record_Head.Record_Length + 3 + (Record_Kind == Kind_Scrambled ? 1 : 0);
     // A record that runs past the end of the file is never announced.
     if (Record_Start_Pos + int64_t(Record_Head.File_Bytes()) > Gauge_Max) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     s.Request_Buf[0] = comm::Loader_Protocol;
@@ -278,9 +276,9 @@ void Loader_Protocol::Send_Record_Data()
         uint8_t file_sum = 0;
         whole = Read(s.Request_Buf + 2, Record_Length) && Read(&file_sum, 1);
     }
-    // The file changed under the upload: nothing read past its end goes out.
+    // A record cut by the image's end: nothing past it goes out.
     if (!whole) {
-        Stop_Upload("Loader_Error_Read");
+        Stop_Upload("Error_Loader_File_Read");
         return;
     }
     comm::Queue_Tx_Frame();
@@ -303,7 +301,7 @@ void Loader_Protocol::Loader_Time_Out()
     if (s.Sending_Buf[1] == Record_Data_Command) {
         // The record's announce and data frame are taken off the gauge and the record goes again.
         Set_Gauge(Gauge_Progress - (Record_Length + 2));
-        std::fseek(file_, long(Record_Start_Pos), SEEK_SET);
+        pos_ = size_t(Record_Start_Pos);
         Send_Next_Record();
         return;
     }

@@ -7,7 +7,6 @@
 #include "model/Firmware_Image.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -56,9 +55,11 @@ public:
     // The user has been asked to switch the ignition off.
     uint8_t Power_Cycle_Flag = 0;
 
-    // The file being sent (HEX_Folder + Selected_HEX_File) and the walk over it. Record_Length is
-    // the upload's: n at the announce, the record's bytes without header and sum (the address
-    // counted) once the data frame is built.
+    // The file being sent (HEX_Folder + Selected_HEX_File) and the walk over it. Its bytes are read
+    // once, at Load, and kept until the upload completes, stops or the window closes: a restart
+    // after a line break sends that same image again, whatever became of the file meanwhile.
+    // Firmware_File_Open: the walk is under way. Record_Length is the upload's: n at the announce,
+    // the record's bytes without header and sum (the address counted) once the data frame is built.
     std::string Firmware_Path;
     bool Firmware_File_Open = false;
     int64_t Record_Start_Pos = 0;
@@ -78,10 +79,14 @@ public:
     void Send_Next_Record();
     void Send_Record_Data();
 
-    // Opens Firmware_Path and reads its device letter; the gauge then counts that byte of the
-    // file's size. False, with the file closed, when it cannot be opened, is empty, or is for
-    // another device than the boot loader's.
+    // Reads Firmware_Path whole and starts the walk at its first record, as Open_Firmware_Image.
     bool Open_Firmware_File();
+    // Takes the image (the bytes Load checked) and starts the walk after its device letter; the
+    // gauge then counts that byte of the image's size. False, with no image kept, when it is empty
+    // or for another device than the boot loader's.
+    bool Open_Firmware_Image(std::string image);
+    // Ends the walk (gauge 0). The image stays while an upload waits for its restart, and goes
+    // otherwise.
     void Close_Firmware_File();
     // Version x 100 as text without trailing zeros: 3 -> "0.03", 10 -> "0.1", 100 -> "1".
     static std::string Version_Text(int32_t version);
@@ -91,9 +96,10 @@ private:
     void Stop_Upload(const std::string& key);
     void Set_Gauge(int64_t progress);
     bool Read(uint8_t* bytes, size_t count);
-    // Opens Firmware_Path at its first record; `letter` is its byte 0.
-    bool Open_File(uint8_t& letter);
-    std::FILE* file_ = nullptr;
+    // Walks the image from its first record: the gauge at 1, of the image's size.
+    void Start_Walk();
+    std::string image_;
+    size_t pos_ = 0;
 };
 
 // The program's one exchange.

@@ -498,7 +498,9 @@ void TForm_Loader::Button_Loader_LoadClick()
     if (ListBox_Loader_File_List->currentRow() < 0)
         return;
     Image_Info info;
-    const Load_Refusal refusal = Check_File_For_Load(hex_folder_, fw.Selected_HEX_File, fw.Loader_Device_Letter, info);
+    std::string image;
+    const Load_Refusal refusal =
+        Check_File_For_Load(hex_folder_, fw.Selected_HEX_File, fw.Loader_Device_Letter, info, &image);
     if (refusal == Load_Refusal::No_File)
         return;
     if (refusal != Load_Refusal::None) {
@@ -512,12 +514,13 @@ void TForm_Loader::Button_Loader_LoadClick()
     std::string why;
     if (!Write_Temp_CFG(&why)) {
         // Replaces the pending "saved" message: the copy was not written and nothing is sent.
-        shell::Show_Message(shell::Kind_Text, Once("Loader_Error_Save_CFG") + " " + why, Red);
+        shell::Show_Message(shell::Kind_Text, Once("Error_Loader_Temp_CFG") + " " + why, Red);
         return;
     }
     ex.Firmware_Path = hex_folder_ + fw.Selected_HEX_File;
-    if (!ex.Open_Firmware_File()) {
-        shell::Show_Message(shell::Kind_Text, Once("Loader_Error_Read"), Red);
+    // The bytes just checked are what goes out, to the end of the upload and through its restarts.
+    if (!ex.Open_Firmware_Image(std::move(image))) {
+        shell::Show_Message(shell::Kind_Text, Once("Error_Loader_File_Read"), Red);
         return;
     }
     Gauge_Color(Gauge_Loader_Transmit, Blue);

@@ -4,6 +4,7 @@
 #include "core/Settings_Class.h"
 #include "model/Calibration_Map.h"
 #include "model/Car_Calibration_Keys.h"
+#include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "support/Cfg_Model_Setup.h"
@@ -180,6 +181,61 @@ TEST_F(Calibration_Keys_Test, Reading_Layers)
         EXPECT_EQ(m.CLB_MAP_Gas_Layer[31], row.gas_31);
         EXPECT_EQ(m.CLB_MAP_Petrol_Layer[1], row.petrol_1);
     }
+}
+
+// A cell holds what the controller records: a byte b read as b x 128 / 10, so 0..3264. A value
+// outside that (a damaged file) is not taken: the cell stays empty and the key is named in the
+// load's message. What is taken is written and read back unchanged.
+TEST_F(Calibration_Keys_Test, Layer_Values_Outside_Their_Range_Are_Refused_Named_And_The_Rest_Read_Back)
+{
+    struct Row {
+        const char* value;
+        int32_t cell;    // the cell after the load
+        bool refused;
+    };
+    const Row rows[] = {
+        {"-2147483648", 0, true}, {"-1", 0, true},   {"0", 0, false},          {"1", 1, false},
+        {"1139", 1139, false},    {"3264", 3264, false}, {"3265", 0, true},    {"2147483647", 0, true},
+        // No 32-bit integer at all: a missing key, as before.
+        {"99999999999", 0, false}, {"x", 0, false},
+    };
+    std::string file = Keys(6);
+    std::string refused;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string n = std::to_string(i + 1);
+        file += "MAP_Gas_" + n + " 1000\r\nMAP_Petrol_" + n + " " + rows[i].value + "\r\n";
+        if (rows[i].refused)
+            refused += std::string(refused.empty() ? "" : ", ") + "MAP_Petrol_" + n + " " + rows[i].value;
+    }
+    Map_Of(5);
+    configuration::Begin_Car_File_Read();
+    Load(file);
+    CLB_Read_Points();
+    configuration::Report_Car_File_Read();
+    EXPECT_EQ(configuration::state().Last_File_Error,
+              "Values outside their limits were not taken from the car file: " + refused);
+    const CLB_Map& m = map_state().Map;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].value);
+        EXPECT_EQ(m.CLB_MAP_Petrol_Layer[i], rows[i].cell);
+        EXPECT_EQ(m.CLB_MAP_Gas_Layer[i], 1000);
+    }
+
+    // Written and read again: the same layers, and nothing more refused.
+    const auto gas = m.CLB_MAP_Gas_Layer;
+    const auto petrol = m.CLB_MAP_Petrol_Layer;
+    shell::Param_File() = shell::Param_File_Class{};
+    shell::Param_File().Open(folder_.Path("again.cfg"));
+    CLB_Write_Points();
+    ASSERT_TRUE(shell::Param_File().Save(folder_.Path("again.cfg")));
+    map_state().Map.CLB_MAP_Gas_Layer.fill(7);
+    map_state().Map.CLB_MAP_Petrol_Layer.fill(7);
+    configuration::Begin_Car_File_Read();
+    ASSERT_TRUE(shell::Param_File().Load(folder_.Path("again.cfg")));
+    CLB_Read_Points();
+    EXPECT_TRUE(configuration::state().Out_Of_Limits.empty());
+    EXPECT_EQ(m.CLB_MAP_Gas_Layer, gas);
+    EXPECT_EQ(m.CLB_MAP_Petrol_Layer, petrol);
 }
 
 struct Write_Row {

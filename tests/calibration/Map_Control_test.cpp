@@ -83,6 +83,11 @@ const Calc_Row Calc_Rows[] = {
     // (trunc(5000 × 1.6533) = 8266) is above the limit, and below 12 ms as well, so the second
     // bend wins: slope 12000 / 5000 from point 4.
     {"limit 0", Grid_5, M5, {1450}, {1200}, 0, 0, MC_Outcome::Curve, {1500, 3500, 7000, 0, 0, 12000}},
+    // Damaged layers: three cells recorded 20000 s on petrol past the map's top. Each pair is pulled to
+    // 15 ms and adds 15000 - 20000000000 to points 4 and 5; the sums and their average do not fit
+    // 32 bits. Averaged, both points fall below point 0 and take its 1500; the tail ends there (L = 5).
+    {"petrol times far past the map", Grid_5, M5, {1200, 1200, 1200}, {2000000000, 2000000000, 2000000000}, 0, 32000,
+     MC_Outcome::Curve, {1500, 3500, 7000, 12500, 1500, 1500}},
 };
 
 MC_Input Input_Of(const Calc_Row& r)
@@ -129,7 +134,7 @@ TEST(Map_Control_Calc, Corrections_Summed_Counted_And_Averaged)
     ASSERT_EQ(int(r.Outcome), int(MC_Outcome::Curve));
     // Both pairs lie in 10..15 ms: 2000 and 2000 on points 3 and 4, averaged to 2000.
     EXPECT_EQ(r.Count, (std::array<uint8_t, 9>{0, 0, 0, 2, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(r.Delta, (std::array<int32_t, 9>{0, 0, 0, 2000, 2000, 0, 0, 0, 0}));
+    EXPECT_EQ(r.Delta, (std::array<int64_t, 9>{0, 0, 0, 2000, 2000, 0, 0, 0, 0}));
     EXPECT_EQ(r.Curve[3], 14500);
     EXPECT_EQ(r.Curve[4], 20000);
     EXPECT_DOUBLE_EQ(r.Slopes[0], 1.0);

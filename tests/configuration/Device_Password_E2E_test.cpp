@@ -7,12 +7,15 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
+#include "core/Translate.h"
 #include "link/Link.h"
 #include "program/TForm_OstrelGAS.h"
 #include "tools/Device_Password.h"
 #include "windows/TForm_PSW.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -362,6 +365,51 @@ TEST_F(Device_Password_E2E, The_Link_Lost_During_Set_And_A_File_That_Cannot_Be_W
     ASSERT_NO_FATAL_FAILURE(Wait_Written(1));
     EXPECT_EQ(list->Password_Block(), Cat({B("zz"), FF(6), B("13.12.2025"), FF(46)}));
     EXPECT_EQ(shell::message_state().Message_Text.rfind("Passwords.txt: ", 0), 0u) << shell::message_state().Message_Text;
+}
+
+// In code page 1251 "я" is the byte FFh, the block's padding: a password holding it would be
+// read back without it and never match. Set refuses it with a message and sends nothing; the
+// same password without it goes out and reads back.
+TEST_F(Device_Password_E2E, A_Character_The_Block_Cannot_Hold_Is_Refused_Before_Anything_Is_Sent)
+{
+    ASSERT_NO_FATAL_FAILURE(Link_Up());
+    struct Charset_Back {
+        int saved = shell::translation_state().Language_Charset;
+        ~Charset_Back() { shell::translation_state().Language_Charset = saved; }
+    } back;
+    shell::translation_state().Language_Charset = 204;
+    Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
+    // Typed as a keyboard in Russian layout would: key presses carrying the letters.
+    for (QLineEdit* e : {W().Edit_PSW_pass1, W().Edit_PSW_pass2})
+        for (const QChar c : QString::fromUtf8("Ключ\u044F")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e, &press);
+        }
+    Clear_Commands();
+    QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(comm::state().Request_Code, 0);
+    EXPECT_TRUE(W().Panel_PSW_Set->isVisible());
+    EXPECT_EQ(shell::Decode_Text(shell::message_state().Message_Text).toStdString(),
+              "The controller cannot hold this character in the password or the owner's record. Nothing was sent: "
+              "\"\u044F\"");
+    ASSERT_TRUE(Wait_Polling());
+    for (uint8_t c : Commands())
+        EXPECT_NE(c, '8');
+    EXPECT_EQ(list->Password_Writes(), 0);
+
+    // Without it: written as the code page's bytes, read back, and it unlocks the pages.
+    for (QLineEdit* e : {W().Edit_PSW_pass1, W().Edit_PSW_pass2})
+        QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(Wait_Written(1));
+    EXPECT_EQ(list->Password_Block(), Cat({Bytes{0xCA, 0xEB, 0xFE, 0xF7}, FF(4), B("13.12.2025"), FF(46)}));
+    W().Timer_PSW_OKTimer();
+    comm::psw_state().PSW_Password.clear();
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    EXPECT_EQ(comm::psw_state().PSW_Password, "\xCA\xEB\xFE\xF7");
+    EXPECT_TRUE(Pages_Enabled());
 }
 
 TEST_F(Device_Password_E2E, Bad_Blocks_Read_Without_Harm)

@@ -7,6 +7,7 @@
 #include "core/Shell_State.h"
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
+#include "core/Show_Message.h"
 #include "support/Temp_Folder.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +416,44 @@ TEST_F(Device_Password_Access, Buttons_After_The_Confirmation)
     EXPECT_EQ(s.Ok_Text, "Password canceled");
     const Password_Block b = Build_Password_Block(s.Pass1, s.PSW_Owner_Info);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), FF(8));
+}
+
+// Every byte value in the password and in the name, through Set, the block and a read: what Set
+// takes comes back as it was typed. 0xFF is the block's padding and would be dropped by the read
+// (in code page 1251 it is the letter "я"), so Set refuses it with a message before the question,
+// and nothing is sent.
+TEST_F(Device_Password_Access, Set_Takes_Only_What_The_Block_Gives_Back)
+{
+    std::vector<int> refused;
+    std::vector<int> changed;
+    for (int b = 0; b < 256; ++b) {
+        reset_psw_state();
+        shell::reset_message_state();
+        comm::state().Request_Code = 0;
+        seen.clear();
+        const std::string password = std::string("a") + char(b);
+        PSW_Password_Typed(1, password);
+        PSW_Password_Typed(2, password);
+        PSW_Field_Typed(Owner_Field::Name, std::string("N") + char(b));
+        const std::string name = psw_state().Name;
+        psw_state().Date_Set = "13.12.2026";
+        PSW_Set();
+        if (comm::state().Request_Code != Comm_Request_Set_Password) {
+            refused.push_back(b);
+            EXPECT_TRUE(seen.empty()) << "asked for byte " << b;
+            EXPECT_EQ(shell::message_state().Message_Text,
+                      "The controller cannot hold this character in the password or the owner's record. Nothing was "
+                      "sent: \"" + std::string(1, char(b)) + "\"");
+            EXPECT_EQ(psw_state().PSW_Password, "");
+            continue;
+        }
+        const Password_Block sent = Build_Password_Block(psw_state().Pass1, psw_state().PSW_Owner_Info);
+        Decode_Password_Block(sent);
+        if (psw_state().PSW_Password != password || psw_state().Name != name)
+            changed.push_back(b);
+    }
+    EXPECT_EQ(changed, std::vector<int>{});
+    EXPECT_EQ(refused, std::vector<int>{0xFF});
 }
 
 TEST_F(Device_Password_Access, Closing_Without_Access_Returns_To_The_General_Page)

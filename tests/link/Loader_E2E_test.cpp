@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace test_support;
@@ -246,32 +247,54 @@ TEST_F(Loader_E2E, Lost_Replies_Restart_Or_Repeat_And_The_Upload_Completes)
 }
 
 // The line cut in the middle of the upload (the adapter pulled and plugged in again): the port is
-// found again at its name and the upload starts again from the file's start.
+// found again at its name and the upload starts again from the file's start. What goes again is
+// the image Load checked, held since: a file cut short or replaced on the disk meanwhile changes
+// nothing, and the upload is complete only when the new line's boot loader has taken every record.
 TEST_F(Loader_E2E, A_Line_Cut_Mid_Upload_Restarts_From_The_Start_On_The_New_Line)
 {
     const auto img = hex_files::Small_Image('E', "Celvaro4", "4.60");
-    Hex("a.hex", img);
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(Open_And_List());
-    Select("a.hex");
-    // The controller holds its answer to the second data frame until the line goes.
-    boot->Drop(0x86, 1, 1000);
-    W().Button_Loader_Load->click();
-    ASSERT_TRUE(Wait_Until([&] { return boot->Data_Frames() >= 2; }, 10000));
+    struct Row {
+        const char* name;
+        std::optional<std::string> on_disk;  // the file's new bytes while the line is down
+    };
+    const Row rows[] = {
+        {"file unchanged", std::nullopt},
+        {"file cut to its device letter", "E"},
+        {"file replaced by another firmware of the device", hex_files::Small_Image('E', "Celvaro4", "4.58").Bytes_Text()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        fake2.reset();
+        boot2.reset();
+        fs::remove(dir.Path("ttyLoader"));
+        Hex("a.hex", img);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Open_And_List());
+        Select("a.hex");
+        // The controller holds its answer to the second data frame until the line goes.
+        boot->Drop(0x86, 1, 1000);
+        W().Button_Loader_Load->click();
+        ASSERT_TRUE(Wait_Until([&] { return boot->Data_Frames() >= 2; }, 10000));
+        if (row.on_disk)
+            dir.Write("HEX/a.hex", *row.on_disk);
 
-    fake2 = std::make_unique<Fake_Controller>();
-    ASSERT_TRUE(fake2->Ok());
-    boot2 = std::make_unique<Fake_Boot_Loader>(5, 'E');
-    fake2->Register(0x35, Fake_Protocol{});
-    fake2->Register(0xF1, boot2->Protocol());
-    fake2->Start();
-    fake->Close_Line();
-    fs::remove(port_link);
-    fs::create_symlink(fake2->Port_Path(), port_link);
+        fake2 = std::make_unique<Fake_Controller>();
+        ASSERT_TRUE(fake2->Ok());
+        boot2 = std::make_unique<Fake_Boot_Loader>(5, 'E');
+        fake2->Register(0x35, Fake_Protocol{});
+        fake2->Register(0xF1, boot2->Protocol());
+        fake2->Start();
+        fake->Close_Line();
+        fs::remove(port_link);
+        fs::create_symlink(fake2->Port_Path(), port_link);
 
-    ASSERT_TRUE(Upload_Done());
-    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot2, img));
-    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
+        ASSERT_TRUE(Upload_Done());
+        ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot2, img));
+        EXPECT_EQ(boot2->Uploads_Begun(), 1);
+        EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
+    }
 }
 
 // The boot loader falls silent mid-image for longer than the watchdog's span (the link quality
@@ -438,7 +461,8 @@ TEST_F(Loader_E2E, A_Changed_File_Or_An_Unwritable_Copy_Sends_Nothing)
     fs::create_directories(dir.Path("Config/Temp.cfg.tmp~"));
     W().Button_Loader_Load->click();
     EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Text);
-    EXPECT_NE(shell::message_state().Message_Text.find("Temp.cfg"), std::string::npos);
+    EXPECT_EQ(shell::message_state().Message_Text.rfind("The configuration copy \"Temp.cfg\" was not saved", 0), 0u)
+        << shell::message_state().Message_Text;
     EXPECT_EQ(dir.Read("Config/Temp.cfg"), "old copy\r\n");
     EXPECT_TRUE(W().Button_Loader_Load->isEnabled());
     EXPECT_FALSE(loader().Firmware_File_Open);

@@ -9,6 +9,7 @@
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "core/Translate.h"
 #include "support/Fake_Boot_Loader.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -276,7 +277,7 @@ TEST_F(Loader_Exchange, A_Short_Record_Or_Another_Device_Stops_Before_Anything_M
     std::string cut = {'E', char(0xF1), char(0x07), char(0x07), char(0x60), char(0x01), char(0x00)};
     ASSERT_NO_FATAL_FAILURE(Ask_Upload(cut));
     ASSERT_TRUE(Wait_Until([&] { return !stopped.empty(); }, 5000));
-    EXPECT_EQ(stopped, std::vector<std::string>{"Loader_Error_Read"});
+    EXPECT_EQ(stopped, std::vector<std::string>{"Error_Loader_File_Read"});
     EXPECT_EQ(Commands(), "AD");
     EXPECT_FALSE(loader().Firmware_File_Open);
     const int polls = boot->Polls();
@@ -295,7 +296,10 @@ TEST_F(Loader_Exchange, A_Short_Record_Or_Another_Device_Stops_Before_Anything_M
     boot->Clear_Drops();
     boot->Power_On(5, 'T');
     ASSERT_TRUE(Wait_Until([&] { return !stopped.empty(); }, 20000));
-    EXPECT_EQ(stopped, std::vector<std::string>{"Loader_Error_Restart_Device"});
+    EXPECT_EQ(stopped, std::vector<std::string>{"Error_Loader_Restart_Device"});
+    // Each stop is told in words the window can show.
+    for (const char* key : {"Error_Loader_File_Read", "Error_Loader_Restart_Device"})
+        EXPECT_FALSE(shell::Translate_Once(key).empty()) << key;
     EXPECT_EQ(Commands(), "ADAd");
     EXPECT_EQ(firmware::state().Loader_Device_Letter, 'T');
     EXPECT_EQ(completed, 0);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -118,6 +119,38 @@ TEST(Picture_Loader, Bad_Files_Give_No_Picture)
     EXPECT_TRUE(platform::Load_Picture("").isNull());
     // A valid PNG handed to the JPEG decoder itself is refused, not misread.
     EXPECT_TRUE(platform::Decode_Jpeg(png).isNull());
+}
+
+namespace {
+
+// The most address space this process has held, from /proc (kB); 0 when it cannot be read.
+long long Peak_Address_Space_Kb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::stoll(line.substr(7));
+    return 0;
+}
+
+} // namespace
+
+// A progressive frame claiming 65496 x 65281 pixels: refused from its header, before the decoder
+// reserves a coefficient buffer of the whole frame (about 25 GB for three components).
+TEST(Picture_Loader, A_Frame_Too_Large_Is_Refused_Before_Its_Buffers_Are_Reserved)
+{
+    std::string huge = Red_Blue_Jpeg;
+    const size_t sof = huge.find(std::string("\xFF\xC0", 2));
+    ASSERT_NE(sof, std::string::npos);
+    huge[sof + 1] = '\xC2';                       // progressive
+    huge[sof + 5] = '\xFF', huge[sof + 6] = '\x01'; // height 65281
+    huge[sof + 7] = '\xFF', huge[sof + 8] = '\xD8'; // width 65496
+    const long long before = Peak_Address_Space_Kb();
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(platform::Decode_Jpeg(huge).isNull());
+    EXPECT_TRUE(platform::Decode_Picture(huge).isNull());
+    EXPECT_LT(Peak_Address_Space_Kb() - before, 256 * 1024) << "kB reserved";
 }
 
 } // namespace

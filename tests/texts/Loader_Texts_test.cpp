@@ -10,10 +10,10 @@
 
 namespace {
 
-TEST(Loader_Texts, FortyKeysHeldByNoOtherTable)
+TEST(Loader_Texts, FortyOneKeysHeldByNoOtherTable)
 {
     const texts::Text_Table loader = texts::Loader_Text_En();
-    ASSERT_EQ(loader.size(), 40u);
+    ASSERT_EQ(loader.size(), 41u);
     std::set<std::string_view> keys;
     for (const auto& pair : loader) {
         SCOPED_TRACE(std::string(pair.Key));
