@@ -19,11 +19,7 @@ class Cfg_Read_Write_Back_E2E : public Cfg_Link_Rig, public ::testing::WithParam
 protected:
     void SetUp() override
     {
-        Cfg_Test::SetUp();
-        comm::Read_Codes() = comm::Read_Code_Memory();
-        Use_Test_Folder(10);
-        Use_Car_File("AB123.cfg");
-        state().Car_File_Named_Flag = 1;
+        Set_Up_Named_Car();
         ASSERT_NO_FATAL_FAILURE(Connect_List_Page(List_Identity(GetParam())));
         ASSERT_TRUE(Edit_Car_NumChange("AB123"));
         // 0.8 degree a code: codes 12 and 13 (-30.4, -29.6 degrees) read as -30 and -29.
