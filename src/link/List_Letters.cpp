@@ -3,6 +3,7 @@
 #include "model/Code_Words.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -114,6 +115,26 @@ int32_t RPM_From_Word(uint16_t w)
     return RPM_From_Period(Hi(w), Lo(w));
 }
 
+void Keep_Code(uint8_t letter, const char* key, int32_t value, uint16_t code, int32_t support = 0)
+{
+    Read_Code_Memory& k = Read_Codes();
+    k.Codes[letter] = code;
+    k.Keys[letter] = key;
+    k.Values[letter] = value;
+    k.Supports[letter] = support;
+}
+
+void Forget_Code(uint8_t letter) { Read_Codes().Codes[letter] = -1; }
+
+// The code a field was read from, while the field still holds what it was read as.
+std::optional<Byte_Pair> Code_Read(uint8_t letter, const char* key, int32_t value)
+{
+    const Read_Code_Memory& k = Read_Codes();
+    if (k.Codes[letter] < 0 || !key || !k.Keys[letter] || std::strcmp(k.Keys[letter], key) != 0 || k.Values[letter] != value)
+        return std::nullopt;
+    return Split_Word(k.Codes[letter]);
+}
+
 bool Get_Flag(const List_Env& env, const char* key)
 {
     if (key[0] == '!')
@@ -213,6 +234,8 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
     case K::Word: return Word_Pair(f(r.Field));
     case K::Word_Scaled: return Word_Pair(int64_t(f(r.Field)) * r.Scale);
     case K::Temperature: {
+        if (auto kept = Code_Read(letter, r.Field, f(r.Field)))
+            return kept;
         if (auto code = env.Code_From_Temperature(f(r.Field)))
             return Word_Pair(*code);
         // Without the table resend what the controller last reported; its editor is off meanwhile.
@@ -223,7 +246,10 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
     }
     case K::Pressure_10: return Word_Pair(env.Code_From_Pressure(10, f(r.Field)));
     case K::Pressure_1: return Word_Pair(env.Code_From_Pressure(1, f(r.Field)));
-    case K::RPM: return Split_RPM_Period(f(r.Field));
+    case K::RPM:
+        if (auto kept = Code_Read(letter, r.Field, f(r.Field)))
+            return kept;
+        return Split_RPM_Period(f(r.Field));
     case K::Byte_Name: return Byte_Pair{uint8_t(f(r.Field)), uint8_t(env.Name_Index(r.Field2))};
     case K::Name_Inject_Num: return Byte_Pair{uint8_t(env.Name_Index(r.Field)), uint8_t(f(r.Field2))};
     case K::Period_Percent: return Split_Period_Percent(f(r.Field), f("Inject_Period"));
@@ -253,10 +279,14 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
     case K::Yellow_Or_RPM:
         if (env.Has_Service_Time())
             return Byte_Pair{uint8_t(f(r.Field)), 0};
+        if (auto kept = Code_Read(letter, r.Field3, f(r.Field3)))
+            return kept;
         return Split_RPM_Period(f(r.Field3));
     case K::YW_Or_RPM:
         if (env.Has_Service_Time())
             return Byte_Pair{uint8_t(f(r.Field)), uint8_t(f(r.Field2))};
+        if (auto kept = Code_Read(letter, r.Field3, f(r.Field3)))
+            return kept;
         return Split_RPM_Period(f(r.Field3));
     case K::Influence_Pressure:
         env.Limit_Influence(letter);
@@ -269,13 +299,26 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env)
             return Split_Half_Word(f(r.Field));
         return Split_Lambda_Code(f(r.Field3));
     case K::Infl_Power_Lambda: {
-        if (env.Power_Input_Flag()) {
+        const bool power = env.Power_Input_Flag();
+        const char* key = power ? r.Field : r.Field3;
+        const int32_t support = f(power ? "Supp_Power" : "Supp_Lambda");
+        // The influence as read goes back as its byte; the second byte too while its support stands.
+        const std::optional<Byte_Pair> kept = Code_Read(letter, key, f(key));
+        if (kept && Read_Codes().Supports[letter] == support)
+            return kept;
+        if (power) {
+            const int32_t s = support / 2;
+            if (kept)
+                return Byte_Pair{kept->p1, uint8_t(kept->p1 == 5 || s == 0 ? 0 : ((kept->p1 & 0x7F) * (32768 / 128) / s) & 0xFF)};
             env.Limit_Influence(letter);
-            return env.Encode_Influence(f(r.Field), f("Supp_Power") / 2, 32768);
+            return env.Encode_Influence(f(r.Field), s, 32768);
         }
         // As the "Q" frame, but 0 goes out as 5 on every firmware.
-        return Encode_Lambda_Influence(f(r.Field3), f("Supp_Lambda"), f("Lambda_Divisor"),
-                                       env.Name_Index("Liambda_Type") == 3, std::max<int32_t>(fw, 205));
+        Byte_Pair p = Encode_Lambda_Influence(f(r.Field3), support, f("Lambda_Divisor"),
+                                              env.Name_Index("Liambda_Type") == 3, std::max<int32_t>(fw, 205));
+        if (kept)
+            p.p1 = kept->p1;
+        return p;
     }
     case K::Flags: return Byte_Pair{Bits_Of(env, r.P1_Bits), Bits_Of(env, r.P2_Bits)};
     case K::Lambda_Word:
@@ -321,15 +364,20 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
     switch (r.Kind) {
     case K::Word: set(r.Field, word); break;
     case K::Word_Scaled: set(r.Field, word / r.Scale); break;
-    case K::Temperature:
-        Read_Codes().Codes[letter] = word;
-        set(r.Field, env.Temperature_From_Code(word) / 10);
+    case K::Temperature: {
+        const int32_t degrees = env.Temperature_From_Code(word) / 10;
+        Keep_Code(letter, r.Field, degrees, word);
+        set(r.Field, degrees);
         if (letter == 'A')
             set("PG_Preheating_Temp", env.SL_Model_Flag() ? env.Field("PG_Temper") : 5);
         break;
+    }
     case K::Pressure_10: set(r.Field, env.Pressure_From_Code(word) / 10); break;
     case K::Pressure_1: set(r.Field, env.Pressure_From_Code(word)); break;
-    case K::RPM: set(r.Field, RPM_From_Word(word)); break;
+    case K::RPM:
+        set(r.Field, RPM_From_Word(word));
+        Keep_Code(letter, r.Field, RPM_From_Word(word), word);
+        break;
     case K::Byte_Name:
         set(r.Field, a);
         env.Set_Name_Index(r.Field2, b);
@@ -358,17 +406,15 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
     case K::Sensitivity: set(r.Field, Sensitivity_From_Code(Hi(word), Lo(word))); break;
     case K::RPM_Filter: set(r.Field, RPM_Filter_From_Code(Hi(word), Lo(word))); break;
     case K::Yellow_Or_RPM:
-        if (env.Has_Service_Time())
-            set(r.Field, a);
-        else
-            set(r.Field3, RPM_From_Word(word));
-        break;
     case K::YW_Or_RPM:
         if (env.Has_Service_Time()) {
+            Forget_Code(letter);
             set(r.Field, a);
-            set(r.Field2, b);
+            if (r.Kind == K::YW_Or_RPM)
+                set(r.Field2, b);
         } else {
             set(r.Field3, RPM_From_Word(word));
+            Keep_Code(letter, r.Field3, RPM_From_Word(word), word);
         }
         break;
     case K::Influence_Pressure:
@@ -380,7 +426,11 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
             set(r.Field3, Lambda_From_Code(Hi(word), Lo(word)));
         break;
     case K::Infl_Power_Lambda: {
-        set(env.Power_Input_Flag() ? r.Field : r.Field3, Lambda_Influence_From_Byte(a));
+        const bool power = env.Power_Input_Flag();
+        const char* key = power ? r.Field : r.Field3;
+        set(key, Lambda_Influence_From_Byte(a));
+        Keep_Code(letter, key, Lambda_Influence_From_Byte(a), uint16_t(a << 8 | b),
+                  env.Field(power ? "Supp_Power" : "Supp_Lambda"));
         break;
     }
     case K::Flags:

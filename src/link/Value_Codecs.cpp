@@ -34,8 +34,9 @@ std::array<uint8_t, 4> Split_Int32(uint32_t value) {
 
 Byte_Pair Split_RPM_Period(int32_t rpm) {
     if (rpm <= 0) return {0, 0};
-    // Below 458 rpm the period no longer fits 16 bits; the longest period stands for them.
-    return Split_Word(std::min<int32_t>(30000000 / rpm, 0xFFFF));
+    // Below 458 rpm the period no longer fits 16 bits; the longest one that reads as a speed stands
+    // for them (FFFF reads as 0, an engine standing).
+    return Split_Word(std::min<int32_t>(30000000 / rpm, 0xFFFE));
 }
 
 int32_t RPM_From_Period(uint8_t high, uint8_t low) {
@@ -212,6 +213,22 @@ std::optional<int32_t> Temperature_Table::Nearest_Code(int32_t tenths) const {
     return int32_t(i);
 }
 
+std::optional<int32_t> Temperature_Table::Code_For_Degrees(int32_t degrees) const
+{
+    const int64_t target = int64_t(degrees) * 10;
+    const auto nearest = Nearest_Code(int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
+    if (!nearest || values_[size_t(*nearest)] / 10 == degrees)
+        return nearest;
+    std::optional<int32_t> best;
+    for (size_t i = 0; i < values_.size(); ++i) {
+        if (values_[i] / 10 != degrees)
+            continue;
+        if (!best || std::llabs(values_[i] - target) <= std::llabs(values_[size_t(*best)] - target))
+            best = int32_t(i);
+    }
+    return best ? best : nearest;
+}
+
 Temperature_Source& temperature_source() { return state().Temperature; }
 
 void reset_temperature_source() { state().Temperature = Temperature_Source{}; }
@@ -245,7 +262,7 @@ int32_t Temperature_From_Code(uint8_t high, uint8_t low) {
 
 std::optional<Byte_Pair> Code_From_Temperature(int32_t degrees) {
     if (!Ensure_Temperature_Table()) return std::nullopt;
-    const auto code = temperature_source().Table.Nearest_Code(int32_t(std::clamp<int64_t>(int64_t(degrees) * 10, INT32_MIN, INT32_MAX)));
+    const auto code = temperature_source().Table.Code_For_Degrees(degrees);
     if (!code) return std::nullopt;
     return Split_Word(*code);
 }

@@ -63,6 +63,10 @@ public:
     // Walks from code 0 while the next value is not farther from the target: the nearest code of a
     // rising table, the higher of two equally near ones.
     std::optional<int32_t> Nearest_Code(int32_t tenths) const;
+    // The code to send for whole degrees: the nearest code, unless that reads back as another
+    // degree (a reading cuts the tenths toward zero); then the nearest of the codes that read back
+    // as these degrees, where there are any.
+    std::optional<int32_t> Code_For_Degrees(int32_t degrees) const;
 
 private:
     std::vector<int16_t> values_;

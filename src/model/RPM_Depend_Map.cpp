@@ -124,12 +124,12 @@ std::string Depend_Ms_Text(int32_t tenths) { return Fixed_Text(tenths, 1); }
 
 bool Depend_Is_Neutral(const std::string& text) { return text == "1.00" || text == "1,00"; }
 
-bool Depend_Parse_Factor(const std::string& text, int32_t& hundredths) { return Parse_Scaled(text, 2, 1, 199, hundredths); }
+bool Depend_Parse_Factor(const std::string& text, int32_t& hundredths) { return Parse_Scaled(text, 2, 0, 199, hundredths); }
 bool Depend_Parse_Ms(const std::string& text, int32_t& tenths) { return Parse_Scaled(text, 1, 0, 255, tenths); }
 bool Depend_Parse_RPM(const std::string& text, int32_t& rpm)
 {
     int32_t v = 0;
-    if (!Parse_Scaled(text, 0, 0, Depend_Highest_RPM, v) || (v > 0 && v < Depend_Lowest_RPM))
+    if (!Parse_Scaled(text, 0, 0, Depend_Highest_RPM, v) || (v > 0 && v < Depend_Lowest_Read_RPM))
         return false;
     rpm = v;
     return true;
@@ -204,27 +204,56 @@ int32_t Depend_Compute_Block_Length()
 
 // ---- block codec ----
 
-std::array<uint8_t, 2> Depend_Encode_Column(const std::string& text, int32_t firmware_version)
+namespace {
+
+std::array<uint8_t, 2> Period_Bytes(int32_t period, int32_t firmware_version)
 {
-    int error = 0;
-    const int32_t rpm = text.empty() ? 0 : shell::Str_To_Scaled_Int(text, 0, error);
-    if (error != 0 || rpm <= 0)
-        return {0xFF, 0xFF};
-    const int32_t period = std::clamp<int32_t>(30000000 / rpm, 3750, 0xFFFE);
     const uint8_t high = uint8_t((period >> 8) & 0xFF), low = uint8_t(period & 0xFF);
     if (firmware_version >= 400)
         return {low, high};
     return {high, low};
 }
 
+int32_t RPM_Of_Period(int32_t period)
+{
+    if (period == 0 || period == 0xFFFF)
+        return 0;
+    return period >= 3750 ? 30000000 / period : 8000;
+}
+
+// byte / 1.28 = byte x 25 / 32, an exact half going to the even neighbour.
+int32_t Hundredths_Of_Cell(uint8_t byte)
+{
+    const int32_t n = byte * 25;
+    int32_t q = n / 32;
+    const int32_t rest = n % 32;
+    if (rest > 16 || (rest == 16 && (q & 1)))
+        ++q;
+    return q;
+}
+
+// The column's speed as its text reads; false for a text that is no whole number.
+bool Column_RPM(const std::string& text, int32_t& rpm)
+{
+    int error = 0;
+    rpm = text.empty() ? 0 : shell::Str_To_Scaled_Int(text, 0, error);
+    return error == 0;
+}
+
+} // namespace
+
+std::array<uint8_t, 2> Depend_Encode_Column(const std::string& text, int32_t firmware_version)
+{
+    int32_t rpm = 0;
+    if (!Column_RPM(text, rpm) || rpm <= 0)
+        return {0xFF, 0xFF};
+    return Period_Bytes(std::clamp<int32_t>(30000000 / rpm, 3750, 0xFFFE), firmware_version);
+}
+
 std::string Depend_Decode_Column(uint8_t first, uint8_t second, int32_t firmware_version)
 {
-    if (first == 0xFF && second == 0xFF)
-        return "0";
     const int32_t period = firmware_version >= 400 ? (second << 8 | first) : (first << 8 | second);
-    if (period == 0 || period == 0xFFFF)
-        return "0";
-    return std::to_string(period >= 3750 ? 30000000 / period : 8000);
+    return std::to_string(RPM_Of_Period(period));
 }
 
 uint8_t Depend_Encode_Row(const std::string& text)
@@ -250,16 +279,7 @@ uint8_t Depend_Encode_Cell(const std::string& text)
     return uint8_t(shell::Trunc_To_Int(scaled) & 0xFF);
 }
 
-std::string Depend_Decode_Cell(uint8_t byte)
-{
-    // byte / 1.28 = byte x 25 / 32, an exact half going to the even neighbour.
-    const int32_t n = byte * 25;
-    int32_t q = n / 32;
-    const int32_t rest = n % 32;
-    if (rest > 16 || (rest == 16 && (q & 1)))
-        ++q;
-    return Depend_Factor_Text(q);
-}
+std::string Depend_Decode_Cell(uint8_t byte) { return Depend_Factor_Text(Hundredths_Of_Cell(byte)); }
 
 bool Depend_Encode_Block(int32_t firmware_version)
 {
@@ -276,7 +296,12 @@ bool Depend_Encode_Block(int32_t firmware_version)
     put(0, uint8_t(cols));
     put(1, uint8_t(rows));
     for (int c = 0; c < cols; ++c) {
-        const auto pair = Depend_Encode_Column(m.Cols[size_t(c)], firmware_version);
+        const std::string& text = m.Cols[size_t(c)];
+        const int32_t read = m.Read_Periods[size_t(c)];
+        int32_t rpm = 0;
+        const auto pair = read >= 0 && Column_RPM(text, rpm) && rpm == RPM_Of_Period(read)
+                              ? Period_Bytes(read, firmware_version)
+                              : Depend_Encode_Column(text, firmware_version);
         put(2 + 2 * c, pair[0]);
         put(3 + 2 * c, pair[1]);
     }
@@ -284,8 +309,14 @@ bool Depend_Encode_Block(int32_t firmware_version)
         put(2 + 2 * cols + r, Depend_Encode_Row(m.Rows[size_t(r)]));
     const int cells = 2 + 2 * cols + rows;
     for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r)
-            put(cells + c * rows + r, Depend_Encode_Cell(m.Cells[size_t(c)][size_t(r)]));
+        for (int r = 0; r < rows; ++r) {
+            const std::string& text = m.Cells[size_t(c)][size_t(r)];
+            const int32_t read = m.Read_Cells[size_t(c)][size_t(r)];
+            int error = 0;
+            const int32_t hundredths = text.empty() ? -1 : shell::Str_To_Scaled_Int(text, 2, error);
+            const bool as_read = read >= 0 && error == 0 && hundredths == Hundredths_Of_Cell(uint8_t(read));
+            put(cells + c * rows + r, as_read ? uint8_t(read) : Depend_Encode_Cell(text));
+        }
     return changed;
 }
 
@@ -297,14 +328,23 @@ void Depend_Decode_Block(int32_t firmware_version)
     Depend_Set_Shown_Size(m.Depend_Size[0], m.Depend_Size[1]);
     const int cols = m.Shown_Cols, rows = m.Shown_Rows;
     const auto& b = m.Depend_Block;
-    for (int c = 0; c < cols; ++c)
-        m.Cols[size_t(c)] = Depend_Decode_Column(b[size_t(2 * c)], b[size_t(2 * c + 1)], firmware_version);
+    m.Read_Periods = Depend_Unread<Depend_Max_Cols>();
+    for (auto& col : m.Read_Cells)
+        col.fill(-1);
+    for (int c = 0; c < cols; ++c) {
+        const uint8_t first = b[size_t(2 * c)], second = b[size_t(2 * c + 1)];
+        m.Cols[size_t(c)] = Depend_Decode_Column(first, second, firmware_version);
+        m.Read_Periods[size_t(c)] = firmware_version >= 400 ? (second << 8 | first) : (first << 8 | second);
+    }
     for (int r = 0; r < rows; ++r)
         m.Rows[size_t(r)] = Depend_Decode_Row(b[size_t(2 * cols + r)]);
     const int cells = 2 * cols + rows;
     for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r)
-            m.Cells[size_t(c)][size_t(r)] = Depend_Decode_Cell(b[size_t(cells + c * rows + r)]);
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t byte = b[size_t(cells + c * rows + r)];
+            m.Cells[size_t(c)][size_t(r)] = Depend_Decode_Cell(byte);
+            m.Read_Cells[size_t(c)][size_t(r)] = byte;
+        }
     Call(depend_hooks().Texts_Changed);
 }
 

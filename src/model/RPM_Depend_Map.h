@@ -18,6 +18,14 @@ inline constexpr int Depend_Max_Rows = 24;
 // 2 count bytes + 2 x 13 periods + 24 rows + 13 x 24 cells.
 inline constexpr int Depend_Block_Capacity = 364;
 
+template <size_t N>
+constexpr std::array<int32_t, N> Depend_Unread()
+{
+    std::array<int32_t, N> a{};
+    a.fill(-1);
+    return a;
+}
+
 struct Depend_Map {
     // The stored counts: columns, rows.
     uint8_t Depend_Size[2] = {0, 0};
@@ -27,6 +35,14 @@ struct Depend_Map {
     std::array<std::string, Depend_Max_Cols> Cols{};  // rpm, whole numbers
     std::array<std::string, Depend_Max_Rows> Rows{};  // ms, one decimal
     std::array<std::array<std::string, Depend_Max_Rows>, Depend_Max_Cols> Cells{};  // [c][r], two decimals
+    // The codes last received (-1: none). Several codes read as one text, so a column or cell whose
+    // text still reads as its code goes back as that code; an edited one is coded afresh.
+    std::array<int32_t, Depend_Max_Cols> Read_Periods = Depend_Unread<Depend_Max_Cols>();
+    std::array<std::array<int32_t, Depend_Max_Rows>, Depend_Max_Cols> Read_Cells = [] {
+        std::array<std::array<int32_t, Depend_Max_Rows>, Depend_Max_Cols> a{};
+        a.fill(Depend_Unread<Depend_Max_Rows>());
+        return a;
+    }();
     // The last block encoded or received; the next write's change test compares against it.
     std::array<uint8_t, Depend_Block_Capacity> Depend_Block{};
     int32_t Block_Length = 0;
@@ -67,12 +83,15 @@ std::string Depend_Ms_Text(int32_t tenths);
 inline const std::string Depend_Neutral_Text = "1,00";
 bool Depend_Is_Neutral(const std::string& text);
 
-// Parsed texts within the editor's ranges: factors 0.01..1.99 (hundredths), rows 0.0..25.5 ms
-// (tenths), columns 0 or 458..8000 rpm (the periods two bytes carry and read back as they went).
+// Parsed texts within what the controller's bytes read as, so a map read and saved loads again:
+// factors 0.00..1.99 (hundredths), rows 0.0..25.5 ms (tenths), columns 0 or 457..8000 rpm (457 is
+// what the longest periods, FFDF..FFFE, read as; it goes back as FFFE).
 bool Depend_Parse_Factor(const std::string& text, int32_t& hundredths);
 bool Depend_Parse_Ms(const std::string& text, int32_t& tenths);
 bool Depend_Parse_RPM(const std::string& text, int32_t& rpm);
+// The editor offers speeds from 458 rpm, the slowest whose period goes out and reads back unchanged.
 inline constexpr int32_t Depend_Lowest_RPM = 458;
+inline constexpr int32_t Depend_Lowest_Read_RPM = 457;
 inline constexpr int32_t Depend_Highest_RPM = 8000;
 
 // ---- size and defaults ----
@@ -104,9 +123,10 @@ std::string Depend_Decode_Row(uint8_t byte);
 // Factor x 128 truncated; above 255 FF, below 0 00.
 uint8_t Depend_Encode_Cell(const std::string& text);
 std::string Depend_Decode_Cell(uint8_t byte);
-// The block to send (counts first) into Depend_Block; true when any byte differs from before.
+// The block to send (counts first) into Depend_Block; true when any byte differs from before. A
+// column or cell that still reads as the code received for it goes as that code.
 bool Depend_Encode_Block(int32_t firmware_version);
-// The received block (no counts) into the texts, at the stored size.
+// The received block (no counts) into the texts, at the stored size; the codes are kept beside them.
 void Depend_Decode_Block(int32_t firmware_version);
 
 // ---- car file ----

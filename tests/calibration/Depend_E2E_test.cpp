@@ -268,6 +268,81 @@ TEST_P(Depend_E2E, TheMapGoesIntoTheCarFileAndComesBack)
     EXPECT_EQ(m.Cells[2][3], "1.25");
 }
 
+// Read and written straight back, the controller holds every byte it held: the cells take every
+// byte 0..FF and the columns the periods at the ends of the speeds (FFDF..FFFE all read as 457 rpm,
+// several periods as 8000 or 499). Read again, the texts are those of the first read; saved in the
+// car file and loaded, they come back whole and nothing is called out of limits.
+TEST_P(Depend_E2E, AMapReadAndWrittenBackLeavesTheControllerAsItWas)
+{
+    const Map_Case& c = GetParam();
+    const bool low_first = c.cols == 13;  // 4.50 sends words low byte first, 2.58 high first
+    const std::vector<uint16_t> periods = {0xFFFF, 0x0000, 0x0001, 0x0EA5, 0x0EA6, 0x0EA7, 0xEA61,
+                                           0xFFDE, 0xFFDF, 0xFFE0, 0xFFFD, 0xFFFE, 0x1388};
+    const int cells = c.cols * c.rows;
+    QDir().mkpath(QString::fromStdString(dir.Path("Config")));
+    shell::Settings().CFG_File_Path = dir.Path("Config");
+    shell::Settings().CFG_File_Name = "DEPEND.cfg";
+    shell::Settings().Show_Dialogs = 0;
+    // The small map holds 96 cells: three rounds bring every byte.
+    for (int first = 0, round = 0; first < 256; first += cells, ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Fake_List::Depend_Map start{uint8_t(c.cols), uint8_t(c.rows), {}};
+        for (int col = 0; col < c.cols; ++col) {
+            const uint16_t w = periods[size_t(col + round) % periods.size()];
+            start.Block.push_back(low_first ? uint8_t(w) : uint8_t(w >> 8));
+            start.Block.push_back(low_first ? uint8_t(w >> 8) : uint8_t(w));
+        }
+        for (int r = 0; r < c.rows; ++r)
+            start.Block.push_back(uint8_t(r * 11));
+        for (int i = 0; i < cells; ++i)
+            start.Block.push_back(uint8_t((first + i) % 256));
+        list->Set_Depend(start);
+
+        comm::state().Request_Code = comm::Comm_Request_Read_Config;
+        ASSERT_TRUE(Wait_Until([&] { return comm::state().Request_Code == 0; }, 8000));
+        ASSERT_TRUE(Wait_Polling());
+        const calibration::Depend_Map read = depend_map();
+        if (round == 0) {
+            // FFFF and 0000: none; 0001, 0EA5 and 0EA6 (3750): 8000; 0EA7 (3751): 7997; EA61: 499;
+            // FFDE: 458. Cell bytes 0, 1 and 3: 0.00, 0.01 (0.78) and 0.02 (2.34).
+            const char* cols[] = {"0", "0", "8000", "8000", "8000", "7997", "499", "458"};
+            for (size_t i = 0; i < 8; ++i)
+                EXPECT_EQ(read.Cols[i], cols[i]) << i;
+            EXPECT_EQ(read.Cells[0][0], "0.00");
+            EXPECT_EQ(read.Cells[0][1], "0.01");
+            EXPECT_EQ(read.Cells[0][3], "0.02");
+        }
+        if (c.cols == 13 && round == 0) {
+            // FFDF, FFE0, FFFD, FFFE: 457.
+            for (size_t i = 8; i < 12; ++i)
+                EXPECT_EQ(read.Cols[i], "457") << i;
+        }
+
+        const int writes = list->Depend_Writes();
+        configuration::CFG_Request_Transmit(comm::Comm_Request_Write_RPM_Map);
+        comm::Timer_Transmit_NowTimer();
+        ASSERT_TRUE(Wait_Until([&] { return list->Depend_Writes() == writes + 1; }, 8000));
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(list->Depend().Block, start.Block);
+
+        comm::state().Request_Code = comm::Comm_Request_Read_Config;
+        ASSERT_TRUE(Wait_Until([&] { return comm::state().Request_Code == 0; }, 8000));
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(depend_map().Cols, read.Cols);
+        EXPECT_EQ(depend_map().Cells, read.Cells);
+
+        ASSERT_TRUE(configuration::Save_Car_Config_File());
+        configuration::state().Out_Of_Limits.clear();
+        configuration::state().CFG_Load_Path = configuration::Current_CFG_Path();
+        ASSERT_TRUE(configuration::Load_Car_Config_File());
+        ASSERT_TRUE(Wait_Polling());
+        EXPECT_EQ(configuration::state().Out_Of_Limits, std::vector<std::string>{});
+        EXPECT_EQ(depend_map().Cols, read.Cols);
+        EXPECT_EQ(depend_map().Rows, read.Rows);
+        EXPECT_EQ(depend_map().Cells, read.Cells);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Depend_E2E,
                          ::testing::Values(Map_Case{"4.50", 13, 24, {64, 64, 64, 64, 64, 42}, {64, 64, 64, 64, 64, 44}},
                                            Map_Case{"2.58", 8, 12, {64, 60}, {64, 62}}),

@@ -269,6 +269,86 @@ TEST_F(Depend_Map_Test, CarFileKeysAreWrittenInTheirOrder)
     EXPECT_EQ(f.Param_Remarks, std::vector<std::string>(keys.size(), ""));
 }
 
+// Several bytes read as one text: 256 cell bytes as 200 factors, the periods FFDF..FFFE all as 457
+// rpm, 0001..0EA6 all as 8000. A map read and sent back unedited goes as the bytes it came as; an
+// edited column or cell is coded afresh. What the read shows goes into the car file and loads again.
+TEST_F(Depend_Map_Test, AReceivedMapGoesBackAsItCame)
+{
+    Depend_Map& m = depend_map();
+    auto received = [&](const std::vector<uint16_t>& periods, int first_cell) {
+        m.Depend_Block = {};
+        m.Depend_Size[0] = 13;
+        m.Depend_Size[1] = 24;
+        Bytes block;
+        for (int c = 0; c < 13; ++c) {  // 4.50: low byte first
+            block.push_back(uint8_t(periods[size_t(c)]));
+            block.push_back(uint8_t(periods[size_t(c)] >> 8));
+        }
+        for (int r = 0; r < 24; ++r)
+            block.push_back(uint8_t(r * 10));
+        for (int i = 0; i < 13 * 24; ++i)
+            block.push_back(uint8_t((first_cell + i) % 256));
+        std::copy(block.begin(), block.end(), m.Depend_Block.begin());
+        Depend_Decode_Block(450);
+        return block;
+    };
+    const std::vector<uint16_t> edges = {0xFFFF, 0x0000, 0x0001, 0x0EA5, 0x0EA6, 0x0EA7, 0xEA60,
+                                         0xEA61, 0xFFDE, 0xFFDF, 0xFFE0, 0xFFFE, 0x1388};
+    const Bytes sent_back = received(edges, 0);
+    EXPECT_EQ(m.Cols[0], "0");
+    EXPECT_EQ(m.Cols[2], "8000");
+    EXPECT_EQ(m.Cols[9], "457");
+    EXPECT_EQ(m.Cols[11], "457");
+    EXPECT_EQ(m.Cells[0][0], "0.00");
+    EXPECT_EQ(m.Cells[0][5], "0.04");  // 5 / 1.28 = 3.9
+    EXPECT_EQ(m.Cells[0][3], "0.02");  // 3 / 1.28 = 2.3; 0.02 x 128 = 2.56 alone would go as 2
+    EXPECT_TRUE(Depend_Encode_Block(450));
+    EXPECT_EQ(Block(0, 2), (Bytes{13, 24}));
+    EXPECT_EQ(Block(2, sent_back.size()), sent_back);
+    EXPECT_FALSE(Depend_Encode_Block(450));
+
+    // Every period two bytes carry, thirteen a block.
+    int periods_changed = 0;
+    for (int first = 0; first <= 0xFFFF; first += 13) {
+        std::vector<uint16_t> periods;
+        for (int c = 0; c < 13; ++c)
+            periods.push_back(uint16_t(std::min(first + c, 0xFFFF)));
+        const Bytes block = received(periods, 0);
+        Depend_Encode_Block(450);
+        periods_changed += Block(2, 26) != Bytes(block.begin(), block.begin() + 26);
+    }
+    EXPECT_EQ(periods_changed, 0);
+
+    // Edited: 500 rpm is EA60, 0.50 is 0.5 x 128 = 40h; the rest still goes as it came.
+    Bytes expected = received(edges, 0);
+    m.Cols[9] = "500";
+    m.Cells[0][5] = "0.50";
+    expected[18] = 0x60;
+    expected[19] = 0xEA;
+    expected[2 * 13 + 24 + 5] = 0x40;
+    Depend_Encode_Block(450);
+    EXPECT_EQ(Block(2, expected.size()), expected);
+
+    // Into the car file and back, every cell byte and 457 rpm among the columns: nothing refused,
+    // the same texts. Loaded without the read behind it, 457 goes as FFFE and 0.00 as 00.
+    for (int first : {0, 13 * 24}) {
+        SCOPED_TRACE(first);
+        received(edges, first);
+        const Depend_Map read = m;
+        shell::Param_File() = shell::Param_File_Class{};
+        Depend_Write_Map_Keys();
+        reset_depend_map();
+        EXPECT_EQ(Depend_Read_Map_Keys(), std::vector<std::string>{});
+        EXPECT_EQ(m.Cols, read.Cols);
+        EXPECT_EQ(m.Rows, read.Rows);
+        EXPECT_EQ(m.Cells, read.Cells);
+    }
+    Depend_Encode_Block(450);
+    EXPECT_EQ(Block(2 + 2 * 9, 2), (Bytes{0xFE, 0xFF}));
+    EXPECT_EQ(m.Cells[8][8], "0.00");  // byte (312 + 8 x 24 + 8) mod 256 = 0
+    EXPECT_EQ(Block(2 + 2 * 13 + 24 + 8 * 24 + 8, 1), Bytes{0x00});
+}
+
 TEST_F(Depend_Map_Test, CarFileKeysOutsideTheLimitsAreNotTaken)
 {
     struct Case {

@@ -34,11 +34,7 @@ class Cfg_Handlers_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
-        Cfg_Test::SetUp();
-        comm::Read_Codes() = comm::Read_Code_Memory();
-        Use_Test_Folder(10);
-        Use_Car_File("AB123.cfg");
-        state().Car_File_Named_Flag = 1;
+        Set_Up_Named_Car();
 
         // A firmware with the service time, the current emergency count and Lanos; its
         // identification carries the count (bytes 44 and 45).

@@ -45,6 +45,15 @@ protected:
         Cfg_Test::TearDown();
     }
 
+    // A fresh page whose buttons use the named car file AB123.cfg, the codes of no earlier read kept.
+    void Set_Up_Named_Car()
+    {
+        Cfg_Test::SetUp();
+        comm::Read_Codes() = comm::Read_Code_Memory();
+        Use_Test_Folder(10);
+        Use_Car_File("AB123.cfg");
+        configuration::state().Car_File_Named_Flag = 1;
+    }
     // The program's folder is the test's; temperature code i stands for i - 40 degrees.
     void Use_Test_Folder(int reply_delay)
     {

@@ -26,11 +26,7 @@ class Cfg_Page_List_E2E : public Cfg_Link_Rig {
 protected:
     void SetUp() override
     {
-        Cfg_Test::SetUp();
-        comm::Read_Codes() = comm::Read_Code_Memory();
-        Use_Test_Folder(10);
-        Use_Car_File("AB123.cfg");
-        state().Car_File_Named_Flag = 1;
+        Set_Up_Named_Car();
 
         // Both protocols bound as the program binds them; the newer generation answers.
         ASSERT_NO_FATAL_FAILURE(Connect_List_Page(List_Identity("4.50")));

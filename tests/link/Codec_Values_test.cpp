@@ -42,8 +42,11 @@ TEST(Codec_RPM, Period_Ends_And_Round_Trip)
     EXPECT_EQ(Split_RPM_Period(0), BP(0, 0));
     EXPECT_EQ(Split_RPM_Period(-100), BP(0, 0));
     EXPECT_EQ(Split_RPM_Period(8000), Split_Word(3750));
-    // Below 458 rpm the period no longer fits 16 bits.
-    EXPECT_EQ(Split_RPM_Period(100), BP(0xFF, 0xFF));
+    // Below 458 rpm the period no longer fits 16 bits: the longest that still reads as a speed,
+    // FFFE (457 rpm), goes instead; FFFF would read as 0, an engine standing.
+    EXPECT_EQ(Split_RPM_Period(100), BP(0xFF, 0xFE));
+    EXPECT_EQ(Split_RPM_Period(457), BP(0xFF, 0xFE));
+    EXPECT_EQ(RPM_From_Period(0xFF, 0xFE), 457);
     EXPECT_EQ(Split_RPM_Period(458), Split_Word(65502));
 
     EXPECT_EQ(RPM_From_Period(0xC3, 0x50), 600);
@@ -331,6 +334,35 @@ TEST_F(Temperature_Table_Test, Nearest_Code_Of_Temperature)
         const Byte_Pair b = *Code_From_Temperature(Temperature_From_Code(0, uint8_t(code)) / 10);
         EXPECT_EQ(Make_Word(b.p1, b.p2), code);
     }
+}
+
+// A reading cuts the tenths toward zero, so the nearest code can read back a degree off: with
+// 0.8 degree a code, -30 lies 0.4 from both code 12 (-30.4) and code 13 (-29.6, read as -29).
+TEST_F(Temperature_Table_Test, A_Temperature_Written_Reads_Back_As_Written)
+{
+    Write(test_support::Linear_Temperature_Values(8));  // code i: 8 i - 400 tenths
+    struct Case {
+        int degrees, code;
+    } cases[] = {
+        {-30, 12},   // -30.4; the nearest, 13, reads -29
+        {25, 82},    // 25.6; the nearest, 81 (24.8), reads 24
+        {0, 50},     // 0.0 exactly
+        {-40, 0},    // the table's first
+        {-41, 0},    // below the table: the nearest, no code reads -41
+        {778, 1023}, // 778.4, the last
+        {800, 1023}, // past the table
+    };
+    for (const Case& c : cases) {
+        const auto pair = Code_From_Temperature(c.degrees);
+        ASSERT_TRUE(pair.has_value());
+        EXPECT_EQ(*pair, Split_Word(c.code)) << c.degrees;
+    }
+    // Every temperature the table spans comes back as written.
+    for (int degrees = -40; degrees <= 778; ++degrees) {
+        const Byte_Pair b = *Code_From_Temperature(degrees);
+        EXPECT_EQ(Temperature_From_Code(b.p1, b.p2) / 10, degrees);
+    }
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(Temperature_Table_Test, Missing_Table_Warns_Once_Until_Found)

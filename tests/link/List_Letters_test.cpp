@@ -1,7 +1,9 @@
 // The List_Protocol letter table: every letter's fields, its write bytes and its read-back.
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
+#include "link/Value_Codecs.h"
 #include "model/Parameter_Table.h"
+#include "support/Temperature_Table.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,120 @@ TEST(List_Letters, Temperature_Without_Table_Resends_The_Code_Read)
     EXPECT_FALSE(Encode_List_Letter('A', env).has_value());
     Decode_List_Letter('A', 0x01, 0x23, env);
     EXPECT_EQ(Encode_List_Letter('A', env), (Byte_Pair{0x01, 0x23}));
+    Read_Codes() = Read_Code_Memory();
+}
+
+namespace {
+
+// The letter table over the program's own temperature table.
+struct Table_Env : Map_Env {
+    std::optional<uint16_t> Code_From_Temperature(int32_t degrees) override
+    {
+        if (auto p = comm::Code_From_Temperature(degrees))
+            return uint16_t(p->p1 << 8 | p->p2);
+        return std::nullopt;
+    }
+    int32_t Temperature_From_Code(uint16_t w) override { return comm::Temperature_From_Code(uint8_t(w >> 8), uint8_t(w)); }
+};
+
+// Decodes the write-order bytes p1, p2 of a letter as the controller reports them, then encodes
+// the letter again.
+std::optional<Byte_Pair> Read_And_Write(uint8_t letter, uint8_t p1, uint8_t p2, Map_Env& env)
+{
+    const auto [a, b] = As_Reply(letter, Byte_Pair{p1, p2}, env);
+    EXPECT_TRUE(Decode_List_Letter(letter, a, b, env));
+    return Encode_List_Letter(letter, env);
+}
+
+} // namespace
+
+// Several codes read as one value: engine-speed periods (e.g. FFDF..FFFE all read as 457 rpm),
+// temperatures (ten codes a degree and more), the lambda influence byte (0..255 read as 0..199).
+// A value the fitter left alone goes back as the code it came as, for every code; an edited one is
+// coded afresh, so that it reads back as edited.
+TEST(List_Letters, Values_Left_Alone_Go_Back_As_The_Codes_Read)
+{
+    Read_Codes() = Read_Code_Memory();
+    for (const int32_t version : {350, 450}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        for (const uint8_t letter : {67, 130, 131, 132, 133, 134, 135, 136, 166, 168}) {
+            SCOPED_TRACE("letter " + std::to_string(letter));
+            Map_Env env = Context(version, false, false);
+            int changed = 0;
+            for (int w = 0; w <= 0xFFFF; ++w) {
+                const auto sent = Read_And_Write(letter, uint8_t(w >> 8), uint8_t(w), env);
+                changed += !sent || *sent != Byte_Pair{uint8_t(w >> 8), uint8_t(w)};
+            }
+            EXPECT_EQ(changed, 0);
+        }
+    }
+    // Edited speeds: 500 rpm is period 60000 (EA60); 457 and 100 rpm have periods above FFFF and
+    // go as FFFE, which reads as 457 (FFFF would read as 0); 0 goes as 0.
+    Map_Env env = Context(450, false, false);
+    Read_And_Write(130, 0xFF, 0xE0, env);
+    EXPECT_EQ(env.Field("GP_RPM_Petrol"), 457);
+    struct Edit { int32_t rpm; Byte_Pair sent; };
+    for (const Edit e : {Edit{500, {0xEA, 0x60}}, Edit{457, {0xFF, 0xFE}}, Edit{100, {0xFF, 0xFE}}, Edit{0, {0, 0}}}) {
+        Read_Codes() = Read_Code_Memory();
+        Read_And_Write(130, 0x13, 0x88, env);  // 6000 rpm read, then edited
+        env.Fields["GP_RPM_Petrol"] = e.rpm;
+        EXPECT_EQ(Encode_List_Letter(130, env), e.sent) << e.rpm;
+    }
+    // Read as yellow-wire bytes where the firmware has the service time, not as a period.
+    Map_Env st = Context(452, true, false);
+    Read_And_Write(134, 0x02, 0x00, st);
+    EXPECT_EQ(st.Field("PG_Yellow_Wire"), 2);
+    EXPECT_EQ(Encode_List_Letter(134, st), (Byte_Pair{0x02, 0x00}));
+
+    // Letter 153, every first byte, the second byte as well while its support stands.
+    for (const bool power : {false, true}) {
+        SCOPED_TRACE(power ? "power" : "lambda");
+        Map_Env infl = Context(450, false, power);
+        int changed = 0;
+        for (int a = 0; a <= 0xFF; ++a) {
+            const auto sent = Read_And_Write(153, uint8_t(a), 0x5A, infl);
+            changed += !sent || *sent != Byte_Pair{uint8_t(a), 0x5A};
+        }
+        EXPECT_EQ(changed, 0);
+    }
+    // Byte 128 reads as Trunc((1 + 0.005) x 100) = 100; with the support edited to 400 the first
+    // byte stays and the second is scaled afresh: Trunc(100 x 32768 / (400 x 204.6)) = 40.
+    Map_Env lambda = Context(450, false, false);
+    Read_And_Write(153, 128, 0x5A, lambda);
+    EXPECT_EQ(lambda.Field("Infl_Lambda"), 100);
+    lambda.Fields["Supp_Lambda"] = 400;
+    EXPECT_EQ(Encode_List_Letter(153, lambda), (Byte_Pair{128, 40}));
+    // Edited to 40: Trunc(0.40 x 128) = 51.
+    lambda.Fields["Infl_Lambda"] = 40;
+    EXPECT_EQ(Encode_List_Letter(153, lambda)->p1, 51);
+    // With the power input: 0x85 and a support edited to 800 (half: 400): 5 x 256 / 400 = 3.
+    Map_Env power = Context(450, false, true);
+    Read_And_Write(153, 0x85, 0x5A, power);
+    power.Fields["Supp_Power"] = 800;
+    EXPECT_EQ(Encode_List_Letter(153, power), (Byte_Pair{0x85, 3}));
+
+    // Temperatures over a table of 0.8 degree a code: every code of the ten bits, and one with a
+    // bit above them.
+    test_support::Use_Linear_Temperature_Table(8);
+    for (const uint8_t letter : {uint8_t('A'), uint8_t('['), uint8_t(149), uint8_t(156), uint8_t(158), uint8_t(173)}) {
+        SCOPED_TRACE("letter " + std::to_string(letter));
+        Table_Env t;
+        t.Version = 450;
+        int changed = 0;
+        for (int w = 0; w < 1024; ++w) {
+            const auto sent = Read_And_Write(letter, uint8_t(w >> 8), uint8_t(w), t);
+            changed += !sent || *sent != Byte_Pair{uint8_t(w >> 8), uint8_t(w)};
+        }
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(Read_And_Write(letter, 0x04, 0x0C, t), (Byte_Pair{0x04, 0x0C}));
+    }
+    // Edited to -30: code 12 (-30.4); code 13 (-29.6) lies as near but reads -29.
+    Table_Env t;
+    t.Version = 450;
+    Read_And_Write('A', 0x00, 0x50, t);  // code 80: 24.0 degrees
+    t.Fields["PG_Temper"] = -30;
+    EXPECT_EQ(Encode_List_Letter('A', t), (Byte_Pair{0x00, 12}));
+    comm::reset_temperature_source();
     Read_Codes() = Read_Code_Memory();
 }
 
