@@ -70,6 +70,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QLayout>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -80,8 +82,9 @@ namespace shell {
 namespace {
 
 // Designed geometry and font size of a control, kept so that repeated rescaling never drifts.
-constexpr const char* Designed_Rect = "drovan_designed_rect";
+constexpr const char* Designed_Rect = Designed_Rect_Property;
 constexpr const char* Designed_Font = Designed_Font_Property;
+constexpr const char* Shrunk_Font = "drovan_shrunk_font";
 
 // Records the designed geometry and (own) font size of a control once. A control made after
 // start-up is taken as designed at the scale then in force.
@@ -97,17 +100,48 @@ void Remember_Design(QWidget* w, int old_scale, bool own_font)
     w->setProperty(Designed_Font, pt);
 }
 
+// Qt's own parts of a control (a tab widget's bar and stack, an up-down's edit, a scroll area's
+// viewport), the pages of a stack and the widgets of a layout take their geometry from their
+// owner, which lays them out as its size and style need. Scaled from a rectangle taken once, they
+// would come out of step with it: a page never shown holds Qt's default 640x480, and a tab bar's
+// height follows the style.
+bool Placed_By_Owner(const QWidget* w)
+{
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    const QWidget* parent = w->parentWidget();
+    if (!parent)
+        return false;
+    if (qobject_cast<const QStackedWidget*>(parent))
+        return true;
+    return parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
 void Scale_Widget(QWidget* w, int scale)
 {
     QRect d = w->property(Designed_Rect).toRect();
-    w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
-                   d.height() * scale / 10000);
+    if (!Placed_By_Owner(w))
+        w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
+                       d.height() * scale / 10000);
     double pt = w->property(Designed_Font).toDouble();
     if (pt > 0) {
         QFont f = w->font();
         f.setPointSizeF(pt * scale / 10000.0);
         Fit_Font_To_Box(w, f);
         w->setFont(f);
+        return;
+    }
+    // A control with the panel's font whose text does not fit at this scale gets a smaller font of
+    // its own, given back at the next scale.
+    if (w->property(Shrunk_Font).toBool()) {
+        w->setFont(QFont());
+        w->setProperty(Shrunk_Font, false);
+    }
+    if (!Text_Fits_Box(w, w->font())) {
+        QFont f = w->font();
+        Fit_Font_To_Box(w, f);
+        w->setFont(f);
+        w->setProperty(Shrunk_Font, true);
     }
 }
 

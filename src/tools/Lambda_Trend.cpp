@@ -47,8 +47,10 @@ QSize Size_Of(const char* image, QSize known)
 
 int32_t& Divisor() { return configuration::state().Configuration.Lambda_Divisor; }
 
-void Draw(const Lambda_Trend& t, const char* image)
+void Draw(Lambda_Trend& t, const char* image)
 {
+    // The picture fills its place as the place is now.
+    t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
     const shell::Settings_Class& st = shell::Settings();
     Show(image, t.Draw(shell::Scheme_Color(Color_Lambda), st.Skin_On != 0 && st.Colors_ON == 0));
 }
@@ -70,6 +72,24 @@ void Lambda_Trend::Setup(QSize size, int32_t divisor)
     Step = W / static_cast<double>(Capacity);
     std::fill(Points.begin(), Points.end(), 0);
     Count = -1;
+}
+
+void Lambda_Trend::Fit_To(QSize size)
+{
+    if (size.isEmpty() || (size.width() == W && size.height() == H))
+        return;
+    const int old_h = H;
+    const double old_scale = Scale;
+    W = size.width();
+    H = size.height();
+    Scale = old_h > 4 ? Scale * (H - 4) / (old_h - 4) : Scale;
+    Step = W / static_cast<double>(Capacity);
+    if (old_scale <= 0)
+        return;
+    for (int32_t k = 0; k <= Count; ++k) {
+        int32_t& y = Points[static_cast<size_t>(k)];
+        y = H - Trunc_To_Int((old_h - 2 - y) * Scale / old_scale) - 2;
+    }
 }
 
 void Lambda_Trend::Push(int32_t lambda)

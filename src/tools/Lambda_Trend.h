@@ -18,6 +18,9 @@ public:
     // Scale from the lambda divisor (500 div divisor hundredths of a volt fill the height less 4
     // pixels), step from the width, and the trend emptied. A divisor below 1 is taken as 1.
     void Setup(QSize size, int32_t divisor);
+    // A new size of the trend's place (the window rescaled): the points drawn so far are kept,
+    // scaled to the new height, and the step follows the new width.
+    void Fit_To(QSize size);
     // Appends a lambda value (hundredths of a volt); a full trend drops its oldest point.
     void Push(int32_t lambda);
     // The line over a fresh picture of the trend's size.

@@ -1,5 +1,6 @@
 #include "windows/Depend_Panel.h"
 #include "windows/Widget_Factory.h"
+#include "windows/Font_Apply.h"
 
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
@@ -154,15 +155,17 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     Edit_CFG_Depend->setObjectName("Edit_CFG_Depend");
     Edit_CFG_Depend->setReadOnly(true);
     Edit_CFG_Depend->setAlignment(Qt::AlignCenter);
-    Edit_CFG_Depend->setGeometry(396, 392, 70, 22);
+    shell::Place_Designed(Edit_CFG_Depend, {396, 392, 70, 22});
     Edit_CFG_Depend->installEventFilter(this);
     Edit_CFG_Depend->hide();
     connect(Edit_CFG_Depend, &QLineEdit::textEdited, this, [](const QString& text) { Depend_Check_Input(text.toStdString()); });
     Label_CFG_Depend = new QLabel(Text_Or("Label_CFG_Depend", "Depends on"), page);
     Label_CFG_Depend->setObjectName("Label_CFG_Depend");
+    // The panel is made when its group first shows, maybe in a rescaled window: its controls are
+    // placed by their designed rectangles at the scale in force.
     Label_CFG_Depend->setAlignment(Qt::AlignCenter);
     Label_CFG_Depend->setAutoFillBackground(true);
-    Label_CFG_Depend->setGeometry(242, 392, 150, 22);
+    shell::Place_Designed(Label_CFG_Depend, {242, 392, 150, 22});
     Label_CFG_Depend->hide();
     Build_Size_Editors();
 }
@@ -184,12 +187,12 @@ void Depend_Panel::Build_Size_Editors()
                                          columns ? "Columns" : "Rows"),
                                  page_);
         label->setObjectName(QString("Label_CFG_Grid_RPM_%1").arg(which));
-        label->setGeometry(x, 420, 56, 21);
+        shell::Place_Designed(label, {x, 420, 56, 21});
         auto* edit = new QLineEdit(page_);
         edit->setObjectName(QString("Edit_CFG_Grid_RPM_%1").arg(which));
         edit->setReadOnly(true);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edit->setGeometry(x + 58, 420, 30, 21);
+        shell::Place_Designed(edit, {x + 58, 420, 30, 21});
         auto* updown = new QSpinBox(page_);
         updown->setObjectName(QString("UpDown_CFG_Grid_RPM_%1").arg(which));
         widgets::Arrows_Only(updown);
@@ -197,7 +200,7 @@ void Depend_Panel::Build_Size_Editors()
         updown->setRange(2, columns ? Depend_Max_Cols : Depend_Max_Rows);
         updown->setSingleStep(columns ? 1 : 2);
         updown->setValue(columns ? Depend_Max_Cols : Depend_Max_Rows);
-        updown->setGeometry(x + 88, 420, 18, 21);
+        shell::Place_Designed(updown, {x + 88, 420, 18, 21});
         connect(updown, &QSpinBox::valueChanged, this, [this, columns](int v) { Size_Changed(columns, v); });
         (columns ? UpDown_CFG_Grid_RPM_Cols : UpDown_CFG_Grid_RPM_Rows) = updown;
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(updown)}) {
@@ -327,10 +330,11 @@ void Depend_Panel::Layout()
         }
         const int row = bottom + 4;
         // The edit box and its range label on the row of the influence buttons, left of them.
+        const auto scaled = [this](int length) { return shell::Scaled_Length(page_, length); };
         if (!Borrowed(Label_CFG_Depend))
-            Label_CFG_Depend->setGeometry(options->geometry().left(), row, 150, 22);
+            Label_CFG_Depend->setGeometry(options->geometry().left(), row, scaled(150), scaled(22));
         if (!Borrowed(Edit_CFG_Depend))
-            Edit_CFG_Depend->setGeometry(options->geometry().left() + 154, row, 70, 22);
+            Edit_CFG_Depend->setGeometry(options->geometry().left() + scaled(154), row, scaled(70), scaled(22));
     }
     const Depend_Geometry g = Depend_Layout_Of(Panel_CFG_Depend->size(), m.Shown_Cols, m.Shown_Rows);
     Grid_RPM->setGeometry(g.Grid);

@@ -7,7 +7,15 @@
 #include "platform/Win_Color.h"
 #include "tools/CFG_Editors.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QStyleOptionGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QFrame>
 #include <QLabel>
 #include <QHash>
@@ -136,11 +144,116 @@ int Font_Points(const QWidget* control)
     return static_cast<int>(std::lround(control->font().pointSizeF() * 10000.0 / Panel_Scale(control)));
 }
 
+namespace {
+
+// The line's ink inside the box where the alignment puts it, and its width; a pixel row of
+// anti-aliasing at an edge is let pass.
+bool Line_Fits(const QFontMetrics& fm, const QString& text, const QRect& box, Qt::Alignment align, bool wrap)
+{
+    if (wrap) {
+        const QRect need = fm.boundingRect(QRect(0, 0, box.width(), 100000), int(align | Qt::TextWordWrap), text);
+        return need.width() <= box.width() && need.height() <= box.height();
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& l : lines)
+        if (fm.horizontalAdvance(l) > box.width())
+            return false;
+    if (lines.size() > 1)
+        return fm.lineSpacing() * int(lines.size() - 1) + fm.height() <= box.height();
+    int top = 0;
+    if (align & Qt::AlignBottom)
+        top = box.height() - fm.height();
+    else if (!(align & Qt::AlignTop))
+        top = (box.height() - fm.height()) / 2;
+    const QRect ink = fm.tightBoundingRect(text);
+    return top + fm.ascent() + ink.top() >= -1 && top + fm.ascent() + ink.bottom() <= box.height();
+}
+
+} // namespace
+
+void Place_Designed(QWidget* control, const QRect& designed)
+{
+    const int scale = Panel_Scale(control);
+    control->setProperty(Designed_Rect_Property, designed);
+    control->setGeometry(designed.x() * scale / 10000, designed.y() * scale / 10000, designed.width() * scale / 10000,
+                         designed.height() * scale / 10000);
+}
+
+int Scaled_Length(const QWidget* control, int designed) { return designed * Panel_Scale(control) / 10000; }
+
+bool Text_Fits_Box(const QWidget* control, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    if (const auto* l = qobject_cast<const QLabel*>(control)) {
+        const QString text = l->text();
+        if (text.isEmpty() || text.contains(QChar(0x2026)) || l->property("drovan_fits_text").toBool() ||
+            l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            return true;
+        const int m = l->margin();
+        QRect box = l->contentsRect().adjusted(m, m, -m, -m);
+        int indent = l->indent();
+        if (indent < 0 && l->frameWidth() > 0)
+            indent = fm.horizontalAdvance(QLatin1Char('x')) / 2;
+        if (indent > 0 && (l->alignment() & Qt::AlignLeft))
+            box.setLeft(box.left() + indent);
+        else if (indent > 0 && (l->alignment() & Qt::AlignRight))
+            box.setRight(box.right() - indent);
+        return Line_Fits(fm, text, box, l->alignment(), l->wordWrap());
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(control)) {
+        QString text = g->title();
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            return true;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.fontMetrics = fm;
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.textAlignment = g->alignment();
+        if (g->isFlat())
+            opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        return label.left() >= 0 && label.right() < g->width() && label.width() >= fm.horizontalAdvance(text);
+    }
+    const auto* b = qobject_cast<const QAbstractButton*>(control);
+    if (!b)
+        return true;
+    QString text = b->text();
+    text.replace(QLatin1String("&&"), QString(QChar(1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(1), QLatin1Char('&'));
+    if (text.isEmpty() || text.contains(QChar(0x2026)))
+        return true;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::SubElement part = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b))
+        part = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(b))
+        part = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<const QPushButton*>(b))
+        return true;
+    QRect box = b->style()->subElementRect(part, &opt, b);
+    if (part == QStyle::SE_PushButtonContents && !b->icon().isNull())
+        box.setLeft(box.left() + b->iconSize().width() + 4);
+    return Line_Fits(fm, text, box, Qt::AlignCenter, false);
+}
+
 void Fit_Font_To_Box(const QWidget* control, QFont& font)
 {
     const auto* box = qobject_cast<const QLabel*>(control);
-    if (!box || !box->property(Fit_Font_Property).toBool())
+    if (!box || !box->property(Fit_Font_Property).toBool()) {
+        for (int i = 0; i < 20 && font.pointSizeF() > 4 && !Text_Fits_Box(control, font); ++i)
+            font.setPointSizeF(font.pointSizeF() * 0.95);
         return;
+    }
     const QRect room = box->contentsRect();
     if (room.height() <= 0 || room.width() <= 0)
         return;

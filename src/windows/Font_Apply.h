@@ -7,6 +7,8 @@
 #include <functional>
 
 class QFont;
+#include <QRect>
+
 class QWidget;
 
 namespace shell {
@@ -15,6 +17,12 @@ namespace shell {
 // scale (ten-thousandths) on the window in the other; sizes set here are designed sizes and show
 // at the scale in force.
 inline constexpr const char* Designed_Font_Property = "drovan_designed_font";
+// A control's designed rectangle, which the main window's rescaling scales.
+inline constexpr const char* Designed_Rect_Property = "drovan_designed_rect";
+// Places a control of the main window by its designed rectangle, at the scale in force.
+void Place_Designed(QWidget* control, const QRect& designed);
+// A designed length at the scale of the control's window.
+int Scaled_Length(const QWidget* control, int designed);
 inline constexpr const char* Panel_Scale_Property = "drovan_panel_scale";
 
 // Parts of the user font on the control: name when set_name (the character set is the language's
@@ -31,8 +39,12 @@ void Set_Font_Points(QWidget* control, int points);
 
 // A value box marked with this property shows its digits whole: a font whose digits would
 // stand out of the box is made smaller until they fit (the box is there to be read).
+// Any other label, button or check box: a font a little too large for its text to fit the box
+// (a font does not grow quite in step with a scaled box) is made smaller until the text fits.
 inline constexpr const char* Fit_Font_Property = "drovan_fit_font";
 void Fit_Font_To_Box(const QWidget* control, QFont& font);
+// Whether the control's text fits its box with this font (true for a control without text).
+bool Text_Fits_Box(const QWidget* control, const QFont& font);
 
 // The rows of the General page and the adjustment rows, which their pages build; without them
 // there are no rows.

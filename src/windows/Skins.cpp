@@ -10,6 +10,7 @@
 #include "core/UI_Events.h"
 #include "link/Link_State.h"
 #include "platform/File_System.h"
+#include "windows/Font_Apply.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TabSheet_Configuration.h"
 
@@ -207,8 +208,11 @@ void Set_Label_Text(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
-    // No lower than the frame's top band: the box's first row of controls starts below it.
-    label->resize(label->width(), std::min(label->height(), 16));
+    // No lower than the frame's top band: the box's first row of controls starts below it. The
+    // band grows with the main window's scale, and a label made after a rescale keeps its text whole.
+    const QVariant scale = label->window()->property(Panel_Scale_Property);
+    const int band = 16 * (scale.isValid() && scale.toInt() > 0 ? scale.toInt() : 10000) / 10000;
+    label->resize(label->width(), std::min(label->height(), band));
 }
 
 } // namespace

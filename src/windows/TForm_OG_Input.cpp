@@ -621,8 +621,12 @@ void TForm_OG_Input::FormClose() { state().Input_Open_Flag = 0; }
 void TForm_OG_Input::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // On the main window as it stands now: a window manager may have moved or maximised it
+        // since the wizard was laid out.
+        Place_On_Main_Window();
         FormShow();
+    }
 }
 
 void TForm_OG_Input::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_AutoCalibration.h"
+#include "windows/Font_Apply.h"
 
 #include "core/Color_Slots.h"
 #include "core/Param_File.h"
@@ -395,10 +396,11 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     };
     const bool adjustment = Sub_Page() == 1;
     // In the adjustment the two settings stand one under the other, their captions whole.
-    GroupBox_ACB_Settings->setGeometry(adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
+    // At the main window's scale in force: the sub-page changes after a rescale too.
+    shell::Place_Designed(GroupBox_ACB_Settings, adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
     GroupBox_ACB_Settings->setTitle(adjustment ? QString() : shell::Ui_Text_Or("GroupBox_ACB_Settings", "Settings"));
     for (const Place& p : places)
-        p.w->setGeometry(adjustment ? p.row : p.full);
+        shell::Place_Designed(p.w, adjustment ? p.row : p.full);
     for (QWidget* w : std::initializer_list<QWidget*>{Label_ACB_CompareRange, Edit_ACB_Compar_Range,
                                                       UpDown_ACB_Compar_Range, Label_ACB_Compar_Range_Dim})
         w->setVisible(!adjustment);

@@ -94,30 +94,14 @@ QSpinBox* Up_Down(QWidget* parent, const char* name, QRect g, int min, int max, 
     return s;
 }
 
-namespace {
-
-// An up-down's own edit stays out of sight whatever shows the control's children again.
-class Edit_Hider : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            QMetaObject::invokeMethod(static_cast<QWidget*>(watched), &QWidget::hide, Qt::QueuedConnection);
-        return false;
-    }
-};
-
-} // namespace
-
 void Arrows_Only(QSpinBox* updown)
 {
     updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    if (auto* own_edit = updown->findChild<QLineEdit*>()) {
+    updown->setProperty("drovan_arrows_only", true);
+    // Hidden once, it stays hidden: the main window's rescaling leaves Qt's own parts of a
+    // control to the control.
+    if (auto* own_edit = updown->findChild<QLineEdit*>())
         own_edit->hide();
-        own_edit->setMaximumSize(0, 0);
-        own_edit->installEventFilter(new Edit_Hider(own_edit));
-    }
 }
 
 QLineEdit* Buddy(QWidget* parent, const char* name, QRect g)

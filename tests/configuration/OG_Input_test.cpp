@@ -13,6 +13,8 @@
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
+
+#include <QApplication>
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
@@ -126,6 +128,20 @@ TEST_F(OG_Input, CentredOnTheMainWindowRoundingTowardZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TForm_OG_Input::Centred_On(c.main, c.own), c.at) << c.own.width();
+}
+
+// Shown, the wizard is centred on the main window where it stands then, not where it stood when
+// the wizard was laid out.
+TEST_F(OG_Input, OpensCentredOnTheMainWindowAsItStandsNow)
+{
+    Form_OstrelGAS->show();
+    Form_OstrelGAS->move(Form_OstrelGAS->pos() + QPoint(60, 40));
+    QApplication::processEvents();
+    Form_OstrelGAS->Button_InputClick();
+    const QRect main = Form_OstrelGAS->frameGeometry();
+    const QRect wizard = W().frameGeometry();
+    EXPECT_EQ(wizard.topLeft(), TForm_OG_Input::Centred_On(main, wizard.size()));
+    W().Button_IN_CancelClick();
 }
 
 TEST_F(OG_Input, WithoutTheLinkItOpensAtStepOneAndCancelAsksNothing)

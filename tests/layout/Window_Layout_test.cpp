@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -123,10 +126,9 @@ protected:
     // As a window manager maximises: the available area less its title bar and borders.
     static void Maximise(QWidget* w)
     {
+        // The platform maximises to the available area less its frame. A geometry of the widget's
+        // own would take the maximised state away, and the window would come back at its start size.
         w->setWindowState(Qt::WindowMaximized);
-        QApplication::processEvents();
-        const QRect area = w->screen()->availableGeometry();
-        w->setGeometry(area.adjusted(1, Title_Bar, -1, -1));
         Settle();
     }
     static void Restore(QWidget* w)
@@ -224,6 +226,68 @@ TEST_P(Window_Layout_Windows, Every_Window)
 
 INSTANTIATE_TEST_SUITE_P(, Window_Layout_Windows,
                          ::testing::Values(Layout_Case{View::Newer, true}, Layout_Case{View::Newer, false}),
+                         [](const ::testing::TestParamInfo<Layout_Case>& i) { return Name_Of(i.param); });
+
+
+// The window rescaled or restyled while a page shows: the page keeps the whole of its tab widget's
+// page area, so every control of it is painted, without a page change to set it right.
+class Window_Layout_Rescale : public Window_Layout {
+protected:
+    void Expect_Page_Whole(const std::string& when)
+    {
+        QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;
+        QWidget* page = pages->currentWidget();
+        const QRect area = page->parentWidget()->rect();
+        EXPECT_EQ(page->geometry(), area) << when << ": page " << pages->tabText(pages->currentIndex()).toStdString();
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(page) || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+                continue;
+            const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(area.contains(r)) << when << ": " << w->objectName().toStdString() << " at " << r.x() << ","
+                                          << r.y() << " " << r.width() << "x" << r.height() << " outside the page's "
+                                          << area.width() << "x" << area.height();
+        }
+        // Every up-down made arrows-only stays so.
+        for (QSpinBox* s : Form_OstrelGAS->findChildren<QSpinBox*>())
+            if (s->property("drovan_arrows_only").toBool())
+                EXPECT_TRUE(s->findChild<QLineEdit*>()->isHidden()) << when << ": " << s->objectName().toStdString();
+    }
+    // A window manager's maximise or restore, and the rescale its clock runs.
+    void Resize_To(Qt::WindowState state, const std::string& when)
+    {
+        Form_OstrelGAS->setWindowState(state);
+        Settle();
+        Expect_Page_Whole(when);
+    }
+};
+
+TEST_P(Window_Layout_Rescale, FTwiceAndASkinSwitchLeaveThePageWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
+    QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;
+    for (const int p : {int(shell::TForm_OstrelGAS::General), int(shell::TForm_OstrelGAS::SettingsPage)}) {
+        // Each page comes up first in the other page's window state.
+        pages->setCurrentIndex(p);
+        Settle();
+        const std::string page = pages->tabText(p).toStdString();
+        Resize_To(Qt::WindowMaximized, page + " maximised");
+        Resize_To(Qt::WindowNoState, page + " restored");
+        Resize_To(Qt::WindowMaximized, page + " maximised again");
+    }
+    // "Skins on" switched from the Settings page, twice, the window maximised.
+    auto* skins = Form_OstrelGAS->findChild<QCheckBox*>("CheckBox_Skinned");
+    for (int i = 0; i < 2; ++i) {
+        skins->click();
+        Settle();
+        Resize_To(Qt::WindowMaximized, std::string("skins ") + (skins->isChecked() ? "on" : "off"));
+    }
+    for (Layout_Offender& o : Check_Layout(Form_OstrelGAS, "after the switches, " + Name_Of(GetParam()) + ", " + Screen_Name()))
+        found.push_back(std::move(o));
+    Expect_None();
+}
+
+INSTANTIATE_TEST_SUITE_P(, Window_Layout_Rescale,
+                         ::testing::Values(Layout_Case{View::Offline, true}, Layout_Case{View::Offline, false}),
                          [](const ::testing::TestParamInfo<Layout_Case>& i) { return Name_Of(i.param); });
 
 } // namespace

@@ -171,6 +171,27 @@ TEST_F(Trends, DrawnLine)
     EXPECT_NE(Pictures[Image_GEN_Lambda].pixelColor(100, 10), White);
 }
 
+// The place grows with the window (maximised at twice the size): the next picture fills it, and
+// the points so far stay: at divisor 5 a value v now lies at y = 202 - 2v (200 pixels for 100).
+TEST_F(Trends, APlaceThatGrewIsFilledWithThePointsKept)
+{
+    Cfg().Lambda_Divisor = 5;
+    Init_ACB_Lambda_Trend();
+    for (int k = 0; k < 10; ++k)
+        trend_state().ACB.Push(50);
+    EXPECT_EQ(trend_state().ACB.Points[9], 52);
+    Sizes[Image_ACB_Lambda] = {1600, 204};
+    Draw_ACB_Lambda_Trend();
+    EXPECT_EQ(Pictures[Image_ACB_Lambda].size(), QSize(1600, 204));
+    const Lambda_Trend& t = trend_state().ACB;
+    EXPECT_EQ(t.Count, 9);
+    EXPECT_EQ(t.Points[0], 102);
+    EXPECT_EQ(t.Points[9], 102);
+    EXPECT_DOUBLE_EQ(t.Step, 4.0);
+    trend_state().ACB.Push(25);
+    EXPECT_EQ(t.Points[10], 152);
+}
+
 // The example range 4000..5500 us on 200 pixels: middle 4750, left end 3050, zones 27, 55, 144,
 // 172; the mean 4750 us puts the pointer on pixels 97..102.
 TEST_F(Trends, JetsBarZonesAndPointer)
