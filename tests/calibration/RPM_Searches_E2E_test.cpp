@@ -261,11 +261,16 @@ TEST_F(RPM_E2E, A_Sweep_Writes_Every_Level_Keeps_The_Speeds_And_Finishes_After_A
     ASSERT_EQ(s.Sweep_State, 5);
     // The link goes: the sweep waits.
     fake->Inject(Fault{Fault_Kind::Drop}, 100000);
-    Pump_Events(100);
+    // A request taken from now on goes unanswered: once one is in, no reply is on the line.
+    const size_t dropped_from = fake->Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() > dropped_from; }, 5000));
     Form_OstrelGAS->Link_Engine->Timer_ConnectTimer();
     ASSERT_EQ(comm::state().Link_Up_Flag, 0);
     const int32_t progress = s.Gauge_Progress, count = calibration::state().RPM_Tick_Count;
-    Pump_Events(300);
+    // Until the program asks to identify the controller again.
+    const size_t lost_at = fake->Exchange_Count();
+    ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() > lost_at; }, 5000));
+    ASSERT_EQ(fake->Exchanges().back().Request[1], '!');
     EXPECT_TRUE(s.Running());
     EXPECT_EQ(s.Gauge_Progress, progress);
     EXPECT_EQ(calibration::state().RPM_Tick_Count, count);

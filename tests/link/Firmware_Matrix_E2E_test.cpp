@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,20 @@ protected:
             return list->Factors();
         return fake->With_Lock([&] { return block->Factors; });
     }
+    // The exchanges up to the first live request: command, when it came in, reply length and
+    // when the reply began.
+    static std::string Exchange_Trace(const std::vector<Fake_Exchange>& ex)
+    {
+        std::string t;
+        for (const Fake_Exchange& e : ex) {
+            const auto ms = [](auto d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+            t += "\n  " + ms(e.Received - ex[0].Received) + " ms: " + char(e.Request[1]) + ", reply " +
+                 std::to_string(e.Reply.size()) + (e.Reply.empty() ? "" : " begun " + ms(e.Reply_Started - e.Received) + " ms later");
+            if (e.Request[1] == '#')
+                break;
+        }
+        return t;
+    }
     // The replies to a command, as sent.
     std::vector<Bytes> Replies(uint8_t command)
     {
@@ -218,6 +234,13 @@ TEST_P(Firmware_Matrix_E2E, Identifies_And_Reads_Everything)
     ASSERT_FALSE(Replies('0').empty());
     for (const Bytes& id : Replies('0'))
         EXPECT_EQ(id.size(), size_t(r.Id_Bytes) + 3);
+    // Identified once: the connect program asks "!" and "0" once; only a reply the busy machine
+    // made the fake begin past the time-out may be asked again.
+    const std::vector<Fake_Exchange> ex = fake->Exchanges();
+    const Late_Reply_Report late = Check_Late_Replies(ex, std::chrono::milliseconds(485));
+    for (uint8_t c : {uint8_t('!'), uint8_t('0')})
+        EXPECT_EQ(std::count_if(late.asked.begin(), late.asked.end(), [&](const Bytes& q) { return q[1] == c; }), 1)
+            << c << " asked again:" << Exchange_Trace(ex);
     EXPECT_EQ(s.Protocol_Version, 1);
     EXPECT_EQ(s.Gas_Accident_Current, r.Firmware >= 400 ? 0x0123 : 0x23);
     if (r.Service_Reply > 0) {

@@ -82,6 +82,13 @@ bool Fake_Boot_Loader::Dropped(uint8_t command)
     return drop;
 }
 
+void Fake_Boot_Loader::Check_Announce(const Bytes& r)
+{
+    // The kind bits over a random 0..62: the low six bits are never all set.
+    if ((r[2] & 0x3F) == 0x3F)
+        errors_.push_back("announce kind byte " + Hex(r[2]) + ": low bits 3F");
+}
+
 void Fake_Boot_Loader::Check_Data(const Bytes& r)
 {
     // r: F1 86, the record's bytes, sum.
@@ -90,12 +97,21 @@ void Fake_Boot_Loader::Check_Data(const Bytes& r)
     if (total != pending_.Length_Byte)
         errors_.push_back("data frame of " + std::to_string(total) + " bytes after an announce of " +
                           std::to_string(pending_.Length_Byte));
-    // Short records hold up to 15 data bytes; plain and scrambled ones have an address (and a key).
+    // Bytes besides the data: header, command and sum, the address of plain and scrambled records,
+    // and the key of scrambled ones. Data lengths a record header can give: up to 15 for a short
+    // record; h AND 0x7F with bits 5 and 6 not both set (at most 0x5F) for the others, or the full
+    // length: 32 plain, 64 scrambled (96 on device "T").
     const size_t fixed = kind == 0x80 ? 3 : (kind == 0x40 ? 5 : (kind == 0xC0 ? 6 : 0));
-    if (fixed == 0)
+    if (fixed == 0) {
         errors_.push_back("announce kind bits 00 (kind byte " + Hex(pending_.Kind_Byte) + ")");
-    else if (total < fixed || (kind == 0x80 && total - fixed > 15))
-        errors_.push_back("data frame of " + std::to_string(total) + " bytes for kind " + Hex(kind));
+        return;
+    }
+    const size_t full = kind == 0x40 ? 32 : (letter_ == 'T' ? 96 : 64);
+    const size_t n = total - fixed;
+    const bool fits = total >= fixed && (kind == 0x80 ? n <= 15 : (n <= 0x5F || n == full));
+    if (!fits)
+        errors_.push_back("data frame of " + std::to_string(total) + " bytes for kind " + Hex(kind) +
+                          " on device " + std::string(1, letter_));
 }
 
 std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
@@ -129,6 +145,7 @@ std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
         // An announce again is right only when the answer to the one before was lost.
         if (announced_ && !last_announce_unanswered_)
             errors_.push_back("announce without data after the announce before");
+        Check_Announce(r);
         pending_ = {r[2], r[3], {}};
         announced_ = true;
         reply = {Header, Announce};

@@ -48,7 +48,9 @@ public:
     int Uploads_Begun();
     int Polls();
     // Broken rules seen: an announce's kind bits or length that do not fit its data frame, a data
-    // frame without an announce. Empty while the program kept to the protocol.
+    // length no record header of the device gives, a data frame without an announce. A wrong
+    // record is acknowledged all the same (the program waits only for the acknowledgement). Empty
+    // while the program kept to the protocol.
     std::vector<std::string> Errors();
     // The version text ("d.dd") of the info record the last upload carried, empty without one.
     std::string Image_Version();
@@ -94,6 +96,7 @@ private:
     int live_after_release_ = -1;
 
     bool Dropped(uint8_t command);
+    void Check_Announce(const Bytes& r);
     void Check_Data(const Bytes& r);
 };
 
