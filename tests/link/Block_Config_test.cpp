@@ -340,10 +340,11 @@ TEST_F(Block_Config_Test, Unedited_Codes_Go_Back_As_Read)
     struct Field {
         char letter;
         bool word;  // every 16-bit code; otherwise every first byte beside a fixed second one
+        bool pair = true;  // false: only the first byte is the field's (flags beside a time)
     };
     const Field fields[] = {{'A', true},  {'[', true},  {'C', true},  {'B', true},  {'D', true},
                             {']', true},  {'G', true},  {'L', false}, {'M', false}, {'N', false},
-                            {'^', false}, {'Q', false}, {'R', false}, {'\\', false}};
+                            {'^', false}, {'Q', false}, {'R', false, false}, {'\\', false, false}};
     for (const int32_t fw : {230, 400}) {
         const Block_Codec_Context ctx{fw, 1.0};
         const std::vector<uint8_t> base = Block_Of(cfg(), ctx);
@@ -359,7 +360,8 @@ TEST_F(Block_Config_Test, Unedited_Codes_Go_Back_As_Read)
                 block[k + 1] = swap ? sent.p1 : sent.p2;
                 Configuration_Class got;
                 ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
-                if (!(Encode_Config_Letter(uint8_t(f.letter), got, ctx) == sent)) ++changed;
+                const Byte_Pair back = Encode_Config_Letter(uint8_t(f.letter), got, ctx);
+                if (back.p1 != sent.p1 || (f.pair && back.p2 != sent.p2)) ++changed;
             }
             EXPECT_EQ(changed, 0) << "letter " << f.letter << " firmware " << fw;
         }
