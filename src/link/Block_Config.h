@@ -21,8 +21,8 @@ inline constexpr size_t Config_Block_Min_Length = 62;
 // True for the letters "A".."_" that carry configuration fields.
 bool Is_Config_Letter(uint8_t letter);
 
-// The two bytes of letter's write frame for configuration c. A temperature with no temperature
-// table keeps the code the controller last reported for that letter.
+// The two bytes of letter's write frame for configuration c. A value still as the last block read
+// it goes back as the code it came as; a temperature with no temperature table too.
 Byte_Pair Encode_Config_Letter(uint8_t letter, const configuration::Configuration_Class& c,
                                const Block_Codec_Context& ctx);
 
@@ -32,11 +32,9 @@ Byte_Pair Encode_Config_Letter(uint8_t letter, const configuration::Configuratio
 bool Decode_Config_Fields(const uint8_t* frame, size_t data_length, const Block_Codec_Context& ctx,
                           configuration::Configuration_Class& c, int32_t* controller_car_id);
 
-// The temperature codes of the last decoded block, by letter ("A", "["); cleared with the state.
-struct Raw_Temperature_Codes {
-    std::optional<Byte_Pair> PG_Temper;
-    std::optional<Byte_Pair> SaveMap_TempVap;
-};
-Raw_Temperature_Codes& raw_temperature_codes();
+// The codes of the last decoded block beside the values they were read as, by letter (a second
+// byte of its own at letter | 80h); a value left alone is written back as its code. Cleared with
+// the state and replaced by each decoded block.
+Read_Code_Memory& block_read_codes();
 
 } // namespace comm

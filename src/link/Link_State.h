@@ -120,13 +120,13 @@ struct State {
     // gas-forcing buttons (either protocol).
     uint8_t Inject_Mode_Changed_Flag = 0;
 
-    // Each protocol's conversation, the live-data decoder, the temperature table, the raw
-    // temperature codes kept for the controller's own values, and the short-pulse report.
+    // Each protocol's conversation, the live-data decoder, the temperature table, the codes of
+    // the last configuration block kept for the controller's own values, and the short-pulse report.
     Block_State Block;
     List_State List;
     Live_State Live;
     Temperature_Source Temperature;
-    Raw_Temperature_Codes Raw_Temperature;
+    Read_Code_Memory Block_Read_Codes;
     Short_Pulse_Class Short_Pulse_Report;
     // The List protocol's interpreter and timers, made when the protocol is installed on a link.
     std::unique_ptr<List_Protocol_Class> List_Protocol;

@@ -3,7 +3,6 @@
 #include "model/Code_Words.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <string>
 
@@ -117,22 +116,14 @@ int32_t RPM_From_Word(uint16_t w)
 
 void Keep_Code(uint8_t letter, const char* key, int32_t value, uint16_t code, int32_t support = 0)
 {
-    Read_Code_Memory& k = Read_Codes();
-    k.Codes[letter] = code;
-    k.Keys[letter] = key;
-    k.Values[letter] = value;
-    k.Supports[letter] = support;
+    Read_Codes().Keep(letter, key, value, code, support);
 }
 
-void Forget_Code(uint8_t letter) { Read_Codes().Codes[letter] = -1; }
+void Forget_Code(uint8_t letter) { Read_Codes().Forget(letter); }
 
-// The code a field was read from, while the field still holds what it was read as.
 std::optional<Byte_Pair> Code_Read(uint8_t letter, const char* key, int32_t value)
 {
-    const Read_Code_Memory& k = Read_Codes();
-    if (k.Codes[letter] < 0 || !key || !k.Keys[letter] || std::strcmp(k.Keys[letter], key) != 0 || k.Values[letter] != value)
-        return std::nullopt;
-    return Split_Word(k.Codes[letter]);
+    return Read_Codes().Kept(letter, key, value);
 }
 
 bool Get_Flag(const List_Env& env, const char* key)

@@ -4,6 +4,7 @@
 // table; the calibration-map and injector-factor letters are kept here.
 #include "link/List_Env.h"
 #include "link/List_Request_Sets.h"
+#include "link/Value_Codecs.h"
 #include "model/Parameter_Table.h"
 
 #include <array>
@@ -45,18 +46,7 @@ std::optional<Byte_Pair> Encode_List_Letter(uint8_t letter, List_Env& env);
 // Decodes the pair a, b of a "$" reply (a first in the reply); false when the letter has no decoder.
 bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env);
 
-// The two bytes last read per letter (as p1 << 8 | p2 of the write frame, -1 for none) beside the
-// value they were read as. Several codes read as one value (engine-speed periods, temperatures, the
-// lambda influence), so a value the fitter left alone goes back as the code it came as; an edited
-// one is coded afresh. The codes also go back when a value cannot be coded (missing temperature
-// table).
-struct Read_Code_Memory {
-    std::array<int32_t, 256> Codes;
-    std::array<const char*, 256> Keys{};   // the field the code was read into
-    std::array<int32_t, 256> Values{};     // what it was read as
-    std::array<int32_t, 256> Supports{};   // letter 153: the support the second byte was scaled by
-    Read_Code_Memory() { Codes.fill(-1); }
-};
+// The List_Protocol letters as last read (the block decoder keeps its own).
 Read_Code_Memory& Read_Codes();
 
 // The triplets [letter][p1][p2] of a set, in order. A letter without a builder repeats the triplet

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -265,6 +266,21 @@ std::optional<Byte_Pair> Code_From_Temperature(int32_t degrees) {
     const auto code = temperature_source().Table.Code_For_Degrees(degrees);
     if (!code) return std::nullopt;
     return Split_Word(*code);
+}
+
+void Read_Code_Memory::Keep(uint8_t place, const char* key, int32_t value, uint16_t code, int32_t support)
+{
+    Codes[place] = code;
+    Keys[place] = key;
+    Values[place] = value;
+    Supports[place] = support;
+}
+
+std::optional<Byte_Pair> Read_Code_Memory::Kept(uint8_t place, const char* key, int32_t value) const
+{
+    if (Codes[place] < 0 || !key || !Keys[place] || std::strcmp(Keys[place], key) != 0 || Values[place] != value)
+        return std::nullopt;
+    return Split_Word(Codes[place]);
 }
 
 } // namespace comm

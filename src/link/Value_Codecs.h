@@ -93,4 +93,22 @@ int32_t Temperature_From_Code(uint8_t high, uint8_t low);
 // The code of a temperature in degrees; nothing when the table is missing.
 std::optional<Byte_Pair> Code_From_Temperature(int32_t degrees);
 
+// The two bytes last read per place (as p1 << 8 | p2 of the write frame, -1 for none) beside the
+// value they were read as. Several codes read as one value (engine-speed periods, temperatures,
+// pressures, influences), so a value the fitter left alone goes back as the code it came as; an
+// edited one is coded afresh. The codes also go back when a value cannot be coded (missing
+// temperature table).
+struct Read_Code_Memory {
+    std::array<int32_t, 256> Codes;
+    std::array<const char*, 256> Keys{};   // the field the code was read into
+    std::array<int32_t, 256> Values{};     // what it was read as
+    std::array<int32_t, 256> Supports{};   // what the second byte was scaled by
+    Read_Code_Memory() { Codes.fill(-1); }
+
+    void Keep(uint8_t place, const char* key, int32_t value, uint16_t code, int32_t support = 0);
+    void Forget(uint8_t place) { Codes[place] = -1; }
+    // The code the field was read from, while the field still holds what it was read as.
+    std::optional<Byte_Pair> Kept(uint8_t place, const char* key, int32_t value) const;
+};
+
 } // namespace comm

@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,36 @@ TEST_F(Cfg_Page_E2E, TransmitPutsTheWholePageIntoTheController)
     ASSERT_TRUE(Receive());
     EXPECT_EQ(Cfg().PG_RPM, 2000);
     EXPECT_EQ(Cfg().GP_Time, 15);
+}
+
+// Several of the controller's codes read as one value; a configuration read and written straight
+// back leaves the controller holding exactly what it held.
+TEST_F(Cfg_Page_E2E, ValuesLeftAloneGoBackAsTheCodesTheyCameAs)
+{
+    // Write order, p1 first. Each code reads as a value that codes afresh as another:
+    const std::map<uint8_t, std::array<uint8_t, 2>> put = {
+        {'A', {0x02, 0xC1}},  // code 705: 30.5 degrees reads 30, which codes as 700
+        {'[', {0x03, 0x8B}},  // code 907: 50.7 degrees reads 50
+        {'C', {0x75, 0x00}},  // period 29952 reads 1001 rpm, which codes as 29970
+        {'G', {0x7D, 0x01}},  // 32001 reads 32 (32000)
+        {'N', {3, 0x77}},     // influence 0.02 over its support: p2 comes from p1 and the support
+        {'Q', {3, 0x66}},     // lambda influence 0.02 codes as 2
+        {'R', {0, 0x80}},     // a time of 0 goes as 128 from 2.05
+    };
+    // The fake's own table, a tenth of a degree a code.
+    Use_Linear_Temperature_Table(1);
+    fake->With_Lock([&] {
+        for (const auto& [l, p] : put)
+            block->Set_Letter(l, p[0], p[1]);
+    });
+    ASSERT_TRUE(Receive());
+    ASSERT_TRUE(Edit_Car_NumChange("AB123"));
+    const int writes_before = fake->With_Lock([&] { return block->Config_Writes; });
+    Button_CFG_TransmittClick();
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().CFG_Write_Chain_Flag == 0 && Last_Command() == '#'; }, 15000));
+    ASSERT_GT(fake->With_Lock([&] { return block->Config_Writes; }), writes_before);
+    for (const auto& [l, p] : put)
+        EXPECT_EQ(Fake_Letter(l), p) << "letter " << char(l);
 }
 
 TEST_F(Cfg_Page_E2E, SaveAndLoadThroughThePageWhileLinked)

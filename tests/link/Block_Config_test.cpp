@@ -28,7 +28,7 @@ protected:
     {
         program::Reset_Program_State();
         configuration::Init_Configuration();
-        raw_temperature_codes() = {};
+        block_read_codes() = Read_Code_Memory();
         // Code i stands for i - 400 tenths of a degree.
         test_support::Use_Linear_Temperature_Table(1);
     }
@@ -329,8 +329,71 @@ TEST_F(Block_Config_Test, Missing_Temperature_Table_Sends_The_Controllers_Code)
     temperature_source().File_Path = "/nonexistent/drovan.dat";
     got.PG_Temper = 95;  // whatever the model holds, no table: the controller's own code goes back
     EXPECT_EQ(Encode_Config_Letter('A', got, ctx), (Byte_Pair{0x01, 0x23}));
-    raw_temperature_codes() = {};
+    block_read_codes() = Read_Code_Memory();
     EXPECT_EQ(Encode_Config_Letter('A', got, ctx), (Byte_Pair{0, 0}));
+}
+
+// Every code of a many-to-one field, read and written back with no edit, goes back as the same
+// bytes; an edited value is coded as before.
+TEST_F(Block_Config_Test, Unedited_Codes_Go_Back_As_Read)
+{
+    struct Field {
+        char letter;
+        bool word;  // every 16-bit code; otherwise every first byte beside a fixed second one
+        bool pair = true;  // false: only the first byte is the field's (flags beside a time)
+    };
+    const Field fields[] = {{'A', true},  {'[', true},  {'C', true},  {'B', true},  {'D', true},
+                            {']', true},  {'G', true},  {'L', false}, {'M', false}, {'N', false},
+                            {'^', false}, {'Q', false}, {'R', false, false}, {'\\', false, false}};
+    for (const int32_t fw : {230, 400}) {
+        const Block_Codec_Context ctx{fw, 1.0};
+        const std::vector<uint8_t> base = Block_Of(cfg(), ctx);
+        for (const Field& f : fields) {
+            const size_t k = 2 + 2 * size_t(f.letter - 'A');
+            const bool swap = fw >= 400 && f.word;
+            int changed = 0;
+            for (uint32_t raw = 0; raw < (f.word ? 0x10000u : 0x100u); ++raw) {
+                std::vector<uint8_t> block = base;
+                // As sent in a write frame: p1 first.
+                const Byte_Pair sent = f.word ? Byte_Pair{uint8_t(raw >> 8), uint8_t(raw)} : Byte_Pair{uint8_t(raw), base[k + 1]};
+                block[k] = swap ? sent.p2 : sent.p1;
+                block[k + 1] = swap ? sent.p1 : sent.p2;
+                Configuration_Class got;
+                ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
+                const Byte_Pair back = Encode_Config_Letter(uint8_t(f.letter), got, ctx);
+                if (back.p1 != sent.p1 || (f.pair && back.p2 != sent.p2)) ++changed;
+            }
+            EXPECT_EQ(changed, 0) << "letter " << f.letter << " firmware " << fw;
+        }
+    }
+
+    // Edited values are coded afresh (worked out as in the golden frames).
+    Configuration_Class& c = cfg();
+    const Block_Codec_Context ctx{230, 1.0};
+    c.PG_Temper = 50;
+    c.PG_RPM = 1000;
+    c.PG_Pressure = 6;
+    c.Inject_Range = 20;
+    c.Inf_Temp_Gas = 50;
+    c.Sup_Temp_Gas = 40;
+    c.PG_Time = 20;
+    const std::vector<uint8_t> block = Block_Of(c, ctx);
+    Configuration_Class got;
+    ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
+    got.PG_Temper = 30;
+    EXPECT_EQ(Encode_Config_Letter('A', got, ctx), Split_Word(700));
+    got.PG_RPM = 600;
+    EXPECT_EQ(Encode_Config_Letter('C', got, ctx), (Byte_Pair{0xC3, 0x50}));
+    // The sensor scale edited under an unedited pressure: coded on the new scale.
+    got.Pressure_1_Bar = 1000;
+    got.PG_Pressure = 10;
+    EXPECT_EQ(Encode_Config_Letter('B', got, ctx), Split_Word(204));
+    got.Inject_Range = 32;
+    EXPECT_EQ(Encode_Config_Letter('G', got, ctx), Split_Word(32000));
+    got.Inf_Temp_Gas = 20;
+    EXPECT_EQ(Encode_Config_Letter('N', got, ctx), (Byte_Pair{26, uint8_t(26 * 32 / 40)}));
+    got.PG_Time = 0;
+    EXPECT_EQ(Encode_Config_Letter('R', got, ctx).p1, 128);
 }
 
 } // namespace
