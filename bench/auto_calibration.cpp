@@ -19,6 +19,7 @@
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Script.h"
 #include "tools/ACB_Steps.h"
+#include "tools/Reply_Turns.h"
 #include "windows/TabSheet_AutoCalibration.h"
 
 #include <QApplication>
@@ -134,12 +135,11 @@ Result Run(const Row& row)
         calibration::ACB_Copy_Script(row.script);
     }
 
-    // Every reply of the run: a gas sample beginning is a comparison to come.
-    const std::function<void()> tick = comm::hooks().ACB_Tick;
+    // Every reply of the run, right after the run's tick: a gas sample beginning is a comparison
+    // to come.
+    const int counting = int(monitoring::Reply_Turn::ACB_Tick) + 1;
     bool sampling_gas = false;
-    comm::hooks().ACB_Tick = [&] {
-        if (tick)
-            tick();
+    comm::add_reply_participant(counting, [&] {
         ++res.replies;
         const calibration::ACB_Run_State& r = calibration::acb_run();
         const bool now = r.ACB_Petrol_Mode == 0 && r.ACB_Sample_Hold == 0 && calibration::ACB_Start_Down();
@@ -147,7 +147,7 @@ Result Run(const Row& row)
             ++res.comparisons;
         sampling_gas = now;
         res.stages = std::max(res.stages, int(r.ACB_Stage));
-    };
+    });
 
     const auto t0 = std::chrono::steady_clock::now();
     calibration::ACB_Set_Start_Button(true);
@@ -179,7 +179,7 @@ Result Run(const Row& row)
     res.true_gas = Fake_Engine::True_Gas(engine, p);
     res.deviation_us = Fake_Engine::Map_Gas_Exact(settled, p) - res.true_gas;
 
-    comm::hooks().ACB_Tick = tick;
+    comm::remove_reply_participant(counting);
     lp.End();
     return res;
 }

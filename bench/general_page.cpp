@@ -77,8 +77,8 @@ int main(int argc, char** argv)
         std::copy(frame.begin(), frame.end(), s.Receive_Buf);
         const double p0 = bench::Thread_Cpu();
         comm::Run_Live_Data_Pass();
-        comm::hooks().Lambda_Trends();
-        comm::hooks().Jets_Bar();
+        monitoring::Lambda_Trends_Tick();
+        monitoring::Draw_GEN_Jets_Bar();
         const double pm = bench::Thread_Cpu();
         QApplication::processEvents();
         const double p1 = bench::Thread_Cpu();

@@ -7,7 +7,7 @@
 // thread's CPU clock:
 //   decode   the live decoder on the frame, no page hooks (the baseline);
 //   pass     the program's live pass with every step;
-//   after    the work after the reply (the link's after-reply hooks, in their order);
+//   after    the work after the reply (the link's reply participants, in their order);
 //   repaint  the events that follow (the pictures and texts that changed).
 // The pass is split at its places (the program's probe names each as it is reached), and the
 // after-reply work by hook, so the costliest part is named. Median and 95th percentile in ms.
@@ -18,7 +18,7 @@
 #include "General_Page_Setup.h"
 #include "core/File_Chooser.h"
 #include "core/Settings_Class.h"
-#include "link/Link_Hooks.h"
+#include "link/Reply_Participants.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
@@ -34,6 +34,7 @@
 #include "tools/Lambda_Trend.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Oscilloscope.h"
+#include "tools/Reply_Turns.h"
 #include "tools/Sound_Events.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TabSheet_General.h"
@@ -155,12 +156,12 @@ int main(int argc, char** argv)
         place = p;
         since = bench::Thread_Cpu();
     };
-    const comm::Link_Hooks& h = comm::hooks();
-    const std::pair<const char*, const std::function<void()>*> after[] = {
-        {"after: lambda trends", &h.Lambda_Trends},   {"after: oscilloscope", &h.OSC_Sample},
-        {"after: auto-calibration", &h.ACB_Tick},     {"after: RPM sweep", &h.RPM_Sweep_Tick},
-        {"after: RPM prescaler", &h.RPM_Scaler_Tick}, {"after: injection detection", &h.Inject_Detect_Tick},
-        {"after: RPM map cell", &h.Depend_Operating_Point}, {"after: jets bar", &h.Jets_Bar},
+    using monitoring::Reply_Turn;
+    const std::map<int, const char*> after = {
+        {int(Reply_Turn::Lambda_Trends), "after: lambda trends"},   {int(Reply_Turn::OSC_Sample), "after: oscilloscope"},
+        {int(Reply_Turn::ACB_Tick), "after: auto-calibration"},     {int(Reply_Turn::RPM_Sweep_Tick), "after: RPM sweep"},
+        {int(Reply_Turn::RPM_Scaler_Tick), "after: RPM prescaler"}, {int(Reply_Turn::Inject_Detect_Tick), "after: injection detection"},
+        {int(Reply_Turn::Depend_Operating_Point), "after: RPM map cell"}, {int(Reply_Turn::Jets_Bar), "after: jets bar"},
     };
 
     std::vector<double> decode_ms, pass_ms, after_ms, repaint_ms, total_ms;
@@ -179,12 +180,11 @@ int main(int argc, char** argv)
         const double p1 = bench::Thread_Cpu();
         close_place(p1);
         place.clear();
-        for (const auto& [name, hook] : after) {
-            if (!*hook)
-                continue;
+        for (const comm::Reply_Participant& part : comm::reply_participants()) {
+            const auto name = after.find(part.Order);
             const double a0 = bench::Thread_Cpu();
-            (*hook)();
-            reply_parts[name] += bench::Thread_Cpu() - a0;
+            part.Work();
+            reply_parts[name != after.end() ? name->second : "after: other"] += bench::Thread_Cpu() - a0;
         }
         const double p2 = bench::Thread_Cpu();
         QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "program/Ui_Windows.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/Reply_Turns.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 
@@ -59,11 +60,11 @@ int main(int argc, char** argv)
     }
 
     long replies = 0;
-    comm::hooks().RPM_Sweep_Tick = [tick = comm::hooks().RPM_Sweep_Tick, &replies] {
+    // Counted in a turn just before the sweep's.
+    comm::add_reply_participant(int(monitoring::Reply_Turn::RPM_Sweep_Tick) - 1, [&replies] {
         if (calibration::state().RPM_Sweep_Flag && comm::state().Link_Up_Flag)
             ++replies;
-        tick();
-    };
+    });
     calibration::state().Form_RPM_Open = 1;
     calibration::RPM_Sweep& sweep = calibration::rpm_sweep();
     QElapsedTimer clock;

@@ -6,6 +6,7 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/Reply_Participants.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
@@ -380,18 +381,7 @@ void Link::ComPortRxChar(int)
     Refresh_After_Reply();
 }
 
-void Link::Refresh_After_Reply()
-{
-    const Link_Hooks& h = hooks();
-    Call(h.Lambda_Trends);
-    Call(h.OSC_Sample);
-    Call(h.ACB_Tick);
-    Call(h.RPM_Sweep_Tick);
-    Call(h.RPM_Scaler_Tick);
-    Call(h.Inject_Detect_Tick);
-    Call(h.Depend_Operating_Point);
-    Call(h.Jets_Bar);
-}
+void Link::Refresh_After_Reply() { run_reply_participants(); }
 
 void Link::Timer_Check_TxTimer()
 {

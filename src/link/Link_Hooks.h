@@ -1,6 +1,6 @@
 #pragma once
 // Where the rest of the program plugs into the link: the reply handlers by header, the
-// per-reply page work, recovery steps and window updates. The program binds them all at start-up
+// recovery steps and window updates. The program binds them all at start-up
 // (src/program/Wiring.cpp); an empty one is skipped, which is how the link runs on its own in tests.
 #include <cstdint>
 #include <functional>
@@ -44,17 +44,6 @@ struct Link_Hooks {
     // Port search: the current port had its identify requests.
     std::function<void()> Try_Next_Port;
 
-    // Per-reply page work, run in this order after every reply read; each checks its own
-    // condition (trend sensor on, recording running, flag set, panel visible).
-    std::function<void()> Lambda_Trends;
-    std::function<void()> OSC_Sample;
-    std::function<void()> ACB_Tick;
-    std::function<void()> RPM_Sweep_Tick;
-    std::function<void()> RPM_Scaler_Tick;
-    std::function<void()> Inject_Detect_Tick;
-    std::function<void()> Depend_Operating_Point;
-    std::function<void()> Jets_Bar;
-
     // Window: the protocol mark flashes in colour slot 30 at a send and 31 at an accepted reply.
     std::function<void(int color_slot)> Flash_Protokol_Status;
     // The service-view texts in the link state changed; indicator 0: blue (sent), 1: lime
@@ -96,14 +85,6 @@ void for_each_hook(const Link_Hooks& h, Visit&& visit)
     visit("Watchdog_Report", bool(h.Watchdog_Report));
     visit("Show_Message", bool(h.Show_Message));
     visit("Try_Next_Port", bool(h.Try_Next_Port));
-    visit("Lambda_Trends", bool(h.Lambda_Trends));
-    visit("OSC_Sample", bool(h.OSC_Sample));
-    visit("ACB_Tick", bool(h.ACB_Tick));
-    visit("RPM_Sweep_Tick", bool(h.RPM_Sweep_Tick));
-    visit("RPM_Scaler_Tick", bool(h.RPM_Scaler_Tick));
-    visit("Inject_Detect_Tick", bool(h.Inject_Detect_Tick));
-    visit("Depend_Operating_Point", bool(h.Depend_Operating_Point));
-    visit("Jets_Bar", bool(h.Jets_Bar));
     visit("Flash_Protokol_Status", bool(h.Flash_Protokol_Status));
     visit("Service_View_Changed", bool(h.Service_View_Changed));
     visit("Close_Main_Window", bool(h.Close_Main_Window));
@@ -113,6 +94,6 @@ void for_each_hook(const Link_Hooks& h, Visit&& visit)
     visit("Link_Quality_Stopped", bool(h.Link_Quality_Stopped));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Link_Hooks) == 34 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
+static_assert(sizeof(Link_Hooks) == 26 * sizeof(std::function<void()>), "for_each_hook names every Link_Hooks field");
 
 } // namespace comm

@@ -277,6 +277,7 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
         {"calibration::RPM_Sweep::Actions", "the sweep's own actions, filled by its constructor"},
         {"comm::Link_Quality_Class", "the list protocol's quality meter, set by the protocol that makes it"},
         {"comm::Port_Setup_View", "what one call of the port settings dialog is handed"},
+        {"comm::Reply_Participant", "one turn of the work after every reply, added by the unit that does it"},
         {"comm::TComPort", "the port's events, set by the link that owns the port"},
         {"configuration::{anonymous}::Focus_Out_Filter", "a record field's leaving, given by the page that watches it"},
         {"configuration::OG_Input_Steps::Hooks", "the wizard's steps, bound by the wizard window that holds them"},

@@ -520,11 +520,11 @@ void Wire_Tools()
         default: break;
         }
     };
-    comm::hooks().Lambda_Trends = monitoring::Lambda_Trends_Tick;
+    monitoring::Lambda_Trends_Take_Turn();
     // The sweep steps first, then the prescaler search; each runs only while its flag is set.
-    comm::hooks().RPM_Sweep_Tick = [] { calibration::rpm_sweep().RPM_Sweep_Tick(); };
-    comm::hooks().RPM_Scaler_Tick = [] { calibration::rpm_scaler().RPM_Scaler_Tick(); };
-    comm::hooks().Jets_Bar = monitoring::Draw_GEN_Jets_Bar;
+    calibration::RPM_Sweep_Take_Turn();
+    calibration::RPM_Scaler_Take_Turn();
+    monitoring::Jets_Bar_Take_Turn();
 
     // The configuration page's logic behind both protocols' transfers.
     comm::Block_Hooks& b = comm::block_state().Hooks;
@@ -553,7 +553,7 @@ void Wire_Tools()
     l.Service_Time_Block_Option = configuration::Service_Time_Block_Option;
     l.Limit_Influence = configuration::Limit_Influence;
     // The RPM-dependence map's transfer steps, and its operating cell after every reply.
-    comm::hooks().Depend_Operating_Point = calibration::Depend_Operating_Point;
+    calibration::Depend_Take_Turn();
     l.Depend_Action = calibration::Depend_Transfer_Action;
     l.Depend_Complete = calibration::Depend_Transfer_Complete;
     l.Depend_Begin_Write = calibration::Depend_Begin_Write;
@@ -743,7 +743,7 @@ void Wire_Oscilloscope_Page()
     monitoring::Oscilloscope_Hooks& o = monitoring::oscilloscope_hooks();
     o.Init_Oscilloscope = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Init_Oscilloscope(); }); };
     o.Apply_OSC_Settings = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Apply_OSC_Settings(); }); };
-    comm::hooks().OSC_Sample = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.OSC_Sample_Tick(); }); };
+    monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
     shell::Language_View().Redraw_Oscilloscope = [] {
         On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Redraw_Oscilloscope(); });
     };
@@ -839,7 +839,7 @@ void Wire_Map_Control() { calibration::Connect_Map_Control_Page(); }
 void Wire_Auto_Calibration_Run()
 {
     calibration::ACB_Bind_Correction();
-    comm::hooks().ACB_Tick = calibration::ACB_Tick;
+    calibration::ACB_Take_Turn();
     shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
     comm::Identification_Hooks().ACB_Enable = calibration::ACB_Controller_Identified;
@@ -1463,10 +1463,7 @@ void Wire_Windows()
     handlers.Show_Inject_Detect_Form = [](bool open) {
         configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
     };
-    h.Inject_Detect_Tick = [] {
-        if (Form_Inject_Detect && Form_Inject_Detect->Inject_Detect_Running)
-            Form_Inject_Detect->Inject_Detect_Tick();
-    };
+    configuration::TForm_Inject_Detect::Take_Reply_Turn();
     comm::list_state().Hooks.Show_Inject_Detect_Result = [] {
         if (Form_Inject_Detect)
             Form_Inject_Detect->Show_Inject_Detect_Result();

@@ -1,4 +1,5 @@
 #include "tools/ACB_Steps.h"
+#include "tools/Reply_Turns.h"
 
 #include "core/Message_Kind.h"
 #include "core/OstrelMSG_Class.h"
@@ -854,5 +855,7 @@ void ACB_Live_Displays()
     Call(acb_view_hooks().Show_Sample_Texts, text(r.ACB_Petrol_Sum, r.ACB_Petrol_Count),
          text(r.ACB_Gas_Sum, r.ACB_Gas_Count));
 }
+
+void ACB_Take_Turn() { monitoring::Take_Reply_Turn(monitoring::Reply_Turn::ACB_Tick, ACB_Tick); }
 
 } // namespace calibration

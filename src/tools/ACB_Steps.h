@@ -126,6 +126,8 @@ void ACB_Start_Stop_Apply();
 void Button_ACB_StartStopClick();
 // After every reply while ACB_Run_Flag is set.
 void ACB_Tick();
+// Takes its turn after every reply: the tick above.
+void ACB_Take_Turn();
 // The link ended a map, configuration or factor write.
 void ACB_Write_Ended();
 // An older controller answered: the page's controls and script editor usable again, unless a run

@@ -1,4 +1,5 @@
 #include "tools/Calibration_Services.h"
+#include "tools/Reply_Turns.h"
 #include "tools/RPM_Sweep.h"
 #include "tools/ACB_Page.h"
 #include "tools/ACB_Steps.h"
@@ -138,5 +139,10 @@ void ACB_Prepare_Progress()
 }
 // The sensitivity window's change time while it is open, else 4000 ms; its gauge restarts.
 void RPM_Tick_Setup() { rpm_sweep().Tick_Setup(); }
+
+void Depend_Take_Turn()
+{
+    monitoring::Take_Reply_Turn(monitoring::Reply_Turn::Depend_Operating_Point, Depend_Operating_Point);
+}
 
 } // namespace calibration

@@ -38,6 +38,8 @@ void Depend_Tail_Timer();
 void Depend_Free_Buttons();
 // The post-reply step: the operating cell and its tail, while the map's panel shows.
 void Depend_Operating_Point();
+// Takes its turn after every reply: the step above.
+void Depend_Take_Turn();
 // The controller's RPM-dependence map came (on) or went.
 void Enable_RPM_Map_Controls(bool on);
 

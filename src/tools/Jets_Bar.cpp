@@ -1,4 +1,5 @@
 #include "tools/Jets_Bar.h"
+#include "tools/Reply_Turns.h"
 
 #include "core/Color_Slots.h"
 #include "link/Live_Data.h"
@@ -122,5 +123,7 @@ void Draw_GEN_Jets_Bar()
     if (picture_hooks().Show_Picture)
         picture_hooks().Show_Picture(Image_GEN_Jets, picture);
 }
+
+void Jets_Bar_Take_Turn() { Take_Reply_Turn(Reply_Turn::Jets_Bar, Draw_GEN_Jets_Bar); }
 
 } // namespace monitoring

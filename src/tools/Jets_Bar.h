@@ -30,5 +30,7 @@ inline constexpr int32_t Jets_Bar_Max_RPM = 1200;
 void Setup_GEN_Jets_Bar();
 // Last in every reply's page work: hidden from 1200 rpm and without a range, else drawn.
 void Draw_GEN_Jets_Bar();
+// Takes its turn after every reply: the drawing above.
+void Jets_Bar_Take_Turn();
 
 } // namespace monitoring

@@ -1,4 +1,5 @@
 #include "tools/Lambda_Trend.h"
+#include "tools/Reply_Turns.h"
 
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
@@ -183,5 +184,7 @@ void Lambda_Trends_Tick()
     Push_ACB_Lambda_Trend();
     Draw_ACB_Lambda_Trend();
 }
+
+void Lambda_Trends_Take_Turn() { Take_Reply_Turn(Reply_Turn::Lambda_Trends, Lambda_Trends_Tick); }
 
 } // namespace monitoring

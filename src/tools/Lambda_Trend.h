@@ -80,5 +80,7 @@ void Restart_Lambda_Trends();
 // The per-reply work: while the configuration's lambda sensor is on, each trend takes the live
 // lambda and is drawn.
 void Lambda_Trends_Tick();
+// Takes its turn after every reply: first of the page work.
+void Lambda_Trends_Take_Turn();
 
 } // namespace monitoring

@@ -1,4 +1,5 @@
 #include "tools/RPM_Scaler_Wizard.h"
+#include "tools/Reply_Turns.h"
 
 #include "core/Message_Kind.h"
 #include "core/Program_Global.h"
@@ -359,5 +360,10 @@ void RPM_Scaler_Wizard::Finish()
 }
 
 RPM_Scaler_Wizard& rpm_scaler() { return shell::Program_Global<RPM_Scaler_Wizard>(); }
+
+void RPM_Scaler_Take_Turn()
+{
+    monitoring::Take_Reply_Turn(monitoring::Reply_Turn::RPM_Scaler_Tick, [] { rpm_scaler().RPM_Scaler_Tick(); });
+}
 
 } // namespace calibration

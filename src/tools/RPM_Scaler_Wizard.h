@@ -126,6 +126,8 @@ private:
 };
 
 RPM_Scaler_Wizard& rpm_scaler();
+// The prescaler search takes its turn after every reply.
+void RPM_Scaler_Take_Turn();
 // The prescaler element n (1..7) of the configuration's list.
 std::string RPM_Prescaler_Text(int n);
 

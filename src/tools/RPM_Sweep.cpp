@@ -1,4 +1,5 @@
 #include "tools/RPM_Sweep.h"
+#include "tools/Reply_Turns.h"
 
 #include "core/Message_Kind.h"
 #include "core/Program_Global.h"
@@ -375,6 +376,11 @@ void reset_rpm_searches()
 {
     rpm_sweep() = RPM_Sweep{};
     rpm_scaler() = RPM_Scaler_Wizard{};
+}
+
+void RPM_Sweep_Take_Turn()
+{
+    monitoring::Take_Reply_Turn(monitoring::Reply_Turn::RPM_Sweep_Tick, [] { rpm_sweep().RPM_Sweep_Tick(); });
 }
 
 } // namespace calibration

@@ -115,6 +115,8 @@ private:
 };
 
 RPM_Sweep& rpm_sweep();
+// The sweep takes its turn after every reply.
+void RPM_Sweep_Take_Turn();
 
 // The sensitivity window's side of the live pass; unset: nothing shown.
 struct RPM_View_Hooks {

@@ -1,4 +1,5 @@
 #include "windows/TForm_Inject_Detect.h"
+#include "tools/Reply_Turns.h"
 #include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
@@ -127,6 +128,14 @@ TForm_Inject_Detect::~TForm_Inject_Detect()
 }
 
 TForm_Inject_Detect* TForm_Inject_Detect::Instance() { return Form; }
+
+void TForm_Inject_Detect::Take_Reply_Turn()
+{
+    monitoring::Take_Reply_Turn(monitoring::Reply_Turn::Inject_Detect_Tick, [] {
+        if (Form && Form->Inject_Detect_Running)
+            Form->Inject_Detect_Tick();
+    });
+}
 
 QColor TForm_Inject_Detect::Panel_Color(const QWidget* panel) { return panel->palette().color(QPalette::Window); }
 

@@ -61,6 +61,8 @@ public:
     void Start_Inject_Detect(bool go);
     // After every reply while the detection runs.
     void Inject_Detect_Tick();
+    // The window takes its turn after every reply: the tick above while the detection runs.
+    static void Take_Reply_Turn();
     // The link's detection program ended: the kind now on the Configuration page turns green and
     // the countdown starts. Only while the window is open; a closed window stays closed.
     void Show_Inject_Detect_Result();

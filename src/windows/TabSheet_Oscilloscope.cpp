@@ -10,6 +10,7 @@
 #include "tools/Monitoring_Services.h"
 #include "tools/OSC_Replay.h"
 #include "tools/Oscilloscope.h"
+#include "tools/Reply_Turns.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TForm_OG_Drive.h"
 
@@ -472,6 +473,14 @@ void TabSheet_Oscilloscope::OSC_Sample_Tick()
         return;
     osc_scope().Append_OSC_Sample(OSC_Live_Values());
     Draw_Oscilloscope();
+}
+
+void TabSheet_Oscilloscope::Take_Reply_Turn()
+{
+    monitoring::Take_Reply_Turn(Reply_Turn::OSC_Sample, [] {
+        if (TabSheet_Oscilloscope* p = Instance())
+            p->OSC_Sample_Tick();
+    });
 }
 
 void TabSheet_Oscilloscope::Redraw_Oscilloscope()

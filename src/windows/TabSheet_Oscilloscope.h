@@ -121,6 +121,8 @@ public:
     void Clear_OSC_Fields();
     // Post-reply work: the newest live sample appended and drawn while Start is down.
     void OSC_Sample_Tick();
+    // The page takes its turn after every reply: the tick above, on the page that exists.
+    static void Take_Reply_Turn();
     // A language change: the strip's headings and the picture again.
     void Redraw_Oscilloscope();
     // The picture's new size: the trace area and its rows follow it, and the view starts again.

@@ -5,6 +5,7 @@
 // the 700 ms debounce of immediate writes is run by calling its handler after each reply.
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/Reply_Turns.h"
 #include "tools/CFG_Editors.h"
 #include "tools/Param_Controls.h"
 #include "model/Calibration_Run_State.h"
@@ -123,14 +124,14 @@ protected:
                    configuration::state().Configuration.RPM_Source == "1:" + std::to_string(prescaler);
         }, 10000)) << "no live polling";
         // The searches' immediate writes leave at the next reply instead of 700 ms later.
-        for (std::function<void()>* hook : {&comm::hooks().RPM_Scaler_Tick, &comm::hooks().RPM_Sweep_Tick}) {
-            *hook = [tick = *hook] {
-                tick();
+        // In turns of their own right after the sweep's and the search's.
+        for (monitoring::Reply_Turn turn : {monitoring::Reply_Turn::RPM_Sweep_Tick, monitoring::Reply_Turn::RPM_Scaler_Tick}) {
+            comm::add_reply_participant(int(turn) + 1, [] {
                 if (comm::Timer_Transmit_Now().isActive()) {
                     comm::Timer_Transmit_Now().stop();
                     comm::Timer_Transmit_NowTimer();
                 }
-            };
+            });
         }
     }
     // The window's activation and its start button.

@@ -10,6 +10,7 @@
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
+#include "tools/Reply_Turns.h"
 #include "platform/Win_Color.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -79,12 +80,11 @@ protected:
     {
         return *qobject_cast<QPushButton*>(Form_OstrelGAS->TabSheet_Configuration->Control("Button_Inject_Detect"));
     }
-    // Records, for every reply tick while detecting, the panel shown red (0: none).
+    // Records, for every reply tick while detecting, the panel shown red (0: none): in a turn of
+    // its own right after the window's.
     void Record_Blinks()
     {
-        auto tick = comm::hooks().Inject_Detect_Tick;
-        comm::hooks().Inject_Detect_Tick = [this, tick] {
-            tick();
+        comm::add_reply_participant(int(monitoring::Reply_Turn::Inject_Detect_Tick) + 1, [this] {
             TForm_Inject_Detect& w = *Form_Inject_Detect;
             if (!w.Inject_Detect_Running || w.Timer_Inject_Detect.isActive())
                 return;
@@ -94,7 +94,7 @@ protected:
                 if (TForm_Inject_Detect::Panel_Color(panels[i]) == Red)
                     red = i + 1;
             blinks.push_back(red);
-        };
+        });
     }
     // The link's detection program has run to its end and live polling goes on.
     bool Wait_Program_End(int ms = 10000)

@@ -5,6 +5,7 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/Reply_Participants.h"
 #include "link/TxRx_Error_Log.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace test_support;
 using std::chrono::milliseconds;
@@ -77,7 +79,9 @@ protected:
         h.Run_Comm_Program = [this] { Took(comm::List_Protocol); };
         h.Loader_Reply = [this] { Took(comm::Loader_Protocol); };
         h.Link_Quality_Reset = [this] { ++quality_resets; };
-        h.Jets_Bar = [this] { ++page_work; };
+        // Three participants in the per-reply work, added out of their order.
+        for (int order : {30, 10, 20})
+            comm::add_reply_participant(order, [this, order] { page_work.push_back(order); });
         // The tests queue their own frames.
         h.Start_Connect_Program = [] {};
         link = std::make_unique<comm::Link>();
@@ -146,7 +150,7 @@ protected:
     std::vector<uint8_t> dispatched;
     Bytes last_reply;
     int quality_resets = 0;
-    int page_work = 0;
+    std::vector<int> page_work;  // the orders of the per-reply work, as it ran
     Fake_Clock::time_point last_receive{};
 };
 
@@ -184,8 +188,26 @@ TEST_F(Link_E2E, a_request_waits_the_reply_delay_and_a_good_reply_goes_to_its_pr
         EXPECT_EQ(comm::Frame_Sum(comm::state().Sending_Buf, 4), comm::state().Sending_Buf[4]);
     }
     EXPECT_EQ(quality_resets, 3);
-    EXPECT_EQ(page_work, 3);
+    // Each reply read runs the per-reply work once, in its order.
+    EXPECT_EQ(page_work, (std::vector<int>{10, 20, 30, 10, 20, 30, 10, 20, 30}));
     EXPECT_EQ(Logged(2) + Logged(3), 0);
+}
+
+// The program's start-up may run again (a test's fresh start): a participant added once more at
+// its order takes its old place instead of running twice; a reset of the link's hooks drops all.
+TEST(Reply_Participants, one_participant_per_order_and_none_after_a_hook_reset)
+{
+    comm::reset_hooks();
+    std::vector<char> ran;
+    comm::add_reply_participant(20, [&] { ran.push_back('b'); });
+    comm::add_reply_participant(10, [&] { ran.push_back('a'); });
+    comm::add_reply_participant(20, [&] { ran.push_back('B'); });
+    comm::run_reply_participants();
+    EXPECT_EQ(ran, (std::vector<char>{'a', 'B'}));
+    comm::reset_hooks();
+    ran.clear();
+    comm::run_reply_participants();
+    EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(Link_E2E, a_three_byte_write_reply_is_accepted_by_its_echo_alone)
@@ -238,8 +260,8 @@ TEST_F(Link_E2E, bad_replies_are_refused_logged_and_answered_by_the_resend_rule)
             // Only a List frame is a time-out worth logging; a Block frame simply goes again.
             EXPECT_EQ(Logged(10), header == comm::List_Protocol ? 1 : 0);
             EXPECT_EQ(Logged(11), header == comm::List_Protocol ? 1 : 0);
-            EXPECT_EQ(page_work > 0, true);
-            page_work = 0;
+            EXPECT_FALSE(page_work.empty());
+            page_work.clear();
         }
     }
 }
@@ -381,7 +403,7 @@ TEST_F(Link_E2E, stray_bytes_with_no_request_outstanding_are_dropped)
     fake->Send_Raw(Bytes{0x35, 0x21, 0x00});
     ASSERT_TRUE(Wait_Raw_Received(3, 3000));
     EXPECT_TRUE(dispatched.empty());
-    EXPECT_EQ(page_work, 0);
+    EXPECT_TRUE(page_work.empty());
     EXPECT_EQ(link->ComPort.Input_Count(), 0);
 }
 

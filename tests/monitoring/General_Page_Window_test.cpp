@@ -3,7 +3,7 @@
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
-#include "link/Link_Hooks.h"
+#include "link/Reply_Participants.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
@@ -107,7 +107,7 @@ TEST_F(General_Page_Window, TheLambdaTrendIsDrawnOnThePage)
     // 2.06 pixels apart, reach x = 10 * 2.06, about 20.
     comm::live_decoder().Values.Live_Lambda = 75;
     for (int i = 0; i < 10; ++i)
-        comm::hooks().Lambda_Trends();
+        comm::run_reply_participants();
     const QImage& picture = p.Image_GEN_Lambda->Picture();
     ASSERT_EQ(picture.size(), QSize(206, 96));
     const QColor line = Slot(3);
@@ -142,7 +142,7 @@ TEST_F(General_Page_Window, TheJetsBarIsDrawnOnThePage)
     comm::Live_Values& v = comm::live_decoder().Values;
     v.Live_RPM = 800;
     v.Live_Gas_Time = 4750;
-    comm::hooks().Jets_Bar();
+    comm::run_reply_participants();
     EXPECT_FALSE(p.Panel_GEN_Jets->isHidden());
     const QImage& picture = p.Image_GEN_Jets->Picture();
     ASSERT_EQ(picture.size(), QSize(208, 38));
@@ -157,7 +157,7 @@ TEST_F(General_Page_Window, TheJetsBarIsDrawnOnThePage)
         for (int y : {0, 18, 37})
             EXPECT_EQ(picture.pixelColor(px.x, y), px.color) << px.x << "," << y;
     v.Live_RPM = 1200;
-    comm::hooks().Jets_Bar();
+    comm::run_reply_participants();
     EXPECT_TRUE(p.Panel_GEN_Jets->isHidden());
 }
 
