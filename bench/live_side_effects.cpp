@@ -32,6 +32,7 @@
 #include "tools/Indicator_Slots.h"
 #include "tools/Jets_Bar.h"
 #include "tools/Lambda_Trend.h"
+#include "tools/Live_Pass.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Oscilloscope.h"
 #include "tools/Reply_Turns.h"
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
         if (!place.empty())
             reply_parts[place] += now - since;
     };
-    program::Live_Pass_Probe() = [&](const char* p) {
+    monitoring::Live_Pass_Probe() = [&](const char* p) {
         const double now = bench::Thread_Cpu();
         close_place(now);
         place = p;
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
             pt.Total += t * 1e3;
         }
     });
-    program::Live_Pass_Probe() = nullptr;
+    monitoring::Live_Pass_Probe() = nullptr;
 
     auto line = [](const char* what, const std::vector<double>& v, const char* note) {
         std::printf("%-26s median %.4f ms   p95 %.4f ms   %s\n", what, bench::Percentile(v, 0.5),

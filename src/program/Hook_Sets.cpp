@@ -44,6 +44,7 @@
 #include "tools/CLB_Page_Handlers.h"
 #include "tools/Device_Password.h"
 #include "tools/Lambda_Trend.h"
+#include "tools/Live_Pass.h"
 #include "tools/Loader_Protocol.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Oscilloscope.h"
@@ -257,7 +258,7 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("calibration::TForm_RPM_Scaler::Main_Window()", []() -> auto& { return calibration::TForm_RPM_Scaler::Main_Window(); }),
         Single("monitoring::TForm_History::Main_Window()", []() -> auto& { return monitoring::TForm_History::Main_Window(); }),
         Single("monitoring::TForm_OG_Drive::Main_Window()", []() -> auto& { return monitoring::TForm_OG_Drive::Main_Window(); }),
-        Single("program::Live_Pass_Probe()", []() -> auto& { return Live_Pass_Probe(); }),
+        Single("monitoring::Live_Pass_Probe()", []() -> auto& { return monitoring::Live_Pass_Probe(); }),
     };
 }
 
@@ -300,7 +301,7 @@ const std::vector<Test_Seam>& Test_Seams()
         {"comm::Password_Clock()", "unbound: the system clock"},
         {"comm::PSW_Confirm_Handler()", "bound at program entry to the placed box; unbound, the question goes to Ask_Yes_No"},
         {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},
-        {"program::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},
+        {"monitoring::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},
     };
     return seams;
 }

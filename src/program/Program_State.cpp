@@ -1,4 +1,5 @@
 #include "program/Program_State.h"
+#include "tools/Live_Pass.h"
 #include "tools/Sound_Events.h"
 
 #include "core/Font_Settings.h"
@@ -87,6 +88,7 @@ void Reset_Program_State()
     comm::reset_hooks();
     comm::Identification_Hooks() = {};
     comm::live_pass_settings().Hooks = {};
+    monitoring::reset_live_places();
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};

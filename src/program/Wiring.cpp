@@ -35,6 +35,8 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/Live_Page_Displays.h"
+#include "tools/Live_Pass.h"
+#include "windows/Live_Pass_Pages.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Level.h"
@@ -127,20 +129,7 @@
 
 namespace program {
 
-std::function<void(const char* place)>& Live_Pass_Probe()
-{
-    static std::function<void(const char*)> probe;
-    return probe;
-}
-
 namespace {
-
-// A place of the live pass's per-reply work, named for the probe.
-void At(const char* place)
-{
-    if (const auto& probe = Live_Pass_Probe())
-        probe(place);
-}
 
 using shell::TForm_OstrelGAS;
 using shell::TabSheet_Settings;
@@ -258,10 +247,7 @@ void Wire_Link()
     l.Link_Established = comm::Active_Link_Established;
 
     // The short-pulse warning of the live data.
-    comm::live_pass_settings().Hooks.Short_Pulse_Check = [](int32_t petrol_time) {
-        At("15 short pulse");
-        comm::Check_Short_Pulse_On_Link(petrol_time);
-    };
+    comm::live_pass_settings().Hooks.Short_Pulse_Check = monitoring::Live_Pass_Short_Pulse;
     comm::Short_Pulse_Class& p = comm::Short_Pulse();
     p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
     p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
@@ -394,132 +380,25 @@ void Wire_Tools()
     // trends first and the jets bar last in every reply's page work.
     comm::indicator_hooks().Show_Work_Mode = monitoring::Show_Work_Mode;
     comm::indicator_hooks().Show_Level_Mode = monitoring::Show_Level_Mode;
-    // The General page's diagram at step 14 and its rows among the displays of step 26.
-    comm::live_pass_settings().Hooks.Step = [](comm::Live_Step step) {
-        const comm::Live_Decoder& d = comm::live_decoder();
-        const comm::Live_Values& v = d.Values;
-        switch (step) {
-        case comm::Live_Step::Work_Mode_Shown:
-            At("4 work mode");
-            comm::Show_Work_Mode();
-            break;
-        case comm::Live_Step::Inject_Set_Mode:
-            At("5 injector-set mode");
-            // The controller asks for the injector-set mode; only the fitter ends it. A pass over
-            // the buffer without a link (start-up, page change, link lost) reads no controller.
-            if (!comm::state().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
-                break;
-            On_General_Page([&d](monitoring::TabSheet_General& p) {
-                if (monitoring::Inject_Set_Asked(d.Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
-                    const QSignalBlocker quiet(p.Button_GEN_Inject_Set);
-                    p.Button_GEN_Inject_Set->setChecked(true);
-                    p.Apply_Inject_Set_Mode();
-                }
-            });
-            break;
-        case comm::Live_Step::Clock_Texts:
-            At("7 processor clock");
-            Show_Clock_Texts(monitoring::Clock_Texts_For(d.Reply_Bytes[4], comm::state().Firmware_Version));
-            break;
-        // The status panel, sounds and buttons from the controller's status bits.
-        case comm::Live_Step::Status_Block:
-            At("11 status block");
-            monitoring::Live_Status_Step();
-            break;
-        case comm::Live_Step::Sounds:
-            At("19 sounds");
-            monitoring::Live_Sound_Checks();
-            break;
-        case comm::Live_Step::Injection_Diagram:
-            At("14 injection diagram");
-            if (comm::live_pass_settings().Injection_Diagram_Down)
-                On_General_Page([](monitoring::TabSheet_General& p) { p.Draw_Injection_Diagram(); });
-            break;
-        case comm::Live_Step::Calibration_Trace:
-            At("17 calibration trace");
-            calibration::CLB_Trace_Step(v.Live_Petrol_Times, v.Live_Gas_Times);
-            break;
-        case comm::Live_Step::Gas_Means:
-            At("23 gas buttons");
-            // On gas the single buttons show which injectors work.
-            On_General_Page([&d](monitoring::TabSheet_General& p) {
-                p.Move_Gas_Buttons(monitoring::Gas_Buttons_In_Gas(d.Injector_On_Flags,
-                                                                  configuration::state().Configuration.Inject_Num));
-                p.Update_Gas_Fors_All();
-            });
-            break;
-        case comm::Live_Step::After_Means:
-            // In the injector-set mode all eight buttons show which injectors work.
-            At("24.1 injector-set buttons");
-            On_General_Page([&d](monitoring::TabSheet_General& p) {
-                if (p.Button_GEN_Inject_Set->isChecked())
-                    p.Move_Gas_Buttons(monitoring::Gas_Buttons_In_Inject_Set(d.Injector_On_Flags));
-            });
-            // The Errors page's lines, when an error bit changed or the page asked for them.
-            At("24.2 sensor errors");
-            monitoring::Check_Sensor_Errors();
-            // The auto-calibration's sums of the petrol time.
-            At("24.3 auto-calibration sums");
-            calibration::ACB_Live_Sample(v.Live_Petrol_Time);
-            // The oscilloscope's recording step, while Record and Start are down.
-            At("24.4 oscilloscope recording");
-            On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); });
-            // The sensitivity window's speed box.
-            At("24.5 RPM sensitivity");
-            calibration::RPM_Live_Current_Step(v.Live_RPM);
-            break;
-        case comm::Live_Step::Displays:
-            // The page shown: each page writes only while it is the current one.
-            At("26 General page");
-            On_General_Page([](monitoring::TabSheet_General& p) {
-                if (p.Is_Current_Page())
-                    p.Show_Live_Displays();
-            });
-            At("26 Configuration page");
-            if (Main_Page_Shown(TForm_OstrelGAS::Configuration))
-                monitoring::Show_Configuration_Live_Values();
-            At("26 Calibration page");
-            if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance(); p && p->Is_Current_Page())
-                p->Show_CLB_Live_Values();
-            At("26 Oscilloscope page");
-            On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); });
-            // The AutoCalibration page's gas time, speed and lambda, then the run's sample texts:
-            // the cylinder being adjusted while its sub-page shows, or the run's averages.
-            At("26 AutoCalibration page");
-            if (calibration::TabSheet_AutoCalibration* p = calibration::TabSheet_AutoCalibration::Instance())
-                p->Show_Live_Values();
-            At("26 adjustment and auto-calibration samples");
-            if (Adjustment_Sub_Page_Shown())
-                calibration::ADJ_Live_Sample_Texts();
-            calibration::ACB_Live_Displays();
-            // Then the windows beside the pages: the new-car wizard's engine speed, the lambda
-            // corrector's traces, the floating windows (after the pages, so a replay shows the
-            // boxes just written) and the help pop-up's speed.
-            At("26 new-car wizard");
-            if (const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance(); w && !w->isEnabled() && Form_OG_Input)
-                Form_OG_Input->Steps.Show_Engine_Speed(v.Live_RPM);
-            At("26 lambda corrector");
-            if (calibration::state().Lambda_Form_Shown)
-                if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
-                    f->Lambda_Add_Input_Sample(v.Live_Lambda, v.Live_Lambda_Output);
-            At("26 indicator windows");
-            if (monitoring::indicator_state().Any_Indicator_Open)
-                monitoring::Show_Indicator_Values();
-            At("26 help pop-up");
-            configuration::MiniCFG_Show_Engine_Speed(v.Live_RPM);
-            break;
-        case comm::Live_Step::Engine_Speed:
-            // The test drive's run, while its window is open.
-            At("10.1 test drive");
-            if (monitoring::TForm_OG_Drive* f = monitoring::TForm_OG_Drive::Instance(); f && f->Drive.State.Drive_Window_Open)
-                f->Test_Drive_Update(v.Live_RPM);
-            // The sensitivity window keeps the speed per level.
-            At("10.2 RPM sensitivity");
-            calibration::RPM_Live_Speed_Step(v.Live_RPM);
-            break;
-        default: break;
-        }
-    };
+    // The pages' part of every live pass, at its steps: the windows take their places; the places
+    // that ask the main window (program layer) are taken here.
+    comm::live_pass_settings().Hooks.Step = monitoring::Live_Pass_Step;
+    monitoring::Take_Live_Places();
+    monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [] {
+        Show_Clock_Texts(monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::state().Firmware_Version));
+    });
+    monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [] {
+        if (Main_Page_Shown(TForm_OstrelGAS::Configuration))
+            monitoring::Show_Configuration_Live_Values();
+    });
+    monitoring::Take_Live_Place(monitoring::Live_Place::Adjustment_Samples, [] {
+        if (Adjustment_Sub_Page_Shown())
+            calibration::ADJ_Live_Sample_Texts();
+    });
+    monitoring::Take_Live_Place(monitoring::Live_Place::New_Car_Wizard, [] {
+        if (const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance(); w && !w->isEnabled() && Form_OG_Input)
+            Form_OG_Input->Steps.Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+    });
     monitoring::Lambda_Trends_Take_Turn();
     // The sweep steps first, then the prescaler search; each runs only while its flag is set.
     calibration::RPM_Sweep_Take_Turn();
@@ -680,10 +559,7 @@ void Wire_General_Page()
     // The simulator's "F" key maximises the main window.
     comm::sim_hooks().Main_Window = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     comm::Live_Hooks& live = comm::live_pass_settings().Hooks;
-    live.Check_Idle_Correction_Ready = [] {
-        At("20 idle correction");
-        On_General_Page([](monitoring::TabSheet_General& p) { p.Check_Idle_Correction_Ready(); });
-    };
+    live.Check_Idle_Correction_Ready = monitoring::Live_Pass_Idle_Correction;
     comm::list_state().Hooks.Enable_Gas_Fors_Buttons = [](bool on) {
         On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
     };

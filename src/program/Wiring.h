@@ -54,8 +54,4 @@ const std::vector<Test_Seam>& Test_Seams();
 // Every registered hook as "Type.Field" (a single hook by its accessor), with whether it is bound now.
 void Visit_Hooks(const std::function<void(const std::string& hook, bool bound)>& visit);
 
-// Called with the name of each place of the live pass's per-reply work as the pass reaches it
-// (unbound: nothing is called); tests and the bench follow the pass's order and cost with it.
-std::function<void(const char* place)>& Live_Pass_Probe();
-
 } // namespace program

@@ -9,6 +9,7 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "tools/Live_Pass.h"
 #include "support/Screen_Start.h"
 #include "support/Temp_Folder.h"
 
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        program::Live_Pass_Probe() = nullptr;
+        monitoring::Live_Pass_Probe() = nullptr;
         shell::Destroy_All_Windows();
     }
 
@@ -60,9 +61,9 @@ protected:
         s.Receive_Buf[1] = '#';
         s.Receive_Buf[4] = status_a;
         std::vector<std::string> seen;
-        program::Live_Pass_Probe() = [&seen](const char* place) { seen.push_back(place); };
+        monitoring::Live_Pass_Probe() = [&seen](const char* place) { seen.push_back(place); };
         comm::Run_Live_Data_Pass();
-        program::Live_Pass_Probe() = nullptr;
+        monitoring::Live_Pass_Probe() = nullptr;
         return seen;
     }
     static std::vector<std::string> Expected(const std::set<std::string>& absent)
