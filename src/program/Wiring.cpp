@@ -57,6 +57,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QFrame>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <initializer_list>
+#include <utility>
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "core/Shell_Services.h"
@@ -329,27 +335,45 @@ void ADJ_Enable_Page_Controls()
     if (!w)
         return;
     // The Configuration page's controls follow their states; the other pages' own widgets.
-    auto enable = [w](const char* name, bool on) {
+    auto enable = [](const char* name, QWidget* c, bool on) {
         if (configuration::Has_Ctl(name))
             configuration::Ctl(name).Enabled = on;
-        else if (QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(name)))
+        else if (c)
             c->setEnabled(on);
     };
-    for (const char* name : {"Button_WorkMode", "Button_ACB_Script", "Button_Input", "PageControl_ACB",
-                             "TabSheet_Configuration", "TabSheet_Calibration", "UpDown_ACB_Pause",
-                             "UpDown_ACB_Stabil_Time"})
-        enable(name, true);
+    const monitoring::TabSheet_General* general = w->TabSheet_General;
+    const calibration::TabSheet_AutoCalibration* acb = w->TabSheet_AutoCalibration;
+    const std::pair<const char*, QWidget*> given_back[] = {
+        {"Button_WorkMode", general ? general->Button_WorkMode : nullptr},
+        {"Button_ACB_Script", acb ? acb->Button_ACB_Script : nullptr},
+        {"Button_Input", w->Button_Input},
+        {"PageControl_ACB", acb ? acb->PageControl_ACB : nullptr},
+        {"TabSheet_Configuration", w->TabSheet_Configuration},
+        {"TabSheet_Calibration", w->TabSheet_Calibration},
+        {"UpDown_ACB_Pause", acb ? acb->UpDown_ACB_Pause : nullptr},
+        {"UpDown_ACB_Stabil_Time", acb ? acb->UpDown_ACB_Stabil_Time : nullptr},
+    };
+    for (const auto& [name, c] : given_back)
+        enable(name, c, true);
     w->PageControl_OstrelGAS->setTabEnabled(TForm_OstrelGAS::Configuration, true);
     w->PageControl_OstrelGAS->setTabEnabled(TForm_OstrelGAS::Calibration, true);
-    for (int s = 1; s <= 6; ++s)
-        if (auto* b = w->findChild<QAbstractButton*>(QStringLiteral("Button_ACB_SCR_Step%1").arg(s))) {
-            const QSignalBlocker quiet(b);
-            b->setChecked(false);
-        }
-    for (const char* name : {"UpDown_ACB_Compar_Range", "GroupBox_Lambda_function", "RadioButton_ACB_Lambda",
-                             "Label_ACB_with_Lambda", "RadioButton_ACB_not_Lambda", "Label_ACB_not_Lambda",
-                             "Label_ACB_Lambda_Diagram"})
-        enable(name, false);
+    if (acb)
+        for (QPushButton* b : acb->Button_ACB_SCR_Step)
+            if (b) {
+                const QSignalBlocker quiet(b);
+                b->setChecked(false);
+            }
+    const std::pair<const char*, QWidget*> kept_off[] = {
+        {"UpDown_ACB_Compar_Range", acb ? acb->UpDown_ACB_Compar_Range : nullptr},
+        {"GroupBox_Lambda_function", acb ? acb->GroupBox_Lambda_function : nullptr},
+        {"RadioButton_ACB_Lambda", acb ? acb->RadioButton_ACB_Lambda : nullptr},
+        {"Label_ACB_with_Lambda", acb ? acb->Label_ACB_with_Lambda : nullptr},
+        {"RadioButton_ACB_not_Lambda", acb ? acb->RadioButton_ACB_not_Lambda : nullptr},
+        {"Label_ACB_not_Lambda", acb ? acb->Label_ACB_not_Lambda : nullptr},
+        {"Label_ACB_Lambda_Diagram", acb ? acb->Label_ACB_Lambda_Diagram : nullptr},
+    };
+    for (const auto& [name, c] : kept_off)
+        enable(name, c, false);
     if (calibration::acb_view_hooks().Enable_Script_Editor)
         calibration::acb_view_hooks().Enable_Script_Editor(false);
     configuration::Controls_Changed();
@@ -581,16 +605,24 @@ void Wire_General_Page()
     pulse.Timer_Stop = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.stop(); }); };
     // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
     configuration::handler_hooks().Show_Lambda_Panels = [](bool on) {
-        auto show = [on](QWidget* root) {
-            for (const char* name : {"Panel_GEN_Lambda_OSC", "Panel_GEN_Lambda_Panel", "Panel_CLB_Lambda_Panel",
-                                     "Image_ACB_Lambda", "Label_ACB_Lambda", "Panel_ACB_Lambda"})
-                if (auto* w = root->findChild<QWidget*>(name))
+        auto show = [on](std::initializer_list<QWidget*> panels) {
+            for (QWidget* w : panels)
+                if (w)
                     w->setVisible(on);
         };
-        if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance())
-            show(w);
-        else if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
-            show(p);
+        auto general = [&show](monitoring::TabSheet_General* p) {
+            if (p)
+                show({p->Panel_GEN_Lambda_OSC, p->Lambda_Frame});
+        };
+        if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance()) {
+            general(w->TabSheet_General);
+            if (w->TabSheet_Calibration)
+                show({w->TabSheet_Calibration->Panel_CLB_Lambda_Panel});
+            if (calibration::TabSheet_AutoCalibration* acb = w->TabSheet_AutoCalibration)
+                show({acb->Image_ACB_Lambda, acb->Label_ACB_Lambda, acb->Panel_ACB_Lambda});
+        } else {
+            general(monitoring::TabSheet_General::Instance());
+        }
     };
     // The font walk reaches the rows' two labels.
     shell::Font_Row_Hooks& rows = shell::font_row_hooks();
@@ -709,6 +741,13 @@ void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
 // Map control on the Calibration page: its method boxes and where its message boxes go.
 void Wire_Map_Control() { calibration::Connect_Map_Control_Page(); }
 
+// The AutoCalibration page's start button on the main window; nullptr without them.
+QAbstractButton* ACB_Start_Button()
+{
+    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    return w && w->TabSheet_AutoCalibration ? w->TabSheet_AutoCalibration->Button_ACB_StartStop : nullptr;
+}
+
 // The auto-calibration run: the tick after every reply, the ends of the writes, the wizard's start,
 // and what the run shows on the main window's pages. The AutoCalibration page binds its own
 // controls (colours, gauge, script editor) over these.
@@ -737,23 +776,18 @@ void Wire_Auto_Calibration_Run()
         return w ? w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() : 0;
     };
     v.Start_Button = [](bool down) {
-        On_Main_Window([down](TForm_OstrelGAS& w) {
-            if (auto* b = w.findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop"))) {
-                const QSignalBlocker block(b);
-                b->setChecked(down);
-            }
-        });
+        if (QAbstractButton* b = ACB_Start_Button()) {
+            const QSignalBlocker block(b);
+            b->setChecked(down);
+        }
     };
     v.Start_Button_Is_Down = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        const auto* b = w ? w->findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop")) : nullptr;
+        const QAbstractButton* b = ACB_Start_Button();
         return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
     };
     v.Start_Caption = [](const std::string& key) {
-        On_Main_Window([&](TForm_OstrelGAS& w) {
-            if (auto* b = w.findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop")))
-                b->setText(shell::Decode_Text(shell::Translate(key)));
-        });
+        if (QAbstractButton* b = ACB_Start_Button())
+            b->setText(shell::Decode_Text(shell::Translate(key)));
     };
     v.Gas_Fors_Down = [](int cylinder) {
         On_General_Page([cylinder](monitoring::TabSheet_General& p) {
@@ -777,10 +811,12 @@ void Wire_Auto_Calibration_Run()
     };
     v.Show_Sample_Texts = [](const std::string& petrol, const std::string& gas) {
         On_Main_Window([&](TForm_OstrelGAS& w) {
-            if (auto* l = w.findChild<QLabel*>(QStringLiteral("Panel_ACB_Pet_Pet")))
-                l->setText(QString::fromStdString(petrol));
-            if (auto* l = w.findChild<QLabel*>(QStringLiteral("Panel_ACB_Pet_Gas")))
-                l->setText(QString::fromStdString(gas));
+            if (calibration::TabSheet_AutoCalibration* acb = w.TabSheet_AutoCalibration) {
+                if (acb->Panel_ACB_Pet_Pet)
+                    acb->Panel_ACB_Pet_Pet->setText(QString::fromStdString(petrol));
+                if (acb->Panel_ACB_Pet_Gas)
+                    acb->Panel_ACB_Pet_Gas->setText(QString::fromStdString(gas));
+            }
         });
     };
     v.Map_View_Off = [] {
@@ -856,7 +892,7 @@ void Wire_Password_Window()
     };
     h.Check_Password_Box = [](bool on) {
         On_Settings_Page([on](TabSheet_Settings& p) {
-            if (auto* box = p.findChild<QAbstractButton*>(QStringLiteral("CheckBox_CheckPassword"))) {
+            if (QCheckBox* box = p.CheckBox_CheckPassword) {
                 const QSignalBlocker block(box);
                 box->setChecked(on);
             }
@@ -864,8 +900,8 @@ void Wire_Password_Window()
     };
     h.Show_Check_Password_Feature = [](bool on) {
         On_Settings_Page([on](TabSheet_Settings& p) {
-            for (const char* name : {"Label_checkPassword", "CheckBox_CheckPassword"})
-                if (auto* w = p.findChild<QWidget*>(QString::fromLatin1(name)))
+            for (QWidget* w : std::initializer_list<QWidget*>{p.Label_checkPassword, p.CheckBox_CheckPassword})
+                if (w)
                     w->setEnabled(on);
         });
     };
@@ -909,14 +945,13 @@ void Wire_Windows()
     calibration::CLB_Map_Page_Hooks& clb = calibration::clb_map_page_hooks();
     clb.Set_Top_Layer = [](int layer) {
         On_Main_Window([layer](TForm_OstrelGAS& w) {
-            const QString name = QStringLiteral("RadioButton_MAP_TopLayer%1").arg(layer);
-            if (auto* radio = w.findChild<QAbstractButton*>(name))
+            if (QAbstractButton* radio = w.TabSheet_Calibration ? w.TabSheet_Calibration->Top_Layer_Button(layer) : nullptr)
                 radio->setChecked(true);
         });
     };
     clb.Set_Idling = [](bool on) {
         On_Main_Window([on](TForm_OstrelGAS& w) {
-            if (auto* box = w.findChild<QAbstractButton*>(QStringLiteral("CheckBox_CLB_Idling"))) {
+            if (QCheckBox* box = w.TabSheet_Calibration ? w.TabSheet_Calibration->CheckBox_CLB_Idling : nullptr) {
                 const QSignalBlocker block(box);
                 box->setChecked(on);
             }
@@ -939,7 +974,7 @@ void Wire_Windows()
     ico.Replay_Text = [](const char* box) {
         std::string text;
         On_OSC_Page([&](monitoring::TabSheet_Oscilloscope& p) {
-            if (auto* edit = p.findChild<QLineEdit*>(QString::fromLatin1(box)))
+            if (const QLineEdit* edit = p.Channel_Edit_Named(box))
                 text = edit->text().toStdString();
         });
         return text;
@@ -966,10 +1001,7 @@ void Wire_Windows()
     monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
     work.Show_Work_Label = [](const std::string& text, int back_slot, int font_slot) {
         On_Main_Window([&](TForm_OstrelGAS& w) {
-            // The label inside the work-mode panel, or the panel itself where it is a label.
-            auto* label = w.findChild<QLabel*>("Label_WorkMode");
-            if (!label)
-                label = w.findChild<QLabel*>("Panel_WorkMode");
+            QLabel* label = w.TabSheet_General ? w.TabSheet_General->Work_Mode_Label() : nullptr;
             if (!label)
                 return;
             label->setAutoFillBackground(true);
@@ -982,14 +1014,15 @@ void Wire_Windows()
     };
     work.Timer_Led_Automat = [](bool on) {
         On_Main_Window([on](TForm_OstrelGAS& w) {
-            if (auto* timer = w.findChild<QTimer*>("Timer_Led_Automat"))
-                on ? timer->start() : timer->stop();
+            if (monitoring::TabSheet_General* p = w.TabSheet_General)
+                on ? p->Timer_Led_Automat.start() : p->Timer_Led_Automat.stop();
         });
     };
     work.Select_Map_Top_Layer = [](int layer) {
         On_Main_Window([layer](TForm_OstrelGAS& w) {
-            auto* map = w.findChild<QAbstractButton*>("Button_CLB_Mapa");
-            auto* radio = w.findChild<QAbstractButton*>(QString("RadioButton_MAP_TopLayer%1").arg(layer));
+            calibration::TabSheet_Calibration* p = w.TabSheet_Calibration;
+            QAbstractButton* map = p ? p->Button_CLB_Mapa : nullptr;
+            QAbstractButton* radio = p ? p->Top_Layer_Button(layer) : nullptr;
             if (map && radio && map->isChecked())
                 radio->setChecked(true);
         });
@@ -1006,7 +1039,7 @@ void Wire_Windows()
     };
     pictures.Show_Jets_Panel = [](bool visible) {
         On_Main_Window([visible](TForm_OstrelGAS& w) {
-            if (auto* panel = w.findChild<QWidget*>("Panel_GEN_Jets"))
+            if (QWidget* panel = w.TabSheet_General ? w.TabSheet_General->Panel_GEN_Jets : nullptr)
                 panel->setVisible(visible);
         });
     };

@@ -258,6 +258,11 @@ void TabSheet_Calibration::Build_Trace_Panel()
     connect(Button_TRC_Clear, &QPushButton::clicked, this, [this] { Button_TRC_ClearClick(); });
 }
 
+QRadioButton* TabSheet_Calibration::Top_Layer_Button(int layer) const
+{
+    return layer == 0 ? RadioButton_MAP_TopLayer0 : layer == 1 ? RadioButton_MAP_TopLayer1 : nullptr;
+}
+
 bool TabSheet_Calibration::Is_Current_Page() const
 {
     const QWidget* stack = parentWidget();

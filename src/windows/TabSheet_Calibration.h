@@ -115,6 +115,8 @@ public:
     QLabel* Label_MAP_Top = nullptr;
     QRadioButton* RadioButton_MAP_TopLayer0 = nullptr;
     QRadioButton* RadioButton_MAP_TopLayer1 = nullptr;
+    // The top-layer choice's button of that layer (0 or 1); nullptr for another.
+    QRadioButton* Top_Layer_Button(int layer) const;
     QCheckBox* CheckBox_CLB_Map_Ctrl = nullptr;
     QCheckBox* CheckBox_CLB_Map_Ctrl2 = nullptr;
     QPushButton* Button_CLB_Map_Ctrl = nullptr;

@@ -165,6 +165,11 @@ int Row_Font_Size(int inject_num)
 
 TabSheet_General* TabSheet_General::Instance() { return instance; }
 
+QLabel* TabSheet_General::Work_Mode_Label() const
+{
+    return Label_WorkMode ? Label_WorkMode : qobject_cast<QLabel*>(Panel_WorkMode);
+}
+
 bool TabSheet_General::Is_Current_Page() const
 {
     // A page of a tab widget sits in its stack.

@@ -87,6 +87,9 @@ public:
     QPushButton* Button_WorkMode = nullptr;
     QFrame* Panel_WorkMode = nullptr;
     QLabel* Label_WorkMode = nullptr;
+    // The label the work mode is written in: the one inside the panel, or the panel itself where
+    // it is a label.
+    QLabel* Work_Mode_Label() const;
     QFrame* Inject_Set_Overlay = nullptr;
     // The lambda trend and the jets bar: the drawings find their pictures by these names.
     QFrame* Panel_GEN_Lambda_OSC = nullptr;

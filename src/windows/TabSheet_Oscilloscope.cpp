@@ -475,6 +475,14 @@ void TabSheet_Oscilloscope::OSC_Sample_Tick()
     Draw_Oscilloscope();
 }
 
+QLineEdit* TabSheet_Oscilloscope::Channel_Edit_Named(const char* name) const
+{
+    for (QLineEdit* e : Channel_Edit)
+        if (e && e->objectName() == QLatin1String(name))
+            return e;
+    return nullptr;
+}
+
 void TabSheet_Oscilloscope::Take_Reply_Turn()
 {
     monitoring::Take_Reply_Turn(Reply_Turn::OSC_Sample, [] {

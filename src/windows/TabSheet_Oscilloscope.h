@@ -69,6 +69,9 @@ public:
     std::array<QCheckBox*, OSC_Channel_Count> Channel_Box{};
     std::array<QLabel*, OSC_Channel_Count> Channel_Label{};
     std::array<QLineEdit*, OSC_Channel_Count> Channel_Edit{};
+    // The channel's value box by its name ("Edit_OSC_RPM"), as the indicator windows read it in a
+    // replay; nullptr: no such channel.
+    QLineEdit* Channel_Edit_Named(const char* name) const;
 
     QLabel* Label_OSC_Scale_mls = nullptr;
     QLabel* Label_OSC_Scale_RPM = nullptr;
