@@ -8,18 +8,26 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 fail=0
 layers=(platform texts core model link tools windows program)
 
-# build NAME CORE_SOURCE: one library a layer; core's source is given, link defines Link_Up().
+# The layers but core, built once: link defines Link_Up() and calls core's Core_Value().
+base="$tmp/base"
+mkdir -p "$base"
+for l in "${layers[@]}"; do
+  [[ $l == core ]] && continue
+  if [[ $l == link ]]; then
+    printf 'int Core_Value();\nint Link_Up() { return Core_Value() + 1; }\n' > "$base/$l.cpp"
+  else
+    printf 'int %s_Own() { return 0; }\n' "$l" > "$base/$l.cpp"
+  fi
+  "$cxx" -c -o "$base/$l.o" "$base/$l.cpp" && ar rcs "$base/libdrovan_$l.a" "$base/$l.o" || { echo "cannot build $l"; exit 2; }
+done
+
+# build NAME CORE_SOURCE: the libraries with core made from the given source.
 build() {
-  local d="$tmp/$1/src" l
+  local d="$tmp/$1/src"
   mkdir -p "$d"
-  for l in "${layers[@]}"; do
-    case $l in
-      core) printf '%s\n' "$2" > "$d/$l.cpp" ;;
-      link) printf 'int Core_Value();\nint Link_Up() { return Core_Value() + 1; }\n' > "$d/$l.cpp" ;;
-      *) printf 'int %s_Own() { return 0; }\n' "$l" > "$d/$l.cpp" ;;
-    esac
-    "$cxx" -c -o "$d/$l.o" "$d/$l.cpp" && ar rcs "$d/libdrovan_$l.a" "$d/$l.o" || { echo "cannot build $1/$l"; exit 2; }
-  done
+  cp "$base"/libdrovan_*.a "$d/"
+  printf '%s\n' "$2" > "$d/core.cpp"
+  "$cxx" -c -o "$d/core.o" "$d/core.cpp" && ar rcs "$d/libdrovan_core.a" "$d/core.o" || { echo "cannot build $1/core"; exit 2; }
   echo "$tmp/$1"
 }
 
