@@ -11,7 +11,8 @@ for l in "${layers[@]}"; do
   lib="$build/src/libdrovan_$l.a"
   [[ -f "$lib" ]] || { echo "missing $lib"; exit 2; }
   nm -C --defined-only "$lib" 2>/dev/null | awk 'NF>=3 && $2 ~ /[TDBRVWu]/ {$1="";$2=""; sub(/^  /,""); print}' | sort -u > "$tmp/def.$l"
-  nm -C -u "$lib" 2>/dev/null | awk '$1=="U" {$1=""; sub(/^ /,""); print}' | sort -u > "$tmp/und.$l"
+  # Weak references (w, v) count too: a weak declaration must not hide a call upwards.
+  nm -C -u "$lib" 2>/dev/null | awk '$1=="U" || $1=="w" || $1=="v" {$1=""; sub(/^ /,""); print}' | sort -u > "$tmp/und.$l"
 done
 bad=0
 for l in "${layers[@]}"; do

@@ -15,17 +15,21 @@ while IFS= read -r file; do
     echo "$file: folder '$from' is not a layer"; bad=1; continue
   fi
   files+=("$file")
-done < <(find "$root" -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
+done < <(find "$root" -mindepth 2 -type f \( -name '*.h' -o -name '*.hh' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.inc' \) | sort)
 # One pass over every file's include lines (a grep and a sed a file took most of a minute on a busy
 # machine).
 levels=$(for k in "${!level[@]}"; do printf '%s=%s ' "$k" "${level[$k]}"; done)
 if (( ${#files[@]} )) && ! awk -v root="$root" -v levels="$levels" '
   BEGIN { n = split(levels, kv, " "); for (i = 1; i <= n; ++i) { split(kv[i], p, "="); level[p[1]] = p[2] } }
   FNR == 1 { rel = substr(FILENAME, length(root) + 2); from = rel; sub(/\/.*/, "", from) }
-  /^[[:space:]]*#[[:space:]]*include[[:space:]]*"/ {
-    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
-    if (index(target, "/") == 0) next            # same-folder include
+  # Quoted and angle-bracket includes alike: every library has src/ on its include path, so
+  # <link/X.h> reaches the link as surely as "link/X.h" does.
+  /^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/ {
+    target = $0; sub(/^[^<"]*[<"]/, "", target); angle = ($0 ~ /^[^<"]*</)
+    sub(/[>"].*/, "", target)
+    if (index(target, "/") == 0) next            # same-folder or system include
     to = target; sub(/\/.*/, "", to)
+    if (angle && !(to in level) && to != "." && to != ".." && to != "src") next   # a system header (<sys/stat.h>)
     if (!(to in level)) { print FILENAME ":" FNR ": includes '"'"'" target "'"'"' outside the layers"; bad = 1 }
     else if (level[to] + 0 > level[from] + 0) {
       print FILENAME ":" FNR ": " from " (layer " level[from] ") includes " target " (layer " level[to] ")"; bad = 1

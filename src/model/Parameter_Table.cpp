@@ -1,5 +1,7 @@
 #include "model/Parameter_Table.h"
 
+#include "model/Param_Editor_Names.h"
+
 #include "core/Param_File.h"
 
 #include <algorithm>
@@ -57,7 +59,7 @@ int32_t Infl_TempGas_S_Mark(const C& c) { return c.LPG_on ? 10 : 20; }
 int32_t Infl_Lambda_Mark(const C&) { return 50; }
 
 // Rows with a key are in the order the car file writes them; rows without a key follow.
-const Param_Desc Rows[] = {
+constexpr Param_Desc Rows[] = {
     // Controller identity, kept from the controller; read from a file only while the link is down.
     {.name = "Program_Name", .field = &C::Program_Name, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = "Kelvor"},
     {.name = "Program_Version", .field = &C::Program_Version, .group = G::Program, .rule = R::Absent_Clears, .default_set = D::Identity, .def_text = ""},
@@ -226,6 +228,17 @@ const Param_Desc Rows[] = {
     {.name = "Level_Etalon", .field = &C::Level_Etalon, .default_set = D::Type_Fields, .def = 1288, .letter = 154, .list = Main(154, K::Word), .controls = {"Button_CFG_LevelSensor_Clr", "Button_CFG_LevelSensor_Set"}, .lock = Lock(154)},
     {.name = "Car_File_Base", .field = &C::Car_File_Base},
 };
+
+// The page checks its control names against Param_Editor_Names: the rows name exactly those editors.
+constexpr bool Editors_Listed()
+{
+    size_t n = 0;
+    for (const Param_Desc& row : Rows)
+        if (row.editor && (n >= std::size(Param_Editor_Names) || Param_Editor_Names[n++] != row.editor))
+            return false;
+    return n == std::size(Param_Editor_Names);
+}
+static_assert(Editors_Listed(), "Param_Editor_Names lists the rows' editors in table order");
 
 using WC = Write_Companion;
 using I = Companion_If;

@@ -24,6 +24,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <charconv>
 #include <unordered_map>
 
@@ -50,12 +52,12 @@ std::string Edit_Name(std::string_view editor)
     return "Edit_CFG_" + std::string(editor);
 }
 
-void Add(const std::string& name, Control_Kind kind, uint8_t group)
+void Add(Ctl_Name name, Control_Kind kind, uint8_t group)
 {
     Control_State c;
     c.Kind = kind;
     c.Option_Group = group;
-    Controls()[name] = c;
+    Controls()[std::string(name.view())] = c;
 }
 
 void Add_Editor(const Editor_Desc& e)
@@ -70,41 +72,6 @@ void Add_Editor(const Editor_Desc& e)
     u.Increment = e.Step;
     u.Position = std::clamp(0, e.Min, e.Max);
 }
-
-struct Named_Control {
-    const char* Name;
-    uint8_t Group;
-};
-
-// Check boxes with their caption labels, by option group.
-const Named_Control Check_Boxes[] = {
-    {"PG_Preheating", 1}, {"PG_GAS_Accident", 1}, {"PG_GAS_Hot_Engine", 1},
-    {"GP_Buzzer", 2}, {"GP_Link", 2}, {"GP_Pressure_High", 2},
-    {"GP_RPM_Temp", 3}, {"GP_RPM_Petrol_Idle", 3}, {"GP_Cut_Off_Mode_Time", 3},
-    {"BO_On", 3}, {"BO_Valve_ON", 3}, {"BO_Full_Group", 3},
-    {"RPM_AutoFilter", 4}, {"RPM_Virtual", 4},
-    {"Polarity_Plius", 5}, {"Polarity_Minus", 5}, {"Petrol_Filter_ON", 5}, {"Petrol_Pass_ON", 5},
-    {"MAZDA_ON_Inject", 5}, {"LANOS_ON_Inject", 5}, {"Enrichment_Petrol", 5},
-    {"Save_Map", 6}, {"Auto_Corr_Map", 6},
-    {"Inject_PMC", 7}, {"Inject_SC", 7}, {"Inject_Auto", 7}, {"Inject_Corr", 7},
-    {"Level_Invert", 8}, {"Level_90", 8}, {"Level_Low", 8}, {"Level_DIN1", 8},
-    {"Liambda_Sensor", 10},
-    {"CNG_Variator", 11},
-    {"Sensor_OFF", 12},
-    {"ST_Block_Gas", 0},
-};
-const Named_Control Radio_Buttons[] = {
-    {"SequentInjection", 5}, {"NoSequentInjection", 5}, {"MonoInjection", 5},
-    {"LPG", 11}, {"CNG", 11},
-    {"Check_Sensors1", 12}, {"Check_Sensors2", 12},
-};
-const Named_Control Combo_Boxes[] = {
-    {"PG_Yellow_Wire", 1}, {"RPM_Source", 4}, {"Inject_Type", 7}, {"Level_Type", 8}, {"Liambda_Type", 10},
-};
-const Named_Control Buttons[] = {
-    {"LevelSensor_Set", 8}, {"LevelSensor_Clr", 8}, {"Infl_CollPress_Set", 14}, {"RPM_set", 4},
-    {"Lambda", 10}, {"Receiv", 0}, {"Transmitt", 0}, {"Save", 0}, {"Load", 0}, {"Default", 0},
-};
 
 // The editors' partners, limits and write conditions (the columns of Editor_Desc).
 struct Editor_Extra {
@@ -440,24 +407,24 @@ void Build_CFG_Controls()
     Add_Editor({.Name = "Num_Save_Map", .Min = 1, .Max = 15, .Marks = false, .Option_Group = 6});
     Add_Editor({.Name = "Infl_CollPress", .Min = -95, .Max = 95, .Step = 5, .Show = Show_Kind::General, .Scale = 100,
                 .Keys = Key_Rule_Kind::Step, .Marks = false, .Option_Group = 14});
-    Controls()["UpDown_CFG_Infl_CollPress"].Position = 20;
+    Ctl("UpDown_CFG_Infl_CollPress").Position = 20;
 
-    for (const Named_Control& c : Check_Boxes) {
-        Add(std::string("CheckBox_CFG_") + c.Name, Control_Kind::CheckBox, c.Group);
-        Add(std::string("Label_CFG_") + c.Name, Control_Kind::Label, c.Group);
+    for (const CFG_Named_Control& c : CFG_Check_Boxes) {
+        Add("CheckBox_CFG_" + std::string(c.Name), Control_Kind::CheckBox, c.Group);
+        Add("Label_CFG_" + std::string(c.Name), Control_Kind::Label, c.Group);
     }
-    for (const Named_Control& c : Radio_Buttons)
-        Add(std::string("RadioButton_CFG_") + c.Name, Control_Kind::RadioButton, c.Group);
-    for (const Named_Control& c : Combo_Boxes) {
-        Add(std::string("ComboBox_CFG_") + c.Name, Control_Kind::ComboBox, c.Group);
-        Add(std::string("Label_CFG_") + c.Name, Control_Kind::Label, c.Group);
+    for (const CFG_Named_Control& c : CFG_Radio_Buttons)
+        Add("RadioButton_CFG_" + std::string(c.Name), Control_Kind::RadioButton, c.Group);
+    for (const CFG_Named_Control& c : CFG_Combo_Boxes) {
+        Add("ComboBox_CFG_" + std::string(c.Name), Control_Kind::ComboBox, c.Group);
+        Add("Label_CFG_" + std::string(c.Name), Control_Kind::Label, c.Group);
     }
-    for (const Named_Control& c : Buttons)
-        Add(std::string("Button_CFG_") + c.Name, Control_Kind::Button, c.Group);
+    for (const CFG_Named_Control& c : CFG_Buttons)
+        Add("Button_CFG_" + std::string(c.Name), Control_Kind::Button, c.Group);
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
         Add("TrackBar_CFG_Level" + n, Control_Kind::TrackBar, 8);
-        Controls()["TrackBar_CFG_Level" + n].Max = 1023;
+        Ctl("TrackBar_CFG_Level" + n).Max = 1023;
         Add("Edit_CFG_Level" + n, Control_Kind::Edit, 8);
     }
     for (const char* n : {"Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R"})
@@ -468,31 +435,49 @@ void Build_CFG_Controls()
     // The master influence and its button show only with the service views.
     for (const char* n : {"Label_CFG_Influence_Control", "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress",
                           "Button_CFG_Infl_CollPress_Set", "Label_CFG_Infl_CollPress"})
-        Controls()[n].Visible = false;
+        Ctl(n).Visible = false;
     for (const char* n : {"Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map"})
-        Controls()[n].Visible = false;
+        Ctl(n).Visible = false;
     Add("Label_CFG_SaveMap_RPM", Control_Kind::Label, 6);
     Add("Label_CFG_Inject_PWM", Control_Kind::Label, 7);
     Build_Enabling_Controls();
     Build_Handler_Controls();
     // The main window's transmit gauge waits hidden until a write run shows it.
     Add("Gauge_Transmit", Control_Kind::Label, 0);
-    Controls()["Gauge_Transmit"].Visible = false;
-    Controls()["Gauge_Transmit"].Max = 32;
+    Ctl("Gauge_Transmit").Visible = false;
+    Ctl("Gauge_Transmit").Max = 32;
     Build_Car_Record_Controls();
+    // The names the tables hold for later are checked now, at start-up, not at their first use.
+    for (const Param_Desc& row : Parameter_Table()) {
+        for (const char* n : row.controls)
+            if (n)
+                Ctl_Name{n};
+        if (row.lock.other)
+            Ctl_Name{row.lock.other};
+    }
+    for (const Editor_Extra& x : Editor_Extras)
+        if (x.Request_While)
+            Ctl_Name{x.Request_While};
 }
 
-Control_State& Ctl(std::string_view name)
+void Unknown_Control_Name(std::string_view name)
+{
+    std::fprintf(stderr, "Unknown control name \"%.*s\": add it to tools/CFG_Control_Names.h\n",
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+Control_State& Ctl(Ctl_Name name)
 {
     if (Controls().empty())
         Build_CFG_Controls();
-    auto it = Controls().find(name);
+    auto it = Controls().find(name.view());
     if (it == Controls().end())
-        it = Controls().emplace(std::string(name), Control_State{}).first;
+        it = Controls().emplace(std::string(name.view()), Control_State{}).first;
     return it->second;
 }
 
-Control_State& Add_Ctl(std::string_view name, Control_Kind kind, uint8_t group)
+Control_State& Add_Ctl(Ctl_Name name, Control_Kind kind, uint8_t group)
 {
     Control_State& c = Ctl(name);
     c = Control_State{};
@@ -503,15 +488,15 @@ Control_State& Add_Ctl(std::string_view name, Control_Kind kind, uint8_t group)
 
 bool Has_Ctl(std::string_view name) { return Controls().find(name) != Controls().end(); }
 
-bool Ctl_Enabled(std::string_view name) { return Ctl(name).Enabled; }
+bool Ctl_Enabled(Ctl_Name name) { return Ctl(name).Enabled; }
 
-void Set_Enabled(std::initializer_list<const char*> names, bool on)
+void Set_Enabled(std::initializer_list<Ctl_Name> names, bool on)
 {
-    for (const char* n : names)
+    for (Ctl_Name n : names)
         Ctl(n).Enabled = on;
 }
 
-bool Box_On(std::string_view box)
+bool Box_On(Ctl_Name box)
 {
     const Control_State& c = Ctl(box);
     return c.Enabled && c.Checked;
@@ -524,19 +509,19 @@ const std::map<std::string, Control_State, std::less<>>& All_Controls()
     return Controls();
 }
 
-void Set_Position(std::string_view updown, int32_t position)
+void Set_Position(Ctl_Name updown, int32_t position)
 {
     Control_State& u = Ctl(updown);
     u.Position = std::clamp(position, u.Min, std::max(u.Min, u.Max));
 }
 
-Editor_Range Editor_Range_Of(std::string_view updown)
+Editor_Range Editor_Range_Of(Ctl_Name updown)
 {
     const Control_State& u = Ctl(updown);
     return {u.Min, u.Max, u.Position};
 }
 
-void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max)
+void Set_Editor_Range(Ctl_Name updown, int32_t min, int32_t max)
 {
     Control_State& u = Ctl(updown);
     u.Min = min;

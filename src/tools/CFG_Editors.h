@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/CFG_Limits.h"
+#include "tools/CFG_Control_Names.h"
 
 namespace configuration {
 
@@ -78,23 +79,26 @@ struct Editor_Desc {
 
 // Builds every control of the page with its designed limits; called once, and again by tests.
 void Build_CFG_Controls();
-// The control of that name (created on first use, as a label).
-Control_State& Ctl(std::string_view name);
+// The control of that name (created on first use, as a label). The name is one of
+// CFG_Control_Names.h: Ctl("Typo") does not compile, an unknown name made at run time stops the
+// program.
+Control_State& Ctl(Ctl_Name name);
 // The control of that name made afresh as a control of that kind in that option group.
-Control_State& Add_Ctl(std::string_view name, Control_Kind kind, uint8_t group);
+Control_State& Add_Ctl(Ctl_Name name, Control_Kind kind, uint8_t group);
+// Whether a control of that name exists; any text may be asked (names from other pages' tables).
 bool Has_Ctl(std::string_view name);
-bool Ctl_Enabled(std::string_view name);
-void Set_Enabled(std::initializer_list<const char*> names, bool on);
+bool Ctl_Enabled(Ctl_Name name);
+void Set_Enabled(std::initializer_list<Ctl_Name> names, bool on);
 // The editors behind an option follow its check box; a box the controller does not offer
 // (disabled) keeps them disabled whatever it shows.
-bool Box_On(std::string_view box);
+bool Box_On(Ctl_Name box);
 const std::map<std::string, Control_State, std::less<>>& All_Controls();
 // Sets an up-down's position kept within its Min..Max, as the control does.
-void Set_Position(std::string_view updown, int32_t position);
+void Set_Position(Ctl_Name updown, int32_t position);
 // An up-down's range and position, and a new range (the position is left as it is): what the
 // limits of the model ask of the page.
-Editor_Range Editor_Range_Of(std::string_view updown);
-void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max);
+Editor_Range Editor_Range_Of(Ctl_Name updown);
+void Set_Editor_Range(Ctl_Name updown, int32_t min, int32_t max);
 // The level-type box shows a type the model chose.
 void Show_Level_Type(const std::string& level_type);
 

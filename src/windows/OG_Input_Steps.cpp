@@ -11,6 +11,7 @@
 #include "tools/OG_Input_Rules.h"
 #include "windows/Car_Number_Validator.h"
 #include "windows/Font_Apply.h"
+#include "windows/TabSheet_Configuration.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -587,44 +587,16 @@ void OG_Input_Steps::Mirror_Page() { Controls_Changed(); }
 
 void OG_Input_Steps::Draw_Polarity(bool positive)
 {
-    auto* l = Get<QLabel>("Image_CFG_Polarity");
-    if (!l)
-        return;
-    const Picture_Lines lines = Polarity_Pulse_Lines(positive, Polarity_Image_Width);
-    QPixmap pm(l->size());
-    pm.fill(l->palette().color(QPalette::Button));
-    QPainter p(&pm);
-    p.setPen(QPen(QColor(255, 0, 0), lines.Pen_Width, Qt::SolidLine));
-    for (const auto& line : lines.Lines) {
-        QPolygon poly;
-        for (const auto& [x, y] : line)
-            poly << QPoint(x, y);
-        p.drawPolyline(poly);
-    }
-    p.end();
-    l->setPixmap(pm);
+    if (auto* l = Get<QLabel>("Image_CFG_Polarity"))
+        Draw_Picture_Lines(l, Polarity_Pulse_Lines(positive, Polarity_Image_Width), l->palette().color(QPalette::Button));
 }
 
 void OG_Input_Steps::Draw_Signs()
 {
     for (const auto& [name, lines] : {std::pair{"Image_CFG_Plius", Plus_Sign_Lines(0x000000)},
-                                      std::pair{"Image_CFG_Minus", Minus_Sign_Lines(0x000000)}}) {
-        auto* l = Get<QLabel>(name);
-        if (!l)
-            continue;
-        QPixmap pm(l->size());
-        pm.fill(l->palette().color(QPalette::Button));
-        QPainter p(&pm);
-        p.setPen(QPen(platform::Win_Color(lines.Pen), lines.Pen_Width, Qt::SolidLine));
-        for (const auto& line : lines.Lines) {
-            QPolygon poly;
-            for (const auto& [x, y] : line)
-                poly << QPoint(x, y);
-            p.drawPolyline(poly);
-        }
-        p.end();
-        l->setPixmap(pm);
-    }
+                                      std::pair{"Image_CFG_Minus", Minus_Sign_Lines(0x000000)}})
+        if (auto* l = Get<QLabel>(name))
+            Draw_Picture_Lines(l, lines, l->palette().color(QPalette::Button));
 }
 
 // ---- Filling ----

@@ -633,13 +633,10 @@ void TabSheet_Configuration::Place_Service_Time_Group()
     Rows_[16] += 5;
 }
 
-void TabSheet_Configuration::Draw_Picture(const std::string& image, const Picture_Lines& lines)
+void Draw_Picture_Lines(QLabel* picture, const Picture_Lines& lines, const QColor& background)
 {
-    auto* l = qobject_cast<QLabel*>(Control(image));
-    if (!l)
-        return;
-    QPixmap pm(l->size());
-    pm.fill(palette().color(QPalette::Button));
+    QPixmap pm(picture->size());
+    pm.fill(background);
     QPainter p(&pm);
     p.setPen(QPen(platform::Win_Color(lines.Pen), lines.Pen_Width, Qt::SolidLine));
     for (const auto& line : lines.Lines) {
@@ -649,7 +646,13 @@ void TabSheet_Configuration::Draw_Picture(const std::string& image, const Pictur
         p.drawPolyline(poly);
     }
     p.end();
-    l->setPixmap(pm);
+    picture->setPixmap(pm);
+}
+
+void TabSheet_Configuration::Draw_Picture(const std::string& image, const Picture_Lines& lines)
+{
+    if (auto* l = qobject_cast<QLabel*>(Control(image)))
+        Draw_Picture_Lines(l, lines, palette().color(QPalette::Button));
 }
 
 void TabSheet_Configuration::Show_Picture(const std::string& image, const QImage& picture)

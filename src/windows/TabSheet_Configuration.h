@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QColor;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -145,5 +146,9 @@ private:
     QObject* Help_Filter_ = nullptr;
     std::map<std::string, QPointer<QWidget>, std::less<>> Help_Controls_;
 };
+
+// Lines drawn into a picture control: its size filled with the background, each line a polyline
+// in the lines' pen. The page and the new-car wizard draw the polarity pictures with it.
+void Draw_Picture_Lines(QLabel* picture, const Picture_Lines& lines, const QColor& background);
 
 } // namespace configuration
