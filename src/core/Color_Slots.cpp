@@ -1,7 +1,7 @@
 #include "core/Color_Slots.h"
+#include "core/Shell_Events.h"
 
 #include "core/Param_File.h"
-#include "core/Program_Global.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 
@@ -121,11 +121,6 @@ constexpr std::array<Color_Slot_Info, Color_Slot_Count> Slots = {{
     {"Color_CFG_Level_Led_Off", 0xC0C0C0, 0xFFFFFF, Skin_Text}, // 103
 }};
 
-struct Color_Globals {
-    Color_State State;
-    Color_Hooks Hooks;
-};
-
 Color_State Fresh_State()
 {
     Color_State s;
@@ -157,7 +152,6 @@ Color_State& color_state() { return Stored_State(); }
 
 void reset_color_state() { Stored_State() = Fresh_State(); }
 
-Color_Hooks& color_hooks() { return Program_Global<Color_Hooks>(); }
 
 uint32_t Scheme_Color(int slot)
 {
@@ -224,8 +218,7 @@ void Cache_Mark_Colors()
 
 void Apply_Color_Scheme()
 {
-    if (const auto& apply = color_hooks().Apply_Color_Scheme)
-        apply();
+    Q_EMIT shell_events().Color_Scheme_Changed();
 }
 
 } // namespace shell

@@ -63,22 +63,4 @@ void Save_Colors();
 // MSG_NotDefault_Color, MSG_WithoutDef_Color and MSG_Selected_Color from their slots now.
 void Cache_Mark_Colors();
 
-// The window side of the scheme, bound by the program. An empty hook is skipped.
-struct Color_Hooks {
-    // Repaints the main window, its pages and the open floating windows from the scheme.
-    std::function<void()> Apply_Color_Scheme;
-    // The Settings page's editors without a default take MSG_WithoutDef_Color.
-    std::function<void()> Paint_No_Default_Editors;
-};
-
-template <typename Visit>
-void for_each_hook(const Color_Hooks& h, Visit&& visit)
-{
-    visit("Apply_Color_Scheme", bool(h.Apply_Color_Scheme));
-    visit("Paint_No_Default_Editors", bool(h.Paint_No_Default_Editors));
-}
-static_assert(sizeof(Color_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Color_Hooks field");
-
-Color_Hooks& color_hooks();
-
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "core/Font_Settings.h"
+#include "core/Shell_Events.h"
 
 #include "core/Message_Kind.h"
 #include "core/Param_File.h"
@@ -17,23 +18,9 @@ Font_State& font_state()
 
 void reset_font_state() { font_state() = Font_State{}; }
 
-Font_Hooks& font_hooks()
-{
-    static Font_Hooks h;
-    return h;
-}
+void Reset_Graph_Fonts() { Q_EMIT shell_events().Graph_Fonts_Reset(); }
 
-void Reset_Graph_Fonts()
-{
-    if (font_hooks().Reset_Graph_Fonts)
-        font_hooks().Reset_Graph_Fonts();
-}
-
-void Apply_Graph_Text_Size()
-{
-    if (font_hooks().Apply_Graph_Text_Size)
-        font_hooks().Apply_Graph_Text_Size();
-}
+void Apply_Graph_Text_Size() { Q_EMIT shell_events().Graph_Text_Size_Changed(); }
 
 bool Save_Font_Settings()
 {

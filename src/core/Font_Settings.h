@@ -16,25 +16,7 @@ struct Font_State {
 Font_State& font_state();
 void reset_font_state();
 
-// The value displays live in windows: these reach them. A missing hook is skipped.
-struct Font_Hooks {
-    // The value displays back to their base sizes and colours.
-    std::function<void()> Reset_Graph_Fonts;
-    // Graph_Text_Size added to the sizes of the graphic-size list.
-    std::function<void()> Apply_Graph_Text_Size;
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Font_Hooks& h, Visit&& visit)
-{
-    visit("Reset_Graph_Fonts", bool(h.Reset_Graph_Fonts));
-    visit("Apply_Graph_Text_Size", bool(h.Apply_Graph_Text_Size));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Font_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Font_Hooks field");
-
-Font_Hooks& font_hooks();
+// The value displays live in windows: these tell them through the core's events.
 void Reset_Graph_Fonts();
 void Apply_Graph_Text_Size();
 

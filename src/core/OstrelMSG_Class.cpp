@@ -7,11 +7,11 @@ uint8_t Status_Shown_Flag = 0;
 
 void OstrelMSG_Class::Show_Status_Message(int color_slot, const std::string& text)
 {
-    if (Panel.Timer_On)
-        Panel.Timer_On();
+    if (Panel)
+        Panel->Timer_On();
     Status_Shown_Flag = 1;
-    if (Panel.Show)
-        Panel.Show(color_slot, text);
+    if (Panel)
+        Panel->Show(color_slot, text);
 }
 
 void OstrelMSG_Class::Add_Status_Message(int color_slot, const std::string& text)
@@ -32,8 +32,8 @@ void OstrelMSG_Class::Add_Status_Message(int color_slot, const std::string& text
 
 void OstrelMSG_Class::Remove_Status_Message(const std::string& text)
 {
-    if (Panel.Timer_Off)
-        Panel.Timer_Off();
+    if (Panel)
+        Panel->Timer_Off();
     int n = Count();
     if (n == 0)
         return;
@@ -55,21 +55,21 @@ void OstrelMSG_Class::Remove_Status_Message(const std::string& text)
 
 void OstrelMSG_Class::Next_Status_Message()
 {
-    if (Panel.Timer_Off)
-        Panel.Timer_Off();
+    if (Panel)
+        Panel->Timer_Off();
     const int n = Count();
     if (n == 0) {
-        if (Panel.Hide)
-            Panel.Hide();
+        if (Panel)
+            Panel->Hide();
         Status_Shown_Flag = 0;
         return;
     }
     Msg_Current = static_cast<uint8_t>(Msg_Current + 1 <= n ? Msg_Current + 1 : 1);
     Status_Shown_Flag = 1;
-    if (Panel.Show)
-        Panel.Show(Msg_Slot[Msg_Current - 1], Msg_Text[Msg_Current - 1]);
-    if (Panel.Timer_On)
-        Panel.Timer_On();
+    if (Panel)
+        Panel->Show(Msg_Slot[Msg_Current - 1], Msg_Text[Msg_Current - 1]);
+    if (Panel)
+        Panel->Timer_On();
 }
 
 void Show_Status_Message(int color_slot, const std::string& text)

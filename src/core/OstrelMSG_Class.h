@@ -8,6 +8,17 @@
 
 namespace shell {
 
+// The status panel and Timer_Error as the status list drives them: the main window's, or a
+// test's fake.
+class Status_Panel_Seam {
+public:
+    virtual ~Status_Panel_Seam() = default;
+    virtual void Show(int slot, const std::string& text) = 0;  // visible, colours slot / slot + 1
+    virtual void Hide() = 0;                                    // button-face colour, no text, hidden
+    virtual void Timer_On() = 0;                                // a running timer keeps its period
+    virtual void Timer_Off() = 0;
+};
+
 // Colour slot pairs of the status messages: background, and text in the slot after it.
 inline constexpr int Color_MSG_Error_BG = 55;
 inline constexpr int Color_MSG_Complete_BG = 57;
@@ -27,14 +38,8 @@ public:
     uint8_t Status_Flags = 0;
     std::array<std::string, Capacity> Msg_Text;
 
-    // The status panel and Timer_Error; the main window binds them. A missing hook is skipped.
-    struct Panel_Hooks {
-        std::function<void(int slot, const std::string& text)> Show;  // visible, colours slot / slot + 1
-        std::function<void()> Hide;       // button-face colour, no text, hidden
-        std::function<void()> Timer_On;   // a running timer keeps its period
-        std::function<void()> Timer_Off;
-    };
-    Panel_Hooks Panel;
+    // The status panel and Timer_Error, given by the owner of the list; none shows nothing.
+    Status_Panel_Seam* Panel = nullptr;
 
     // Shows a passing notice now, without entering it in the list.
     void Show_Status_Message(int color_slot, const std::string& text);
@@ -47,18 +52,6 @@ public:
 private:
     int Count() const { return Msg_Count <= Capacity ? Msg_Count : Capacity; }
 };
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const OstrelMSG_Class::Panel_Hooks& h, Visit&& visit)
-{
-    visit("Show", bool(h.Show));
-    visit("Hide", bool(h.Hide));
-    visit("Timer_On", bool(h.Timer_On));
-    visit("Timer_Off", bool(h.Timer_Off));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(OstrelMSG_Class::Panel_Hooks) == 4 * sizeof(std::function<void()>), "for_each_hook names every Panel_Hooks field");
 
 
 // Null until the main window's creation makes it.

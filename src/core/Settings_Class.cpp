@@ -6,6 +6,7 @@
 #include "platform/File_System.h"
 #include "platform/Process_Priority.h"
 #include "core/Param_File.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Text_Helpers.h"
@@ -128,12 +129,6 @@ Settings_Class& Settings() { return Storage(); }
 
 void Reset_Settings() { Storage() = Settings_Class{}; }
 
-Sound_Settings_Hooks& sound_settings_hooks()
-{
-    static Sound_Settings_Hooks h;
-    return h;
-}
-
 const std::array<const char*, 5> Priority_Names = {"4", "RealTime", "High", "Normal", "Idle"};
 
 void Create_Settings()
@@ -168,8 +163,7 @@ void Create_Settings()
     Apply_Settings();
     // The mark colours as the settings left them; the editors without a default show theirs.
     Cache_Mark_Colors();
-    if (const auto& paint = color_hooks().Paint_No_Default_Editors)
-        paint();
+    Q_EMIT shell_events().Mark_Colors_Cached();
     if (Upper_Ascii(state().Exe_Base_Name) == Project_Name)
         Apply_Builtin_Branding();
     else
@@ -249,8 +243,7 @@ void Settings_Defaults()
     Apply_Graph_Text_Size();
     // The sound window's default, and the sound table's when the program has bound it.
     s.Sound_ON = 1;
-    if (sound_settings_hooks().Defaults)
-        sound_settings_hooks().Defaults();
+    Q_EMIT shell_events().Settings_Defaulted();
     s.Skin_On = 1;
     s.Skin_Data = " Air ";
     s.Colors_ON = 1;
@@ -372,9 +365,7 @@ void Load_Settings()
 
         Load_ACB_Settings();
         Load_ADJ_Settings();
-        if (sound_settings_hooks().Load)
-            sound_settings_hooks().Load();
-        Call(Settings_View().Load_Indicator_Windows);
+        Q_EMIT shell_events().Settings_Loading();
         Read_Bool("Colors_ON", s.Colors_ON);
         Load_Colors();
         Param_Release();
@@ -466,21 +457,21 @@ Settings_View_Hooks& Settings_View()
 
 void Apply_Settings()
 {
-    const Settings_View_Hooks& view = Settings_View();
-    Call(view.Show_Service_View, Settings().Service_View != 0);
-    Call(view.Enable_INI_Load, state().Settings_File_Exists != 0);
-    Call(view.Show_Settings_Page);
+    Shell_Events& events = shell_events();
+    Q_EMIT events.Service_View_Set(Settings().Service_View != 0);
+    Q_EMIT events.Settings_File_Known(state().Settings_File_Exists != 0);
+    Q_EMIT events.Settings_Shown();
     Apply_Language_Settings();
-    Call(view.Show_Settings_Rest);
+    Q_EMIT events.Settings_Shown_After_Language();
     Mark_Settings_Changes();
     Fill_Skin_List();
-    Call(view.Show_Skin_Choice);
+    Q_EMIT events.Settings_Applied();
 }
 
 void Apply_Language_Settings()
 {
     Settings_Class& s = Settings();
-    Call(Settings_View().Show_Language_Box);
+    Q_EMIT shell_events().Language_Chosen();
     // The font of the language chosen; a local file object, so no other load is disturbed.
     Param_File_Class f;
     if (f.Load(Settings_File_Path())) {
@@ -494,18 +485,18 @@ void Apply_Language_Settings()
     // Once the window has shown, a language change brings only the font's name and character set;
     // the sizes the user chose stay.
     font_state().Apply_Font_Sizes_Flag = state().Form_Shown_Flag ? 0 : 1;
-    Call(Settings_View().Apply_Fonts);
+    Q_EMIT shell_events().Fonts_Changed();
     font_state().Apply_Font_Sizes_Flag = 1;
     Apply_Language();
     Apply_English_Menu();
-    Call(Settings_View().Layout_CFG_Options);
+    Q_EMIT shell_events().Language_Settings_Applied();
 }
 
 void Mark_Settings_Changes()
 {
     const Settings_View_Hooks& view = Settings_View();
     const std::string priority = view.Priority_Text ? view.Priority_Text() : Settings().Priority;
-    Call(view.Mark_Changes, priority != "High", Settings().Reply_Delay != 60);
+    Q_EMIT shell_events().Settings_Changes_Marked(priority != "High", Settings().Reply_Delay != 60);
 }
 
 namespace {
@@ -530,7 +521,7 @@ void Begin_Settings_Save()
     translation_state().Saved_Language = s.Language;
     if (s.English_Menu)
         s.Language = "English";
-    Call(Settings_View().Enable_INI_Load, true);
+    Q_EMIT shell_events().Settings_File_Known(true);
     Load_Language_File();
 }
 
@@ -588,9 +579,7 @@ void Save_Settings()
     Set_Int("RPM_Change_Time", s.RPM_Change_Time, "RPM_Change_Time_Rem");
     Set_Bool("CLB_View_Grid", s.CLB_View_Grid);
     Set_Bool("CLB_Diagram", s.CLB_Diagram);
-    if (sound_settings_hooks().Save)
-        sound_settings_hooks().Save();
-    Call(view.Save_Indicator_Windows);
+    Q_EMIT shell_events().Settings_Saving();
     Save_Font_Keys();
     Param_Set("Colors_ON", Bool_To_Str(s.Colors_ON != 0), "");
     Save_Colors();
@@ -608,41 +597,57 @@ void Save_Font_Keys()
     Param_Set("ICO_Disp_OffSet", std::to_string(s.ICO_Disp_OffSet), "");
 }
 
-Priority_System& Priority_OS()
+namespace {
+
+class System_Priority final : public Priority_Seam {
+public:
+    void Set_Class(const std::string& name) override
+    {
+        using platform::Priority_Class;
+        Priority_Class c = name == "RealTime" ? Priority_Class::RealTime
+                           : name == "High"   ? Priority_Class::High
+                           : name == "Normal" ? Priority_Class::Normal
+                                              : Priority_Class::Idle;
+        platform::Set_Process_Priority_Class(c);
+    }
+    std::string Read_Class() override
+    {
+        switch (platform::Read_Process_Priority_Class()) {
+        case platform::Priority_Class::RealTime: return "RealTime";
+        case platform::Priority_Class::High: return "High";
+        case platform::Priority_Class::Normal: return "Normal";
+        case platform::Priority_Class::Idle: return "Idle";
+        default: return std::string();
+        }
+    }
+    void Raise_UI_Thread() override { platform::Raise_Calling_Thread(); }
+};
+
+Priority_Seam*& Priority_In_Force()
 {
-    static Priority_System os = [] {
-        Priority_System p;
-        p.Set_Class = [](const std::string& name) {
-            using platform::Priority_Class;
-            Priority_Class c = name == "RealTime" ? Priority_Class::RealTime
-                               : name == "High"   ? Priority_Class::High
-                               : name == "Normal" ? Priority_Class::Normal
-                                                  : Priority_Class::Idle;
-            platform::Set_Process_Priority_Class(c);
-        };
-        p.Read_Class = [] {
-            switch (platform::Read_Process_Priority_Class()) {
-            case platform::Priority_Class::RealTime: return std::string("RealTime");
-            case platform::Priority_Class::High: return std::string("High");
-            case platform::Priority_Class::Normal: return std::string("Normal");
-            case platform::Priority_Class::Idle: return std::string("Idle");
-            default: return std::string();
-            }
-        };
-        p.Raise_UI_Thread = [] { platform::Raise_Calling_Thread(); };
-        return p;
-    }();
-    return os;
+    static Priority_Seam* seam = nullptr;
+    return seam;
 }
+
+} // namespace
+
+Priority_Seam& Priority_OS()
+{
+    static System_Priority system;
+    Priority_Seam* seam = Priority_In_Force();
+    return seam ? *seam : system;
+}
+
+void Use_Priority_Seam(Priority_Seam* seam) { Priority_In_Force() = seam; }
 
 std::string Set_Process_Priority(const std::string& name)
 {
     Settings_Class& s = Settings();
-    Priority_System& os = Priority_OS();
+    Priority_Seam& os = Priority_OS();
     const bool known = name == "RealTime" || name == "High" || name == "Normal" || name == "Idle";
     if (known)
-        Call(os.Set_Class, name);
-    Call(os.Raise_UI_Thread);
+        os.Set_Class(name);
+    os.Raise_UI_Thread();
     s.Priority = Read_Process_Priority(known ? name : s.Priority);
     Begin_Settings_Save();
     Set("Priority", s.Priority, Translate("Priority_Rem"));
@@ -653,8 +658,7 @@ std::string Set_Process_Priority(const std::string& name)
 
 std::string Read_Process_Priority(const std::string& current)
 {
-    Priority_System& os = Priority_OS();
-    std::string name = os.Read_Class ? os.Read_Class() : std::string();
+    std::string name = Priority_OS().Read_Class();
     if (name.empty())
         name = current;
     Mark_Settings_Changes();
@@ -682,7 +686,7 @@ std::vector<std::string> Skin_Names()
     return names;
 }
 
-void Fill_Skin_List() { Call(Settings_View().Show_Skin_List, Skin_Names()); }
+void Fill_Skin_List() { Q_EMIT shell_events().Skin_Names_Listed(Skin_Names()); }
 
 void Apply_Builtin_Branding()
 {
@@ -698,7 +702,7 @@ void Apply_Builtin_Branding()
     Show_Branding();
 }
 
-void Show_Branding() { Call(Settings_View().Show_Branding); }
+void Show_Branding() { Q_EMIT shell_events().Branding_Changed(); }
 
 namespace {
 

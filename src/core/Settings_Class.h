@@ -172,15 +172,19 @@ std::string Set_Process_Priority(const std::string& name);
 // The name of the process's priority now; another class leaves current unchanged.
 std::string Read_Process_Priority(const std::string& current);
 
-// The system side of the priority; tests put a fake here.
-struct Priority_System {
+// The system side of the priority: the process's own, or a test's fake.
+class Priority_Seam {
+public:
+    virtual ~Priority_Seam() = default;
     // Sets a class by name ("RealTime", "High", "Normal", "Idle").
-    std::function<void(const std::string&)> Set_Class;
+    virtual void Set_Class(const std::string& name) = 0;
     // The name of the class in force, empty for one without a name.
-    std::function<std::string()> Read_Class;
-    std::function<void()> Raise_UI_Thread;
+    virtual std::string Read_Class() = 0;
+    virtual void Raise_UI_Thread() = 0;
 };
-Priority_System& Priority_OS();
+// The seam in force: the system's, unless a test put its fake (nullptr puts the system's back).
+Priority_Seam& Priority_OS();
+void Use_Priority_Seam(Priority_Seam* seam);
 
 // Skin names offered: the built-in skins, then the style sheets ("*.qss") of the skin folder.
 std::vector<std::string> Skin_Names();
@@ -195,68 +199,26 @@ std::string Color_To_Text(uint32_t color);
 // A colour name (any case) or an integer; false leaves color unchanged.
 bool Text_To_Color(const std::string& text, uint32_t& color);
 
-// The event sounds keep their own table; its keys are read and written at their places in the
-// settings file and its defaults run with the others. A missing hook is skipped.
-struct Sound_Settings_Hooks {
-    std::function<void()> Defaults;
-    std::function<void()> Load;
-    std::function<void()> Save;
-};
-Sound_Settings_Hooks& sound_settings_hooks();
-
-// The window side of showing the settings; the Settings page installs it. A missing hook is skipped.
+// What the settings ask of the Settings page, which holds them before they are stored: upward
+// questions with an answer, bound by the program. A missing hook leaves the stored value.
 struct Settings_View_Hooks {
-    // Controls that only the service access code shows (byte dumps, service editors).
-    std::function<void(bool)> Show_Service_View;
-    // The Settings page's controls from the settings, before the language part.
-    std::function<void()> Show_Settings_Page;
-    // The English-menu box and the language box with the languages offered.
-    std::function<void()> Show_Language_Box;
-    // The controls after the language part: priority, averaging, chart options, skins, colours.
-    std::function<void()> Show_Settings_Rest;
-    std::function<void(bool)> Enable_INI_Load;
-    std::function<void(const std::vector<std::string>&)> Show_Skin_List;
-    // The skins box and check box, and the colour check box, from the settings.
-    std::function<void()> Show_Skin_Choice;
-    // Colours the priority and reply-delay editors that differ from their defaults.
-    std::function<void(bool priority_changed, bool delay_changed)> Mark_Changes;
+    // The priority chosen on the page, not yet in force.
     std::function<std::string()> Priority_Text;
-    std::function<void()> Show_Branding;
     // Window position for the settings file.
     std::function<void(int32_t& top, int32_t& left)> Window_Position;
     std::function<int32_t()> Active_Page;
-    // The user font applied to the windows (all of it only before the first show).
-    std::function<void()> Apply_Fonts;
-    // The Configuration page's option list laid out again, in its order, with the new captions.
-    std::function<void()> Layout_CFG_Options;
-    // The floating indicator windows from and into the loaded settings lists.
-    std::function<void()> Load_Indicator_Windows;
-    std::function<void()> Save_Indicator_Windows;
 };
 
 // Names every hook of the struct with whether it is bound.
 template <typename Visit>
 void for_each_hook(const Settings_View_Hooks& h, Visit&& visit)
 {
-    visit("Show_Service_View", bool(h.Show_Service_View));
-    visit("Show_Settings_Page", bool(h.Show_Settings_Page));
-    visit("Show_Language_Box", bool(h.Show_Language_Box));
-    visit("Show_Settings_Rest", bool(h.Show_Settings_Rest));
-    visit("Enable_INI_Load", bool(h.Enable_INI_Load));
-    visit("Show_Skin_List", bool(h.Show_Skin_List));
-    visit("Show_Skin_Choice", bool(h.Show_Skin_Choice));
-    visit("Mark_Changes", bool(h.Mark_Changes));
     visit("Priority_Text", bool(h.Priority_Text));
-    visit("Show_Branding", bool(h.Show_Branding));
     visit("Window_Position", bool(h.Window_Position));
     visit("Active_Page", bool(h.Active_Page));
-    visit("Apply_Fonts", bool(h.Apply_Fonts));
-    visit("Layout_CFG_Options", bool(h.Layout_CFG_Options));
-    visit("Load_Indicator_Windows", bool(h.Load_Indicator_Windows));
-    visit("Save_Indicator_Windows", bool(h.Save_Indicator_Windows));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Settings_View_Hooks) == 16 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
+static_assert(sizeof(Settings_View_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
 
 Settings_View_Hooks& Settings_View();
 

@@ -1,6 +1,7 @@
 #include "core/Show_Message.h"
 
 #include "core/Core_Hooks.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 
@@ -16,13 +17,7 @@ Message_State& Instance()
 
 Message_State& message_state() { return Instance(); }
 
-void reset_message_state()
-{
-    // The window's show hook outlives a reset: the window is still there.
-    auto request_show = std::move(Instance().Request_Show);
-    Instance() = Message_State{};
-    Instance().Request_Show = std::move(request_show);
-}
+void reset_message_state() { Instance() = Message_State{}; }
 
 void Show_Message(int message_kind, const std::string& text, uint32_t text_color)
 {
@@ -30,8 +25,7 @@ void Show_Message(int message_kind, const std::string& text, uint32_t text_color
     m.Message_Kind = static_cast<uint8_t>(message_kind);
     m.Message_Text = text;
     m.Message_Color = text_color;
-    if (m.Request_Show)
-        m.Request_Show();
+    Q_EMIT shell_events().Message_Requested();
 }
 
 bool Message_State::Take_Request()
@@ -50,16 +44,13 @@ void Message_State::Button_Clicked(int button_kind)
                          (Shown.Kind == Kind_New_HEX_Version && button_kind == Button_Yes);
     if (!confirm || !(hooks().Link_Up && hooks().Link_Up()))
         return;
-    if (Open_Loader)
-        Open_Loader();
-    else if (hooks().Open_Loader)
-        hooks().Open_Loader();
+    Q_EMIT shell_events().Loader_Asked();
 }
 
 bool Message_State::Closed()
 {
-    if (Shown.Kind == Kind_Version_Error && hooks().Close_After_Reply)
-        hooks().Close_After_Reply();
+    if (Shown.Kind == Kind_Version_Error)
+        Q_EMIT shell_events().Version_Error_Closed();
     Shown.Kind = 0;
     Shown.Text.clear();
     return Message_Kind != 0;

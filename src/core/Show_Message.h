@@ -35,11 +35,6 @@ struct Message_State {
 
     Message_Request Shown;  // Kind 0 while no message shows
 
-    // Switches the window's show timer on; installed by the message window.
-    std::function<void()> Request_Show;
-    // Replaces the core's Open_Loader hook when set (tests).
-    std::function<void()> Open_Loader;
-
     // Show tick with the window free: takes the pending request as the shown one. False when none.
     bool Take_Request();
     // A message button: kind 8 OK and kind 9 Yes open the loader while the controller is linked.

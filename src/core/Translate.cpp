@@ -3,6 +3,7 @@
 #include "platform/Code_Page.h"
 #include "platform/File_System.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
 #include "texts/Text_Table.h"
@@ -276,40 +277,23 @@ Language_Name_List Scan_Languages()
     return names;
 }
 
-Language_View_Hooks& Language_View()
-{
-    static Language_View_Hooks hooks;
-    return hooks;
-}
-
-namespace {
-template <class F, class... A>
-void Call(const F& hook, A&&... args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-} // namespace
-
 void Apply_Language()
 {
-    const Language_View_Hooks& view = Language_View();
+    Shell_Events& events = shell_events();
     if (!Is_English()) {
-        Call(view.Show_English_Menu_Box, true);
+        Q_EMIT events.English_Menu_Offered(true);
         Load_Language_File();
-        Call(view.Caption_Main_Window);
+        Q_EMIT events.Language_Loaded();
         Release_Language_File();
     } else {
-        Call(view.Show_English_Menu_Box, false);
-        Call(view.Caption_Main_Window);
+        Q_EMIT events.English_Menu_Offered(false);
+        Q_EMIT events.Language_Loaded();
     }
-    Call(view.ACB_Fill_Script_List);
-    Call(view.Show_SL_Preheating);
+    Q_EMIT events.Language_Applied();
 }
 
 void Apply_English_Menu()
 {
-    const Language_View_Hooks& view = Language_View();
     Scoped_English english;
     Load_Language_File();
     static constexpr const char* Tab_Keys[8] = {
@@ -322,12 +306,10 @@ void Apply_English_Menu()
     captions.ACB_AutoCalibr = Translate("TabSheet_ACB_AutoCalibration");
     captions.ACB_Adjustment = Translate("TabSheet_ACB_Adjustment");
     captions.Form_DTB = Translate("Form_DTB");
-    Call(view.Show_English_Menu_Captions, captions);
-    Call(view.Hint_Main_Window);
+    Q_EMIT shell_events().English_Menu_Loaded(captions);
     Release_Language_File();
     // The oscilloscope's scale words and the script list still see the forced language.
-    Call(view.Redraw_Oscilloscope);
-    Call(view.ACB_Fill_Script_List);
+    Q_EMIT shell_events().English_Menu_Applied();
 }
 
 Scoped_English::Scoped_English(bool only_with_English_Menu)

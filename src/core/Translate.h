@@ -85,35 +85,6 @@ struct English_Menu_Captions {
     std::string Form_DTB;                  // the client database window
 };
 
-// The window side of re-captioning; the main window installs these. Each runs with the language
-// lists loaded and the language as the step needs it; a missing one is skipped.
-struct Language_View_Hooks {
-    std::function<void(bool)> Show_English_Menu_Box;  // CheckBox_English_Menu and its label
-    std::function<void()> Caption_Main_Window;
-    std::function<void(const English_Menu_Captions&)> Show_English_Menu_Captions;
-    std::function<void()> Hint_Main_Window;
-    std::function<void()> Redraw_Oscilloscope;        // Draw_OSC_Scales, Draw_Oscilloscope
-    std::function<void()> ACB_Fill_Script_List;
-    std::function<void()> Show_SL_Preheating;
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Language_View_Hooks& h, Visit&& visit)
-{
-    visit("Show_English_Menu_Box", bool(h.Show_English_Menu_Box));
-    visit("Caption_Main_Window", bool(h.Caption_Main_Window));
-    visit("Show_English_Menu_Captions", bool(h.Show_English_Menu_Captions));
-    visit("Hint_Main_Window", bool(h.Hint_Main_Window));
-    visit("Redraw_Oscilloscope", bool(h.Redraw_Oscilloscope));
-    visit("ACB_Fill_Script_List", bool(h.ACB_Fill_Script_List));
-    visit("Show_SL_Preheating", bool(h.Show_SL_Preheating));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Language_View_Hooks) == 7 * sizeof(std::function<void()>), "for_each_hook names every Language_View_Hooks field");
-
-Language_View_Hooks& Language_View();
-
 // Re-captions the main window in the current language.
 void Apply_Language();
 // Re-captions the page tabs and the parts that follow the English-menu option; the language is

@@ -1,6 +1,7 @@
 #include "core/UI_Events.h"
 
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
 #include "core/Translate.h"
 
@@ -48,11 +49,10 @@ void Post_UI_Event(int kind, int delay_ms)
     if (q.Count < UI_Event_Queue_Size) {
         q.Entries[static_cast<size_t>(q.Count++)] = {static_cast<uint8_t>(kind), delay_ms};
         // Kinds 1 and 2 do their first half now; the rest follows when they are due.
-        const UI_Event_Hooks& h = ui_event_hooks();
         if (kind == UI_Event_Skin_Start)
-            Call(h.Skin_Start_Prepare);
+            Q_EMIT shell_events().Skin_Start_Posted();
         else if (kind == UI_Event_Skin_Switch)
-            Call(h.Skin_Switch_Prepare);
+            Q_EMIT shell_events().Skin_Switch_Posted();
     }
     // A running timer waits for its own entry; it is not restarted.
     if (!Timer_Active() && q.Count > 0)
@@ -68,8 +68,8 @@ void Run_UI_Event()
         return;
     switch (q.Entries[0].Kind) {
     case UI_Event_Skin_Start: Skin_Start_Run(); break;
-    case UI_Event_Skin_Switch: Call(h.Skin_Switch_Finish); break;
-    case UI_Event_General_Page: Call(h.Show_General_Page); break;
+    case UI_Event_Skin_Switch: Q_EMIT shell_events().Skin_Switch_Due(); break;
+    case UI_Event_General_Page: Q_EMIT shell_events().General_Page_Due(); break;
     case UI_Event_Recolor: Apply_Color_Scheme(); break;
     default: break;
     }
@@ -89,13 +89,13 @@ void Skin_Start_Run()
     if (Settings().Skin_On)
         Post_UI_Event(UI_Event_Skin_Switch, 500);
     else
-        Call(ui_event_hooks().Arm_New_Year_Greeting);
+        Q_EMIT shell_events().Greeting_Due();
 }
 
 void Caption_Group_Boxes()
 {
     Begin_Translation();
-    Call(ui_event_hooks().Caption_Group_Boxes_Text);
+    Q_EMIT shell_events().Group_Box_Captions_Due();
     End_Translation();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The delayed user-interface steps: a short queue that the main window's Timer_Event works off one
 // entry at a time, so that loading or dropping a skin runs in steps with pauses between them.
-// The queue and its order are here; what a step does to the windows is reached through hooks.
+// The queue and its order are here; the steps themselves are signals of Shell_Events, and the
+// main window's timer is reached through hooks.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,24 +30,13 @@ struct UI_Event_Queue_State {
 };
 UI_Event_Queue_State& UI_Event_Queue();
 
-// What the queue asks of the windows. An empty hook is skipped.
+// The main window's Timer_Event, which runs the queue: the core has no window of its own. An
+// empty hook is skipped.
 struct UI_Event_Hooks {
     // Timer_Event: on or off, armed (interval set and switched on), switched off.
     std::function<bool()> Timer_Active;
     std::function<void(int32_t delay_ms)> Arm_Timer;
     std::function<void()> Stop_Timer;
-    // The skin steps: kind 1 prepared on post, kind 2 prepared on post and finished when due.
-    std::function<void()> Skin_Start_Prepare;
-    std::function<void()> Skin_Switch_Prepare;
-    std::function<void()> Skin_Switch_Finish;
-    // Kind 3: the main window shows its General page.
-    std::function<void()> Show_General_Page;
-    // The season's greeting, 500 ms after the skin start-up has settled.
-    std::function<void()> Arm_New_Year_Greeting;
-    // Group-box captions set from the current language's texts (the language is loaded).
-    std::function<void()> Caption_Group_Boxes_Text;
-    // The About page's program box with the controller's model, after a configuration is shown.
-    std::function<void()> Caption_About_Program;
 };
 UI_Event_Hooks& ui_event_hooks();
 
@@ -56,15 +46,8 @@ void for_each_hook(const UI_Event_Hooks& h, Visit&& visit)
     visit("Timer_Active", bool(h.Timer_Active));
     visit("Arm_Timer", bool(h.Arm_Timer));
     visit("Stop_Timer", bool(h.Stop_Timer));
-    visit("Skin_Start_Prepare", bool(h.Skin_Start_Prepare));
-    visit("Skin_Switch_Prepare", bool(h.Skin_Switch_Prepare));
-    visit("Skin_Switch_Finish", bool(h.Skin_Switch_Finish));
-    visit("Show_General_Page", bool(h.Show_General_Page));
-    visit("Arm_New_Year_Greeting", bool(h.Arm_New_Year_Greeting));
-    visit("Caption_Group_Boxes_Text", bool(h.Caption_Group_Boxes_Text));
-    visit("Caption_About_Program", bool(h.Caption_About_Program));
 }
-static_assert(sizeof(UI_Event_Hooks) == 10 * sizeof(std::function<void()>), "for_each_hook names every UI_Event_Hooks field");
+static_assert(sizeof(UI_Event_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every UI_Event_Hooks field");
 
 // The queue emptied; the hooks stay.
 void Reset_UI_Event_Queue();

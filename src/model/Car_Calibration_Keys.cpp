@@ -8,7 +8,7 @@
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 
@@ -196,7 +196,7 @@ void Lambda_Take_Held_Words()
 void Lambda_Write_Keys()
 {
     if (state().Lambda_Form_Shown)
-        configuration::Call(configuration::hooks().Encode_Lambda_Words);
+        Q_EMIT configuration::model_events().Lambda_Words_Due();
     const configuration::Configuration_Class& c = configuration::state().Configuration;
     for (const Lambda_Key& k : Lambda_Keys)
         File().Set(k.Key, std::to_string(c.*k.Word), shell::Translate("Lambda_Corr_Rem"));

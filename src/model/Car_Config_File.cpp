@@ -6,7 +6,7 @@
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "model/Model_Events.h"
 #include "platform/File_System.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -461,9 +461,9 @@ void Load_Program_Keys()
         Load_Param_Key(row);
         std::string_view name = row.name;
         if (name == "Program_Version")
-            Call(hooks().Parse_Firmware_Version);
+            Q_EMIT model_events().Firmware_Version_Loaded();
         else if (name == "Work_Petrol")
-            Call(hooks().Show_Work_Hours);
+            Q_EMIT model_events().Work_Hours_Loaded();
     }
 }
 
@@ -523,16 +523,16 @@ bool Load_Car_Config_File()
     }
     Kept_Groups = Drop_Cut_Short_Tail(s.CFG_Load_Path);
     calibration::ADJ_Read_Factors();
-    Call(hooks().ADJ_Show_Factors);
+    Q_EMIT model_events().Injector_Factors_Loaded();
 
     auto read_configuration = [&] {
         Load_CFG_Keys();
         Clear_Car_Record();
         Load_Car_Keys();
         f.Release();
-        Call(hooks().Apply_Capabilities);
+        Q_EMIT model_events().Capabilities_Changed();
         calibration::Lambda_Take_Held_Words();
-        Call(hooks().Show_CFG);
+        Q_EMIT model_events().Configuration_Changed();
     };
     int page = shell::state().Active_Page;
     if (shell::Settings().Save_Load_Data) {
@@ -545,7 +545,7 @@ bool Load_Car_Config_File()
     } else if (page == Page_Calibration) {
         Load_Program_Keys();
         f.Release();
-        Call(hooks().Apply_Capabilities);
+        Q_EMIT model_events().Capabilities_Changed();
     } else {
         f.Release();
         Report_Car_File_Read();
@@ -557,7 +557,7 @@ bool Load_Car_Config_File()
         f.Release();
     }
     Report_Car_File_Read();
-    Call(hooks().CLB_Draw_Chart);
+    Q_EMIT model_events().Calibration_Loaded();
     s.Car_Number_Changed_Flag = 0;
     return true;
 }
@@ -723,7 +723,7 @@ bool Save_Car_Config_File()
         if (s.Car_File_Named_Flag) {
             Save_CFG_Keys();
             calibration::CLB_Write_Points();
-            Call(hooks().Car_File_Saved);
+            Q_EMIT model_events().Car_File_Saved();
         } else if (settings.Save_Load_Data) {
             Save_CFG_Keys();
             calibration::CLB_Write_Points();

@@ -5,7 +5,7 @@
 #include "model/Parameter_Table.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Car_Calibration_Keys.h"
-#include "model/Model_Hooks.h"
+#include "model/Model_Events.h"
 #include "core/Shell_State.h"
 
 #include <iterator>
@@ -241,7 +241,7 @@ uint8_t Select_MAP_Sensor(const std::string& name)
     const auto& boxes = state().MAP_Sensor_Boxes;
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i].Name == name) {
-            Call(hooks().Apply_Pressure_Sensor, boxes[i].Value);
+            Q_EMIT model_events().Pressure_Sensor_Chosen(boxes[i].Value);
             return static_cast<uint8_t>(i + 1);
         }
     }
@@ -254,7 +254,7 @@ void Set_Inject_Num(uint8_t n)
     int32_t fw = Controller().Firmware_Version;
     bool fixed = fw < 400 || (fw >= 500 && fw <= 599);
     state().Configuration.Inject_Num = fixed ? 4 : n;
-    Call(hooks().Enable_Inject_Num_Editor, !fixed);
+    Q_EMIT model_events().Inject_Num_Editable(!fixed);
 }
 
 void Set_Lambda_Type()
@@ -270,10 +270,9 @@ void Set_Lambda_Type()
     // An unknown name keeps the divisor: the display divides by it.
     if (d != 0 && d != c.Lambda_Divisor) {
         c.Lambda_Divisor = d;
-        Restart_Lambda_Trends();
+        Q_EMIT model_events().Lambda_Divisor_Changed();
     }
-    Call(hooks().Version_Gate_Inject_Correction);
-    Lambda_Type_Changed();
+    Q_EMIT model_events().Lambda_Type_Set();
 }
 
 void Apply_Inject_Type()
@@ -282,33 +281,29 @@ void Apply_Inject_Type()
     Configuration_Class& c = state().Configuration;
     int32_t fw = Controller().Firmware_Version;
     // The period counts in finer steps from firmware 4.00.
-    Call(hooks().Set_Inject_Period_Step, fw < 400 ? 1 : 10);
+    Q_EMIT model_events().Inject_Period_Step_Changed(fw < 400 ? 1 : 10);
     uint8_t t = List_Index_Of(c.Inject_Type, state().Inject_Type_List);
     if (t < Free_Inject_Type) {
-        Call(hooks().Enable_Inject_Auto, true);
-        Call(hooks().Version_Gate_Inject_Auto);
-        Call(hooks().Version_Gate_Inject_Auto_Value);
+        Q_EMIT model_events().Inject_Auto_Offered();
         c.Inject_Start = 0;
         c.Inject_Start_2 = 0;
         c.Inject_Duty = 0;
         c.Inject_Period = 0;
-        Call(hooks().Enable_Inject_Timing_Editors, false);
+        Q_EMIT model_events().Inject_Timing_Editable(false);
         Inject_Type_Timing(t);
         if (fw > 399) {
             c.Inject_Duty *= 2;
             c.Inject_Period *= 8;
         }
     } else {
-        Call(hooks().Enable_Inject_Timing_Editors, true);
-        Call(hooks().Enable_Inject_Auto, false);
+        Q_EMIT model_events().Inject_Timing_Editable(true);
+        Q_EMIT model_events().Inject_Auto_Withdrawn();
     }
-    Call(hooks().Show_Inject_Timing, t == Free_Inject_Type);
+    Q_EMIT model_events().Inject_Type_Applied(t == Free_Inject_Type);
     // The chart and the jets bar take the type's time range.
     calibration::state().CLB_Selected_Point = -1;
     calibration::state().CLB_Factor_Selected = -1;
-    Call(hooks().CLB_Draw_Chart);
-    Call(hooks().Setup_GEN_Jets_Bar);
-    Call(hooks().Draw_GEN_Jets_Bar);
+    Q_EMIT model_events().Inject_Time_Range_Changed();
     shell::state().UI_Ready_Flag = 1;
 }
 
@@ -322,9 +317,7 @@ void Default_Inject_Timing()
         c.Inject_Duty = old ? 280 : 560;
         c.Inject_Period = old ? 140 : 1120;
     } else {
-        Call(hooks().Enable_Inject_Auto, true);
-        Call(hooks().Version_Gate_Inject_Auto);
-        Call(hooks().Version_Gate_Inject_Auto_Value);
+        Q_EMIT model_events().Inject_Auto_Offered();
     }
     c.Inject_Accelerator = 10;
 }
@@ -354,14 +347,14 @@ void Set_CFG_Default()
     }
     if (!Controller().Link_Up) {
         Apply_Defaults(c, Default_Set::Identity);
-        Call(hooks().Parse_Firmware_Version);
-        Call(hooks().Show_Work_Hours);
+        Q_EMIT model_events().Firmware_Version_Loaded();
+        Q_EMIT model_events().Work_Hours_Loaded();
     }
     // The fixed defaults, the second-generation ones and Pressure_1_Bar.
     Apply_Defaults(c, Default_Set::Factory);
     Default_Inject_Timing();
     if (calibration::state().RPM_Map_Enabled)
-        Call(hooks().Depend_Rebuild_Grid);
+        Q_EMIT model_events().RPM_Map_Defaulted();
     if (state().Lambda_Button_Enabled)
         calibration::Lambda_Default_Words();
 }

@@ -4,7 +4,7 @@
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
 #include "core/Shell_State.h"
 
@@ -17,8 +17,7 @@ void Init_Configuration()
     s.Configuration = Configuration_Class{};
     s.Configuration_Exists = 1;
     // The reading's marker starts on the 10-bit scale.
-    Call(hooks().Init_Level_Marker, 1023);
-    Call(hooks().Reset_Block_Lengths);
+    Q_EMIT model_events().Configuration_Created();
     Fill_RPM_Sources();
     Fill_Combo("ComboBox_CFG_RPM_Source", {s.RPM_Source_List.begin() + 1, s.RPM_Source_List.end()});
     Fill_Inject_Types();
@@ -33,34 +32,20 @@ void Init_Configuration()
     for (const MAP_Sensor_Box_Class& box : s.MAP_Sensor_Boxes)
         map_names.push_back(box.Name);
     Fill_Combo("ComboBox_CFG_Map_Type", map_names);
-    Call(hooks().Init_Level_LEDs);
-    Call(hooks().Depend_Init_Grid);
+    Q_EMIT model_events().Configuration_Lists_Filled();
     Set_CFG_Default();
     Default_Type_Fields();
     Load_Last_Car_File();
-    Call(hooks().Apply_Capabilities);
+    Q_EMIT model_events().Capabilities_Changed();
     calibration::Lambda_Take_Held_Words();
-    Call(hooks().Show_CFG);
+    Q_EMIT model_events().Configuration_Changed();
 }
 
-void Show_New_Car_Panel()
-{
-    shell::Log_Step("Show_New_Car_Panel");
-    Call(hooks().Show_New_Car_Panel);
-}
-void Select_CFG_Option() { Call(hooks().Select_CFG_Option); }
 void Clear_Runtime_Marks() { state().Car_File_Named_Flag = 0; }
-
-Combo_Fill_Fn& Combo_Fill_Hook()
-{
-    static Combo_Fill_Fn hook;
-    return hook;
-}
 
 void Fill_Combo(const std::string& combo, const std::vector<std::string>& items)
 {
-    if (Combo_Fill_Hook())
-        Combo_Fill_Hook()(combo, items);
+    Q_EMIT model_events().Type_List_Filled(combo, items);
 }
 
 void Fill_Level_Type_Combo()
@@ -80,9 +65,7 @@ std::string MAP_Sensor_Name(int32_t pressure_1_bar)
     return boxes.size() >= 3 ? boxes[2].Name : std::string("ANOTHER");
 }
 
-void Show_MAP_Sensor() { Call(hooks().Show_MAP_Sensor_Name, MAP_Sensor_Name(state().Configuration.Pressure_1_Bar)); }
-void Restart_Lambda_Trends() { Call(hooks().Restart_Lambda_Trends); }
-void Lambda_Type_Changed() { Call(hooks().Lambda_Type_Changed); }
-void Show_Car_File_Names() { Call(hooks().Show_Car_File_Names); }
+void Show_MAP_Sensor() { Q_EMIT model_events().MAP_Sensor_Named(MAP_Sensor_Name(state().Configuration.Pressure_1_Bar)); }
+void Show_Car_File_Names() { Q_EMIT model_events().Car_File_Named(); }
 
 } // namespace configuration

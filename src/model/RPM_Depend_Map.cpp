@@ -5,6 +5,7 @@
 #include "core/Text_Helpers.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
+#include "model/Model_Events.h"
 
 #include <QLocale>
 
@@ -15,13 +16,6 @@ namespace calibration {
 namespace {
 
 char Separator_Override = 0;
-
-template <class Hook>
-void Call(const Hook& hook)
-{
-    if (hook)
-        hook();
-}
 
 // Factory engine speeds by column count, 2..13.
 const std::vector<int32_t>& Default_Cols(int count)
@@ -105,7 +99,6 @@ bool Popup_Shows_Map()
 
 Depend_Map& depend_map() { return shell::Program_Global<Depend_Map>(); }
 void reset_depend_map() { depend_map() = Depend_Map{}; }
-Depend_Hooks& depend_hooks() { return shell::Program_Global<Depend_Hooks>(); }
 
 // ---- texts ----
 
@@ -169,7 +162,7 @@ void Depend_Set_Shown_Size(int cols, int rows)
     m.Shown_Rows = uint8_t(std::clamp(rows, 0, Depend_Max_Rows));
     m.Cols.fill({});
     m.Rows.fill({});
-    Call(depend_hooks().Size_Shown);
+    Q_EMIT configuration::model_events().Depend_Size_Shown();
 }
 
 void Depend_Reset_Texts()
@@ -179,8 +172,8 @@ void Depend_Reset_Texts()
         for (int r = 0; r < m.Shown_Rows; ++r)
             m.Cells[size_t(c)][size_t(r)] = Depend_Neutral_Text;
     if (Popup_Shows_Map())
-        Call(depend_hooks().Request_Map_Write);
-    Call(depend_hooks().Texts_Changed);
+        Q_EMIT configuration::model_events().Depend_Map_Write_Asked();
+    Q_EMIT configuration::model_events().Depend_Texts_Changed();
 }
 
 void Depend_Rebuild_Texts()
@@ -345,7 +338,7 @@ void Depend_Decode_Block(int32_t firmware_version)
             m.Cells[size_t(c)][size_t(r)] = Depend_Decode_Cell(byte);
             m.Read_Cells[size_t(c)][size_t(r)] = byte;
         }
-    Call(depend_hooks().Texts_Changed);
+    Q_EMIT configuration::model_events().Depend_Texts_Changed();
 }
 
 // ---- car file ----
@@ -408,7 +401,7 @@ std::vector<std::string> Depend_Read_Map_Keys()
     for (int r = 1; r <= m.Shown_Rows; ++r)
         if (m.Rows[size_t(r - 1)].empty())
             refused.push_back("Rows_" + std::to_string(r) + " \"\"");
-    Call(depend_hooks().Texts_Changed);
+    Q_EMIT configuration::model_events().Depend_Texts_Changed();
     return refused;
 }
 

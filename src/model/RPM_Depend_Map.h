@@ -52,24 +52,7 @@ struct Depend_Map {
 Depend_Map& depend_map();
 void reset_depend_map();
 
-// What the map sets off in the editor and the link. Bound once at start-up; empty hooks are skipped.
-struct Depend_Hooks {
-    // The shown size changed: the editor recreates its axis buttons and lays itself out.
-    std::function<void()> Size_Shown;
-    // Texts changed: the editor repaints its captions and cells.
-    std::function<void()> Texts_Changed;
-    // The help pop-up shows the map: the map goes to the controller at once (request 25).
-    std::function<void()> Request_Map_Write;
-};
-template <typename Visit>
-void for_each_hook(const Depend_Hooks& h, Visit&& visit)
-{
-    visit("Size_Shown", bool(h.Size_Shown));
-    visit("Texts_Changed", bool(h.Texts_Changed));
-    visit("Request_Map_Write", bool(h.Request_Map_Write));
-}
-static_assert(sizeof(Depend_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Depend_Hooks field");
-Depend_Hooks& depend_hooks();
+// What the map sets off in the editor and the link goes through Model_Events (Depend_*).
 
 // ---- texts ----
 // The decimal separator of the texts the program writes: the system's, unless a test sets one

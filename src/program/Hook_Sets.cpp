@@ -1,6 +1,7 @@
 // The one registration of the program's hooks: every set of hooks by the type its source names,
 // every single hook by its accessor, and the types whose function fields are an object's own
 // callbacks. The wiring test compares this with the sources, so a set left out here fails it.
+// One line per set, so that edits of different sets merge line by line.
 #include "program/Wiring.h"
 
 #include "core/Color_Slots.h"
@@ -25,7 +26,6 @@
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 #include "platform/Shell_Open.h"
@@ -97,40 +97,12 @@ std::vector<Hook_Set> Make_Hook_Sets()
 {
     return {
         Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
-        Set("shell::Language_View_Hooks", []() -> auto& { return shell::Language_View(); }),
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         Set("shell::UI_Event_Hooks", []() -> auto& { return shell::ui_event_hooks(); }),
-        Set("shell::Font_Hooks", []() -> auto& { return shell::font_hooks(); }),
-        Set("shell::Color_Hooks", []() -> auto& { return shell::color_hooks(); }),
-        Set("shell::About_Hooks", []() -> auto& { return shell::about_hooks(); }),
         Set("shell::Hot_Key_Hooks", []() -> auto& { return shell::hot_key_hooks(); }),
-        {"shell::Font_Row_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = shell::font_row_hooks();
-             FIELD(h, Row_Count); FIELD(h, Row_Control);
-         }},
-        {"shell::OstrelMSG_Class::Panel_Hooks", [](const Hook_Field_Visit& f) {
-             // The panel of the status list the main window makes; none before it.
-             if (shell::Status_Messages)
-                 for_each_hook(shell::Status_Messages->Panel, f);
-             else
-                 for (const char* field : {"Show", "Hide", "Timer_On", "Timer_Off"}) f(field, false);
-         }},
-        {"shell::Sound_Settings_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = shell::sound_settings_hooks();
-             FIELD(h, Defaults); FIELD(h, Load); FIELD(h, Save);
-         }},
-        {"shell::Message_State", [](const Hook_Field_Visit& f) {
-             const auto& h = shell::message_state();
-             FIELD(h, Request_Show); FIELD(h, Open_Loader);
-         }},
-        {"shell::Priority_System", [](const Hook_Field_Visit& f) {
-             const auto& h = shell::Priority_OS();
-             FIELD(h, Set_Class); FIELD(h, Read_Class); FIELD(h, Raise_UI_Thread);
-         }},
 
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         Set("configuration::Limits_Hooks", []() -> auto& { return configuration::Limits_Page_Hooks(); }),
-        Set("configuration::Model_Hooks", []() -> auto& { return configuration::hooks(); }),
         Set("configuration::SL_View_Hooks", []() -> auto& { return configuration::sl_view_hooks(); }),
         Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
@@ -138,10 +110,7 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::Handler_Hooks", []() -> auto& { return configuration::handler_hooks(); }),
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
         Set("configuration::Inject_Detect_Callers", []() -> auto& { return configuration::inject_detect_callers(); }),
-        {"configuration::State", [](const Hook_Field_Visit& f) {
-             const auto& h = configuration::state();
-             FIELD(h, Clock); FIELD(h, Choose_CFG_Save_File);
-         }},
+        {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
@@ -175,7 +144,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(h, Show_Edit_Port_Name); FIELD(h, Clear_Port_Status); FIELD(h, Enable_Setup_Port);
          }},
 
-        Set("calibration::Depend_Hooks", []() -> auto& { return calibration::depend_hooks(); }),
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
         Set("calibration::CLB_Page_Hooks", []() -> auto& { return calibration::clb_page_hooks(); }),
         Set("calibration::Chart_Edit_Hooks", []() -> auto& { return calibration::chart_edit_hooks(); }),
@@ -249,7 +217,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("shell::TForm_Color::Color_Dialog()", []() -> auto& { return shell::TForm_Color::Color_Dialog(); }),
         Single("shell::TForm_NY::Clock()", []() -> auto& { return shell::TForm_NY::Clock(); }),
         Single("shell::TabSheet_Settings::Choose_CFG_File()", []() -> auto& { return shell::TabSheet_Settings::Choose_CFG_File(); }),
-        Single("configuration::Combo_Fill_Hook()", []() -> auto& { return configuration::Combo_Fill_Hook(); }),
         Single("comm::Password_Clock()", []() -> auto& { return comm::Password_Clock(); }),
         Single("comm::PSW_Confirm_Handler()", []() -> auto& { return comm::PSW_Confirm_Handler(); }),
         Single("comm::port_setup_runner()", []() -> auto& { return comm::port_setup_runner(); }),
@@ -297,7 +264,6 @@ const std::vector<Test_Seam>& Test_Seams()
         {"configuration::State.Clock", "unbound: the system clock dates the history copies"},
         {"configuration::Car_Record_State.Before_Full_Load", "a test removes the found file between its two reads"},
         {"comm::TxRx_Error_Log.Now", "unbound: the system clock dates the entries"},
-        {"shell::Message_State.Open_Loader", "a test sees the loader asked for instead of opened"},
         {"comm::Password_Clock()", "unbound: the system clock"},
         {"comm::PSW_Confirm_Handler()", "bound at program entry to the placed box; unbound, the question goes to Ask_Yes_No"},
         {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},

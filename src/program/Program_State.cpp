@@ -74,7 +74,6 @@ void Reset_Program_State()
     calibration::reset_rpm_searches();
     calibration::rpm_view_hooks() = {};
     calibration::reset_depend_map();
-    calibration::depend_hooks() = {};
     // The auto-calibration run, its page side and the order check of the settings file.
     calibration::reset_acb_run();
     calibration::acb_view_hooks() = {};
@@ -107,12 +106,8 @@ void Reset_Program_State()
     configuration::handler_hooks() = {};
     configuration::input_hooks() = {};
     configuration::inject_detect_callers() = {};
-    configuration::Combo_Fill_Hook() = nullptr;
     shell::Settings_View() = {};
     shell::reset_font_state();
-    shell::font_hooks() = {};
-    shell::color_hooks() = {};
-    shell::Language_View() = {};
     shell::Reset_UI_Event_Queue();
     shell::ui_event_hooks() = {};
     // No skin from an earlier start.
@@ -121,7 +116,6 @@ void Reset_Program_State()
     shell::Skin_Manager() = {};
     comm::Error_Log().On_Show = nullptr;
     comm::Error_Log().On_Changed = nullptr;
-    shell::message_state().Request_Show = nullptr;
     Wire_Program();
 }
 

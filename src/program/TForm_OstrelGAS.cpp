@@ -26,6 +26,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
+#include "tools/CFG_Option_List.h"
 #include "link/Identification.h"
 #include "windows/TForm_Port.h"
 #include "tools/Monitoring_Services.h"
@@ -38,6 +39,7 @@
 #include "core/Color_Slots.h"
 #include "core/Not_Built.h"
 #include "core/OstrelMSG_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
@@ -780,8 +782,10 @@ void TForm_OstrelGAS::FormCreate()
     if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
         quartz->hide();
 
-    if (!Settings().Show_New_Car)
-        configuration::Show_New_Car_Panel();
+    if (!Settings().Show_New_Car) {
+        Log_Step("Show_New_Car_Panel");
+        Show_New_Car_Panel();
+    }
     Status_Messages->Status_Flags = 0xC0;
     comm::Show_Level_Mode();
     Mark_Settings_Changes();
@@ -978,7 +982,7 @@ void TForm_OstrelGAS::Page_Setup()
     if (page == Configuration) {
         Set_Help_Cursor(this, crDefault);
         Set_Show_Hint_All(this, false);
-        configuration::Select_CFG_Option();
+        configuration::Select_CFG_Option(configuration::cfg_options().Current);
     } else {
         Set_Help_Cursor_CFG(this, Settings().Show_Hint ? crHelp : crDefault);
         Set_Show_Hint_All(this, Settings().Show_Hint != 0);
@@ -1026,8 +1030,7 @@ void TForm_OstrelGAS::FormDestroy()
     if (st.Save_by_Closed) {
         s.Settings_File_Exists = 1;
         Param_Open(file);
-        if (Settings_View().Enable_INI_Load)
-            Settings_View().Enable_INI_Load(true);
+        Q_EMIT shell_events().Settings_File_Known(true);
         Load_Language_File();
         Save_Settings();
         monitoring::Save_OSC_Settings();

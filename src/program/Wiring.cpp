@@ -9,6 +9,7 @@
 #include "core/OstrelMSG_Class.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
@@ -16,7 +17,7 @@
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 #include "link/Block_Link.h"
@@ -137,6 +138,26 @@ namespace program {
 
 namespace {
 
+// The wiring's own connections: dropped when the program is wired again, so none runs twice.
+std::vector<QMetaObject::Connection>& Wired_Connections()
+{
+    static std::vector<QMetaObject::Connection> connections;
+    return connections;
+}
+
+template <typename Events, typename Signal, typename F>
+void Connect(Events& events, Signal signal, F&& receiver)
+{
+    Wired_Connections().push_back(QObject::connect(&events, signal, std::forward<F>(receiver)));
+}
+
+void Drop_Wired_Connections()
+{
+    for (const QMetaObject::Connection& c : Wired_Connections())
+        QObject::disconnect(c);
+    Wired_Connections().clear();
+}
+
 using shell::TForm_OstrelGAS;
 using shell::TabSheet_Settings;
 using configuration::TabSheet_Configuration;
@@ -145,8 +166,9 @@ void Wire_Core()
 {
     shell::Core_Hooks& h = shell::hooks();
     h.Link_Up = [] { return comm::state().Link_Up_Flag != 0; };
-    h.Open_Loader = [] { firmware::Open_Loader(); };
-    h.Close_After_Reply = [] { comm::state().Close_After_Reply_Flag = 1; };
+    Connect(shell::shell_events(), &shell::Shell_Events::Loader_Asked, [] { firmware::Open_Loader(); });
+    Connect(shell::shell_events(), &shell::Shell_Events::Version_Error_Closed,
+            [] { comm::state().Close_After_Reply_Flag = 1; });
 }
 
 // What the model reads of the identified controller.
@@ -175,40 +197,50 @@ void Wire_Model()
     limits.Request_Transmit = configuration::CFG_Request_Transmit;
     limits.Show_Level_Type = configuration::Show_Level_Type;
 
-    configuration::Model_Hooks& m = configuration::hooks();
-    m.Show_CFG = configuration::Show_CFG;
-    m.Enable_Inject_Auto = configuration::Enable_Inject_Auto;
-    m.Enable_Inject_Timing_Editors = configuration::Enable_Inject_Timing_Editors;
-    m.Enable_Inject_Num_Editor = configuration::Enable_Inject_Num_Editor;
-    m.Show_Inject_Timing = configuration::Show_Inject_Timing;
-    m.Set_Inject_Period_Step = [](int32_t step) { configuration::Ctl("UpDown_CFG_Inject_PWM_Freq").Increment = step; };
-    m.Apply_Pressure_Sensor = configuration::Apply_Pressure_Sensor;
-    m.CLB_Draw_Chart = calibration::CLB_Draw_Chart;
-    m.ADJ_Show_Factors = calibration::ADJ_Show_Factors;
-    m.Depend_Init_Grid = calibration::Depend_Init_Grid;
-    m.Depend_Rebuild_Grid = calibration::Depend_Rebuild_Grid;
-    calibration::Depend_Hooks& depend = calibration::depend_hooks();
-    depend.Request_Map_Write = [] { comm::state().Request_Code = comm::Comm_Request_Write_RPM_Map; };
-    depend.Size_Shown = [] {
+    // What the model tells: the Configuration page, the chart, the factors, the RPM-dependence
+    // grid, the jets bar and the lambda trends follow it; the link takes the firmware version,
+    // the capabilities and the version gates from it.
+    configuration::Model_Events& m = configuration::model_events();
+    using Model = configuration::Model_Events;
+    Connect(m, &Model::Configuration_Created, [] { configuration::Init_Level_Marker(1023); });
+    Connect(m, &Model::Configuration_Created, comm::Reset_Block_Lengths);
+    Connect(m, &Model::Configuration_Lists_Filled, configuration::Init_Level_LEDs);
+    Connect(m, &Model::Configuration_Lists_Filled, calibration::Depend_Init_Grid);
+    Connect(m, &Model::Capabilities_Changed, comm::Apply_Capabilities);
+    Connect(m, &Model::Configuration_Changed, configuration::Show_CFG);
+    Connect(m, &Model::Firmware_Version_Loaded, comm::Parse_Firmware_Version);
+    Connect(m, &Model::Work_Hours_Loaded, comm::Show_Work_Hours);
+    Connect(m, &Model::Injector_Factors_Loaded, calibration::ADJ_Show_Factors);
+    Connect(m, &Model::Calibration_Loaded, calibration::CLB_Draw_Chart);
+    Connect(m, &Model::RPM_Map_Defaulted, calibration::Depend_Rebuild_Grid);
+    Connect(m, &Model::Inject_Period_Step_Changed,
+            [](int32_t step) { configuration::Ctl("UpDown_CFG_Inject_PWM_Freq").Increment = step; });
+    Connect(m, &Model::Inject_Auto_Offered, [] { configuration::Enable_Inject_Auto(true); });
+    Connect(m, &Model::Inject_Auto_Offered, comm::Version_Gate_Inject_Auto);
+    Connect(m, &Model::Inject_Auto_Offered, comm::Version_Gate_Inject_Auto_Value);
+    Connect(m, &Model::Inject_Auto_Withdrawn, [] { configuration::Enable_Inject_Auto(false); });
+    Connect(m, &Model::Inject_Timing_Editable, configuration::Enable_Inject_Timing_Editors);
+    Connect(m, &Model::Inject_Type_Applied, configuration::Show_Inject_Timing);
+    Connect(m, &Model::Inject_Time_Range_Changed, calibration::CLB_Draw_Chart);
+    Connect(m, &Model::Inject_Time_Range_Changed, monitoring::Setup_GEN_Jets_Bar);
+    Connect(m, &Model::Inject_Time_Range_Changed, monitoring::Draw_GEN_Jets_Bar);
+    Connect(m, &Model::Inject_Num_Editable, configuration::Enable_Inject_Num_Editor);
+    Connect(m, &Model::Pressure_Sensor_Chosen, configuration::Apply_Pressure_Sensor);
+    Connect(m, &Model::MAP_Sensor_Named,
+            [](const std::string& name) { configuration::Ctl("ComboBox_CFG_Map_Type").Text = name; });
+    Connect(m, &Model::Lambda_Type_Set, comm::Version_Gate_Inject_Correction);
+    Connect(m, &Model::Lambda_Type_Set, comm::Gate_Lambda_Corrector_By_Type);
+    Connect(m, &Model::Lambda_Divisor_Changed, monitoring::Restart_Lambda_Trends);
+    Connect(m, &Model::Car_File_Saved, [] { comm::state().CFG_Unsaved_Flag = 0; });
+    Connect(m, &Model::Depend_Map_Write_Asked, [] { comm::state().Request_Code = comm::Comm_Request_Write_RPM_Map; });
+    Connect(m, &Model::Depend_Size_Shown, [] {
         if (calibration::Depend_View* v = calibration::depend_view())
             v->Set_Size();
-    };
-    depend.Texts_Changed = [] {
+    });
+    Connect(m, &Model::Depend_Texts_Changed, [] {
         if (calibration::Depend_View* v = calibration::depend_view())
             v->Refresh();
-    };
-    m.Setup_GEN_Jets_Bar = monitoring::Setup_GEN_Jets_Bar;
-    m.Draw_GEN_Jets_Bar = monitoring::Draw_GEN_Jets_Bar;
-    m.Restart_Lambda_Trends = monitoring::Restart_Lambda_Trends;
-    m.Parse_Firmware_Version = comm::Parse_Firmware_Version;
-    m.Show_Work_Hours = comm::Show_Work_Hours;
-    m.Apply_Capabilities = comm::Apply_Capabilities;
-    m.Version_Gate_Inject_Auto = comm::Version_Gate_Inject_Auto;
-    m.Version_Gate_Inject_Auto_Value = comm::Version_Gate_Inject_Auto_Value;
-    m.Version_Gate_Inject_Correction = comm::Version_Gate_Inject_Correction;
-    m.Reset_Block_Lengths = comm::Reset_Block_Lengths;
-    m.Car_File_Saved = [] { comm::state().CFG_Unsaved_Flag = 0; };
-    m.Show_MAP_Sensor_Name = [](const std::string& name) { configuration::Ctl("ComboBox_CFG_Map_Type").Text = name; };
+    });
 }
 
 } // namespace
@@ -277,25 +309,6 @@ void On_OSC_Page(F&& f)
 {
     if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
         f(*p);
-}
-
-// The injector adjustment's rows: the parts the font settings size, and each row redrawn from
-// what the logic says it shows; the factors read from the controller are shown there.
-QWidget* Adjustment_Row_Control(int row, shell::Font_Row_Part part)
-{
-    calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance();
-    if (!p || row < 1 || row > calibration::adj_data().ADJ_Row_Count)
-        return nullptr;
-    const calibration::ADJ_Row& r = p->Rows[size_t(row - 1)];
-    switch (part) {
-    case shell::Font_Row_Part::ADJ_Number_1: return r.Petrol_Number_Label;
-    case shell::Font_Row_Part::ADJ_Number_2: return r.Gas_Number_Label;
-    case shell::Font_Row_Part::ADJ_Petrol_Average: return r.Petrol_Panel;
-    case shell::Font_Row_Part::ADJ_Gas_Average: return r.Gas_Panel;
-    case shell::Font_Row_Part::ADJ_Factor: return r.Factor_Panel;
-    case shell::Font_Row_Part::ADJ_Reset: return r.Reset_Button;
-    default: return nullptr;
-    }
 }
 
 // Whether the main window shows that page.
@@ -394,10 +407,10 @@ void Wire_Tools()
 {
     // The event sounds: their keys and defaults in the settings file, and event 13 from the
     // short-pulse check (the check itself looks at Sound_ON).
-    shell::Sound_Settings_Hooks& sound_keys = shell::sound_settings_hooks();
-    sound_keys.Defaults = monitoring::Sound_Defaults;
-    sound_keys.Load = monitoring::Load_Sound_Settings;
-    sound_keys.Save = monitoring::Save_Sound_Settings;
+    shell::Shell_Events& settings_file = shell::shell_events();
+    Connect(settings_file, &shell::Shell_Events::Settings_Defaulted, monitoring::Sound_Defaults);
+    Connect(settings_file, &shell::Shell_Events::Settings_Loading, monitoring::Load_Sound_Settings);
+    Connect(settings_file, &shell::Shell_Events::Settings_Saving, monitoring::Save_Sound_Settings);
     comm::Short_Pulse().Sound_Event = [] { monitoring::Sound_Event(13); };
     comm::Short_Pulse().Sound_Rearm = [] { monitoring::Sound_Event_Table()[13].Latch = 0; };
     // The work-mode and level displays at step 4 of every live pass and at start-up; the lambda
@@ -462,10 +475,6 @@ void Wire_Tools()
     l.Depend_Begin_Write = calibration::Depend_Begin_Write;
 
     configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
-    // The page becomes the active one: its option list selects the current group again.
-    configuration::hooks().Init_Level_Marker = configuration::Init_Level_Marker;
-    configuration::hooks().Init_Level_LEDs = configuration::Init_Level_LEDs;
-    configuration::hooks().Select_CFG_Option = [] { configuration::Select_CFG_Option(configuration::cfg_options().Current); };
 
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
@@ -624,25 +633,6 @@ void Wire_General_Page()
             general(monitoring::TabSheet_General::Instance());
         }
     };
-    // The font walk reaches the rows' two labels.
-    shell::Font_Row_Hooks& rows = shell::font_row_hooks();
-    rows.Row_Count = [] {
-        const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
-        return p ? int(p->Inject_Row_Count) : 0;
-    };
-    rows.Row_Control = [](int row, shell::Font_Row_Part part) -> QWidget* {
-        if (QWidget* w = Adjustment_Row_Control(row, part))
-            return w;
-        monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
-        if (!p || row < 1 || row > p->Inject_Row_Count)
-            return nullptr;
-        const monitoring::Inject_Row& r = p->Rows[size_t(row - 1)];
-        if (part == shell::Font_Row_Part::GEN_Label_1)
-            return r.Petrol_Row_Label;
-        if (part == shell::Font_Row_Part::GEN_Label_2)
-            return r.Gas_Row_Label;
-        return nullptr;
-    };
 }
 
 // The Oscilloscope page: its start-up and settings, its part of every reply, the language redraw.
@@ -652,9 +642,6 @@ void Wire_Oscilloscope_Page()
     o.Init_Oscilloscope = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Init_Oscilloscope(); }); };
     o.Apply_OSC_Settings = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Apply_OSC_Settings(); }); };
     monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
-    shell::Language_View().Redraw_Oscilloscope = [] {
-        On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Redraw_Oscilloscope(); });
-    };
 }
 
 // The port search: the link asks for the next port and reports lost ports; the search shows its
@@ -849,7 +836,6 @@ void Wire_Auto_Calibration_Page()
     };
     v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
     configuration::enabling_hooks().ACB_Show_Settings = calibration::ACB_Show_Settings;
-    shell::Language_View().ACB_Fill_Script_List = calibration::ACB_Fill_Script_List;
 }
 
 // The device password window, and what its state changes in the main window and the Settings page.
@@ -915,7 +901,7 @@ void Wire_Lambda_Window()
         if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
             f->Encode_Lambda_Words();
     };
-    configuration::hooks().Encode_Lambda_Words = encode;
+    Connect(configuration::model_events(), &configuration::Model_Events::Lambda_Words_Due, encode);
     comm::list_state().Hooks.Encode_Lambda_Words = encode;
     comm::list_state().Hooks.Lambda_Form_Shown = [] { return calibration::state().Lambda_Form_Shown != 0; };
     configuration::handler_hooks().Close_Lambda_Form = [] {
@@ -926,19 +912,18 @@ void Wire_Lambda_Window()
         if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
             f->Label_Lambda_TranslationClick();
     };
-    configuration::hooks().Lambda_Type_Changed = comm::Gate_Lambda_Corrector_By_Type;
 }
 
 void Wire_Windows()
 {
     // A car file chosen on the way of a save: its number on the Configuration page, and with
     // Save_Dir its folder and name on the Settings page.
-    configuration::hooks().Show_Car_File_Names = [] {
+    Connect(configuration::model_events(), &configuration::Model_Events::Car_File_Named, [] {
         const shell::Settings_Class& s = shell::Settings();
         configuration::Ctl("Edit_Car_Num").Text = shell::Strip_Extension(s.CFG_File_Name);
         if (s.Save_Dir)
             On_Settings_Page([](TabSheet_Settings& p) { p.Show_File_Name(); });
-    };
+    });
     // The Calibration page's layer choice and Idling box, set by the map's commands.
     calibration::clb_page_hooks().Button_MAP_Clear_GasClick = calibration::Button_MAP_Clear_GasClick;
     calibration::clb_page_hooks().Button_MAP_Clear_PetroClick = calibration::Button_MAP_Clear_PetroClick;
@@ -961,8 +946,8 @@ void Wire_Windows()
     // settings, showing the oscilloscope's replay boxes while its Start button is disabled.
     monitoring::indicator_window_hooks().Show_Indicator = monitoring::Show_Indicator_Window;
     monitoring::indicator_window_hooks().Relayout_Indicators = monitoring::Relayout_Indicator_Windows;
-    shell::Settings_View().Load_Indicator_Windows = monitoring::Load_Indicator_Windows;
-    shell::Settings_View().Save_Indicator_Windows = monitoring::Save_Indicator_Windows;
+    Connect(shell::shell_events(), &shell::Shell_Events::Settings_Loading, monitoring::Load_Indicator_Windows);
+    Connect(shell::shell_events(), &shell::Shell_Events::Settings_Saving, monitoring::Save_Indicator_Windows);
     monitoring::Indicator_Sources& ico = monitoring::indicator_sources();
     ico.Replaying = [] {
         bool replaying = false;
@@ -1097,15 +1082,6 @@ void Wire_Windows()
         if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
             p->GroupBox_About_Work->setVisible(visible);
     };
-    shell::About_Hooks& about = shell::about_hooks();
-    about.Show_Loader_Form = [] {
-        if (::Form_Loader)
-            ::Form_Loader->show();
-    };
-    about.Show_History_Form = [] {
-        if (::Form_History)
-            ::Form_History->show();
-    };
 
     // Identification: the main window's state, and the Configuration page's option order.
     ident.Main_Window_Enabled = [] {
@@ -1144,7 +1120,6 @@ void Wire_Windows()
     };
     // The SL model's view after every identification, and its preheating texts at a language change.
     ident.Apply_SL_Model_View = configuration::Apply_SL_Model_View;
-    shell::Language_View().Show_SL_Preheating = configuration::Show_SL_Preheating;
     configuration::sl_view_hooks().Apply_Page_Items = configuration::Apply_SL_View_Pages;
     configuration::sl_view_hooks().Show_Preheating_Texts = configuration::Show_SL_Preheating_Texts;
     // The controller's generation caps the injector count the page offers.
@@ -1224,9 +1199,10 @@ void Wire_Windows()
     };
 
     // The Configuration page: its type lists, its widgets and its car-file dialogs.
-    configuration::Combo_Fill_Hook() = [](const std::string& name, const std::vector<std::string>& items) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { w.Fill_Combo(name, items); });
-    };
+    Connect(configuration::model_events(), &configuration::Model_Events::Type_List_Filled,
+            [](const std::string& name, const std::vector<std::string>& items) {
+                On_Main_Window([&](TForm_OstrelGAS& w) { w.Fill_Combo(name, items); });
+            });
     configuration::CFG_Page_Hooks& page = configuration::Page_Hooks();
     page.Controls_Changed = [] {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
@@ -1253,7 +1229,6 @@ void Wire_Windows()
     };
 
     // The new-car start panel and wizard on the main window.
-    configuration::hooks().Show_New_Car_Panel = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Show_New_Car_Panel(); }); };
     configuration::Input_Hooks& input = configuration::input_hooks();
     input.Main_Window_Rect = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
@@ -1275,37 +1250,44 @@ void Wire_Windows()
     };
 
     // The settings and the language on the Settings page, the branding on the About page.
-    shell::Settings_View_Hooks& v = shell::Settings_View();
-    v.Show_Service_View = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Show_Service_View(on); }); };
-    v.Show_Settings_Page = [] {
+    shell::Shell_Events& settings = shell::shell_events();
+    using Shell = shell::Shell_Events;
+    Connect(settings, &Shell::Service_View_Set,
+            [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Show_Service_View(on); }); });
+    Connect(settings, &Shell::Settings_Shown, [] {
         On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Page(); });
         // The tool-tip box's handler runs only when the box changes; a setting equal to the box's
         // first state is applied here.
         On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Show_Hint(&w); });
-    };
-    v.Show_Language_Box = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Language_Box(); }); };
-    v.Show_Settings_Rest = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Rest(); }); };
-    v.Enable_INI_Load = [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Enable_INI_Load(on); }); };
-    v.Show_Skin_List = [](const std::vector<std::string>& names) {
+    });
+    Connect(settings, &Shell::Language_Chosen,
+            [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Language_Box(); }); });
+    Connect(settings, &Shell::Settings_Shown_After_Language,
+            [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Settings_Rest(); }); });
+    Connect(settings, &Shell::Settings_File_Known,
+            [](bool on) { On_Settings_Page([on](TabSheet_Settings& p) { p.Enable_INI_Load(on); }); });
+    Connect(settings, &Shell::Skin_Names_Listed, [](const std::vector<std::string>& names) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Show_Skin_List(names); });
-    };
-    v.Show_Skin_Choice = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Skin_Choice(); }); };
+    });
+    Connect(settings, &Shell::Settings_Applied,
+            [] { On_Settings_Page([](TabSheet_Settings& p) { p.Show_Skin_Choice(); }); });
     // A language change lays the option list out again in the order last chosen.
-    v.Layout_CFG_Options = [] {
+    Connect(settings, &Shell::Language_Settings_Applied, [] {
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Layout_CFG_Options();
-    };
-    v.Mark_Changes = [](bool priority_changed, bool delay_changed) {
+    });
+    Connect(settings, &Shell::Settings_Changes_Marked, [](bool priority_changed, bool delay_changed) {
         On_Settings_Page([=](TabSheet_Settings& p) { p.Mark_Changes(priority_changed, delay_changed); });
-    };
+    });
+    Connect(settings, &Shell::Branding_Changed, [] {
+        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+            p->Show_Branding();
+    });
     // Without the page the stored priority stands.
+    shell::Settings_View_Hooks& v = shell::Settings_View();
     v.Priority_Text = [] {
         const TabSheet_Settings* p = TabSheet_Settings::Instance();
         return p ? p->Priority_Text() : shell::Settings().Priority;
-    };
-    v.Show_Branding = [] {
-        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
-            p->Show_Branding();
     };
     v.Window_Position = [](int32_t& top, int32_t& left) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Window_Position(top, left); });
@@ -1315,16 +1297,25 @@ void Wire_Windows()
         return p ? p->Active_Page() : shell::state().Active_Page;
     };
 
-    shell::Language_View_Hooks& lang = shell::Language_View();
     Wire_Oscilloscope_Page();
-    lang.Show_English_Menu_Box = [](bool visible) {
+    // A language applied: the English-menu box, the main window's captions, the script list and
+    // the SL model's preheating texts. The English menu: its captions and the hints, then the
+    // oscilloscope's scale words and the script list.
+    shell::Shell_Events& lang = shell::shell_events();
+    Connect(lang, &shell::Shell_Events::English_Menu_Offered, [](bool visible) {
         On_Settings_Page([visible](TabSheet_Settings& p) { p.Show_English_Menu_Box(visible); });
-    };
-    lang.Caption_Main_Window = [] { shell::Caption_Main_Window(TForm_OstrelGAS::Instance()); };
-    lang.Show_English_Menu_Captions = [](const shell::English_Menu_Captions& captions) {
+    });
+    Connect(lang, &shell::Shell_Events::Language_Loaded, [] { shell::Caption_Main_Window(TForm_OstrelGAS::Instance()); });
+    Connect(lang, &shell::Shell_Events::Language_Applied, calibration::ACB_Fill_Script_List);
+    Connect(lang, &shell::Shell_Events::Language_Applied, configuration::Show_SL_Preheating);
+    Connect(lang, &shell::Shell_Events::English_Menu_Loaded, [](const shell::English_Menu_Captions& captions) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Show_English_Menu_Captions(captions); });
-    };
-    lang.Hint_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Hint_Main_Window(&w); }); };
+    });
+    Connect(lang, &shell::Shell_Events::English_Menu_Loaded,
+            [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Hint_Main_Window(&w); }); });
+    Connect(lang, &shell::Shell_Events::English_Menu_Applied,
+            [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Redraw_Oscilloscope(); }); });
+    Connect(lang, &shell::Shell_Events::English_Menu_Applied, calibration::ACB_Fill_Script_List);
 
     // The transmission error window and the message window.
     comm::TxRx_Error_Log& log = comm::Error_Log();
@@ -1336,10 +1327,10 @@ void Wire_Windows()
         if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
             w->Refresh();
     };
-    shell::message_state().Request_Show = [] {
+    Connect(shell::shell_events(), &shell::Shell_Events::Message_Requested, [] {
         if (shell::TForm_MSG* w = shell::TForm_MSG::Instance())
             w->Request_Show();
-    };
+    });
 
     // Delayed UI events on the main window's Timer_Event, and the skin steps they run.
     shell::UI_Event_Hooks& ui = shell::ui_event_hooks();
@@ -1354,18 +1345,19 @@ void Wire_Windows()
         });
     };
     ui.Stop_Timer = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Timer_Event.stop(); }); };
-    ui.Skin_Start_Prepare = shell::Skin_Start_Prepare;
-    ui.Skin_Switch_Prepare = shell::Skin_Switch_Prepare;
-    ui.Skin_Switch_Finish = shell::Skin_Switch_Finish;
-    ui.Show_General_Page = [] {
+    shell::Shell_Events& steps = shell::shell_events();
+    Connect(steps, &shell::Shell_Events::Skin_Start_Posted, shell::Skin_Start_Prepare);
+    Connect(steps, &shell::Shell_Events::Skin_Switch_Posted, shell::Skin_Switch_Prepare);
+    Connect(steps, &shell::Shell_Events::Skin_Switch_Due, shell::Skin_Switch_Finish);
+    Connect(steps, &shell::Shell_Events::General_Page_Due, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::General); });
-    };
-    ui.Arm_New_Year_Greeting = [] {
+    });
+    Connect(steps, &shell::Shell_Events::Greeting_Due, [] {
         if (shell::TForm_NY* w = shell::TForm_NY::Instance())
             w->Arm_New_Year_Greeting();
-    };
-    ui.Caption_Group_Boxes_Text = shell::Caption_Group_Boxes_Text;
-    ui.Caption_About_Program = [] { shell::Caption_About_Program(); };
+    });
+    Connect(steps, &shell::Shell_Events::Group_Box_Captions_Due, shell::Caption_Group_Boxes_Text);
+    Connect(steps, &shell::Shell_Events::About_Fields_Due, [] { shell::Caption_About_Program(); });
 
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.
@@ -1390,14 +1382,18 @@ void Wire_Windows()
     };
 
     // The user font and the value displays' sizes on the main window.
-    shell::Settings_View().Apply_Fonts = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Fonts(&w); }); };
-    shell::Font_Hooks& fonts = shell::font_hooks();
-    fonts.Reset_Graph_Fonts = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Reset_Graph_Fonts(&w); }); };
-    fonts.Apply_Graph_Text_Size = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Graph_Text_Size(&w); }); };
+    shell::Shell_Events& looks = shell::shell_events();
+    Connect(looks, &shell::Shell_Events::Fonts_Changed,
+            [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Fonts(&w); }); });
+    Connect(looks, &shell::Shell_Events::Graph_Fonts_Reset,
+            [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Reset_Graph_Fonts(&w); }); });
+    Connect(looks, &shell::Shell_Events::Graph_Text_Size_Changed,
+            [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Graph_Text_Size(&w); }); });
     // The colour scheme over the main window; the Settings page's editors without a default.
-    shell::Color_Hooks& colors = shell::color_hooks();
-    colors.Apply_Color_Scheme = [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Color_Scheme_To(&w); }); };
-    colors.Paint_No_Default_Editors = [] { On_Settings_Page([](TabSheet_Settings& p) { p.Paint_No_Default_Editors(); }); };
+    Connect(looks, &shell::Shell_Events::Color_Scheme_Changed,
+            [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Color_Scheme_To(&w); }); });
+    Connect(looks, &shell::Shell_Events::Mark_Colors_Cached,
+            [] { On_Settings_Page([](TabSheet_Settings& p) { p.Paint_No_Default_Editors(); }); });
 
     Wire_General_Page();
     Wire_Calibration_Chart();
@@ -1419,6 +1415,7 @@ void Wire_Windows()
 
 void Wire_Program()
 {
+    Drop_Wired_Connections();
     Wire_Core();
     Wire_Model();
     Wire_Link();
@@ -1426,15 +1423,25 @@ void Wire_Program()
     Wire_Windows();
 }
 
+namespace {
+
+// The main window's status panel, while the window exists.
+struct Main_Window_Status_Panel : shell::Status_Panel_Seam {
+    void Show(int slot, const std::string& text) override
+    {
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Status_Panel_Show(slot, text); });
+    }
+    void Hide() override { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Panel_Hide(); }); }
+    void Timer_On() override { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_On(); }); }
+    void Timer_Off() override { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_Off(); }); }
+};
+
+} // namespace
+
 void Wire_Status_List(shell::OstrelMSG_Class& list)
 {
-    shell::OstrelMSG_Class::Panel_Hooks& h = list.Panel;
-    h.Show = [](int slot, const std::string& text) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { w.Status_Panel_Show(slot, text); });
-    };
-    h.Hide = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Panel_Hide(); }); };
-    h.Timer_On = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_On(); }); };
-    h.Timer_Off = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Status_Timer_Off(); }); };
+    static Main_Window_Status_Panel panel;
+    list.Panel = &panel;
 }
 
 } // namespace program

@@ -1,5 +1,6 @@
 #include "tools/CFG_Show.h"
 
+#include "core/Shell_Events.h"
 #include "core/UI_Events.h"
 
 #include "tools/CFG_Car_Record.h"
@@ -175,8 +176,7 @@ void Show_CFG()
 void Show_About_Fields()
 {
     // The program box's caption names the controller's model.
-    if (const auto& caption = shell::ui_event_hooks().Caption_About_Program)
-        caption();
+    Q_EMIT shell::shell_events().About_Fields_Due();
     const Configuration_Class& c = Cfg();
     Ctl("Edit_About_Ver").Text = c.Program_Version;
     Ctl("Edit_About_Date").Text = c.Program_Date;

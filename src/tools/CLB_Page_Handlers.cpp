@@ -8,7 +8,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "tools/CLB_Draw.h"
 #include "platform/Wave_Player.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Transfer.h"
@@ -24,7 +24,7 @@ inline constexpr int32_t Map_Gauge_Max = 24;
 
 bool Linked() { return comm::state().Link_Up_Flag != 0; }
 
-void Redraw() { configuration::Call(configuration::hooks().CLB_Draw_Chart); }
+void Redraw() { CLB_Draw_Chart(); }
 
 } // namespace
 

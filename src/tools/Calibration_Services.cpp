@@ -13,7 +13,7 @@
 #include "model/Car_Calibration_Keys.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "link/Identification.h"
 #include "model/RPM_Depend_Map.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
@@ -37,7 +37,7 @@ void CLB_Init_Map()
     if (named && f.Load(path)) {
         configuration::Load_Program_Keys();
         f.Release();
-        configuration::Call(configuration::hooks().Apply_Capabilities);
+        comm::Apply_Capabilities();
         if (f.Load(path)) {
             CLB_Read_Points();
             f.Release();
@@ -46,7 +46,7 @@ void CLB_Init_Map()
         CLB_Default_Map(true);
         CLB_Default_Gas_Points();
     }
-    configuration::Call(configuration::hooks().CLB_Draw_Chart);
+    CLB_Draw_Chart();
 }
 // Hiding is refused while the help pop-up shows the map.
 void Depend_Show(bool on)

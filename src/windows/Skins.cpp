@@ -4,6 +4,7 @@
 #include "core/Color_Slots.h"
 #include "core/Not_Built.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -12,6 +13,7 @@
 #include "platform/File_System.h"
 #include "windows/Font_Apply.h"
 #include "windows/TForm_ICO.h"
+#include "windows/TForm_NY.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include <algorithm>
@@ -497,8 +499,7 @@ void Skin_Switch_Finish()
 {
     if (!Settings().Skin_On) {
         Skins_Off_Adapt();
-        if (Settings_View().Apply_Fonts)
-            Settings_View().Apply_Fonts();
+        Q_EMIT shell_events().Fonts_Changed();
     }
     if (QWidget* main = Find_Window(Main_Window_Name)) {
         Set_Window_State(main, state().Saved_Window_State);
@@ -508,8 +509,8 @@ void Skin_Switch_Finish()
     // The calibration chart's background follows the skin.
     calibration::CLB_Draw_Grid();
     For_Floating_Windows([](QWidget* w) { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
-    if (ui_event_hooks().Arm_New_Year_Greeting)
-        ui_event_hooks().Arm_New_Year_Greeting();
+    if (TForm_NY* greeting = TForm_NY::Instance())
+        greeting->Arm_New_Year_Greeting();
     Take_Skin_Text_Color();
     Post_UI_Event(UI_Event_Recolor, 200);
 }

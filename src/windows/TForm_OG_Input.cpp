@@ -16,7 +16,7 @@
 #include "model/Car_Calibration_Keys.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "tools/ADJ_Factors.h"
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
 #include "tools/CFG_Show.h"
@@ -456,7 +456,7 @@ void TForm_OG_Input::Button_IN_CFG_LoadClick()
     }
     Begin_Car_File_Read();
     calibration::ADJ_Read_Factors();
-    Call(hooks().ADJ_Show_Factors);
+    calibration::ADJ_Show_Factors();
     Load_CFG_Keys();
     Show_CFG();
     shell::Param_Release();

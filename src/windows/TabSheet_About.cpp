@@ -5,7 +5,7 @@
 #include "core/Help_Documents.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
-#include "core/Core_Hooks.h"
+#include "core/Shell_Events.h"
 #include "core/Translate.h"
 #include "link/Link_State.h"
 #include "model/Configuration_State.h"
@@ -14,6 +14,7 @@
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
 #include "windows/TForm_History.h"
+#include "windows/TForm_Loader.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -63,12 +64,6 @@ constexpr const char* Help_Filter = "Help (Documentation) files (*.pdf *.PDF);;A
 TabSheet_About* Hooks_Owner = nullptr;
 
 } // namespace
-
-About_Hooks& about_hooks()
-{
-    static About_Hooks hooks;
-    return hooks;
-}
 
 TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
 {
@@ -252,22 +247,21 @@ void TabSheet_About::Button_HEX_LoaderClick()
     }
     comm::State& link = comm::state();
     if (link.Link_Up_Flag) {
-        if (const auto& open = hooks().Open_Loader)
-            open();
+        Q_EMIT shell_events().Loader_Asked();
         return;
     }
     // No controller: the loader filters by the user's choice, not by a remembered firmware.
     link.Firmware_Version = 0;
-    if (const auto& show = about_hooks().Show_Loader_Form)
-        show();
+    if (firmware::TForm_Loader* loader = firmware::TForm_Loader::Instance())
+        loader->show();
 }
 
 void TabSheet_About::Button_About_HistoryClick()
 {
-    if (const auto& show = about_hooks().Show_History_Form)
-        show();
-    if (monitoring::TForm_History* history = monitoring::TForm_History::Instance())
+    if (monitoring::TForm_History* history = monitoring::TForm_History::Instance()) {
+        history->show();
         history->Show_History();
+    }
 }
 
 void TabSheet_About::Edit_About_VerClick() { setFocus(Qt::MouseFocusReason); }

@@ -28,6 +28,7 @@
 #include "windows/TForm_Sound.h"
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Errors.h"
+#include "windows/TabSheet_Oscilloscope.h"
 #include "core/Translate.h"
 
 #include <QAbstractButton>
@@ -598,8 +599,8 @@ void TabSheet_Settings::ComboBox_LanguageChange()
     }
     Apply_Language_Settings();
     // Texts drawn into pictures and lists come in the new language too.
-    if (const auto& redraw = Language_View().Redraw_Oscilloscope)
-        redraw();
+    if (monitoring::TabSheet_Oscilloscope* osc = monitoring::TabSheet_Oscilloscope::Instance())
+        osc->Redraw_Oscilloscope();
     monitoring::Show_Current_Sensor_Errors();
     // The auto-calibration prompt in the new language, unless a run shows its own.
     QWidget* w = window();

@@ -248,8 +248,6 @@ protected:
     {
         saved_view = depend_view();
         depend_view() = &view;
-        saved_hooks = depend_hooks();
-        depend_hooks() = {};
         reset_depend_map();
         reset_depend_editor();
         Set_Depend_Decimal_Separator('.');
@@ -258,7 +256,6 @@ protected:
     {
         Set_Depend_Decimal_Separator(0);
         depend_view() = saved_view;
-        depend_hooks() = saved_hooks;
         reset_depend_map();
         reset_depend_editor();
     }
@@ -275,7 +272,6 @@ protected:
     }
     Recording_View view;
     Depend_View* saved_view = nullptr;
-    Depend_Hooks saved_hooks;
 };
 
 TEST_F(Depend_Operating, TheCellOfTheSpeedAndTime)

@@ -4,6 +4,7 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Car_Calibration_Keys.h"
 #include "model/Configuration_State.h"
+#include "model/Model_Events.h"
 #include "model/RPM_Depend_Map.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@ class Depend_Map_Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_hooks = depend_hooks();
-        depend_hooks() = {};
         reset_depend_map();
         calibration::reset_state();
         configuration::reset_state();
@@ -33,7 +32,6 @@ protected:
     void TearDown() override
     {
         Set_Depend_Decimal_Separator(0);
-        depend_hooks() = saved_hooks;
         reset_depend_map();
         calibration::reset_state();
         configuration::reset_state();
@@ -49,7 +47,6 @@ protected:
         const auto& b = depend_map().Depend_Block;
         return Bytes(b.begin() + long(from), b.begin() + long(from + n));
     }
-    Depend_Hooks saved_hooks;
 };
 
 // One map of 2 x 2 laid out by hand: columns 500 and 1500 rpm, rows 3.0 and 5.0 ms, cells column by
@@ -243,7 +240,9 @@ TEST_F(Depend_Map_Test, TextsUseTheSeparatorAndAResetWritesTheNeutralWithAComma)
 TEST_F(Depend_Map_Test, AResetWritesTheMapAtOnceOnlyWhileThePopupShowsIt)
 {
     int writes = 0;
-    depend_hooks().Request_Map_Write = [&] { ++writes; };
+    QObject listener;
+    QObject::connect(&configuration::model_events(), &configuration::Model_Events::Depend_Map_Write_Asked, &listener,
+                     [&] { ++writes; });
     depend_map().Depend_Size[0] = 2;
     depend_map().Depend_Size[1] = 2;
     struct Case { uint8_t open, type; int writes; };

@@ -8,7 +8,7 @@
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "model/Model_Hooks.h"
+#include "model/Model_Events.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -31,6 +31,7 @@ struct Words {
 class Lambda_Keys : public ::testing::Test {
 protected:
     Temp_Folder tmp;
+    QObject listener;
 
     void SetUp() override
     {
@@ -39,9 +40,15 @@ protected:
     }
     void TearDown() override
     {
-        configuration::hooks().Encode_Lambda_Words = nullptr;
         program::Reset_Program_State();
         shell::Param_File() = shell::Param_File_Class{};
+    }
+    template <typename F>
+    void On_Lambda_Words_Due(F&& f)
+    {
+        using configuration::Model_Events;
+        QObject::disconnect(&configuration::model_events(), &Model_Events::Lambda_Words_Due, nullptr, nullptr);
+        QObject::connect(&configuration::model_events(), &Model_Events::Lambda_Words_Due, &listener, std::forward<F>(f));
     }
     static Configuration_Class& Cfg() { return configuration::state().Configuration; }
     static void Set(Words w)
@@ -89,10 +96,11 @@ TEST_F(Lambda_Keys, Reading_Takes_Only_16_Bit_Numbers)
 TEST_F(Lambda_Keys, Writing_Takes_The_Shown_Window_First)
 {
     int encodes = 0;
-    configuration::hooks().Encode_Lambda_Words = [&] {
+    // The window's part, in place of the program's.
+    On_Lambda_Words_Due([&] {
         ++encodes;
         Set({0x5000, 300, 700});
-    };
+    });
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "shown" : "closed");
         encodes = 0;
@@ -139,7 +147,7 @@ TEST_F(Lambda_Keys, Car_File_Keeps_The_Words_While_The_Button_Is_Usable)
     std::filesystem::create_directories(tmp.Path("Config"));
     configuration::Init_Configuration();
     configuration::state().CFG_Load_Path = tmp.Path("Config/AB123.cfg");
-    configuration::hooks().Encode_Lambda_Words = [] { ADD_FAILURE() << "the closed window encoded"; };
+    On_Lambda_Words_Due([] { ADD_FAILURE() << "the closed window encoded"; });
 
     configuration::state().Lambda_Button_Enabled = 1;
     calibration::state().Lambda_Form_Shown = 0;

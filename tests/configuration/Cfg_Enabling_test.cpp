@@ -10,6 +10,7 @@
 #include "tools/CFG_Show.h"
 #include "model/Code_Words.h"
 #include "model/Configuration_Services.h"
+#include "model/Model_Events.h"
 #include "link/Identification.h"
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
@@ -213,10 +214,12 @@ TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
 TEST_F(Cfg_Enabling, YellowWireModesOfEachFeatureSet)
 {
     std::vector<std::string> filled;
-    Combo_Fill_Hook() = [&filled](const std::string& combo, const std::vector<std::string>& items) {
-        if (combo == "ComboBox_CFG_PG_Yellow_Wire")
-            filled = items;
-    };
+    QObject listener;
+    QObject::connect(&model_events(), &Model_Events::Type_List_Filled, &listener,
+                     [&filled](const std::string& combo, const std::vector<std::string>& items) {
+                         if (combo == "ComboBox_CFG_PG_Yellow_Wire")
+                             filled = items;
+                     });
     const std::string valve_off = "Turn off petrol pump after switching to gas";
     const std::string dublication = "Dublication of the gas valve petrol valve";
     const std::string sensor = "Resetting the petrol fuel level sensor";

@@ -198,7 +198,7 @@ TEST_F(Cfg_Option_List, SelectingAgainRestoresTheHelpLineAndTheMap)
     Select_CFG_Option(14);
     Show_Label_Help("Label_CFG_PG_Temper", "Temperature of switching");
     calibration::state().RPM_Map_Enabled = 1;
-    configuration::Select_CFG_Option();
+    Select_CFG_Option(cfg_options().Current);
     EXPECT_EQ(cfg_options().Current, 14);
     EXPECT_EQ(Shown(), With({"RPM map"}, Infl_Buttons));
     EXPECT_EQ(cfg_options().Help_Text, shell::Translate_Once("Options_List_Hint"));

@@ -3,6 +3,7 @@
 // and Clear, and a scale strip drawn only when it changes.
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 #include "link/Live_Data.h"
@@ -325,9 +326,8 @@ TEST_F(Oscilloscope_Page, Replies_Repaint_The_Traces_And_Only_A_Scale_Change_Red
     EXPECT_EQ(osc_scope().Point_Index, -1);  // a rescale starts the view again
     EXPECT_EQ(osc_scope().Labels.Rows[17].RPM, "4000");
 
-    // A language change draws the strip again through the program's hook.
-    ASSERT_TRUE(shell::Language_View().Redraw_Oscilloscope);
-    shell::Language_View().Redraw_Oscilloscope();
+    // A language change draws the strip again, as the program wires it.
+    Q_EMIT shell::shell_events().English_Menu_Applied();
     EXPECT_EQ(p.Image_OSC->Scale_Renders, strips + 2);
 
     // The main window scales the picture: 1000 x 400 holds (400 - 33) div 15 = 24 rows over 875.

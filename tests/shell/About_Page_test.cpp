@@ -3,6 +3,7 @@
 // controller (the link end to end with the fake controller on a pty). What would be opened and what
 // the dialogs would ask are recorded instead of shown.
 #include "core/Core_Hooks.h"
+#include "core/Shell_Events.h"
 #include "core/File_Chooser.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -194,13 +195,15 @@ protected:
     std::unique_ptr<Fake_List> list;
     std::unique_ptr<Fake_Controller> fake;
     int loader_requests = 0;
+    QObject guard;
 
     void SetUp() override
     {
         program::Reset_Program_State();
         shell::Create_All_Windows();
         // The loader's exchange with the controller comes later: record the request it gets.
-        shell::hooks().Open_Loader = [this] { ++loader_requests; };
+        QObject::disconnect(&shell::shell_events(), &shell::Shell_Events::Loader_Asked, nullptr, nullptr);
+        QObject::connect(&shell::shell_events(), &shell::Shell_Events::Loader_Asked, &guard, [this] { ++loader_requests; });
     }
     void TearDown() override
     {

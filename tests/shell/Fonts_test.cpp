@@ -1,6 +1,7 @@
 // The user font, the value displays' sizes and the font window.
 #include "core/Font_Settings.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Text_Helpers.h"
@@ -92,9 +93,11 @@ protected:
         s.Start_Folder = dir.Root();
         s.Language_Folder = dir.Path("Language");
         s.Settings_File_Name = "Fonts.ini";
-        shell::font_hooks().Reset_Graph_Fonts = [this] { shell::Reset_Graph_Fonts(&root); };
-        shell::font_hooks().Apply_Graph_Text_Size = [this] { shell::Apply_Graph_Text_Size(&root); };
-        shell::Settings_View().Apply_Fonts = [this] { shell::Apply_Fonts(&root); };
+        shell::Shell_Events& events = shell::shell_events();
+        QObject::connect(&events, &shell::Shell_Events::Graph_Fonts_Reset, &root, [this] { shell::Reset_Graph_Fonts(&root); });
+        QObject::connect(&events, &shell::Shell_Events::Graph_Text_Size_Changed, &root,
+                         [this] { shell::Apply_Graph_Text_Size(&root); });
+        QObject::connect(&events, &shell::Shell_Events::Fonts_Changed, &root, [this] { shell::Apply_Fonts(&root); });
     }
 };
 

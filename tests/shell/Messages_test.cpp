@@ -4,6 +4,7 @@
 #include "platform/Win_Color.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "windows/TForm_MSG.h"
@@ -31,31 +32,32 @@ using shell::OstrelMSG_Class;
 
 // The panel as the list drives it: what shows, whether it is visible, whether Timer_Error runs and
 // how often it was started afresh.
-struct Fake_Panel {
+struct Fake_Panel : shell::Status_Panel_Seam {
     bool visible = false;
     std::string text;
     int slot = 0;
     bool timer = false;
     int timer_starts = 0;
 
-    void Bind(OstrelMSG_Class& list)
+    void Bind(OstrelMSG_Class& list) { list.Panel = this; }
+    void Show(int s, const std::string& t) override
     {
-        list.Panel.Show = [this](int s, const std::string& t) {
-            visible = true;
-            slot = s;
-            text = t;
-        };
-        list.Panel.Hide = [this] {
-            visible = false;
-            text.clear();
-        };
-        list.Panel.Timer_On = [this] {
-            if (!timer)
-                ++timer_starts;
-            timer = true;
-        };
-        list.Panel.Timer_Off = [this] { timer = false; };
+        visible = true;
+        slot = s;
+        text = t;
     }
+    void Hide() override
+    {
+        visible = false;
+        text.clear();
+    }
+    void Timer_On() override
+    {
+        if (!timer)
+            ++timer_starts;
+        timer = true;
+    }
+    void Timer_Off() override { timer = false; }
 };
 
 std::vector<std::string> Entries(const OstrelMSG_Class& list)
@@ -251,12 +253,15 @@ TEST_F(Status_Panel, ShowsTurnsAndHidesOnTheMainWindow)
 class Message_Window : public ::testing::Test {
 protected:
     int loader_opened = 0;
+    QObject guard;
     std::unique_ptr<shell::TForm_MSG> form;
 
     void SetUp() override
     {
         program::Reset_Program_State();
-        shell::message_state().Open_Loader = [this] { ++loader_opened; };
+        // The loader asked for, not opened: the program's receiver set aside.
+        QObject::disconnect(&shell::shell_events(), &shell::Shell_Events::Loader_Asked, nullptr, nullptr);
+        QObject::connect(&shell::shell_events(), &shell::Shell_Events::Loader_Asked, &guard, [this] { ++loader_opened; });
         form = std::make_unique<shell::TForm_MSG>();
     }
     void TearDown() override

@@ -13,6 +13,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Fake_Priority.h"
 #include "support/Temp_Folder.h"
 #include "tools/CFG_Editors.h"
 #include "tools/Device_Password.h"
@@ -427,14 +428,7 @@ TEST_F(Settings_Page_Test, LanguageChangeFillsTheYellowWireModesInTheNewLanguage
 // that class, marked as not the default; a text that is none of the four names shows it too.
 TEST_F(Settings_Page_Test, RefusedPriorityShowsTheClassInForce)
 {
-    Priority_System saved = Priority_OS();
-    std::string in_force = "Normal";
-    Priority_OS().Set_Class = [&](const std::string& n) {
-        if (n != "RealTime" && n != "High")
-            in_force = n;
-    };
-    Priority_OS().Read_Class = [&] { return in_force; };
-    Priority_OS().Raise_UI_Thread = [] {};
+    Fake_Priority os(true);
     Start("Full_Screen False\r\nPriority High\r\n");
     TabSheet_Settings& p = Page();
     const QColor plain = QPalette().color(QPalette::Base);
@@ -460,7 +454,6 @@ TEST_F(Settings_Page_Test, RefusedPriorityShowsTheClassInForce)
         EXPECT_EQ(p.ComboBox_Priority->palette().color(QPalette::Base) != plain, st.marked);
     }
     EXPECT_EQ(Settings().Priority, "Idle");
-    Priority_OS() = saved;
 }
 
 // The display-only edits never keep the focus: a click hands it to the page.

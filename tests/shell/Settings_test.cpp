@@ -11,6 +11,7 @@
 #include "windows/TabSheet_About.h"
 #include "windows/TabSheet_Settings.h"
 #include "program/Ui_Windows.h"
+#include "support/Fake_Priority.h"
 #include "support/Temp_Folder.h"
 
 #include <QCheckBox>
@@ -622,26 +623,9 @@ TEST_F(Settings_Test, ClosingInAReadOnlyStartFolderSaysOnceThatTheSettingsWereNo
 // A system whose class can be raised to "High" only with rights, as for a normal user.
 class Priority_Test : public Settings_Test {
 protected:
-    std::string in_force = "Normal";
-    std::vector<std::string> calls;
-    Priority_System saved;
-    void SetUp() override
-    {
-        Settings_Test::SetUp();
-        saved = Priority_OS();
-        Priority_OS().Set_Class = [this](const std::string& n) {
-            calls.push_back("set " + n);
-            if (n != "RealTime" && n != "High")
-                in_force = n;
-        };
-        Priority_OS().Read_Class = [this] { return in_force; };
-        Priority_OS().Raise_UI_Thread = [this] { calls.push_back("raise"); };
-    }
-    void TearDown() override
-    {
-        Priority_OS() = saved;
-        Settings_Test::TearDown();
-    }
+    Fake_Priority os{true};
+    std::string& in_force = os.In_Force;
+    std::vector<std::string>& calls = os.Calls;
 };
 
 TEST_F(Priority_Test, StoredAndWrittenNameIsTheClassInForce)
@@ -906,11 +890,8 @@ TEST_F(Settings_Page, StartUpShowsTheServiceViewsAndTheDealerBoxes)
 
 TEST_F(Settings_Page, PriorityBoxShowsTheClassInForceAndMarksAChange)
 {
-    Priority_System saved = Priority_OS();
-    std::string in_force = "Normal";
-    Priority_OS().Set_Class = [&](const std::string& n) { in_force = n; };
-    Priority_OS().Read_Class = [&] { return in_force; };
-    Priority_OS().Raise_UI_Thread = [] {};
+    Fake_Priority os(false);
+    std::string& in_force = os.In_Force;
     Start("Full_Screen False\r\nPriority Idle\r\n");
     TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
     QComboBox* box = page->ComboBox_Priority;
@@ -926,7 +907,6 @@ TEST_F(Settings_Page, PriorityBoxShowsTheClassInForceAndMarksAChange)
     EXPECT_EQ(in_force, "High");
     EXPECT_EQ(Settings().Priority, "High");
     EXPECT_EQ(box->palette().color(QPalette::Base), plain);
-    Priority_OS() = saved;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/Translate.h"
+#include "core/Shell_Events.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -312,17 +313,16 @@ TEST_F(Translate_Test, ApplyEnglishMenuCaptionsTabsAndKeepsTheLanguage)
     Use("Demo");
     std::vector<std::string> calls;
     English_Menu_Captions shown;
-    Language_View_Hooks& view = Language_View();
-    view = Language_View_Hooks{};
-    view.Show_English_Menu_Captions = [&](const English_Menu_Captions& c) {
+    QObject listener;
+    Shell_Events& events = shell_events();
+    QObject::connect(&events, &Shell_Events::English_Menu_Loaded, &listener, [&](const English_Menu_Captions& c) {
         shown = c;
         calls.push_back("captions " + Settings().Language);
-    };
-    view.Hint_Main_Window = [&] {
         calls.push_back("hints " + Settings().Language + (translation_state().Lists_Loaded ? " loaded" : ""));
-    };
-    view.Redraw_Oscilloscope = [&] { calls.push_back("osc " + Settings().Language); };
-    view.ACB_Fill_Script_List = [&] { calls.push_back("scripts " + Settings().Language); };
+    });
+    QObject::connect(&events, &Shell_Events::English_Menu_Applied, &listener,
+                     [&] { calls.push_back("redraw " + Settings().Language); });
+    QObject::connect(&events, &Shell_Events::Language_Applied, &listener, [&] { ADD_FAILURE(); });
 
     for (bool english_menu : {true, false}) {
         SCOPED_TRACE(english_menu);
@@ -331,7 +331,7 @@ TEST_F(Translate_Test, ApplyEnglishMenuCaptionsTabsAndKeepsTheLanguage)
         Apply_English_Menu();
         const std::string forced = english_menu ? "English" : "Demo";
         EXPECT_EQ(calls, (std::vector<std::string>{"captions " + forced, "hints " + forced + " loaded",
-                                                   "osc " + forced, "scripts " + forced}));
+                                                   "redraw " + forced}));
         EXPECT_EQ(shown.Page_Tabs[0], english_menu ? "F1 General" : "F1 Bendra");
         EXPECT_EQ(shown.Page_Tabs[1], "F2 Config");
         EXPECT_EQ(shown.Page_Tabs[7], english_menu ? "F8 About" : "F8 Apie");
@@ -341,28 +341,27 @@ TEST_F(Translate_Test, ApplyEnglishMenuCaptionsTabsAndKeepsTheLanguage)
         EXPECT_EQ(Settings().Language, "Demo");
         EXPECT_FALSE(translation_state().Lists_Loaded);
     }
-    view = Language_View_Hooks{};
 }
 
 TEST_F(Translate_Test, ApplyLanguageShowsTheMenuBoxOnlyForOtherLanguages)
 {
     Write_Language("Demo.lng", "h\nLabel_GEN_RPM Apsukos\n");
     std::vector<std::string> calls;
-    Language_View_Hooks& view = Language_View();
-    view = Language_View_Hooks{};
-    view.Show_English_Menu_Box = [&](bool on) { calls.push_back(on ? "box on" : "box off"); };
-    view.Caption_Main_Window = [&] { calls.push_back("caption " + Translate("Label_GEN_RPM")); };
-    view.ACB_Fill_Script_List = [&] { calls.push_back("scripts"); };
-    view.Show_SL_Preheating = [&] { calls.push_back("preheating"); };
+    QObject listener;
+    Shell_Events& events = shell_events();
+    QObject::connect(&events, &Shell_Events::English_Menu_Offered, &listener,
+                     [&](bool on) { calls.push_back(on ? "box on" : "box off"); });
+    QObject::connect(&events, &Shell_Events::Language_Loaded, &listener,
+                     [&] { calls.push_back("caption " + Translate("Label_GEN_RPM")); });
+    QObject::connect(&events, &Shell_Events::Language_Applied, &listener, [&] { calls.push_back("lists"); });
     Use("Demo");
     Apply_Language();
-    EXPECT_EQ(calls, (std::vector<std::string>{"box on", "caption Apsukos", "scripts", "preheating"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"box on", "caption Apsukos", "lists"}));
     EXPECT_FALSE(translation_state().Lists_Loaded);
     calls.clear();
     Use("English");
     Apply_Language();
-    EXPECT_EQ(calls, (std::vector<std::string>{"box off", "caption R.P.M.", "scripts", "preheating"}));
-    view = Language_View_Hooks{};
+    EXPECT_EQ(calls, (std::vector<std::string>{"box off", "caption R.P.M.", "lists"}));
 }
 
 } // namespace

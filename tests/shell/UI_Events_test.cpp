@@ -1,5 +1,6 @@
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
 #include "core/UI_Events.h"
@@ -22,12 +23,14 @@ namespace {
 
 using shell::UI_Event_Queue;
 
-// The queue on its own: hooks that record what the queue asks of the windows.
+// The queue on its own: a timer and listeners that record what the queue asks of the windows,
+// the program's own set aside.
 class UI_Queue : public ::testing::Test {
 protected:
     std::vector<std::string> log;
     bool timer_on = false;
     int interval = 0;
+    QObject listener;
 
     void SetUp() override
     {
@@ -41,11 +44,17 @@ protected:
             log.push_back("arm " + std::to_string(d));
         };
         h.Stop_Timer = [this] { timer_on = false; };
-        h.Skin_Start_Prepare = [this] { log.push_back("prepare 1"); };
-        h.Skin_Switch_Prepare = [this] { log.push_back("prepare 2"); };
-        h.Skin_Switch_Finish = [this] { log.push_back("finish 2"); };
-        h.Show_General_Page = [this] { log.push_back("General"); };
-        h.Arm_New_Year_Greeting = [this] { log.push_back("greeting"); };
+        using E = shell::Shell_Events;
+        E& events = shell::shell_events();
+        const std::pair<void (E::*)(), const char*> steps[] = {
+            {&E::Skin_Start_Posted, "prepare 1"}, {&E::Skin_Switch_Posted, "prepare 2"},
+            {&E::Skin_Switch_Due, "finish 2"},    {&E::General_Page_Due, "General"},
+            {&E::Greeting_Due, "greeting"},
+        };
+        for (const auto& [signal, text] : steps) {
+            QObject::disconnect(&events, signal, nullptr, nullptr);
+            QObject::connect(&events, signal, &listener, [this, text = text] { log.push_back(text); });
+        }
     }
     void TearDown() override { program::Reset_Program_State(); }
 

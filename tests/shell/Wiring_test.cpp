@@ -181,10 +181,49 @@ TEST_F(Wiring, RegistrationNamesEveryHookTheSourcesDeclare)
     for (const auto& [type, names] : registered)
         EXPECT_TRUE(declared.Fields.count(type)) << type << " is registered but the sources declare no such type";
     EXPECT_EQ(singles, declared.Singles) << "single hooks registered and declared differ";
-    // Some three hundred and seventy hooks besides the objects' own callbacks; a scan that found a
-    // handful would prove nothing.
-    EXPECT_GT(fields + declared.Singles.size(), 350u);
     EXPECT_EQ(Hooks().size(), fields + declared.Singles.size());
+}
+
+// The scan the registration is compared with finds what a hook declaration looks like, and only
+// that: a scan that missed a new set would let it go unchecked.
+TEST_F(Wiring, SourceScanFindsEveryKindOfHookDeclaration)
+{
+    Temp_Folder src;
+    src.Write("a/Sets.h",
+              "namespace shell {\n"
+              "using Prompt_Fn = std::function<bool(const std::string& text)>;\n"
+              "struct Plain_Hooks {\n"
+              "    std::function<void()> First;\n"
+              "    std::function<void(int a, int b)> Second;  // std::function<void()> Not_A_Field;\n"
+              "    Prompt_Fn Aliased;\n"
+              "    int Count = 0;\n"
+              "    struct Inner {\n"
+              "        std::function<void()> Nested;\n"
+              "    };\n"
+              "    void Run(std::function<void()> argument);\n"
+              "};\n"
+              "// struct Commented_Hooks { std::function<void()> Gone; };\n"
+              "Prompt_Fn& Prompt_Handler();\n"
+              "std::function<void()>& Single_Handler();\n"
+              "const char* Text = \"std::function<void()> In_Text;\";\n"
+              "} // namespace shell\n");
+    src.Write("b/Other.cpp",
+              "namespace comm {\n"
+              "namespace {\n"
+              "class Local {\n"
+              "    std::function<int()> Hidden;\n"
+              "};\n"
+              "} // namespace\n"
+              "struct No_Hooks { int x; };\n"
+              "} // namespace comm\n");
+    const Declared d = Scan_Sources(src.Root());
+    const std::map<std::string, std::set<std::string>> fields = {
+        {"shell::Plain_Hooks", {"First", "Second", "Aliased"}},
+        {"shell::Plain_Hooks::Inner", {"Nested"}},
+        {"comm::{anonymous}::Local", {"Hidden"}},
+    };
+    EXPECT_EQ(d.Fields, fields);
+    EXPECT_EQ(d.Singles, (std::set<std::string>{"shell::Prompt_Handler()", "shell::Single_Handler()"}));
 }
 
 TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnesAndTheTestSeams)
@@ -201,13 +240,15 @@ TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnesAndTheTestSeams)
         EXPECT_TRUE(seams.insert(t.Hook).second) << t.Hook << " is listed once";
     }
     const std::map<std::string, bool> hooks = Hooks();
+    std::string unbound;
     for (const auto& [hook, bound] : hooks) {
         if (waiting.count(hook)) {
             EXPECT_FALSE(bound) << hook << " is bound: it waits no more, take it off the list";
-        } else if (!seams.count(hook)) {
-            EXPECT_TRUE(bound) << hook << " is not bound after start-up";
+        } else if (!seams.count(hook) && !bound) {
+            unbound += "\n  " + hook;
         }
     }
+    EXPECT_TRUE(unbound.empty()) << "not bound after start-up:" << unbound;
     for (const std::string& hook : waiting)
         EXPECT_TRUE(hooks.count(hook)) << hook << " is listed as waiting but is no hook";
     for (const std::string& hook : seams)

@@ -1,0 +1,11 @@
+#include "core/Shell_Events.h"
+
+namespace shell {
+
+Shell_Events& shell_events()
+{
+    static Shell_Events events;
+    return events;
+}
+
+} // namespace shell
