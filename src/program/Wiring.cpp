@@ -149,15 +149,15 @@ using configuration::TabSheet_Configuration;
 void Wire_Core()
 {
     shell::Core_Hooks& h = shell::hooks();
-    h.Link_Up = [] { return comm::state().Link_Up_Flag != 0; };
+    h.Link_Up = [] { return comm::view().Link_Up_Flag != 0; };
     h.Open_Loader = [] { firmware::Open_Loader(); };
-    h.Close_After_Reply = [] { comm::state().Close_After_Reply_Flag = 1; };
+    h.Close_After_Reply = [] { comm::Close_After_Reply(); };
 }
 
 // What the model reads of the identified controller.
 configuration::Controller_Facts Controller_Facts()
 {
-    const comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     return {.Firmware_Version = l.Firmware_Version,
             .Power_Input = l.Power_Input_Flag != 0,
             .Cap_Map_Save = l.Cap_Map_Save != 0,
@@ -193,7 +193,7 @@ void Wire_Model()
     m.Depend_Init_Grid = calibration::Depend_Init_Grid;
     m.Depend_Rebuild_Grid = calibration::Depend_Rebuild_Grid;
     calibration::Depend_Hooks& depend = calibration::depend_hooks();
-    depend.Request_Map_Write = [] { comm::state().Request_Code = comm::Comm_Request_Write_RPM_Map; };
+    depend.Request_Map_Write = [] { comm::Request_Job(comm::Comm_Request_Write_RPM_Map); };
     depend.Size_Shown = [] {
         if (calibration::Depend_View* v = calibration::depend_view())
             v->Set_Size();
@@ -212,7 +212,7 @@ void Wire_Model()
     m.Version_Gate_Inject_Auto_Value = comm::Version_Gate_Inject_Auto_Value;
     m.Version_Gate_Inject_Correction = comm::Version_Gate_Inject_Correction;
     m.Reset_Block_Lengths = comm::Reset_Block_Lengths;
-    m.Car_File_Saved = [] { comm::state().CFG_Unsaved_Flag = 0; };
+    m.Car_File_Saved = [] { comm::Mark_CFG_Unsaved(false); };
     m.Show_MAP_Sensor_Name = [](const std::string& name) { configuration::Ctl("ComboBox_CFG_Map_Type").Text = name; };
 }
 
@@ -407,7 +407,7 @@ void Wire_Tools()
             At("5 injector-set mode");
             // The controller asks for the injector-set mode; only the fitter ends it. A pass over
             // the buffer without a link (start-up, page change, link lost) reads no controller.
-            if (!comm::state().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
+            if (!comm::view().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
                 break;
             On_General_Page([&d](monitoring::TabSheet_General& p) {
                 if (monitoring::Inject_Set_Asked(d.Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
@@ -419,7 +419,7 @@ void Wire_Tools()
             break;
         case comm::Live_Step::Clock_Texts:
             At("7 processor clock");
-            Show_Clock_Texts(monitoring::Clock_Texts_For(d.Reply_Bytes[4], comm::state().Firmware_Version));
+            Show_Clock_Texts(monitoring::Clock_Texts_For(d.Reply_Bytes[4], comm::view().Firmware_Version));
             break;
         // The status panel, sounds and buttons from the controller's status bits.
         case comm::Live_Step::Status_Block:

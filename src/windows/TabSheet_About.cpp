@@ -250,14 +250,14 @@ void TabSheet_About::Button_HEX_LoaderClick()
         if (shown)
             main_window->show();
     }
-    comm::State& link = comm::state();
+    const comm::State& link = comm::view();
     if (link.Link_Up_Flag) {
         if (const auto& open = hooks().Open_Loader)
             open();
         return;
     }
     // No controller: the loader filters by the user's choice, not by a remembered firmware.
-    link.Firmware_Version = 0;
+    comm::Set_Firmware_Version(0);
     if (const auto& show = about_hooks().Show_Loader_Form)
         show();
 }
