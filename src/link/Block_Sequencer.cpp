@@ -310,15 +310,19 @@ Block_State& block_state() { return state().Block; }
 
 void reset_block_state() { state().Block = Block_State{}; }
 
-void Start_Write_Run(uint8_t code, int32_t gauge_max)
+bool Start_Write_Run(uint8_t code, int32_t gauge_max)
 {
     Block_State& b = block_state();
     state().Request_Code = code;
     b.CFG_Write_Kind = code;
     b.CFG_Write_Step = 1;
-    b.Gauge_Transmit_Max = gauge_max;
     state().CFG_Write_Chain_Flag = 1;
+    // The List_Protocol's programs report their own progress.
+    if (Protocol_In_Use() == List_Protocol)
+        return false;
+    b.Gauge_Transmit_Max = gauge_max;
     Call(b.Hooks.Gauge_Progress, 0, gauge_max);
+    return true;
 }
 
 namespace {

@@ -134,8 +134,10 @@ void Reply_Sequencer(const uint8_t* reply, size_t length);
 // Moves the transmit gauge and finishes a write run.
 void Transmit_Progress();
 
-// Starts a write run: code 2 (configuration), 4 (map) or 15 (injector factors), gauge maximum.
-void Start_Write_Run(uint8_t code, int32_t gauge_max);
+// Starts a write run on the link's protocol: code 2 (configuration), 4 (map) or 15 (injector
+// factors). On the older generation's link the transmit gauge runs to gauge_max and the answer is
+// true; the List_Protocol's programs report their own progress (false).
+bool Start_Write_Run(uint8_t code, int32_t gauge_max);
 
 // Builders: each queues one request through the hooks.
 void Request_Live_Data();

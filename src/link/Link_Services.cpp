@@ -12,6 +12,8 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 
+#include <algorithm>
+
 namespace comm {
 
 namespace {
@@ -100,6 +102,21 @@ void Queue_Tx_Frame()
 {
     if (Link* link = Link::Active())
         link->Queue_Tx_Frame();
+}
+
+void Queue_Tx_Frame(const uint8_t* bytes, size_t count, uint8_t request_length, uint8_t reply_length)
+{
+    State& s = state();
+    std::copy(bytes, bytes + std::min(count, sizeof s.Request_Buf), s.Request_Buf);
+    s.Request_Length = request_length;
+    s.Rx_Expected_Length = reply_length;
+    Queue_Tx_Frame();
+}
+
+void Resume_After_Loader()
+{
+    state().Request_Length = 5;
+    Start_Connect_Program();
 }
 
 void Queue_Read_Command(uint8_t command)

@@ -1,6 +1,7 @@
 #pragma once
 // What the shell and the configuration ask of the controller link. The port and frame services
 // act on the link the main window holds (comm::Link::Active()); without one they do nothing.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,11 @@ void Stop_Link_Timers();
 
 // Frames: finish the frame in Request_Buf and arm the send clock; a read request; send now.
 void Queue_Tx_Frame();
+// Another owner of the port (the boot loader) sends its own frame: its bytes, the frame's length
+// with the sum byte, the reply's length.
+void Queue_Tx_Frame(const uint8_t* bytes, size_t count, uint8_t request_length, uint8_t reply_length);
+// The boot loader gave the port back: the link's own frame length again, then the connect program.
+void Resume_After_Loader();
 void Queue_Read_Command(uint8_t command);
 void Send_Request();
 

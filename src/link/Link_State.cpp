@@ -7,6 +7,64 @@ namespace comm {
 
 State& state() { return shell::Program_Global<State>(); }
 void reset_state() { shell::Program_Global<State>() = State{}; }
+const State& view() { return state(); }
+void Request_Job(uint8_t code) { state().Request_Code = code; }
+uint8_t Protocol_In_Use() { return state().Sending_Buf[0]; }
+
+void Queue_Param_Letter(uint8_t letter) { state().Pending_Param_Letters.Add(letter); }
+
+uint8_t Release_Param_Letters()
+{
+    State& s = state();
+    s.Pending_Param_Letters.Released = true;
+    s.Request_Code = s.Pending_Param_Letters.Take();
+    return s.Request_Code;
+}
+
+void Mark_CFG_Unsaved(bool unsaved) { state().CFG_Unsaved_Flag = unsaved; }
+void Mark_Inject_Mode_Changed(bool changed) { state().Inject_Mode_Changed_Flag = changed; }
+void Close_After_Reply() { state().Close_After_Reply_Flag = 1; }
+void Set_Port_Search(bool on) { state().Port_Search_Flag = on; }
+void Clear_Port_Fault() { state().Port_Fault_Flag = 0; }
+void Clear_Port_Open() { state().Port_Open_Flag = 0; }
+void Restart_Identify_Tries() { state().Identify_Tries = 0; }
+
+void Set_Start_Up_State()
+{
+    State& l = state();
+    l.Model_Caption.clear();
+    l.Port_Fault_Flag = 0;
+    l.Port_Open_Flag = 0;
+    l.Link_Up_Flag = 0;
+    l.CFG_Write_Chain_Flag = 0;
+    l.Initial_Read_Flag = 0;
+    l.Inject_Mode_Changed_Flag = 0;
+    l.List.Control_Word = 0;
+    l.Extended_Feature_Flag = 0;
+    l.Level_Software_Flag = 0;
+    l.Work_State = Work_Automat;
+    l.Power_Input_Flag = 1;
+    l.Temperature_First_Use = 1;
+}
+void Set_Engine_Turning(bool turning) { state().Engine_Turning_Flag = turning; }
+void Set_Work_State(uint8_t work_state) { state().Work_State = work_state; }
+
+void Take_Simulated_Reply(const uint8_t* bytes, size_t count)
+{
+    State& s = state();
+    std::copy(bytes, bytes + std::min(sizeof s.Receive_Buf, count), s.Receive_Buf);
+}
+
+void Set_Firmware_Version(int32_t version) { state().Firmware_Version = version; }
+void Set_Initial_Read(bool on) { state().Initial_Read_Flag = on; }
+
+void Remember_Controller_Errors(uint8_t first, uint8_t second)
+{
+    state().Controller_Error_Bits[0] = first;
+    state().Controller_Error_Bits[1] = second;
+}
+
+void Set_Sensor_Errors_Refresh(bool on) { state().Sensor_Errors_Refresh = on; }
 
 void Reset_Block_Lengths()
 {

@@ -10,6 +10,7 @@
 #include "link/Live_Data.h"
 #include "link/Value_Codecs.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -134,6 +135,45 @@ struct State {
 
 State& state();
 void reset_state();
+
+// Callers above the link read the state through view() and ask the link through the functions
+// below; only the link writes its state.
+const State& view();
+// Asks the link for a job: a Comm_Request code or a parameter letter. The sequencer of the link's
+// protocol takes it at the next accepted reply; Comm_Request_None withdraws the job not yet taken.
+void Request_Job(uint8_t code);
+// The header of the link's protocol: byte 0 of the frame last written (0 before any).
+uint8_t Protocol_In_Use();
+// An edit asks for the write of its parameter letter; it waits for Timer_Transmit_Now.
+void Queue_Param_Letter(uint8_t letter);
+// Timer_Transmit_Now has run out: the waiting letters may go, the first at once as the job (its
+// letter is the answer, 0 when none waited).
+uint8_t Release_Param_Letters();
+// A parameter write reached the controller since the car file was saved, or the file was saved.
+void Mark_CFG_Unsaved(bool unsaved);
+// The petrol injection kind was chosen (or its refresh done): see Inject_Mode_Changed_Flag.
+void Mark_Inject_Mode_Changed(bool changed);
+// The link closes the port once the reply in progress has come.
+void Close_After_Reply();
+// The port search: on while ports are tried in turn; a port's fault and open state forgotten
+// before the next one; the identify tries counted afresh.
+void Set_Port_Search(bool on);
+void Clear_Port_Fault();
+void Clear_Port_Open();
+void Restart_Identify_Tries();
+// The values the other subsystems rely on when the main window opens.
+void Set_Start_Up_State();
+// Live-data facts the pages work out: the engine turns; the work mode the simulator switches to.
+void Set_Engine_Turning(bool turning);
+void Set_Work_State(uint8_t work_state);
+// The simulator's frame stands for the controller's reply.
+void Take_Simulated_Reply(const uint8_t* bytes, size_t count);
+void Set_Firmware_Version(int32_t version);
+// The configuration and map are read at the next reply (the map view asks it, or takes it back).
+void Set_Initial_Read(bool on);
+// The Errors page: the error bits it shows, and whether it writes its lines at the next reply.
+void Remember_Controller_Errors(uint8_t first, uint8_t second);
+void Set_Sensor_Errors_Refresh(bool on);
 // The block lengths of an older controller before identification says otherwise; the injector
 // block keeps its length.
 void Reset_Block_Lengths();

@@ -315,7 +315,7 @@ void TForm_OstrelGAS::Link_Established()
     Panel_ProtokolStatus->show();
     Button_Select_ComPort->hide();
     // A controller locked by its password is not offered a firmware update.
-    if (comm::state().PSW_Feature_Seen && comm::psw_state().PSW_Access_Granted)
+    if (comm::view().PSW_Feature_Seen && comm::psw_state().PSW_Access_Granted)
         firmware::Check_Firmware_Update();
 }
 
@@ -335,7 +335,7 @@ void TForm_OstrelGAS::Link_Lost()
         Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
     calibration::ACB_Link_Lost();
     // A lost port ends the new-car wizard; the watchdog's own reconnect steps it back instead.
-    if (Form_OG_Input && !comm::state().Watchdog_Restart_Flag)
+    if (Form_OG_Input && !comm::view().Watchdog_Restart_Flag)
         Form_OG_Input->Input_Link_Lost();
     // Without a controller the injector count may be any again.
     configuration::Ctl("UpDown_CFG_Inject_Num").Max = 8;
@@ -722,20 +722,7 @@ void TForm_OstrelGAS::FormCreate()
     s.Skin_Folder = s.Start_Folder + "/Skins";
 
     // Initial state the other subsystems rely on.
-    comm::State& l = comm::state();
-    l.Model_Caption.clear();
-    l.Port_Fault_Flag = 0;
-    l.Port_Open_Flag = 0;
-    l.Link_Up_Flag = 0;
-    l.CFG_Write_Chain_Flag = 0;
-    l.Initial_Read_Flag = 0;
-    l.Inject_Mode_Changed_Flag = 0;
-    comm::list_state().Control_Word = 0;
-    l.Extended_Feature_Flag = 0;
-    l.Level_Software_Flag = 0;
-    l.Work_State = 2;
-    l.Power_Input_Flag = 1;
-    l.Temperature_First_Use = 1;
+    comm::Set_Start_Up_State();
     s.UI_Ready_Flag = 0;
     s.Read_CFG_On_Activate = 0;
     firmware::state().Loader_Active_Flag = 0;
@@ -871,9 +858,9 @@ void TForm_OstrelGAS::FormActivate()
 {
     State& s = state();
     s.UI_Ready_Flag = 1;
-    if (comm::state().Link_Up_Flag && s.Read_CFG_On_Activate) {
+    if (comm::view().Link_Up_Flag && s.Read_CFG_On_Activate) {
         s.Read_CFG_On_Activate = 0;
-        comm::state().Request_Code = 3;
+        comm::Request_Job(3);
     }
     if (Form_MiniCFG && Form_MiniCFG->Is_Open()) {
         auto* keep_closed = Form_MiniCFG->findChild<QAbstractButton*>("CheckBox_MiniCFG");
@@ -963,7 +950,7 @@ void TForm_OstrelGAS::PageControl_OstrelGASChange()
 {
     if (calibration::state().RPM_Map_Enabled)
         calibration::Depend_Show(false);
-    if (!comm::state().Link_Up_Flag) {
+    if (!comm::view().Link_Up_Flag) {
         // Without a controller the page shows the simulator's values.
         if (Form_Sim)
             Form_Sim->TrackBar_Sim_T_VapChange();

@@ -165,16 +165,16 @@ using configuration::TabSheet_Configuration;
 void Wire_Core()
 {
     shell::Core_Hooks& h = shell::hooks();
-    h.Link_Up = [] { return comm::state().Link_Up_Flag != 0; };
+    h.Link_Up = [] { return comm::view().Link_Up_Flag != 0; };
     Connect(shell::shell_events(), &shell::Shell_Events::Loader_Asked, [] { firmware::Open_Loader(); });
     Connect(shell::shell_events(), &shell::Shell_Events::Version_Error_Closed,
-            [] { comm::state().Close_After_Reply_Flag = 1; });
+            [] { comm::Close_After_Reply(); });
 }
 
 // What the model reads of the identified controller.
 configuration::Controller_Facts Controller_Facts()
 {
-    const comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     return {.Firmware_Version = l.Firmware_Version,
             .Power_Input = l.Power_Input_Flag != 0,
             .Cap_Map_Save = l.Cap_Map_Save != 0,
@@ -231,8 +231,8 @@ void Wire_Model()
     Connect(m, &Model::Lambda_Type_Set, comm::Version_Gate_Inject_Correction);
     Connect(m, &Model::Lambda_Type_Set, comm::Gate_Lambda_Corrector_By_Type);
     Connect(m, &Model::Lambda_Divisor_Changed, monitoring::Restart_Lambda_Trends);
-    Connect(m, &Model::Car_File_Saved, [] { comm::state().CFG_Unsaved_Flag = 0; });
-    Connect(m, &Model::Depend_Map_Write_Asked, [] { comm::state().Request_Code = comm::Comm_Request_Write_RPM_Map; });
+    Connect(m, &Model::Car_File_Saved, [] { comm::Mark_CFG_Unsaved(false); });
+    Connect(m, &Model::Depend_Map_Write_Asked, [] { comm::Request_Job(comm::Comm_Request_Write_RPM_Map); });
     Connect(m, &Model::Depend_Size_Shown, [] {
         if (calibration::Depend_View* v = calibration::depend_view())
             v->Set_Size();
@@ -422,7 +422,7 @@ void Wire_Tools()
     comm::live_pass_settings().Hooks.Step = monitoring::Live_Pass_Step;
     monitoring::Take_Live_Places();
     monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [] {
-        Show_Clock_Texts(monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::state().Firmware_Version));
+        Show_Clock_Texts(monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::view().Firmware_Version));
     });
     monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [] {
         if (Main_Page_Shown(TForm_OstrelGAS::Configuration))

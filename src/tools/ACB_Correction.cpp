@@ -314,7 +314,7 @@ bool ACB_Cond_Point5()
     const auto& pet = m.CLB_Petrol_Points;
     const auto& gas = m.CLB_Gas_Points;
     const int32_t t0 = s.ACB_Idle_Time;
-    if (n >= 2 && !comm::state().Cap_Point_Select) {
+    if (n >= 2 && !comm::view().Cap_Point_Select) {
         for (int i = 0; i <= std::min(4, n); ++i)
             if (pet[size_t(i)] < t0)
                 m.CLB_Idle_Point = i;

@@ -72,7 +72,7 @@ void Show() { Call(acb_view_hooks().Show_Prompt, R().ACB_Prompt); }
 void Show_Text(const std::string& text) { Call(acb_view_hooks().Show_Prompt, text); }
 void Colors(ACB_Prompt_Colors c) { Call(acb_view_hooks().Prompt_Colors, c); }
 
-void Request(uint8_t code) { comm::state().Request_Code = code; }
+void Request(uint8_t code) { comm::Request_Job(code); }
 
 void Take_Start_Backup()
 {
@@ -288,7 +288,7 @@ void ACB_Op_Finish()
         Colors(ACB_Prompt_Colors::Error);
         return;
     }
-    const bool select = comm::state().Cap_Point_Select != 0;
+    const bool select = comm::view().Cap_Point_Select != 0;
     if (select)
         ACB_Shape_Idle_Points();
     ACB_Cond_Point5();
@@ -741,7 +741,7 @@ void ACB_Tick()
     }
     ACB_Machine& m = M();
     m.ACB_Wait_Ticks -= 1;
-    if (!comm::state().CFG_Write_Chain_Flag && !R().ACB_Gauge_Hold)
+    if (!comm::view().CFG_Write_Chain_Flag && !R().ACB_Gauge_Hold)
         ACB_Gauge_Advance();
     if (m.ACB_Wait_Ticks == 0) {
         // A sample is its stabilisation wait: replies after it (the speed dialogue of the raised

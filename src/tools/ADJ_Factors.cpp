@@ -26,7 +26,7 @@ inline constexpr int32_t Factor_Gauge_Max = 6;
 inline constexpr int Min_Percent = 80;
 inline constexpr int Max_Percent = 120;
 
-bool Linked() { return comm::state().Link_Up_Flag != 0; }
+bool Linked() { return comm::view().Link_Up_Flag != 0; }
 
 bool Built(int k) { return k >= 1 && k <= adj_data().ADJ_Row_Count; }
 
@@ -189,7 +189,7 @@ void Button_ACB_Test_ReceivClick()
 {
     shell::Log_Step("Button_ACB_Test_ReceivClick");
     if (Linked())
-        comm::state().Request_Code = comm::Comm_Request_Read_Injector_Factors;
+        comm::Request_Job(comm::Comm_Request_Read_Injector_Factors);
 }
 
 void Button_ACB_Test_TransmittClick()
@@ -202,8 +202,7 @@ void ADJ_Transmit_Factors()
 {
     if (!Linked())
         return;
-    comm::State& s = comm::state();
-    comm::Block_State& b = comm::block_state();
+    const comm::Block_State& b = comm::view().Block;
     configuration::State& cs = configuration::state();
     const shell::Settings_Class& set = shell::Settings();
     if (cs.Car_File_Named_Flag && cs.Car_Number_Changed_Flag &&
@@ -215,21 +214,7 @@ void ADJ_Transmit_Factors()
         else
             configuration::Ask_CFG_OverWrite();
     }
-    if (s.Sending_Buf[0] != comm::List_Protocol) {
-        comm::Start_Write_Run(comm::Comm_Request_Write_Injector_Factors, Factor_Gauge_Max);
-        configuration::transfer_state().Status_Shown_Flag = configuration::Ctl("Panel_ErrorStatus").Visible;
-        configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
-        gauge.Max = Factor_Gauge_Max;
-        gauge.Position = 0;
-        gauge.Visible = true;
-        configuration::Ctl("Button_Input").Visible = false;
-        configuration::Ctl("Panel_ErrorStatus").Visible = false;
-    } else {
-        s.Request_Code = comm::Comm_Request_Write_Injector_Factors;
-        b.CFG_Write_Kind = comm::Comm_Request_Write_Injector_Factors;
-        b.CFG_Write_Step = 1;
-        s.CFG_Write_Chain_Flag = 1;
-    }
+    configuration::Start_Write_Run_With_Gauge(comm::Comm_Request_Write_Injector_Factors, Factor_Gauge_Max);
     configuration::Stamp_Car_ID();
     if (b.ACB_Running)
         configuration::Request_Car_Name_Write_ACB();

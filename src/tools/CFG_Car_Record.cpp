@@ -261,7 +261,7 @@ void Button_CFG_Clear_CommentsClick()
 
 void Car_Number_From_Reply()
 {
-    const comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     Car_Number_From_Bytes(l.Receive_Buf + 2, Car_Number_Length);
 }
 

@@ -273,7 +273,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
          }},
         {"Period_Save_Map", [](const Editor_Desc& e, int32_t p) {
              Configuration_Class& c = Cfg();
-             if (comm::state().Cap_Map_Save)
+             if (comm::view().Cap_Map_Save)
                  c.Period_Save_Map = (c.Period_Save_Map & 0xF0) | (p & 0x0F);
              else
                  c.Period_Save_Map = p;
@@ -304,7 +304,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              Finish(e);
          }},
         {"Inject_PWM_DutyCycle", [](const Editor_Desc& e, int32_t p) {
-             Cfg().Inject_Duty = comm::Inject_Duty_From_Percent(p, Cfg().Inject_Period, comm::state().Firmware_Version);
+             Cfg().Inject_Duty = comm::Inject_Duty_From_Percent(p, Cfg().Inject_Period, comm::view().Firmware_Version);
              Ctl("Edit_CFG_Inject_PWM_DutyCycle").Text = std::to_string(p);
              Finish(e);
          }},
@@ -312,7 +312,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
              Cfg().Inject_Period = p;
              Show_Text(e, p);
              Cfg().Inject_Duty = comm::Inject_Duty_From_Percent(Pos("Inject_PWM_DutyCycle"), Cfg().Inject_Period,
-                                                                comm::state().Firmware_Version);
+                                                                comm::view().Firmware_Version);
              Finish(e);
          }},
         {"Pressure_1_Bar", [](const Editor_Desc& e, int32_t p) {
@@ -328,14 +328,14 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
         {"Supp_Lambda", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
              Show_Text(e, p);
-             if (comm::state().Power_Input_Flag)
+             if (comm::view().Power_Input_Flag)
                  CFG_Limit_Infl_Lambda();
              Finish(e);
          }},
         {"Infl_Lambda", [](const Editor_Desc& e, int32_t p) {
              Store(e, p);
              Show_Text(e, p);
-             if (comm::state().Power_Input_Flag)
+             if (comm::view().Power_Input_Flag)
                  CFG_Limit_Infl_Lambda();
              Finish(e);
          }},
@@ -578,11 +578,11 @@ std::string Editor_Text(const Editor_Desc& e, int32_t raw)
     case Show_Kind::General: return Format_General(double(raw) / e.Scale);
     case Show_Kind::Fixed: return Format_Fixed(double(raw) / e.Scale, e.Decimals);
     case Show_Kind::Lambda:
-        if (e.Name == "Supp_Lambda" && comm::state().Power_Input_Flag)
+        if (e.Name == "Supp_Lambda" && comm::view().Power_Input_Flag)
             return Format_General(double(raw) / 100);
         return Lambda_Volts_Text(raw);
-    case Show_Kind::Inject_Freq: return comm::Inject_Frequency_Text(raw, comm::state().Firmware_Version);
-    case Show_Kind::Period_Save: return std::to_string(comm::state().Cap_Map_Save ? raw * 100 : raw);
+    case Show_Kind::Inject_Freq: return comm::Inject_Frequency_Text(raw, comm::view().Firmware_Version);
+    case Show_Kind::Period_Save: return std::to_string(comm::view().Cap_Map_Save ? raw * 100 : raw);
     }
     return {};
 }
@@ -747,7 +747,7 @@ void CFG_Influences_Clear() { Set_Influences({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
 
 void CFG_Influences_Default()
 {
-    Set_Influences({50, 30, 10, 5, comm::state().Power_Input_Flag ? 50 : 0, 30, 20, 20, 10, 0});
+    Set_Influences({50, 30, 10, 5, comm::view().Power_Input_Flag ? 50 : 0, 30, 20, 20, 10, 0});
 }
 
 // ---- Immediate write ----
@@ -764,7 +764,7 @@ bool Writable_On_Link(uint8_t letter)
 // While letters wait, their controls stay usable and those of every other letter are locked.
 void Lock_Other_Letters()
 {
-    const std::vector<uint8_t>& pending = comm::state().Pending_Param_Letters.Letters();
+    const std::vector<uint8_t>& pending = comm::view().Pending_Param_Letters.Letters();
     if (pending.empty())
         return;
     comm::Enable_Param_Controls_But_One(pending.front(), true, false);
@@ -781,10 +781,10 @@ void CFG_Request_Transmit(uint8_t letter)
         return;
     }
     const bool window_enabled = !Hooks.Main_Window_Enabled || Hooks.Main_Window_Enabled();
-    if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::state().Link_Up_Flag || !window_enabled ||
+    if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::view().Link_Up_Flag || !window_enabled ||
         !Writable_On_Link(letter))
         return;
-    comm::state().Pending_Param_Letters.Add(letter);
+    comm::Queue_Param_Letter(letter);
     Lock_Other_Letters();
     comm::Timer_Transmit_Now().start();
     Stamp_Car_ID();
@@ -792,9 +792,9 @@ void CFG_Request_Transmit(uint8_t letter)
 
 void CFG_Request_Transmit_Now(uint8_t letter)
 {
-    if (!UI_Ready() || !comm::state().Link_Up_Flag || !Writable_On_Link(letter))
+    if (!UI_Ready() || !comm::view().Link_Up_Flag || !Writable_On_Link(letter))
         return;
-    comm::state().Pending_Param_Letters.Add(letter);
+    comm::Queue_Param_Letter(letter);
     Lock_Other_Letters();
     comm::Timer_Transmit_Now().start();
 }

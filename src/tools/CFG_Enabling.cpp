@@ -42,7 +42,7 @@ void Edit_Enabled(const std::string& editor, bool on)
     Ctl("UpDown_CFG_" + editor).Enabled = on;
 }
 
-bool SL_Model() { return comm::state().SL_Model_Flag != 0; }
+bool SL_Model() { return comm::view().SL_Model_Flag != 0; }
 
 } // namespace
 
@@ -237,7 +237,7 @@ void Enable_Inject_Num_Editor(bool on) { Editor_Enabled("Inject_Num", on); }
 void Show_Inject_Timing(bool)
 {
     const Configuration_Class& c = Cfg();
-    const int32_t fw = comm::state().Firmware_Version;
+    const int32_t fw = comm::view().Firmware_Version;
     Show_Editor("Inject_Start", c.Inject_Start);
     Show_Editor("Inject_PWM_DutyCycle", comm::Inject_Duty_Percent(c.Inject_Duty, c.Inject_Period, fw));
     Show_Editor("Inject_PWM_Freq", c.Inject_Period);
@@ -327,7 +327,7 @@ void Apply_Inject_Num()
             enabling_hooks().ACB_Show_Settings();
     }
     // 3. and 4. The gas-forcing buttons.
-    const bool link = comm::state().Link_Up_Flag != 0;
+    const bool link = comm::view().Link_Up_Flag != 0;
     const bool mono = c.MonoInject != 0;
     if (link)
         for (const char* b : {"Button_Gas_Fors1", "Button_Gas_Fors2", "Button_Gas_Fors3", "Button_Gas_Fors4",
@@ -510,7 +510,7 @@ void Check_Service_Block_Message()
 
 void Show_Gas_Accident_Current(bool on)
 {
-    Ctl("Edit_CFG_GAS_Accident_Current").Text = on ? std::to_string(comm::state().Gas_Accident_Current) : std::string();
+    Ctl("Edit_CFG_GAS_Accident_Current").Text = on ? std::to_string(comm::view().Gas_Accident_Current) : std::string();
 }
 
 // ---- Blow-off ----

@@ -212,7 +212,7 @@ void Withdraw_Sequential_Options()
 // What the three injection-kind buttons do first.
 void Injection_Kind_Common()
 {
-    comm::state().Inject_Mode_Changed_Flag = 1;
+    comm::Mark_Inject_Mode_Changed(true);
     Cfg().NoSequentInject = Checked("RadioButton_CFG_NoSequentInjection");
     Cfg().MonoInject = Checked("RadioButton_CFG_MonoInjection");
     calibration::ACB_Show_Panel(Cfg().MonoInject != 0);
@@ -529,7 +529,7 @@ void CheckBox_CFG_RPM_VirtualClick()
     Configuration_Class& c = Cfg();
     c.RPM_Virtual = Checked("CheckBox_CFG_RPM_Virtual");
     Enable_Real_RPM_Editors(!c.RPM_Virtual);
-    const bool sensitivity = comm::state().RPM_Sensitiv_Enabled != 0;
+    const bool sensitivity = comm::view().RPM_Sensitiv_Enabled != 0;
     if (c.RPM_Virtual) {
         if (calibration::state().Form_RPM_Open) {
             Ctl("Button_CFG_RPM_set").Checked = false;
@@ -646,12 +646,11 @@ void ComboBox_CFG_PG_Yellow_WireChange() { Apply_Yellow_Wire_Mode(); }
 
 void Button_CFG_GAS_Accident_CurrentClick()
 {
-    comm::State& s = comm::state();
-    if (!s.Link_Up_Flag)
+    if (!comm::view().Link_Up_Flag)
         return;
     Ctl("Edit_CFG_GAS_Accident_Current").Text = "0";
     comm::list_state().Control_Word |= 2u;
-    s.Request_Code = comm::Comm_Request_Control_Word;
+    comm::Request_Job(comm::Comm_Request_Control_Word);
     Controls_Changed();
 }
 
@@ -762,7 +761,7 @@ void Button_CFG_ST_SetClick()
     Configuration_Class& c = Cfg();
     c.Service_Time_Cnt = c.Service_Time * 60;
     Show_Service_Time();
-    comm::state().Request_Code = comm::Comm_Request_Service_Time_Set;
+    comm::Request_Job(comm::Comm_Request_Service_Time_Set);
     shell::Remove_Status_Message(shell::Translate_Once("ST_Message_Din_Indic"));
     shell::Remove_Status_Message(shell::Translate_Once("ST_Message_Block_Indic"));
     Controls_Changed();
@@ -775,13 +774,13 @@ void Button_CFG_ST_ClrClick()
     c.Service_Time_Cnt = 0;
     c.Service_Time_Block = 0;
     Show_Service_Time();
-    comm::state().Request_Code = comm::Comm_Request_Service_Time_Set;
+    comm::Request_Job(comm::Comm_Request_Service_Time_Set);
     shell::Remove_Status_Message(shell::Translate_Once("ST_Message_Din_Indic"));
     shell::Remove_Status_Message(shell::Translate_Once("ST_Message_Block_Indic"));
     Controls_Changed();
 }
 
-void Button_CFG_ST_RefreshClick() { comm::state().Request_Code = comm::Comm_Request_Service_Time_Read; }
+void Button_CFG_ST_RefreshClick() { comm::Request_Job(comm::Comm_Request_Service_Time_Read); }
 
 void CheckBox_CFG_ST_Block_GasClick()
 {

@@ -189,7 +189,7 @@ void Paint_Red_And_Greens(bool red, const std::array<bool, 5>& greens)
 
 void Show_Level_LEDs()
 {
-    if (comm::state().Work_State != comm::Work_Gas)
+    if (comm::view().Work_State != comm::Work_Gas)
         return;
     std::array<int32_t, 5> t{};
     for (int i = 0; i < 5; ++i)

@@ -119,7 +119,7 @@ void Show_CFG()
     Check("Save_Map", c.Save_Map);
 
     if (shell::Settings().Service_View) {
-        const bool cap = comm::state().Cap_Map_Save != 0;
+        const bool cap = comm::view().Cap_Map_Save != 0;
         for (const char* n : {"Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map"})
             Ctl(n).Visible = cap;
         Control_State& period = Ctl("UpDown_CFG_Period_Save_Map");

@@ -32,7 +32,7 @@ namespace {
 
 Transfer_Hooks Hooks;
 
-bool Linked() { return comm::state().Link_Up_Flag != 0; }
+bool Linked() { return comm::view().Link_Up_Flag != 0; }
 
 bool Keeps_Car_ID(int32_t fw) { return fw >= 220 || (fw >= 155 && fw <= 199); }
 
@@ -85,7 +85,7 @@ Transfer_Hooks& transfer_hooks() { return Hooks; }
 void Button_CFG_ReceivClick()
 {
     if (Linked())
-        comm::state().Request_Code = Comm_Request_Read_Config;
+        comm::Request_Job(Comm_Request_Read_Config);
 }
 
 void Button_CFG_TransmittClick()
@@ -107,26 +107,24 @@ void Start_CFG_Transmit()
         Request_Car_Name_Write();
 }
 
+void Start_Write_Run_With_Gauge(uint8_t code, int32_t gauge_max)
+{
+    if (!comm::Start_Write_Run(code, gauge_max))
+        return;
+    transfer_state().Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
+    Control_State& gauge = Ctl("Gauge_Transmit");
+    gauge.Max = gauge_max;
+    gauge.Position = 0;
+    gauge.Visible = true;
+    Ctl("Button_Input").Visible = false;
+    Ctl("Panel_ErrorStatus").Visible = false;
+}
+
 void Begin_CFG_Transmit()
 {
-    comm::Block_State& b = comm::block_state();
-    // The visibility before the write, so the status panel comes back when it ends.
+    // The configuration's write keeps the panel's visibility with either protocol.
     transfer_state().Status_Shown_Flag = Ctl("Panel_ErrorStatus").Visible;
-    // The List_Protocol's programs report their own progress: the gauge stays as it is there.
-    if (comm::state().Sending_Buf[0] != comm::List_Protocol) {
-        comm::Start_Write_Run(Comm_Request_Write_Config, 32);
-        Control_State& gauge = Ctl("Gauge_Transmit");
-        gauge.Max = 32;
-        gauge.Position = 0;
-        gauge.Visible = true;
-        Ctl("Button_Input").Visible = false;
-        Ctl("Panel_ErrorStatus").Visible = false;
-    } else {
-        comm::state().Request_Code = Comm_Request_Write_Config;
-        b.CFG_Write_Kind = Comm_Request_Write_Config;
-        b.CFG_Write_Step = 1;
-        comm::state().CFG_Write_Chain_Flag = 1;
-    }
+    Start_Write_Run_With_Gauge(Comm_Request_Write_Config, 32);
     Stamp_Car_ID();
     Controls_Changed();
 }
@@ -138,12 +136,12 @@ void Request_Car_Name_Write()
     if (shell::Settings().CFG_File_Name == "Default")
         return;
     const std::string name = Without_Extension(shell::Settings().CFG_File_Name);
-    if (c.Car_File_Base == name || !Keeps_Car_ID(comm::state().Firmware_Version))
+    if (c.Car_File_Base == name || !Keeps_Car_ID(comm::view().Firmware_Version))
         return;
     comm::block_state().Car_Name_Index = 0;
     c.Car_File_Base = name;
     Show_File_State();
-    comm::state().Request_Code = Comm_Request_Write_Car_Number;
+    comm::Request_Job(Comm_Request_Write_Car_Number);
     comm::block_state().Gauge_Transmit_Max += 8;
     Ctl("Gauge_Transmit").Max += 8;
     Controls_Changed();
@@ -154,7 +152,7 @@ void Request_Car_Name_Write_ACB() { Request_Car_Name_Write(); }
 void Stamp_Car_ID()
 {
     Configuration_Class& c = state().Configuration;
-    if (!state().Car_File_Named_Flag || !Keeps_Car_ID(comm::state().Firmware_Version)) {
+    if (!state().Car_File_Named_Flag || !Keeps_Car_ID(comm::view().Firmware_Version)) {
         c.Car_ID = 0xFFFF;
         return;
     }
@@ -185,7 +183,7 @@ void Transmit_Corrected_CFG()
     state().CFG_Errors_Flag = 0;
     comm::block_state().Map_After_CFG_Flag = 0;
     Begin_CFG_Transmit();
-    comm::state().Request_Code = 0;
+    comm::Request_Job(0);
     comm::Send_Param_Write('A');
 }
 
@@ -210,7 +208,7 @@ void Button_CFG_SaveClick()
     // The fitter's own save writes the file he names, one he refused to overwrite too.
     state().Declined_CFG_Path.clear();
     if (Linked())
-        comm::state().Request_Code = Comm_Request_Save_CFG_File;
+        comm::Request_Job(Comm_Request_Save_CFG_File);
     else
         Save_Car_Config_File();
     Controls_Changed();
@@ -241,7 +239,7 @@ void Button_CFG_LoadClick()
             return;
     }
     if (Linked())
-        comm::state().Request_Code = Comm_Request_Load_CFG_File;
+        comm::Request_Job(Comm_Request_Load_CFG_File);
     else
         Load_Car_Config_File();
     Controls_Changed();

@@ -49,6 +49,10 @@ void Button_CFG_DefaultClick();
 
 void Start_CFG_Transmit();
 void Begin_CFG_Transmit();
+// Starts a write run of code (2, 4 or 15). On the older generation's link the transmit gauge shows
+// it from 0 to gauge_max in place of the input button and the status panel, whose visibility comes
+// back when the run ends; the List_Protocol's programs report their own progress.
+void Start_Write_Run_With_Gauge(uint8_t code, int32_t gauge_max);
 void Request_Car_Name_Write();
 void Request_Car_Name_Write_ACB();
 void Transmit_Corrected_CFG();

@@ -452,7 +452,7 @@ Chart_View Current_Chart_View()
 {
     Chart_View v;
     const shell::Settings_Class& st = shell::Settings();
-    const comm::State& link = comm::state();
+    const comm::State& link = comm::view();
     const configuration::Configuration_Class& cfg = configuration::state().Configuration;
     const comm::Live_Values& live = comm::live_decoder().Values;
     v.Colors_ON = st.Colors_ON;

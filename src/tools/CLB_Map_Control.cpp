@@ -208,7 +208,7 @@ void CLB_Map_Control()
     in.Gas = m.CLB_Gas_Points;
     in.Gas_Layer = m.CLB_MAP_Gas_Layer;
     in.Petrol_Layer = m.CLB_MAP_Petrol_Layer;
-    in.Cells = Layer_Cells(comm::state().Table_Block_Length);
+    in.Cells = Layer_Cells(comm::view().Table_Block_Length);
     in.Idle_Point = chart_state().Idling_Ticked ? m.CLB_Idle_Point : 0;
     in.Limit = configuration::state().Configuration.Inject_Range * 1000;
     const MC_Result r = MC_Calculate(in);
@@ -227,7 +227,7 @@ void CLB_Map_Control()
     if (Ask(MC_Box::Question, "Error_MAP_Ctrl_Transmit")) {
         m.CLB_Gas_Points = st.CLB_Calc_Gas_Points;
         CLB_Draw_Chart();
-        comm::state().Request_Code = comm::Comm_Request_Map_Control;
+        comm::Request_Job(comm::Comm_Request_Map_Control);
     }
     st.CLB_Calc_Gas_Points.fill(0);
 }

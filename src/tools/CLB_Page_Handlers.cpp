@@ -22,7 +22,7 @@ namespace {
 
 inline constexpr int32_t Map_Gauge_Max = 24;
 
-bool Linked() { return comm::state().Link_Up_Flag != 0; }
+bool Linked() { return comm::view().Link_Up_Flag != 0; }
 
 void Redraw() { CLB_Draw_Chart(); }
 
@@ -48,7 +48,7 @@ void Button_CLB_ReceivClick()
 {
     shell::Log_Step("Button_CLB_ReceivClick");
     if (Linked())
-        comm::state().Request_Code = shell::Settings().Save_Load_Data ? comm::Comm_Request_Read_Config : comm::Comm_Request_Read_Map;
+        comm::Request_Job(shell::Settings().Save_Load_Data ? comm::Comm_Request_Read_Config : comm::Comm_Request_Read_Map);
 }
 
 void Button_CLB_TransmittClick()
@@ -80,7 +80,7 @@ void Button_MAP_Clear_PetroClick()
         clb_map_page_hooks().Set_Top_Layer(0);
     map_state().Map.CLB_MAP_Petrol_Shown.fill(0);
     if (Linked())
-        comm::state().Request_Code = comm::Comm_Request_Clear_Petrol_Map;
+        comm::Request_Job(comm::Comm_Request_Clear_Petrol_Map);
 }
 
 void Button_MAP_Clear_GasClick()
@@ -89,30 +89,15 @@ void Button_MAP_Clear_GasClick()
         clb_map_page_hooks().Set_Top_Layer(1);
     map_state().Map.CLB_MAP_Gas_Shown.fill(0);
     if (Linked())
-        comm::state().Request_Code = comm::Comm_Request_Clear_Gas_Map;
+        comm::Request_Job(comm::Comm_Request_Clear_Gas_Map);
 }
 
 void CLB_Transmit_Map()
 {
     if (!Linked())
         return;
-    comm::State& s = comm::state();
-    comm::Block_State& b = comm::block_state();
-    if (s.Sending_Buf[0] != comm::List_Protocol) {
-        comm::Start_Write_Run(comm::Comm_Request_Write_Map, Map_Gauge_Max);
-        configuration::transfer_state().Status_Shown_Flag = configuration::Ctl("Panel_ErrorStatus").Visible;
-        configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
-        gauge.Max = Map_Gauge_Max;
-        gauge.Position = 0;
-        gauge.Visible = true;
-        configuration::Ctl("Button_Input").Visible = false;
-        configuration::Ctl("Panel_ErrorStatus").Visible = false;
-    } else {
-        s.Request_Code = comm::Comm_Request_Write_Map;
-        b.CFG_Write_Kind = comm::Comm_Request_Write_Map;
-        b.CFG_Write_Step = 1;
-        s.CFG_Write_Chain_Flag = 1;
-    }
+    const comm::Block_State& b = comm::view().Block;
+    configuration::Start_Write_Run_With_Gauge(comm::Comm_Request_Write_Map, Map_Gauge_Max);
     Compute_Map_Slopes(map_state().Map);
     configuration::Stamp_Car_ID();
     if (b.ACB_Running)
@@ -124,7 +109,7 @@ void CLB_Transmit_Map()
 
 void CLB_MAP_Sound()
 {
-    if (!Gas_Layer_Emptied(comm::state().Table_Block_Length))
+    if (!Gas_Layer_Emptied(comm::view().Table_Block_Length))
         return;
     if (!shell::Settings().Sound_ON || !configuration::state().Configuration.Auto_Corr_MAP)
         return;

@@ -40,7 +40,7 @@ int Top_Index() { return std::clamp(Map().CLB_Point_Count, 0, 8); }
 bool Is_Point(int i) { return i >= 0 && i <= Top_Index(); }
 
 bool Idling_Ticked() { return chart_state().Idling_Ticked; }
-bool Point_Select() { return comm::state().Cap_Point_Select != 0; }
+bool Point_Select() { return comm::view().Cap_Point_Select != 0; }
 
 void Set_Cursor(CLB_Cursor c)
 {
@@ -579,7 +579,7 @@ void CLB_Mouse_Release_End()
     s.CLB_Factor_Selected = -1;
     if (shell::Settings().CLB_Diagram)
         CLB_Factor_Rescale();
-    if (shell::state().UI_Ready_Flag && shell::Settings().Transmit_Now && comm::state().Link_Up_Flag)
+    if (shell::state().UI_Ready_Flag && shell::Settings().Transmit_Now && comm::view().Link_Up_Flag)
         Button_CLB_TransmittClick();
 }
 

@@ -53,8 +53,8 @@ void DTB_Sort_By(int column)
 void DTB_Load_Car(const std::string& number)
 {
     Set_Current_CFG_File(CFG_Folder(), number + ".cfg");
-    if (comm::state().Link_Up_Flag)
-        comm::state().Request_Code = comm::Comm_Request_Load_CFG_File;
+    if (comm::view().Link_Up_Flag)
+        comm::Request_Job(comm::Comm_Request_Load_CFG_File);
     else
         Load_Car_Config_File();
     Controls_Changed();

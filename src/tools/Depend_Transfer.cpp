@@ -37,7 +37,7 @@ bool Read_Restarted()
     return lp && lp->Interpreter.Reentry_Step;
 }
 
-uint8_t Header() { return comm::state().Sending_Buf[0]; }
+uint8_t Header() { return comm::Protocol_In_Use(); }
 
 void Queue(const std::vector<uint8_t>& frame, uint8_t request_length, uint8_t reply_length)
 {
@@ -83,14 +83,14 @@ void Give_Up_Read()
 void Depend_Transfer_Action(int action)
 {
     Depend_Map& m = depend_map();
-    comm::State& s = comm::state();
+    const comm::State& s = comm::view();
     switch (A(action)) {
     case A::Depend_Next_Chunk_Length:
         comm::list_state().Next_Frame_Length = uint8_t(Chunk_Room(Chunk) + 3);
         break;
     case A::Depend_Send_Size:
         m.Position = 0;
-        s.CFG_Unsaved_Flag = 1;
+        comm::Mark_CFG_Unsaved(true);
         Queue({Header(), Cmd_Write_Size, m.Depend_Size[0], m.Depend_Size[1]}, 5, 3);
         break;
     case A::Depend_Ask_Size:
@@ -173,7 +173,7 @@ bool Depend_Begin_Write()
     Depend_Compute_Block_Length();
     m.Block_Length += 2;
     m.Position = 0;
-    return Depend_Encode_Block(comm::state().Firmware_Version);
+    return Depend_Encode_Block(comm::view().Firmware_Version);
 }
 
 } // namespace calibration

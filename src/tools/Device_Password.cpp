@@ -109,7 +109,7 @@ void Update_Set_Button()
     s.Set_Enabled = !s.Pass1.empty() && s.Pass1 == s.Pass2;
 }
 
-void Set_Request(uint8_t code) { state().Request_Code = code; }
+void Set_Request(uint8_t code) { Request_Job(code); }
 
 void Queue(const std::vector<uint8_t>& frame, uint8_t request_length, uint8_t reply_length)
 {
@@ -376,7 +376,7 @@ void Write_Device_Password()
     const PSW_State& s = psw_state();
     const Password_Block b = Build_Password_Block(s.Pass1, s.PSW_Owner_Info);
     std::vector<uint8_t> frame(2 + Password_Block_Size);
-    frame[0] = state().Sending_Buf[0];
+    frame[0] = Protocol_In_Use();
     frame[1] = Cmd_Write;
     std::copy(b.begin(), b.end(), frame.begin() + 2);
     Queue(frame, uint8_t(Password_Block_Size + 3), 3);
@@ -384,7 +384,7 @@ void Write_Device_Password()
 
 void Read_Device_Password()
 {
-    Queue({state().Sending_Buf[0], Cmd_Read, uint8_t(Password_Block_Size), uint8_t(Password_Block_Size)}, 5,
+    Queue({Protocol_In_Use(), Cmd_Read, uint8_t(Password_Block_Size), uint8_t(Password_Block_Size)}, 5,
           uint8_t(Password_Block_Size + 3));
 }
 
@@ -409,7 +409,7 @@ void Remember_Device_Password()
 
 void Decode_Device_Password()
 {
-    const State& st = state();
+    const State& st = view();
     Decode_Password_Block(std::span<const uint8_t>(st.Receive_Buf + 2, Password_Block_Size));
 }
 

@@ -35,7 +35,7 @@ void Open_Loader()
 {
     // A List_Protocol controller is sent to its boot loader first; its program then shows the window.
     if (comm::Link_Speaks_List()) {
-        comm::state().Request_Code = comm::Comm_Request_To_Loader;
+        comm::Request_Job(comm::Comm_Request_To_Loader);
         return;
     }
     if (const auto& show = loader_hooks().Show_Loader_Form)
@@ -66,7 +66,7 @@ std::vector<std::string> List_HEX_Files(const std::string& hex_folder)
 void Check_Firmware_Update()
 {
     State& s = state();
-    const int32_t connected = comm::state().Firmware_Version;
+    const int32_t connected = comm::view().Firmware_Version;
     s.Update_Version = 0;
     s.Refused_Version_Flag = Firmware_Version_Allowed(connected) ? 0 : 1;
     if (!s.Refused_Version_Flag && !Firmware_Updatable(connected))

@@ -46,7 +46,7 @@ std::string HEX_Folder();
 // case. Empty when the folder is missing.
 std::vector<std::string> List_HEX_Files(const std::string& hex_folder);
 
-// The update check at connection, for comm::state().Firmware_Version: a refused firmware gets the
+// The update check at connection, for comm::view().Firmware_Version: a refused firmware gets the
 // best allowed version of its family (the loader opens 3 s after the message), an updatable one
 // is offered a newer version of its family.
 void Check_Firmware_Update();

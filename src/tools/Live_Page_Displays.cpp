@@ -132,7 +132,7 @@ void Show_Configuration_Live_Values()
     in.Software = configuration::Is_Software_Level_Type(Ctl("ComboBox_CFG_Level_Type").Text);
     in.Counter = v.Software_Level_Count;
     in.Level_Code = v.Live_Level_Code;
-    in.Work_State = comm::state().Work_State;
+    in.Work_State = comm::view().Work_State;
     in.Level_Mode = v.Level_Mode[0];
     in.Level_Etalon = cfg.Level_Etalon;
     const Level_Display out = Level_Display_For(in);

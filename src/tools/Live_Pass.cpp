@@ -58,7 +58,7 @@ void Live_Pass_Step(comm::Live_Step step)
         At("5 injector-set mode");
         // The controller asks for the injector-set mode; only the fitter ends it. A pass over
         // the buffer without a link (start-up, page change, link lost) reads no controller.
-        if (!comm::state().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
+        if (!comm::view().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
             break;
         Part(Live_Place::Inject_Set_Mode);
         break;

@@ -90,14 +90,8 @@ bool Loader_Protocol::Read(uint8_t* bytes, size_t count)
 
 void Loader_Protocol::Send_Loader_Poll()
 {
-    comm::State& s = comm::state();
-    s.Request_Buf[0] = comm::Loader_Protocol;
-    s.Request_Buf[1] = Loader_Poll_Command;
-    s.Request_Buf[2] = Loader_Poll_Command;
-    s.Request_Buf[3] = Loader_Poll_Command;
-    s.Request_Length = 5;
-    s.Rx_Expected_Length = 5;
-    comm::Queue_Tx_Frame();
+    const uint8_t frame[] = {comm::Loader_Protocol, Loader_Poll_Command, Loader_Poll_Command, Loader_Poll_Command};
+    comm::Queue_Tx_Frame(frame, sizeof frame, 5, 5);
 }
 
 void Loader_Protocol::Start_Walk()
@@ -154,17 +148,17 @@ void Loader_Protocol::Stop_Upload(const std::string& key)
 
 void Loader_Protocol::Loader_Reply()
 {
-    comm::State& s = comm::state();
+    const comm::State& s = comm::view();
     comm::Link* link = comm::Link::Active();
     if (link) {
         link->Timer_Sending.stop();
         link->Timer_Connect.stop();
     }
     if (s.Request_Code == comm::Comm_Request_Loader_Start) {
-        s.Request_Code = 0;
+        comm::Request_Job(comm::Comm_Request_None);
         Send_Next_Record();
     } else if (s.Request_Code == comm::Comm_Request_Loader_Quit) {
-        s.Request_Code = 0;
+        comm::Request_Job(comm::Comm_Request_None);
         Call(View.Close_Loader);
     } else if (s.Request_Code == 0) {
         switch (s.Sending_Buf[1]) {
@@ -207,7 +201,6 @@ void Loader_Protocol::Restart_Upload()
 
 void Loader_Protocol::Send_Next_Record()
 {
-    comm::State& s = comm::state();
     if (!Firmware_File_Open) {
         Send_Loader_Poll();
         return;
@@ -229,7 +222,6 @@ void Loader_Protocol::Send_Next_Record()
         Stop_Upload("Error_Loader_File_Read");
         return;
     }
-    s.Rx_Expected_Length = 3;
     const uint8_t letter = state().Loader_Device_Letter;
     if (!Known_Device_Letter(letter)) {
         Stop_Upload("Error_Loader_File_Read");
@@ -245,48 +237,45 @@ void Loader_Protocol::Send_Next_Record()
         Stop_Upload("Error_Loader_File_Read");
         return;
     }
-    s.Request_Buf[0] = comm::Loader_Protocol;
-    s.Request_Buf[1] = Record_Announce_Command;
-    s.Request_Buf[2] = uint8_t((Random_Kind_Bits ? Random_Kind_Bits() % 63 : 0) | Record_Kind);
-    s.Request_Buf[3] = uint8_t(length_byte);
-    s.Request_Length = 5;
-    comm::Queue_Tx_Frame();
+    const uint8_t frame[] = {comm::Loader_Protocol, Record_Announce_Command,
+                             uint8_t((Random_Kind_Bits ? Random_Kind_Bits() % 63 : 0) | Record_Kind),
+                             uint8_t(length_byte)};
+    comm::Queue_Tx_Frame(frame, sizeof frame, 5, 3);
 }
 
 void Loader_Protocol::Send_Record_Data()
 {
-    comm::State& s = comm::state();
     if (!Firmware_File_Open) {
         Send_Loader_Poll();
         return;
     }
-    s.Rx_Expected_Length = 3;
     Record_Length = Record_Head.Record_Length;
-    s.Request_Length = uint8_t(Record_Length + 3);
+    uint8_t request_length = uint8_t(Record_Length + 3);
     Set_Gauge(Gauge_Progress + Record_Length + 1);
-    s.Request_Buf[0] = comm::Loader_Protocol;
-    s.Request_Buf[1] = Record_Data_Command;
+    uint8_t frame[comm::Link_Buffer_Size + 2] = {comm::Loader_Protocol, Record_Data_Command};
+    size_t count = 2 + size_t(Record_Length);
     bool whole;
     if (Record_Kind == Kind_Scrambled) {
         uint8_t key = 0;
-        whole = Read(&key, 1) && Read(s.Request_Buf + 2, Record_Length);
-        s.Request_Buf[2 + Record_Length] = key;
-        s.Request_Length = uint8_t(s.Request_Length + 1);
+        whole = Read(&key, 1) && Read(frame + 2, Record_Length);
+        frame[2 + Record_Length] = key;
+        request_length = uint8_t(request_length + 1);
+        ++count;
     } else {
         uint8_t file_sum = 0;
-        whole = Read(s.Request_Buf + 2, Record_Length) && Read(&file_sum, 1);
+        whole = Read(frame + 2, Record_Length) && Read(&file_sum, 1);
     }
     // A record cut by the image's end: nothing past it goes out.
     if (!whole) {
         Stop_Upload("Error_Loader_File_Read");
         return;
     }
-    comm::Queue_Tx_Frame();
+    comm::Queue_Tx_Frame(frame, count, request_length, 3);
 }
 
 void Loader_Protocol::Loader_Time_Out()
 {
-    const comm::State& s = comm::state();
+    const comm::State& s = comm::view();
     if (!Loader_Restart_Flag) {
         Send_Loader_Poll();
         Loader_Restart_Flag = 1;

@@ -210,11 +210,8 @@ void Timer_Transmit_NowTimer()
 {
     Timer_Transmit_Now().stop();
     Timer_Transmit_Save().start();
-    State& s = state();
     // The first letter goes at once; the others follow one per reply (Next_Pending_Param_Letter).
-    s.Pending_Param_Letters.Released = true;
-    const uint8_t letter = s.Pending_Param_Letters.Take();
-    s.Request_Code = letter;
+    const uint8_t letter = Release_Param_Letters();
     Enable_Param_Controls(letter, false);
 }
 
@@ -242,7 +239,7 @@ void Enable_Feature_Controls(Feature f, bool on)
         break;
     case Feature::Inject_Auto:
         // The SL model never offers the automatic injector option.
-        if (state().SL_Model_Flag) {
+        if (view().SL_Model_Flag) {
             Ctl("CheckBox_CFG_Inject_Auto").Enabled = false;
             Ctl("Label_CFG_Inject_Auto").Enabled = false;
         }
@@ -255,7 +252,7 @@ void Enable_Feature_Controls(Feature f, bool on)
     }
     case Feature::Inject_Correction: {
         // The lambda corrector is never offered on the 8.xx firmware.
-        const int32_t fw = state().Firmware_Version;
+        const int32_t fw = view().Firmware_Version;
         const bool lambda = on && !(fw >= 800 && fw <= 900);
         Ctl("Button_CFG_Lambda").Enabled = lambda;
         // The car file keeps the corrector's words only while the button is usable; the words of
@@ -268,7 +265,7 @@ void Enable_Feature_Controls(Feature f, bool on)
         break;
     }
     case Feature::Gas_Accident: {
-        const bool pmc = on && state().Firmware_Version > 400;
+        const bool pmc = on && view().Firmware_Version > 400;
         Ctl("CheckBox_CFG_Inject_PMC").Enabled = pmc;
         Ctl("Label_CFG_Inject_PMC").Enabled = pmc;
         break;

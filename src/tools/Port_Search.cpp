@@ -23,7 +23,7 @@ void Open_Through_Link(const std::string& name)
 {
     Close_Port();
     // A fault left by the port before must not count against this one.
-    state().Port_Fault_Flag = 0;
+    Clear_Port_Fault();
     Set_Port_Name(name);
     Open_Port();
 }
@@ -34,7 +34,7 @@ Port_Search::Port_Search() : Open(Open_Through_Link)
 {
     Timer_Select_ComPort.setInterval(Form_Interval_Ms);
     QObject::connect(&Timer_Select_ComPort, &QTimer::timeout, [this] { Timer_Select_ComPortTimer(); });
-    state().Port_Search_Flag = 0;
+    Set_Port_Search(false);
 }
 
 void Port_Search::Changed()
@@ -82,7 +82,7 @@ void Port_Search::Search_Ports()
     }
     View_.Ports.clear();
     const std::vector<std::string> ordered = List_Serial_Ports();
-    State& s = state();
+    const State& s = view();
     if (Port_Count != 0) {
         Timer_Select_ComPort.stop();
         if (Hooks.Enable_Setup_Port)
@@ -147,11 +147,11 @@ bool Port_Search::Usable(const std::string& name) const
 
 void Port_Search::Try_Next_Port(bool from_identify)
 {
-    State& s = state();
-    s.Identify_Tries = 0;
+    const State& s = view();
+    Restart_Identify_Tries();
     if (Port_Count == 0)
         return;
-    s.Port_Open_Flag = 0;
+    Clear_Port_Open();
     while (Port_Index < Port_Count - 1) {
         ++Port_Index;
         const std::string name = Port_Try_List[size_t(Port_Index)];
@@ -167,21 +167,21 @@ void Port_Search::Try_Next_Port(bool from_identify)
             Failed_Ports.insert(name);
             continue;
         }
-        s.Identify_Tries = 0;
+        Restart_Identify_Tries();
         Open(name);
         if (s.Port_Fault_Flag) {
             // It would not open: the next one is tried at once instead of this one at every round.
             Failed_Ports.insert(name);
             Close_Port();
-            s.Port_Fault_Flag = 0;
-            s.Port_Open_Flag = 0;
+            Clear_Port_Fault();
+            Clear_Port_Open();
             continue;
         }
         // Opened from a search step, the identify request the open queued is built afresh by the
         // link's next tick before it goes out: the tries count from that one, so the port hears two.
         // Inside the link's identify step the request built after this return is the first.
         if (!from_identify)
-            s.Identify_Tries = 0;
+            Restart_Identify_Tries();
         break;
     }
     if (!s.Port_Open_Flag) {
@@ -213,7 +213,7 @@ void Port_Search::Timer_Select_ComPortTimer()
 
 void Port_Search::Port_Search_Continue()
 {
-    State& s = state();
+    const State& s = view();
     if (!shell::Settings().Search_Port && !s.Port_Search_Flag)
         return;
     // A port that failed while tried waits for the next round; the others go first.
@@ -227,12 +227,12 @@ void Port_Search::Form_Show()
 {
     if (Hooks.Show_Window)
         Hooks.Show_Window();
-    state().Port_Search_Flag = 1;
+    Set_Port_Search(true);
 }
 
 void Port_Search::Form_Close()
 {
-    state().Port_Search_Flag = 0;
+    Set_Port_Search(false);
     Timer_Select_ComPort.stop();
 }
 

@@ -61,7 +61,7 @@ RPM_Scaler_Wizard::Actions Default_Actions()
         configuration::state().Configuration.RPM_Source = text;
         configuration::Ctl("ComboBox_CFG_RPM_Source").Text = text;
         // Written as its own letter once Timer_Transmit_Now has run out; the other editors wait.
-        comm::state().Pending_Param_Letters.Add(69);
+        comm::Queue_Param_Letter(69);
         comm::Enable_Param_Controls_But_One(69, true, false);
         comm::Timer_Transmit_Now().start();
         if (state().Form_RPM_Open && configuration::handler_hooks().RPM_Form_Follow)
@@ -72,11 +72,11 @@ RPM_Scaler_Wizard::Actions Default_Actions()
     a.Set_Sensitivity = [](int32_t v) {
         configuration::state().Configuration.RPM_Sensitiv = v;
         configuration::Show_Editor("RPM_Sensitiv", v);
-        comm::state().Request_Code = comm::Comm_Request_RPM_Sensitivity;
+        comm::Request_Job(comm::Comm_Request_RPM_Sensitivity);
         configuration::Controls_Changed();
         return configuration::Ctl("Edit_CFG_RPM_Sensitiv").Text;
     };
-    a.Request = [](uint8_t code) { comm::state().Request_Code = code; };
+    a.Request = [](uint8_t code) { comm::Request_Job(code); };
     a.Prescaler = [] { return configuration::state().Configuration.RPM_Source; };
     a.Sensitiv = [] { return configuration::state().Configuration.RPM_Sensitiv; };
     a.Sweep_Running = [] { return state().RPM_Sweep_Flag != 0; };

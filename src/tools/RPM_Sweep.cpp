@@ -152,7 +152,7 @@ namespace {
 RPM_Sweep::Actions Default_Actions()
 {
     RPM_Sweep::Actions a;
-    a.Link_Up = [] { return comm::state().Link_Up_Flag != 0; };
+    a.Link_Up = [] { return comm::view().Link_Up_Flag != 0; };
     a.Set_AutoFilter = [](bool on) {
         configuration::state().Configuration.RPM_AutoFilter = on;
         configuration::Ctl("CheckBox_CFG_RPM_AutoFilter").Checked = on;
@@ -171,7 +171,7 @@ RPM_Sweep::Actions Default_Actions()
         return std::pair<int32_t, int32_t>(u.Position, u.Increment);
     };
     a.Transmit_Now = [](uint8_t letter) { configuration::CFG_Request_Transmit_Now(letter); };
-    a.Request = [](uint8_t code) { comm::state().Request_Code = code; };
+    a.Request = [](uint8_t code) { comm::Request_Job(code); };
     a.AutoFilter = [] { return configuration::state().Configuration.RPM_AutoFilter != 0; };
     a.Sensitiv = [] { return configuration::state().Configuration.RPM_Sensitiv; };
     a.Scaler_Running = [] { return state().RPM_Scaler_Flag != 0; };

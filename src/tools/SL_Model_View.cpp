@@ -122,7 +122,7 @@ SL_View SL_Model_View(bool sl, int32_t firmware)
 
 void Apply_SL_Model_View()
 {
-    const comm::State& link = comm::state();
+    const comm::State& link = comm::view();
     const bool sl = link.SL_Model_Flag != 0;
     const SL_View v = SL_Model_View(sl, link.Firmware_Version);
     {
@@ -148,7 +148,7 @@ void Apply_SL_Model_View()
 
 void Show_SL_Preheating()
 {
-    if (!comm::state().SL_Model_Flag)
+    if (!comm::view().SL_Model_Flag)
         return;
     Configuration_Class& c = Cfg();
     if (!comm::Has_SL_Preheat_Temp())

@@ -84,7 +84,7 @@ QTimer* Timer_Sound_Lambda()
 
 bool Valid(int n) { return n >= 0 && n < Sound_Event_Count; }
 
-bool Gas_Mode() { return comm::state().Work_State == comm::Work_Gas; }
+bool Gas_Mode() { return comm::view().Work_State == comm::Work_Gas; }
 
 // A folder without "." or ".." steps and without a trailing separator, for comparing.
 std::string Normal_Folder(const std::string& folder)
@@ -282,7 +282,7 @@ void Queue_Sound(int n)
     if (std::find(q.begin(), q.end(), n) == q.end()) {
         q.push_back(static_cast<uint8_t>(n));
         const bool held = sound_hooks().Access_Running && sound_hooks().Access_Running();
-        if (!Timer_Sound_Running() && comm::state().Link_Up_Flag && !held) {
+        if (!Timer_Sound_Running() && comm::view().Link_Up_Flag && !held) {
             Start_Timer_Sound();
             Play_Sound_File(q.front());
         }
@@ -417,7 +417,7 @@ void Live_Sound_Checks()
     // The pass also runs on frames no controller sent (the all-zero frame at start-up, a page
     // change without a link); their zero temperatures would queue false warnings that play once
     // a controller answers.
-    if (!comm::state().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
+    if (!comm::view().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
         return;
     for (int n = 8; n <= 11; ++n)
         Sound_Event(n);

@@ -25,7 +25,7 @@ bool Software_Sensor()
     return configuration::Is_Software_Level_Type(configuration::Ctl("ComboBox_CFG_Level_Type").Text);
 }
 
-uint8_t Work_State() { return comm::state().Work_State; }
+uint8_t Work_State() { return comm::view().Work_State; }
 
 std::array<uint8_t, 2>& Level_Mode() { return comm::live_decoder().Values.Level_Mode; }
 

@@ -290,7 +290,7 @@ void Apply_Color_Scheme_To(QWidget* main_window)
             controls.insert(w->objectName(), w);
     auto find = [&](const char* name) { return controls.value(QLatin1String(name), nullptr); };
 
-    const comm::State& link = comm::state();
+    const comm::State& link = comm::view();
     for (const Scheme_Row& row : Rows) {
         if (!Applies(row.When, link))
             continue;

@@ -84,7 +84,7 @@ std::string Main_Window_Text(const Hint_Row& r)
 
 bool Flag_Set(Hint_Flag flag)
 {
-    const comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     switch (flag) {
     case Hint_Flag::SL_Model: return l.SL_Model_Flag != 0;
     case Hint_Flag::RPM_Sensitiv: return l.RPM_Sensitiv_Enabled != 0;
@@ -540,7 +540,7 @@ void Hint_Configuration_Page(QWidget* main_window)
 
 void Hint_Transfer_Buttons(QWidget* main_window)
 {
-    const std::string& model = comm::state().Model_Caption;
+    const std::string& model = comm::view().Model_Caption;
     const std::string t = Hot_Key_Prefix('T');
     const std::string r = Hot_Key_Prefix('R');
     Set_Hint(main_window, "Button_CFG_Transmitt", t + Translate("Button_CFG_Transmitt_Hint") + " " + model);

@@ -71,7 +71,7 @@ void Live_Status_Step()
 {
     if (!shell::Status_Messages)
         return;
-    comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     // Bytes past the reply's data block read as 0.
     const size_t end = size_t(l.Live_Block_Length) + 2;
     auto at = [&](size_t i) -> uint8_t { return i < end && i < sizeof l.Receive_Buf ? l.Receive_Buf[i] : 0; };
@@ -90,7 +90,7 @@ void Live_Status_Step()
     const Status_Block_Result r = Status_Block(in);
     if (!r.Ran)
         return;
-    l.Engine_Turning_Flag = r.Engine_Turning_Flag;
+    comm::Set_Engine_Turning(r.Engine_Turning_Flag);
     // The new-car wizard shows the engine's state while it is open.
     if (configuration::TForm_OG_Input* w = configuration::TForm_OG_Input::Instance())
         w->Input_Live_Reply();

@@ -370,7 +370,7 @@ public:
             Work_Mode();
             break;
         case Step::Preheating_Temp:
-            Set(row.Control, T(comm::state().SL_Model_Flag ? "Label_CFG_PG_Preheating_TempVap"
+            Set(row.Control, T(comm::view().SL_Model_Flag ? "Label_CFG_PG_Preheating_TempVap"
                                                            : "Label_CFG_PG_Preheating_TempGas"));
             break;
         case Step::RPM_Scaler:
@@ -420,7 +420,7 @@ private:
         if (row.Key2)
             text += T(row.Key2) + row.Tail;
         if (row.Model)
-            text += " " + comm::state().Model_Caption;
+            text += " " + comm::view().Model_Caption;
         return text;
     }
 
@@ -468,7 +468,7 @@ private:
 
     void Work_Mode() const
     {
-        switch (comm::state().Work_State) {
+        switch (comm::view().Work_State) {
         case comm::Work_Petrol:
             Set("Label_WorkMode", T("Panel_WorkMode_Petrol"));
             break;
@@ -485,7 +485,7 @@ private:
 
     void RPM_Scaler() const
     {
-        const bool search = comm::state().RPM_Sensitiv_Enabled && !configuration::state().Configuration.RPM_Virtual;
+        const bool search = comm::view().RPM_Sensitiv_Enabled && !configuration::state().Configuration.RPM_Virtual;
         const std::string text = T(search ? "Button_CFG_RPM_Scaler" : "Button_CFG_RPM_Scaler_V");
         if (configuration::Has_Ctl("Button_CFG_RPM_Scaler"))
             configuration::Ctl("Button_CFG_RPM_Scaler").Text = text;

@@ -733,7 +733,7 @@ void OG_Input_Steps::Show_Switch_Over()
 
 void OG_Input_Steps::Input_Sync_Enabled()
 {
-    const int32_t fw = comm::state().Firmware_Version;
+    const int32_t fw = comm::view().Firmware_Version;
     for (const Input_Sync_Row& row : Input_Sync_Rows()) {
         // A control the page does not have leaves the wizard's as it is.
         if (row.Page && !Has_Ctl(row.Page))
@@ -861,7 +861,7 @@ void OG_Input_Steps::RadioGroup_IN_RPM_SourceClick(int item)
     const std::string name = List_Name_At(item + 1, state().RPM_Source_List);
     Show_CFG();
     // Without the link the choice does not reach the model; with it, it is written at once.
-    if (shell::state().UI_Ready_Flag && comm::state().Link_Up_Flag && name != Cfg().RPM_Source) {
+    if (shell::state().UI_Ready_Flag && comm::view().Link_Up_Flag && name != Cfg().RPM_Source) {
         Cfg().RPM_Source = name;
         Ctl("ComboBox_CFG_RPM_Source").Text = name;
         CFG_Request_Transmit_Now(69);
@@ -1431,7 +1431,7 @@ void OG_Input_Steps::Input_Translate()
     hint("PG_RPM_Hint", {"Label_CFG_PG_RPM", "UpDown_CFG_PG_RPM"});
     hint("PG_Time_Hint", {"Label_CFG_PG_Time", "UpDown_CFG_PG_Time"});
     hint("PG_Delay_Hint", {"Label_CFG_PG_Delay", "UpDown_CFG_PG_Delay"});
-    hint(comm::state().SL_Model_Flag ? "PG_Preheating_SL_Hint" : "PG_Preheating_PM_Hint",
+    hint(comm::view().SL_Model_Flag ? "PG_Preheating_SL_Hint" : "PG_Preheating_PM_Hint",
          {"CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating"});
     hint("GP_Pressure_Hint", {"Label_CFG_GP_Pressure", "UpDown_CFG_GP_Pressure"});
     hint("GP_Time_Hint", {"Label_CFG_GP_Time", "UpDown_CFG_GP_Time"});

@@ -197,7 +197,7 @@ constexpr int About_Program_Position = Caption_Box_Count;
 
 QString About_Program_Text()
 {
-    return Decode_Text(Translate("GroupBox_About_Program") + "  " + comm::state().Model_Caption);
+    return Decode_Text(Translate("GroupBox_About_Program") + "  " + comm::view().Model_Caption);
 }
 
 void Set_Box_Caption(QWidget* box, const QString& text)
@@ -353,7 +353,7 @@ QString Group_Box_Caption(int position)
         return Decode_Text(Settings().Firm_Box_Name);
     if (position == About_Program_Position)
         return About_Program_Text();
-    if (box == "GroupBox_CFG_Lambda" && comm::state().Power_Input_Flag)
+    if (box == "GroupBox_CFG_Lambda" && comm::view().Power_Input_Flag)
         return Decode_Text(Translate("GroupBox_CFG_Power"));
     return Decode_Text(Translate(c.Key));
 }

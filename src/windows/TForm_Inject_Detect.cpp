@@ -190,7 +190,7 @@ void TForm_Inject_Detect::FormActivate()
         if (!english.empty())
             setWindowTitle(shell::Decode_Text(english));
     }
-    Start_Inject_Detect(comm::state().Extended_Feature_Flag != 0 || Engine_Idles(Live_RPM()));
+    Start_Inject_Detect(comm::view().Extended_Feature_Flag != 0 || Engine_Idles(Live_RPM()));
 }
 
 void TForm_Inject_Detect::Inject_Detect_Texts()
@@ -223,7 +223,7 @@ void TForm_Inject_Detect::Start_Inject_Detect(bool go)
     Label_Inject_Detect->setVisible(!go);
     if (go) {
         comm::list_state().Control_Word |= 1u;
-        comm::state().Request_Code = 24;
+        comm::Request_Job(24);
     } else {
         Show_Idle_Prompt();
     }

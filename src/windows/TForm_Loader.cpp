@@ -252,7 +252,7 @@ void TForm_Loader::Loader_Disconnected_State()
 {
     State& fw = state();
     Loader_Protocol& ex = loader();
-    if (Firmware_Not_Replaceable(comm::state().Firmware_Version)) {
+    if (Firmware_Not_Replaceable(comm::view().Firmware_Version)) {
         ex.Send_Loader_Poll();
         Show_Loader_Prompt(2, true);
         return;
@@ -527,7 +527,7 @@ void TForm_Loader::Button_Loader_LoadClick()
     Show_Gauge();
     Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2"), Red,
                shell::Settings().Font_Size, false, Qt::AlignHCenter);
-    comm::state().Request_Code = comm::Comm_Request_Loader_Start;
+    comm::Request_Job(comm::Comm_Request_Loader_Start);
     Lock_Loader_Controls(true);
 }
 
@@ -536,7 +536,7 @@ void TForm_Loader::Button_Loader_ExitClick()
     if (!state().Loader_Connected_Flag || loader().Loader_Restart_Flag)
         Close_Loader();
     else
-        comm::state().Request_Code = comm::Comm_Request_Loader_Quit;
+        comm::Request_Job(comm::Comm_Request_Loader_Quit);
     if (const auto& style = loader_window_hooks().Restore_Main_Form_Style)
         style();
     Loader_Shown_Flag = 0;
@@ -559,8 +559,7 @@ void TForm_Loader::Close_Loader()
     Lock_Loader_Controls(false);
     if (Prompt_Covers_List())
         Show_Loader_Prompt(1, false);
-    comm::state().Request_Length = 5;
-    comm::Start_Connect_Program();
+    comm::Resume_After_Loader();
     closing_ = true;
     close();
     Loader_Shown_Flag = 0;
@@ -572,7 +571,7 @@ void TForm_Loader::Begin_Loader_File_List()
 {
     State& fw = state();
     hex_folder_ = HEX_Folder();
-    fw.Loader_Filter_Mode = comm::state().Firmware_Version == 0 || !fw.Loader_Auto_Filter ? 1 : 0;
+    fw.Loader_Filter_Mode = comm::view().Firmware_Version == 0 || !fw.Loader_Auto_Filter ? 1 : 0;
     Setup_Loader_Filters(fw.Loader_Filter_Mode != 0);
     Start_File_List();
     if (Prompt_Covers_List())
@@ -611,7 +610,7 @@ void TForm_Loader::Setup_Loader_Filters(bool on)
         fw.Filter_Cylinders = 4;
         Show_Combo_Text(ComboBox_Loader_Filter_Cylinder, "4");
     } else {
-        Show_Combo_Text(ComboBox_Loader_Filter_Device, comm::state().Model_Caption);
+        Show_Combo_Text(ComboBox_Loader_Filter_Device, comm::view().Model_Caption);
         Show_Combo_Text(ComboBox_Loader_Filter_Cylinder,
                         std::to_string(configuration::state().Configuration.Inject_Num));
     }
@@ -629,7 +628,7 @@ void TForm_Loader::Enable_Filter_Combos(bool on)
 void TForm_Loader::Start_File_List()
 {
     State& fw = state();
-    fw.Version_Family = Select_Version_Family(comm::state().Firmware_Version);
+    fw.Version_Family = Select_Version_Family(comm::view().Firmware_Version);
     ListBox_Loader_File_List->clear();
     Line_Files.clear();
     fw.Selected_HEX_File.clear();
@@ -670,7 +669,7 @@ void TForm_Loader::Add_Next_List_File()
     List_Filter filter;
     filter.Loader_Filter_Mode = fw.Loader_Filter_Mode;
     filter.Version_Family = fw.Version_Family;
-    filter.Model_Caption = comm::state().Model_Caption;
+    filter.Model_Caption = comm::view().Model_Caption;
     filter.Loader_Device_Letter = fw.Loader_Device_Letter;
     filter.Filter_Device_Name = fw.Filter_Device_Name;
     filter.Filter_Cylinders = fw.Filter_Cylinders;

@@ -298,7 +298,7 @@ void TForm_OG_Input::Paint(QLabel* label, uint32_t back, uint32_t text)
 
 void TForm_OG_Input::Input_Show_Connect()
 {
-    if (comm::state().Link_Up_Flag) {
+    if (comm::view().Link_Up_Flag) {
         Paint(Label_ConnectStatus, shell::Scheme_Color(Color_Connect_BG), shell::Scheme_Color(Color_Connect_BG + 1));
         Label_ConnectStatus->setText(Text_Or("Panel_ConnectStatus_Connect", "Connect"));
         return;
@@ -312,10 +312,10 @@ void TForm_OG_Input::Input_Show_Connect()
 
 void TForm_OG_Input::Input_Start_Step()
 {
-    const comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     State& s = state();
     if (l.Link_Up_Flag && l.Engine_Turning_Flag) {
-        comm::state().Request_Code = Comm_Request_Release_Injectors;
+        comm::Request_Job(Comm_Request_Release_Injectors);
         Button_IN_Next->setEnabled(true);
         s.Input_Step = 2;
     } else {
@@ -366,14 +366,14 @@ void TForm_OG_Input::Show_Date_Save()
 void TForm_OG_Input::Button_IN_NextClick()
 {
     State& s = state();
-    comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     Button_IN_Back->setEnabled(true);
     Input_Save_Step();
     ++s.Input_Step;
     Input_Show_Step();
     // On to the car: the injectors released, so the car runs on petrol while it is set up.
     if (s.Input_Step == 2 && l.Work_State != comm::Work_Petrol && l.Link_Up_Flag)
-        l.Request_Code = Comm_Request_Release_Injectors;
+        comm::Request_Job(Comm_Request_Release_Injectors);
     if (s.Input_Step != Step_Count)
         return;
     const bool linked = l.Link_Up_Flag != 0;
@@ -414,10 +414,10 @@ void TForm_OG_Input::Cancel_Steps(bool request)
     Set_Main_Window_Enabled(true);
     state().Car_File_Named_Flag = 0;
     Set_Car_Number("");
-    comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     if (request && l.Link_Up_Flag) {
         const int32_t v = l.Firmware_Version;
-        l.Request_Code = v > 219 || (v >= 155 && v <= 199) ? Comm_Request_Read_Car_Number : Comm_Request_Read_Config;
+        comm::Request_Job(v > 219 || (v >= 155 && v <= 199) ? Comm_Request_Read_Car_Number : Comm_Request_Read_Config);
     }
 }
 
@@ -463,8 +463,8 @@ void TForm_OG_Input::Button_IN_CFG_LoadClick()
     Report_Car_File_Read();
     Input_Show_Configuration();
     // The loaded configuration goes to the controller with the next write of "E".
-    if (comm::state().Link_Up_Flag)
-        comm::state().Request_Code = Param_Letter_E;
+    if (comm::view().Link_Up_Flag)
+        comm::Request_Job(Param_Letter_E);
 }
 
 void TForm_OG_Input::Start_Wait_Save()
@@ -559,7 +559,7 @@ void TForm_OG_Input::Input_Live_Reply()
 {
     if (!state().Input_Open_Flag)
         return;
-    const bool turning = comm::state().Engine_Turning_Flag != 0;
+    const bool turning = comm::view().Engine_Turning_Flag != 0;
     Paint(Panel_EngineStatus, turning ? Lime : Red, turning ? Blue : White);
     Paint(Label_EngineStatus, turning ? Lime : Red, turning ? Blue : White);
     Label_EngineStatus->setText(turning ? Text_Or("Error_Engine_on", "Engine on") : Text_Or("Error_Engine_off", "Engine off"));
@@ -573,7 +573,7 @@ void TForm_OG_Input::Input_Save_Reported()
     if (!state().Input_Open_Flag)
         return;
     Timer_Wait_Save.stop();
-    Button_IN_Start_ACB->setEnabled(comm::state().Link_Up_Flag != 0);
+    Button_IN_Start_ACB->setEnabled(comm::view().Link_Up_Flag != 0);
     Label_IN_ACB_Wait->hide();
     Button_IN_Back->setEnabled(true);
     Button_IN_Cancel->setEnabled(true);

@@ -151,7 +151,7 @@ void TForm_Port::showEvent(QShowEvent* event)
         return;
     // Centred on the main window, which is not its parent.
     shell::Place_Centred_On(this, shell::Find_Window("Form_OstrelGAS"));
-    state().Port_Search_Flag = 1;
+    Set_Port_Search(true);
     FormActivate();
     Show_View();
 }
@@ -161,7 +161,7 @@ void TForm_Port::closeEvent(QCloseEvent* event)
     if (Search_)
         Search_->Form_Close();
     else
-        state().Port_Search_Flag = 0;
+        Set_Port_Search(false);
     event->accept();
 }
 

@@ -161,7 +161,7 @@ void TForm_RPM_Scaler::FormActivate()
         main->setEnabled(false);
     }
     RPM_Scaler_Wizard& w = rpm_scaler();
-    w.Activate(configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked, comm::state().RPM_Sensitiv_Enabled != 0);
+    w.Activate(configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked, comm::view().RPM_Sensitiv_Enabled != 0);
     for (QWidget* c : {static_cast<QWidget*>(this), Panel_RPM_RPM, Panel_RPM_Scaler, Panel_RPM_Sensitiv,
                        Panel_RPM_Comments, static_cast<QWidget*>(Button_RPM_StartStop)})
         shell::Apply_User_Font(c, true, true, true, true, true);

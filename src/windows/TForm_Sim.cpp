@@ -182,7 +182,7 @@ TForm_Sim* TForm_Sim::Instance() { return Window; }
 Sim_Config TForm_Sim::Config() const
 {
     const auto& cfg = configuration::state().Configuration;
-    return Sim_Config_Of(cfg, {cfg.Pressure_1_Bar, state().Pressure_Factor});
+    return Sim_Config_Of(cfg, {cfg.Pressure_1_Bar, view().Pressure_Factor});
 }
 
 int32_t TForm_Sim::Sim_Speed() const
@@ -211,12 +211,12 @@ void TForm_Sim::Reset_Simulator()
 
 void TForm_Sim::Sim_Send_Frame()
 {
-    State& s = state();
+    const State& s = view();
     Frame.Complete(s.Work_State, calibration::map_state().Map, Config());
-    std::memcpy(s.Receive_Buf, Frame.Bytes.data(), std::min(sizeof s.Receive_Buf, Frame.Bytes.size()));
+    Take_Simulated_Reply(Frame.Bytes.data(), Frame.Bytes.size());
     // The frame is the 1.60 generation's, words high byte first, from the first pass on.
     if (live_pass_settings().Sim_Checked)
-        s.Firmware_Version = 160;
+        Set_Firmware_Version(160);
     Decode_Live_Data();
 }
 
@@ -229,7 +229,7 @@ void TForm_Sim::TrackBar_Sim_RPMChange()
 
 void TForm_Sim::TrackBar_Sim_T_VapChange()
 {
-    Frame.T_Vap(TrackBar_Sim_T_Vap->value(), state().Work_State);
+    Frame.T_Vap(TrackBar_Sim_T_Vap->value(), view().Work_State);
     Sim_Send_Frame();
     Show(Edit_Sim_T_Vap, Sim_Readout(Temperature_Of(Frame, 4), 1, 4));
 }
@@ -351,12 +351,12 @@ void TForm_Sim::FormClose()
         // A controller's identification closes the simulator between setting the flag of its
         // first read and that read: the map view's handler would clear the flag and the
         // configuration and map would never be read. The link keeps its flag.
-        State& s = state();
+        const State& s = view();
         const uint8_t first_read = s.Initial_Read_Flag;
         p->Button_CLB_Mapa->setChecked(false);
         p->Button_CLB_MapaClick();
         if (s.Link_Up_Flag)
-            s.Initial_Read_Flag = first_read;
+            Set_Initial_Read(first_read);
     }
 }
 

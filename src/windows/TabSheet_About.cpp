@@ -245,13 +245,13 @@ void TabSheet_About::Button_HEX_LoaderClick()
         if (shown)
             main_window->show();
     }
-    comm::State& link = comm::state();
+    const comm::State& link = comm::view();
     if (link.Link_Up_Flag) {
         Q_EMIT shell_events().Loader_Asked();
         return;
     }
     // No controller: the loader filters by the user's choice, not by a remembered firmware.
-    link.Firmware_Version = 0;
+    comm::Set_Firmware_Version(0);
     if (firmware::TForm_Loader* loader = firmware::TForm_Loader::Instance())
         loader->show();
 }

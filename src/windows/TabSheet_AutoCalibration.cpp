@@ -819,7 +819,7 @@ void TabSheet_AutoCalibration::Button_ACB_ScriptClick()
     const bool down = Button_ACB_Script->isChecked();
     Page_View();
     Panel_ACB_Script->setVisible(down);
-    if (comm::state().Link_Up_Flag)
+    if (comm::view().Link_Up_Flag)
         Button_ACB_StartStop->setEnabled(!down);
     if (Sub_Page() == 0)
         ACB_Check_Script_Edit();

@@ -309,13 +309,13 @@ void TabSheet_Calibration::Button_CLB_MapaMouseDown(Qt::MouseButton button)
 void TabSheet_Calibration::CLB_Map_Toggle()
 {
     const bool on = Button_CLB_Mapa->isChecked();
-    comm::State& link = comm::state();
+    const comm::State& link = comm::view();
     chart_state().Map_View = on;
     comm::block_state().Map_Button_Down = on;
     if (link.Cap_Map_Save)
         for (QWidget* c : std::initializer_list<QWidget*>{CheckBox_CLB_Map_Ctrl2, CheckBox_CLB_Map_Ctrl, Button_CLB_Map_Ctrl})
             c->setEnabled(on);
-    link.Initial_Read_Flag = on;
+    comm::Set_Initial_Read(on);
     Panel_Map->setVisible(on);
     if (on) {
         Panel_Trace->hide();
@@ -324,7 +324,7 @@ void TabSheet_Calibration::CLB_Map_Toggle()
         RadioButton_MAP_TopLayer1->setChecked(gas);
         RadioButton_MAP_TopLayer0->setChecked(!gas);
         if (link.Link_Up_Flag)
-            link.Request_Code = comm::Comm_Request_Read_Map_Tables;
+            comm::Request_Job(comm::Comm_Request_Read_Map_Tables);
     } else {
         const bool trace = Button_CLB_Trace->isChecked();
         Panel_Trace->setVisible(trace);
@@ -349,7 +349,7 @@ void TabSheet_Calibration::Button_CLB_TraceClick()
         Panel_Map->hide();
     } else {
         const bool map = Button_CLB_Mapa->isChecked();
-        Panel_CLB_TempGas_Panel->setVisible(!map && !comm::state().SL_Model_Flag);
+        Panel_CLB_TempGas_Panel->setVisible(!map && !comm::view().SL_Model_Flag);
         Panel_Map->setVisible(map);
     }
 }

@@ -63,15 +63,15 @@ TabSheet_Errors* TabSheet_Errors::Instance() { return instance; }
 
 void TabSheet_Errors::Button_ERR_ClearClick()
 {
-    comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     if (l.Link_Up_Flag)
-        l.Request_Code = comm::Comm_Request_Clear_Errors;
-    l.Sensor_Errors_Refresh = 1;
+        comm::Request_Job(comm::Comm_Request_Clear_Errors);
+    comm::Set_Sensor_Errors_Refresh(true);
 }
 
 void Check_Sensor_Errors()
 {
-    comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     const uint8_t* b = l.Receive_Buf;
     // Bytes past the reply's data block read as 0.
     const size_t end = size_t(l.Live_Block_Length) + 2;
@@ -83,21 +83,19 @@ void Check_Sensor_Errors()
     c.SL_Model = l.SL_Model_Flag != 0;
     c.GP_Link = GP_Link_Checked();
     if (Sensor_Errors_Changed(c)) {
-        l.Controller_Error_Bits[0] = c.Now[0];
-        l.Controller_Error_Bits[1] = c.Now[1];
+        comm::Remember_Controller_Errors(c.Now[0], c.Now[1]);
         Show_Current_Sensor_Errors();
     }
-    l.Sensor_Errors_Refresh = 0;
+    comm::Set_Sensor_Errors_Refresh(false);
 }
 
 void Show_Current_Sensor_Errors()
 {
-    comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     const Sensor_Error_View v = Sensor_Error_Lines({l.Controller_Error_Bits[0], l.Controller_Error_Bits[1]},
                                                    l.SL_Model_Flag != 0, GP_Link_Checked(),
                                                    l.Corrector_Feature_Flag != 0);
-    l.Controller_Error_Bits[0] = v.Stored[0];
-    l.Controller_Error_Bits[1] = v.Stored[1];
+    comm::Remember_Controller_Errors(v.Stored[0], v.Stored[1]);
     const bool sound = shell::Settings().Sound_ON != 0;
     QStringList lines;
     for (const Sensor_Error_Line& line : v.Lines) {

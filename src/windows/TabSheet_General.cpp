@@ -450,7 +450,7 @@ void TabSheet_General::Show_Live_Displays()
                 break;
             }
     // The SL controller's single temperature in place of the two columns.
-    const bool sl = comm::state().SL_Model_Flag != 0;
+    const bool sl = comm::view().SL_Model_Flag != 0;
     const bool temp_shown = !configuration::Has_Ctl("Panel_GEN_Temp_Panel") || configuration::Ctl("Panel_GEN_Temp_Panel").Visible;
     const std::pair<QFrame*, bool> frames[] = {{Pressure_Frame, !sl},
                                                {Temp_Frame, !sl && temp_shown},
@@ -459,7 +459,7 @@ void TabSheet_General::Show_Live_Displays()
     for (const auto& [f, shown] : frames)
         if (f->isVisibleTo(this) != shown)
             f->setVisible(shown);
-    d.Preheating_Flag = Preheating_For(cfg.Inject_Num, comm::state().Work_State, v.Live_Gas_Time, v.Live_Gas_Times,
+    d.Preheating_Flag = Preheating_For(cfg.Inject_Num, comm::view().Work_State, v.Live_Gas_Time, v.Live_Gas_Times,
                                        d.Preheating_Flag);
     Show_Inject_Values(d.Preheating_Flag);
 }
@@ -472,7 +472,7 @@ void TabSheet_General::Move_Gas_Buttons(const std::array<std::optional<bool>, 8>
     Sync_Button_States();
 }
 
-bool TabSheet_General::Gas_Work_State() const { return comm::state().Work_State == comm::Work_Gas; }
+bool TabSheet_General::Gas_Work_State() const { return comm::view().Work_State == comm::Work_Gas; }
 
 void TabSheet_General::Free_Inject_Rows()
 {
@@ -700,7 +700,7 @@ void TabSheet_General::Apply_Inject_Set_Mode()
 void TabSheet_General::Button_GEN_Inject_SetClick()
 {
     Apply_Inject_Set_Mode();
-    comm::state().Request_Code = comm::Comm_Request_Release_Injectors;
+    comm::Request_Job(comm::Comm_Request_Release_Injectors);
 }
 
 bool TabSheet_General::Update_Gas_Fors_All()
@@ -743,39 +743,39 @@ void TabSheet_General::Enable_Gas_Fors_Buttons(bool on)
 
 void TabSheet_General::Button_Gas_Fors_AllClick()
 {
-    comm::State& s = comm::state();
+    const comm::State& s = comm::view();
     if (!s.Link_Up_Flag)
         return;
     const bool down = Button_Gas_Fors_All->isChecked();
     Set_Gas_Fors_Buttons(down);
-    s.Request_Code = down ? comm::Comm_Request_Force_Injectors : comm::Comm_Request_Release_Injectors;
+    comm::Request_Job(down ? comm::Comm_Request_Force_Injectors : comm::Comm_Request_Release_Injectors);
 }
 
 void TabSheet_General::Button_Gas_Fors1Click()
 {
-    comm::State& s = comm::state();
+    const comm::State& s = comm::view();
     if (Update_Gas_Fors_All()) {
         if (s.Link_Up_Flag)
-            s.Request_Code = comm::Comm_Request_Force_Injectors;
+            comm::Request_Job(comm::Comm_Request_Force_Injectors);
     } else {
-        s.Request_Code = comm::Comm_Request_Release_Injectors;
+        comm::Request_Job(comm::Comm_Request_Release_Injectors);
     }
 }
 
 void TabSheet_General::Button_WorkModeClick()
 {
-    comm::State& s = comm::state();
+    const comm::State& s = comm::view();
     if (s.Link_Up_Flag)
-        s.Request_Code = comm::Comm_Request_Work_Mode;
+        comm::Request_Job(comm::Comm_Request_Work_Mode);
     if (comm::live_pass_settings().Sim_Checked) {
         work_mode_state().Work_State_Shown = 0;
-        uint8_t& w = s.Work_State;
+        const uint8_t w = s.Work_State;
         if (w == comm::Work_Petrol)
-            w = comm::Work_Automat;
+            comm::Set_Work_State(comm::Work_Automat);
         else if (w == comm::Work_Automat)
-            w = comm::Work_Gas;
+            comm::Set_Work_State(comm::Work_Gas);
         else if (w == comm::Work_Gas)
-            w = comm::Work_Petrol;
+            comm::Set_Work_State(comm::Work_Petrol);
         if (general_page_hooks().Sim_T_VapChange)
             general_page_hooks().Sim_T_VapChange();
     }
@@ -951,7 +951,7 @@ void TabSheet_General::Apply_Idle_Correction()
     Reset_Other_Averages();
     Restart_Averaging();
     calibration::Compute_Map_Slopes(map);
-    comm::state().Request_Code = comm::Comm_Request_Write_Map;
+    comm::Request_Job(comm::Comm_Request_Write_Map);
 }
 
 void TabSheet_General::Button_GEN_Idle_Run_CorrectionClick()
@@ -1022,7 +1022,7 @@ TabSheet_General::Mouse_Target TabSheet_General::Value_Mouse_Target(const QStrin
         const uint8_t last = configuration::state().MiniCFG_Type;
         type = last == 19 ? 20 : (last == 20 && calibration::state().RPM_Map_Enabled ? 28 : 19);
     } else if (type == -2) {
-        switch (comm::state().Work_State) {
+        switch (comm::view().Work_State) {
         case comm::Work_Petrol: type = 5; break;
         case comm::Work_Automat: type = 1; break;
         case comm::Work_Gas: type = 27; break;

@@ -394,7 +394,7 @@ const QColor Indicator_Lime(0, 255, 0);
 
 void TabSheet_Settings::Service_View_Changed(int indicator)
 {
-    const comm::State& l = comm::state();
+    const comm::State& l = comm::view();
     const std::pair<const char*, const std::string*> dumps[] = {
         {"Edit_Tx_byte", &l.Edit_Tx_byte},           {"Edit_Tx_buf", &l.Edit_Tx_buf},
         {"Edit_Rx_byte", &l.Edit_Rx_byte},           {"Edit_Rx_buf", &l.Edit_Rx_buf},
