@@ -5,7 +5,10 @@
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
 #include "platform/Win_Color.h"
+#include "model/ADJ_Data.h"
 #include "tools/CFG_Editors.h"
+#include "windows/ADJ_Panel.h"
+#include "windows/TabSheet_General.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -106,13 +109,45 @@ void Set_Style(QWidget* w, uint8_t style)
     w->setFont(f);
 }
 
+// The rows of the General page and the adjustment rows, which their pages build; without the
+// General page there are no rows.
 int Row_Count()
 {
-    const Font_Row_Hooks& h = font_row_hooks();
-    return h.Row_Count && h.Row_Control ? std::clamp(h.Row_Count(), 0, 8) : 0;
+    const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+    return p ? std::clamp(int(p->Inject_Row_Count), 0, 8) : 0;
 }
 
-QWidget* Row_Control(int row, Font_Row_Part part) { return font_row_hooks().Row_Control(row, part); }
+QWidget* Adjustment_Row_Control(int row, Font_Row_Part part)
+{
+    calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance();
+    if (!p || row < 1 || row > calibration::adj_data().ADJ_Row_Count)
+        return nullptr;
+    const calibration::ADJ_Row& r = p->Rows[size_t(row - 1)];
+    switch (part) {
+    case Font_Row_Part::ADJ_Number_1: return r.Petrol_Number_Label;
+    case Font_Row_Part::ADJ_Number_2: return r.Gas_Number_Label;
+    case Font_Row_Part::ADJ_Petrol_Average: return r.Petrol_Panel;
+    case Font_Row_Part::ADJ_Gas_Average: return r.Gas_Panel;
+    case Font_Row_Part::ADJ_Factor: return r.Factor_Panel;
+    case Font_Row_Part::ADJ_Reset: return r.Reset_Button;
+    default: return nullptr;
+    }
+}
+
+QWidget* Row_Control(int row, Font_Row_Part part)
+{
+    if (QWidget* w = Adjustment_Row_Control(row, part))
+        return w;
+    monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+    if (!p || row < 1 || row > p->Inject_Row_Count)
+        return nullptr;
+    const monitoring::Inject_Row& r = p->Rows[size_t(row - 1)];
+    if (part == Font_Row_Part::GEN_Label_1)
+        return r.Petrol_Row_Label;
+    if (part == Font_Row_Part::GEN_Label_2)
+        return r.Gas_Row_Label;
+    return nullptr;
+}
 
 // The row parts whose size follows the graphic text size.
 constexpr Font_Row_Part Row_Graph_Parts[] = {Font_Row_Part::ADJ_Number_1, Font_Row_Part::ADJ_Number_2,
@@ -126,12 +161,6 @@ void Add_Points(QWidget* w, int64_t step)
 }
 
 } // namespace
-
-Font_Row_Hooks& font_row_hooks()
-{
-    static Font_Row_Hooks h;
-    return h;
-}
 
 int Font_Points(const QWidget* control)
 {

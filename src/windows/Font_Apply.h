@@ -46,14 +46,6 @@ void Fit_Font_To_Box(const QWidget* control, QFont& font);
 // Whether the control's text fits its box with this font (true for a control without text).
 bool Text_Fits_Box(const QWidget* control, const QFont& font);
 
-// The rows of the General page and the adjustment rows, which their pages build; without them
-// there are no rows.
-struct Font_Row_Hooks {
-    std::function<int()> Row_Count;
-    std::function<QWidget*(int row, Font_Row_Part part)> Row_Control;
-};
-Font_Row_Hooks& font_row_hooks();
-
 // The user font on the main window's controls.
 void Apply_Fonts(QWidget* main);
 // The value displays' base sizes and colours, their frames, and the rows' sizes.

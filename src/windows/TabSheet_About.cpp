@@ -13,7 +13,9 @@
 #include "tools/CFG_Editors.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Tools_Events.h"
 #include "windows/TForm_History.h"
+#include "windows/TForm_Loader.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -64,11 +66,6 @@ TabSheet_About* Hooks_Owner = nullptr;
 
 } // namespace
 
-About_Hooks& about_hooks()
-{
-    static About_Hooks hooks;
-    return hooks;
-}
 
 TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
 {
@@ -141,6 +138,11 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 438, 716);
 
     Hooks_Owner = this;
+    // The controller's program and work hours follow the Configuration page's states.
+    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
+        if (Instance() == this)
+            Show_About_Fields();
+    });
 }
 
 TabSheet_About::~TabSheet_About()
@@ -258,16 +260,16 @@ void TabSheet_About::Button_HEX_LoaderClick()
     }
     // No controller: the loader filters by the user's choice, not by a remembered firmware.
     link.Firmware_Version = 0;
-    if (const auto& show = about_hooks().Show_Loader_Form)
-        show();
+    if (firmware::TForm_Loader* loader = firmware::TForm_Loader::Instance())
+        loader->show();
 }
 
 void TabSheet_About::Button_About_HistoryClick()
 {
-    if (const auto& show = about_hooks().Show_History_Form)
-        show();
-    if (monitoring::TForm_History* history = monitoring::TForm_History::Instance())
+    if (monitoring::TForm_History* history = monitoring::TForm_History::Instance()) {
+        history->show();
         history->Show_History();
+    }
 }
 
 void TabSheet_About::Edit_About_VerClick() { setFocus(Qt::MouseFocusReason); }

@@ -10,25 +10,6 @@ class QPushButton;
 
 namespace shell {
 
-// What the About page asks of the windows the program layer owns. Wiring binds them.
-struct About_Hooks {
-    // Shows the firmware loader window (when the link is down).
-    std::function<void()> Show_Loader_Form;
-    // Shows the history window.
-    std::function<void()> Show_History_Form;
-};
-
-About_Hooks& about_hooks();
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const About_Hooks& h, Visit&& visit)
-{
-    visit("Show_Loader_Form", bool(h.Show_Loader_Form));
-    visit("Show_History_Form", bool(h.Show_History_Form));
-}
-static_assert(sizeof(About_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every About_Hooks field");
-
 // About page of the main window: the controller's program and work hours, the legends of the hot
 // keys, the dealer's address boxes, the service byte dumps and four buttons (installation diagram,
 // help documents, firmware loader, history).
