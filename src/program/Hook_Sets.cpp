@@ -101,7 +101,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("shell::UI_Event_Hooks", []() -> auto& { return shell::ui_event_hooks(); }),
         Set("shell::Font_Hooks", []() -> auto& { return shell::font_hooks(); }),
         Set("shell::Color_Hooks", []() -> auto& { return shell::color_hooks(); }),
-        Set("shell::Hot_Key_Hooks", []() -> auto& { return shell::hot_key_hooks(); }),
         {"shell::OstrelMSG_Class::Panel_Hooks", [](const Hook_Field_Visit& f) {
              // The panel of the status list the main window makes; none before it.
              if (shell::Status_Messages)

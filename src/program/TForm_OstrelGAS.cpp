@@ -201,6 +201,8 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Key_Preview = std::make_unique<Hot_Keys>(Hot_Key_Window{this, PageControl_OstrelGAS, Panel_New_Car, TabSheet_General,
                                                             TabSheet_Configuration, TabSheet_Calibration,
                                                             TabSheet_AutoCalibration});
+    connect(Key_Preview.get(), &Hot_Keys::Page_Change_Repeated, this, [this] { PageControl_OstrelGASChange(); });
+    connect(Key_Preview.get(), &Hot_Keys::Shutdown_Asked, this, [this] { FormDestroy(); });
 }
 
 TForm_OstrelGAS::~TForm_OstrelGAS()

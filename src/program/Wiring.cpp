@@ -970,11 +970,6 @@ void Wire_Windows()
     shell::Settings_View().Load_Indicator_Windows = monitoring::Load_Indicator_Windows;
     shell::Settings_View().Save_Indicator_Windows = monitoring::Save_Indicator_Windows;
 
-    // The hot keys' page change and F10's shutdown, which leaves the window open.
-    shell::Hot_Key_Hooks& keys = shell::hot_key_hooks();
-    keys.PageControl_OstrelGASChange = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGASChange(); }); };
-    keys.FormDestroy = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.FormDestroy(); }); };
-
     // No event sound starts in the first 10 s of a link.
     monitoring::sound_hooks().Access_Running = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();

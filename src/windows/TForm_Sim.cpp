@@ -363,8 +363,8 @@ void TForm_Sim::FormKeyDown(int qt_key)
             main->setWindowState(normal ? Qt::WindowMaximized : Qt::WindowNoState);
         }
     } else if (qt_key == Qt::Key_F10) {
-        if (shell::hot_key_hooks().FormDestroy)
-            shell::hot_key_hooks().FormDestroy();
+        if (shell::Hot_Keys* keys = shell::Hot_Keys::Instance())
+            Q_EMIT keys->Shutdown_Asked();
     }
 }
 
