@@ -99,11 +99,8 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         Set("shell::UI_Event_Hooks", []() -> auto& { return shell::ui_event_hooks(); }),
-        Set("shell::Hot_Key_Hooks", []() -> auto& { return shell::hot_key_hooks(); }),
-
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         Set("configuration::Limits_Hooks", []() -> auto& { return configuration::Limits_Page_Hooks(); }),
-        Set("configuration::SL_View_Hooks", []() -> auto& { return configuration::sl_view_hooks(); }),
         Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
@@ -116,7 +113,7 @@ std::vector<Hook_Set> Make_Hook_Sets()
          }},
         {"configuration::Input_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = configuration::input_hooks();
-             FIELD(h, Main_Window_Rect); FIELD(h, Set_Main_Window_Enabled); FIELD(h, Start_AutoCalibration);
+             FIELD(h, Start_AutoCalibration);
          }},
 
         Set("comm::Link_Hooks", []() -> auto& { return comm::hooks(); }),
@@ -128,7 +125,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("comm::Port_Hooks", []() -> auto& { return comm::port_hooks(); }),
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
-        Set("comm::Sim_Hooks", []() -> auto& { return comm::sim_hooks(); }),
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
              const auto& h = comm::Error_Log();
              FIELD(h, On_Show); FIELD(h, On_Changed); FIELD(h, Now);
@@ -175,24 +171,10 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(h, Form_Init);
          }},
 
-        Set("monitoring::Indicator_Window_Hooks", []() -> auto& { return monitoring::indicator_window_hooks(); }),
-        Set("monitoring::Work_Mode_Hooks", []() -> auto& { return monitoring::work_mode_hooks(); }),
         Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
         {"monitoring::Sound_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = monitoring::sound_hooks();
-             FIELD(h, Access_Running); FIELD(h, Show_Queue);
-         }},
-        {"monitoring::General_Page_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = monitoring::general_page_hooks();
-             FIELD(h, Build_Inject_Panels); FIELD(h, Sim_T_VapChange); FIELD(h, Petrol_Pass_Averaging);
-         }},
-        {"monitoring::Oscilloscope_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = monitoring::oscilloscope_hooks();
-             FIELD(h, Init_Oscilloscope); FIELD(h, Apply_OSC_Settings);
-         }},
-        {"monitoring::Indicator_Sources", [](const Hook_Field_Visit& f) {
-             const auto& h = monitoring::indicator_sources();
-             FIELD(h, Replaying); FIELD(h, Replay_Text); FIELD(h, Main_Window);
+             FIELD(h, Access_Running);
          }},
 
         {"firmware::Loader_Hooks", [](const Hook_Field_Visit& f) { FIELD(firmware::loader_hooks(), Show_Loader_Form); }},
@@ -223,8 +205,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("calibration::MC_Prompt_Handler()", []() -> auto& { return calibration::MC_Prompt_Handler(); }),
         Single("calibration::TForm_RPM::Main_Window()", []() -> auto& { return calibration::TForm_RPM::Main_Window(); }),
         Single("calibration::TForm_RPM_Scaler::Main_Window()", []() -> auto& { return calibration::TForm_RPM_Scaler::Main_Window(); }),
-        Single("monitoring::TForm_History::Main_Window()", []() -> auto& { return monitoring::TForm_History::Main_Window(); }),
-        Single("monitoring::TForm_OG_Drive::Main_Window()", []() -> auto& { return monitoring::TForm_OG_Drive::Main_Window(); }),
         Single("monitoring::Live_Pass_Probe()", []() -> auto& { return monitoring::Live_Pass_Probe(); }),
     };
 }

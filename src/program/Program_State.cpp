@@ -95,7 +95,6 @@ void Reset_Program_State()
     configuration::level_state() = {};
     // The work-mode display, the lambda trends and the jets bar.
     comm::indicator_hooks() = {};
-    monitoring::work_mode_hooks() = {};
     monitoring::work_mode_state() = {};
     monitoring::picture_hooks() = {};
     monitoring::trend_state() = {};

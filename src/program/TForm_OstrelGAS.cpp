@@ -4,8 +4,10 @@
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
 #include "tools/Device_Password.h"
+#include "tools/Tools_Events.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "windows/Window_Placement.h"
+#include "windows/Main_Window_Ref.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_Calibration.h"
 #include "model/Configuration_Services.h"
@@ -172,6 +174,12 @@ QString Caption_Or(const std::string& key, const char* fallback)
 TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 {
     Main_Window = this;
+    shell::Set_Main_Window_Widget(this);
+    // The transmit gauge and the input button follow the Configuration page's states.
+    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
+        if (Instance() == this)
+            Show_Transmit_Gauge();
+    });
     setObjectName("Form_OstrelGAS");
     Link_Engine = std::make_unique<comm::Link>();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -195,6 +203,8 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Key_Preview = std::make_unique<Hot_Keys>(Hot_Key_Window{this, PageControl_OstrelGAS, Panel_New_Car, TabSheet_General,
                                                             TabSheet_Configuration, TabSheet_Calibration,
                                                             TabSheet_AutoCalibration});
+    connect(Key_Preview.get(), &Hot_Keys::Page_Change_Repeated, this, [this] { PageControl_OstrelGASChange(); });
+    connect(Key_Preview.get(), &Hot_Keys::Shutdown_Asked, this, [this] { FormDestroy(); });
 }
 
 TForm_OstrelGAS::~TForm_OstrelGAS()
@@ -205,6 +215,8 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         typed->blockSignals(true);
     if (Main_Window == this)
         Main_Window = nullptr;
+    if (shell::Main_Window_Widget() == this)
+        shell::Set_Main_Window_Widget(nullptr);
 }
 
 TForm_OstrelGAS* TForm_OstrelGAS::Instance() { return Main_Window; }

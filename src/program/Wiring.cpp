@@ -96,6 +96,7 @@
 #include "windows/Port_Setup_Dialog.h"
 #include "tools/Port_Search.h"
 #include "tools/SL_Model_View.h"
+#include "tools/Tools_Events.h"
 #include "windows/SL_View_Pages.h"
 #include "windows/TForm_OG_Input.h"
 #include "windows/Font_Apply.h"
@@ -482,7 +483,6 @@ void Wire_Tools()
     // A missing temperature table is reported in a warning box.
     comm::temperature_source().Warn = shell::Show_Warning;
     l.Show_Service_Time = configuration::Show_Service_Time;
-    configuration::enabling_hooks().Build_Inject_Panels = monitoring::Build_Inject_Panels;
     // The car number the controller reports, in both generations.
     b.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
     l.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
@@ -579,27 +579,10 @@ void On_Settings_Page(F&& f)
 // The General page: its rows, its part of every live pass, its gas buttons for both protocols.
 void Wire_General_Page()
 {
-    monitoring::general_page_hooks().Build_Inject_Panels = [] {
-        On_General_Page([](monitoring::TabSheet_General& p) { p.Build_Inject_Panels(); });
-    };
-    monitoring::general_page_hooks().Petrol_Pass_Averaging = [](bool petrol_pass) {
-        On_General_Page([petrol_pass](monitoring::TabSheet_General& p) { p.Petrol_Pass_Averaging(petrol_pass); });
-    };
-    monitoring::general_page_hooks().Sim_T_VapChange = [] {
-        if (Form_Sim)
-            Form_Sim->TrackBar_Sim_T_VapChange();
-    };
-    // The simulator's "F" key maximises the main window.
-    comm::sim_hooks().Main_Window = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     comm::Live_Hooks& live = comm::live_pass_settings().Hooks;
     live.Check_Idle_Correction_Ready = monitoring::Live_Pass_Idle_Correction;
     comm::list_state().Hooks.Enable_Gas_Fors_Buttons = [](bool on) {
         On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
-    };
-    monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
-    work.Restart_Averaging = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Restart_Averaging(); }); };
-    work.Set_Gas_Fors_Buttons = [](bool down) {
-        On_General_Page([down](monitoring::TabSheet_General& p) { p.Set_Gas_Fors_Buttons(down); });
     };
     comm::block_state().Hooks.Enable_Gas_Fors_Buttons_Off = [] {
         On_General_Page([](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(false); });
@@ -612,35 +595,11 @@ void Wire_General_Page()
     };
     pulse.Timer_Start = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.start(); }); };
     pulse.Timer_Stop = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.stop(); }); };
-    // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
-    configuration::handler_hooks().Show_Lambda_Panels = [](bool on) {
-        auto show = [on](std::initializer_list<QWidget*> panels) {
-            for (QWidget* w : panels)
-                if (w)
-                    w->setVisible(on);
-        };
-        auto general = [&show](monitoring::TabSheet_General* p) {
-            if (p)
-                show({p->Panel_GEN_Lambda_OSC, p->Lambda_Frame});
-        };
-        if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance()) {
-            general(w->TabSheet_General);
-            if (w->TabSheet_Calibration)
-                show({w->TabSheet_Calibration->Panel_CLB_Lambda_Panel});
-            if (calibration::TabSheet_AutoCalibration* acb = w->TabSheet_AutoCalibration)
-                show({acb->Image_ACB_Lambda, acb->Label_ACB_Lambda, acb->Panel_ACB_Lambda});
-        } else {
-            general(monitoring::TabSheet_General::Instance());
-        }
-    };
 }
 
-// The Oscilloscope page: its start-up and settings, its part of every reply, the language redraw.
+// The Oscilloscope page: its part of every reply, the language redraw.
 void Wire_Oscilloscope_Page()
 {
-    monitoring::Oscilloscope_Hooks& o = monitoring::oscilloscope_hooks();
-    o.Init_Oscilloscope = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Init_Oscilloscope(); }); };
-    o.Apply_OSC_Settings = [] { On_OSC_Page([](monitoring::TabSheet_Oscilloscope& p) { p.Apply_OSC_Settings(); }); };
     monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
 }
 
@@ -835,7 +794,6 @@ void Wire_Auto_Calibration_Page()
         on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Script_Editor(on); });
     };
     v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
-    configuration::enabling_hooks().ACB_Show_Settings = calibration::ACB_Show_Settings;
 }
 
 // The device password window, and what its state changes in the main window and the Settings page.
@@ -904,14 +862,6 @@ void Wire_Lambda_Window()
     Connect(configuration::model_events(), &configuration::Model_Events::Lambda_Words_Due, encode);
     comm::list_state().Hooks.Encode_Lambda_Words = encode;
     comm::list_state().Hooks.Lambda_Form_Shown = [] { return calibration::state().Lambda_Form_Shown != 0; };
-    configuration::handler_hooks().Close_Lambda_Form = [] {
-        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
-            f->close();
-    };
-    configuration::handler_hooks().Lambda_Form_Translation = [] {
-        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
-            f->Label_Lambda_TranslationClick();
-    };
 }
 
 void Wire_Windows()
@@ -942,91 +892,21 @@ void Wire_Windows()
             }
         });
     };
-    // The floating indicator windows: opened from the General and Oscilloscope pages, kept in the
-    // settings, showing the oscilloscope's replay boxes while its Start button is disabled.
-    monitoring::indicator_window_hooks().Show_Indicator = monitoring::Show_Indicator_Window;
-    monitoring::indicator_window_hooks().Relayout_Indicators = monitoring::Relayout_Indicator_Windows;
+    // The floating indicator windows, kept in the settings.
     Connect(shell::shell_events(), &shell::Shell_Events::Settings_Loading, monitoring::Load_Indicator_Windows);
     Connect(shell::shell_events(), &shell::Shell_Events::Settings_Saving, monitoring::Save_Indicator_Windows);
-    monitoring::Indicator_Sources& ico = monitoring::indicator_sources();
-    ico.Replaying = [] {
-        bool replaying = false;
-        On_OSC_Page([&](monitoring::TabSheet_Oscilloscope& p) {
-            replaying = p.Button_OSC_StartStop && !p.Button_OSC_StartStop->isEnabled();
-        });
-        return replaying;
-    };
-    ico.Replay_Text = [](const char* box) {
-        std::string text;
-        On_OSC_Page([&](monitoring::TabSheet_Oscilloscope& p) {
-            if (const QLineEdit* edit = p.Channel_Edit_Named(box))
-                text = edit->text().toStdString();
-        });
-        return text;
-    };
-    ico.Main_Window = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
-
-    // The hot keys' page change and F10's shutdown, which leaves the window open.
-    shell::Hot_Key_Hooks& keys = shell::hot_key_hooks();
-    keys.PageControl_OstrelGASChange = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGASChange(); }); };
-    keys.FormDestroy = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.FormDestroy(); }); };
 
     // No event sound starts in the first 10 s of a link.
     monitoring::sound_hooks().Access_Running = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w && w->Timer_Sound_Access.isActive();
     };
-    // The sound window's queue line, while the window exists.
-    monitoring::sound_hooks().Show_Queue = [](const std::string& text) {
-        if (monitoring::TForm_Sound* w = monitoring::TForm_Sound::Instance())
-            w->Show_Queue(text);
-    };
-    // The work-mode label and the automat blink's timer on the main window; the map layer on the
-    // Calibration page while its map button is down.
-    monitoring::Work_Mode_Hooks& work = monitoring::work_mode_hooks();
-    work.Show_Work_Label = [](const std::string& text, int back_slot, int font_slot) {
-        On_Main_Window([&](TForm_OstrelGAS& w) {
-            QLabel* label = w.TabSheet_General ? w.TabSheet_General->Work_Mode_Label() : nullptr;
-            if (!label)
-                return;
-            label->setAutoFillBackground(true);
-            label->setText(shell::Decode_Text(text));
-            QPalette p = label->palette();
-            p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
-            p.setColor(QPalette::WindowText, platform::Win_Color(shell::Scheme_Color(font_slot)));
-            label->setPalette(p);
-        });
-    };
-    work.Timer_Led_Automat = [](bool on) {
-        On_Main_Window([on](TForm_OstrelGAS& w) {
-            if (monitoring::TabSheet_General* p = w.TabSheet_General)
-                on ? p->Timer_Led_Automat.start() : p->Timer_Led_Automat.stop();
-        });
-    };
-    work.Select_Map_Top_Layer = [](int layer) {
-        On_Main_Window([layer](TForm_OstrelGAS& w) {
-            calibration::TabSheet_Calibration* p = w.TabSheet_Calibration;
-            QAbstractButton* map = p ? p->Button_CLB_Mapa : nullptr;
-            QAbstractButton* radio = p ? p->Top_Layer_Button(layer) : nullptr;
-            if (map && radio && map->isChecked())
-                radio->setChecked(true);
-        });
-    };
-    // The trends' and the jets bar's pictures on whichever page holds their place.
+    // The sizes of the trends' and the jets bar's places on whichever page holds them.
     monitoring::Picture_Hooks& pictures = monitoring::picture_hooks();
-    pictures.Show_Picture = [](const std::string& image, const QImage& picture) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { monitoring::Show_Named_Picture(&w, image, picture); });
-    };
     pictures.Picture_Size = [](const std::string& image) {
         QSize size;
         On_Main_Window([&](TForm_OstrelGAS& w) { size = monitoring::Named_Widget_Size(&w, image); });
         return size;
-    };
-    pictures.Show_Jets_Panel = [](bool visible) {
-        On_Main_Window([visible](TForm_OstrelGAS& w) {
-            if (QWidget* panel = w.TabSheet_General ? w.TabSheet_General->Panel_GEN_Jets : nullptr)
-                panel->setVisible(visible);
-        });
     };
 
     // The link's state on the main window's status bar.
@@ -1120,8 +1000,6 @@ void Wire_Windows()
     };
     // The SL model's view after every identification, and its preheating texts at a language change.
     ident.Apply_SL_Model_View = configuration::Apply_SL_Model_View;
-    configuration::sl_view_hooks().Apply_Page_Items = configuration::Apply_SL_View_Pages;
-    configuration::sl_view_hooks().Show_Preheating_Texts = configuration::Show_SL_Preheating_Texts;
     // The controller's generation caps the injector count the page offers.
     ident.Set_Cylinder_Limit = [](int limit) {
         configuration::Ctl("UpDown_CFG_Inject_Num").Max = limit;
@@ -1129,14 +1007,6 @@ void Wire_Windows()
     };
     // Editor enabling's pictures on the Configuration page.
     configuration::Enabling_Hooks& enabling = configuration::enabling_hooks();
-    enabling.Draw_Picture = [](const std::string& image, const configuration::Picture_Lines& lines) {
-        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
-            p->Draw_Picture(image, lines);
-    };
-    configuration::level_hooks().Show_Picture = [](const std::string& image, const QImage& picture) {
-        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
-            p->Show_Picture(image, picture);
-    };
     configuration::level_hooks().Picture_Size = [](const std::string& image) {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         QWidget* w = p ? p->Control(image) : nullptr;
@@ -1166,10 +1036,6 @@ void Wire_Windows()
     // some of its buttons; the sensitivity window's editors follow the page's.
     calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
-    // The test drive window opens centred on the main window.
-    monitoring::TForm_OG_Drive::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
-    // The history window is placed under the main window's corner.
-    monitoring::TForm_History::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     handlers.RPM_Form_Follow = [] {
         if (Form_RPM)
             Form_RPM->Follow_Configuration();
@@ -1204,16 +1070,6 @@ void Wire_Windows()
                 On_Main_Window([&](TForm_OstrelGAS& w) { w.Fill_Combo(name, items); });
             });
     configuration::CFG_Page_Hooks& page = configuration::Page_Hooks();
-    page.Controls_Changed = [] {
-        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
-            p->Sync_Controls();
-        if (shell::TabSheet_About* about = shell::TabSheet_About::Instance())
-            about->Show_About_Fields();
-        // The help pop-up's help line follows the page's.
-        if (configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance())
-            popup->Show_Help();
-        On_Main_Window([](TForm_OstrelGAS& w) { w.Show_Transmit_Gauge(); });
-    };
     page.Main_Window_Enabled = [] {
         const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         return !p || p->Main_Window_Enabled();
@@ -1230,11 +1086,6 @@ void Wire_Windows()
 
     // The new-car start panel and wizard on the main window.
     configuration::Input_Hooks& input = configuration::input_hooks();
-    input.Main_Window_Rect = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        return w ? w->frameGeometry() : QRect();
-    };
-    input.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
     input.Start_AutoCalibration = [] {
         On_Main_Window([](TForm_OstrelGAS& w) {
             w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::AutoCalibration);
@@ -1411,6 +1262,76 @@ void Wire_Windows()
     Wire_Password_Window();
 }
 
+// The page logic's notifications to the windows' free functions, connected once: the
+// wiring runs again at every reset of the program's state.
+void Connect_Tools_Events()
+{
+    static const bool connected = [] {
+        tools::Tools_Events& e = tools::tools_events();
+        QObject::connect(&e, &tools::Tools_Events::SL_View_Applied, &e, configuration::Apply_SL_View_Pages);
+        QObject::connect(&e, &tools::Tools_Events::SL_Preheating_Texts, &e, configuration::Show_SL_Preheating_Texts);
+        // The work-mode label and the automat blink's timer on the main window; the map layer on
+        // the Calibration page while its map button is down.
+        QObject::connect(&e, &tools::Tools_Events::Work_Label_Changed, &e,
+                         [](const std::string& text, int back_slot, int font_slot) {
+            On_Main_Window([&](TForm_OstrelGAS& w) {
+                // The label inside the work-mode panel, or the panel itself where it is a label.
+                auto* label = w.findChild<QLabel*>("Label_WorkMode");
+                if (!label)
+                    label = w.findChild<QLabel*>("Panel_WorkMode");
+                if (!label)
+                    return;
+                label->setAutoFillBackground(true);
+                label->setText(shell::Decode_Text(text));
+                QPalette p = label->palette();
+                p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
+                p.setColor(QPalette::WindowText, platform::Win_Color(shell::Scheme_Color(font_slot)));
+                label->setPalette(p);
+            });
+        });
+        QObject::connect(&e, &tools::Tools_Events::Automat_Blink_Changed, &e, [](bool on) {
+            On_Main_Window([on](TForm_OstrelGAS& w) {
+                if (auto* timer = w.findChild<QTimer*>("Timer_Led_Automat"))
+                    on ? timer->start() : timer->stop();
+            });
+        });
+        // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
+        QObject::connect(&e, &tools::Tools_Events::Lambda_Sensor_Changed, &e, [](bool on) {
+            auto show = [on](QWidget* root) {
+                for (const char* name : {"Panel_GEN_Lambda_OSC", "Panel_GEN_Lambda_Panel", "Panel_CLB_Lambda_Panel",
+                                         "Image_ACB_Lambda", "Label_ACB_Lambda", "Panel_ACB_Lambda"})
+                    if (auto* w = root->findChild<QWidget*>(name))
+                        w->setVisible(on);
+            };
+            if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance())
+                show(w);
+            else if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
+                show(p);
+        });
+        // The trends' and the jets bar's pictures on whichever page holds their place.
+        QObject::connect(&e, &tools::Tools_Events::Monitor_Picture_Drawn, &e,
+                         [](const std::string& image, const QImage& picture) {
+            On_Main_Window([&](TForm_OstrelGAS& w) { monitoring::Show_Named_Picture(&w, image, picture); });
+        });
+        QObject::connect(&e, &tools::Tools_Events::Jets_Panel_Shown, &e, [](bool visible) {
+            On_Main_Window([visible](TForm_OstrelGAS& w) {
+                if (auto* panel = w.findChild<QWidget*>("Panel_GEN_Jets"))
+                    panel->setVisible(visible);
+            });
+        });
+        QObject::connect(&e, &tools::Tools_Events::Map_Top_Layer_Changed, &e, [](int layer) {
+            On_Main_Window([layer](TForm_OstrelGAS& w) {
+                auto* map = w.findChild<QAbstractButton*>("Button_CLB_Mapa");
+                auto* radio = w.findChild<QAbstractButton*>(QString("RadioButton_MAP_TopLayer%1").arg(layer));
+                if (map && radio && map->isChecked())
+                    radio->setChecked(true);
+            });
+        });
+        return true;
+    }();
+    (void)connected;
+}
+
 } // namespace
 
 void Wire_Program()
@@ -1421,6 +1342,7 @@ void Wire_Program()
     Wire_Link();
     Wire_Tools();
     Wire_Windows();
+    Connect_Tools_Events();
 }
 
 namespace {

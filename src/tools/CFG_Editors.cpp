@@ -1,4 +1,5 @@
 #include "tools/CFG_Editors.h"
+#include "tools/Tools_Events.h"
 
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Page_State.h"
@@ -801,10 +802,6 @@ void CFG_Request_Transmit_Now(uint8_t letter)
 
 CFG_Page_Hooks& Page_Hooks() { return Hooks; }
 
-void Controls_Changed()
-{
-    if (Hooks.Controls_Changed)
-        Hooks.Controls_Changed();
-}
+void Controls_Changed() { Q_EMIT tools::tools_events().Controls_Changed(); }
 
 } // namespace configuration

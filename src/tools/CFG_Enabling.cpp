@@ -1,4 +1,7 @@
 #include "tools/CFG_Enabling.h"
+#include "tools/ACB_Page.h"
+#include "tools/Monitoring_Services.h"
+#include "tools/Tools_Events.h"
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
@@ -264,8 +267,7 @@ Picture_Lines Minus_Sign_Lines(uint32_t color) { return {color, 3, {{{0, 7}, {14
 namespace {
 void Draw(const char* image, const Picture_Lines& lines)
 {
-    if (enabling_hooks().Draw_Picture)
-        enabling_hooks().Draw_Picture(image, lines);
+    Q_EMIT tools::tools_events().Option_Picture_Drawn(image, lines);
 }
 } // namespace
 
@@ -323,8 +325,7 @@ void Apply_Inject_Num()
         shell::Load_ACB_Script_Order(c.CNG_Variator != 0);
         shell::Param_Release();
         std::swap(loaded, file);
-        if (enabling_hooks().ACB_Show_Settings)
-            enabling_hooks().ACB_Show_Settings();
+        calibration::ACB_Show_Settings();
     }
     // 3. and 4. The gas-forcing buttons.
     const bool link = comm::view().Link_Up_Flag != 0;
@@ -342,8 +343,7 @@ void Apply_Inject_Num()
     Page_State& s = page_state();
     if (n != s.Inject_Panels_Count) {
         s.Inject_Panels_Count = n;
-        if (enabling_hooks().Build_Inject_Panels)
-            enabling_hooks().Build_Inject_Panels();
+        monitoring::Build_Inject_Panels();
     }
     // 6.
     Ctl("Label_ACB_SCR").Text = settings.ACB_Script_Order;

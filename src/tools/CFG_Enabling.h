@@ -131,26 +131,17 @@ void Build_Enabling_Controls();
 
 // What the routines ask of windows; the page and the main window bind them, tests replace them.
 struct Enabling_Hooks {
-    // Redraw the named picture control from its lines.
-    std::function<void(const std::string& image, const Picture_Lines& lines)> Draw_Picture;
     // Load the picture file into Image_CFG_Inject_Type; false when it could not be shown.
     std::function<bool(const std::string& path)> Load_Injector_Picture;
-    // The General page's per-injector panels, rebuilt for a new count.
-    std::function<void()> Build_Inject_Panels;
-    // The auto-calibration page shows its settings and checks its script.
-    std::function<void()> ACB_Show_Settings;
 };
 // Names every hook of the struct with whether it is bound.
 template <typename Visit>
 void for_each_hook(const Enabling_Hooks& h, Visit&& visit)
 {
-    visit("Draw_Picture", bool(h.Draw_Picture));
     visit("Load_Injector_Picture", bool(h.Load_Injector_Picture));
-    visit("Build_Inject_Panels", bool(h.Build_Inject_Panels));
-    visit("ACB_Show_Settings", bool(h.ACB_Show_Settings));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Enabling_Hooks) == 4 * sizeof(std::function<void()>), "for_each_hook names every Enabling_Hooks field");
+static_assert(sizeof(Enabling_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Enabling_Hooks field");
 
 Enabling_Hooks& enabling_hooks();
 

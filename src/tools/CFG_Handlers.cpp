@@ -1,4 +1,5 @@
 #include "tools/CFG_Handlers.h"
+#include "tools/Tools_Events.h"
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
@@ -791,8 +792,7 @@ void CheckBox_CFG_ST_Block_GasClick()
 
 void Show_Lambda_Panels(bool on)
 {
-    if (handler_hooks().Show_Lambda_Panels)
-        handler_hooks().Show_Lambda_Panels(on);
+    Q_EMIT tools::tools_events().Lambda_Sensor_Changed(on);
 }
 
 // ---- RPM-dependence grid ----

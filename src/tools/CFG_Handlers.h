@@ -139,9 +139,6 @@ struct Handler_Hooks {
     std::function<void()> RPM_Form_Follow;          // the open RPM window shows the page's source and filter
     std::function<void()> Show_RPM_Scaler_Form;
     std::function<void()> Show_Lambda_Form;         // shown and placed beside the options
-    std::function<void()> Close_Lambda_Form;        // the controller turned out to have no corrector
-    std::function<void()> Lambda_Form_Translation;  // the shown window goes to translation mode
-    std::function<void(bool on)> Show_Lambda_Panels;
     std::function<void(int page)> Select_Main_Page;  // 0..7
     std::function<void()> Close_Main_Window;
     std::function<void(bool open)> Show_Inject_Detect_Form;  // opened from the page; else closed
@@ -153,14 +150,11 @@ void for_each_hook(const Handler_Hooks& h, Visit&& visit)
     visit("RPM_Form_Follow", bool(h.RPM_Form_Follow));
     visit("Show_RPM_Scaler_Form", bool(h.Show_RPM_Scaler_Form));
     visit("Show_Lambda_Form", bool(h.Show_Lambda_Form));
-    visit("Close_Lambda_Form", bool(h.Close_Lambda_Form));
-    visit("Lambda_Form_Translation", bool(h.Lambda_Form_Translation));
-    visit("Show_Lambda_Panels", bool(h.Show_Lambda_Panels));
     visit("Select_Main_Page", bool(h.Select_Main_Page));
     visit("Close_Main_Window", bool(h.Close_Main_Window));
     visit("Show_Inject_Detect_Form", bool(h.Show_Inject_Detect_Form));
 }
-static_assert(sizeof(Handler_Hooks) == 10 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
+static_assert(sizeof(Handler_Hooks) == 7 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
 Handler_Hooks& handler_hooks();
 
 } // namespace configuration

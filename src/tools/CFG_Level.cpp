@@ -1,4 +1,5 @@
 #include "tools/CFG_Level.h"
+#include "tools/Tools_Events.h"
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
@@ -38,8 +39,7 @@ double Three_Digits(double v)
 
 void Show_Picture(const std::string& image, const QImage& picture)
 {
-    if (level_hooks().Show_Picture)
-        level_hooks().Show_Picture(image, picture);
+    Q_EMIT tools::tools_events().Level_Picture_Drawn(image, picture);
 }
 
 QSize Picture_Size(const char* image)

@@ -41,19 +41,17 @@ struct Level_State {
 };
 Level_State& level_state();
 
-// What the level group asks of the page; unbound, the pictures are only kept.
+// What the level group asks of the page; the pictures go out as Tools_Events::Level_Picture_Drawn.
 struct Level_Hooks {
-    std::function<void(const std::string& image, const QImage& picture)> Show_Picture;
     // The size of a picture's place on the page; unbound or empty keeps the size known.
     std::function<QSize(const std::string& image)> Picture_Size;
 };
 template <typename Visit>
 void for_each_hook(const Level_Hooks& h, Visit&& visit)
 {
-    visit("Show_Picture", bool(h.Show_Picture));
     visit("Picture_Size", bool(h.Picture_Size));
 }
-static_assert(sizeof(Level_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Level_Hooks field");
+static_assert(sizeof(Level_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Level_Hooks field");
 Level_Hooks& level_hooks();
 
 // The chosen box of ComboBox_CFG_Level_Type (the first whose name is exactly the text) into the

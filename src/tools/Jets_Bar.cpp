@@ -1,5 +1,6 @@
 #include "tools/Jets_Bar.h"
 #include "tools/Reply_Turns.h"
+#include "tools/Tools_Events.h"
 
 #include "core/Color_Slots.h"
 #include "link/Live_Data.h"
@@ -32,8 +33,7 @@ int32_t Trunc_To_Int(double v)
 
 void Show_Panel(bool visible)
 {
-    if (picture_hooks().Show_Jets_Panel)
-        picture_hooks().Show_Jets_Panel(visible);
+    Q_EMIT tools::tools_events().Jets_Panel_Shown(visible);
 }
 
 } // namespace
@@ -120,8 +120,7 @@ void Draw_GEN_Jets_Bar()
     const QImage picture = b.Draw(v.Live_Gas_Time, shell::Scheme_Color(Color_Jet_Bad), shell::Scheme_Color(Color_Jet_Medium),
                                   shell::Scheme_Color(Color_Jet_Good), shell::Scheme_Color(Color_Jet_Indicator));
     Show_Panel(true);
-    if (picture_hooks().Show_Picture)
-        picture_hooks().Show_Picture(Image_GEN_Jets, picture);
+    Q_EMIT tools::tools_events().Monitor_Picture_Drawn(Image_GEN_Jets, picture);
 }
 
 void Jets_Bar_Take_Turn() { Take_Reply_Turn(Reply_Turn::Jets_Bar, Draw_GEN_Jets_Bar); }

@@ -1,5 +1,6 @@
 #include "tools/Lambda_Trend.h"
 #include "tools/Reply_Turns.h"
+#include "tools/Tools_Events.h"
 
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
@@ -32,8 +33,7 @@ int32_t Trunc_To_Int(double v)
 
 void Show(const char* image, const QImage& picture)
 {
-    if (picture_hooks().Show_Picture)
-        picture_hooks().Show_Picture(image, picture);
+    Q_EMIT tools::tools_events().Monitor_Picture_Drawn(image, picture);
 }
 
 QSize Size_Of(const char* image, QSize known)

@@ -46,22 +46,18 @@ inline constexpr const char* Image_GEN_Lambda = "Image_GEN_Lambda";
 inline constexpr const char* Image_CLB_Lambda = "Image_CLB_Lambda";
 inline constexpr const char* Image_ACB_Lambda = "Image_ACB_Lambda";
 
-// What the drawings ask of the windows; unbound, the pictures are only made.
+// What the drawings ask of the windows; the pictures go out as Tools_Events::Monitor_Picture_Drawn,
+// the jets panel's showing as Jets_Panel_Shown.
 struct Picture_Hooks {
-    std::function<void(const std::string& image, const QImage& picture)> Show_Picture;
     // The size of a picture's place; unbound or empty keeps the size known.
     std::function<QSize(const std::string& image)> Picture_Size;
-    // Panel_GEN_Jets shown or hidden.
-    std::function<void(bool visible)> Show_Jets_Panel;
 };
 template <typename Visit>
 void for_each_hook(const Picture_Hooks& h, Visit&& visit)
 {
-    visit("Show_Picture", bool(h.Show_Picture));
     visit("Picture_Size", bool(h.Picture_Size));
-    visit("Show_Jets_Panel", bool(h.Show_Jets_Panel));
 }
-static_assert(sizeof(Picture_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Picture_Hooks field");
+static_assert(sizeof(Picture_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Picture_Hooks field");
 Picture_Hooks& picture_hooks();
 
 // Set-up at start-up and at a lambda-type change. The General one puts a divisor of 0 or above

@@ -64,25 +64,6 @@ OSC_Values OSC_Live_Values()
             v.Live_Press_Coll, OSC_Lambda_Value(v.Live_Lambda, c.Liambda_Type, c.Lambda_Divisor)};
 }
 
-Oscilloscope_Hooks& oscilloscope_hooks()
-{
-    static Oscilloscope_Hooks h;
-    return h;
-}
-
-void Init_Oscilloscope()
-{
-    shell::Log_Step("Init_Oscilloscope");
-    if (oscilloscope_hooks().Init_Oscilloscope)
-        oscilloscope_hooks().Init_Oscilloscope();
-}
-
-void Apply_OSC_Settings()
-{
-    if (oscilloscope_hooks().Apply_OSC_Settings)
-        oscilloscope_hooks().Apply_OSC_Settings();
-}
-
 void Save_OSC_Settings()
 {
     shell::Log_Step("Save_OSC_Settings");

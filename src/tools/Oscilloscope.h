@@ -21,17 +21,7 @@ void Set_OSC_View_Keys(shell::Settings_Class& s, const std::array<bool, OSC_Chan
 // The live values of the last pass as one sample in channel order (lambda by the sensor's rule).
 OSC_Values OSC_Live_Values();
 
-// The page's side, bound by the program. An empty hook is skipped.
-struct Oscilloscope_Hooks {
-    std::function<void()> Init_Oscilloscope;
-    std::function<void()> Apply_OSC_Settings;
-};
-Oscilloscope_Hooks& oscilloscope_hooks();
-
-// Settings to the page's controls; also after the Settings page's Default button.
-void Apply_OSC_Settings();
-
-// Init_Oscilloscope and Save_OSC_Settings are declared with the other monitoring services
-// (tools/Monitoring_Services.h).
+// Save_OSC_Settings is declared with the other monitoring services (tools/Monitoring_Services.h);
+// the page's start-up and settings are the page's (windows/TabSheet_Oscilloscope.h).
 
 } // namespace monitoring

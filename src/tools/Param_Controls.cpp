@@ -7,6 +7,7 @@
 #include "tools/CFG_Enabling.h"
 #include "tools/Device_Password.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/Tools_Events.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
@@ -260,8 +261,8 @@ void Enable_Feature_Controls(Feature f, bool on)
         configuration::state().Lambda_Button_Enabled = lambda;
         if (lambda)
             calibration::Lambda_Take_Held_Words();
-        if (!lambda && calibration::state().Lambda_Form_Shown && configuration::handler_hooks().Close_Lambda_Form)
-            configuration::handler_hooks().Close_Lambda_Form();
+        if (!lambda && calibration::state().Lambda_Form_Shown)
+            Q_EMIT tools::tools_events().Lambda_Corrector_Unavailable();
         break;
     }
     case Feature::Gas_Accident: {
@@ -326,8 +327,8 @@ void Gate_Lambda_Corrector_By_Type()
         return;
     button.Enabled = false;
     configuration::state().Lambda_Button_Enabled = 0;
-    if (calibration::state().Lambda_Form_Shown && configuration::handler_hooks().Lambda_Form_Translation)
-        configuration::handler_hooks().Lambda_Form_Translation();
+    if (calibration::state().Lambda_Form_Shown)
+        Q_EMIT tools::tools_events().Lambda_Type_Gated();
 }
 
 void Enable_Second_Generation_Controls(bool on)

@@ -2,6 +2,7 @@
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/Tools_Events.h"
 #include "model/Configuration_State.h"
 #include "link/Firmware_Features.h"
 #include "link/Link_State.h"
@@ -13,8 +14,6 @@
 namespace configuration {
 
 namespace {
-
-SL_View_Hooks Hooks;
 
 constexpr const char* Preheating_Group[] = {"Label_CFG_PG_Preheating", "CheckBox_CFG_PG_Preheating",
                                             "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating"};
@@ -72,13 +71,10 @@ private:
 
 void Show_Preheating_Texts(const char* caption_key, const char* hint_key)
 {
-    if (Hooks.Show_Preheating_Texts)
-        Hooks.Show_Preheating_Texts(shell::Translate_Once(caption_key), shell::Translate_Once(hint_key));
+    Q_EMIT tools::tools_events().SL_Preheating_Texts(shell::Translate_Once(caption_key), shell::Translate_Once(hint_key));
 }
 
 } // namespace
-
-SL_View_Hooks& sl_view_hooks() { return Hooks; }
 
 SL_View SL_Model_View(bool sl, int32_t firmware)
 {
@@ -142,8 +138,7 @@ void Apply_SL_Model_View()
         Show_Editor("PG_Preheating_Temp", Cfg().PG_Preheating_Temp);
     }
     Controls_Changed();
-    if (Hooks.Apply_Page_Items)
-        Hooks.Apply_Page_Items(v.Items);
+    Q_EMIT tools::tools_events().SL_View_Applied(v.Items);
 }
 
 void Show_SL_Preheating()

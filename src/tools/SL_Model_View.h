@@ -43,24 +43,6 @@ void Apply_SL_Model_View();
 // its own preheating temperature, the caption and hint name the vaporizer, the editor shows it.
 void Show_SL_Preheating();
 
-// Window side of the view; unset hooks are skipped.
-struct SL_View_Hooks {
-    // The General, Calibration and Oscilloscope items of a view, in order.
-    std::function<void(const std::vector<SL_View_Item>& items)> Apply_Page_Items;
-    // Caption of Label_CFG_PG_Preheating_Temp and hint of Label_CFG_PG_Preheating (texts as stored).
-    std::function<void(const std::string& caption, const std::string& hint)> Show_Preheating_Texts;
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const SL_View_Hooks& h, Visit&& visit)
-{
-    visit("Apply_Page_Items", bool(h.Apply_Page_Items));
-    visit("Show_Preheating_Texts", bool(h.Show_Preheating_Texts));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(SL_View_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every SL_View_Hooks field");
-
-SL_View_Hooks& sl_view_hooks();
+// The window side follows through Tools_Events (SL_View_Applied, SL_Preheating_Texts).
 
 } // namespace configuration

@@ -1,4 +1,5 @@
 #include "tools/Sound_Events.h"
+#include "tools/Tools_Events.h"
 
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -300,8 +301,7 @@ std::string Sound_Queue_Text()
 
 void Show_Sound_Queue()
 {
-    if (sound_hooks().Show_Queue)
-        sound_hooks().Show_Queue(Sound_Queue_Text());
+    Q_EMIT tools::tools_events().Sound_Queue_Changed(Sound_Queue_Text());
 }
 
 std::string Sound_File_To_Play(int n)

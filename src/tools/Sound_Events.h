@@ -32,8 +32,6 @@ std::array<Sound_Event_Entry, Sound_Event_Count>& Sound_Event_Table();
 struct Sound_Hooks {
     // The main window's Timer_Sound_Access is running (the first 10 s of a link).
     std::function<bool()> Access_Running;
-    // The sound window's queue line (Label_Evets_msg).
-    std::function<void(const std::string& text)> Show_Queue;
 };
 Sound_Hooks& sound_hooks();
 

@@ -8,17 +8,11 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Level.h"
 #include "tools/CFG_Show.h"
+#include "tools/Tools_Events.h"
 
 namespace monitoring {
 
 namespace {
-
-template <typename F, typename... A>
-void Call(const F& f, A&&... a)
-{
-    if (f)
-        f(std::forward<A>(a)...);
-}
 
 bool Software_Sensor()
 {
@@ -62,16 +56,10 @@ Work_Mode_State& work_mode_state()
     return s;
 }
 
-Work_Mode_Hooks& work_mode_hooks()
-{
-    static Work_Mode_Hooks h;
-    return h;
-}
-
 void Show_Work_Mode()
 {
     Work_Mode_State& s = work_mode_state();
-    const Work_Mode_Hooks& h = work_mode_hooks();
+    tools::Tools_Events& e = tools::tools_events();
     const uint8_t state = Work_State();
     if (state == s.Work_State_Shown) {
         const auto& mode = Level_Mode();
@@ -79,16 +67,16 @@ void Show_Work_Mode()
             Show_Level_Mode();
         return;
     }
-    Call(h.Restart_Averaging);
+    Q_EMIT e.Averaging_Restarted();
     for (const Work_Label& l : Work_Labels) {
         if (l.state != state)
             continue;
-        Call(h.Show_Work_Label, shell::Translate_Once(l.key), l.back_slot, l.font_slot);
+        Q_EMIT e.Work_Label_Changed(shell::Translate_Once(l.key), l.back_slot, l.font_slot);
         if (state == comm::Work_Gas) {
-            Call(h.Select_Map_Top_Layer, 1);
+            Q_EMIT e.Map_Top_Layer_Changed(1);
         } else {
-            Call(h.Set_Gas_Fors_Buttons, false);
-            Call(h.Select_Map_Top_Layer, 0);
+            Q_EMIT e.Gas_Fors_Buttons_Changed(false);
+            Q_EMIT e.Map_Top_Layer_Changed(0);
         }
     }
     s.Work_State_Shown = state;
@@ -97,20 +85,20 @@ void Show_Work_Mode()
 
 void Show_Work_State_LEDs()
 {
-    const Work_Mode_Hooks& h = work_mode_hooks();
+    tools::Tools_Events& e = tools::tools_events();
     configuration::level_state().Level_LED_Colors = {};
     switch (Work_State()) {
     case comm::Work_Petrol:
-        Call(h.Timer_Led_Automat, false);
+        Q_EMIT e.Automat_Blink_Changed(false);
         configuration::Set_Level_LEDs(false, false, false, false, false, false, true);
         break;
     case comm::Work_Automat:
         work_mode_state().Automat_Blink = false;
         configuration::Set_Level_LEDs(false, false, false, false, false, false, true);
-        Call(h.Timer_Led_Automat, true);
+        Q_EMIT e.Automat_Blink_Changed(true);
         break;
     case comm::Work_Gas:
-        Call(h.Timer_Led_Automat, false);
+        Q_EMIT e.Automat_Blink_Changed(false);
         configuration::Set_Level_LEDs(false, true, true, true, true, true, false);
         if (Software_Sensor())
             Set_Level_LEDs_By_Mode(Level_Mode()[0]);

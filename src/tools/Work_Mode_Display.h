@@ -16,29 +16,7 @@ struct Work_Mode_State {
 };
 Work_Mode_State& work_mode_state();
 
-// What the display asks of the windows; unbound, that part is skipped.
-struct Work_Mode_Hooks {
-    // Label_WorkMode: its text, background slot and font slot.
-    std::function<void(const std::string& text, int back_slot, int font_slot)> Show_Work_Label;
-    // Timer_Led_Automat (500 ms, owned by the General page) on or off.
-    std::function<void(bool on)> Timer_Led_Automat;
-    // The General page's averaging starts over, and its gas injector buttons go down or up.
-    std::function<void()> Restart_Averaging;
-    std::function<void(bool down)> Set_Gas_Fors_Buttons;
-    // With Button_CLB_Mapa down, RadioButton_MAP_TopLayer0 (petrol) or 1 (gas) selected.
-    std::function<void(int layer)> Select_Map_Top_Layer;
-};
-template <typename Visit>
-void for_each_hook(const Work_Mode_Hooks& h, Visit&& visit)
-{
-    visit("Show_Work_Label", bool(h.Show_Work_Label));
-    visit("Timer_Led_Automat", bool(h.Timer_Led_Automat));
-    visit("Restart_Averaging", bool(h.Restart_Averaging));
-    visit("Set_Gas_Fors_Buttons", bool(h.Set_Gas_Fors_Buttons));
-    visit("Select_Map_Top_Layer", bool(h.Select_Map_Top_Layer));
-}
-static_assert(sizeof(Work_Mode_Hooks) == 5 * sizeof(std::function<void()>), "for_each_hook names every Work_Mode_Hooks field");
-Work_Mode_Hooks& work_mode_hooks();
+// The windows follow the display through Tools_Events (Work_Label_Changed and the others).
 
 // At every live frame and at start-up: a new work state is shown on the label and the LEDs; the
 // same state again repaints nothing, except the software sensor's mode when that changed.

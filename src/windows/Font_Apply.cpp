@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "platform/Win_Color.h"
 #include "tools/ADJ_Factors.h"
+#include "model/ADJ_Data.h"
 #include "tools/CFG_Editors.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_General.h"

@@ -184,22 +184,26 @@ Hot_Command Hot_Key_Command(int key, const Hot_Key_Conditions& c)
     return {};
 }
 
-Hot_Key_Hooks& hot_key_hooks()
-{
-    static Hot_Key_Hooks h;
-    return h;
-}
+
+namespace {
+Hot_Keys* Preview = nullptr;
+} // namespace
 
 Hot_Keys::Hot_Keys(const Hot_Key_Window& window, QObject* parent) : QObject(parent), W_(window)
 {
     qApp->installEventFilter(this);
+    Preview = this;
 }
 
 Hot_Keys::~Hot_Keys()
 {
+    if (Preview == this)
+        Preview = nullptr;
     if (qApp)
         qApp->removeEventFilter(this);
 }
+
+Hot_Keys* Hot_Keys::Instance() { return Preview; }
 
 bool Hot_Keys::eventFilter(QObject* watched, QEvent* event)
 {
@@ -319,13 +323,12 @@ void Hot_Keys::Run(const Hot_Command& command)
             // runs it here, so it runs once either way.
             const bool same = W_.Pages->currentIndex() == arg;
             W_.Pages->setCurrentIndex(arg);
-            if (same && hot_key_hooks().PageControl_OstrelGASChange)
-                hot_key_hooks().PageControl_OstrelGASChange();
+            if (same)
+                Q_EMIT Page_Change_Repeated();
         }
         break;
     case A::Shutdown:
-        if (hot_key_hooks().FormDestroy)
-            hot_key_hooks().FormDestroy();
+        Q_EMIT Shutdown_Asked();
         break;
     case A::CLB_Deselect:
         clb.CLB_Selected_Point = -1;

@@ -108,21 +108,6 @@ struct Hot_Key_Window {
     calibration::TabSheet_AutoCalibration* AutoCalibration = nullptr;
 };
 
-// The main window's own operations the hot keys run; the program binds them.
-struct Hot_Key_Hooks {
-    std::function<void()> PageControl_OstrelGASChange;
-    std::function<void()> FormDestroy;
-};
-Hot_Key_Hooks& hot_key_hooks();
-
-template <typename Visit>
-void for_each_hook(const Hot_Key_Hooks& h, Visit&& visit)
-{
-    visit("PageControl_OstrelGASChange", bool(h.PageControl_OstrelGASChange));
-    visit("FormDestroy", bool(h.FormDestroy));
-}
-static_assert(sizeof(Hot_Key_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Hot_Key_Hooks field");
-
 // The key preview: an application event filter that hands the keys the main window's focused
 // control (or the window itself) receives to FormKeyDown and FormKeyUp, and lets them through.
 class Hot_Keys : public QObject {
@@ -130,6 +115,8 @@ class Hot_Keys : public QObject {
 public:
     explicit Hot_Keys(const Hot_Key_Window& window, QObject* parent = nullptr);
     ~Hot_Keys() override;
+    // The key preview of the main window, while there is one (the simulator's F10 goes there).
+    static Hot_Keys* Instance();
 
     void FormKeyDown(int key);
     void FormKeyUp(int key);
@@ -141,6 +128,12 @@ public:
     bool Keys_Ignored() const;
     // The focused control takes typed text: letters and digits are the user's typing there.
     static bool Is_Typing_Focus(const QWidget* focus);
+
+Q_SIGNALS:
+    // What the main window does itself: its page change run for the page already shown, and
+    // F10's shutdown, which leaves the window open.
+    void Page_Change_Repeated();
+    void Shutdown_Asked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

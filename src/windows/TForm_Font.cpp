@@ -1,4 +1,5 @@
 #include "windows/TForm_Font.h"
+#include "windows/TForm_ICO.h"
 #include "windows/Window_Placement.h"
 
 #include "core/Font_Settings.h"

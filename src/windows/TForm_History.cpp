@@ -1,4 +1,5 @@
 #include "windows/TForm_History.h"
+#include "windows/Main_Window_Ref.h"
 #include "windows/Window_Placement.h"
 
 #include "core/Shell_State.h"
@@ -14,12 +15,6 @@ namespace monitoring {
 namespace {
 TForm_History* Form = nullptr;
 } // namespace
-
-std::function<QWidget*()>& TForm_History::Main_Window()
-{
-    static std::function<QWidget*()> main;
-    return main;
-}
 
 TForm_History* TForm_History::Instance() { return Form; }
 
@@ -62,7 +57,7 @@ TForm_History::TForm_History(QWidget* parent) : QDialog(parent)
     Memo_History->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_History->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Centred on the main window when it exists already.
-    if (QWidget* main = Main_Window() ? Main_Window()() : nullptr) {
+    if (QWidget* main = shell::Main_Window_Widget()) {
         const QRect m = main->frameGeometry();
         shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
@@ -96,7 +91,7 @@ void TForm_History::FormActivate()
 
 void TForm_History::Show_History()
 {
-    if (QWidget* main = Main_Window() ? Main_Window()() : nullptr) {
+    if (QWidget* main = shell::Main_Window_Widget()) {
         const QRect m = main->frameGeometry();
         shell::Place_Window(this, {m.x(), m.y() + 30});
     }

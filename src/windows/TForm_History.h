@@ -16,8 +16,6 @@ public:
     explicit TForm_History(QWidget* parent = nullptr);
     ~TForm_History() override;
     static TForm_History* Instance();
-    // The main window, bound by the program: the window is placed by it.
-    static std::function<QWidget*()>& Main_Window();
 
     // Places the window under the main window's top-left corner and loads the file again.
     void Show_History();

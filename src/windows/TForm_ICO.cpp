@@ -1,4 +1,5 @@
 #include "windows/TForm_ICO.h"
+#include "windows/Main_Window_Ref.h"
 #include "windows/Window_Placement.h"
 
 #include "core/Param_File.h"
@@ -11,12 +12,15 @@
 #include "tools/Indicator_Slots.h"
 #include "windows/Font_Apply.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/TabSheet_Oscilloscope.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -24,6 +28,21 @@
 namespace monitoring {
 
 namespace {
+
+// The oscilloscope page shows a recorded file while its Start button is disabled.
+bool Replaying()
+{
+    const TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance();
+    return p && p->Button_OSC_StartStop && !p->Button_OSC_StartStop->isEnabled();
+}
+
+// The text of an oscilloscope value box by name.
+std::string Replay_Text(const char* box)
+{
+    const TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance();
+    const auto* edit = p ? p->findChild<QLineEdit*>(QString::fromLatin1(box)) : nullptr;
+    return edit ? edit->text().toStdString() : std::string();
+}
 
 constexpr int Design_Width = 160, Design_Height = 120;
 
@@ -84,7 +103,7 @@ void Create_Indicator()
     if (!Valid(n))
         return;
     if (!s.Open[size_t(n)]) {
-        QWidget* parent = indicator_sources().Main_Window ? indicator_sources().Main_Window() : nullptr;
+        QWidget* parent = shell::Main_Window_Widget();
         // A window of a closed slot is never used again.
         if (s.Window[size_t(n)])
             s.Window[size_t(n)]->deleteLater();
@@ -263,11 +282,13 @@ void reset_indicator_state()
     s = Indicator_State{};
 }
 
-Indicator_Sources& indicator_sources()
+void Show_Indicator(int slot)
 {
-    static Indicator_Sources s;
-    return s;
+    shell::Log_Step("Show_Indicator " + std::to_string(slot));
+    Show_Indicator_Window(slot);
 }
+
+void Relayout_Indicators() { Relayout_Indicator_Windows(); }
 
 void Show_Indicator_Window(int slot)
 {
@@ -321,8 +342,7 @@ void Fit_Indicator_Fonts(int slot)
 
 void Show_Indicator_Values()
 {
-    const Indicator_Sources& src = indicator_sources();
-    const bool replaying = src.Replaying && src.Replaying();
+    const bool replaying = Replaying();
     const comm::Live_Values& live = comm::live_decoder().Values;
     for (int n = 1; n <= Indicator_Slot_Count; ++n) {
         TForm_ICO* w = Open_Window(n);
@@ -331,8 +351,8 @@ void Show_Indicator_Values()
         const bool follows = Indicator_Follows_Replay(n);
         w->Label_ICO_OSC->setVisible(follows && replaying);
         std::string replay_text;
-        if (follows && replaying && src.Replay_Text)
-            replay_text = src.Replay_Text(Indicator_Slot_Row(n)->Replay_Box);
+        if (follows && replaying)
+            replay_text = Replay_Text(Indicator_Slot_Row(n)->Replay_Box);
         w->Label_ICO_Dig->setText(QString::fromStdString(Indicator_Value_Text(n, replaying, replay_text, live)));
     }
 }

@@ -58,17 +58,10 @@ Indicator_State& indicator_state();
 // Every window deleted and the state as at start (tests).
 void reset_indicator_state();
 
-// Where the windows take what they show; the program binds them to the oscilloscope page and the
-// main window. Unbound: always live, no parent, no help.
-struct Indicator_Sources {
-    // The oscilloscope page shows a recorded file (its Start button disabled).
-    std::function<bool()> Replaying;
-    // The text of an oscilloscope value box by name.
-    std::function<std::string(const char* box)> Replay_Text;
-    std::function<QWidget*()> Main_Window;
-};
-Indicator_Sources& indicator_sources();
-
+// The floating value window of an indicator slot (1..11), opened when it is not.
+void Show_Indicator(int slot);
+// Every open floating value window laid out again after a font or margin change.
+void Relayout_Indicators();
 void Show_Indicator_Window(int slot);
 void Layout_Indicator(int slot);
 void Fit_Indicator_Fonts(int slot);

@@ -1,4 +1,5 @@
 #include "windows/TForm_Lambda.h"
+#include "tools/Tools_Events.h"
 
 #include "windows/Font_Apply.h"
 #include "windows/TabSheet_Configuration.h"
@@ -86,6 +87,15 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
 {
     Form = this;
     setObjectName("Form_Lambda");
+    connect(&tools::tools_events(), &tools::Tools_Events::Lambda_Corrector_Unavailable, this, [this] {
+        if (Instance() == this)
+            close();
+    });
+    connect(&tools::tools_events(), &tools::Tools_Events::Lambda_Type_Gated, this,
+            [this] {
+        if (Instance() == this)
+            Label_Lambda_TranslationClick();
+    });
     Build();
     FormCreate();
 }

@@ -6,6 +6,7 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/Calibration_Services.h"
+#include "tools/Tools_Events.h"
 #include "tools/MiniCFG_Layout.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -115,6 +116,11 @@ TForm_MiniCFG::TForm_MiniCFG(QWidget* parent) : QWidget(parent)
 {
     Window = this;
     setObjectName("Form_MiniCFG");
+    // The help line follows the Configuration page's.
+    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
+        if (Instance() == this)
+            Show_Help();
+    });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Help"));
 

@@ -1,4 +1,5 @@
 #include "windows/TForm_OG_Drive.h"
+#include "windows/Main_Window_Ref.h"
 #include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
@@ -75,12 +76,6 @@ void Big(QLabel* l)
 QString Text(const std::string& key) { return shell::Decode_Text(shell::Translate(key)); }
 
 } // namespace
-
-std::function<QWidget*()>& TForm_OG_Drive::Main_Window()
-{
-    static std::function<QWidget*()> main;
-    return main;
-}
 
 TForm_OG_Drive* TForm_OG_Drive::Instance() { return Form; }
 
@@ -201,7 +196,7 @@ void TForm_OG_Drive::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWidget* main = Main_Window() ? Main_Window()() : nullptr) {
+    if (QWidget* main = shell::Main_Window_Widget()) {
         const QRect m = main->frameGeometry();
         const QRect f = frameGeometry();
         shell::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});

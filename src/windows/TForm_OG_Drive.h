@@ -21,8 +21,6 @@ public:
     explicit TForm_OG_Drive(QWidget* parent = nullptr);
     ~TForm_OG_Drive() override;
     static TForm_OG_Drive* Instance();
-    // The main window, bound by the program: the window opens centred on it.
-    static std::function<QWidget*()>& Main_Window();
 
     Test_Drive Drive;
 

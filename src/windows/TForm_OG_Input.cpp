@@ -1,4 +1,5 @@
 #include "windows/TForm_OG_Input.h"
+#include "windows/Main_Window_Ref.h"
 #include "windows/Window_Placement.h"
 
 #include "windows/TForm_Inject_Detect.h"
@@ -248,9 +249,10 @@ void TForm_OG_Input::Input_Setup()
 
 void TForm_OG_Input::Place_On_Main_Window()
 {
-    if (!input_hooks().Main_Window_Rect)
+    const QWidget* main_window = shell::Main_Window_Widget();
+    if (!main_window)
         return;
-    const QRect main = input_hooks().Main_Window_Rect();
+    const QRect main = main_window->frameGeometry();
     if (main.isValid())
         shell::Place_Window(this, Centred_On(main, frameGeometry().size()));
 }
@@ -266,8 +268,8 @@ void TForm_OG_Input::Input_Sync_Enabled() { Steps.Input_Sync_Enabled(); }
 
 void TForm_OG_Input::Set_Main_Window_Enabled(bool on)
 {
-    if (input_hooks().Set_Main_Window_Enabled)
-        input_hooks().Set_Main_Window_Enabled(on);
+    if (QWidget* main = shell::Main_Window_Widget())
+        main->setEnabled(on);
 }
 
 void TForm_OG_Input::Input_Open()

@@ -16,11 +16,8 @@ class QPushButton;
 
 namespace configuration {
 
-// What the wizard asks of the main window; the program binds these once.
+// What the wizard asks of the main window; the program binds it once.
 struct Input_Hooks {
-    // The main window's frame (for centring); empty while there is none.
-    std::function<QRect()> Main_Window_Rect;
-    std::function<void(bool on)> Set_Main_Window_Enabled;
     // The AutoCalibration page with its auto-calibration sub-page, and the run started unless the
     // configuration has mono injection.
     std::function<void()> Start_AutoCalibration;

@@ -1,4 +1,5 @@
 #include "windows/TForm_Sim.h"
+#include "windows/Main_Window_Ref.h"
 
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -84,12 +85,6 @@ void Speed_Edit(QWidget* parent, QLineEdit*& edit, QSpinBox*& updown, const std:
     QObject::connect(updown, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
 }
 } // namespace
-
-Sim_Hooks& sim_hooks()
-{
-    static Sim_Hooks h;
-    return h;
-}
 
 TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
 {
@@ -363,13 +358,13 @@ void TForm_Sim::FormClose()
 void TForm_Sim::FormKeyDown(int qt_key)
 {
     if (qt_key == Qt::Key_F) {
-        if (QWidget* main = sim_hooks().Main_Window ? sim_hooks().Main_Window() : nullptr) {
+        if (QWidget* main = shell::Main_Window_Widget()) {
             const bool normal = !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
             main->setWindowState(normal ? Qt::WindowMaximized : Qt::WindowNoState);
         }
     } else if (qt_key == Qt::Key_F10) {
-        if (shell::hot_key_hooks().FormDestroy)
-            shell::hot_key_hooks().FormDestroy();
+        if (shell::Hot_Keys* keys = shell::Hot_Keys::Instance())
+            Q_EMIT keys->Shutdown_Asked();
     }
 }
 

@@ -16,17 +16,6 @@ class QSpinBox;
 
 namespace comm {
 
-// The program's main window, which the simulator's "F" key maximises; bound by the program.
-struct Sim_Hooks {
-    std::function<QWidget*()> Main_Window;
-};
-Sim_Hooks& sim_hooks();
-template <typename Visit>
-void for_each_hook(const Sim_Hooks& h, Visit&& visit)
-{
-    visit("Main_Window", bool(h.Main_Window));
-}
-static_assert(sizeof(Sim_Hooks) == sizeof(std::function<void()>), "for_each_hook names every Sim_Hooks field");
 
 // Controller simulator: sliders for a simulated engine whose every change is decoded as a live
 // reply, as if a controller had answered. Nothing goes to the port.

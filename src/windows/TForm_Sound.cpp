@@ -5,6 +5,7 @@
 #include "core/Translate.h"
 #include "platform/Wave_Player.h"
 #include "tools/Sound_Events.h"
+#include "tools/Tools_Events.h"
 #include "windows/Widget_Factory.h"
 
 #include <QCheckBox>
@@ -61,6 +62,11 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
 {
     Window = this;
     setObjectName("Form_Sound");
+    connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, this,
+            [this](const std::string& text) {
+        if (Instance() == this)
+            Show_Queue(text);
+    });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Sound setting"));

@@ -13,6 +13,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Tools_Events.h"
 #include "windows/TForm_History.h"
 #include "windows/TForm_Loader.h"
 
@@ -136,6 +137,11 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 438, 716);
 
     Hooks_Owner = this;
+    // The controller's program and work hours follow the Configuration page's states.
+    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
+        if (Instance() == this)
+            Show_About_Fields();
+    });
 }
 
 TabSheet_About::~TabSheet_About()

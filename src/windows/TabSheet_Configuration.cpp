@@ -15,6 +15,7 @@
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
 #include "tools/Param_Controls.h"
+#include "tools/Tools_Events.h"
 #include "platform/Picture_Loader.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
@@ -165,6 +166,22 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
         }
     }
     Page = this;
+    // The control states, the option pictures and the level group's pictures follow the logic,
+    // while this is the page the program reaches (not while it is taken down).
+    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
+        if (Instance() == this)
+            Sync_Controls();
+    });
+    connect(&tools::tools_events(), &tools::Tools_Events::Option_Picture_Drawn, this,
+            [this](const std::string& image, const Picture_Lines& lines) {
+        if (Instance() == this)
+            Draw_Picture(image, lines);
+    });
+    connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, this,
+            [this](const std::string& image, const QImage& picture) {
+        if (Instance() == this)
+            Show_Picture(image, picture);
+    });
     Draw_Picture("Image_CFG_Plius", Plus_Sign_Lines(0x000000));
     Draw_Picture("Image_CFG_Minus", Minus_Sign_Lines(0x000000));
     Draw_Picture("Image_CFG_Polarity", Polarity_Pulse_Lines(state().Configuration.Polarity_Pulse != 0, Polarity_Image_Width));

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_General.h"
+#include "windows/TForm_ICO.h"
 #include "windows/Widget_Factory.h"
 #include "windows/ADJ_Panel.h"
 
@@ -21,9 +22,11 @@
 #include "tools/CFG_Editors.h"
 #include "tools/Live_Page_Displays.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Tools_Events.h"
 #include "windows/Font_Apply.h"
 #include "windows/Picture_View.h"
 #include "windows/TForm_MiniCFG.h"
+#include "windows/TForm_Sim.h"
 #include "tools/Work_Mode_Display.h"
 
 #include <QCheckBox>
@@ -182,6 +185,27 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_General");
     instance = this;
+    // The injector rows follow the configuration's count; the averaging follows the petrol pass.
+    // Each only while this is the page the program reaches, not while it is taken down.
+    connect(&tools::tools_events(), &tools::Tools_Events::Inject_Panels_Changed, this, [this] {
+        if (Instance() == this)
+            Build_Inject_Panels();
+    });
+    connect(&tools::tools_events(), &tools::Tools_Events::Petrol_Pass_Changed, this,
+            [this](bool petrol_pass) {
+        if (Instance() == this)
+            Petrol_Pass_Averaging(petrol_pass);
+    });
+    // A new work state starts the averaging over and, off gas, lets the gas buttons up.
+    connect(&tools::tools_events(), &tools::Tools_Events::Averaging_Restarted, this, [this] {
+        if (Instance() == this)
+            Restart_Averaging();
+    });
+    connect(&tools::tools_events(), &tools::Tools_Events::Gas_Fors_Buttons_Changed, this,
+            [this](bool down) {
+        if (Instance() == this)
+            Set_Gas_Fors_Buttons(down);
+    });
 
     auto button = [this](const char* name, const QString& text, QRect g, bool checkable) {
         auto* b = new QPushButton(text, this);
@@ -776,8 +800,8 @@ void TabSheet_General::Button_WorkModeClick()
             comm::Set_Work_State(comm::Work_Gas);
         else if (w == comm::Work_Gas)
             comm::Set_Work_State(comm::Work_Petrol);
-        if (general_page_hooks().Sim_T_VapChange)
-            general_page_hooks().Sim_T_VapChange();
+        if (comm::TForm_Sim* sim = comm::TForm_Sim::Instance())
+            sim->TrackBar_Sim_T_VapChange();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Oscilloscope.h"
+#include "windows/TForm_ICO.h"
 #include "windows/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
@@ -680,5 +681,18 @@ bool TabSheet_Oscilloscope::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Recording and replay: TabSheet_Oscilloscope_Record.cpp.
+
+void Init_Oscilloscope()
+{
+    shell::Log_Step("Init_Oscilloscope");
+    if (TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance())
+        p->Init_Oscilloscope();
+}
+
+void Apply_OSC_Settings()
+{
+    if (TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance())
+        p->Apply_OSC_Settings();
+}
 
 } // namespace monitoring

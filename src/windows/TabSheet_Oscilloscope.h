@@ -193,4 +193,9 @@ private:
     void Paint_Style_From_Scheme();
 };
 
+// The page, when there is one: its start-up from the main window's creation, and the settings
+// shown again (the Settings page's Default button).
+void Init_Oscilloscope();
+void Apply_OSC_Settings();
+
 } // namespace monitoring

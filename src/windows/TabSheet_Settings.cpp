@@ -1,6 +1,7 @@
 #include "windows/TabSheet_Settings.h"
 #include "windows/Window_Placement.h"
 #include "windows/Skins.h"
+#include "windows/TabSheet_Oscilloscope.h"
 #include "windows/Widget_Factory.h"
 #include "windows/Color_Scheme.h"
 
@@ -19,6 +20,7 @@
 #include "tools/Calibration_Services.h"
 #include "tools/Device_Password.h"
 #include "tools/Firmware_Services.h"
+#include "tools/ACB_Page.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Oscilloscope.h"
 #include "windows/Hints.h"
@@ -732,8 +734,7 @@ void TabSheet_Settings::Button_INI_DefaultClick()
     Apply_Settings();
     // The oscilloscope page shows them and draws its scales again.
     monitoring::Apply_OSC_Settings();
-    if (const auto& acb = configuration::enabling_hooks().ACB_Show_Settings)
-        acb();
+    calibration::ACB_Show_Settings();
     calibration::ADJ_Show_Settings();
 }
 

@@ -8,6 +8,7 @@
 #include "tools/CFG_Enabling.h"
 #include "tools/CFG_Option_List.h"
 #include "tools/CFG_Show.h"
+#include "tools/Tools_Events.h"
 #include "model/Code_Words.h"
 #include "model/Configuration_Services.h"
 #include "model/Model_Events.h"
@@ -181,7 +182,8 @@ TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
     shell::state().Start_Folder = dir.Root();
     shell::state().Settings_File_Name = "Drovan.ini";
     int builds = 0;
-    enabling_hooks().Build_Inject_Panels = [&builds] { ++builds; };
+    const QMetaObject::Connection counted = QObject::connect(
+        &tools::tools_events(), &tools::Tools_Events::Inject_Panels_Changed, [&builds] { ++builds; });
 
     // No settings file: the default order for six cylinders.
     Cfg().Inject_Num = 6;
@@ -209,6 +211,7 @@ TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
         Apply_Inject_Num();
         EXPECT_EQ(shell::Settings().ACB_Script_Order, "12+34+56+78") << n;
     }
+    QObject::disconnect(counted);
 }
 
 TEST_F(Cfg_Enabling, YellowWireModesOfEachFeatureSet)
@@ -324,7 +327,9 @@ TEST_F(Cfg_Enabling, BlockedGasMessageOnlyWhenTheServiceIsDueAndBlockingOffered)
 TEST_F(Cfg_Enabling, PolarityPicturesAreDrawnAtTheirCoordinates)
 {
     std::map<std::string, Picture_Lines> drawn;
-    enabling_hooks().Draw_Picture = [&drawn](const std::string& image, const Picture_Lines& l) { drawn[image] = l; };
+    QObject context;
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::Option_Picture_Drawn, &context,
+                     [&drawn](const std::string& image, const Picture_Lines& l) { drawn[image] = l; });
     using Line = std::vector<std::pair<int, int>>;
     Draw_Polarity_Plus();
     EXPECT_EQ(drawn["Image_CFG_Polarity"].Lines,

@@ -98,6 +98,7 @@ TEST_F(Cfg_Pending_Letters, NothingWaitsWithoutLinkOrTransmitNow)
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/Monitoring_Services.h"
+#include "tools/Tools_Events.h"
 #include "model/Calibration_Run_State.h"
 #include "link/Comm_Request.h"
 #include "link/List_Link.h"
@@ -350,7 +351,9 @@ TEST_F(Cfg_Handlers, WithdrawnPetrolPassAndFilterLeaveTheModelToo)
 TEST_F(Cfg_Handlers, ShowingAConfigurationRunsTheHandlersOfChangedBoxes)
 {
     std::vector<std::string> drawn;
-    enabling_hooks().Draw_Picture = [&](const std::string& image, const Picture_Lines&) { drawn.push_back(image); };
+    QObject context;  // the drawing's connection ends with the test
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::Option_Picture_Drawn, &context,
+                     [&](const std::string& image, const Picture_Lines&) { drawn.push_back(image); });
     Show_CFG();
     Clear_Pending();
     drawn.clear();
@@ -368,7 +371,6 @@ TEST_F(Cfg_Handlers, ShowingAConfigurationRunsTheHandlersOfChangedBoxes)
     drawn.clear();
     Show_CFG();
     EXPECT_TRUE(drawn.empty());
-    enabling_hooks().Draw_Picture = nullptr;
 }
 
 // Polarity: one of the pair is always checked, and the pictures swap or check.

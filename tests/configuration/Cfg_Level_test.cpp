@@ -6,6 +6,7 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Level.h"
 #include "tools/CFG_Show.h"
+#include "tools/Tools_Events.h"
 #include "model/Configuration_Services.h"
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
@@ -47,10 +48,11 @@ protected:
         Saved_Locale = QLocale();
         Create_MAP_Sensor_Boxes();
         shell::Settings().Colors_ON = 1;
-        level_hooks().Show_Picture = [this](const std::string& image, const QImage& picture) {
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, &Context,
+                         [this](const std::string& image, const QImage& picture) {
             ++Paints[image];
             Pictures[image] = picture;
-        };
+        });
     }
     void TearDown() override
     {
@@ -72,6 +74,7 @@ protected:
     }
     std::map<std::string, int> Paints;
     std::map<std::string, QImage> Pictures;
+    QObject Context;  // the pictures' connection ends with the test
     QLocale Saved_Locale;
 };
 

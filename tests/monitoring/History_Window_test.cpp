@@ -9,6 +9,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
+#include "windows/Main_Window_Ref.h"
 #include "windows/TForm_History.h"
 #include "windows/TabSheet_About.h"
 
@@ -37,14 +38,14 @@ protected:
         program::Reset_Program_State();
         shell::state().Start_Folder = dir.Root();
         shell::state().Language_Folder = dir.Path("Language");
-        TForm_History::Main_Window() = [this]() -> QWidget* { return &main; };
+        shell::Set_Main_Window_Widget(&main);
         main.setGeometry(100, 200, 800, 600);
         w = std::make_unique<TForm_History>();
     }
     void TearDown() override
     {
         w.reset();
-        TForm_History::Main_Window() = nullptr;
+        shell::Set_Main_Window_Widget(nullptr);
         program::Reset_Program_State();
     }
     void Open()

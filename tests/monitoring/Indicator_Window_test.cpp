@@ -11,8 +11,11 @@
 #include "tools/Indicator_Slots.h"
 #include "tools/Monitoring_Services.h"
 #include "windows/TForm_ICO.h"
+#include "windows/TabSheet_Oscilloscope.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <QScreen>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +40,9 @@ protected:
         shell::State& s = shell::state();
         s.Start_Folder = dir.Root();
         s.Settings_File_Name = "Drovan.ini";
-        saved_sources = indicator_sources();
-        indicator_sources().Replaying = [this] { return replaying; };
-        indicator_sources().Replay_Text = [this](const char* box) { return boxes[box]; };
-        indicator_sources().Main_Window = [] { return static_cast<QWidget*>(nullptr); };
+        // The replay boxes are the Oscilloscope page's own; none holds a value yet.
+        osc = std::make_unique<TabSheet_Oscilloscope>();
+        Boxes({});
         comm::Live_Values& v = comm::live_decoder().Values;
         v.Live_RPM = 2450;
         v.Live_Temp_Vap = 853;
@@ -49,7 +52,7 @@ protected:
     void TearDown() override
     {
         reset_indicator_state();
-        indicator_sources() = saved_sources;
+        osc.reset();
         program::Reset_Program_State();
     }
     static TForm_ICO* Window(int slot) { return indicator_state().Window[size_t(slot)].data(); }
@@ -59,10 +62,22 @@ protected:
         return shell::Pad_Key(key) + value + " {}\r\n";
     }
 
+    // The page replays a recorded file while its Start button is disabled.
+    void Replaying(bool on) { osc->Button_OSC_StartStop->setEnabled(!on); }
+    // Every slot's replay box: the text given for it, else empty.
+    void Boxes(const std::map<std::string, std::string>& texts)
+    {
+        for (int n = 1; n <= Indicator_Slot_Count; ++n)
+            if (const char* box = Indicator_Slot_Row(n)->Replay_Box) {
+                auto* edit = osc->findChild<QLineEdit*>(QString::fromLatin1(box));
+                ASSERT_NE(edit, nullptr) << box;
+                const auto it = texts.find(box);
+                edit->setText(it == texts.end() ? QString() : QString::fromStdString(it->second));
+            }
+    }
+
     Temp_Folder dir;
-    Indicator_Sources saved_sources;
-    bool replaying = false;
-    std::map<std::string, std::string> boxes;
+    std::unique_ptr<TabSheet_Oscilloscope> osc;
 };
 
 TEST_F(Indicator_Window_Test, OpeningMakesOneToolWindowWithItsTextsOnce)
@@ -99,7 +114,7 @@ TEST_F(Indicator_Window_Test, OpeningMakesOneToolWindowWithItsTextsOnce)
 
 TEST_F(Indicator_Window_Test, ReplayShowsTheBoxesWithOscOnlyForTheSlotsThatFollowIt)
 {
-    boxes = {{"Edit_OSC_RPM", "1800"}, {"Edit_OSC_TempVap", "70.2"}};
+    Boxes({{"Edit_OSC_RPM", "1800"}, {"Edit_OSC_TempVap", "70.2"}});
     for (int n : {1, 4, 6, 10})
         Show_Indicator(n);
     struct Case {
@@ -116,7 +131,7 @@ TEST_F(Indicator_Window_Test, ReplayShowsTheBoxesWithOscOnlyForTheSlotsThatFollo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + (c.replaying ? " replay" : " live"));
-        replaying = c.replaying;
+        Replaying(c.replaying);
         Show_Indicator_Values();
         EXPECT_EQ(Text(Window(c.slot)->Label_ICO_Dig), c.text);
         EXPECT_EQ(Window(c.slot)->Label_ICO_OSC->isVisibleTo(Window(c.slot)), c.osc);
@@ -171,7 +186,7 @@ TEST_F(Indicator_Window_Test, ResizeKeepsTheMinimumAndRelaysOutOnceAfterTheTimer
 
 TEST_F(Indicator_Window_Test, EmptyValueSkipsFittingButKeepsTheUnitLine)
 {
-    replaying = true;  // slot 8's replay box holds nothing
+    Replaying(true);  // slot 8's replay box holds nothing
     Show_Indicator(8);
     TForm_ICO* w = Window(8);
     EXPECT_EQ(Text(w->Label_ICO_Dig), "");

@@ -9,6 +9,7 @@
 #include "link/Live_Data.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Level.h"
+#include "tools/Tools_Events.h"
 #include "tools/Work_Mode_Display.h"
 
 #include <array>
@@ -40,16 +41,18 @@ protected:
         Layer.reset();
         Restarts = 0;
         shell::Settings().Colors_ON = 1;
-        level_hooks().Show_Picture = [this](const std::string& image, const QImage&) { ++Paints[image]; };
-        monitoring::Work_Mode_Hooks& h = monitoring::work_mode_hooks();
-        h.Show_Work_Label = [this](const std::string& text, int back, int font) {
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, &Context,
+                         [this](const std::string& image, const QImage&) { ++Paints[image]; });
+        using tools::Tools_Events;
+        Tools_Events* e = &tools::tools_events();
+        QObject::connect(e, &Tools_Events::Work_Label_Changed, &Context, [this](const std::string& text, int back, int font) {
             Label = text;
             Slots = {back, font};
-        };
-        h.Timer_Led_Automat = [this](bool on) { Timer = on; };
-        h.Restart_Averaging = [this] { ++Restarts; };
-        h.Set_Gas_Fors_Buttons = [this](bool down) { Buttons_Down = down; };
-        h.Select_Map_Top_Layer = [this](int layer) { Layer = layer; };
+        });
+        QObject::connect(e, &Tools_Events::Automat_Blink_Changed, &Context, [this](bool on) { Timer = on; });
+        QObject::connect(e, &Tools_Events::Averaging_Restarted, &Context, [this] { ++Restarts; });
+        QObject::connect(e, &Tools_Events::Gas_Fors_Buttons_Changed, &Context, [this](bool down) { Buttons_Down = down; });
+        QObject::connect(e, &Tools_Events::Map_Top_Layer_Changed, &Context, [this](int layer) { Layer = layer; });
     }
     // Every LED painted in a colour no slot has, and the counts cleared.
     void Paint_All_Untouched()
@@ -72,6 +75,7 @@ protected:
     std::optional<bool> Buttons_Down;
     std::optional<int> Layer;
     int Restarts = 0;
+    QObject Context;  // the display's connections end with the test
 };
 
 // The lit pattern as text: R red, 1..5 greens, Y yellow, '.' dark, '?' still untouched, '-' colour

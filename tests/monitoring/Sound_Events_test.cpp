@@ -8,6 +8,7 @@
 #include "support/Temp_Folder.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ protected:
         for (int n = 0; n < Sound_Event_Count; ++n)
             Sound_Event_Table()[n].Path = Folder.Root() + "/Sound/Event_" + std::to_string(n) + ".wav";
         sound_hooks().Access_Running = [this] { return Access_Running; };
-        sound_hooks().Show_Queue = [this](const std::string& text) { Queue_Line = text; };
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, &Context,
+                         [this](const std::string& text) { Queue_Line = text; });
     }
     void TearDown() override
     {
@@ -42,6 +44,7 @@ protected:
     platform::Recording_Wave_Player Player;
     bool Access_Running = false;
     std::string Queue_Line = "unset";
+    QObject Context;  // the queue line's connection ends with the test
 };
 
 // One reply: the work state and the value the event looks at, then whether it was queued and

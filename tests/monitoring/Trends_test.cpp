@@ -7,6 +7,7 @@
 #include "model/Configuration_Services.h"
 #include "tools/Jets_Bar.h"
 #include "tools/Lambda_Trend.h"
+#include "tools/Tools_Events.h"
 
 #include <QColor>
 #include <QImage>
@@ -42,11 +43,13 @@ protected:
             auto it = Sizes.find(image);
             return it == Sizes.end() ? QSize() : it->second;
         };
-        picture_hooks().Show_Picture = [this](const std::string& image, const QImage& picture) {
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, &Context,
+                         [this](const std::string& image, const QImage& picture) {
             Pictures[image] = picture;
             ++Shown[image];
-        };
-        picture_hooks().Show_Jets_Panel = [this](bool visible) { Panel_Visible = visible; };
+        });
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Jets_Panel_Shown, &Context,
+                         [this](bool visible) { Panel_Visible = visible; });
     }
     std::map<std::string, QSize> Sizes{{Image_GEN_Lambda, {200, 104}},
                                        {Image_CLB_Lambda, {200, 104}},
@@ -55,6 +58,7 @@ protected:
     std::map<std::string, QImage> Pictures;
     std::map<std::string, int> Shown;
     std::optional<bool> Panel_Visible;
+    QObject Context;  // the pictures' connections end with the test
 };
 
 // 100 hundredths of a volt fill the 100 pixels of a 104-high trend at divisor 5: a value v lands

@@ -10,6 +10,7 @@
 #include "tools/Jets_Bar.h"
 #include "tools/Lambda_Trend.h"
 #include "tools/Work_Mode_Display.h"
+#include "tools/Tools_Events.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "windows/Picture_View.h"
@@ -83,9 +84,11 @@ int main(int argc, char** argv)
     label->setGeometry(1, 1, 206, 16);
     auto* image = new monitoring::Picture_View(monitoring::Image_GEN_Jets, &panel);
     image->setGeometry(1, 17, 200, 20);
-    monitoring::picture_hooks().Show_Picture = [image](const std::string&, const QImage& p) { image->Set_Picture(p); };
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, image,
+                     [image](const std::string&, const QImage& p) { image->Set_Picture(p); });
     monitoring::picture_hooks().Picture_Size = [image](const std::string&) { return image->size(); };
-    monitoring::picture_hooks().Show_Jets_Panel = [&panel](bool visible) { panel.setVisible(visible); };
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::Jets_Panel_Shown, &panel,
+                     [&panel](bool visible) { panel.setVisible(visible); });
     panel.show();
     state().Configuration.Inject_Type = "REG";
     monitoring::Setup_GEN_Jets_Bar();
