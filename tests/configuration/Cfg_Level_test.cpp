@@ -48,6 +48,8 @@ protected:
         Saved_Locale = QLocale();
         Create_MAP_Sensor_Boxes();
         shell::Settings().Colors_ON = 1;
+        // A case that sets up again listens once.
+        QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, &Context,
                          [this](const std::string& image, const QImage& picture) {
             ++Paints[image];

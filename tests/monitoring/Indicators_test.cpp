@@ -41,6 +41,8 @@ protected:
         Layer.reset();
         Restarts = 0;
         shell::Settings().Colors_ON = 1;
+        // A case that sets up again listens once.
+        QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, &Context,
                          [this](const std::string& image, const QImage&) { ++Paints[image]; });
         using tools::Tools_Events;

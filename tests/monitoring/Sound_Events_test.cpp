@@ -27,6 +27,8 @@ protected:
         for (int n = 0; n < Sound_Event_Count; ++n)
             Sound_Event_Table()[n].Path = Folder.Root() + "/Sound/Event_" + std::to_string(n) + ".wav";
         sound_hooks().Access_Running = [this] { return Access_Running; };
+        // A case that sets up again listens once.
+        QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, &Context,
                          [this](const std::string& text) { Queue_Line = text; });
     }

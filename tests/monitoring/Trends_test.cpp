@@ -43,6 +43,8 @@ protected:
             auto it = Sizes.find(image);
             return it == Sizes.end() ? QSize() : it->second;
         };
+        // A case that sets up again listens once.
+        QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, &Context,
                          [this](const std::string& image, const QImage& picture) {
             Pictures[image] = picture;
