@@ -364,8 +364,7 @@ void ADJ_Enable_Page_Controls()
                              "Label_ACB_with_Lambda", "RadioButton_ACB_not_Lambda", "Label_ACB_not_Lambda",
                              "Label_ACB_Lambda_Diagram"})
         enable(name, false);
-    if (calibration::acb_view_hooks().Enable_Script_Editor)
-        calibration::acb_view_hooks().Enable_Script_Editor(false);
+    calibration::ACB_Script_Editor_Enable(false);
     configuration::Controls_Changed();
 }
 
@@ -373,10 +372,6 @@ void Wire_Adjustment()
 {
     comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
     calibration::ADJ_View_Hooks& adj = calibration::adj_view_hooks();
-    adj.Show_Row = [](int row) {
-        if (calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance())
-            p->Show_Row(row);
-    };
     adj.Enable_Controls = ADJ_Enable_Page_Controls;
 }
 
@@ -830,15 +825,20 @@ void Wire_Port_Setup()
 // The map's points edited on the chart with the mouse and the keys.
 void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
 
-// Map control on the Calibration page: its method boxes and where its message boxes go.
-void Wire_Map_Control() { calibration::Connect_Map_Control_Page(); }
+// Map control on the Calibration page: where its message boxes go.
+void Wire_Map_Control()
+{
+    calibration::mc_page_hooks().Page_Geometry = [] {
+        calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance();
+        return p ? p->Map_Ctrl_Geometry() : calibration::MC_Page_Geometry{};
+    };
+}
 
 // The auto-calibration run: the tick after every reply, the ends of the writes, the wizard's start,
-// and what the run shows on the main window's pages. The AutoCalibration page binds its own
-// controls (colours, gauge, script editor) over these.
+// and what the run asks of the main window and the General page; the AutoCalibration and
+// Calibration pages listen to the run themselves.
 void Wire_Auto_Calibration_Run()
 {
-    calibration::ACB_Bind_Correction();
     comm::hooks().ACB_Tick = calibration::ACB_Tick;
     shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
@@ -853,31 +853,14 @@ void Wire_Auto_Calibration_Run()
         Restart_Cut_Off_Timer();
     };
     calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
-    v.Show_Prompt = [](const std::string& text) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { w.TabSheet_AutoCalibration->Label_ACB_Prompt->setText(shell::Decode_Text(text)); });
-    };
     v.Sub_Page = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w ? w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() : 0;
-    };
-    v.Start_Button = [](bool down) {
-        On_Main_Window([down](TForm_OstrelGAS& w) {
-            if (auto* b = w.findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop"))) {
-                const QSignalBlocker block(b);
-                b->setChecked(down);
-            }
-        });
     };
     v.Start_Button_Is_Down = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         const auto* b = w ? w->findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop")) : nullptr;
         return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
-    };
-    v.Start_Caption = [](const std::string& key) {
-        On_Main_Window([&](TForm_OstrelGAS& w) {
-            if (auto* b = w.findChild<QAbstractButton*>(QStringLiteral("Button_ACB_StartStop")))
-                b->setText(shell::Decode_Text(shell::Translate(key)));
-        });
     };
     v.Gas_Fors_Down = [](int cylinder) {
         On_General_Page([cylinder](monitoring::TabSheet_General& p) {
@@ -890,52 +873,18 @@ void Wire_Auto_Calibration_Run()
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration); });
         shell::Apply_Color_Scheme();
     };
-    v.CLB_Idling_Box = [](bool on) { calibration::clb_map_page_hooks().Set_Idling(on); };
     v.Cut_Off_Interval = [](int ms) {
         On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); });
     };
-    v.Draw_Chart = calibration::CLB_Draw_Chart;
     v.Page_Shown = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
     };
-    v.Show_Sample_Texts = [](const std::string& petrol, const std::string& gas) {
-        On_Main_Window([&](TForm_OstrelGAS& w) {
-            if (auto* l = w.findChild<QLabel*>(QStringLiteral("Panel_ACB_Pet_Pet")))
-                l->setText(QString::fromStdString(petrol));
-            if (auto* l = w.findChild<QLabel*>(QStringLiteral("Panel_ACB_Pet_Gas")))
-                l->setText(QString::fromStdString(gas));
-        });
-    };
-    v.Map_View_Off = [] {
-        if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
-            {
-                const QSignalBlocker block(p->Button_CLB_Mapa);
-                p->Button_CLB_Mapa->setChecked(false);
-            }
-            p->CLB_Map_Toggle();
-        }
-    };
 }
 
-// The AutoCalibration page over the run: its prompt colours, control groups, sample panels and
-// view timer; the settings shown and the script list filled when other pages ask.
+// The AutoCalibration page: the settings shown and the script list filled when other pages ask.
 void Wire_Auto_Calibration_Page()
 {
-    using calibration::TabSheet_AutoCalibration;
-    auto on_page = [](auto&& f) {
-        if (TabSheet_AutoCalibration* p = TabSheet_AutoCalibration::Instance())
-            f(*p);
-    };
-    calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
-    v.Prompt_Colors = [on_page](calibration::ACB_Prompt_Colors c) {
-        on_page([c](TabSheet_AutoCalibration& p) { p.Set_Prompt_Colors(c); });
-    };
-    v.Enable_Controls = [on_page](bool on) { on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Controls(on); }); };
-    v.Enable_Script_Editor = [on_page](bool on) {
-        on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Script_Editor(on); });
-    };
-    v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
     configuration::enabling_hooks().ACB_Show_Settings = calibration::ACB_Show_Settings;
     shell::Language_View().ACB_Fill_Script_List = calibration::ACB_Fill_Script_List;
 }
@@ -1026,25 +975,6 @@ void Wire_Windows()
         configuration::Ctl("Edit_Car_Num").Text = shell::Strip_Extension(s.CFG_File_Name);
         if (s.Save_Dir)
             On_Settings_Page([](TabSheet_Settings& p) { p.Show_File_Name(); });
-    };
-    // The Calibration page's layer choice and Idling box, set by the map's commands.
-    calibration::clb_page_hooks().Button_MAP_Clear_GasClick = calibration::Button_MAP_Clear_GasClick;
-    calibration::clb_page_hooks().Button_MAP_Clear_PetroClick = calibration::Button_MAP_Clear_PetroClick;
-    calibration::CLB_Map_Page_Hooks& clb = calibration::clb_map_page_hooks();
-    clb.Set_Top_Layer = [](int layer) {
-        On_Main_Window([layer](TForm_OstrelGAS& w) {
-            const QString name = QStringLiteral("RadioButton_MAP_TopLayer%1").arg(layer);
-            if (auto* radio = w.findChild<QAbstractButton*>(name))
-                radio->setChecked(true);
-        });
-    };
-    clb.Set_Idling = [](bool on) {
-        On_Main_Window([on](TForm_OstrelGAS& w) {
-            if (auto* box = w.findChild<QAbstractButton*>(QStringLiteral("CheckBox_CLB_Idling"))) {
-                const QSignalBlocker block(box);
-                box->setChecked(on);
-            }
-        });
     };
     // The floating indicator windows: opened from the General and Oscilloscope pages, kept in the
     // settings, showing the oscilloscope's replay boxes while its Start button is disabled.

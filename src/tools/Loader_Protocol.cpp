@@ -21,30 +21,16 @@
 
 namespace firmware {
 
-namespace {
-
-template <typename... A, typename F>
-void Call(const F& hook, A&&... args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
-} // namespace
-
-Loader_Protocol::Loader_Protocol()
-{
-    Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
-}
+Loader_Protocol::Loader_Protocol() = default;
 
 Loader_Protocol::~Loader_Protocol() = default;
 
 void Loader_Protocol::Reset()
 {
-    View = {};
+    disconnect(this, nullptr, nullptr, nullptr);
     Loader_Restart_Flag = 0;
     Close_Firmware_File();
-    Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
+    Kind_Bits_Seam = nullptr;
     Loader_Version = 0;
     Loader_Version_Text.clear();
     Loader_Restart_Flag = 0;
@@ -76,7 +62,7 @@ std::string Loader_Protocol::Version_Text(int32_t version)
 void Loader_Protocol::Set_Gauge(int64_t progress)
 {
     Gauge_Progress = progress;
-    Call(View.Gauge_Changed);
+    Q_EMIT Gauge_Changed();
 }
 
 bool Loader_Protocol::Read(uint8_t* bytes, size_t count)
@@ -147,7 +133,7 @@ void Loader_Protocol::Stop_Upload(const std::string& key)
 {
     Loader_Restart_Flag = 0;
     Close_Firmware_File();
-    Call(View.Upload_Stopped, key);
+    Q_EMIT Upload_Stopped(key);
     // The boot loader stays connected and idle.
     Send_Loader_Poll();
 }
@@ -165,7 +151,7 @@ void Loader_Protocol::Loader_Reply()
         Send_Next_Record();
     } else if (s.Request_Code == comm::Comm_Request_Loader_Quit) {
         s.Request_Code = 0;
-        Call(View.Close_Loader);
+        Q_EMIT Close_Loader();
     } else if (s.Request_Code == 0) {
         switch (s.Sending_Buf[1]) {
         case Loader_Poll_Command:
@@ -173,7 +159,7 @@ void Loader_Protocol::Loader_Reply()
             Loader_Version_Text = Version_Text(Loader_Version);
             state().Loader_Device_Letter = s.Receive_Buf[3];
             if (!state().Loader_Connected_Flag)
-                Call(View.Connected_State);
+                Q_EMIT Connected_State();
             if (Loader_Restart_Flag)
                 Restart_Upload();
             else
@@ -218,7 +204,7 @@ void Loader_Protocol::Send_Next_Record()
         image_.shrink_to_fit();
         Firmware_File_Open = false;
         Loader_Restart_Flag = 0;
-        Call(View.Upload_Completed);
+        Q_EMIT Upload_Completed();
         Send_Loader_Poll();
         return;
     }
@@ -247,7 +233,7 @@ void Loader_Protocol::Send_Next_Record()
     }
     s.Request_Buf[0] = comm::Loader_Protocol;
     s.Request_Buf[1] = Record_Announce_Command;
-    s.Request_Buf[2] = uint8_t((Random_Kind_Bits ? Random_Kind_Bits() % 63 : 0) | Record_Kind);
+    s.Request_Buf[2] = uint8_t((Kind_Bits_Seam ? Kind_Bits_Seam->Next() % 63 : int(QRandomGenerator::global()->bounded(63))) | Record_Kind);
     s.Request_Buf[3] = uint8_t(length_byte);
     s.Request_Length = 5;
     comm::Queue_Tx_Frame();
@@ -290,7 +276,7 @@ void Loader_Protocol::Loader_Time_Out()
     if (!Loader_Restart_Flag) {
         Send_Loader_Poll();
         Loader_Restart_Flag = 1;
-        Call(View.Upload_Interrupted);
+        Q_EMIT Upload_Interrupted();
         return;
     }
     if (s.Sending_Buf[1] == Record_Data_Command && !Firmware_File_Open) {
