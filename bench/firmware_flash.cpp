@@ -61,8 +61,10 @@ void Flash(benchmark::State& state, const hex_files::Hex_Image& img)
         h.Loader_Active = [] { return true; };
         h.Start_Connect_Program = [] { loader().Send_Loader_Poll(); };
         bool done = false;
-        loader().View.Connected_State = [] { firmware::state().Loader_Connected_Flag = 1; };
-        loader().View.Upload_Completed = [&] { done = true; };
+        QObject watching;
+        QObject::connect(&loader(), &firmware::Loader_Protocol::Connected_State, &watching,
+                         [] { firmware::state().Loader_Connected_Flag = 1; });
+        QObject::connect(&loader(), &firmware::Loader_Protocol::Upload_Completed, &watching, [&] { done = true; });
         auto link = std::make_unique<comm::Link>();
         shell::Settings().Port_Name = fake.Port_Path();
         link->ComPort.Set_Port_Name(fake.Port_Path());

@@ -29,8 +29,6 @@
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 #include "platform/Shell_Open.h"
-#include "tools/ACB_Correction.h"
-#include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
 #include "tools/ADJ_Factors.h"
 #include "tools/CFG_Editors.h"
@@ -49,11 +47,9 @@
 #include "tools/Monitoring_Services.h"
 #include "tools/Oscilloscope.h"
 #include "tools/Port_Search.h"
-#include "tools/RPM_Sweep.h"
 #include "tools/SL_Model_View.h"
 #include "tools/Sound_Events.h"
 #include "tools/Work_Mode_Display.h"
-#include "windows/CLB_Chart.h"
 #include "windows/Font_Apply.h"
 #include "windows/Hot_Keys.h"
 #include "windows/Port_Setup_Dialog.h"
@@ -70,7 +66,6 @@
 #include "windows/TForm_RPM_Scaler.h"
 #include "windows/TForm_Sim.h"
 #include "windows/TabSheet_About.h"
-#include "windows/TabSheet_Calibration.h"
 #include "windows/TabSheet_Settings.h"
 
 #define FIELD(h, name) f(#name, bool((h).name))
@@ -141,34 +136,15 @@ std::vector<Hook_Set> Make_Hook_Sets()
          }},
 
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
-        Set("calibration::CLB_Page_Hooks", []() -> auto& { return calibration::clb_page_hooks(); }),
-        Set("calibration::Chart_Edit_Hooks", []() -> auto& { return calibration::chart_edit_hooks(); }),
-        Set("calibration::CLB_Map_Page_Hooks", []() -> auto& { return calibration::clb_map_page_hooks(); }),
         Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
         {"calibration::ADJ_View_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = calibration::adj_view_hooks();
-             FIELD(h, Show_Row); FIELD(h, Enable_Controls);
-         }},
-        {"calibration::ACB_Correction_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = calibration::acb_correction_hooks();
-             FIELD(h, Petrol_Average); FIELD(h, Gas_Average); FIELD(h, Petrol_Sum); FIELD(h, Petrol_Count);
-             FIELD(h, Repeat_Ticks); FIELD(h, Start_Backup_Petrol); FIELD(h, Take_Start_Backup);
-             FIELD(h, Restart_Stages); FIELD(h, Hold_Sample); FIELD(h, Prompt); FIELD(h, Transmit_Map);
-             FIELD(h, Final_Prompt);
+             FIELD(h, Enable_Controls);
          }},
         {"calibration::ACB_View_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = calibration::acb_view_hooks();
-             FIELD(h, Show_Prompt); FIELD(h, Prompt_Colors); FIELD(h, Start_Button); FIELD(h, Start_Caption);
-             FIELD(h, Enable_Controls); FIELD(h, Enable_Script_Editor); FIELD(h, Gas_Fors_Down);
-             FIELD(h, Show_Calibration_Page); FIELD(h, View_Timer_On); FIELD(h, CLB_Idling_Box);
-             FIELD(h, Cut_Off_Interval); FIELD(h, Draw_Chart); FIELD(h, Sub_Page); FIELD(h, Show_Sample_Texts);
-             FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down); FIELD(h, Map_View_Off);
-         }},
-        {"calibration::ACB_Gauge_State", [](const Hook_Field_Visit& f) { FIELD(calibration::acb_gauge(), Changed); }},
-        {"calibration::RPM_View_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = calibration::rpm_view_hooks();
-             FIELD(h, Show_Current); FIELD(h, Draw_Plot); FIELD(h, Level_Beyond); FIELD(h, Form_Translate);
-             FIELD(h, Form_Init);
+             FIELD(h, Gas_Fors_Down); FIELD(h, Show_Calibration_Page); FIELD(h, Cut_Off_Interval);
+             FIELD(h, Sub_Page); FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down);
          }},
 
         Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
@@ -182,12 +158,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              const auto& h = firmware::loader_window_hooks();
              FIELD(h, Set_Main_Window_Enabled); FIELD(h, Restore_Main_Form_Style);
          }},
-        {"firmware::Loader_View", [](const Hook_Field_Visit& f) {
-             const auto& h = firmware::loader().View;
-             FIELD(h, Connected_State); FIELD(h, Close_Loader); FIELD(h, Upload_Completed);
-             FIELD(h, Upload_Stopped); FIELD(h, Gauge_Changed); FIELD(h, Upload_Interrupted);
-         }},
-        {"firmware::Loader_Protocol", [](const Hook_Field_Visit& f) { FIELD(firmware::loader(), Random_Kind_Bits); }},
 
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),
         Single("shell::File_Chooser_Handler()", []() -> auto& { return shell::File_Chooser_Handler(); }),
@@ -221,8 +191,6 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
 {
     static const std::vector<Own_Callbacks> owned = {
         {"calibration::{anonymous}::Arrows", "the RPM window's arrow buttons, each given its click when the window makes it"},
-        {"calibration::RPM_Scaler_Wizard::Actions", "the wizard's own actions, filled by its constructor"},
-        {"calibration::RPM_Sweep::Actions", "the sweep's own actions, filled by its constructor"},
         {"comm::Link_Quality_Class", "the list protocol's quality meter, set by the protocol that makes it"},
         {"comm::Port_Setup_View", "what one call of the port settings dialog is handed"},
         {"comm::Reply_Participant", "one turn of the work after every reply, added by the unit that does it"},

@@ -72,7 +72,6 @@ void Reset_Program_State()
     calibration::reset_adj_state();
     calibration::adj_view_hooks() = {};
     calibration::reset_rpm_searches();
-    calibration::rpm_view_hooks() = {};
     calibration::reset_depend_map();
     // The auto-calibration run, its page side and the order check of the settings file.
     calibration::reset_acb_run();

@@ -388,8 +388,7 @@ void ADJ_Enable_Page_Controls()
     };
     for (const auto& [name, c] : kept_off)
         enable(name, c, false);
-    if (calibration::acb_view_hooks().Enable_Script_Editor)
-        calibration::acb_view_hooks().Enable_Script_Editor(false);
+    calibration::ACB_Script_Editor_Enable(false);
     configuration::Controls_Changed();
 }
 
@@ -397,10 +396,6 @@ void Wire_Adjustment()
 {
     comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
     calibration::ADJ_View_Hooks& adj = calibration::adj_view_hooks();
-    adj.Show_Row = [](int row) {
-        if (calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance())
-            p->Show_Row(row);
-    };
     adj.Enable_Controls = ADJ_Enable_Page_Controls;
 }
 
@@ -684,8 +679,14 @@ void Wire_Port_Setup()
 // The map's points edited on the chart with the mouse and the keys.
 void Wire_Chart_Edit() { calibration::Connect_Chart_Edit(); }
 
-// Map control on the Calibration page: its method boxes and where its message boxes go.
-void Wire_Map_Control() { calibration::Connect_Map_Control_Page(); }
+// Map control on the Calibration page: where its message boxes go.
+void Wire_Map_Control()
+{
+    calibration::mc_page_hooks().Page_Geometry = [] {
+        calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance();
+        return p ? p->Map_Ctrl_Geometry() : calibration::MC_Page_Geometry{};
+    };
+}
 
 // The AutoCalibration page's start button on the main window; nullptr without them.
 QAbstractButton* ACB_Start_Button()
@@ -695,11 +696,10 @@ QAbstractButton* ACB_Start_Button()
 }
 
 // The auto-calibration run: the tick after every reply, the ends of the writes, the wizard's start,
-// and what the run shows on the main window's pages. The AutoCalibration page binds its own
-// controls (colours, gauge, script editor) over these.
+// and what the run asks of the main window and the General page; the AutoCalibration and
+// Calibration pages listen to the run themselves.
 void Wire_Auto_Calibration_Run()
 {
-    calibration::ACB_Bind_Correction();
     calibration::ACB_Take_Turn();
     shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
@@ -714,26 +714,13 @@ void Wire_Auto_Calibration_Run()
         Restart_Cut_Off_Timer();
     };
     calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
-    v.Show_Prompt = [](const std::string& text) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { w.TabSheet_AutoCalibration->Label_ACB_Prompt->setText(shell::Decode_Text(text)); });
-    };
     v.Sub_Page = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w ? w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() : 0;
     };
-    v.Start_Button = [](bool down) {
-        if (QAbstractButton* b = ACB_Start_Button()) {
-            const QSignalBlocker block(b);
-            b->setChecked(down);
-        }
-    };
     v.Start_Button_Is_Down = [] {
         const QAbstractButton* b = ACB_Start_Button();
         return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
-    };
-    v.Start_Caption = [](const std::string& key) {
-        if (QAbstractButton* b = ACB_Start_Button())
-            b->setText(shell::Decode_Text(shell::Translate(key)));
     };
     v.Gas_Fors_Down = [](int cylinder) {
         On_General_Page([cylinder](monitoring::TabSheet_General& p) {
@@ -746,54 +733,13 @@ void Wire_Auto_Calibration_Run()
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration); });
         shell::Apply_Color_Scheme();
     };
-    v.CLB_Idling_Box = [](bool on) { calibration::clb_map_page_hooks().Set_Idling(on); };
     v.Cut_Off_Interval = [](int ms) {
         On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); });
     };
-    v.Draw_Chart = calibration::CLB_Draw_Chart;
     v.Page_Shown = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
     };
-    v.Show_Sample_Texts = [](const std::string& petrol, const std::string& gas) {
-        On_Main_Window([&](TForm_OstrelGAS& w) {
-            if (calibration::TabSheet_AutoCalibration* acb = w.TabSheet_AutoCalibration) {
-                if (acb->Panel_ACB_Pet_Pet)
-                    acb->Panel_ACB_Pet_Pet->setText(QString::fromStdString(petrol));
-                if (acb->Panel_ACB_Pet_Gas)
-                    acb->Panel_ACB_Pet_Gas->setText(QString::fromStdString(gas));
-            }
-        });
-    };
-    v.Map_View_Off = [] {
-        if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
-            {
-                const QSignalBlocker block(p->Button_CLB_Mapa);
-                p->Button_CLB_Mapa->setChecked(false);
-            }
-            p->CLB_Map_Toggle();
-        }
-    };
-}
-
-// The AutoCalibration page over the run: its prompt colours, control groups, sample panels and
-// view timer; the settings shown and the script list filled when other pages ask.
-void Wire_Auto_Calibration_Page()
-{
-    using calibration::TabSheet_AutoCalibration;
-    auto on_page = [](auto&& f) {
-        if (TabSheet_AutoCalibration* p = TabSheet_AutoCalibration::Instance())
-            f(*p);
-    };
-    calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
-    v.Prompt_Colors = [on_page](calibration::ACB_Prompt_Colors c) {
-        on_page([c](TabSheet_AutoCalibration& p) { p.Set_Prompt_Colors(c); });
-    };
-    v.Enable_Controls = [on_page](bool on) { on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Controls(on); }); };
-    v.Enable_Script_Editor = [on_page](bool on) {
-        on_page([on](TabSheet_AutoCalibration& p) { p.ACB_Enable_Script_Editor(on); });
-    };
-    v.View_Timer_On = [on_page] { on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); }); };
 }
 
 // The device password window, and what its state changes in the main window and the Settings page.
@@ -874,24 +820,6 @@ void Wire_Windows()
         if (s.Save_Dir)
             On_Settings_Page([](TabSheet_Settings& p) { p.Show_File_Name(); });
     });
-    // The Calibration page's layer choice and Idling box, set by the map's commands.
-    calibration::clb_page_hooks().Button_MAP_Clear_GasClick = calibration::Button_MAP_Clear_GasClick;
-    calibration::clb_page_hooks().Button_MAP_Clear_PetroClick = calibration::Button_MAP_Clear_PetroClick;
-    calibration::CLB_Map_Page_Hooks& clb = calibration::clb_map_page_hooks();
-    clb.Set_Top_Layer = [](int layer) {
-        On_Main_Window([layer](TForm_OstrelGAS& w) {
-            if (QAbstractButton* radio = w.TabSheet_Calibration ? w.TabSheet_Calibration->Top_Layer_Button(layer) : nullptr)
-                radio->setChecked(true);
-        });
-    };
-    clb.Set_Idling = [](bool on) {
-        On_Main_Window([on](TForm_OstrelGAS& w) {
-            if (QCheckBox* box = w.TabSheet_Calibration ? w.TabSheet_Calibration->CheckBox_CLB_Idling : nullptr) {
-                const QSignalBlocker block(box);
-                box->setChecked(on);
-            }
-        });
-    };
     // The floating indicator windows, kept in the settings.
     Connect(shell::shell_events(), &shell::Shell_Events::Settings_Loading, monitoring::Load_Indicator_Windows);
     Connect(shell::shell_events(), &shell::Shell_Events::Settings_Saving, monitoring::Save_Indicator_Windows);
@@ -1251,7 +1179,6 @@ void Wire_Windows()
     Wire_Chart_Edit();
     Wire_Map_Control();
     Wire_Auto_Calibration_Run();
-    Wire_Auto_Calibration_Page();
     Wire_Lambda_Window();
 
     if (shell::Status_Messages)

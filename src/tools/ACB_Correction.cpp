@@ -23,14 +23,16 @@ namespace calibration {
 namespace {
 
 ACB_Correction_State g_state;
-ACB_Correction_Hooks g_hooks;
+ACB_Correction_Run* g_run_seam = nullptr;
+
+ACB_Correction_Run& Run() { return g_run_seam ? *g_run_seam : program_correction_run(); }
 
 CLB_Map& Map() { return map_state().Map; }
 // The highest point index, within the nine points the map holds.
 int Top(const CLB_Map& m) { return std::clamp(m.CLB_Point_Count, 0, 8); }
 
-int32_t Petrol_Average() { return g_hooks.Petrol_Average ? g_hooks.Petrol_Average() : 0; }
-int32_t Gas_Average() { return g_hooks.Gas_Average ? g_hooks.Gas_Average() : 0; }
+int32_t Petrol_Average() { return Run().Petrol_Average(); }
+int32_t Gas_Average() { return Run().Gas_Average(); }
 
 bool Progressive() { return shell::Settings().ACB_SCR_Type == "Progressive"; }
 
@@ -94,20 +96,12 @@ int64_t Scaled_Top(double r)
 
 void Step_Back()
 {
-    ACB_Gauge_Step_Back(g_hooks.Repeat_Ticks ? g_hooks.Repeat_Ticks() : 0);
+    ACB_Gauge_Step_Back(Run().Repeat_Ticks());
 }
 
-void Prompt(const std::string& text, bool show)
-{
-    if (g_hooks.Prompt)
-        g_hooks.Prompt(text, show);
-}
+void Prompt(const std::string& text, bool show) { Run().Prompt(text, show); }
 
-void Transmit()
-{
-    if (g_hooks.Transmit_Map)
-        g_hooks.Transmit_Map();
-}
+void Transmit() { Run().Transmit_Map(); }
 
 std::string Wait_Transmit_Text()
 {
@@ -151,7 +145,7 @@ bool Shift(int direction)
 
 ACB_Correction_State& acb_correction() { return g_state; }
 void reset_acb_correction() { g_state = ACB_Correction_State{}; }
-ACB_Correction_Hooks& acb_correction_hooks() { return g_hooks; }
+void Set_ACB_Correction_Run_Seam(ACB_Correction_Run* run) { g_run_seam = run; }
 
 void ACB_Scale_Gas_Points(double r)
 {
@@ -352,8 +346,7 @@ bool ACB_Cond_Point5()
         text = shell::Translate("ACB_Prompt_Recommend_Max");
     if (live_gas < lo)
         text = shell::Translate("ACB_Prompt_Recommend_Min");
-    if (g_hooks.Final_Prompt)
-        g_hooks.Final_Prompt(text);
+    Run().Final_Prompt(text);
     return text.empty();
 }
 
@@ -371,11 +364,9 @@ void ACB_Op_Point5()
     s.ACB_Shift_Ratio = Best_Top_Ratio();
     for (int i = 0; i <= n; ++i)
         m.CLB_Gas_Points[size_t(i)] = s.ACB_Kept_Curve[size_t(i)];
-    if (g_hooks.Start_Backup_Petrol) {
-        const std::array<int32_t, 9> pet = g_hooks.Start_Backup_Petrol();
-        for (int i = 0; i <= n; ++i)
-            m.CLB_Petrol_Points[size_t(i)] = pet[size_t(i)];
-    }
+    const std::array<int32_t, 9> pet = Run().Start_Backup_Petrol();
+    for (int i = 0; i <= n; ++i)
+        m.CLB_Petrol_Points[size_t(i)] = pet[size_t(i)];
     m.CLB_Top_At_Max = m.CLB_Petrol_Points[size_t(n)] >= m.CLB_Petrol_Max;
     ACB_Scale_Gas_Points(s.ACB_Shift_Ratio);
     Keep_Curve();
@@ -400,19 +391,15 @@ void Offset_Op_Start()
 {
     CLB_Map& m = Map();
     ACB_Correction_Run_Start();
-    if (g_hooks.Restart_Stages)
-        g_hooks.Restart_Stages();
+    Run().Restart_Stages();
     if (shell::Settings().ACB_Default_CLB) {
         CLB_Default_Gas_Points();
-        if (g_hooks.Take_Start_Backup)
-            g_hooks.Take_Start_Backup();
+        Run().Take_Start_Backup();
         Keep_Curve();
     }
-    const int32_t top_petrol = g_hooks.Start_Backup_Petrol ? g_hooks.Start_Backup_Petrol()[size_t(Top(m))]
-                                                           : m.CLB_Petrol_Points[size_t(Top(m))];
+    const int32_t top_petrol = Run().Start_Backup_Petrol()[size_t(Top(m))];
     m.CLB_Top_At_Max = top_petrol >= m.CLB_Petrol_Max;
-    if (g_hooks.Hold_Sample)
-        g_hooks.Hold_Sample();
+    Run().Hold_Sample();
     Prompt(Wait_Transmit_Text(), true);
     Transmit();
 }
@@ -431,10 +418,10 @@ void ACB_Op_Fit_Idle_Point()
 {
     CLB_Map& m = Map();
     const int n = Top(m);
-    const int32_t count = g_hooks.Petrol_Count ? g_hooks.Petrol_Count() : 0;
+    const int32_t count = Run().Petrol_Count();
     // A petrol sample without replies has no average to fit to.
     if (count > 0) {
-        const int64_t a = (g_hooks.Petrol_Sum ? g_hooks.Petrol_Sum() : 0) / count;
+        const int64_t a = Run().Petrol_Sum() / count;
         const int64_t g0 = m.CLB_Gas_Points[0];
         int64_t d = a - 1000 - g0;
         if (g0 + d > 2000)
@@ -442,8 +429,7 @@ void ACB_Op_Fit_Idle_Point()
         if (g0 + d > 0 && m.CLB_Gas_Points[size_t(n)] + d <= CLB_Gas_Axis_End)
             Add_To_Gas(int32_t(d));
     }
-    if (g_hooks.Hold_Sample)
-        g_hooks.Hold_Sample();
+    Run().Hold_Sample();
     Prompt(Wait_Transmit_Text(), true);
     Transmit();
 }

@@ -8,7 +8,6 @@
 // end at the gas axis end (CLB_Gas_Axis_End), whatever the chart's vertical axis shows.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace calibration {
@@ -38,35 +37,39 @@ struct ACB_Correction_State {
 ACB_Correction_State& acb_correction();
 void reset_acb_correction();
 
-// What the correction reads of the run that drives it, and asks of it. The run binds these once;
-// an unbound hook reads as 0 (an empty sample) or does nothing.
-struct ACB_Correction_Hooks {
+// What the correction reads of the run that drives it, and asks of it: the auto-calibration run
+// (program_correction_run(), ACB_Steps), or a test's own put in its place through the seam.
+class ACB_Correction_Run {
+public:
+    virtual ~ACB_Correction_Run() = default;
     // ACB_Petrol_Average and ACB_Gas_Average of the last comparison (µs; 0 when a sample got no
     // reply).
-    std::function<int32_t()> Petrol_Average;
-    std::function<int32_t()> Gas_Average;
+    virtual int32_t Petrol_Average() = 0;
+    virtual int32_t Gas_Average() = 0;
     // ACB_Petrol_Sum and ACB_Petrol_Count of the last petrol sample.
-    std::function<int64_t()> Petrol_Sum;
-    std::function<int32_t()> Petrol_Count;
+    virtual int64_t Petrol_Sum() = 0;
+    virtual int32_t Petrol_Count() = 0;
     // The ticks a correction makes the run repeat: pause + stabilisation of the current stage's
     // ACB_Stage_Ticks and ACB_Default_Ticks.
-    std::function<int32_t()> Repeat_Ticks;
+    virtual int32_t Repeat_Ticks() = 0;
     // The petrol points 0..8 of ACB_Start_Backup.
-    std::function<std::array<int32_t, 9>()> Start_Backup_Petrol;
+    virtual std::array<int32_t, 9> Start_Backup_Petrol() = 0;
     // ACB_Start_Backup := the map's points 0..CLB_Point_Count.
-    std::function<void()> Take_Start_Backup;
+    virtual void Take_Start_Backup() = 0;
     // ACB_Stage := 0.
-    std::function<void()> Restart_Stages;
+    virtual void Restart_Stages() = 0;
     // ACB_Sample_Hold := 1.
-    std::function<void()> Hold_Sample;
+    virtual void Hold_Sample() = 0;
     // ACB_Prompt := text; Label_ACB_Prompt shows it when show is set.
-    std::function<void(const std::string& text, bool show)> Prompt;
+    virtual void Prompt(const std::string& text, bool show) = 0;
     // The map transmit step: CLB_Transmit_Map, ACB_Animate_Switch and the transmission wait.
-    std::function<void()> Transmit_Map;
+    virtual void Transmit_Map() = 0;
     // ACB_Final_Prompt := text (the idle point's jet recommendation; empty: none).
-    std::function<void(const std::string& text)> Final_Prompt;
+    virtual void Final_Prompt(const std::string& text) = 0;
 };
-ACB_Correction_Hooks& acb_correction_hooks();
+ACB_Correction_Run& program_correction_run();
+// Test seam: the run the correction works for; nullptr gives the program's back.
+void Set_ACB_Correction_Run_Seam(ACB_Correction_Run* run);
 
 // Scales gas points 1..n about point 0 by r, rounding half up; a point not above point 0 becomes
 // point 0.

@@ -3,16 +3,14 @@
 // a correction steps it back, which can take it below 0, and the page's bar shows it clamped to
 // its range (a progress bar ignores a value outside it). The label shows the replies left.
 #include <cstdint>
-#include <functional>
 
 namespace calibration {
 
 struct ACB_Gauge_State {
     int32_t Maximum = 0;
     int32_t Progress = 0;
-    // The page shows the gauge (bound by the page; unbound off the page).
-    std::function<void()> Changed;
 };
+// Every change is told as calibration_events().ACB_Gauge_Changed (the page shows the gauge).
 ACB_Gauge_State& acb_gauge();
 
 // A new maximum and progress 0.

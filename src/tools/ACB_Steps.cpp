@@ -27,6 +27,8 @@
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/CLB_Page_Handlers.h"
+#include "tools/CLB_Draw.h"
+#include "tools/Calibration_Events.h"
 #include "tools/Calibration_Services.h"
 
 #include <cstdlib>
@@ -68,9 +70,10 @@ void Transmission_Wait()
     M().ACB_Step_Wait = 1;
 }
 
-void Show() { Call(acb_view_hooks().Show_Prompt, R().ACB_Prompt); }
-void Show_Text(const std::string& text) { Call(acb_view_hooks().Show_Prompt, text); }
-void Colors(ACB_Prompt_Colors c) { Call(acb_view_hooks().Prompt_Colors, c); }
+Calibration_Events& Events() { return calibration_events(); }
+void Show() { Q_EMIT Events().ACB_Prompt_Shown(R().ACB_Prompt); }
+void Show_Text(const std::string& text) { Q_EMIT Events().ACB_Prompt_Shown(text); }
+void Colors(ACB_Prompt_Colors c) { Q_EMIT Events().ACB_Prompt_Colors_Set(c); }
 
 void Request(uint8_t code) { comm::Request_Job(code); }
 
@@ -162,33 +165,48 @@ ACB_View_Hooks& acb_view_hooks()
     return h;
 }
 
-void ACB_Bind_Correction()
-{
-    ACB_Correction_Hooks& h = acb_correction_hooks();
-    h.Petrol_Average = [] { return R().ACB_Petrol_Average; };
-    h.Gas_Average = [] { return R().ACB_Gas_Average; };
-    h.Petrol_Sum = [] { return R().ACB_Petrol_Sum; };
-    h.Petrol_Count = [] { return R().ACB_Petrol_Count; };
-    h.Repeat_Ticks = [] {
+void ACB_Script_Editor_Enable(bool on) { Q_EMIT calibration_events().ACB_Script_Editor_Enabled(on); }
+
+namespace {
+
+// The correction works for this run.
+class Program_Correction_Run final : public ACB_Correction_Run {
+public:
+    int32_t Petrol_Average() override { return R().ACB_Petrol_Average; }
+    int32_t Gas_Average() override { return R().ACB_Gas_Average; }
+    int64_t Petrol_Sum() override { return R().ACB_Petrol_Sum; }
+    int32_t Petrol_Count() override { return R().ACB_Petrol_Count; }
+    int32_t Repeat_Ticks() override
+    {
         const int i = Step_Index(R().ACB_Stage);
         const ACB_Tick_Times& t = R().Ticks;
         return (i < 0 ? 0 : t.Stage_Pause[size_t(i)] + t.Stage_Stabil[size_t(i)]) + t.ACB_Default_Ticks;
-    };
-    h.Start_Backup_Petrol = [] { return R().Start_Backup_Petrol; };
-    h.Take_Start_Backup = Take_Start_Backup;
-    h.Restart_Stages = [] { R().ACB_Stage = 0; };
-    h.Hold_Sample = [] { R().ACB_Sample_Hold = 1; };
-    h.Prompt = [](const std::string& text, bool show) {
+    }
+    std::array<int32_t, 9> Start_Backup_Petrol() override { return R().Start_Backup_Petrol; }
+    void Take_Start_Backup() override { calibration::Take_Start_Backup(); }
+    void Restart_Stages() override { R().ACB_Stage = 0; }
+    void Hold_Sample() override { R().ACB_Sample_Hold = 1; }
+    void Prompt(const std::string& text, bool show) override
+    {
         R().ACB_Prompt = text;
         if (show)
             Show();
-    };
-    h.Transmit_Map = [] {
+    }
+    void Transmit_Map() override
+    {
         CLB_Transmit_Map();
         ACB_Animate_Switch();
         Transmission_Wait();
-    };
-    h.Final_Prompt = [](const std::string& text) { R().ACB_Final_Prompt = text; };
+    }
+    void Final_Prompt(const std::string& text) override { R().ACB_Final_Prompt = text; }
+};
+
+} // namespace
+
+ACB_Correction_Run& program_correction_run()
+{
+    static Program_Correction_Run run;
+    return run;
 }
 
 // ---- helpers ----
@@ -304,7 +322,7 @@ void ACB_Op_Finish()
     Show();
     CLB_Transmit_Map();
     ACB_Animate_Switch();
-    Call(acb_view_hooks().CLB_Idling_Box, true);
+    CLB_Set_Idling_Box(true);
     Transmission_Wait();
 }
 
@@ -355,9 +373,9 @@ void ACB_Op_End()
     // The next live reply reports an unsaved state again.
     if (shell::Status_Messages)
         shell::Status_Messages->Status_Flags &= uint8_t(~0x20);
-    Call(acb_view_hooks().Start_Caption, std::string("Button_ACB_Start"));
-    Call(acb_view_hooks().Enable_Controls, true);
-    Call(acb_view_hooks().Enable_Script_Editor, true);
+    Q_EMIT Events().ACB_Start_Caption_Set("Button_ACB_Start");
+    Q_EMIT Events().ACB_Controls_Enabled(true);
+    Q_EMIT Events().ACB_Script_Editor_Enabled(true);
     state().ACB_Run_Flag = 0;
     M().ACB_Step_Wait = 1;
 }
@@ -454,7 +472,7 @@ bool ACB_Action(int32_t op)
         Show();
         state().CLB_Selected_Point = -1;
         state().CLB_Factor_Selected = -1;
-        Call(acb_view_hooks().Draw_Chart);
+        CLB_Draw_Chart();
         CLB_Transmit_Map();
         Transmission_Wait();
         return true;
@@ -600,7 +618,7 @@ void ACB_Prepare_Run_Progress()
     ACB_Gauge_Restart();
     Colors(ACB_Prompt_Colors::Info);
     r.ACB_Gauge_Hold = 0;
-    Call(acb_view_hooks().Show_Sample_Texts, std::string("0.0"), std::string("0.0"));
+    Q_EMIT Events().ACB_Sample_Texts_Shown("0.0", "0.0");
 }
 
 void Build_ACB_Program()
@@ -643,7 +661,7 @@ void Run_ACB_Program()
 void ACB_Set_Start_Button(bool down)
 {
     comm::block_state().ACB_Running = down ? 1 : 0;
-    Call(acb_view_hooks().Start_Button, down);
+    Q_EMIT Events().ACB_Start_Button_Set(down);
 }
 
 bool ACB_Start_Down() { return comm::block_state().ACB_Running != 0; }
@@ -677,8 +695,8 @@ void ACB_Start_Stop_Apply()
     M().ACB_Step_Wait = 0;
     if (start) {
         Call(acb_view_hooks().Cut_Off_Interval, 5000);
-        Call(acb_view_hooks().Enable_Controls, false);
-        Call(acb_view_hooks().Enable_Script_Editor, false);
+        Q_EMIT Events().ACB_Controls_Enabled(false);
+        Q_EMIT Events().ACB_Script_Editor_Enabled(false);
         // Whoever started the run (the button, the wizard), a stop puts back this map.
         Take_Start_Backup();
         r.ACB_Influence_Saved = false;
@@ -691,7 +709,7 @@ void ACB_Start_Stop_Apply()
         r.ACB_Page_Return = 4;
         shell::Apply_Color_Scheme();
         if (page == 0) {
-            Call(acb_view_hooks().CLB_Idling_Box, false);
+            CLB_Set_Idling_Box(false);
             acb_correction().ACB_Idle_Time = 0;
             Build_ACB_Program();
         } else {
@@ -699,7 +717,7 @@ void ACB_Start_Stop_Apply()
         }
         M().ACB_Wait_Ticks = r.Ticks.ACB_Default_Ticks;
         M().ACB_Step_Wait = 0;
-        Call(acb_view_hooks().Start_Caption, std::string("Button_ACB_Stop"));
+        Q_EMIT Events().ACB_Start_Caption_Set("Button_ACB_Stop");
     } else {
         if (page == 0)
             ACB_Stop_Program();
@@ -724,7 +742,7 @@ void Button_ACB_StartStopClick()
     shell::Load_Language_File();
     ACB_Start_Stop_Apply();
     shell::Release_Language_File();
-    Call(acb_view_hooks().Map_View_Off);
+    Q_EMIT Events().ACB_Map_View_Off();
 }
 
 void ACB_Tick()
@@ -769,15 +787,15 @@ void ACB_Write_Ended()
     R().ACB_Sample_Hold = 1;
     M().ACB_Wait_Ticks = R().ACB_Transmit_Wait;
     if (shell::Settings().ACB_Animate)
-        Call(acb_view_hooks().View_Timer_On);
+        Q_EMIT Events().ACB_View_Timer_Started();
 }
 
 void ACB_Controller_Identified()
 {
     if (state().ACB_Run_Flag)
         return;
-    Call(acb_view_hooks().Enable_Controls, true);
-    Call(acb_view_hooks().Enable_Script_Editor, true);
+    Q_EMIT Events().ACB_Controls_Enabled(true);
+    Q_EMIT Events().ACB_Script_Editor_Enabled(true);
 }
 
 void ACB_Write_Interrupted()
@@ -852,8 +870,8 @@ void ACB_Live_Displays()
         const int64_t v = count >= 1 ? sum / count : sum;
         return shell::Thousandths_To_Str(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
     };
-    Call(acb_view_hooks().Show_Sample_Texts, text(r.ACB_Petrol_Sum, r.ACB_Petrol_Count),
-         text(r.ACB_Gas_Sum, r.ACB_Gas_Count));
+    Q_EMIT Events().ACB_Sample_Texts_Shown(text(r.ACB_Petrol_Sum, r.ACB_Petrol_Count),
+                                           text(r.ACB_Gas_Sum, r.ACB_Gas_Count));
 }
 
 void ACB_Take_Turn() { monitoring::Take_Reply_Turn(monitoring::Reply_Turn::ACB_Tick, ACB_Tick); }

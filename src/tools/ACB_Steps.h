@@ -57,32 +57,18 @@ ACB_Run_State& acb_run();
 // A fresh run state; the script error already reported stays reported unless `all`.
 void reset_acb_run(bool all = true);
 
-// The page's and the main window's side; an unbound hook does nothing (0 for Sub_Page).
+// What the run asks of the main window and the pages beyond its own (the AutoCalibration page and
+// the Calibration page's map view are told through calibration_events()); an unbound hook does
+// nothing (0 for Sub_Page).
 struct ACB_View_Hooks {
-    std::function<void(const std::string& text)> Show_Prompt;   // Label_ACB_Prompt
-    std::function<void(ACB_Prompt_Colors)> Prompt_Colors;
-    // Button_ACB_StartStop set down or up (the link's mirror is already set), and its caption key.
-    std::function<void(bool down)> Start_Button;
-    std::function<void(const std::string& key)> Start_Caption;
-    std::function<void(bool on)> Enable_Controls;        // ACB_Enable_Controls
-    std::function<void(bool on)> Enable_Script_Editor;   // ACB_Enable_Script_Editor
     std::function<void(int cylinder)> Gas_Fors_Down;     // Button_Gas_Fors1..8 down
     std::function<void()> Show_Calibration_Page;         // main page 2 (ACB_Animate)
-    std::function<void()> View_Timer_On;                 // Timer_ACB_View
-    std::function<void(bool on)> CLB_Idling_Box;         // CheckBox_CLB_Idling
     std::function<void(int ms)> Cut_Off_Interval;        // Timer_Cut_Off
-    std::function<void()> Draw_Chart;                    // CLB_Draw_Chart
     std::function<int()> Sub_Page;                       // PageControl_ACB: 0 auto-calibration, 1 adjustment
-    // Panel_ACB_Pet_Pet and Panel_ACB_Pet_Gas.
-    std::function<void(const std::string& petrol, const std::string& gas)> Show_Sample_Texts;
     std::function<bool()> Page_Shown;                    // the AutoCalibration page is the main page
     std::function<bool()> Start_Button_Is_Down;          // the widget, after a click
-    std::function<void()> Map_View_Off;                  // Button_CLB_Mapa up, CLB_Map_Toggle
 };
 ACB_View_Hooks& acb_view_hooks();
-
-// Binds the map correction's view of this run (once; tests too).
-void ACB_Bind_Correction();
 
 // ---- steps ----
 void ACB_Set_Petrol_Mode(bool with_switch);
@@ -116,6 +102,8 @@ void ACB_Tick_Table();
 void ACB_Prepare_Run_Progress();
 
 // ---- run control ----
+// The page's script editor usable or not.
+void ACB_Script_Editor_Enable(bool on);
 // Button_ACB_StartStop set (and the link's mirror of it).
 void ACB_Set_Start_Button(bool down);
 bool ACB_Start_Down();

@@ -1,3 +1,4 @@
+#include "tools/Calibration_Events.h"
 #include "tools/CLB_Map_Control.h"
 
 #include "core/Program_Global.h"
@@ -198,8 +199,7 @@ bool Ask(MC_Box box, const char* key)
 
 void CLB_Map_Control()
 {
-    if (mc_page_hooks().Tick_Method_Boxes)
-        mc_page_hooks().Tick_Method_Boxes();
+    Q_EMIT calibration_events().MC_Method_Boxes_Ticked();
     CLB_Map& m = map_state().Map;
     MC_State& st = mc_state();
     MC_Input in;

@@ -88,19 +88,17 @@ enum class MC_Box : uint8_t { Warning, Question };
 using MC_Prompt = std::function<bool(MC_Box box, const std::string& text, MC_Point where)>;
 MC_Prompt& MC_Prompt_Handler();
 
-// What the run needs of the page, bound by the program.
+// Where the page stands, asked of it through the program; the run ticks both method boxes through
+// calibration_events().MC_Method_Boxes_Ticked.
 struct MC_Page_Hooks {
-    // Both method boxes ticked.
-    std::function<void()> Tick_Method_Boxes;
     std::function<MC_Page_Geometry()> Page_Geometry;
 };
 template <typename Visit>
 void for_each_hook(const MC_Page_Hooks& h, Visit&& visit)
 {
-    visit("Tick_Method_Boxes", bool(h.Tick_Method_Boxes));
     visit("Page_Geometry", bool(h.Page_Geometry));
 }
-static_assert(sizeof(MC_Page_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every MC_Page_Hooks field");
+static_assert(sizeof(MC_Page_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every MC_Page_Hooks field");
 MC_Page_Hooks& mc_page_hooks();
 
 // The run of Button_CLB_Map_Ctrl ("To count"): calculate, ask, show the curve, ask again, and on

@@ -1,3 +1,4 @@
+#include "tools/Calibration_Events.h"
 #include "tools/CLB_Page_Handlers.h"
 
 #include "core/Settings_Class.h"
@@ -28,11 +29,7 @@ void Redraw() { CLB_Draw_Chart(); }
 
 } // namespace
 
-CLB_Map_Page_Hooks& clb_map_page_hooks()
-{
-    static CLB_Map_Page_Hooks hooks;
-    return hooks;
-}
+void CLB_Set_Idling_Box(bool on) { Q_EMIT calibration_events().CLB_Idling_Box_Set(on); }
 
 // Each command leaves its name in the step log, where the hot keys' effect is traced.
 void Button_CLB_DefaultClick()
@@ -76,8 +73,7 @@ void Button_CLB_SaveClick()
 // so every cell that fills again counts as new.
 void Button_MAP_Clear_PetroClick()
 {
-    if (clb_map_page_hooks().Set_Top_Layer)
-        clb_map_page_hooks().Set_Top_Layer(0);
+    Q_EMIT calibration_events().CLB_Top_Layer_Set(0);
     map_state().Map.CLB_MAP_Petrol_Shown.fill(0);
     if (Linked())
         comm::Request_Job(comm::Comm_Request_Clear_Petrol_Map);
@@ -85,8 +81,7 @@ void Button_MAP_Clear_PetroClick()
 
 void Button_MAP_Clear_GasClick()
 {
-    if (clb_map_page_hooks().Set_Top_Layer)
-        clb_map_page_hooks().Set_Top_Layer(1);
+    Q_EMIT calibration_events().CLB_Top_Layer_Set(1);
     map_state().Map.CLB_MAP_Gas_Shown.fill(0);
     if (Linked())
         comm::Request_Job(comm::Comm_Request_Clear_Gas_Map);
@@ -120,8 +115,8 @@ void CLB_MAP_Sound()
 void CLB_Map_Decoded(bool idle_flagged)
 {
     CLB_Map& m = map_state().Map;
-    if (idle_flagged && clb_map_page_hooks().Set_Idling)
-        clb_map_page_hooks().Set_Idling(true);
+    if (idle_flagged)
+        CLB_Set_Idling_Box(true);
     state().CLB_Selected_Point = -1;
     state().CLB_Factor_Selected = -1;
     m.CLB_Top_At_Max = m.CLB_Petrol_Points[size_t(std::clamp(m.CLB_Point_Count, 0, 8))] >= m.CLB_Petrol_Max;
@@ -130,8 +125,7 @@ void CLB_Map_Decoded(bool idle_flagged)
 
 void CLB_Link_Lost()
 {
-    if (clb_map_page_hooks().Set_Idling)
-        clb_map_page_hooks().Set_Idling(false);
+    CLB_Set_Idling_Box(false);
     map_state().Map.CLB_Idle_Point = 0;
 }
 

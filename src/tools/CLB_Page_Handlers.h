@@ -2,29 +2,11 @@
 // The Calibration page's map commands: default points, save and load as on the Configuration page,
 // receive and transmit, the two layer clears, and what the link asks of the map (the write start,
 // the shown layers, the emptied gas layer).
-#include <functional>
-
 namespace calibration {
 
-// What these commands set off on the page itself.
-struct CLB_Map_Page_Hooks {
-    // The layer on top: 0 petrol (RadioButton_MAP_TopLayer0), 1 gas (RadioButton_MAP_TopLayer1).
-    std::function<void(int layer)> Set_Top_Layer;
-    // The Idling box ticked or unticked without its click handler.
-    std::function<void(bool on)> Set_Idling;
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const CLB_Map_Page_Hooks& h, Visit&& visit)
-{
-    visit("Set_Top_Layer", bool(h.Set_Top_Layer));
-    visit("Set_Idling", bool(h.Set_Idling));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(CLB_Map_Page_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every CLB_Map_Page_Hooks field");
-
-CLB_Map_Page_Hooks& clb_map_page_hooks();
+// What these commands set off on the page itself, told through calibration_events(): the layer
+// on top (0 petrol, 1 gas) and the Idling box ticked or unticked without its click handler.
+void CLB_Set_Idling_Box(bool on);
 
 // Keys D, R, T, L and S on the page reach the first five.
 void Button_CLB_DefaultClick();

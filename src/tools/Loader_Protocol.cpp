@@ -21,30 +21,16 @@
 
 namespace firmware {
 
-namespace {
-
-template <typename... A, typename F>
-void Call(const F& hook, A&&... args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
-} // namespace
-
-Loader_Protocol::Loader_Protocol()
-{
-    Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
-}
+Loader_Protocol::Loader_Protocol() = default;
 
 Loader_Protocol::~Loader_Protocol() = default;
 
 void Loader_Protocol::Reset()
 {
-    View = {};
+    disconnect(this, nullptr, nullptr, nullptr);
     Loader_Restart_Flag = 0;
     Close_Firmware_File();
-    Random_Kind_Bits = [] { return int(QRandomGenerator::global()->bounded(63)); };
+    Kind_Bits_Seam = nullptr;
     Loader_Version = 0;
     Loader_Version_Text.clear();
     Loader_Restart_Flag = 0;
@@ -76,7 +62,7 @@ std::string Loader_Protocol::Version_Text(int32_t version)
 void Loader_Protocol::Set_Gauge(int64_t progress)
 {
     Gauge_Progress = progress;
-    Call(View.Gauge_Changed);
+    Q_EMIT Gauge_Changed();
 }
 
 bool Loader_Protocol::Read(uint8_t* bytes, size_t count)
@@ -141,7 +127,7 @@ void Loader_Protocol::Stop_Upload(const std::string& key)
 {
     Loader_Restart_Flag = 0;
     Close_Firmware_File();
-    Call(View.Upload_Stopped, key);
+    Q_EMIT Upload_Stopped(key);
     // The boot loader stays connected and idle.
     Send_Loader_Poll();
 }
@@ -159,7 +145,7 @@ void Loader_Protocol::Loader_Reply()
         Send_Next_Record();
     } else if (s.Request_Code == comm::Comm_Request_Loader_Quit) {
         comm::Request_Job(comm::Comm_Request_None);
-        Call(View.Close_Loader);
+        Q_EMIT Close_Loader();
     } else if (s.Request_Code == 0) {
         switch (s.Sending_Buf[1]) {
         case Loader_Poll_Command:
@@ -167,7 +153,7 @@ void Loader_Protocol::Loader_Reply()
             Loader_Version_Text = Version_Text(Loader_Version);
             state().Loader_Device_Letter = s.Receive_Buf[3];
             if (!state().Loader_Connected_Flag)
-                Call(View.Connected_State);
+                Q_EMIT Connected_State();
             if (Loader_Restart_Flag)
                 Restart_Upload();
             else
@@ -211,7 +197,7 @@ void Loader_Protocol::Send_Next_Record()
         image_.shrink_to_fit();
         Firmware_File_Open = false;
         Loader_Restart_Flag = 0;
-        Call(View.Upload_Completed);
+        Q_EMIT Upload_Completed();
         Send_Loader_Poll();
         return;
     }
@@ -238,7 +224,7 @@ void Loader_Protocol::Send_Next_Record()
         return;
     }
     const uint8_t frame[] = {comm::Loader_Protocol, Record_Announce_Command,
-                             uint8_t((Random_Kind_Bits ? Random_Kind_Bits() % 63 : 0) | Record_Kind),
+                             uint8_t((Kind_Bits_Seam ? Kind_Bits_Seam->Next() % 63 : int(QRandomGenerator::global()->bounded(63))) | Record_Kind),
                              uint8_t(length_byte)};
     comm::Queue_Tx_Frame(frame, sizeof frame, 5, 3);
 }
@@ -279,7 +265,7 @@ void Loader_Protocol::Loader_Time_Out()
     if (!Loader_Restart_Flag) {
         Send_Loader_Poll();
         Loader_Restart_Flag = 1;
-        Call(View.Upload_Interrupted);
+        Q_EMIT Upload_Interrupted();
         return;
     }
     if (s.Sending_Buf[1] == Record_Data_Command && !Firmware_File_Open) {

@@ -2,9 +2,11 @@
 // The boot loader's side of the port: polls, the upload of a firmware file record by record, its
 // time-out rules with the restart from the file's start, and the configuration copy taken before
 // an upload. Frames go through the link's Request_Buf and Queue_Tx_Frame; accepted 0xF1 replies
-// come back through Loader_Reply. The window side (connection states, prompts, closing) is reached
-// through Loader_View, so the exchange runs without a window in tests.
+// come back through Loader_Reply. The window side (connection states, prompts, closing) is told
+// through signals, so the exchange runs without a window in tests.
 #include "model/Firmware_Image.h"
+
+#include <QObject>
 
 #include <cstdint>
 #include <functional>
@@ -16,34 +18,26 @@ inline constexpr uint8_t Loader_Poll_Command = 0x81;
 inline constexpr uint8_t Record_Announce_Command = 0x83;
 inline constexpr uint8_t Record_Data_Command = 0x86;
 
-struct Loader_View {
-    // The first poll answer after a disconnect.
-    std::function<void()> Connected_State;
-    // A pending "Q" met a reply.
-    std::function<void()> Close_Loader;
-    // The whole file has been sent and acknowledged.
-    std::function<void()> Upload_Completed;
-    // The upload stopped before its end; text key of the reason. Nothing more of the file is sent.
-    std::function<void(const std::string& key)> Upload_Stopped;
-    // An announce or data frame got no reply: the upload goes again from the file's start.
-    std::function<void()> Upload_Interrupted;
-    // Gauge progress or maximum changed.
-    std::function<void()> Gauge_Changed;
+// Test seam: the varying low six bits of an announce's kind byte, 0..62; without one, random.
+class Loader_Kind_Bits_Seam {
+public:
+    virtual ~Loader_Kind_Bits_Seam() = default;
+    virtual int Next() = 0;
 };
 
-class Loader_Protocol {
+class Loader_Protocol : public QObject {
+    Q_OBJECT
 public:
     Loader_Protocol();
-    ~Loader_Protocol();
+    ~Loader_Protocol() override;
     Loader_Protocol(const Loader_Protocol&) = delete;
     Loader_Protocol& operator=(const Loader_Protocol&) = delete;
 
-    // Back to the state at start-up: no file, no boot loader seen, no window side.
+    // Back to the state at start-up: no file, no boot loader seen, no window side (every receiver
+    // of the signals below let go).
     void Reset();
 
-    Loader_View View;
-    // The varying low six bits of an announce's kind byte: 0..62. Tests seed their own.
-    std::function<int()> Random_Kind_Bits;
+    Loader_Kind_Bits_Seam* Kind_Bits_Seam = nullptr;
 
     // Byte 2 of the last poll answer (version x 100) and its text ("0.03"); byte 3, the device
     // letter, goes to state().Loader_Device_Letter. Records are walked by that letter's full
@@ -90,6 +84,20 @@ public:
     void Close_Firmware_File();
     // Version x 100 as text without trailing zeros: 3 -> "0.03", 10 -> "0.1", 100 -> "1".
     static std::string Version_Text(int32_t version);
+
+Q_SIGNALS:
+    // The window side: the first poll answer after a disconnect.
+    void Connected_State();
+    // A pending "Q" met a reply.
+    void Close_Loader();
+    // The whole file has been sent and acknowledged.
+    void Upload_Completed();
+    // The upload stopped before its end; text key of the reason. Nothing more of the file is sent.
+    void Upload_Stopped(const std::string& key);
+    // An announce or data frame got no reply: the upload goes again from the file's start.
+    void Upload_Interrupted();
+    // Gauge progress or maximum changed.
+    void Gauge_Changed();
 
 private:
     void Restart_Upload();

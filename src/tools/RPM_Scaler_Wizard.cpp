@@ -12,6 +12,7 @@
 #include "model/Configuration_State.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/Calibration_Events.h"
 #include "tools/Param_Controls.h"
 
 #include <algorithm>
@@ -53,11 +54,11 @@ std::string RPM_Prescaler_Text(int n)
 
 namespace {
 
-RPM_Scaler_Wizard::Actions Default_Actions()
-{
-    RPM_Scaler_Wizard::Actions a;
-    a.Live_RPM = [] { return comm::live_decoder().Values.Live_RPM; };
-    a.Set_Prescaler = [](const std::string& text) {
+class Program_Scaler_Port final : public RPM_Scaler_Port {
+public:
+    int32_t Live_RPM() override { return comm::live_decoder().Values.Live_RPM; }
+    std::string Set_Prescaler(const std::string& text) override
+    {
         configuration::state().Configuration.RPM_Source = text;
         configuration::Ctl("ComboBox_CFG_RPM_Source").Text = text;
         // Written as its own letter once Timer_Transmit_Now has run out; the other editors wait.
@@ -68,35 +69,37 @@ RPM_Scaler_Wizard::Actions Default_Actions()
             configuration::handler_hooks().RPM_Form_Follow();
         configuration::Controls_Changed();
         return configuration::Ctl("ComboBox_CFG_RPM_Source").Text;
-    };
-    a.Set_Sensitivity = [](int32_t v) {
+    }
+    std::string Set_Sensitivity(int32_t v) override
+    {
         configuration::state().Configuration.RPM_Sensitiv = v;
         configuration::Show_Editor("RPM_Sensitiv", v);
         comm::Request_Job(comm::Comm_Request_RPM_Sensitivity);
         configuration::Controls_Changed();
         return configuration::Ctl("Edit_CFG_RPM_Sensitiv").Text;
-    };
-    a.Request = [](uint8_t code) { comm::Request_Job(code); };
-    a.Prescaler = [] { return configuration::state().Configuration.RPM_Source; };
-    a.Sensitiv = [] { return configuration::state().Configuration.RPM_Sensitiv; };
-    a.Sweep_Running = [] { return state().RPM_Sweep_Flag != 0; };
-    a.Refuse = [](const std::string& key) { shell::Show_Message(shell::Kind_Text_Key, key, 0x000000FF); };
-    return a;
-}
+    }
+    void Request(uint8_t code) override { comm::Request_Job(code); }
+    std::string Prescaler() override { return configuration::state().Configuration.RPM_Source; }
+    int32_t Sensitiv() override { return configuration::state().Configuration.RPM_Sensitiv; }
+    bool Sweep_Running() override { return state().RPM_Sweep_Flag != 0; }
+    void Refuse(const std::string& key) override { shell::Show_Message(shell::Kind_Text_Key, key, 0x000000FF); }
+};
 
 std::string Volts_Text(int32_t hundredths) { return configuration::Format_General(hundredths / 100.0); }
 
 } // namespace
 
-RPM_Scaler_Wizard::RPM_Scaler_Wizard() : Act(Default_Actions()) {}
+RPM_Scaler_Port& program_scaler_port()
+{
+    static Program_Scaler_Port port;
+    return port;
+}
+
+RPM_Scaler_Wizard::RPM_Scaler_Wizard(RPM_Scaler_Port& port) : Port(&port) {}
 
 bool RPM_Scaler_Wizard::Running() const { return state().RPM_Scaler_Flag != 0; }
 
-void RPM_Scaler_Wizard::Changed()
-{
-    if (Act.Changed)
-        Act.Changed();
-}
+void RPM_Scaler_Wizard::Changed() { Q_EMIT calibration_events().Scaler_Changed(); }
 
 void RPM_Scaler_Wizard::All_Panels(uint32_t color)
 {
@@ -118,18 +121,18 @@ void RPM_Scaler_Wizard::Activate(bool rpm_virtual, bool sensitiv_enabled)
 
 void RPM_Scaler_Wizard::Show_Values()
 {
-    View.RPM_Data = std::to_string(Act.Live_RPM());
-    View.Scaler_Data = Act.Prescaler();
-    View.Sensitiv_Data = Volts_Text(Act.Sensitiv());
+    View.RPM_Data = std::to_string(Port->Live_RPM());
+    View.Scaler_Data = Port->Prescaler();
+    View.Sensitiv_Data = Volts_Text(Port->Sensitiv());
     Changed();
 }
 
 bool RPM_Scaler_Wizard::Start()
 {
     // The sweep counts down the same replies and writes thresholds too: one at a time.
-    if (Act.Sweep_Running()) {
+    if (Port->Sweep_Running()) {
         View.Button_Down = false;
-        Act.Refuse("Error_RPM_Sweep_Running");
+        Port->Refuse("Error_RPM_Sweep_Running");
         Changed();
         return false;
     }
@@ -139,7 +142,7 @@ bool RPM_Scaler_Wizard::Start()
     Step = 0;
     Row = 0;
     Col = 0;
-    Start_Prescaler = Act.Prescaler();
+    Start_Prescaler = Port->Prescaler();
     Result_Key.clear();
     View.Wait_Shown = true;
     View.Button_Down = true;
@@ -178,8 +181,7 @@ void RPM_Scaler_Wizard::RPM_Scaler_Tick()
 {
     if (!Running())
         return;
-    if (Act.Wheel_Step)
-        Act.Wheel_Step();
+    Q_EMIT calibration_events().Scaler_Wheel_Step();
     int32_t& count = state().RPM_Tick_Count;
     --count;
     View.Count = std::max(count, 0);
@@ -195,21 +197,21 @@ void RPM_Scaler_Wizard::RPM_Scaler_Tick()
 void RPM_Scaler_Wizard::Set_Prescaler(const std::string& text)
 {
     state().RPM_Tick_Count = state().T4000;
-    View.Scaler_Data = Act.Set_Prescaler(text);
+    View.Scaler_Data = Port->Set_Prescaler(text);
     View.Comment_Key = "Label_RPM_Comment_Set_Scaler";
 }
 
 void RPM_Scaler_Wizard::Set_Sensitivity(int32_t hundredths)
 {
     state().RPM_Tick_Count = state().T10000;
-    View.Sensitiv_Data = Act.Set_Sensitivity(hundredths);
+    View.Sensitiv_Data = Port->Set_Sensitivity(hundredths);
     View.Comment_Key = "Label_RPM_Comment_Set_Sensitiv";
 }
 
 void RPM_Scaler_Wizard::Idle_Check()
 {
     state().RPM_Tick_Count = state().T4000;
-    const int32_t rpm = Act.Live_RPM();
+    const int32_t rpm = Port->Live_RPM();
     View.RPM_Data = std::to_string(rpm);
     View.Comment_Key = "Label_RPM_Comment_Set_Check";
     All_Panels(rpm >= RPM_Plausible_From && rpm <= RPM_Plausible_To ? RPM_Color_Check : RPM_Color_Warning);
@@ -227,7 +229,7 @@ void RPM_Scaler_Wizard::Short_Step()
     case 0:
         Candidate = 0;
         Step = 2;
-        Act.Request(comm::Comm_Request_Release_Injectors);
+        Port->Request(comm::Comm_Request_Release_Injectors);
         state().RPM_Tick_Count = state().T4000;
         break;
     case 1:
@@ -237,7 +239,7 @@ void RPM_Scaler_Wizard::Short_Step()
     case 2: {
         Idle_Check();
         Step = 1;
-        const int32_t rpm = Act.Live_RPM();
+        const int32_t rpm = Port->Live_RPM();
         if (Accepted(rpm)) {
             Step = 10;
             Reference = rpm;
@@ -276,7 +278,7 @@ void RPM_Scaler_Wizard::Full_Step()
         Step = 3;
         Row = 1;
         Col = 1;
-        Act.Request(comm::Comm_Request_Release_Injectors);
+        Port->Request(comm::Comm_Request_Release_Injectors);
         state().RPM_Tick_Count = state().T4000;
         break;
     case 1:
@@ -303,7 +305,7 @@ void RPM_Scaler_Wizard::Full_Step()
     case 3: {
         Idle_Check();
         Step = 1;
-        const int32_t rpm = Act.Live_RPM();
+        const int32_t rpm = Port->Live_RPM();
         if (Accepted(rpm)) {
             View.Panel_Color[Panel_Sensitiv] = RPM_Color_Good;
             if (Col == 1) {

@@ -1,11 +1,10 @@
 #pragma once
 // The prescaler search: with the engine idling on petrol it tries the prescalers (and, where the
 // controller has one, the sensitivity thresholds) and watches the idle speed the controller
-// reports, one step per reply. The window shows what the View holds; the writes go through
-// Actions, which tests replace.
+// reports, one step per reply. The window shows what the View holds; the writes go through its
+// port, which tests replace.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace calibration {
@@ -63,26 +62,31 @@ struct RPM_Scaler_View {
     int32_t Count = 0;  // Label_RPM_Timer_Interval
 };
 
+// What the search drives: the live speed, the configuration, its page and the link. The program's
+// port acts on them; a test gives its own.
+class RPM_Scaler_Port {
+public:
+    virtual ~RPM_Scaler_Port() = default;
+    virtual int32_t Live_RPM() = 0;
+    // RPM_Source := text, its combo box follows, letter 69 waits for Timer_Transmit_Now; returns
+    // the text the combo box shows.
+    virtual std::string Set_Prescaler(const std::string& text) = 0;
+    // RPM_Sensitiv := hundredths, its editors follow, the threshold written by request 20; returns
+    // the text the edit box shows.
+    virtual std::string Set_Sensitivity(int32_t hundredths) = 0;
+    virtual void Request(uint8_t code) = 0;  // Request_Code
+    virtual std::string Prescaler() = 0;     // RPM_Source now
+    virtual int32_t Sensitiv() = 0;          // RPM_Sensitiv now
+    virtual bool Sweep_Running() = 0;
+    virtual void Refuse(const std::string& key) = 0;  // a message by key
+};
+RPM_Scaler_Port& program_scaler_port();
+
+// The search tells its window through calibration_events(): Scaler_Changed when the View changed,
+// Scaler_Wheel_Step for one spoke of the wait wheel.
 class RPM_Scaler_Wizard {
 public:
-    // The program's side; the defaults act on the configuration, its page and the link.
-    struct Actions {
-        std::function<int32_t()> Live_RPM;
-        // RPM_Source := text, its combo box follows, letter 69 waits for Timer_Transmit_Now;
-        // returns the text the combo box shows.
-        std::function<std::string(const std::string&)> Set_Prescaler;
-        // RPM_Sensitiv := hundredths, its editors follow, the threshold written by request 20;
-        // returns the text the edit box shows.
-        std::function<std::string(int32_t)> Set_Sensitivity;
-        std::function<void(uint8_t)> Request;  // Request_Code
-        std::function<std::string()> Prescaler;  // RPM_Source now
-        std::function<int32_t()> Sensitiv;       // RPM_Sensitiv now
-        std::function<bool()> Sweep_Running;
-        std::function<void(const std::string& key)> Refuse;  // a message by key
-        std::function<void()> Wheel_Step;  // one spoke of the wait wheel
-        std::function<void()> Changed;     // the View changed
-    };
-    Actions Act;
+    RPM_Scaler_Port* Port;
     RPM_Scaler_View View;
 
     uint8_t Step = 0;       // 0..10
@@ -95,7 +99,7 @@ public:
     std::string Start_Prescaler;
     std::string Result_Key;
 
-    RPM_Scaler_Wizard();
+    explicit RPM_Scaler_Wizard(RPM_Scaler_Port& port = program_scaler_port());
 
     // The window becomes active: the mode is decided (full with the controller's threshold and a
     // real speed signal) and the start comment shown.

@@ -11,6 +11,7 @@
 #include "model/Configuration_State.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
+#include "tools/Calibration_Events.h"
 #include "tools/RPM_Scaler_Wizard.h"
 
 #include <algorithm>
@@ -149,47 +150,50 @@ bool RPM_Record_Speed(uint16_t* per_level, int32_t& level, int32_t sensitiv, int
 
 namespace {
 
-RPM_Sweep::Actions Default_Actions()
-{
-    RPM_Sweep::Actions a;
-    a.Link_Up = [] { return comm::view().Link_Up_Flag != 0; };
-    a.Set_AutoFilter = [](bool on) {
+class Program_Sweep_Port final : public RPM_Sweep_Port {
+public:
+    bool Link_Up() override { return comm::view().Link_Up_Flag != 0; }
+    void Set_AutoFilter(bool on) override
+    {
         configuration::state().Configuration.RPM_AutoFilter = on;
         configuration::Ctl("CheckBox_CFG_RPM_AutoFilter").Checked = on;
         if (configuration::Ctl_Enabled("Label_CFG_RPM_AutoFilter"))
             configuration::Enable_RPM_Filter_Editor(!on);
         configuration::Controls_Changed();
-    };
-    a.Set_Sensitiv = [](int32_t position, int32_t increment) {
+    }
+    void Set_Sensitiv(int32_t position, int32_t increment) override
+    {
         configuration::state().Configuration.RPM_Sensitiv = position;
         configuration::Ctl("UpDown_CFG_RPM_Sensitiv").Increment = increment;
         configuration::Show_Editor("RPM_Sensitiv", position);
         configuration::Controls_Changed();
-    };
-    a.Cfg_UpDown = [] {
+    }
+    std::pair<int32_t, int32_t> Cfg_UpDown() override
+    {
         const configuration::Control_State& u = configuration::Ctl("UpDown_CFG_RPM_Sensitiv");
         return std::pair<int32_t, int32_t>(u.Position, u.Increment);
-    };
-    a.Transmit_Now = [](uint8_t letter) { configuration::CFG_Request_Transmit_Now(letter); };
-    a.Request = [](uint8_t code) { comm::Request_Job(code); };
-    a.AutoFilter = [] { return configuration::state().Configuration.RPM_AutoFilter != 0; };
-    a.Sensitiv = [] { return configuration::state().Configuration.RPM_Sensitiv; };
-    a.Scaler_Running = [] { return state().RPM_Scaler_Flag != 0; };
-    a.Refuse = [](const std::string& key) { shell::Show_Message(shell::Kind_Text_Key, key, 0x000000FF); };
-    return a;
-}
+    }
+    void Transmit_Now(uint8_t letter) override { configuration::CFG_Request_Transmit_Now(letter); }
+    void Request(uint8_t code) override { comm::Request_Job(code); }
+    bool AutoFilter() override { return configuration::state().Configuration.RPM_AutoFilter != 0; }
+    int32_t Sensitiv() override { return configuration::state().Configuration.RPM_Sensitiv; }
+    bool Scaler_Running() override { return state().RPM_Scaler_Flag != 0; }
+    void Refuse(const std::string& key) override { shell::Show_Message(shell::Kind_Text_Key, key, 0x000000FF); }
+};
 
 } // namespace
 
-RPM_Sweep::RPM_Sweep() : Act(Default_Actions()) {}
+RPM_Sweep_Port& program_sweep_port()
+{
+    static Program_Sweep_Port port;
+    return port;
+}
+
+RPM_Sweep::RPM_Sweep(RPM_Sweep_Port& port) : Port(&port) {}
 
 bool RPM_Sweep::Running() const { return state().RPM_Sweep_Flag != 0; }
 
-void RPM_Sweep::Changed()
-{
-    if (Act.Changed)
-        Act.Changed();
-}
+void RPM_Sweep::Changed() { Q_EMIT calibration_events().Sweep_Changed(); }
 
 void RPM_Sweep::Tick_Setup()
 {
@@ -214,7 +218,7 @@ void RPM_Sweep::Form_Init()
 {
     Timer_Position = RPM_Sweep_Change_Time;
     Tick_Setup();
-    const auto [position, increment] = Act.Cfg_UpDown();
+    const auto [position, increment] = Port->Cfg_UpDown();
     Sensitiv_UpDown.Position = std::clamp(position, RPM_Sensitiv_Min, RPM_Sensitiv_Max);
     Sensitiv_UpDown.Increment = std::max(1, increment);
 }
@@ -222,7 +226,7 @@ void RPM_Sweep::Form_Init()
 void RPM_Sweep::Sensitiv_Apply(bool up)
 {
     Sensitiv_UpDown.Adjust(up);
-    Act.Set_Sensitiv(Sensitiv_UpDown.Position, Sensitiv_UpDown.Increment);
+    Port->Set_Sensitiv(Sensitiv_UpDown.Position, Sensitiv_UpDown.Increment);
 }
 
 void RPM_Sweep::Sensitiv_Click(bool up)
@@ -236,9 +240,9 @@ void RPM_Sweep::Sensitiv_Click(bool up)
 bool RPM_Sweep::Start()
 {
     // The prescaler search counts down the same replies and writes thresholds too: one at a time.
-    if (Act.Scaler_Running()) {
+    if (Port->Scaler_Running()) {
         Start_Down = false;
-        Act.Refuse("Error_RPM_Scaler_Running");
+        Port->Refuse("Error_RPM_Scaler_Running");
         Changed();
         return false;
     }
@@ -250,8 +254,8 @@ bool RPM_Sweep::Start()
     Form_Init();
     std::fill(std::begin(state().RPM_Per_Level), std::end(state().RPM_Per_Level), uint16_t(0));
     state().RPM_Level_Count = RPM_Levels;
-    Saved_Sensitiv = Act.Sensitiv();
-    Saved_AutoFilter = Act.AutoFilter() ? 1 : 0;
+    Saved_Sensitiv = Port->Sensitiv();
+    Saved_AutoFilter = Port->AutoFilter() ? 1 : 0;
     Sensitiv_UpDown.Increment = 1;
     Sensitiv_UpDown.Position = RPM_Sensitiv_Min;
     Sensitiv_Apply(true);
@@ -272,7 +276,7 @@ void RPM_Sweep::Stop()
 
 void RPM_Sweep::RPM_Sweep_Tick()
 {
-    if (!Running() || !Act.Link_Up())
+    if (!Running() || !Port->Link_Up())
         return;
     State& st = state();
     ++Gauge_Progress;
@@ -284,20 +288,19 @@ void RPM_Sweep::RPM_Sweep_Tick()
     case 1:
         Sweep_State = 2;
         st.RPM_Tick_Count = st.T4000;
-        Act.Set_AutoFilter(true);
-        Act.Transmit_Now(92);
+        Port->Set_AutoFilter(true);
+        Port->Transmit_Now(92);
         break;
     case 2:
         Sweep_State = 3;
         st.RPM_Tick_Count = st.T4000;
-        Act.Request(comm::Comm_Request_Release_Injectors);
+        Port->Request(comm::Comm_Request_Release_Injectors);
         break;
     case 3:
         Sweep_State = 4;
-        if (Act.Enable_Controls)
-            Act.Enable_Controls(false);
+        Q_EMIT calibration_events().Sweep_Controls_Enabled(false);
         st.RPM_Tick_Count = st.T10000;
-        Act.Request(comm::Comm_Request_RPM_Sensitivity);
+        Port->Request(comm::Comm_Request_RPM_Sensitivity);
         break;
     case 4: {
         const int32_t p = Sensitiv_UpDown.Position;
@@ -315,28 +318,27 @@ void RPM_Sweep::RPM_Sweep_Tick()
             // The saved value itself goes back, even one beyond the up-down's range.
             Sensitiv_UpDown.Position = std::clamp(Saved_Sensitiv, RPM_Sensitiv_Min, RPM_Sensitiv_Max);
             Sensitiv_UpDown.Adjust(true);
-            Act.Set_Sensitiv(Saved_Sensitiv, Sensitiv_UpDown.Increment);
-            Act.Transmit_Now(128);
+            Port->Set_Sensitiv(Saved_Sensitiv, Sensitiv_UpDown.Increment);
+            Port->Transmit_Now(128);
         } else {
             st.RPM_Tick_Count = st.Tchange;
             Sensitiv_UpDown.Position = std::min(p + Sensitiv_UpDown.Increment, RPM_Sensitiv_Max);
             Sensitiv_Apply(true);
-            Act.Request(comm::Comm_Request_RPM_Sensitivity);
+            Port->Request(comm::Comm_Request_RPM_Sensitivity);
         }
         break;
     }
     case 5:
         Sweep_State = 6;
-        Act.Set_AutoFilter(Saved_AutoFilter != 0);
+        Port->Set_AutoFilter(Saved_AutoFilter != 0);
         st.RPM_Tick_Count = st.T4000;
-        Act.Transmit_Now(92);
+        Port->Transmit_Now(92);
         break;
     case 6:
     default:
         Sweep_State = 7;
         Gauge_Progress = Gauge_Max;
-        if (Act.Enable_Controls)
-            Act.Enable_Controls(true);
+        Q_EMIT calibration_events().Sweep_Controls_Enabled(true);
         st.RPM_Sweep_Flag = 0;
         Start_Down = false;
         Start_Enabled = true;
@@ -347,29 +349,24 @@ void RPM_Sweep::RPM_Sweep_Tick()
 
 RPM_Sweep& rpm_sweep() { return shell::Program_Global<RPM_Sweep>(); }
 
-RPM_View_Hooks& rpm_view_hooks() { return shell::Program_Global<RPM_View_Hooks>(); }
-
 void RPM_Live_Speed_Step(int32_t live_rpm)
 {
     State& st = state();
     if (!st.Form_RPM_Open || !rpm_sweep().Start_Down)
         return;
-    const RPM_View_Hooks& h = rpm_view_hooks();
-    if (h.Show_Current)
-        h.Show_Current(live_rpm);
+    Calibration_Events& e = calibration_events();
+    Q_EMIT e.Speed_Shown(live_rpm);
     if (!RPM_Record_Speed(st.RPM_Per_Level, st.RPM_Level_Count, configuration::state().Configuration.RPM_Sensitiv, live_rpm)) {
-        if (h.Level_Beyond)
-            h.Level_Beyond();
+        Q_EMIT e.Speed_Level_Beyond();
         return;
     }
-    if (h.Draw_Plot)
-        h.Draw_Plot();
+    Q_EMIT e.Speed_Kept();
 }
 
 void RPM_Live_Current_Step(int32_t live_rpm)
 {
-    if (state().Form_RPM_Open && rpm_view_hooks().Show_Current)
-        rpm_view_hooks().Show_Current(live_rpm);
+    if (state().Form_RPM_Open)
+        Q_EMIT calibration_events().Speed_Shown(live_rpm);
 }
 
 void reset_rpm_searches()

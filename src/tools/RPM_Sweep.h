@@ -4,7 +4,6 @@
 // reports is kept per level; then the threshold and the automatic filter set before are written
 // back. Also the levels, their volts and the search for a steady range of levels.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -56,26 +55,31 @@ RPM_Range_Result RPM_Analyse_Range(const uint16_t* per_level, int32_t a, int32_t
 // past 73 (thresholds from 20.01 V) are not kept; false then.
 bool RPM_Record_Speed(uint16_t* per_level, int32_t& level, int32_t sensitiv, int32_t rpm);
 
+// What the sweep drives: the configuration, its page and the link. The program's port acts on
+// them; a test gives its own.
+class RPM_Sweep_Port {
+public:
+    virtual ~RPM_Sweep_Port() = default;
+    virtual bool Link_Up() = 0;
+    virtual void Set_AutoFilter(bool on) = 0;  // RPM_AutoFilter and its check boxes
+    // RPM_Sensitiv := position; the page's up-down takes position and increment.
+    virtual void Set_Sensitiv(int32_t position, int32_t increment) = 0;
+    // The Configuration page's UpDown_CFG_RPM_Sensitiv: position and increment.
+    virtual std::pair<int32_t, int32_t> Cfg_UpDown() = 0;
+    virtual void Transmit_Now(uint8_t letter) = 0;  // CFG_Request_Transmit_Now
+    virtual void Request(uint8_t code) = 0;         // Request_Code
+    virtual bool AutoFilter() = 0;                  // RPM_AutoFilter now
+    virtual int32_t Sensitiv() = 0;                 // RPM_Sensitiv now
+    virtual bool Scaler_Running() = 0;
+    virtual void Refuse(const std::string& key) = 0;  // a message by key
+};
+RPM_Sweep_Port& program_sweep_port();
+
+// The sweep tells the sensitivity window through calibration_events(): Sweep_Changed after every
+// step, Sweep_Controls_Enabled when it takes the sweep controls of both windows or gives them back.
 class RPM_Sweep {
 public:
-    // The program's side; the defaults act on the configuration, its page and the link.
-    struct Actions {
-        std::function<bool()> Link_Up;
-        std::function<void(bool)> Set_AutoFilter;   // RPM_AutoFilter and its check boxes
-        // RPM_Sensitiv := position; the page's up-down takes position and increment.
-        std::function<void(int32_t position, int32_t increment)> Set_Sensitiv;
-        // The Configuration page's UpDown_CFG_RPM_Sensitiv: position and increment.
-        std::function<std::pair<int32_t, int32_t>()> Cfg_UpDown;
-        std::function<void(uint8_t)> Transmit_Now;  // CFG_Request_Transmit_Now
-        std::function<void(uint8_t)> Request;       // Request_Code
-        std::function<bool()> AutoFilter;           // RPM_AutoFilter now
-        std::function<int32_t()> Sensitiv;          // RPM_Sensitiv now
-        std::function<bool()> Scaler_Running;
-        std::function<void(const std::string& key)> Refuse;  // a message by key
-        std::function<void(bool)> Enable_Controls;  // the sweep controls of both windows
-        std::function<void()> Changed;
-    };
-    Actions Act;
+    RPM_Sweep_Port* Port;
 
     uint8_t Sweep_State = 7;  // 1..7; 7: ended
     int32_t Saved_Sensitiv = 0;
@@ -88,7 +92,7 @@ public:
     int32_t Gauge_Max = 0;
     int32_t Gauge_Progress = 0;
 
-    RPM_Sweep();
+    explicit RPM_Sweep(RPM_Sweep_Port& port = program_sweep_port());
 
     // RPM_Tick_Setup with this window's change time while it is open; the gauge restarts.
     void Tick_Setup();
@@ -118,17 +122,8 @@ RPM_Sweep& rpm_sweep();
 // The sweep takes its turn after every reply.
 void RPM_Sweep_Take_Turn();
 
-// The sensitivity window's side of the live pass; unset: nothing shown.
-struct RPM_View_Hooks {
-    std::function<void(int32_t rpm)> Show_Current;  // Edit_RPM_Current
-    std::function<void()> Draw_Plot;                // RPM_Draw_Plot
-    std::function<void()> Level_Beyond;             // a threshold past the last level was not kept
-    std::function<void()> Form_Translate;           // RPM_Form_Translate
-    std::function<void()> Form_Init;                // RPM_Form_Init
-};
-RPM_View_Hooks& rpm_view_hooks();
 // Step 10.2: while the window is open and its start button down, the speed is kept at the current
-// level and the plot redrawn.
+// level and the plot redrawn (Speed_Shown, then Speed_Kept or Speed_Level_Beyond).
 void RPM_Live_Speed_Step(int32_t live_rpm);
 // Step 24.5: while the window is open it shows the speed.
 void RPM_Live_Current_Step(int32_t live_rpm);

@@ -1,6 +1,6 @@
 #include "windows/CLB_Chart.h"
 
-#include "core/Program_Global.h"
+#include "windows/CLB_Chart_Edit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +11,6 @@ namespace {
 CLB_Chart* instance = nullptr;
 }
 
-Chart_Edit_Hooks& chart_edit_hooks() { return shell::Program_Global<Chart_Edit_Hooks>(); }
 
 CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
 {
@@ -51,27 +50,23 @@ QColor CLB_Chart::Pixel_At(int x, int y) const
 
 void CLB_Chart::Image_CLBMouseDown(Qt::MouseButton button, int x, int y)
 {
-    if (chart_edit_hooks().Mouse_Down)
-        chart_edit_hooks().Mouse_Down(*this, button, x, y);
+    CLB_Chart_Mouse_Down(*this, button, x, y);
 }
 
 void CLB_Chart::Image_CLBMouseMove(int x, int y)
 {
-    if (chart_edit_hooks().Mouse_Move)
-        chart_edit_hooks().Mouse_Move(*this, x, y);
+    CLB_Chart_Mouse_Move(*this, x, y);
 }
 
 void CLB_Chart::Image_CLBMouseUp(Qt::MouseButton button, int x, int y)
 {
-    if (chart_edit_hooks().Mouse_Up)
-        chart_edit_hooks().Mouse_Up(*this, button, x, y);
+    CLB_Chart_Mouse_Up(*this, button, x, y);
 }
 
 void CLB_Chart::Timer_KnikPointTimer()
 {
+    // The timer's own handler stops it; nothing more waits for it.
     Timer_KnikPoint.stop();
-    if (chart_edit_hooks().Knick_Timer)
-        chart_edit_hooks().Knick_Timer(*this);
 }
 
 void CLB_Chart::paintEvent(QPaintEvent*)

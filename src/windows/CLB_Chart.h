@@ -1,6 +1,6 @@
 #pragma once
 // The calibration chart's place on the page (Image_CLB): it shows the chart drawn off-screen,
-// stretched with the page, and hands the mouse to the point editing through its hooks.
+// stretched with the page, and hands the mouse to the point editing (CLB_Chart_Edit).
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -10,25 +10,6 @@
 namespace calibration {
 
 class CLB_Chart;
-
-// The point editing's entry points, bound by the program; positions are the widget's own. An
-// unbound hook does nothing.
-struct Chart_Edit_Hooks {
-    std::function<void(CLB_Chart&, Qt::MouseButton, int x, int y)> Mouse_Down;
-    std::function<void(CLB_Chart&, int x, int y)> Mouse_Move;
-    std::function<void(CLB_Chart&, Qt::MouseButton, int x, int y)> Mouse_Up;
-    std::function<void(CLB_Chart&)> Knick_Timer;
-};
-template <typename Visit>
-void for_each_hook(const Chart_Edit_Hooks& h, Visit&& visit)
-{
-    visit("Mouse_Down", bool(h.Mouse_Down));
-    visit("Mouse_Move", bool(h.Mouse_Move));
-    visit("Mouse_Up", bool(h.Mouse_Up));
-    visit("Knick_Timer", bool(h.Knick_Timer));
-}
-static_assert(sizeof(Chart_Edit_Hooks) == 4 * sizeof(std::function<void()>), "for_each_hook names every Chart_Edit_Hooks field");
-Chart_Edit_Hooks& chart_edit_hooks();
 
 class CLB_Chart : public QWidget {
     Q_OBJECT

@@ -147,13 +147,6 @@ void Connect_Chart_Edit()
 {
     static Page_Edit_View view;
     clb_edit_view() = &view;
-    Chart_Edit_Hooks& h = chart_edit_hooks();
-    h.Mouse_Down = CLB_Chart_Mouse_Down;
-    h.Mouse_Move = CLB_Chart_Mouse_Move;
-    h.Mouse_Up = CLB_Chart_Mouse_Up;
-    // The timer's own handler stops it; nothing more waits for it.
-    h.Knick_Timer = [](CLB_Chart&) {};
-    clb_page_hooks().CheckBox_CLB_IdlingClick = CheckBox_CLB_IdlingClick;
 }
 
 void CLB_Chart_Mouse_Down(CLB_Chart& chart, Qt::MouseButton button, int, int)

@@ -8,7 +8,7 @@ namespace calibration {
 
 class CLB_Chart;
 
-// The page becomes the editing's view and the chart's mouse goes to the editing (at start-up).
+// The page becomes the editing's view (at start-up).
 void Connect_Chart_Edit();
 
 void CLB_Chart_Mouse_Down(CLB_Chart& chart, Qt::MouseButton button, int x, int y);

@@ -170,10 +170,8 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 
 TForm_Loader::~TForm_Loader()
 {
-    if (Form == this) {
+    if (Form == this)
         Form = nullptr;
-        loader().View = {};
-    }
 }
 
 void TForm_Loader::showEvent(QShowEvent* event)
@@ -198,13 +196,16 @@ void TForm_Loader::reject() {}
 
 void TForm_Loader::Bind_Exchange()
 {
-    Loader_View& v = loader().View;
-    v.Connected_State = [this] { Loader_Connected_State(); };
-    v.Close_Loader = [this] { Close_Loader(); };
-    v.Upload_Completed = [this] { Upload_Completed(); };
-    v.Upload_Stopped = [this](const std::string& key) { Upload_Stopped(key); };
-    v.Upload_Interrupted = [this] { Upload_Interrupted(); };
-    v.Gauge_Changed = [this] { Show_Gauge(); };
+    // The window bound last is the exchange's window side, alone: at its making and again at every
+    // showing, since a reset of the exchange lets its receivers go.
+    Loader_Protocol* ex = &loader();
+    ex->disconnect();
+    connect(ex, &Loader_Protocol::Connected_State, this, &TForm_Loader::Loader_Connected_State);
+    connect(ex, &Loader_Protocol::Close_Loader, this, &TForm_Loader::Close_Loader);
+    connect(ex, &Loader_Protocol::Upload_Completed, this, &TForm_Loader::Upload_Completed);
+    connect(ex, &Loader_Protocol::Upload_Stopped, this, &TForm_Loader::Upload_Stopped);
+    connect(ex, &Loader_Protocol::Upload_Interrupted, this, &TForm_Loader::Upload_Interrupted);
+    connect(ex, &Loader_Protocol::Gauge_Changed, this, &TForm_Loader::Show_Gauge);
 }
 
 void TForm_Loader::Form_Show()

@@ -5,6 +5,7 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/RPM_Scaler_Wizard.h"
+#include "tools/Calibration_Events.h"
 #include "tools/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -212,15 +213,16 @@ TForm_RPM::TForm_RPM(QWidget* parent) : QDialog(parent)
                          Edit_RPM_Timer, Edit_RPM_Gauge_Cnt})
         e->setFocusPolicy(Qt::NoFocus);
 
-    RPM_Sweep& sweep = rpm_sweep();
-    sweep.Act.Changed = [this] { Refresh_Sweep(); };
-    sweep.Act.Enable_Controls = [this](bool on) { Enable_Sweep_Controls(on); };
-    RPM_View_Hooks& h = rpm_view_hooks();
-    h.Show_Current = [this](int32_t rpm) { Edit_RPM_Current->setText(QString::number(rpm)); };
-    h.Draw_Plot = [this] { RPM_Draw_Plot(); };
-    h.Level_Beyond = [this] { Label_RPM_Prompt->setText(shell::Decode_Text(shell::Translate_Once("RPM_Level_Beyond"))); };
-    h.Form_Translate = [this] { RPM_Form_Translate(); };
-    h.Form_Init = [this] { RPM_Form_Init(); };
+    Calibration_Events& e = calibration_events();
+    connect(&e, &Calibration_Events::Sweep_Changed, this, [this] { Refresh_Sweep(); });
+    connect(&e, &Calibration_Events::Sweep_Controls_Enabled, this, [this](bool on) { Enable_Sweep_Controls(on); });
+    connect(&e, &Calibration_Events::Speed_Shown, this,
+            [this](int32_t rpm) { Edit_RPM_Current->setText(QString::number(rpm)); });
+    connect(&e, &Calibration_Events::Speed_Kept, this, [this] { RPM_Draw_Plot(); });
+    connect(&e, &Calibration_Events::Speed_Level_Beyond, this,
+            [this] { Label_RPM_Prompt->setText(shell::Decode_Text(shell::Translate_Once("RPM_Level_Beyond"))); });
+    connect(&e, &Calibration_Events::RPM_Form_Translate, this, [this] { RPM_Form_Translate(); });
+    connect(&e, &Calibration_Events::RPM_Form_Init, this, [this] { RPM_Form_Init(); });
 
     RPM_Form_Translate();
     RPM_Form_Init();
@@ -231,9 +233,6 @@ TForm_RPM::~TForm_RPM()
 {
     if (Form == this) {
         Form = nullptr;
-        rpm_view_hooks() = {};
-        rpm_sweep().Act.Changed = nullptr;
-        rpm_sweep().Act.Enable_Controls = nullptr;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "windows/Font_Apply.h"
 #include "tools/Busy_Wheel.h"
+#include "tools/Calibration_Events.h"
 #include "tools/CFG_Editors.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "model/Configuration_State.h"
@@ -111,9 +112,9 @@ TForm_RPM_Scaler::TForm_RPM_Scaler(QWidget* parent) : QDialog(parent)
     Label_RPM_Timer_Interval->hide();
     Image_RPM_Scaler_Time->hide();
 
-    RPM_Scaler_Wizard& w = rpm_scaler();
-    w.Act.Changed = [this] { Refresh(); };
-    w.Act.Wheel_Step = [this] { Wheel_Step(); };
+    Calibration_Events& e = calibration_events();
+    connect(&e, &Calibration_Events::Scaler_Changed, this, [this] { Refresh(); });
+    connect(&e, &Calibration_Events::Scaler_Wheel_Step, this, [this] { Wheel_Step(); });
     // The waits in replies at start-up, with the sensitivity window closed.
     RPM_Tick_Setup(4000);
     Texts();
@@ -124,8 +125,6 @@ TForm_RPM_Scaler::~TForm_RPM_Scaler()
 {
     if (Form == this) {
         Form = nullptr;
-        rpm_scaler().Act.Changed = nullptr;
-        rpm_scaler().Act.Wheel_Step = nullptr;
     }
 }
 

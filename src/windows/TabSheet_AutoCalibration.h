@@ -193,6 +193,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Connect_Run();
     void Build_Options(QWidget* sheet);
     void Build_Script_Editor(QWidget* sheet);
     void Build_Step_Editors();

@@ -1,8 +1,6 @@
 #include "windows/TabSheet_Calibration.h"
 #include "windows/Window_Placement.h"
 
-#include "core/Not_Built.h"
-#include "core/Program_Global.h"
 #include "core/Settings_Class.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
@@ -13,6 +11,9 @@
 #include "model/Configuration_State.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Factor_View.h"
+#include "tools/CLB_Page_Handlers.h"
+#include "tools/CLB_Point_Edit.h"
+#include "tools/Calibration_Events.h"
 #include "tools/Calibration_Services.h"
 #include "windows/CLB_Chart.h"
 #include "windows/Picture_View.h"
@@ -51,7 +52,6 @@ TabSheet_Calibration* instance = nullptr;
 
 } // namespace
 
-CLB_Page_Hooks& clb_page_hooks() { return shell::Program_Global<CLB_Page_Hooks>(); }
 
 TabSheet_Calibration* TabSheet_Calibration::Instance() { return instance; }
 
@@ -60,6 +60,31 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
     setObjectName("TabSheet_Calibration");
     setFocusPolicy(Qt::StrongFocus);
     instance = this;
+    // The map's commands and a run's start set the program's page (the last one made).
+    Calibration_Events& e = calibration_events();
+    connect(&e, &Calibration_Events::CLB_Top_Layer_Set, this, [this](int layer) {
+        if (instance == this)
+            (layer == 0 ? RadioButton_MAP_TopLayer0 : RadioButton_MAP_TopLayer1)->setChecked(true);
+    });
+    connect(&e, &Calibration_Events::CLB_Idling_Box_Set, this, [this](bool on) {
+        if (instance != this)
+            return;
+        const QSignalBlocker block(CheckBox_CLB_Idling);
+        CheckBox_CLB_Idling->setChecked(on);
+    });
+    connect(&e, &Calibration_Events::MC_Method_Boxes_Ticked, this, [this] {
+        if (instance == this)
+            Tick_Map_Ctrl_Boxes();
+    });
+    connect(&e, &Calibration_Events::ACB_Map_View_Off, this, [this] {
+        if (instance != this)
+            return;
+        {
+            const QSignalBlocker block(Button_CLB_Mapa);
+            Button_CLB_Mapa->setChecked(false);
+        }
+        CLB_Map_Toggle();
+    });
 
     Image_CLB = new CLB_Chart(this);
     Image_CLB->setGeometry(4, 4, 500, 400);
@@ -382,10 +407,7 @@ void TabSheet_Calibration::Label_CLB_DiagramClick()
 
 void TabSheet_Calibration::CheckBox_CLB_IdlingClick()
 {
-    if (clb_page_hooks().CheckBox_CLB_IdlingClick)
-        clb_page_hooks().CheckBox_CLB_IdlingClick();
-    else
-        shell::Log_Not_Built("CheckBox_CLB_IdlingClick");
+    calibration::CheckBox_CLB_IdlingClick();
 }
 
 void TabSheet_Calibration::Label_CLB_IdlingClick()
@@ -399,18 +421,12 @@ void TabSheet_Calibration::Edit_x_posClick() { setFocus(); }
 
 void TabSheet_Calibration::Button_MAP_Clear_GasClick()
 {
-    if (clb_page_hooks().Button_MAP_Clear_GasClick)
-        clb_page_hooks().Button_MAP_Clear_GasClick();
-    else
-        shell::Log_Not_Built("Button_MAP_Clear_GasClick");
+    calibration::Button_MAP_Clear_GasClick();
 }
 
 void TabSheet_Calibration::Button_MAP_Clear_PetroClick()
 {
-    if (clb_page_hooks().Button_MAP_Clear_PetroClick)
-        clb_page_hooks().Button_MAP_Clear_PetroClick();
-    else
-        shell::Log_Not_Built("Button_MAP_Clear_PetroClick");
+    calibration::Button_MAP_Clear_PetroClick();
 }
 
 void TabSheet_Calibration::Button_CLB_Map_CtrlClick() { CLB_Map_Control(); }
@@ -434,19 +450,6 @@ MC_Page_Geometry TabSheet_Calibration::Map_Ctrl_Geometry() const
     g.Window_X = origin.x();
     g.Window_Y = origin.y();
     return g;
-}
-
-void Connect_Map_Control_Page()
-{
-    MC_Page_Hooks& h = mc_page_hooks();
-    h.Tick_Method_Boxes = [] {
-        if (TabSheet_Calibration* p = TabSheet_Calibration::Instance())
-            p->Tick_Map_Ctrl_Boxes();
-    };
-    h.Page_Geometry = [] {
-        TabSheet_Calibration* p = TabSheet_Calibration::Instance();
-        return p ? p->Map_Ctrl_Geometry() : MC_Page_Geometry{};
-    };
 }
 
 bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)

@@ -23,23 +23,6 @@ namespace calibration {
 
 class CLB_Chart;
 
-// The page's handlers that the map's and the point editing's code fill, bound by the program. An
-// unbound one logs once that it is not built.
-struct CLB_Page_Hooks {
-    std::function<void()> Button_MAP_Clear_GasClick;
-    std::function<void()> Button_MAP_Clear_PetroClick;
-    std::function<void()> CheckBox_CLB_IdlingClick;
-};
-template <typename Visit>
-void for_each_hook(const CLB_Page_Hooks& h, Visit&& visit)
-{
-    visit("Button_MAP_Clear_GasClick", bool(h.Button_MAP_Clear_GasClick));
-    visit("Button_MAP_Clear_PetroClick", bool(h.Button_MAP_Clear_PetroClick));
-    visit("CheckBox_CLB_IdlingClick", bool(h.CheckBox_CLB_IdlingClick));
-}
-static_assert(sizeof(CLB_Page_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every CLB_Page_Hooks field");
-CLB_Page_Hooks& clb_page_hooks();
-
 // Calibration page of the main window: the chart with its position edits, the live values beside it,
 // the map view's and the trace's panels in the place of the gas temperature, and the page's buttons.
 class TabSheet_Calibration : public QWidget {
@@ -172,8 +155,6 @@ private:
 // close release the button first).
 void CLB_Map_Toggle();
 
-// Map control's page hooks bound to the page.
-void Connect_Map_Control_Page();
 // Map control's message box, shown where the run places it; true for Yes.
 bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where);
 

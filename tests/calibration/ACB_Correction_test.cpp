@@ -13,6 +13,7 @@
 #include "model/Configuration_State.h"
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
+#include "tools/Calibration_Events.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,8 @@ using Points = std::array<int32_t, 9>;
 constexpr Points Pet5 = {0, 2000, 5000, 10000, 15000, 25000};
 constexpr Points Gas5 = {1000, 3000, 6000, 9000, 12000, 15000};
 
-class ACB_Correction : public ::testing::Test {
+class ACB_Correction : public ::testing::Test, public ACB_Correction_Run {
 protected:
-    ACB_Correction_Hooks saved_hooks;
-    std::function<void()> saved_gauge_view;
-
     // What the run would hold and what the correction asked of it.
     int32_t P = 0, G = 0;
     int64_t petrol_sum = 0;
@@ -45,6 +43,19 @@ protected:
     std::vector<std::pair<std::string, bool>> prompts;
     std::vector<std::string> final_prompts;
 
+    int32_t Petrol_Average() override { return P; }
+    int32_t Gas_Average() override { return G; }
+    int64_t Petrol_Sum() override { return petrol_sum; }
+    int32_t Petrol_Count() override { return petrol_count; }
+    int32_t Repeat_Ticks() override { return 7; }
+    std::array<int32_t, 9> Start_Backup_Petrol() override { return backup_petrol; }
+    void Take_Start_Backup() override { ++backups; }
+    void Restart_Stages() override { ++stage_restarts; }
+    void Hold_Sample() override { ++holds; }
+    void Prompt(const std::string& text, bool show) override { prompts.emplace_back(text, show); }
+    void Transmit_Map() override { ++transmits; }
+    void Final_Prompt(const std::string& text) override { final_prompts.push_back(text); }
+
     void SetUp() override
     {
         reset_map_state();
@@ -53,30 +64,14 @@ protected:
         comm::reset_block_state();
         shell::reset_state();
         shell::Reset_Settings();
-        saved_hooks = acb_correction_hooks();
-        saved_gauge_view = acb_gauge().Changed;
-        acb_gauge().Changed = nullptr;
         reset_acb_correction();
-        ACB_Correction_Hooks& h = acb_correction_hooks();
-        h.Petrol_Average = [this] { return P; };
-        h.Gas_Average = [this] { return G; };
-        h.Petrol_Sum = [this] { return petrol_sum; };
-        h.Petrol_Count = [this] { return petrol_count; };
-        h.Repeat_Ticks = [] { return 7; };
-        h.Start_Backup_Petrol = [this] { return backup_petrol; };
-        h.Take_Start_Backup = [this] { ++backups; };
-        h.Restart_Stages = [this] { ++stage_restarts; };
-        h.Hold_Sample = [this] { ++holds; };
-        h.Prompt = [this](const std::string& text, bool show) { prompts.emplace_back(text, show); };
-        h.Transmit_Map = [this] { ++transmits; };
-        h.Final_Prompt = [this](const std::string& text) { final_prompts.push_back(text); };
+        Set_ACB_Correction_Run_Seam(this);
         ACB_Gauge_Reset(100);
         Set_Map(Pet5, Gas5);
     }
     void TearDown() override
     {
-        acb_correction_hooks() = saved_hooks;
-        acb_gauge().Changed = saved_gauge_view;
+        Set_ACB_Correction_Run_Seam(nullptr);
         reset_acb_correction();
         reset_map_state();
     }
@@ -532,7 +527,8 @@ TEST_F(ACB_Correction, Gauge_Counts_Beyond_What_The_Bar_Shows)
 {
     ACB_Gauge_Reset(10);
     int shown = 0;
-    acb_gauge().Changed = [&] { ++shown; };
+    const QMetaObject::Connection view =
+        QObject::connect(&calibration_events(), &Calibration_Events::ACB_Gauge_Changed, [&] { ++shown; });
     for (int i = 0; i < 12; ++i)
         ACB_Gauge_Advance();
     EXPECT_EQ(acb_gauge().Progress, 12);
@@ -546,6 +542,7 @@ TEST_F(ACB_Correction, Gauge_Counts_Beyond_What_The_Bar_Shows)
         ACB_Gauge_Advance();
     EXPECT_EQ(ACB_Gauge_Shown(), 1) << "the progress comes back through 0, not from it";
     EXPECT_EQ(shown, 22);
+    QObject::disconnect(view);
     ACB_Gauge_Reset(-5);
     EXPECT_EQ(ACB_Gauge_Shown(), 0);
 }

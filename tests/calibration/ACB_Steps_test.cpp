@@ -2,6 +2,7 @@
 // supports, the tick with its transmission wait, and the stop before and after the influences
 // were cleared. The link's end of a write and the live pass's samples are given by the test, as
 // the link and the live pass give them.
+#include "tools/Calibration_Events.h"
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
@@ -135,6 +136,8 @@ public:
     std::vector<std::string> shown;
     std::vector<int> gas_buttons;
     int start_button = -1;
+    // The page's side, heard while the rig lives.
+    QObject page;
 
     void SetUp() override
     {
@@ -155,11 +158,14 @@ public:
         s.ACB_Animate = 0;
         s.ACB_SCR_Type = "Fast calibration";
         ASSERT_TRUE(ACB_Copy_Script(2, 4, s.ACB_Script_Order, s.ACB_Steps));
-        ACB_Bind_Correction();
         acb_view_hooks() = {};
         ACB_View_Hooks& v = acb_view_hooks();
-        v.Show_Prompt = [this](const std::string& t) { shown.push_back(t); };
-        v.Start_Button = [this](bool down) { start_button = down ? 1 : 0; };
+        Calibration_Events& e = calibration_events();
+        // SetUp runs again in some tests: one connection each.
+        QObject::disconnect(&e, nullptr, &page, nullptr);
+        QObject::connect(&e, &Calibration_Events::ACB_Prompt_Shown, &page, [this](const std::string& t) { shown.push_back(t); });
+        QObject::connect(&e, &Calibration_Events::ACB_Start_Button_Set, &page,
+                         [this](bool down) { start_button = down ? 1 : 0; });
         v.Gas_Fors_Down = [this](int d) { gas_buttons.push_back(d); };
         // An engine that runs: petrol pulses on the four cylinders.
         comm::live_decoder().Values.Avg_Petrol_Times = {3000, 3000, 3000, 3000};
@@ -570,9 +576,12 @@ TEST_F(ACB_Run_Rig, A_Write_Cut_Short_Stops_The_Run_Or_Starts_The_Stop_Over)
 TEST_F(ACB_Run_Rig, Identification_Gives_The_Page_Back_Only_Between_Runs)
 {
     std::vector<std::string> calls;
-    ACB_View_Hooks& v = acb_view_hooks();
-    v.Enable_Controls = [&](bool on) { calls.push_back(on ? "controls on" : "controls off"); };
-    v.Enable_Script_Editor = [&](bool on) { calls.push_back(on ? "editor on" : "editor off"); };
+    QObject listening;
+    Calibration_Events& e = calibration_events();
+    QObject::connect(&e, &Calibration_Events::ACB_Controls_Enabled, &listening,
+                     [&](bool on) { calls.push_back(on ? "controls on" : "controls off"); });
+    QObject::connect(&e, &Calibration_Events::ACB_Script_Editor_Enabled, &listening,
+                     [&](bool on) { calls.push_back(on ? "editor on" : "editor off"); });
     const std::vector<std::string> given_back = {"controls on", "editor on"};
     ACB_Controller_Identified();
     EXPECT_EQ(calls, given_back);
@@ -624,9 +633,9 @@ TEST_F(ACB_Run_Rig, Sample_Texts_While_Start_Is_Down)
 {
     std::vector<std::string> texts;
     int sub_page = 0;
-    acb_view_hooks().Show_Sample_Texts = [&](const std::string& p, const std::string& g) {
-        texts.push_back(p + "|" + g);
-    };
+    QObject listening;
+    QObject::connect(&calibration_events(), &Calibration_Events::ACB_Sample_Texts_Shown, &listening,
+                     [&](const std::string& p, const std::string& g) { texts.push_back(p + "|" + g); });
     acb_view_hooks().Sub_Page = [&] { return sub_page; };
     ACB_Run_State& r = acb_run();
     r.ACB_Petrol_Sum = 9375;  // three replies: 3125 us

@@ -7,6 +7,7 @@
 #include "model/Car_Calibration_Keys.h"
 #include "support/Temp_Folder.h"
 #include "tools/ADJ_Factors.h"
+#include "tools/Calibration_Events.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,15 @@ protected:
         reset_map_state();
         reset_adj_state();
         adj_view_hooks() = {};
-        adj_view_hooks().Show_Row = [this](int k) { shown_.push_back(k); };
+        rows_ = QObject::connect(&calibration_events(), &Calibration_Events::ADJ_Row_Changed,
+                                 [this](int k) { shown_.push_back(k); });
         adj_data().ADJ_Row_Count = 4;
         shell::Reset_Settings();
         shell::Param_File() = shell::Param_File_Class{};
     }
     void TearDown() override
     {
+        QObject::disconnect(rows_);
         adj_view_hooks() = {};
         reset_adj_state();
         reset_map_state();
@@ -40,6 +43,7 @@ protected:
     static int Factor(int k) { return map_state().ADJ_Factors[size_t(k - 1)]; }
 
     std::vector<int> shown_;
+    QMetaObject::Connection rows_;
     Temp_Folder folder_;
 };
 

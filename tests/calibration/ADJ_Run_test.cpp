@@ -8,6 +8,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
+#include "tools/Calibration_Events.h"
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
@@ -35,7 +36,8 @@ protected:
         reset_acb_run();
         adj_view_hooks() = {};
         acb_view_hooks() = {};
-        acb_view_hooks().Show_Prompt = [this](const std::string& text) { prompts_.push_back(text); };
+        QObject::connect(&calibration_events(), &Calibration_Events::ACB_Prompt_Shown, &page_,
+                         [this](const std::string& text) { prompts_.push_back(text); });
         adj_data().ADJ_Row_Count = 6;
         // 100 ms an exchange: default 5 ticks, the pause 600 ms 6, the sampling 1000 ms 10.
         shell::Settings().Reply_Delay = 10;
@@ -55,6 +57,8 @@ protected:
     }
     static const ADJ_Row_Shown& Shown(int k) { return adj_state().Rows[size_t(k - 1)]; }
     std::vector<std::string> prompts_;
+    // The page's side, heard while the test lives.
+    QObject page_;
 };
 
 // The group string by cylinder count, its groups one by one, and the gauge's maximum:
@@ -163,7 +167,9 @@ TEST_F(ADJ_Run_Test, End_Of_The_Run)
     bool enabled = false;
     adj_view_hooks().Enable_Controls = [&] { enabled = true; };
     std::string caption;
-    acb_view_hooks().Start_Caption = [&](const std::string& key) { caption = key; };
+    QObject listening;
+    QObject::connect(&calibration_events(), &Calibration_Events::ACB_Start_Caption_Set, &listening,
+                     [&](const std::string& key) { caption = key; });
     ADJ_Op_End();
     EXPECT_EQ(state().ACB_Run_Flag, 0);
     EXPECT_FALSE(ACB_Start_Down());

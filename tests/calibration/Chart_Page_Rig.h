@@ -64,8 +64,6 @@ protected:
     calibration::TabSheet_Calibration* page = nullptr;
     // The program's own bindings, given back afterwards for the tests that start the program.
     calibration::Chart_Hooks saved_chart = calibration::chart_hooks();
-    calibration::Chart_Edit_Hooks saved_edit = calibration::chart_edit_hooks();
-    calibration::CLB_Page_Hooks saved_page = calibration::clb_page_hooks();
     calibration::CLB_Edit_View* saved_view = calibration::clb_edit_view();
     // The buttons a row holds down.
     Qt::MouseButtons held;
@@ -104,8 +102,6 @@ protected:
         using namespace calibration;
         delete page;
         chart_hooks() = saved_chart;
-        chart_edit_hooks() = saved_edit;
-        clb_page_hooks() = saved_page;
         clb_edit_view() = saved_view;
         reset_chart_state();
         reset_factor_state();

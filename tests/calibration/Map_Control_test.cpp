@@ -8,6 +8,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
+#include "tools/Calibration_Events.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Map_Control.h"
 
@@ -177,6 +178,8 @@ protected:
     MC_Prompt saved = MC_Prompt_Handler();
     MC_Page_Hooks saved_hooks = mc_page_hooks();
     int ticks = 0;
+    // The page's side, heard while the test lives.
+    QObject page;
     void SetUp() override
     {
         reset_map_state();
@@ -192,7 +195,9 @@ protected:
             const bool yes = asked.size() <= answers.size() && answers[asked.size() - 1];
             return yes;
         };
-        mc_page_hooks().Tick_Method_Boxes = [this] { ++ticks; };
+        // SetUp runs again per row: one connection.
+        QObject::disconnect(&calibration_events(), nullptr, &page, nullptr);
+        QObject::connect(&calibration_events(), &Calibration_Events::MC_Method_Boxes_Ticked, &page, [this] { ++ticks; });
         mc_page_hooks().Page_Geometry = [] { return MC_Page_Geometry{640, 70, 772, 100, 50}; };
         CLB_Map& m = map_state().Map;
         m.CLB_Point_Count = 5;

@@ -1,5 +1,6 @@
 // The prescaler search and the sensitivity sweep as state machines: reply ticks called one by one,
 // the writes recorded in order, the engine's speed given by the test.
+#include "tools/Calibration_Events.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
@@ -19,42 +20,44 @@ namespace {
 using Events = std::vector<std::string>;
 
 // The wizard with its writes recorded and a speed that depends on what was set.
-class Scaler_Rig : public ::testing::Test {
+class Scaler_Rig : public ::testing::Test, public RPM_Scaler_Port {
 public:
-    RPM_Scaler_Wizard w;
+    RPM_Scaler_Wizard w{*this};
     Events events;
     std::string prescaler = "1:5";
     int32_t sensitiv = 250;
     int refused = 0;
     std::function<int32_t()> engine = [] { return 750; };
 
+    int32_t Live_RPM() override { return engine(); }
+    std::string Set_Prescaler(const std::string& t) override
+    {
+        prescaler = t;
+        events.push_back("P " + t);
+        return t;
+    }
+    std::string Set_Sensitivity(int32_t v) override
+    {
+        sensitiv = v;
+        events.push_back("S " + std::to_string(v));
+        return std::to_string(v);
+    }
+    void Request(uint8_t code) override { events.push_back("R " + std::to_string(code)); }
+    std::string Prescaler() override { return prescaler; }
+    int32_t Sensitiv() override { return sensitiv; }
+    bool Sweep_Running() override { return state().RPM_Sweep_Flag != 0; }
+    void Refuse(const std::string& key) override { events.push_back("! " + key), ++refused; }
+
     void SetUp() override
     {
         calibration::reset_state();
-        w = RPM_Scaler_Wizard{};
+        w = RPM_Scaler_Wizard{*this};
         events.clear();
         refused = 0;
         prescaler = "1:5";
         sensitiv = 250;
         state().T4000 = 2;
         state().T10000 = 3;
-        RPM_Scaler_Wizard::Actions& a = w.Act;
-        a.Live_RPM = [this] { return engine(); };
-        a.Set_Prescaler = [this](const std::string& t) {
-            prescaler = t;
-            events.push_back("P " + t);
-            return t;
-        };
-        a.Set_Sensitivity = [this](int32_t v) {
-            sensitiv = v;
-            events.push_back("S " + std::to_string(v));
-            return std::to_string(v);
-        };
-        a.Request = [this](uint8_t code) { events.push_back("R " + std::to_string(code)); };
-        a.Prescaler = [this] { return prescaler; };
-        a.Sensitiv = [this] { return sensitiv; };
-        a.Sweep_Running = [] { return state().RPM_Sweep_Flag != 0; };
-        a.Refuse = [this](const std::string& key) { events.push_back("! " + key), ++refused; };
     }
     // Ticks until the search ends (at most `limit`); the ticks it took.
     int Run(int limit = 2000)
@@ -273,14 +276,31 @@ TEST_F(Scaler_Rig, Does_Not_Start_While_The_Sweep_Runs)
 }
 
 // The sweep with its writes recorded; each wait at its floor (5, 5 and 3 replies).
-class Sweep_Rig : public ::testing::Test {
+class Sweep_Rig : public ::testing::Test, public RPM_Sweep_Port {
 protected:
-    RPM_Sweep s;
+    RPM_Sweep s{*this};
     Events events;
     int32_t sensitiv = 250;
     bool autofilter = false;
     bool link_up = true;
     int32_t cfg_position = 250, cfg_increment = 50;
+    QMetaObject::Connection controls;
+
+    bool Link_Up() override { return link_up; }
+    void Set_AutoFilter(bool on) override { autofilter = on, events.push_back(on ? "F on" : "F off"); }
+    void Set_Sensitiv(int32_t p, int32_t inc) override
+    {
+        sensitiv = p;
+        cfg_position = p;
+        cfg_increment = inc;
+    }
+    std::pair<int32_t, int32_t> Cfg_UpDown() override { return std::pair<int32_t, int32_t>(cfg_position, cfg_increment); }
+    void Transmit_Now(uint8_t l) override { events.push_back("L " + std::to_string(l) + " " + std::to_string(sensitiv)); }
+    void Request(uint8_t code) override { events.push_back("R " + std::to_string(code) + " " + std::to_string(sensitiv)); }
+    bool AutoFilter() override { return autofilter; }
+    int32_t Sensitiv() override { return sensitiv; }
+    bool Scaler_Running() override { return state().RPM_Scaler_Flag != 0; }
+    void Refuse(const std::string& key) override { events.push_back("! " + key); }
 
     void SetUp() override
     {
@@ -289,24 +309,15 @@ protected:
         shell::Settings().Reply_Delay = 500;
         shell::Settings().Delay_Compensation = 2000;
         state().Form_RPM_Open = 1;
-        RPM_Sweep::Actions& a = s.Act;
-        a.Link_Up = [this] { return link_up; };
-        a.Set_AutoFilter = [this](bool on) { autofilter = on, events.push_back(on ? "F on" : "F off"); };
-        a.Set_Sensitiv = [this](int32_t p, int32_t inc) {
-            sensitiv = p;
-            cfg_position = p;
-            cfg_increment = inc;
-        };
-        a.Cfg_UpDown = [this] { return std::pair<int32_t, int32_t>(cfg_position, cfg_increment); };
-        a.Transmit_Now = [this](uint8_t l) { events.push_back("L " + std::to_string(l) + " " + std::to_string(sensitiv)); };
-        a.Request = [this](uint8_t code) { events.push_back("R " + std::to_string(code) + " " + std::to_string(sensitiv)); };
-        a.AutoFilter = [this] { return autofilter; };
-        a.Sensitiv = [this] { return sensitiv; };
-        a.Scaler_Running = [] { return state().RPM_Scaler_Flag != 0; };
-        a.Refuse = [this](const std::string& key) { events.push_back("! " + key); };
-        a.Enable_Controls = [this](bool on) { events.push_back(on ? "C on" : "C off"); };
+        // The sweep controls of both windows, as the sensitivity window is told.
+        controls = QObject::connect(&calibration_events(), &Calibration_Events::Sweep_Controls_Enabled,
+                                    [this](bool on) { events.push_back(on ? "C on" : "C off"); });
     }
-    void TearDown() override { shell::Reset_Settings(); }
+    void TearDown() override
+    {
+        QObject::disconnect(controls);
+        shell::Reset_Settings();
+    }
     int Run(int limit = 5000)
     {
         int n = 0;
@@ -397,9 +408,12 @@ TEST_F(Sweep_Rig, One_Search_At_A_Time_And_The_Speed_Kept_Per_Level)
     // The live pass keeps the speed only while the window is open and its start button down.
     int drawn = 0, beyond = 0;
     std::vector<int32_t> shown;
-    rpm_view_hooks().Draw_Plot = [&] { ++drawn; };
-    rpm_view_hooks().Level_Beyond = [&] { ++beyond; };
-    rpm_view_hooks().Show_Current = [&](int32_t rpm) { shown.push_back(rpm); };
+    Calibration_Events& e = calibration_events();
+    const QMetaObject::Connection view[] = {
+        QObject::connect(&e, &Calibration_Events::Speed_Kept, [&] { ++drawn; }),
+        QObject::connect(&e, &Calibration_Events::Speed_Level_Beyond, [&] { ++beyond; }),
+        QObject::connect(&e, &Calibration_Events::Speed_Shown, [&](int32_t rpm) { shown.push_back(rpm); }),
+    };
     RPM_Sweep& g = rpm_sweep();
     struct Step { bool open; bool down; int32_t cfg; int32_t rpm; int32_t level; int shown; int drawn; int beyond; };
     const Step steps[] = {
@@ -426,7 +440,8 @@ TEST_F(Sweep_Rig, One_Search_At_A_Time_And_The_Speed_Kept_Per_Level)
     EXPECT_EQ(state().RPM_Per_Level[4], 640);
     EXPECT_EQ(state().RPM_Per_Level[38], 0);
     EXPECT_EQ(shown, (std::vector<int32_t>{812, 812, 640, 640, 900, 900, 700}));
-    rpm_view_hooks() = {};
+    for (const QMetaObject::Connection& c : view)
+        QObject::disconnect(c);
     g.Start_Down = false;
 }
 

@@ -37,23 +37,36 @@ using namespace calibration;
 
 namespace {
 
+// The search's writes stay here: no controller. What it reads is the program's.
+class Offline_Scaler_Port : public RPM_Scaler_Port {
+public:
+    int32_t Live_RPM() override { return 480; }
+    std::string Set_Prescaler(const std::string& t) override { return t; }
+    std::string Set_Sensitivity(int32_t v) override { return std::to_string(v); }
+    void Request(uint8_t) override {}
+    std::string Prescaler() override { return program_scaler_port().Prescaler(); }
+    int32_t Sensitiv() override { return program_scaler_port().Sensitiv(); }
+    bool Sweep_Running() override { return program_scaler_port().Sweep_Running(); }
+    void Refuse(const std::string& key) override { program_scaler_port().Refuse(key); }
+};
+
 class RPM_Windows : public ::testing::Test {
 protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
+    Offline_Scaler_Port offline;
 
     void SetUp() override
     {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        // The search's writes stay here: no controller.
-        RPM_Scaler_Wizard::Actions& a = rpm_scaler().Act;
-        a.Live_RPM = [] { return 480; };
-        a.Set_Prescaler = [](const std::string& t) { return t; };
-        a.Set_Sensitivity = [](int32_t v) { return std::to_string(v); };
-        a.Request = [](uint8_t) {};
+        rpm_scaler().Port = &offline;
     }
-    void TearDown() override { shell::Destroy_All_Windows(); }
+    void TearDown() override
+    {
+        shell::Destroy_All_Windows();
+        rpm_scaler().Port = &program_scaler_port();
+    }
 };
 
 TEST_F(RPM_Windows, The_Search_Window_Stays_On_Top_And_Usable_While_The_Main_Window_Is_Disabled)

@@ -225,12 +225,11 @@ TEST_F(Loader_E2E, Lost_Replies_Restart_Or_Repeat_And_The_Upload_Completes)
     ASSERT_NO_FATAL_FAILURE(Open_And_List());
     Select("a.hex");
     std::vector<int> gauge;
-    auto& view = loader().View;
-    auto shown = view.Gauge_Changed;
-    view.Gauge_Changed = [&, shown] {
-        shown();
+    // After the window's own showing of the gauge.
+    QObject watching;
+    QObject::connect(&loader(), &firmware::Loader_Protocol::Gauge_Changed, &watching, [&] {
         gauge.push_back(W().Gauge_Loader_Transmit->value());
-    };
+    });
     // Data of record 3 lost, then again after the restart.
     boot->Drop(0x86, 2);
     boot->Drop(0x86, 5);
@@ -331,13 +330,12 @@ TEST_F(Loader_E2E, A_Silence_Past_The_Watchdog_Resumes_The_Upload_From_The_Start
         Select("a.hex");
         const std::string updating = "The process of updating the software on your device.";
         std::string resumed_prompt;
-        auto& view = loader().View;
-        auto shown = view.Gauge_Changed;
-        view.Gauge_Changed = [&, shown] {
-            shown();
+        // After the window's own showing of the gauge.
+        QObject watching;
+        QObject::connect(&loader(), &firmware::Loader_Protocol::Gauge_Changed, &watching, [&] {
             if (resumed_prompt.empty() && loader().Loader_Restart_Flag && loader().Gauge_Progress == 1)
                 resumed_prompt = Prompt();
-        };
+        });
         // Silent after the second record, through four polls.
         boot->Fall_Silent(2, 4);
         W().Button_Loader_Load->click();
@@ -548,16 +546,15 @@ TEST_F(Loader_E2E, A_Boot_Loader_Answering_With_Bad_Sums_Is_Never_Taken_At_Its_W
     const int64_t first_end = 1 + int64_t(img.Records()[0].File_Bytes());
     std::vector<int> gauge;
     bool bad = false;
-    auto& view = loader().View;
-    auto shown = view.Gauge_Changed;
-    view.Gauge_Changed = [&, shown] {
-        shown();
+    // After the window's own showing of the gauge.
+    QObject watching;
+    QObject::connect(&loader(), &firmware::Loader_Protocol::Gauge_Changed, &watching, [&] {
         gauge.push_back(W().Gauge_Loader_Transmit->value());
         if (!bad && loader().Gauge_Progress > first_end) {
             bad = true;
             boot->Bad_Sums(true);
         }
-    };
+    });
     W().Button_Loader_Load->click();
     ASSERT_TRUE(Wait_Until([&] { return bad && loader().Loader_Restart_Flag == 1; }, 10000));
     const int polls = boot->Polls();
@@ -602,16 +599,15 @@ TEST_F(Loader_E2E, Exit_During_An_Upload_Stops_After_The_Frame_Under_Way)
     Select("a.hex");
     const int64_t second_announce = 1 + int64_t(img.Records()[0].File_Bytes()) + 1;
     bool pressed = false, open_after_press = false;
-    auto& view = loader().View;
-    auto shown = view.Gauge_Changed;
-    view.Gauge_Changed = [&, shown] {
-        shown();
+    // After the window's own showing of the gauge.
+    QObject watching;
+    QObject::connect(&loader(), &firmware::Loader_Protocol::Gauge_Changed, &watching, [&] {
         if (!pressed && loader().Gauge_Progress == second_announce) {
             pressed = true;
             W().Button_Loader_ExitClick();
             open_after_press = W().isVisible();
         }
-    };
+    });
     W().Button_Loader_Load->click();
     ASSERT_TRUE(Wait_Until([&] { return pressed && !W().isVisible(); }, 10000)) << "the window did not close";
     EXPECT_TRUE(open_after_press) << "closes at the answer, not at the press";
@@ -737,8 +733,8 @@ TEST_F(Loader_Window_Skinned, The_Gauge_Keeps_Blue_And_Lime_Under_The_Skin)
     // The exchange reports the last data acknowledgement of a 110-byte file.
     loader().Gauge_Max = 110;
     loader().Gauge_Progress = 110;
-    loader().View.Gauge_Changed();
-    loader().View.Upload_Completed();
+    Q_EMIT loader().Gauge_Changed();
+    Q_EMIT loader().Upload_Completed();
     ASSERT_EQ(g->value(), g->maximum());
     EXPECT_GT(Drawn_In(g, lime), area * 3 / 4) << "the whole bar lime";
     EXPECT_EQ(Drawn_In(g, blue), 0);

@@ -68,6 +68,15 @@ protected:
     int completed = 0;
     int closed = 0;
     int connected = 0;
+    // 0, 62, 21, 0, ...: the kind byte's low bits at both ends of their range.
+    struct Kind_Bits : firmware::Loader_Kind_Bits_Seam {
+        int n = 0;
+        int Next() override
+        {
+            static const int bits[] = {0, 62, 21};
+            return bits[n++ % 3];
+        }
+    } kind_bits;
 
     void SetUp() override
     {
@@ -101,20 +110,20 @@ protected:
         h.Loader_Active = [] { return true; };
         // The port opens into the loader's polls.
         h.Start_Connect_Program = [] { loader().Send_Loader_Poll(); };
-        firmware::Loader_View& v = loader().View;
-        v.Connected_State = [this] {
+        // The window side, let go by the reset of the firmware state.
+        firmware::Loader_Protocol* ex = &loader();
+        QObject::connect(ex, &firmware::Loader_Protocol::Connected_State, [this] {
             ++connected;
             firmware::state().Loader_Connected_Flag = 1;
-        };
-        v.Close_Loader = [this] { ++closed; };
-        v.Upload_Completed = [this] { ++completed; };
-        v.Upload_Stopped = [this](const std::string& key) { stopped.push_back(key); };
-        v.Gauge_Changed = [this] { gauge.push_back(loader().Gauge_Progress); };
-        // 0, 62, 21, 0, ...: the kind byte's low bits at both ends of their range.
-        loader().Random_Kind_Bits = [n = 0]() mutable {
-            static const int bits[] = {0, 62, 21};
-            return bits[n++ % 3];
-        };
+        });
+        QObject::connect(ex, &firmware::Loader_Protocol::Close_Loader, [this] { ++closed; });
+        QObject::connect(ex, &firmware::Loader_Protocol::Upload_Completed, [this] { ++completed; });
+        QObject::connect(ex, &firmware::Loader_Protocol::Upload_Stopped,
+                         [this](const std::string& key) { stopped.push_back(key); });
+        QObject::connect(ex, &firmware::Loader_Protocol::Gauge_Changed,
+                         [this] { gauge.push_back(loader().Gauge_Progress); });
+        kind_bits.n = 0;
+        ex->Kind_Bits_Seam = &kind_bits;
 
         link = std::make_unique<comm::Link>();
         shell::Settings().Port_Name = fake->Port_Path();

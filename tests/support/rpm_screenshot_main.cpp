@@ -57,18 +57,31 @@ int main(int argc, char** argv)
         calibration::state().T10000 = 62;
         calibration::RPM_Scaler_Wizard& w = calibration::rpm_scaler();
         // The controller's reading: 3 x 750 / n inside the threshold's window, none above it.
-        w.Act.Live_RPM = [&]() -> int32_t {
-            if (mode == "scaler_bad")
-                return 0;
-            const int n = cfg.RPM_Source.size() == 3 ? cfg.RPM_Source[2] - '0' : 5;
-            return cfg.RPM_Sensitiv >= 200 && cfg.RPM_Sensitiv <= 300 ? 2250 / n + (cfg.RPM_Sensitiv % 7) : 0;
+        struct Shot_Port : calibration::RPM_Scaler_Port {
+            const std::string& mode;
+            configuration::Configuration_Class& cfg;
+            Shot_Port(const std::string& m, configuration::Configuration_Class& c) : mode(m), cfg(c) {}
+            int32_t Live_RPM() override
+            {
+                if (mode == "scaler_bad")
+                    return 0;
+                const int n = cfg.RPM_Source.size() == 3 ? cfg.RPM_Source[2] - '0' : 5;
+                return cfg.RPM_Sensitiv >= 200 && cfg.RPM_Sensitiv <= 300 ? 2250 / n + (cfg.RPM_Sensitiv % 7) : 0;
+            }
+            std::string Set_Prescaler(const std::string& t) override { return cfg.RPM_Source = t; }
+            std::string Set_Sensitivity(int32_t v) override
+            {
+                cfg.RPM_Sensitiv = v;
+                return configuration::Format_General(v / 100.0);
+            }
+            void Request(uint8_t) override {}
+            std::string Prescaler() override { return calibration::program_scaler_port().Prescaler(); }
+            int32_t Sensitiv() override { return calibration::program_scaler_port().Sensitiv(); }
+            bool Sweep_Running() override { return calibration::program_scaler_port().Sweep_Running(); }
+            void Refuse(const std::string& key) override { calibration::program_scaler_port().Refuse(key); }
         };
-        w.Act.Set_Prescaler = [&](const std::string& t) { return cfg.RPM_Source = t; };
-        w.Act.Set_Sensitivity = [&](int32_t v) {
-            cfg.RPM_Sensitiv = v;
-            return configuration::Format_General(v / 100.0);
-        };
-        w.Act.Request = [](uint8_t) {};
+        static Shot_Port port(mode, cfg);
+        w.Port = &port;
         Form_RPM_Scaler->show();
         Form_RPM_Scaler->Button_RPM_StartStop->setChecked(true);
         Form_RPM_Scaler->Button_RPM_StartStopClick();
