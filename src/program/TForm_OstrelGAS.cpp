@@ -19,6 +19,7 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/Port_Owner.h"
 #include "windows/Font_Apply.h"
 #include "windows/Hints.h"
 #include "windows/Hot_Keys.h"
@@ -30,6 +31,7 @@
 #include "windows/TForm_Port.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
+#include "tools/Work_Mode_Display.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_General.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -737,6 +739,7 @@ void TForm_OstrelGAS::FormCreate()
     s.UI_Ready_Flag = 0;
     s.Read_CFG_On_Activate = 0;
     firmware::state().Loader_Active_Flag = 0;
+    comm::Set_Port_Owner(nullptr);
     firmware::state().Loader_Connected_Flag = 0;
     calibration::reset_state();
     configuration::Clear_Runtime_Marks();
@@ -766,7 +769,7 @@ void TForm_OstrelGAS::FormCreate()
     for (uint16_t& sample : calibration::state().RPM_Per_Level)
         sample = 0;
 
-    comm::Show_Work_Mode();
+    monitoring::Show_Work_Mode();
     comm::Enable_Link_Controls(false);
     Show_Link_Down();
     Show_Transmit_Gauge();
@@ -783,7 +786,7 @@ void TForm_OstrelGAS::FormCreate()
     if (!Settings().Show_New_Car)
         configuration::Show_New_Car_Panel();
     Status_Messages->Status_Flags = 0xC0;
-    comm::Show_Level_Mode();
+    monitoring::Show_Level_Mode();
     Mark_Settings_Changes();
     Page_Setup();
 }

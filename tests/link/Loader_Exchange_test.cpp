@@ -11,6 +11,7 @@
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 #include "support/Fake_Boot_Loader.h"
+#include "support/Loader_Owner.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -68,6 +69,7 @@ protected:
     int completed = 0;
     int closed = 0;
     int connected = 0;
+    Loader_Exchange_Owner owner;
 
     void SetUp() override
     {
@@ -95,12 +97,8 @@ protected:
         fake->Register(0xF1, boot->Protocol());
         fake->Start();
 
-        comm::Link_Hooks& h = comm::hooks();
-        h.Loader_Reply = [] { loader().Loader_Reply(); };
-        h.Loader_Time_Out = [] { loader().Loader_Time_Out(); };
-        h.Loader_Active = [] { return true; };
-        // The port opens into the loader's polls.
-        h.Start_Connect_Program = [] { loader().Send_Loader_Poll(); };
+        // The loader owns the port: it opens into the loader's polls.
+        comm::Set_Port_Owner(&owner);
         firmware::Loader_View& v = loader().View;
         v.Connected_State = [this] {
             ++connected;
