@@ -13,6 +13,7 @@
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 #include "support/Fake_Boot_Loader.h"
+#include "support/Loader_Owner.h"
 #include "support/Hex_Files.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -55,11 +56,8 @@ void Flash(benchmark::State& state, const hex_files::Hex_Image& img)
         Fake_Boot_Loader boot(5, img.Device_Letter());
         fake.Register(0xF1, boot.Protocol());
         fake.Start();
-        comm::Link_Hooks& h = comm::hooks();
-        h.Loader_Reply = [] { loader().Loader_Reply(); };
-        h.Loader_Time_Out = [] { loader().Loader_Time_Out(); };
-        h.Loader_Active = [] { return true; };
-        h.Start_Connect_Program = [] { loader().Send_Loader_Poll(); };
+        test_support::Loader_Exchange_Owner owner;
+        comm::Set_Port_Owner(&owner);
         bool done = false;
         QObject watching;
         QObject::connect(&loader(), &firmware::Loader_Protocol::Connected_State, &watching,

@@ -14,6 +14,7 @@
 #include "program/Program_State.h"
 #include "tools/Port_Search.h"
 #include "link/Link.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
@@ -66,16 +67,16 @@ struct Search_Run {
         search->Roots.Dev = root + "/dev";
         search->Roots.Sys_Tty = root + "/sys";
         search->Remembered_Set = true;
-        comm::Link_Hooks& h = comm::hooks();
-        h.Try_Next_Port = [this] { search->Try_Next_Port(); };
-        h.Port_Search_Continue = [this] { search->Port_Search_Continue(); };
-        h.Link_Established = [this] {
+        comm::Link_Events& e = comm::link_events();
+        QObject::connect(&e, &comm::Link_Events::Try_Next_Port, &receiver, [this] { search->Try_Next_Port(); });
+        QObject::connect(&e, &comm::Link_Events::Port_Search_Continue, &receiver, [this] { search->Port_Search_Continue(); });
+        QObject::connect(&e, &comm::Link_Events::Link_Established, &receiver, [this] {
             if (!found_s) {
                 found_s = clock.nsecsElapsed() / 1e9;
                 search->Form_Close();
                 QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
             }
-        };
+        });
         link = std::make_unique<comm::Link>();
     }
     ~Search_Run()
@@ -103,6 +104,7 @@ struct Search_Run {
     std::unique_ptr<comm::Link> link;
     QElapsedTimer clock;
     QTimer bound;  // gives up on a stalled search; goes with the run
+    QObject receiver;  // the run's connections to the link's events
     double found_s = 0;
 };
 

@@ -48,12 +48,9 @@ inline void Bind_Link_Hooks()
 {
     comm::Link_Hooks& h = comm::hooks();
     h.Run_Comm_Program = comm::List_Reply_Received;
-    h.Comm_Timeout_Reentry = comm::List_Timeout_Reentry;
     h.Reply_Sequencer = comm::Block_Reply_Received;
     h.Start_Connect_Program = comm::List_Start_Connect_Program;
     h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
-    h.Link_Quality_Stop = comm::List_Link_Quality_Stop;
-    h.Show_Message = [](int kind, const std::string& text, uint32_t color) { shell::Show_Message(kind, text, color); };
 
     comm::Block_Hooks& b = comm::block_state().Hooks;
     b.Queue = comm::Queue_Block_Request;

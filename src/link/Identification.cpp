@@ -4,6 +4,7 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
 
 #include <algorithm>
@@ -34,8 +35,7 @@ bool Main_Window_Enabled()
 
 void Set_Cylinder_Limit(int limit)
 {
-    if (Identification_Hooks().Set_Cylinder_Limit)
-        Identification_Hooks().Set_Cylinder_Limit(limit);
+    Q_EMIT link_events().Set_Cylinder_Limit(limit);
 }
 
 void Reset_Yellow_Wire_Modes()
@@ -127,8 +127,7 @@ void Enable_Feature(Feature f, bool on)
     default:
         break;
     }
-    if (Identification_Hooks().Enable_Feature_Controls)
-        Identification_Hooks().Enable_Feature_Controls(f, on);
+    Q_EMIT link_events().Enable_Feature_Controls(f, on);
 }
 
 void Gate(Feature f)
@@ -149,8 +148,7 @@ void Feature_Set_Done(Feature_Set_Kind kind)
     Keep_Offered_Yellow_Wire_Mode();
     state().PSW_Feature_Seen = 1;
     configuration::Create_Level_Sensor_Boxes(8);
-    if (Identification_Hooks().Feature_Set_Applied)
-        Identification_Hooks().Feature_Set_Applied(kind);
+    Q_EMIT link_events().Feature_Set_Applied(kind);
 }
 
 } // namespace
@@ -164,8 +162,7 @@ Identification_View& Identification_Hooks()
 void Show_Work_Hours()
 {
     const configuration::Configuration_Class& c = Config();
-    if (Identification_Hooks().Show_Work_Hours)
-        Identification_Hooks().Show_Work_Hours(c.Work_Gas != 0 || c.Work_Petrol != 0);
+    Q_EMIT link_events().Show_Work_Hours(c.Work_Gas != 0 || c.Work_Petrol != 0);
 }
 
 void Parse_Firmware_Version()
@@ -174,18 +171,15 @@ void Parse_Firmware_Version()
     configuration::Configuration_Class& c = Config();
     s.Firmware_Version = 0;
     s.Model_Caption.clear();
-    const auto& h = Identification_Hooks();
     if (c.Program_Name.empty()) {
-        if (h.Show_About_Program)
-            h.Show_About_Program(false);
+        Q_EMIT link_events().Show_About_Program(false);
         return;
     }
     c.Program_Name = Model_Display_Name(c.Program_Name);
     s.Model_Caption = "\"" + c.Program_Name + "\"";
     if (c.Program_Version.empty())
         return;
-    if (h.Show_About_Program)
-        h.Show_About_Program(true);
+    Q_EMIT link_events().Show_About_Program(true);
     s.Firmware_Version = Version_From_Text(c.Program_Version);
 }
 
@@ -220,16 +214,14 @@ void Decode_Identification(std::span<const uint8_t> reply)
         s.Firmware_Version = 230;
         c.Program_Version = "2.30";
     }
-    if (Identification_Hooks().ACB_Enable)
-        Identification_Hooks().ACB_Enable();
+    Q_EMIT link_events().ACB_Enable();
     // An SL controller linked before must not leave its flag and view to this one: the live pass
     // would zero its pressures and temperatures. Not the SL model, so the view goes first.
     s.SL_Model_Flag = 0;
-    if (Identification_Hooks().Apply_SL_Model_View)
-        Identification_Hooks().Apply_SL_Model_View();
+    Q_EMIT link_events().Apply_SL_Model_View();
     Apply_Basic_Features();
-    if (!Main_Window_Enabled() && Identification_Hooks().Input_Sync_Enabled)
-        Identification_Hooks().Input_Sync_Enabled();
+    if (!Main_Window_Enabled())
+        Q_EMIT link_events().Input_Sync_Enabled();
 }
 
 int32_t Gas_Accident_Current_From_Reply(std::span<const uint8_t> reply, int32_t version)
@@ -254,18 +246,15 @@ void Parse_Identification(std::span<const uint8_t> reply)
         s.Injector_Block_Length = 4;
     s.SL_Model_Flag = Has_Feature(Feature::SL_Model);
     // On the SL model its own view decides the shared controls; elsewhere the features do.
-    auto& sl_view = Identification_Hooks().Apply_SL_Model_View;
     if (s.SL_Model_Flag) {
         Apply_Version_Features();
-        if (sl_view)
-            sl_view();
+        Q_EMIT link_events().Apply_SL_Model_View();
     } else {
-        if (sl_view)
-            sl_view();
+        Q_EMIT link_events().Apply_SL_Model_View();
         Apply_Version_Features();
     }
-    if (!Main_Window_Enabled() && Identification_Hooks().Input_Sync_Enabled)
-        Identification_Hooks().Input_Sync_Enabled();
+    if (!Main_Window_Enabled())
+        Q_EMIT link_events().Input_Sync_Enabled();
 }
 
 void Apply_Capabilities()

@@ -1,8 +1,8 @@
 #pragma once
 // Controller identification: the identify replies of both generations into the configuration's
 // identity fields and the link's globals, the firmware version, and the feature set it switches.
-// The window side (group boxes, editors behind each feature, captions) comes in through hooks that
-// the main window sets; the logic here runs without a window.
+// The window side (group boxes, editors behind each feature, captions) hears it as Link_Events;
+// the logic here runs without a window.
 #include "link/Firmware_Features.h"
 #include "link/Identity_Reply.h"
 
@@ -13,41 +13,18 @@
 namespace comm {
 
 struct Identification_View {
-    // The About page's work-hours group and program group.
-    std::function<void(bool visible)> Show_Work_Hours;
-    std::function<void(bool visible)> Show_About_Program;
-    // The most cylinders the injector-count editor offers.
-    std::function<void(int limit)> Set_Cylinder_Limit;
-    // The controls behind one feature, switched on or off (the flags are set here already).
-    std::function<void(Feature f, bool on)> Enable_Feature_Controls;
-    // After a feature set: option order, level-sensor list, yellow-wire list, captions and hints.
-    std::function<void(Feature_Set_Kind kind)> Feature_Set_Applied;
-    // The SL model's view of the main window (pressure panels swapped for temperatures).
-    std::function<void()> Apply_SL_Model_View;
-    // Auto-calibration controls and script editor enabled after an older controller answered.
-    std::function<void()> ACB_Enable;
     // False while the new-car wizard is open (the main window is disabled then).
     std::function<bool()> Main_Window_Enabled;
-    // The wizard mirrors the configuration editors' enabled states.
-    std::function<void()> Input_Sync_Enabled;
 };
 
 // Names every hook of the struct with whether it is bound.
 template <typename Visit>
 void for_each_hook(const Identification_View& h, Visit&& visit)
 {
-    visit("Show_Work_Hours", bool(h.Show_Work_Hours));
-    visit("Show_About_Program", bool(h.Show_About_Program));
-    visit("Set_Cylinder_Limit", bool(h.Set_Cylinder_Limit));
-    visit("Enable_Feature_Controls", bool(h.Enable_Feature_Controls));
-    visit("Feature_Set_Applied", bool(h.Feature_Set_Applied));
-    visit("Apply_SL_Model_View", bool(h.Apply_SL_Model_View));
-    visit("ACB_Enable", bool(h.ACB_Enable));
     visit("Main_Window_Enabled", bool(h.Main_Window_Enabled));
-    visit("Input_Sync_Enabled", bool(h.Input_Sync_Enabled));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Identification_View) == 9 * sizeof(std::function<void()>), "for_each_hook names every Identification_View field");
+static_assert(sizeof(Identification_View) == 1 * sizeof(std::function<void()>), "for_each_hook names every Identification_View field");
 
 
 // The hooks in force; unset hooks do nothing (and the main window counts as enabled).

@@ -3,10 +3,13 @@
 #include "link/Comm_Request.h"
 #include "link/Identification.h"
 #include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
+#include "link/List_Link.h"
+#include "link/Port_Owner.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
@@ -50,14 +53,12 @@ constexpr uint32_t Red = 255;
 
 void Port_Status(const int (&slots)[2])
 {
-    if (hooks().Show_Port_Status)
-        hooks().Show_Port_Status(shell::Settings().Port_Name, slots[0], slots[1]);
+    Q_EMIT link_events().Show_Port_Status(shell::Settings().Port_Name, slots[0], slots[1]);
 }
 
 void Connect_Status(const std::string& text, const int (&slots)[2])
 {
-    if (hooks().Show_Connect_Status)
-        hooks().Show_Connect_Status(text, slots[0], slots[1]);
+    Q_EMIT link_events().Show_Connect_Status(text, slots[0], slots[1]);
 }
 
 // An accepted reply goes to the handler of its protocol.
@@ -67,8 +68,10 @@ void Dispatch_Reply(uint8_t header)
         Call(hooks().Run_Comm_Program);
     else if (header == Block_Protocol)
         Call(hooks().Reply_Sequencer);
-    else if (header == Loader_Protocol)
-        Call(hooks().Loader_Reply);
+    else if (header == Loader_Protocol) {
+        if (Port_Owner* owner = Current_Port_Owner())
+            owner->Reply();
+    }
 }
 
 bool Service_Texts_On()
@@ -126,14 +129,18 @@ Link::Link(QObject* parent) : QObject(parent)
     connect(&Timer_Connect, &QTimer::timeout, this, [this] { Guarded([this] { Timer_ConnectTimer(); }); });
     connect(&Timer_Check_Tx, &QTimer::timeout, this, [this] { Guarded([this] { Timer_Check_TxTimer(); }); });
     ComPort.Set_Port_Name(shell::Settings().Port_Name);
-    ComPort.OnAfterOpen = [this] { ComPortAfterOpen(); };
-    ComPort.OnAfterClose = [this] { ComPortAfterClose(); };
-    ComPort.OnRxBegin = [this] { Guarded([this] { ComPortRxBegin(); }); };
-    ComPort.OnRxChar = [this](int count) { Guarded([this, count] { ComPortRxChar(count); }); };
-    ComPort.Rx_Wanted = [] {
-        const State& s = state();
-        return s.Port_Open_Flag ? int(s.Rx_Expected_Length) : 0;
-    };
+    ComPort.Set_Listener(this);
+}
+
+void Link::Port_After_Open() { ComPortAfterOpen(); }
+void Link::Port_After_Close() { ComPortAfterClose(); }
+void Link::Port_Rx_Begin() { Guarded([this] { ComPortRxBegin(); }); }
+void Link::Port_Rx_Char(int count) { Guarded([this, count] { ComPortRxChar(count); }); }
+
+int Link::Port_Rx_Wanted()
+{
+    const State& s = state();
+    return s.Port_Open_Flag ? int(s.Rx_Expected_Length) : 0;
 }
 
 Link::~Link()
@@ -141,10 +148,7 @@ Link::~Link()
     Timer_Sending.stop();
     Timer_Connect.stop();
     Timer_Check_Tx.stop();
-    ComPort.OnAfterOpen = nullptr;
-    ComPort.OnAfterClose = nullptr;
-    ComPort.OnRxBegin = nullptr;
-    ComPort.OnRxChar = nullptr;
+    ComPort.Set_Listener(nullptr);
     ComPort.Close_Port();
     if (Protocols_Installed)
         Remove_Link_Protocols();
@@ -175,8 +179,7 @@ void Link::Log(int kind, int computed_sum, int received_sum, int expected, int r
 
 void Link::Message(const std::string& key)
 {
-    if (hooks().Show_Message)
-        hooks().Show_Message(shell::Kind_Text_Key, key, Red);
+    shell::Show_Message(shell::Kind_Text_Key, key, Red);
 }
 
 void Link::Queue_Tx_Frame()
@@ -210,7 +213,7 @@ void Link::Send_Identify()
         if (s.Identify_Tries < 2)
             ++s.Identify_Tries;
         else
-            Call(hooks().Try_Next_Port);
+            Q_EMIT link_events().Try_Next_Port();
     }
     uint8_t& header = s.Request_Buf[0];
     header = header == List_Protocol ? Block_Protocol : (header == Block_Protocol ? List_Protocol : Block_Protocol);
@@ -232,13 +235,11 @@ void Link::Send_Request()
             Reopen_Stored_Port();
         return;
     }
-    if (hooks().Flash_Protokol_Status)
-        hooks().Flash_Protokol_Status(30);
+    Q_EMIT link_events().Flash_Protokol_Status(30);
     if (Service_Texts_On()) {
         s.Edit_Tx_byte = std::to_string(s.Request_Length);
         s.Edit_Tx_buf = Hex_Dump(s.Sending_Buf, s.Request_Length);
-        if (hooks().Service_View_Changed)
-            hooks().Service_View_Changed(0);
+        Q_EMIT link_events().Service_View_Changed(0);
     }
     if (ComPort.Connected()) {
         ComPort.Write_Port(s.Sending_Buf, s.Request_Length);
@@ -278,8 +279,8 @@ void Link::Timer_SendingTimer()
     switch (s.Sending_Buf[0]) {
     case List_Protocol: {
         const uint8_t command = s.Sending_Buf[1];
-        if (hooks().Comm_Timeout_Reentry && ((command >= '1' && command <= '4') || command == Depend_Chunk_Read)) {
-            hooks().Comm_Timeout_Reentry(command);
+        if (Active_List_Protocol() && ((command >= '1' && command <= '4') || command == Depend_Chunk_Read)) {
+            List_Timeout_Reentry(command);
         } else if (command == '1') {
             s.Program_Counter -= 1;
             Call(hooks().Run_Comm_Program);
@@ -293,10 +294,10 @@ void Link::Timer_SendingTimer()
         break;
     }
     case Loader_Protocol:
-        if (s.Sending_Buf[1] == 0x81 || !hooks().Loader_Time_Out)
-            Send_Request();
+        if (Port_Owner* owner = Current_Port_Owner(); owner && s.Sending_Buf[1] != 0x81)
+            owner->Time_Out();
         else
-            hooks().Loader_Time_Out();
+            Send_Request();
         break;
     default:
         break;
@@ -345,10 +346,9 @@ void Link::ComPortRxChar(int)
         check.Verdict == Reply_Verdict::Accepted || check.Verdict == Reply_Verdict::Foreign_Header;
     if (answered) {
         ++Accepted_Replies;
-        if (hooks().Flash_Protokol_Status)
-            hooks().Flash_Protokol_Status(31);
-        if (shell::Settings().Service_View && hooks().Service_View_Changed)
-            hooks().Service_View_Changed(1);
+        Q_EMIT link_events().Flash_Protokol_Status(31);
+        if (shell::Settings().Service_View)
+            Q_EMIT link_events().Service_View_Changed(1);
     }
     if (check.Verdict == Reply_Verdict::Accepted) {
         // A port that answers is not tried out: the connect program's further identify steps on it
@@ -373,10 +373,10 @@ void Link::ComPortRxChar(int)
             return;
         }
     }
-    if (Service_Texts_On() && hooks().Service_View_Changed)
-        hooks().Service_View_Changed(-1);
+    if (Service_Texts_On())
+        Q_EMIT link_events().Service_View_Changed(-1);
     if (s.Close_After_Reply_Flag)
-        Call(hooks().Close_Main_Window);
+        Q_EMIT link_events().Close_Main_Window();
     Timer_On(Timer_Sending);
     Refresh_After_Reply();
 }
@@ -394,8 +394,8 @@ void Link::Timer_Check_TxTimer()
 void Link::Timer_ConnectTimer()
 {
     State& s = state();
-    if (shell::Settings().Service_View && hooks().Service_View_Changed)
-        hooks().Service_View_Changed(2);
+    if (shell::Settings().Service_View)
+        Q_EMIT link_events().Service_View_Changed(2);
     Timer_Sending.stop();
     s.Request_Code = 0;
     Log(Log_After_Time_Out, 0, 0, 0, 0);
@@ -405,12 +405,12 @@ void Link::Timer_ConnectTimer()
         s.Watchdog_Restart_Flag = 1;
         ComPortAfterOpen();
         s.Watchdog_Restart_Flag = 0;
-    } else if (!(hooks().Loader_Active && hooks().Loader_Active())) {
+    } else if (Port_Owner* owner = Current_Port_Owner()) {
+        // A boot loader silent this long may come back holding part of an image: it is not given up.
+        owner->Watchdog();
+    } else {
         Start_Connect_Program();
         Send_Identify();
-    } else {
-        // A boot loader silent this long may come back holding part of an image: it is not given up.
-        Call(hooks().Loader_Watchdog);
     }
     if (!s.Watchdog_Report_Latch) {
         s.Watchdog_Report_Latch = 1;
@@ -420,7 +420,7 @@ void Link::Timer_ConnectTimer()
             Message(key);
             s.Watchdog_Report_Latch = 0;
         }
-        Call(hooks().Watchdog_Report);
+        Q_EMIT link_events().Watchdog_Report();
     }
     Log(Log_Watchdog_Done, 0, 0, 0, 0);
 }
@@ -435,10 +435,9 @@ void Link::Link_Established()
     // of this link's failed transfers.
     s.Watchdog_Report_Latch = 0;
     Connect_Status(configuration::state().Configuration.Program_Name, Linked_Slots);
-    Call(hooks().Link_Quality_Stop);
-    if (hooks().Enable_Link_Controls)
-        hooks().Enable_Link_Controls(true);
-    Call(hooks().Link_Established);
+    List_Link_Quality_Stop();
+    Q_EMIT link_events().Enable_Link_Controls(true);
+    Q_EMIT link_events().Link_Established();
 }
 
 void Link::Link_Lost()
@@ -446,19 +445,16 @@ void Link::Link_Lost()
     State& s = state();
     s.Link_Up_Flag = 0;
     Timer_Connect.stop();
-    if (hooks().Show_Connect_Status)
-        Connect_Status(shell::Translate_Once("Panel_ConnectStatus_Not_Connect"), Not_Linked_Slots);
-    Call(hooks().Link_Quality_Stop);
-    if (hooks().Enable_Link_Controls)
-        hooks().Enable_Link_Controls(false);
+    Connect_Status(shell::Translate_Once("Panel_ConnectStatus_Not_Connect"), Not_Linked_Slots);
+    List_Link_Quality_Stop();
+    Q_EMIT link_events().Enable_Link_Controls(false);
     s.Initial_Read_Flag = 0;
     s.Request_Code = 0;
     // Letters still waiting have no controller to go to.
     s.Pending_Param_Letters.Clear();
     // Without a controller the injector-count editor offers every count again.
-    if (Identification_Hooks().Set_Cylinder_Limit)
-        Identification_Hooks().Set_Cylinder_Limit(8);
-    Call(hooks().Link_Lost);
+    Q_EMIT link_events().Set_Cylinder_Limit(8);
+    Q_EMIT link_events().Link_Lost();
 }
 
 void Link::ComPortAfterOpen()
@@ -470,7 +466,7 @@ void Link::ComPortAfterOpen()
     Link_Lost();
     state().Port_Open_Flag = 1;
     Port_Status(Port_Open_Slots);
-    Call(hooks().Clear_Status_Messages);
+    Q_EMIT link_events().Clear_Status_Messages();
     Start_Connect_Program();
 }
 
@@ -502,12 +498,17 @@ void Link::Port_Lost_Restart()
     Port_Closed_State();
     if (!state().Port_Search_Flag)
         Start_Connect_Program();
-    Call(hooks().Link_Quality_Stop);
-    Call(hooks().Port_Search_Continue);
+    List_Link_Quality_Stop();
+    Q_EMIT link_events().Port_Search_Continue();
 }
 
 void Link::Start_Connect_Program()
 {
+    // While the loader owns the port, a port opened again goes back to the boot loader's polls.
+    if (Port_Owner* owner = Current_Port_Owner()) {
+        owner->Port_Reopened();
+        return;
+    }
     if (hooks().Start_Connect_Program) {
         hooks().Start_Connect_Program();
         return;

@@ -30,7 +30,8 @@ std::string Hex_Dump(const uint8_t* bytes, int count);
 // missing reply to that frame is no failed transfer (identify, live data).
 std::string Watchdog_Message_Key(uint8_t header, uint8_t command);
 
-class Link : public QObject {
+// The link hears its port's events itself (Port_Listener).
+class Link : public QObject, public Port_Listener {
     Q_OBJECT
 public:
     explicit Link(QObject* parent = nullptr);
@@ -58,6 +59,13 @@ public:
     void Timer_ConnectTimer();
     void ComPortAfterOpen();
     void ComPortAfterClose();
+
+    // The port's events.
+    void Port_After_Open() override;
+    void Port_After_Close() override;
+    void Port_Rx_Begin() override;
+    void Port_Rx_Char(int count) override;
+    int Port_Rx_Wanted() override;
 
     // The controller is identified / lost: flags, clocks, status display, then the window side.
     void Link_Established();

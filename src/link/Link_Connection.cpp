@@ -7,6 +7,7 @@
 #include "link/List_Link.h"
 #include "link/List_Status.h"
 #include "core/Message_Kind.h"
+#include "core/Show_Message.h"
 
 #include <span>
 
@@ -59,8 +60,7 @@ void Parse_Reply_Identification() { Parse_Identification(Reply()); }
 
 void Show_Red_Key_Message(const std::string& key)
 {
-    if (hooks().Show_Message)
-        hooks().Show_Message(shell::Kind_Text_Key, key, 255);
+    shell::Show_Message(shell::Kind_Text_Key, key, 255);
 }
 
 void Check_Short_Pulse_On_Link(int32_t petrol_time)

@@ -1,5 +1,10 @@
 #include "link/Link_Quality.h"
 
+#include "link/Link_Events.h"
+#include "link/Link_State.h"
+#include "link/Port_Owner.h"
+#include "core/Settings_Class.h"
+
 namespace comm {
 
 Link_Quality_Drain Link_Quality_Adapt(int32_t watchdog_ms, int32_t reply_delay_ms)
@@ -28,7 +33,7 @@ int Link_Quality_Color_Slot(int32_t q)
     return 48;
 }
 
-Link_Quality_Class::Link_Quality_Class()
+Link_Quality_Class::Link_Quality_Class(const QTimer* watchdog) : watchdog_(watchdog)
 {
     QObject::connect(&Timer_Connect_Stabil, &QTimer::timeout, [this] { Link_Quality_Step(); });
 }
@@ -40,15 +45,14 @@ void Link_Quality_Class::Link_Quality_Reset()
     adapt_pending_ = true;
     Timer_Connect_Stabil.start();
     Link_Quality = 100;
-    if (Show)
-        Show(100, 36, 37);
+    Q_EMIT link_events().Show_Link_Quality(100, 36, 37);
 }
 
 void Link_Quality_Class::Link_Quality_Step()
 {
     if (adapt_pending_) {
         Timer_Connect_Stabil.stop();
-        const auto d = Link_Quality_Adapt(Watchdog_Interval ? Watchdog_Interval() : 5000, Delay());
+        const auto d = Link_Quality_Adapt(watchdog_ ? watchdog_->interval() : 5000, Delay());
         Link_Quality_Step_Size = d.Step_Size;
         Timer_Connect_Stabil.setInterval(d.Interval_Ms);
         adapt_pending_ = false;
@@ -59,11 +63,14 @@ void Link_Quality_Class::Link_Quality_Step()
     if (Link_Quality < 0)
         Link_Quality = 0;
     const int slot = Link_Quality_Color_Slot(Link_Quality);
-    if (Show)
-        Show(Link_Quality, slot, slot + 1);
+    Q_EMIT link_events().Show_Link_Quality(Link_Quality, slot, slot + 1);
     if (Link_Quality <= 0) {
-        if (Ran_Out)
-            Ran_Out();
+        if (Port_Owner* owner = Current_Port_Owner())
+            owner->Quality_Ran_Out();
+        // While the link is up a reply may still come before the watchdog; the replies that follow
+        // must not be read as coming from firmware 0.
+        if (!state().Link_Up_Flag)
+            state().Firmware_Version = 0;
         Link_Quality_Stop();
     }
 }
@@ -72,8 +79,9 @@ void Link_Quality_Class::Link_Quality_Stop()
 {
     Timer_Connect_Stabil.stop();
     adapt_pending_ = false;
-    if (Show_Stopped)
-        Show_Stopped();
+    Q_EMIT link_events().Link_Quality_Stopped();
 }
+
+int32_t Link_Quality_Class::Delay() { return int32_t(shell::Settings().Reply_Delay); }
 
 } // namespace comm

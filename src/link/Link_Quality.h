@@ -3,7 +3,6 @@
 // 5 s watchdog waits.
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 
 namespace comm {
 
@@ -18,14 +17,10 @@ int Link_Quality_Color_Slot(int32_t quality);
 
 class Link_Quality_Class {
 public:
-    Link_Quality_Class();
-
-    // Main-window hooks; unset hooks do nothing.
-    std::function<int32_t()> Reply_Delay;        // Settings Reply_Delay
-    std::function<int32_t()> Watchdog_Interval;  // interval of Timer_Connect
-    std::function<void(int32_t quality, int bg_slot, int text_slot)> Show; // "<n>%" on the active label
-    std::function<void()> Show_Stopped;          // the label takes the connection status colours
-    std::function<void()> Ran_Out;               // quality reached 0: loader state, Firmware_Version
+    // The drain fits the interval of the link's watchdog (Timer_Connect); 5 s without one. The
+    // percentage and its stop go out as Link_Events; at 0 the port's owner is told and, while the
+    // link is down, the firmware version is forgotten.
+    explicit Link_Quality_Class(const QTimer* watchdog = nullptr);
 
     void Link_Quality_Reset();
     void Link_Quality_Step(); // Timer_Connect_StabilTimer
@@ -36,7 +31,8 @@ public:
     int32_t Link_Quality_Step_Size = 0;
 
 private:
-    int32_t Delay() const { return Reply_Delay ? Reply_Delay() : 60; }
+    static int32_t Delay();
+    const QTimer* watchdog_ = nullptr;
     // Whether the next tick is the first after a reply. Kept as a flag: an adapted interval may equal
     // Reply_Delay + 20, and comparing intervals would then adapt at every tick and never drain.
     bool adapt_pending_ = false;

@@ -4,6 +4,7 @@
 
 #include "link/Link.h"
 #include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
@@ -71,8 +72,7 @@ Port_Hooks& port_hooks()
 void Search_Ports()
 {
     shell::Log_Step("Search_Ports");
-    if (port_hooks().Search_Ports)
-        port_hooks().Search_Ports();
+    Q_EMIT link_events().Search_Ports();
 }
 
 void Start_Connect_Program()
@@ -137,25 +137,9 @@ void Log_TxRx_Error(int kind, int computed_sum, int received_sum, int expected_l
         shell::Log_Step("Log_TxRx_Error 0");
     Error_Log().Log_TxRx_Error(kind, computed_sum, received_sum, expected_length, received_length);
 }
-Indicator_Hooks& indicator_hooks()
-{
-    static Indicator_Hooks h;
-    return h;
-}
-void Show_Work_Mode()
-{
-    if (indicator_hooks().Show_Work_Mode)
-        indicator_hooks().Show_Work_Mode();
-}
-void Show_Level_Mode()
-{
-    if (indicator_hooks().Show_Level_Mode)
-        indicator_hooks().Show_Level_Mode();
-}
 void Enable_Link_Controls(bool on)
 {
-    if (hooks().Enable_Link_Controls)
-        hooks().Enable_Link_Controls(on);
+    Q_EMIT link_events().Enable_Link_Controls(on);
 }
 void Decode_Live_Data()
 {

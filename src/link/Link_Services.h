@@ -34,40 +34,23 @@ void Send_Request();
 void Log_TxRx_Error(int kind, int computed_sum = 0, int received_sum = 0, int expected_length = 0,
                     int received_length = 0);
 
-// Page refresh hooks of the main window. The work-mode and level displays are drawn above the
-// link: the program binds them here.
-struct Indicator_Hooks {
-    std::function<void()> Show_Work_Mode;
-    std::function<void()> Show_Level_Mode;
-};
-template <typename Visit>
-void for_each_hook(const Indicator_Hooks& h, Visit&& visit)
-{
-    visit("Show_Work_Mode", bool(h.Show_Work_Mode));
-    visit("Show_Level_Mode", bool(h.Show_Level_Mode));
-}
-static_assert(sizeof(Indicator_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Indicator_Hooks field");
-Indicator_Hooks& indicator_hooks();
-void Show_Work_Mode();
-void Show_Level_Mode();
 void Enable_Link_Controls(bool on);
 void Decode_Live_Data();
 
 // Settings page: the port settings dialog, then the chosen port stored and opened.
 void Button_Setup_PortClick();
 
-// The port search and the port settings dialog live above the link: the program binds them here.
+// The port settings dialog lives above the link: the program binds it here. (The port search,
+// also above, is asked for through Link_Events.)
 struct Port_Hooks {
-    std::function<void()> Search_Ports;
     std::function<void()> Setup_Port_Dialog;
 };
 template <typename Visit>
 void for_each_hook(const Port_Hooks& h, Visit&& visit)
 {
-    visit("Search_Ports", bool(h.Search_Ports));
     visit("Setup_Port_Dialog", bool(h.Setup_Port_Dialog));
 }
-static_assert(sizeof(Port_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Port_Hooks field");
+static_assert(sizeof(Port_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Port_Hooks field");
 Port_Hooks& port_hooks();
 
 } // namespace comm

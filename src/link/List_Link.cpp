@@ -105,19 +105,9 @@ void reset_list_state()
 }
 
 List_Protocol_Class::List_Protocol_Class(Link& link)
-    : Interpreter(*this, state().Program_Counter, state().Comm_Step_End), link_(link)
+    : Interpreter(*this, state().Program_Counter, state().Comm_Step_End), Quality(&link.Timer_Connect), link_(link)
 {
     Timer_Wait.setSingleShot(true);
-    Quality.Reply_Delay = [] { return int32_t(shell::Settings().Reply_Delay); };
-    Quality.Watchdog_Interval = [this] { return int32_t(link_.Timer_Connect.interval()); };
-    Quality.Ran_Out = [] {
-        if (hooks().Loader_Active && hooks().Loader_Active() && hooks().Loader_Disconnected_State)
-            hooks().Loader_Disconnected_State();
-        // While the link is up a reply may still come before the watchdog; the replies that follow
-        // must not be read as coming from firmware 0.
-        if (!state().Link_Up_Flag)
-            state().Firmware_Version = 0;
-    };
 }
 
 List_Protocol_Class::~List_Protocol_Class() = default;
@@ -747,12 +737,6 @@ List_Protocol_Class& Install_List_Protocol(Link& link)
 {
     auto& p = Installed();
     p = std::make_unique<List_Protocol_Class>(link);
-    // The percentage beside the connection status shows the instance's quality.
-    p->Quality.Show = [](int32_t quality, int back_slot, int text_slot) {
-        if (hooks().Show_Link_Quality)
-            hooks().Show_Link_Quality(quality, back_slot, text_slot);
-    };
-    p->Quality.Show_Stopped = [] { Call(hooks().Link_Quality_Stopped); };
     return *p;
 }
 

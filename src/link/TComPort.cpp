@@ -32,9 +32,8 @@ TComPort::TComPort(QObject* parent) : QObject(parent) {}
 
 TComPort::~TComPort()
 {
-    // The handlers belong to objects that may already be gone.
-    OnBeforeClose = nullptr;
-    OnAfterClose = nullptr;
+    // The listener may already be gone.
+    Listener_ = nullptr;
     try {
         Close_Port();
     } catch (...) {
@@ -69,8 +68,6 @@ void TComPort::Open_Port()
 {
     if (Connected_)
         return;
-    if (OnBeforeOpen)
-        OnBeforeOpen();
     int error = 0;
     if (!Device_.Open(platform::Serial_Port_Path(Port_), &error))
         Fault(error);
@@ -110,8 +107,8 @@ void TComPort::Open_Port()
             Fault(errno);
         }
     }
-    if (OnAfterOpen)
-        OnAfterOpen();
+    if (Listener_)
+        Listener_->Port_After_Open();
     if (Connected_)
         Modem_Signals();
 }
@@ -120,8 +117,6 @@ void TComPort::Close_Port()
 {
     if (!Connected_)
         return;
-    if (OnBeforeClose)
-        OnBeforeClose();
     if (!Device_.Is_Open())
         Fault(EBADF);  // nothing to abort on a device that never opened
     Stop_Thread();
@@ -131,8 +126,8 @@ void TComPort::Close_Port()
     }
     Device_.Close();
     Connected_ = false;
-    if (OnAfterClose)
-        OnAfterClose();
+    if (Listener_)
+        Listener_->Port_After_Close();
 }
 
 void TComPort::Stop_Thread()
@@ -298,8 +293,8 @@ int TComPort::Write_Port(const std::uint8_t* buffer, int count)
         return 0;
     }
     // The reply to this frame is gathered up to the count its reader will want.
-    if (Reader_ && Rx_Wanted)
-        Reader_->Set_Wanted(static_cast<std::size_t>(std::max(Rx_Wanted(), 0)));
+    if (Reader_ && Listener_)
+        Reader_->Set_Wanted(static_cast<std::size_t>(std::max(Listener_->Port_Rx_Wanted(), 0)));
     int error = 0;
     const int limit = Timeouts_.WriteTotalConstant + Timeouts_.WriteTotalMultiplier * count;
     const long n = Device_.Write(buffer, static_cast<std::size_t>(count), std::max(limit, 1), &error);
@@ -406,7 +401,7 @@ bool TComPort::Call_Rx_Char()
     const int count = Input_Count();
     if (count <= 0)
         return false;
-    const int wanted = Rx_Wanted ? std::max(Rx_Wanted(), 0) : 0;
+    const int wanted = Listener_ ? std::max(Listener_->Port_Rx_Wanted(), 0) : 0;
     Reader_->Set_Wanted(static_cast<std::size_t>(wanted));
     if (wanted > count && Timeouts_.ReadInterval > 0 && !Reader_->Hung_Up()) {
         using namespace std::chrono;
@@ -416,13 +411,13 @@ bool TComPort::Call_Rx_Char()
             if (Rx_Under_Way_)
                 return false;
             Rx_Under_Way_ = true;
-            if (OnRxBegin)
-                OnRxBegin();
+            if (Listener_)
+                Listener_->Port_Rx_Begin();
             return true;
         }
     }
     Rx_Under_Way_ = false;
-    if (!OnRxChar)
+    if (!Listener_)
         return false;
     // The handler may close this port (and open it again); the flag belongs to the call.
     struct Mark {
@@ -431,7 +426,7 @@ bool TComPort::Call_Rx_Char()
         explicit Mark(bool& f) : flag(f), old(f) { flag = true; }
         ~Mark() { flag = old; }
     } mark(In_Rx_Event_);
-    OnRxChar(count);
+    Listener_->Port_Rx_Char(count);
     return true;
 }
 

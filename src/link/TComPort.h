@@ -12,13 +12,29 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace platform { class Serial_Reader; }
 
 namespace comm {
+
+// Who hears the port's events: the link that owns the port (a test's listener in the port's tests).
+class Port_Listener {
+public:
+    virtual void Port_After_Open() = 0;
+    virtual void Port_After_Close() = 0;
+    // A reply has begun: its first bytes are in and the rest is being gathered.
+    virtual void Port_Rx_Begin() = 0;
+    // The reply is over: the wanted bytes are in, or the line has been silent for the read
+    // interval since the last byte (or it hung up). The handler's read finds its bytes at once.
+    virtual void Port_Rx_Char(int count) = 0;
+    // How many bytes the receive handler is about to read: a reply is whole at that count.
+    virtual int Port_Rx_Wanted() = 0;
+
+protected:
+    ~Port_Listener() = default;
+};
 
 class TComPort : public QObject {
     Q_OBJECT
@@ -71,18 +87,9 @@ public:
     // bracket's end, each open).
     int Line_Setting_Applies() const { return Line_Setting_Applies_; }
 
-    // Events, as the program's handlers are assigned to them.
-    std::function<void()> OnBeforeOpen;
-    std::function<void()> OnAfterOpen;
-    std::function<void()> OnBeforeClose;
-    std::function<void()> OnAfterClose;
-    // A reply has begun: its first bytes are in and the rest is being gathered.
-    std::function<void()> OnRxBegin;
-    // The reply is over: the wanted bytes are in, or the line has been silent for the read
-    // interval since the last byte (or it hung up). The handler's read finds its bytes at once.
-    std::function<void(int count)> OnRxChar;
-    // How many bytes the receive handler is about to read: a reply is whole at that count.
-    std::function<int()> Rx_Wanted;
+    // The port's events go to one listener; none: nothing hears them and no reply is read.
+    void Set_Listener(Port_Listener* listener) { Listener_ = listener; }
+    Port_Listener* Listener() const { return Listener_; }
 
     // Between OnRxBegin and OnRxChar: a reply is coming in.
     bool Receiving() const { return Rx_Under_Way_; }
@@ -129,6 +136,7 @@ private:
     std::atomic<bool> Event_Pending_{false};
     bool In_Rx_Event_ = false;
     bool Rx_Under_Way_ = false;
+    Port_Listener* Listener_ = nullptr;
     std::uint64_t Hand_Overs_ = 0;
 };
 

@@ -116,7 +116,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
         Set("comm::Password_Hooks", []() -> auto& { return comm::password_hooks(); }),
         Set("comm::Live_Hooks", []() -> auto& { return comm::live_pass_settings().Hooks; }),
-        Set("comm::Indicator_Hooks", []() -> auto& { return comm::indicator_hooks(); }),
         Set("comm::Port_Hooks", []() -> auto& { return comm::port_hooks(); }),
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
@@ -191,10 +190,8 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
 {
     static const std::vector<Own_Callbacks> owned = {
         {"calibration::{anonymous}::Arrows", "the RPM window's arrow buttons, each given its click when the window makes it"},
-        {"comm::Link_Quality_Class", "the list protocol's quality meter, set by the protocol that makes it"},
         {"comm::Port_Setup_View", "what one call of the port settings dialog is handed"},
         {"comm::Reply_Participant", "one turn of the work after every reply, added by the unit that does it"},
-        {"comm::TComPort", "the port's events, set by the link that owns the port"},
         {"configuration::{anonymous}::Focus_Out_Filter", "a record field's leaving, given by the page that watches it"},
         {"configuration::OG_Input_Steps::Hooks", "the wizard's steps, bound by the wizard window that holds them"},
         {"monitoring::OSC_Image", "the picture's resize, set by its page"},

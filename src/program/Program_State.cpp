@@ -93,7 +93,6 @@ void Reset_Program_State()
     configuration::level_hooks() = {};
     configuration::level_state() = {};
     // The work-mode display, the lambda trends and the jets bar.
-    comm::indicator_hooks() = {};
     monitoring::work_mode_state() = {};
     monitoring::picture_hooks() = {};
     monitoring::trend_state() = {};

@@ -21,6 +21,7 @@
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/Port_Owner.h"
 #include "windows/Font_Apply.h"
 #include "windows/Hints.h"
 #include "windows/Hot_Keys.h"
@@ -33,6 +34,7 @@
 #include "windows/TForm_Port.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
+#include "tools/Work_Mode_Display.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_General.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -738,6 +740,7 @@ void TForm_OstrelGAS::FormCreate()
     s.UI_Ready_Flag = 0;
     s.Read_CFG_On_Activate = 0;
     firmware::state().Loader_Active_Flag = 0;
+    comm::Set_Port_Owner(nullptr);
     firmware::state().Loader_Connected_Flag = 0;
     calibration::reset_state();
     configuration::Clear_Runtime_Marks();
@@ -767,7 +770,7 @@ void TForm_OstrelGAS::FormCreate()
     for (uint16_t& sample : calibration::state().RPM_Per_Level)
         sample = 0;
 
-    comm::Show_Work_Mode();
+    monitoring::Show_Work_Mode();
     comm::Enable_Link_Controls(false);
     Show_Link_Down();
     Show_Transmit_Gauge();
@@ -786,7 +789,7 @@ void TForm_OstrelGAS::FormCreate()
         Show_New_Car_Panel();
     }
     Status_Messages->Status_Flags = 0xC0;
-    comm::Show_Level_Mode();
+    monitoring::Show_Level_Mode();
     Mark_Settings_Changes();
     Page_Setup();
 }

@@ -25,6 +25,7 @@
 #include "link/Identification.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
@@ -54,6 +55,7 @@
 #include "windows/TForm_RPM_Scaler.h"
 
 #include <QGroupBox>
+#include <QObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,7 @@
 #include <QSpinBox>
 #include <initializer_list>
 #include <utility>
+#include <memory>
 #include "tools/CFG_Show.h"
 #include "tools/CFG_Transfer.h"
 #include "core/Shell_Services.h"
@@ -252,19 +255,9 @@ void Wire_Link()
     // its link quality serve both generations.
     comm::Link_Hooks& h = comm::hooks();
     h.Run_Comm_Program = comm::List_Reply_Received;
-    h.Comm_Timeout_Reentry = comm::List_Timeout_Reentry;
     h.Reply_Sequencer = comm::Block_Reply_Received;
-    h.Start_Connect_Program = [] {
-        // While the loader owns the port, a port opened again goes back to the boot loader's polls.
-        if (firmware::state().Loader_Active_Flag && ::Form_Loader) {
-            ::Form_Loader->Port_Reopened();
-            return;
-        }
-        comm::List_Start_Connect_Program();
-    };
+    h.Start_Connect_Program = comm::List_Start_Connect_Program;
     h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
-    h.Link_Quality_Stop = comm::List_Link_Quality_Stop;
-    h.Show_Message = [](int kind, const std::string& text, uint32_t color) { shell::Show_Message(kind, text, color); };
 
     // The older generation's sequencer queues on the link and brings it up.
     comm::Block_Hooks& b = comm::block_state().Hooks;
@@ -409,10 +402,6 @@ void Wire_Tools()
     Connect(settings_file, &shell::Shell_Events::Settings_Saving, monitoring::Save_Sound_Settings);
     comm::Short_Pulse().Sound_Event = [] { monitoring::Sound_Event(13); };
     comm::Short_Pulse().Sound_Rearm = [] { monitoring::Sound_Event_Table()[13].Latch = 0; };
-    // The work-mode and level displays at step 4 of every live pass and at start-up; the lambda
-    // trends first and the jets bar last in every reply's page work.
-    comm::indicator_hooks().Show_Work_Mode = monitoring::Show_Work_Mode;
-    comm::indicator_hooks().Show_Level_Mode = monitoring::Show_Level_Mode;
     // The pages' part of every live pass, at its steps: the windows take their places; the places
     // that ask the main window (program layer) are taken here.
     comm::live_pass_settings().Hooks.Step = monitoring::Live_Pass_Step;
@@ -482,12 +471,6 @@ void Wire_Tools()
     b.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
     l.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
 
-    // While the loader owns the port the watchdog restarts nothing.
-    comm::hooks().Loader_Active = [] { return firmware::state().Loader_Active_Flag != 0; };
-    // Accepted boot-loader replies and their time-outs go to the loader's exchange.
-    comm::hooks().Loader_Reply = [] { firmware::loader().Loader_Reply(); };
-    comm::hooks().Loader_Time_Out = [] { firmware::loader().Loader_Time_Out(); };
-
     // The calibration map: the chart after a map reply, the emptied gas layer's sound, the map
     // write after a configuration write, and the shown layers of the newer generation's programs.
     b.Map_Decoded = [] { calibration::CLB_Map_Decoded(comm::block_state().Map_Idle_Flagged != 0); };
@@ -503,6 +486,30 @@ void Wire_Tools()
     l.Read_Device_Password = comm::Read_Device_Password;
     l.Remember_Device_Password = comm::Remember_Device_Password;
     l.Decode_Device_Password = comm::Decode_Device_Password;
+}
+
+// The receiver of the windows' connections to the link's events: wiring again drops the earlier
+// ones, so that every event reaches each receiver once.
+std::unique_ptr<QObject>& Link_Receiver_Slot()
+{
+    static std::unique_ptr<QObject> receiver;
+    return receiver;
+}
+
+QObject* Link_Receiver()
+{
+    std::unique_ptr<QObject>& r = Link_Receiver_Slot();
+    if (!r)
+        r = std::make_unique<QObject>();
+    return r.get();
+}
+
+void Drop_Link_Connections() { Link_Receiver_Slot().reset(); }
+
+template <typename Signal, typename F>
+void On_Link_Event(Signal signal, F&& f)
+{
+    QObject::connect(&comm::link_events(), signal, Link_Receiver(), std::forward<F>(f));
 }
 
 // The main window, the pages and the small windows, when they exist.
@@ -530,14 +537,6 @@ void Wire_Loader_Window()
     };
     firmware::loader_hooks().Show_Loader_Form = show;
     comm::list_state().Hooks.Show_Loader = show;
-    comm::hooks().Loader_Disconnected_State = [] {
-        if (::Form_Loader)
-            ::Form_Loader->Loader_Disconnected_State();
-    };
-    comm::hooks().Loader_Watchdog = [] {
-        if (::Form_Loader)
-            ::Form_Loader->Loader_Watchdog();
-    };
     firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
     lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
     lw.Restore_Main_Form_Style = [] {
@@ -557,7 +556,7 @@ void Restart_Cut_Off_Timer()
 // cut-off window after a write, and a request code the older protocol cannot serve.
 void Wire_Link_Window_Ends()
 {
-    comm::hooks().Close_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); };
+    On_Link_Event(&comm::Link_Events::Close_Main_Window, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
     comm::block_state().Hooks.Restart_Timer_Cut_Off = Restart_Cut_Off_Timer;
     comm::block_state().Hooks.Log_Unserved_Code = [] {
         shell::Log_Step("Request dropped: the older protocol has no frame for its code");
@@ -603,9 +602,9 @@ void Wire_Oscilloscope_Page()
 void Wire_Port_Search()
 {
     comm::Port_Search& search = comm::Port_Search_Instance();
-    comm::hooks().Try_Next_Port = [] { comm::Port_Search_Instance().Try_Next_Port(); };
-    comm::hooks().Port_Search_Continue = [] { comm::Port_Search_Instance().Port_Search_Continue(); };
-    comm::port_hooks().Search_Ports = [] { comm::Port_Search_Instance().Search_Ports(); };
+    On_Link_Event(&comm::Link_Events::Try_Next_Port, [] { comm::Port_Search_Instance().Try_Next_Port(); });
+    On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::Port_Search_Instance().Port_Search_Continue(); });
+    On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::Port_Search_Instance().Search_Ports(); });
     comm::Port_Search_Hooks& h = search.Hooks;
     h.Show_Window = [] {
         if (Form_Port) {
@@ -703,7 +702,7 @@ void Wire_Auto_Calibration_Run()
     calibration::ACB_Take_Turn();
     shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
-    comm::Identification_Hooks().ACB_Enable = calibration::ACB_Controller_Identified;
+    On_Link_Event(&comm::Link_Events::ACB_Enable, calibration::ACB_Controller_Identified);
     comm::block_state().Hooks.Write_Run_Interrupted = calibration::ACB_Write_Interrupted;
     // The newer protocol's end of a write: the status panel as it was, the run's wait, then the
     // cut-off window as after the older protocol's writes.
@@ -838,69 +837,71 @@ void Wire_Windows()
     };
 
     // The link's state on the main window's status bar.
-    comm::Link_Hooks& h = comm::hooks();
-    h.Link_Established = [] {
+    using comm::Link_Events;
+    On_Link_Event(&Link_Events::Link_Established, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Established(); });
         On_Settings_Page([](TabSheet_Settings& p) { p.Link_Changed(true); });
-    };
-    h.Link_Lost = [] {
+    });
+    On_Link_Event(&Link_Events::Link_Lost, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Lost(); });
         On_Settings_Page([](TabSheet_Settings& p) { p.Link_Changed(false); });
-    };
+    });
     // The service view: the link's byte dumps on the About page and its indicators.
-    h.Service_View_Changed = [](int indicator) {
+    On_Link_Event(&Link_Events::Service_View_Changed, [](int indicator) {
         On_Settings_Page([indicator](TabSheet_Settings& p) { p.Service_View_Changed(indicator); });
-    };
-    h.Enable_Link_Controls = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.Enable_Link_Controls(on); }); };
+    });
+    On_Link_Event(&Link_Events::Enable_Link_Controls,
+                  [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.Enable_Link_Controls(on); }); });
     // The watchdog's report also steps an open new-car wizard back.
-    h.Watchdog_Report = [] {
+    On_Link_Event(&Link_Events::Watchdog_Report, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Watchdog_Report(); });
         if (Form_OG_Input)
             Form_OG_Input->Input_Watchdog_Report();
-    };
-    h.Clear_Status_Messages = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Clear_Status_Messages(); }); };
-    h.Show_Port_Status = [](const std::string& text, int back_slot, int) {
+    });
+    On_Link_Event(&Link_Events::Clear_Status_Messages,
+                  [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Clear_Status_Messages(); }); });
+    On_Link_Event(&Link_Events::Show_Port_Status, [](const std::string& text, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Port_Status(text, back_slot); });
-    };
-    h.Flash_Protokol_Status = [](int slot) { On_Main_Window([slot](TForm_OstrelGAS& w) { w.Flash_Protokol_Status(slot); }); };
-    h.Show_Connect_Status = [](const std::string& text, int back_slot, int) {
+    });
+    On_Link_Event(&Link_Events::Flash_Protokol_Status,
+                  [](int slot) { On_Main_Window([slot](TForm_OstrelGAS& w) { w.Flash_Protokol_Status(slot); }); });
+    On_Link_Event(&Link_Events::Show_Connect_Status, [](const std::string& text, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Connect_Status(text, back_slot); });
-    };
-    h.Show_Link_Quality = [](int32_t quality, int back_slot, int) {
+    });
+    On_Link_Event(&Link_Events::Show_Link_Quality, [](int32_t quality, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Link_Quality(quality, back_slot); });
         if (Loader_Shows_Quality())
             ::Form_Loader->Show_Link_Quality(quality, back_slot);
-    };
-    h.Link_Quality_Stopped = [] {
+    });
+    On_Link_Event(&Link_Events::Link_Quality_Stopped, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Quality_Stopped(); });
         if (Loader_Shows_Quality())
             ::Form_Loader->Link_Quality_Stopped();
-    };
+    });
     Wire_Loader_Window();
     Wire_Link_Window_Ends();
 
     // The About page: its program and work-hours groups follow identification, its loader and
     // history buttons show the program's windows.
-    comm::Identification_View& ident = comm::Identification_Hooks();
-    ident.Show_About_Program = [](bool visible) {
+    On_Link_Event(&Link_Events::Show_About_Program, [](bool visible) {
         if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
             p->GroupBox_About_Program->setVisible(visible);
-    };
-    ident.Show_Work_Hours = [](bool visible) {
+    });
+    On_Link_Event(&Link_Events::Show_Work_Hours, [](bool visible) {
         if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
             p->GroupBox_About_Work->setVisible(visible);
-    };
+    });
 
     // Identification: the main window's state, and the Configuration page's option order.
-    ident.Main_Window_Enabled = [] {
+    comm::Identification_Hooks().Main_Window_Enabled = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return !w || w->isEnabled();
     };
     // Identification mirrors the page's enabled states into an open new-car wizard again.
-    ident.Input_Sync_Enabled = [] {
+    On_Link_Event(&Link_Events::Input_Sync_Enabled, [] {
         if (Form_OG_Input)
             Form_OG_Input->Input_Sync_Enabled();
-    };
+    });
     // The protocol-version check: an unknown protocol disables the main window; a known one
     // enables it, unless the new-car wizard holds it disabled.
     comm::list_state().Hooks.Set_Main_Window_Enabled = [](bool on) {
@@ -909,11 +910,11 @@ void Wire_Windows()
         On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); });
     };
     // The controller's features switch the Configuration page's controls and option order.
-    ident.Enable_Feature_Controls = [](comm::Feature f, bool on) {
+    On_Link_Event(&Link_Events::Enable_Feature_Controls, [](comm::Feature f, bool on) {
         if (TabSheet_Configuration::Instance())
             comm::Enable_Feature_Controls(f, on);
-    };
-    ident.Feature_Set_Applied = [](comm::Feature_Set_Kind kind) {
+    });
+    On_Link_Event(&Link_Events::Feature_Set_Applied, [](comm::Feature_Set_Kind kind) {
         if (TabSheet_Configuration* page = TabSheet_Configuration::Instance()) {
             comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
             page->Feature_Set_Applied(kind);
@@ -925,14 +926,14 @@ void Wire_Windows()
             shell::Hint_Transfer_Buttons(&w);
             shell::Release_Language_File();
         });
-    };
+    });
     // The SL model's view after every identification, and its preheating texts at a language change.
-    ident.Apply_SL_Model_View = configuration::Apply_SL_Model_View;
+    On_Link_Event(&Link_Events::Apply_SL_Model_View, configuration::Apply_SL_Model_View);
     // The controller's generation caps the injector count the page offers.
-    ident.Set_Cylinder_Limit = [](int limit) {
+    On_Link_Event(&Link_Events::Set_Cylinder_Limit, [](int limit) {
         configuration::Ctl("UpDown_CFG_Inject_Num").Max = limit;
         configuration::Controls_Changed();
-    };
+    });
     // Editor enabling's pictures on the Configuration page.
     configuration::Enabling_Hooks& enabling = configuration::enabling_hooks();
     configuration::level_hooks().Picture_Size = [](const std::string& image) {
@@ -1264,6 +1265,7 @@ void Connect_Tools_Events()
 void Wire_Program()
 {
     Drop_Wired_Connections();
+    Drop_Link_Connections();
     Wire_Core();
     Wire_Model();
     Wire_Link();

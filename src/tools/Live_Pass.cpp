@@ -10,6 +10,7 @@
 #include "tools/MiniCFG_Layout.h"
 #include "tools/RPM_Sweep.h"
 #include "tools/Sound_Events.h"
+#include "tools/Work_Mode_Display.h"
 
 #include <array>
 
@@ -52,7 +53,7 @@ void Live_Pass_Step(comm::Live_Step step)
     switch (step) {
     case comm::Live_Step::Work_Mode_Shown:
         At("4 work mode");
-        comm::Show_Work_Mode();
+        Show_Work_Mode();
         break;
     case comm::Live_Step::Inject_Set_Mode:
         At("5 injector-set mode");

@@ -13,6 +13,7 @@
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
+#include "link/List_Link.h"
 #include "link/Link_State.h"
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
@@ -172,6 +173,8 @@ TForm_Loader::~TForm_Loader()
 {
     if (Form == this)
         Form = nullptr;
+    if (comm::Current_Port_Owner() == this)
+        comm::Set_Port_Owner(nullptr);
 }
 
 void TForm_Loader::showEvent(QShowEvent* event)
@@ -219,6 +222,7 @@ void TForm_Loader::Form_Show()
     closing_ = false;
     Loader_Form_Translate();
     fw.Loader_Active_Flag = 1;
+    comm::Set_Port_Owner(this);
     Button_Loader_Load->setEnabled(false);
     Timer_Loader.stop();
 
@@ -233,8 +237,7 @@ void TForm_Loader::Form_Show()
 
     ex.Loader_Version_Text.clear();
     ex.Loader_Version = 0;
-    if (const auto& stop = comm::hooks().Link_Quality_Stop)
-        stop();
+    comm::List_Link_Quality_Stop();
     ex.Power_Cycle_Flag = 0;
     ex.Loader_Restart_Flag = 0;
     fw.Loader_Connected_Flag = 0;
@@ -329,6 +332,11 @@ void TForm_Loader::Loader_Watchdog()
     else
         ex.Send_Loader_Poll();
 }
+
+void TForm_Loader::Reply() { loader().Loader_Reply(); }
+void TForm_Loader::Time_Out() { loader().Loader_Time_Out(); }
+void TForm_Loader::Quality_Ran_Out() { Loader_Disconnected_State(); }
+void TForm_Loader::Watchdog() { Loader_Watchdog(); }
 
 void TForm_Loader::Upload_Interrupted()
 {
@@ -556,6 +564,7 @@ void TForm_Loader::Close_Loader()
     fw.Loader_Connected_Flag = 0;
     ex.Loader_Restart_Flag = 0;
     fw.Loader_Active_Flag = 0;
+    comm::Set_Port_Owner(nullptr);
     ex.Close_Firmware_File();
     Lock_Loader_Controls(false);
     if (Prompt_Covers_List())

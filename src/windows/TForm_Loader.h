@@ -2,6 +2,7 @@
 // The firmware loader window: it owns the port while it is open, waits for the controller's boot
 // loader, tells the user what to do with the ignition, lists the firmware files that fit, takes
 // the configuration copy and sends the chosen file, then hands the port back to the normal link.
+#include "link/Port_Owner.h"
 #include "tools/Firmware_List.h"
 
 #include <QDialog>
@@ -30,7 +31,9 @@ struct Loader_Window_Hooks {
 };
 Loader_Window_Hooks& loader_window_hooks();
 
-class TForm_Loader : public QDialog {
+// While it runs, the window owns the port (comm::Port_Owner): the boot loader's replies and
+// time-outs go to the loader's exchange, the link's watchdog and quality to the window.
+class TForm_Loader : public QDialog, private comm::Port_Owner {
     Q_OBJECT
 public:
     explicit TForm_Loader(QWidget* parent = nullptr);
@@ -81,7 +84,7 @@ public:
     void Loader_Connected_State();
     // The port came back while the loader owns it (the line was cut): an upload under way starts
     // again from the file's start once the boot loader answers.
-    void Port_Reopened();
+    void Port_Reopened() override;
     // The link's watchdog fired: the boot loader has been silent for its span. It is polled on until
     // it answers, and an upload under way goes again from the file's start, as after a line cut.
     void Loader_Watchdog();
@@ -116,6 +119,12 @@ protected:
     void reject() override;
 
 private:
+    // The port owner's side of the link.
+    void Reply() override;
+    void Time_Out() override;
+    void Quality_Ran_Out() override;
+    void Watchdog() override;
+
     void Bind_Exchange();
     void Show_Gauge();
     void Set_Prompt(const std::string& text, uint32_t color, int size, bool underline, Qt::Alignment align);

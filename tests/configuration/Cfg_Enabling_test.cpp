@@ -13,6 +13,7 @@
 #include "model/Configuration_Services.h"
 #include "model/Model_Events.h"
 #include "link/Identification.h"
+#include "link/Link_Events.h"
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
 #include "link/Value_Codecs.h"
@@ -39,13 +40,16 @@ protected:
         Cfg_Test::SetUp();
         shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
         // The feature set-up switches the page's controls, as the wired program does with its page.
-        comm::Identification_Hooks().Enable_Feature_Controls = comm::Enable_Feature_Controls;
+        QObject::disconnect(&comm::link_events(), &comm::Link_Events::Enable_Feature_Controls, nullptr, nullptr);
+        QObject::connect(&comm::link_events(), &comm::Link_Events::Enable_Feature_Controls, &receiver,
+                         comm::Enable_Feature_Controls);
     }
     void TearDown() override
     {
         shell::Status_Messages.reset();
         Cfg_Test::TearDown();
     }
+    QObject receiver;
     bool Status_Listed(const std::string& text)
     {
         const auto& m = *shell::Status_Messages;

@@ -4,7 +4,10 @@
 #include "tools/Calibration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
+
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -65,21 +68,27 @@ protected:
         controls.clear();
         cylinder_limit = work_hours = about_program = -1;
         program::Reset_Program_State();
-        auto& h = comm::Identification_Hooks();
-        h = {};
-        h.Show_Work_Hours = [this](bool v) { work_hours = v; };
-        h.Show_About_Program = [this](bool v) { about_program = v; };
-        h.Set_Cylinder_Limit = [this](int n) { cylinder_limit = n; };
-        h.Enable_Feature_Controls = [this](Feature f, bool on) { controls[f] = on; };
-        h.Feature_Set_Applied = [this](comm::Feature_Set_Kind k) {
+        // Only this test hears the link's events.
+        comm::Link_Events& e = comm::link_events();
+        QObject::disconnect(&e, nullptr, nullptr, nullptr);
+        QObject::connect(&e, &comm::Link_Events::Show_Work_Hours, &receiver, [this](bool v) { work_hours = v; });
+        QObject::connect(&e, &comm::Link_Events::Show_About_Program, &receiver, [this](bool v) { about_program = v; });
+        QObject::connect(&e, &comm::Link_Events::Set_Cylinder_Limit, &receiver, [this](int n) { cylinder_limit = n; });
+        QObject::connect(&e, &comm::Link_Events::Enable_Feature_Controls, &receiver,
+                         [this](Feature f, bool on) { controls[f] = on; });
+        QObject::connect(&e, &comm::Link_Events::Feature_Set_Applied, &receiver, [this](comm::Feature_Set_Kind k) {
             calls.push_back(k == comm::Feature_Set_Kind::Basic ? "basic" : "by version");
-        };
-        h.Apply_SL_Model_View = [this] { calls.push_back("SL view"); };
-        h.ACB_Enable = [this] { calls.push_back("ACB"); };
-        h.Main_Window_Enabled = [this] { return window_enabled; };
-        h.Input_Sync_Enabled = [this] { calls.push_back("wizard sync"); };
+        });
+        QObject::connect(&e, &comm::Link_Events::Apply_SL_Model_View, &receiver, [this] { calls.push_back("SL view"); });
+        QObject::connect(&e, &comm::Link_Events::ACB_Enable, &receiver, [this] { calls.push_back("ACB"); });
+        QObject::connect(&e, &comm::Link_Events::Input_Sync_Enabled, &receiver,
+                         [this] { calls.push_back("wizard sync"); });
+        comm::Identification_Hooks() = {};
+        comm::Identification_Hooks().Main_Window_Enabled = [this] { return window_enabled; };
     }
     void TearDown() override { comm::Identification_Hooks() = {}; }
+
+    QObject receiver;
 
     std::vector<uint8_t> Yellow_Modes() const
     {

@@ -8,7 +8,9 @@
 #include "link/Firmware_Features.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
+#include "core/Show_Message.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
@@ -118,18 +120,19 @@ protected:
         // Temperature code i stands for i - 40 degrees.
         Use_Linear_Temperature_Table();
 
-        comm::Link_Hooks& h = comm::hooks();
-        h.Show_Message = [this](int kind, const std::string& text, uint32_t) {
-            messages.push_back(std::to_string(kind) + " " + text);
+        shell::message_state().Request_Show = [this] {
+            const shell::Message_State& m = shell::message_state();
+            messages.push_back(std::to_string(m.Message_Kind) + " " + m.Message_Text);
         };
-        h.Flash_Protokol_Status = [](int slot) {
+        receiver = std::make_unique<QObject>();
+        comm::Link_Events& e = comm::link_events();
+        QObject::connect(&e, &comm::Link_Events::Flash_Protokol_Status, receiver.get(), [](int slot) {
             if (slot == 30 && comm::state().Sending_Buf[1] == '!')
                 sent_identify_headers().push_back(comm::state().Sending_Buf[0]);
-        };
-        h.Show_Connect_Status = [this](const std::string& text, int back, int) {
-            connect_status = text + "/" + std::to_string(back);
-        };
-        h.Watchdog_Report = [this] { ++reports; };
+        });
+        QObject::connect(&e, &comm::Link_Events::Show_Connect_Status, receiver.get(),
+                         [this](const std::string& text, int back, int) { connect_status = text + "/" + std::to_string(back); });
+        QObject::connect(&e, &comm::Link_Events::Watchdog_Report, receiver.get(), [this] { ++reports; });
         sent_identify_headers().clear();
         link = std::make_unique<comm::Link>();
     }
@@ -137,8 +140,10 @@ protected:
     void TearDown() override
     {
         link.reset();
+        receiver.reset();
         controller.reset();
         comm::reset_hooks();
+        shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_block_state();
         comm::reset_temperature_source();
@@ -164,6 +169,7 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<Controller> controller;
+    std::unique_ptr<QObject> receiver;
     std::unique_ptr<comm::Link> link;
     std::vector<std::string> messages;
     std::string connect_status;

@@ -3,6 +3,7 @@
 #include "link/Comm_Request.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
+#include "link/Port_Owner.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
@@ -77,7 +78,9 @@ protected:
         comm::Link_Hooks& h = comm::hooks();
         h.Reply_Sequencer = [this] { Took(comm::Block_Protocol); };
         h.Run_Comm_Program = [this] { Took(comm::List_Protocol); };
-        h.Loader_Reply = [this] { Took(comm::Loader_Protocol); };
+        // The boot loader's replies go to the port's owner.
+        owner.test = this;
+        comm::Set_Port_Owner(&owner);
         h.Link_Quality_Reset = [this] { ++quality_resets; };
         // Three participants in the per-reply work, added out of their order.
         for (int order : {30, 10, 20})
@@ -90,11 +93,9 @@ protected:
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);
         ASSERT_EQ(comm::state().Port_Fault_Flag, 0);
         // The port's receive events, seen on their way to the link.
-        auto receive = link->ComPort.OnRxChar;
-        link->ComPort.OnRxChar = [this, receive](int count) {
-            last_receive = Fake_Clock::now();
-            receive(count);
-        };
+        spy.next = link->ComPort.Listener();
+        spy.test = this;
+        link->ComPort.Set_Listener(&spy);
     }
 
     void TearDown() override
@@ -144,7 +145,38 @@ protected:
         return Wait_Until([&] { return fake->Raw_Sent() == n && last_receive > fake->Raw_Sent_At(); }, ms);
     }
 
+    // Stands in for the loader: its replies are taken like the protocols', its time-outs counted.
+    struct Owner final : comm::Port_Owner {
+        Link_E2E* test = nullptr;
+        int* time_outs = nullptr;
+        void Reply() override { test->Took(comm::Loader_Protocol); }
+        void Time_Out() override
+        {
+            if (time_outs)
+                ++*time_outs;
+        }
+        void Port_Reopened() override {}
+        void Quality_Ran_Out() override {}
+        void Watchdog() override {}
+    };
+
+    // Passes the port's events on to the link, noting when a reply was handed over.
+    struct Receive_Spy final : comm::Port_Listener {
+        comm::Port_Listener* next = nullptr;
+        Link_E2E* test = nullptr;
+        void Port_After_Open() override { next->Port_After_Open(); }
+        void Port_After_Close() override { next->Port_After_Close(); }
+        void Port_Rx_Begin() override { next->Port_Rx_Begin(); }
+        void Port_Rx_Char(int count) override
+        {
+            test->last_receive = Fake_Clock::now();
+            next->Port_Rx_Char(count);
+        }
+        int Port_Rx_Wanted() override { return next->Port_Rx_Wanted(); }
+    };
+
     QTemporaryDir folder;
+    Owner owner;
     std::unique_ptr<Fake_Controller> fake;
     std::unique_ptr<comm::Link> link;
     std::vector<uint8_t> dispatched;
@@ -152,6 +184,7 @@ protected:
     int quality_resets = 0;
     std::vector<int> page_work;  // the orders of the per-reply work, as it ran
     Fake_Clock::time_point last_receive{};
+    Receive_Spy spy;
 };
 
 } // namespace
@@ -299,7 +332,7 @@ TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protoco
         int programs = 0;
         int loader_time_outs = 0;
         comm::hooks().Run_Comm_Program = [&] { ++programs; };
-        comm::hooks().Loader_Time_Out = [&] { ++loader_time_outs; };
+        owner.time_outs = &loader_time_outs;
         comm::state().Program_Counter = 10;
         fake->Go_Silent(true);
         Queue({c.header, c.command, 0x00, 0x00}, 5);
@@ -318,6 +351,7 @@ TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protoco
         }
         link->Timer_Sending.stop();
         fake->Go_Silent(false);
+        owner.time_outs = nullptr;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Hooks.h"
+#include "core/Show_Message.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/List_Letters.h"
@@ -49,6 +50,7 @@ protected:
         comm::Remove_List_Protocol();
         fake.reset();
         comm::reset_hooks();
+        shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_temperature_source();
     }
@@ -491,9 +493,7 @@ TEST_F(List_E2E, A_Dead_Line_During_A_Write_Ends_At_The_Watchdog)
 {
     Start(List_Identity("4.50"));
     std::vector<std::string> messages;
-    comm::hooks().Show_Message = [&](int kind, const std::string& text, uint32_t) {
-        messages.push_back(text);
-    };
+    shell::message_state().Request_Show = [&] { messages.push_back(shell::message_state().Message_Text); };
     // A shorter watchdog keeps the test short; the rule does not depend on its length.
     link->Timer_Connect.setInterval(1500);
     ASSERT_TRUE(Wait_Polling());

@@ -1,6 +1,12 @@
 // Link quality drain and the short-petrol-pulse status.
+#include "link/Link_Events.h"
 #include "link/Link_Quality.h"
+#include "link/Link_State.h"
 #include "link/List_Status.h"
+#include "link/Port_Owner.h"
+#include "core/Settings_Class.h"
+
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -30,21 +36,42 @@ TEST(List_Link_Quality, Drain_Adapts_To_The_Reply_Delay)
 
 // Ticks driven by hand: one adapting tick, then 50 draining ticks for a reply delay of 60; with a
 // delay whose adapted interval equals delay + 20 (73 + 20 = 93) the quality must still drain.
+namespace {
+
+// The quality's end as the port's owner sees it.
+struct Ran_Out_Count final : Port_Owner {
+    int count = 0;
+    Ran_Out_Count() { Set_Port_Owner(this); }
+    ~Ran_Out_Count() { Set_Port_Owner(nullptr); }
+    void Reply() override {}
+    void Time_Out() override {}
+    void Port_Reopened() override {}
+    void Quality_Ran_Out() override { ++count; }
+    void Watchdog() override {}
+};
+
+} // namespace
+
 TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
 {
     for (int delay : {60, 73}) {
         SCOPED_TRACE(delay);
+        shell::Reset_Settings();
+        shell::Settings().Reply_Delay = delay;
         Link_Quality_Class q;
+        Ran_Out_Count ran_out;
         std::vector<int> shown;
-        int ran_out = 0, stopped = 0;
-        q.Reply_Delay = [delay] { return delay; };
-        q.Show = [&](int32_t v, int bg, int text) {
+        int stopped = 0;
+        QObject receiver;
+        QObject::connect(&link_events(), &Link_Events::Show_Link_Quality, &receiver, [&](int32_t v, int bg, int text) {
             shown.push_back(v);
             EXPECT_EQ(text, bg + 1);
             EXPECT_EQ(bg, Link_Quality_Color_Slot(v));
-        };
-        q.Ran_Out = [&] { ++ran_out; };
-        q.Show_Stopped = [&] { ++stopped; };
+        });
+        QObject::connect(&link_events(), &Link_Events::Link_Quality_Stopped, &receiver, [&] { ++stopped; });
+        // Running out with the link down forgets the firmware version.
+        reset_state();
+        state().Firmware_Version = 450;
 
         q.Link_Quality_Reset();
         EXPECT_EQ(q.Link_Quality, 100);
@@ -60,8 +87,9 @@ TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
         }
         EXPECT_EQ(ticks, 50);
         EXPECT_EQ(q.Link_Quality, 0);
-        EXPECT_EQ(ran_out, 1);
+        EXPECT_EQ(ran_out.count, 1);
         EXPECT_EQ(stopped, 1);
+        EXPECT_EQ(state().Firmware_Version, 0);
         EXPECT_EQ(shown.front(), 100);
         EXPECT_EQ(shown.back(), 0);
         // A reply brings it back to 100 and the next tick adapts again.
@@ -90,11 +118,14 @@ TEST(List_Link_Quality, Under_Lost_Replies)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
+        shell::Reset_Settings();
+        shell::Settings().Reply_Delay = 60;
         Link_Quality_Class q;
-        int lowest = 100, ran_out = 0;
-        q.Reply_Delay = [] { return 60; };
-        q.Show = [&](int32_t v, int, int) { lowest = std::min<int>(lowest, v); };
-        q.Ran_Out = [&] { ++ran_out; };
+        Ran_Out_Count ran_out;
+        int lowest = 100;
+        QObject receiver;
+        QObject::connect(&link_events(), &Link_Events::Show_Link_Quality, &receiver,
+                         [&](int32_t v, int, int) { lowest = std::min<int>(lowest, v); });
         double now = 0, next_tick = -1;
         auto run_ticks_until = [&](double t) {
             while (q.Timer_Connect_Stabil.isActive() && next_tick <= t) {
@@ -112,7 +143,7 @@ TEST(List_Link_Quality, Under_Lost_Replies)
             }
         }
         EXPECT_EQ(lowest, c.lowest);
-        EXPECT_EQ(ran_out, c.ran_out);
+        EXPECT_EQ(ran_out.count, c.ran_out);
         EXPECT_EQ(q.Link_Quality, 100); // the last reply brought it back
     }
 }

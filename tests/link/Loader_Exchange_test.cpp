@@ -11,6 +11,7 @@
 #include "core/Shell_State.h"
 #include "core/Translate.h"
 #include "support/Fake_Boot_Loader.h"
+#include "support/Loader_Owner.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -77,6 +78,7 @@ protected:
             return bits[n++ % 3];
         }
     } kind_bits;
+    Loader_Exchange_Owner owner;
 
     void SetUp() override
     {
@@ -104,12 +106,8 @@ protected:
         fake->Register(0xF1, boot->Protocol());
         fake->Start();
 
-        comm::Link_Hooks& h = comm::hooks();
-        h.Loader_Reply = [] { loader().Loader_Reply(); };
-        h.Loader_Time_Out = [] { loader().Loader_Time_Out(); };
-        h.Loader_Active = [] { return true; };
-        // The port opens into the loader's polls.
-        h.Start_Connect_Program = [] { loader().Send_Loader_Poll(); };
+        // The loader owns the port: it opens into the loader's polls.
+        comm::Set_Port_Owner(&owner);
         // The window side, let go by the reset of the firmware state.
         firmware::Loader_Protocol* ex = &loader();
         QObject::connect(ex, &firmware::Loader_Protocol::Connected_State, [this] {

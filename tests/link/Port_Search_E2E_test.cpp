@@ -7,7 +7,9 @@
 #include "program/Program_State.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
+#include "core/Show_Message.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
@@ -78,14 +80,15 @@ protected:
             form->show();
         };
         search->Hooks.Changed = [this] { form->Show_View(); };
-        comm::Link_Hooks& h = comm::hooks();
-        h.Try_Next_Port = [this] { search->Try_Next_Port(); };
-        h.Port_Search_Continue = [this] {
+        receiver = std::make_unique<QObject>();
+        comm::Link_Events& e = comm::link_events();
+        QObject::connect(&e, &comm::Link_Events::Try_Next_Port, receiver.get(), [this] { search->Try_Next_Port(); });
+        QObject::connect(&e, &comm::Link_Events::Port_Search_Continue, receiver.get(), [this] {
             ++lost_ports;
             search->Port_Search_Continue();
-        };
-        h.Link_Established = [this] { form->close(); };
-        h.Show_Message = [this](int, const std::string& text, uint32_t) { messages.push_back(text); };
+        });
+        QObject::connect(&e, &comm::Link_Events::Link_Established, receiver.get(), [this] { form->close(); });
+        shell::message_state().Request_Show = [this] { messages.push_back(shell::message_state().Message_Text); };
         link = std::make_unique<comm::Link>();
     }
 
@@ -96,9 +99,11 @@ protected:
                 ::close(fd);
         held.clear();
         link.reset();
+        receiver.reset();
         form.reset();
         search.reset();
         comm::reset_hooks();
+        shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_block_state();
         comm::reset_temperature_source();
@@ -125,6 +130,7 @@ protected:
     Temp_Folder dir;
     std::unique_ptr<comm::Port_Search> search;
     std::unique_ptr<comm::TForm_Port> form;
+    std::unique_ptr<QObject> receiver;
     std::unique_ptr<comm::Link> link;
     std::vector<std::string> messages;
     int lost_ports = 0;

@@ -22,6 +22,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
+#include "support/Port_Functions.h"
 #include "support/Fake_Start.h"
 #include "support/Pty_Pair.h"
 #include "support/Qt_Wait.h"
@@ -94,8 +95,9 @@ protected:
         fs::create_directories(dir.Root() + "/sys");
         roots.Dev = dir.Root() + "/dev";
         roots.Sys_Tty = dir.Root() + "/sys";
-        port.OnAfterOpen = [this] { ++opened; };
-        port.OnAfterClose = [this] { ++closed; };
+        port.Set_Listener(&listener);
+        listener.After_Open = [this] { ++opened; };
+        listener.After_Close = [this] { ++closed; };
         // Whatever the dialog is shown with, the test answers it through this.
         comm::port_setup_runner() = [this](comm::Port_Setup_Dialog& d) {
             dialogs_shown++;
@@ -106,8 +108,7 @@ protected:
     void TearDown() override
     {
         comm::port_setup_runner() = [](comm::Port_Setup_Dialog& d) { return d.exec(); };
-        port.OnAfterOpen = nullptr;
-        port.OnAfterClose = nullptr;
+        port.Set_Listener(nullptr);
         port.Close_Port();
         comm::state().Port_Fault_Flag = 0;
         comm::reset_hooks();
@@ -139,6 +140,7 @@ protected:
     Pty_Pair pty;
     Pty_Pair other;
     platform::Port_Scan_Roots roots;
+    test_support::Port_Functions listener;
     comm::TComPort port;
     int opened = 0;
     int closed = 0;

@@ -2,6 +2,7 @@
 #include "link/Link_State.h"
 #include "link/TComPort.h"
 #include "platform/Serial_Device.h"
+#include "support/Port_Functions.h"
 #include "support/Fake_Controller.h"
 #include "support/Pty_Pair.h"
 #include "support/Qt_Wait.h"
@@ -45,11 +46,14 @@ struct Port_Events {
     std::vector<int> rx_counts;
     bool rx_off_gui_thread = false;
 
+    test_support::Port_Functions fn;
+
     void Attach(comm::TComPort& port)
     {
-        port.OnAfterOpen = [this] { ++opened; };
-        port.OnAfterClose = [this] { ++closed; };
-        port.OnRxChar = [this](int count) {
+        port.Set_Listener(&fn);
+        fn.After_Open = [this] { ++opened; };
+        fn.After_Close = [this] { ++closed; };
+        fn.Rx_Char = [this](int count) {
             rx_counts.push_back(count);
             if (QThread::currentThread() != QCoreApplication::instance()->thread())
                 rx_off_gui_thread = true;
@@ -172,7 +176,7 @@ TEST_F(Serial_Port, receive_event_runs_on_the_gui_thread_once_the_wanted_bytes_o
     comm::TComPort port;
     Port_Events ev;
     ev.Attach(port);
-    port.Rx_Wanted = [] { return 5; };
+    ev.fn.Rx_Wanted = [] { return 5; };
     port.Set_Port_Name(pty.Slave_Path());
     port.Open_Port();
 
@@ -212,15 +216,17 @@ TEST_F(Serial_Port, a_paced_reply_wakes_the_gui_thread_when_it_begins_and_when_i
     ASSERT_TRUE(line.Ok());
     line.Start();
     comm::TComPort port;
+    test_support::Port_Functions fn;
+    port.Set_Listener(&fn);
     int begins = 0;
     std::vector<int> counts;
     std::vector<uint8_t> got(95);
-    port.Rx_Wanted = [] { return 95; };
-    port.OnRxBegin = [&] {
+    fn.Rx_Wanted = [] { return 95; };
+    fn.Rx_Begin = [&] {
         ++begins;
         EXPECT_TRUE(counts.empty());
     };
-    port.OnRxChar = [&](int count) {
+    fn.Rx_Char = [&](int count) {
         counts.push_back(count);
         EXPECT_EQ(port.Read_Port(got.data(), 95), 95);
     };
@@ -243,10 +249,12 @@ TEST_F(Serial_Port, closing_and_reopening_inside_the_receive_handler_neither_loc
 {
     Pty_Pair pty;
     comm::TComPort port;
+    test_support::Port_Functions fn;
+    port.Set_Listener(&fn);
     int events = 0;
     std::vector<int> counts;
     port.Set_Port_Name(pty.Slave_Path());
-    port.OnRxChar = [&](int count) {
+    fn.Rx_Char = [&](int count) {
         ++events;
         counts.push_back(count);
         port.Close_Port();
@@ -285,9 +293,11 @@ TEST_F(Serial_Port, a_flood_from_the_line_is_bounded_and_leaves_the_gui_thread_f
 {
     Pty_Pair pty;
     comm::TComPort port;
+    test_support::Port_Functions fn;
+    port.Set_Listener(&fn);
     int handled = 0;
-    port.Rx_Wanted = [] { return 43; };
-    port.OnRxChar = [&](int) {
+    fn.Rx_Wanted = [] { return 43; };
+    fn.Rx_Char = [&](int) {
         uint8_t buf[43];
         port.Read_Port(buf, 43);
         ++handled;

@@ -153,7 +153,7 @@ TEST_F(Indicators, WorkStateAndLevelModeTable)
         comm::state().Work_State = r.state;
         comm::live_decoder().Values.Level_Mode = {r.mode, r.old_mode};
 
-        comm::Show_Work_Mode();
+        monitoring::Show_Work_Mode();
 
         EXPECT_EQ(Label.value_or(""), r.label);
         if (*r.label) {

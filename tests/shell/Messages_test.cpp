@@ -1,5 +1,5 @@
 // The status-message list and the message window.
-#include "link/Link_Hooks.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
 #include "platform/Win_Color.h"
 #include "core/OstrelMSG_Class.h"
@@ -241,8 +241,7 @@ TEST_F(Status_Panel, ShowsTurnsAndHidesOnTheMainWindow)
 
     // Opening the port forgets the messages of the controller that was on it.
     shell::Add_Status_Message(shell::Color_MSG_Error_BG, "Engine off");
-    ASSERT_TRUE(comm::hooks().Clear_Status_Messages);
-    comm::hooks().Clear_Status_Messages();
+    Q_EMIT comm::link_events().Clear_Status_Messages();
     EXPECT_EQ(shell::Status_Messages->Msg_Count, 0);
     EXPECT_TRUE(w.Panel_ErrorStatus->isHidden());
     EXPECT_FALSE(w.Timer_Error.isActive());

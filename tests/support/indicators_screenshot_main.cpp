@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         monitoring::work_mode_state().Work_State_Shown = comm::Work_Petrol;
         comm::state().Work_State = comm::Work_Gas;
         comm::live_decoder().Values.Level_Mode = {mode, 0};
-        comm::Show_Work_Mode();
-        comm::Show_Level_Mode();
+        monitoring::Show_Work_Mode();
+        monitoring::Show_Level_Mode();
         page->Sync_Controls();
         page->Select_CFG_Option(8);
         save(page.get(), "leds_software_mode_" + std::to_string(mode) + ".png");

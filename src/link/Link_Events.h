@@ -1,0 +1,63 @@
+#pragma once
+// What the link tells the windows above it: its state on the status bar, the link going up and
+// down, the watchdog's report and the service view. Receivers connect to the one instance; a
+// direct connection runs at the emit, in the order the receivers connected.
+#include "link/Firmware_Features.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+namespace comm {
+
+class Link_Events : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    // The protocol mark flashes in colour slot 30 at a send and 31 at an accepted reply.
+    void Flash_Protokol_Status(int color_slot);
+    // The service-view texts in the link state changed; indicator 0: blue (sent), 1: lime
+    // (accepted), 2: the watchdog fired, -1: texts only.
+    void Service_View_Changed(int indicator);
+    // After a reply with the version error: the main window closes.
+    void Close_Main_Window();
+    // The port label and the controller label with their colour slots.
+    void Show_Port_Status(const std::string& text, int back_slot, int text_slot);
+    void Show_Connect_Status(const std::string& text, int back_slot, int text_slot);
+    void Enable_Link_Controls(bool on);
+    // The window side of the link coming up or going down (the link's own flags and timers are set).
+    void Link_Established();
+    void Link_Lost();
+    // The port has just opened: the status-message list emptied and the status panel hidden.
+    void Clear_Status_Messages();
+    // The watchdog's report (quiet after a firing without a message until the link is up again).
+    void Watchdog_Report();
+    // The link-quality percentage "<n>%" in a colour pair, and the label back to the connection
+    // status colours when the quality clock stops.
+    void Show_Link_Quality(int32_t quality, int back_slot, int text_slot);
+    void Link_Quality_Stopped();
+    // Port search: asked for; the current port had its identify requests; a port fault lets the
+    // search go on.
+    void Search_Ports();
+    void Try_Next_Port();
+    void Port_Search_Continue();
+    // Identification: the About page's work-hours and program groups; the most cylinders the
+    // injector-count editor offers.
+    void Show_Work_Hours(bool visible);
+    void Show_About_Program(bool visible);
+    void Set_Cylinder_Limit(int limit);
+    // An older controller answered: auto-calibration controls and script editor enabled.
+    void ACB_Enable();
+    // The SL model's view of the main window (pressure panels swapped for temperatures).
+    void Apply_SL_Model_View();
+    // The controls behind one feature, switched on or off (the flags are set already).
+    void Enable_Feature_Controls(comm::Feature f, bool on);
+    // After a feature set: option order, level-sensor list, yellow-wire list, captions and hints.
+    void Feature_Set_Applied(comm::Feature_Set_Kind kind);
+    // An open new-car wizard mirrors the configuration editors' enabled states.
+    void Input_Sync_Enabled();
+};
+
+Link_Events& link_events();
+
+} // namespace comm
