@@ -59,12 +59,9 @@ protected:
         Use_Linear_Temperature_Table(1);
         shell::Settings().Reply_Delay = 10;
         // The passing notices as the status panel gets them.
-        auto& panel = shell::Status_Messages->Panel;
-        panel.Show = [this, show = panel.Show](int slot, const std::string& text) {
-            shown.push_back(text);
-            if (show)
-                show(slot, text);
-        };
+        panel.Shown = &shown;
+        panel.Main = shell::Status_Messages->Panel;
+        shell::Status_Messages->Panel = &panel;
     }
     int Clear_Requests_Taken()
     {
@@ -89,6 +86,25 @@ protected:
     size_t Shown(const std::string& text) const { return size_t(std::count(shown.begin(), shown.end(), text)); }
 
     std::vector<std::string> shown;
+    // The main window's panel, with what it is given to show written down first.
+    struct Recording_Panel : shell::Status_Panel_Seam {
+        std::vector<std::string>* Shown = nullptr;
+        shell::Status_Panel_Seam* Main = nullptr;
+        ~Recording_Panel() override
+        {
+            if (shell::Status_Messages && shell::Status_Messages->Panel == this)
+                shell::Status_Messages->Panel = Main;
+        }
+        void Show(int slot, const std::string& text) override
+        {
+            Shown->push_back(text);
+            if (Main)
+                Main->Show(slot, text);
+        }
+        void Hide() override { if (Main) Main->Hide(); }
+        void Timer_On() override { if (Main) Main->Timer_On(); }
+        void Timer_Off() override { if (Main) Main->Timer_Off(); }
+    } panel;
     std::vector<std::string> seen;
 };
 
