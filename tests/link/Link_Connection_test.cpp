@@ -1,5 +1,6 @@
 // Connection, identification from cold, the watchdog and reconnection, end to end: the link bound to
 // both protocols, the real port component, and the fake controller on a pseudo-terminal.
+#include "core/Shell_Events.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -120,11 +121,11 @@ protected:
         // Temperature code i stands for i - 40 degrees.
         Use_Linear_Temperature_Table();
 
-        shell::message_state().Request_Show = [this] {
+        receiver = std::make_unique<QObject>();
+        QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, receiver.get(), [this] {
             const shell::Message_State& m = shell::message_state();
             messages.push_back(std::to_string(m.Message_Kind) + " " + m.Message_Text);
-        };
-        receiver = std::make_unique<QObject>();
+        });
         comm::Link_Events& e = comm::link_events();
         QObject::connect(&e, &comm::Link_Events::Flash_Protokol_Status, receiver.get(), [](int slot) {
             if (slot == 30 && comm::state().Sending_Buf[1] == '!')

@@ -1,5 +1,6 @@
 // The List_Protocol end to end: the communication programs on the real link and port component
 // against the fake controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
+#include "core/Shell_Events.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 #include "model/Calibration_Map.h"
@@ -493,7 +494,9 @@ TEST_F(List_E2E, A_Dead_Line_During_A_Write_Ends_At_The_Watchdog)
 {
     Start(List_Identity("4.50"));
     std::vector<std::string> messages;
-    shell::message_state().Request_Show = [&] { messages.push_back(shell::message_state().Message_Text); };
+    QObject listener;
+    QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, &listener,
+                     [&] { messages.push_back(shell::message_state().Message_Text); });
     // A shorter watchdog keeps the test short; the rule does not depend on its length.
     link->Timer_Connect.setInterval(1500);
     ASSERT_TRUE(Wait_Polling());

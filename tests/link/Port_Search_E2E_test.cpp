@@ -1,5 +1,6 @@
 // The port search end to end: a scan folder of links to pseudo-terminals, the real port component
 // and link, the search window, and fake controllers that stay silent, hang up or answer.
+#include "core/Shell_Events.h"
 #include "tools/Port_Search.h"
 #include "windows/TForm_Port.h"
 
@@ -88,7 +89,8 @@ protected:
             search->Port_Search_Continue();
         });
         QObject::connect(&e, &comm::Link_Events::Link_Established, receiver.get(), [this] { form->close(); });
-        shell::message_state().Request_Show = [this] { messages.push_back(shell::message_state().Message_Text); };
+        QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, receiver.get(),
+                         [this] { messages.push_back(shell::message_state().Message_Text); });
         link = std::make_unique<comm::Link>();
     }
 
