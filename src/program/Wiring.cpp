@@ -1203,10 +1203,7 @@ void Connect_Tools_Events()
         QObject::connect(&e, &tools::Tools_Events::Work_Label_Changed, &e,
                          [](const std::string& text, int back_slot, int font_slot) {
             On_Main_Window([&](TForm_OstrelGAS& w) {
-                // The label inside the work-mode panel, or the panel itself where it is a label.
-                auto* label = w.findChild<QLabel*>("Label_WorkMode");
-                if (!label)
-                    label = w.findChild<QLabel*>("Panel_WorkMode");
+                QLabel* label = w.TabSheet_General ? w.TabSheet_General->Work_Mode_Label() : nullptr;
                 if (!label)
                     return;
                 label->setAutoFillBackground(true);
@@ -1219,22 +1216,30 @@ void Connect_Tools_Events()
         });
         QObject::connect(&e, &tools::Tools_Events::Automat_Blink_Changed, &e, [](bool on) {
             On_Main_Window([on](TForm_OstrelGAS& w) {
-                if (auto* timer = w.findChild<QTimer*>("Timer_Led_Automat"))
-                    on ? timer->start() : timer->stop();
+                if (monitoring::TabSheet_General* p = w.TabSheet_General)
+                    on ? p->Timer_Led_Automat.start() : p->Timer_Led_Automat.stop();
             });
         });
         // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
         QObject::connect(&e, &tools::Tools_Events::Lambda_Sensor_Changed, &e, [](bool on) {
-            auto show = [on](QWidget* root) {
-                for (const char* name : {"Panel_GEN_Lambda_OSC", "Panel_GEN_Lambda_Panel", "Panel_CLB_Lambda_Panel",
-                                         "Image_ACB_Lambda", "Label_ACB_Lambda", "Panel_ACB_Lambda"})
-                    if (auto* w = root->findChild<QWidget*>(name))
+            auto show = [on](std::initializer_list<QWidget*> panels) {
+                for (QWidget* w : panels)
+                    if (w)
                         w->setVisible(on);
             };
-            if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance())
-                show(w);
-            else if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
-                show(p);
+            auto general = [&show](monitoring::TabSheet_General* p) {
+                if (p)
+                    show({p->Panel_GEN_Lambda_OSC, p->Lambda_Frame});
+            };
+            if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance()) {
+                general(w->TabSheet_General);
+                if (w->TabSheet_Calibration)
+                    show({w->TabSheet_Calibration->Panel_CLB_Lambda_Panel});
+                if (calibration::TabSheet_AutoCalibration* acb = w->TabSheet_AutoCalibration)
+                    show({acb->Image_ACB_Lambda, acb->Label_ACB_Lambda, acb->Panel_ACB_Lambda});
+            } else {
+                general(monitoring::TabSheet_General::Instance());
+            }
         });
         // The trends' and the jets bar's pictures on whichever page holds their place.
         QObject::connect(&e, &tools::Tools_Events::Monitor_Picture_Drawn, &e,
@@ -1243,14 +1248,15 @@ void Connect_Tools_Events()
         });
         QObject::connect(&e, &tools::Tools_Events::Jets_Panel_Shown, &e, [](bool visible) {
             On_Main_Window([visible](TForm_OstrelGAS& w) {
-                if (auto* panel = w.findChild<QWidget*>("Panel_GEN_Jets"))
+                if (QWidget* panel = w.TabSheet_General ? w.TabSheet_General->Panel_GEN_Jets : nullptr)
                     panel->setVisible(visible);
             });
         });
         QObject::connect(&e, &tools::Tools_Events::Map_Top_Layer_Changed, &e, [](int layer) {
             On_Main_Window([layer](TForm_OstrelGAS& w) {
-                auto* map = w.findChild<QAbstractButton*>("Button_CLB_Mapa");
-                auto* radio = w.findChild<QAbstractButton*>(QString("RadioButton_MAP_TopLayer%1").arg(layer));
+                calibration::TabSheet_Calibration* p = w.TabSheet_Calibration;
+                QAbstractButton* map = p ? p->Button_CLB_Mapa : nullptr;
+                QAbstractButton* radio = p ? p->Top_Layer_Button(layer) : nullptr;
                 if (map && radio && map->isChecked())
                     radio->setChecked(true);
             });

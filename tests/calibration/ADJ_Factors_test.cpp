@@ -88,7 +88,7 @@ TEST_F(ADJ_Factors_Test, Factor_Formula)
 
 // What a row shows for a factor × 128: factor / 128 to two decimals, and
 // Trunc((factor / 128 + 0.005) * 100) on the up-down.
-TEST_F(ADJ_Factors_Test, Shown_Factor_And_UpDown_Position)
+TEST_F(ADJ_Factors_Test, Shown_Factor_And_Up_Down_Position)
 {
     struct Row {
         int factor;

@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(Chart_Edit, MouseEditsTheMapByTheRulesOfEachPoint)
+TEST_F(Chart_Edit, Mouse_Edits_The_Map_By_The_Rules_Of_Each_Point)
 {
     struct Row {
         const char* what;
@@ -152,7 +152,7 @@ TEST_F(Chart_Edit, MouseEditsTheMapByTheRulesOfEachPoint)
     }
 }
 
-TEST_F(Chart_Edit, HoverShowsThePointAndTheProbeColoursThePositionEdits)
+TEST_F(Chart_Edit, Hover_Shows_The_Point_And_The_Probe_Colours_The_Position_Edits)
 {
     Load(5, P5, G5, true);
     CLB_Chart* chart = page->Image_CLB;
@@ -189,7 +189,7 @@ TEST_F(Chart_Edit, HoverShowsThePointAndTheProbeColoursThePositionEdits)
 
 // The page stretched to twice its size (the main window maximised): positions are halved before
 // they become map units, so the same drag lands on the same point.
-TEST_F(Chart_Edit, AStretchedChartMapsItsPixelsBackToTheDesignSize)
+TEST_F(Chart_Edit, A_Stretched_Chart_Maps_Its_Pixels_Back_To_The_Design_Size)
 {
     Load(5, P5, G5, true);
     page->resize(1100, 900);
@@ -201,7 +201,7 @@ TEST_F(Chart_Edit, AStretchedChartMapsItsPixelsBackToTheDesignSize)
 
 // Digits choose a point and the arrows move it; Esc is the main window's. While a digit's choice
 // holds, the mouse does not edit.
-TEST_F(Chart_Edit, KeysSelectAndMoveWhileTheMouseOnlyWatches)
+TEST_F(Chart_Edit, Keys_Select_And_Move_While_The_Mouse_Only_Watches)
 {
     Load(5, P5, G5, true);
     CLB_Select_Key('3');
@@ -221,7 +221,7 @@ TEST_F(Chart_Edit, KeysSelectAndMoveWhileTheMouseOnlyWatches)
 
 // The main window's key handling: digits of either keyboard choose, arrows move, Esc lets go, and
 // P or O held with a digit set or remove the knee point.
-TEST(Chart_Edit_Keys, TheMainWindowsKeysReachTheChart)
+TEST(Chart_Edit_Keys, The_Main_Windows_Keys_Reach_The_Chart)
 {
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};

@@ -136,7 +136,7 @@ protected:
     }
 };
 
-TEST_P(Edit_E2E, ADragIsSentOnReleaseOnlyWhileLinkedWithTransmitNow)
+TEST_P(Edit_E2E, A_Drag_Is_Sent_On_Release_Only_While_Linked_With_Transmit_Now)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const Drag& d = The_Drag();

@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(Calibration_Edit, SnapsToTheMiddleOfTheHundredAndShowsMilliseconds)
+TEST_F(Calibration_Edit, Snaps_To_The_Middle_Of_The_Hundred_And_Shows_Milliseconds)
 {
     const struct {
         int32_t v, snapped;
@@ -117,7 +117,7 @@ TEST_F(Calibration_Edit, SnapsToTheMiddleOfTheHundredAndShowsMilliseconds)
         EXPECT_EQ(CLB_Position_Text(t.us), t.text) << t.us;
 }
 
-TEST_F(Calibration_Edit, ReshapeKeepsDistancesToTheAnchorInProportion)
+TEST_F(Calibration_Edit, Reshape_Keeps_Distances_To_The_Anchor_In_Proportion)
 {
     const Points base = {2000, 6000, 9000, 14000, 20000, 26000, 777, 777, 777};
     const struct {
@@ -158,7 +158,7 @@ TEST_F(Calibration_Edit, ReshapeKeepsDistancesToTheAnchorInProportion)
     }
 }
 
-TEST_F(Calibration_Edit, CommitAcceptsValidPointsAndUndoesOthers)
+TEST_F(Calibration_Edit, Commit_Accepts_Valid_Points_And_Undoes_Others)
 {
     const Points before = {2000, 6000, 9000, 14000, 20000, 26000, 0, 0, 0};
     const struct {
@@ -189,7 +189,7 @@ TEST_F(Calibration_Edit, CommitAcceptsValidPointsAndUndoesOthers)
 
 // The top point of nine slides along the top edge, turns the corner onto the right edge lowered by
 // the overshoot, and goes back to the corner on the next step.
-TEST_F(Calibration_Edit, TopPointMovesAlongTheEdges)
+TEST_F(Calibration_Edit, Top_Point_Moves_Along_The_Edges)
 {
     Eight_On_Top_Edge();
     // Along the top edge to 18 ms: every petrol time scales by 18/22 about point 0, truncated.
@@ -230,7 +230,7 @@ TEST_F(Calibration_Edit, TopPointMovesAlongTheEdges)
     EXPECT_EQ(M().CLB_Petrol_Points[8], 22000);
 }
 
-TEST_F(Calibration_Edit, TopPointWithoutARatioStaysAsItIs)
+TEST_F(Calibration_Edit, Top_Point_Without_A_Ratio_Stays_As_It_Is)
 {
     // The anchor is the top point itself, or shares its petrol or gas time.
     Eight_On_Top_Edge();
@@ -254,7 +254,7 @@ TEST_F(Calibration_Edit, TopPointWithoutARatioStaysAsItIs)
 }
 
 // 6 pixels of a 540 x 360 plot: 222 µs of petrol (20 ms axis) and 533 µs of gas (32 ms axis).
-TEST_F(Calibration_Edit, HitTestFindsThePointWithinSixPixelsUnlessItIsProtected)
+TEST_F(Calibration_Edit, Hit_Test_Finds_The_Point_Within_Six_Pixels_Unless_It_Is_Protected)
 {
     const Points gas = {2000, 6000, 9000, 14000, 20000, 26000, 0, 0, 0};
     const struct {
@@ -307,7 +307,7 @@ TEST_F(Calibration_Edit, HitTestFindsThePointWithinSixPixelsUnlessItIsProtected)
 
 // The rules of each point under a drag, in map units; the chart test drives the same through the
 // widget's mouse.
-TEST_F(Calibration_Edit, DragAppliesTheRuleOfTheSelectedPoint)
+TEST_F(Calibration_Edit, Drag_Applies_The_Rule_Of_The_Selected_Point)
 {
     const Points gas = {2000, 5000, 7000, 12000, 20000, 26000, 0, 0, 0};
     struct Row {
@@ -379,7 +379,7 @@ TEST_F(Calibration_Edit, DragAppliesTheRuleOfTheSelectedPoint)
     EXPECT_EQ(view.point_gas, "8.85");
 }
 
-TEST_F(Calibration_Edit, DigitsSelectAndArrowsNudgeTheKeySelectedPoint)
+TEST_F(Calibration_Edit, Digits_Select_And_Arrows_Nudge_The_Key_Selected_Point)
 {
     const Points gas = {2000, 5000, 7000, 12000, 20000, 26000, 0, 0, 0};
     Five(gas);
@@ -422,7 +422,7 @@ TEST_F(Calibration_Edit, DigitsSelectAndArrowsNudgeTheKeySelectedPoint)
     EXPECT_EQ(M().CLB_Gas_Points[8], 32000);
 }
 
-TEST_F(Calibration_Edit, KeysPAndOWithADigitSetAndRemoveTheKneePoint)
+TEST_F(Calibration_Edit, Keys_P_And_O_With_A_Digit_Set_And_Remove_The_Knee_Point)
 {
     Five({2000, 5000, 7000, 12000, 20000, 26000, 0, 0, 0});
     auto hold_p = [] {

@@ -90,7 +90,7 @@ protected:
     }
 };
 
-TEST_P(Depend_E2E, ConnectReadsTheMapAndAnEditIsWrittenOnceAfterTheDebounce)
+TEST_P(Depend_E2E, Connect_Reads_The_Map_And_An_Edit_Is_Written_Once_After_The_Debounce)
 {
     const Map_Case& c = GetParam();
     EXPECT_EQ(calibration::state().RPM_Map_Enabled, 1);
@@ -149,7 +149,7 @@ TEST_P(Depend_E2E, ConnectReadsTheMapAndAnEditIsWrittenOnceAfterTheDebounce)
     EXPECT_EQ(list->Depend_Writes(), 1);
 }
 
-TEST_P(Depend_E2E, ASizeTheMapCannotHoldIsRefusedAndTheMapStays)
+TEST_P(Depend_E2E, A_Size_The_Map_Cannot_Hold_Is_Refused_And_The_Map_Stays)
 {
     struct Size { uint8_t cols, rows; };
     for (const Size s : {Size{255, 255}, Size{0, 0}, Size{1, 1}, Size{14, 25}}) {
@@ -182,7 +182,7 @@ TEST_P(Depend_E2E, ASizeTheMapCannotHoldIsRefusedAndTheMapStays)
 // A chunk's reply carries no position and the controller moves on with every chunk it sends: a
 // lost reply starts the read again from the size request, so the map never ends shifted. A read
 // that loses its chunk at every try is given up with a message, the map as it was.
-TEST_P(Depend_E2E, ALostChunkStartsTheReadAgainAndNeverShiftsTheMap)
+TEST_P(Depend_E2E, A_Lost_Chunk_Starts_The_Read_Again_And_Never_Shifts_The_Map)
 {
     struct Row {
         const char* what;
@@ -230,7 +230,7 @@ TEST_P(Depend_E2E, ALostChunkStartsTheReadAgainAndNeverShiftsTheMap)
     }
 }
 
-TEST_P(Depend_E2E, TheMapGoesIntoTheCarFileAndComesBack)
+TEST_P(Depend_E2E, The_Map_Goes_Into_The_Car_File_And_Comes_Back)
 {
     const Map_Case& c = GetParam();
     QDir().mkpath(QString::fromStdString(dir.Path("Config")));
@@ -272,7 +272,7 @@ TEST_P(Depend_E2E, TheMapGoesIntoTheCarFileAndComesBack)
 // byte 0..FF and the columns the periods at the ends of the speeds (FFDF..FFFE all read as 457 rpm,
 // several periods as 8000 or 499). Read again, the texts are those of the first read; saved in the
 // car file and loaded, they come back whole and nothing is called out of limits.
-TEST_P(Depend_E2E, AMapReadAndWrittenBackLeavesTheControllerAsItWas)
+TEST_P(Depend_E2E, A_Map_Read_And_Written_Back_Leaves_The_Controller_As_It_Was)
 {
     const Map_Case& c = GetParam();
     const bool low_first = c.cols == 13;  // 4.50 sends words low byte first, 2.58 high first

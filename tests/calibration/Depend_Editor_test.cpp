@@ -95,7 +95,7 @@ protected:
     std::string Label() { return panel->Label_CFG_Depend->text().toStdString(); }
 };
 
-TEST_F(Depend_Editor, EditsTakeTheirRangeThroughTheWidgets)
+TEST_F(Depend_Editor, Edits_Take_Their_Range_Through_The_Widgets)
 {
     ASSERT_NO_FATAL_FAILURE(Show_Map());
     Depend_Map& m = depend_map();
@@ -147,7 +147,7 @@ TEST_F(Depend_Editor, EditsTakeTheirRangeThroughTheWidgets)
     }
 }
 
-TEST_F(Depend_Editor, ABlockOfCellsTakesOneValueAndBadKeysRestoreTheText)
+TEST_F(Depend_Editor, A_Block_Of_Cells_Takes_One_Value_And_Bad_Keys_Restore_The_Text)
 {
     ASSERT_NO_FATAL_FAILURE(Show_Map());
     Depend_Map& m = depend_map();
@@ -188,7 +188,7 @@ TEST_F(Depend_Editor, ABlockOfCellsTakesOneValueAndBadKeysRestoreTheText)
     EXPECT_EQ(m.Cells[0][0], "0.49");
 }
 
-TEST_F(Depend_Editor, TheSizeEditorsAndHidingFollowTheMapAndThePopup)
+TEST_F(Depend_Editor, The_Size_Editors_And_Hiding_Follow_The_Map_And_The_Popup)
 {
     ASSERT_NO_FATAL_FAILURE(Show_Map(false));
     auto* cols = panel->UpDown_CFG_Grid_RPM_Cols;
@@ -274,7 +274,7 @@ protected:
     Depend_View* saved_view = nullptr;
 };
 
-TEST_F(Depend_Operating, TheCellOfTheSpeedAndTime)
+TEST_F(Depend_Operating, The_Cell_Of_The_Speed_And_Time)
 {
     Map({"0", "500", "1000"}, {"0.0", "1.0", "2.0"});
     const std::pair<int32_t, int> cols[] = {{0, 1}, {500, 1}, {501, 2}, {1000, 2}, {1001, 3}, {9000, 3}};
@@ -296,7 +296,7 @@ TEST_F(Depend_Operating, TheCellOfTheSpeedAndTime)
     EXPECT_EQ(Depend_Operating_Col(1400), 1);
 }
 
-TEST_F(Depend_Operating, OnlyCellsThatChangeAreRepaintedAndNoneOutsideTheMap)
+TEST_F(Depend_Operating, Only_Cells_That_Change_Are_Repainted_And_None_Outside_The_Map)
 {
     Map({"0", "500", "1000"}, {"0.0", "1.0", "2.0"});
     // From the start cell (1, 1) to (2, 2).
@@ -328,7 +328,7 @@ TEST_F(Depend_Operating, OnlyCellsThatChangeAreRepaintedAndNoneOutsideTheMap)
     EXPECT_EQ(Depend_Cell_Color(13, 24, false, 1), shell::Default_Edit_Color());
 }
 
-TEST_F(Depend_Operating, TheTailFadesOneCellPerTickAndKeepsItsNewest)
+TEST_F(Depend_Operating, The_Tail_Fades_One_Cell_Per_Tick_And_Keeps_Its_Newest)
 {
     Map({"0", "500", "1000", "1500", "2000", "2500", "3000", "3500"}, {"0.0", "1.0", "2.0", "3.0"});
     // Sixteen different cells: the tail holds the last fifteen, oldest first.

@@ -67,7 +67,7 @@ void Two_By_Two()
     m.Cells[1][1] = "1.99";
 }
 
-TEST_F(Depend_Map_Test, ValuesTravelAsTheControllerCodesThem)
+TEST_F(Depend_Map_Test, Values_Travel_As_The_Controller_Codes_Them)
 {
     // Column: text, firmware, the two bytes, the text they read back as.
     struct Col { const char* text; int fw; Bytes bytes; const char* back; };
@@ -115,7 +115,7 @@ TEST_F(Depend_Map_Test, ValuesTravelAsTheControllerCodesThem)
     EXPECT_EQ(Depend_Decode_Cell(255), "1.99");
 }
 
-TEST_F(Depend_Map_Test, TheBlockGoesOutInTheLayoutWorkedOutByHand)
+TEST_F(Depend_Map_Test, The_Block_Goes_Out_In_The_Layout_Worked_Out_By_Hand)
 {
     Two_By_Two();
     EXPECT_TRUE(Depend_Encode_Block(258));
@@ -132,7 +132,7 @@ TEST_F(Depend_Map_Test, TheBlockGoesOutInTheLayoutWorkedOutByHand)
     EXPECT_FALSE(Depend_Encode_Block(450));
 }
 
-TEST_F(Depend_Map_Test, AReceivedBlockFillsTheTexts)
+TEST_F(Depend_Map_Test, A_Received_Block_Fills_The_Texts)
 {
     Depend_Map& m = depend_map();
     m.Depend_Size[0] = 2;
@@ -154,7 +154,7 @@ TEST_F(Depend_Map_Test, AReceivedBlockFillsTheTexts)
 
 // Both factory sizes: block lengths, and the map back as it went (texts with a comma, as on a
 // system whose separator is the comma; the reset's "1,00" then reads back unchanged too).
-TEST_F(Depend_Map_Test, EachFactorySizeGoesAndComesBackWhole)
+TEST_F(Depend_Map_Test, Each_Factory_Size_Goes_And_Comes_Back_Whole)
 {
     Set_Depend_Decimal_Separator(',');
     for (const bool small : {false, true}) {
@@ -181,7 +181,7 @@ TEST_F(Depend_Map_Test, EachFactorySizeGoesAndComesBackWhole)
     }
 }
 
-TEST_F(Depend_Map_Test, FactoryAxesFollowTheCounts)
+TEST_F(Depend_Map_Test, Factory_Axes_Follow_The_Counts)
 {
     struct Case { int cols, rows; std::vector<std::string> col_texts, row_texts; };
     const Case cases[] = {
@@ -219,7 +219,7 @@ TEST_F(Depend_Map_Test, FactoryAxesFollowTheCounts)
     }
 }
 
-TEST_F(Depend_Map_Test, TextsUseTheSeparatorAndAResetWritesTheNeutralWithAComma)
+TEST_F(Depend_Map_Test, Texts_Use_The_Separator_And_A_Reset_Writes_The_Neutral_With_A_Comma)
 {
     Set_Depend_Decimal_Separator(',');
     EXPECT_EQ(Depend_Factor_Text(95), "0,95");
@@ -237,7 +237,7 @@ TEST_F(Depend_Map_Test, TextsUseTheSeparatorAndAResetWritesTheNeutralWithAComma)
         EXPECT_FALSE(Depend_Is_Neutral(t)) << t;
 }
 
-TEST_F(Depend_Map_Test, AResetWritesTheMapAtOnceOnlyWhileThePopupShowsIt)
+TEST_F(Depend_Map_Test, A_Reset_Writes_The_Map_At_Once_Only_While_The_Popup_Shows_It)
 {
     int writes = 0;
     QObject listener;
@@ -255,7 +255,7 @@ TEST_F(Depend_Map_Test, AResetWritesTheMapAtOnceOnlyWhileThePopupShowsIt)
     }
 }
 
-TEST_F(Depend_Map_Test, CarFileKeysAreWrittenInTheirOrder)
+TEST_F(Depend_Map_Test, Car_File_Keys_Are_Written_In_Their_Order)
 {
     Two_By_Two();
     Depend_Write_Keys();
@@ -271,7 +271,7 @@ TEST_F(Depend_Map_Test, CarFileKeysAreWrittenInTheirOrder)
 // Several bytes read as one text: 256 cell bytes as 200 factors, the periods FFDF..FFFE all as 457
 // rpm, 0001..0EA6 all as 8000. A map read and sent back unedited goes as the bytes it came as; an
 // edited column or cell is coded afresh. What the read shows goes into the car file and loads again.
-TEST_F(Depend_Map_Test, AReceivedMapGoesBackAsItCame)
+TEST_F(Depend_Map_Test, A_Received_Map_Goes_Back_As_It_Came)
 {
     Depend_Map& m = depend_map();
     auto received = [&](const std::vector<uint16_t>& periods, int first_cell) {
@@ -348,7 +348,7 @@ TEST_F(Depend_Map_Test, AReceivedMapGoesBackAsItCame)
     EXPECT_EQ(Block(2 + 2 * 13 + 24 + 8 * 24 + 8, 1), Bytes{0x00});
 }
 
-TEST_F(Depend_Map_Test, CarFileKeysOutsideTheLimitsAreNotTaken)
+TEST_F(Depend_Map_Test, Car_File_Keys_Outside_The_Limits_Are_Not_Taken)
 {
     struct Case {
         const char* what;
@@ -401,7 +401,7 @@ TEST_F(Depend_Map_Test, CarFileKeysOutsideTheLimitsAreNotTaken)
     EXPECT_EQ(depend_map().Cols[1], "500");
 }
 
-TEST_F(Depend_Map_Test, TheCarFileLoadReportsRefusedKeysWithTheOthers)
+TEST_F(Depend_Map_Test, The_Car_File_Load_Reports_Refused_Keys_With_The_Others)
 {
     Use_Keys({{"Cols_Number", "14"}, {"Cell_0_0", "abc"}});
     configuration::state().Out_Of_Limits.clear();

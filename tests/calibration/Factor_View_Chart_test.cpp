@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(Factor_Chart, DragsAndKeysEditFactorsByTheRulesOfEachPoint)
+TEST_F(Factor_Chart, Drags_And_Keys_Edit_Factors_By_The_Rules_Of_Each_Point)
 {
     struct Row {
         const char* what;
@@ -113,7 +113,7 @@ TEST_F(Factor_Chart, DragsAndKeysEditFactorsByTheRulesOfEachPoint)
     }
 }
 
-TEST_F(Factor_Chart, HoverShowsFactorsAndTheBoxSwitchesTheView)
+TEST_F(Factor_Chart, Hover_Shows_Factors_And_The_Box_Switches_The_View)
 {
     Load(true);
     EXPECT_EQ(map_state().Map.CLB_Gas_Max, 25000);
@@ -163,7 +163,7 @@ int Count_Colour(const QImage& image, QRgb rgb)
 // What the factor view draws differently: the A line colour instead of the map line's, the
 // calculated curve in its A colour, the operating point only with a petrol time, and the factor
 // scale texts with two decimals.
-TEST_F(Factor_Chart, DrawsInItsOwnColoursAndScale)
+TEST_F(Factor_Chart, Draws_In_Its_Own_Colours_And_Scale)
 {
     // Defaults (Windows 00BBGGRR): line 0x8000FF, line A 0xFF00FF, curve 0xFF00FF / A 0x0000FF,
     // operating point 0x008000.
@@ -209,7 +209,7 @@ TEST_F(Factor_Chart, DrawsInItsOwnColoursAndScale)
 // drag then reshapes about it. To 1.5250 about point 3 (1.15): ratio 3750 / 1000 = 3.75 of the
 // factors' distances above it: point 4 1.15 - round(-500 × 3.75) = 1.3375 (15000 × 1.3375 = 20062);
 // points 0 to 3 stay.
-TEST_F(Factor_Chart, TheKneePointAnchorsTheTopPoint)
+TEST_F(Factor_Chart, The_Knee_Point_Anchors_The_Top_Point)
 {
     comm::state().Firmware_Version = 154;
     Load(true);

@@ -98,7 +98,7 @@ std::vector<int32_t> Sweep_Values()
     return v;
 }
 
-TEST(RPM_Levels, The_Threshold_UpDown_Steps_Through_The_73_Levels_Both_Ways)
+TEST(RPM_Levels, The_Threshold_Up_Down_Steps_Through_The_73_Levels_Both_Ways)
 {
     const std::vector<int32_t> values = Sweep_Values();
     ASSERT_EQ(values.size(), 73u);

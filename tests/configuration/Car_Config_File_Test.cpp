@@ -122,7 +122,7 @@ void Expect_Keyed_Fields_Equal(const C& got, const C& want)
     }
 }
 
-TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
+TEST_F(Car_File, Every_Key_Round_Trips_For_Defaults_And_For_A_Changed_Configuration)
 {
     comm::state().Firmware_Version = 410;  // keeps Car_ID and any injector count
     state().Car_File_Named_Flag = 1;
@@ -160,7 +160,7 @@ TEST_F(Car_File, EveryKeyRoundTripsForDefaultsAndForAChangedConfiguration)
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
 }
 
-TEST_F(Car_File, KeysOfOtherPartsAndOlderVersionsSurviveASave)
+TEST_F(Car_File, Keys_Of_Other_Parts_And_Older_Versions_Survive_A_Save)
 {
     // The calibration map's own keys are rewritten by the map (its tests say how).
     const std::string foreign[][2] = {
@@ -189,7 +189,7 @@ TEST_F(Car_File, KeysOfOtherPartsAndOlderVersionsSurviveASave)
     }
 }
 
-TEST_F(Car_File, StartUpLoadsTheLastFileAndMissingKeysKeepTheDefaults)
+TEST_F(Car_File, Start_Up_Loads_The_Last_File_And_Missing_Keys_Keep_The_Defaults)
 {
     reset_state();
     Init_Configuration();
@@ -216,7 +216,7 @@ TEST_F(Car_File, StartUpLoadsTheLastFileAndMissingKeysKeepTheDefaults)
     EXPECT_EQ(Differences(cfg(), defaults), "");
 }
 
-TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
+TEST_F(Car_File, Malformed_Values_Are_Skipped_Key_By_Key_And_The_Model_Stays_Valid)
 {
     const C before = cfg();
     struct Case {
@@ -261,7 +261,7 @@ TEST_F(Car_File, MalformedValuesAreSkippedKeyByKeyAndTheModelStaysValid)
 
 // A file without a single key of a car file is not one: the model, the car number and the file
 // stay as they are, and the user is told in the program's words, on a load and at start-up.
-TEST_F(Car_File, AFileWithoutCarKeysIsRefusedWithAMessage)
+TEST_F(Car_File, A_File_Without_Car_Keys_Is_Refused_With_A_Message)
 {
     cfg().PG_Temper = 77;
     cfg().Program_Name = "Clv 8";
@@ -308,7 +308,7 @@ TEST_F(Car_File, AFileWithoutCarKeysIsRefusedWithAMessage)
 // controller the file names: the field keeps its value and the key and value are named in one
 // message. The injector type's fixed timing is still put back for the older generation. The file
 // itself stays as it was, at start-up and on a load.
-TEST_F(Car_File, NumbersOutsideTheirEditorsRangeAreRefusedAndNamed)
+TEST_F(Car_File, Numbers_Outside_Their_Editors_Range_Are_Refused_And_Named)
 {
     const char* refused = "Values outside their limits were not taken from the car file: ";
     struct Case {
@@ -408,7 +408,7 @@ TEST_F(Car_File, NumbersOutsideTheirEditorsRangeAreRefusedAndNamed)
 // A file cut short (a copy broken off) holds its first keys and part of a line: the keys before
 // the cut are taken, the cut line is not (its value may be cut too), and the fitter is told which
 // groups of the page kept their earlier values. A cut after the configuration keys says nothing.
-TEST_F(Car_File, AFileCutShortIsNamedWithTheGroupsThatKeptTheirValues)
+TEST_F(Car_File, A_File_Cut_Short_Is_Named_With_The_Groups_That_Kept_Their_Values)
 {
     state().Car_File_Named_Flag = 1;
     cfg().PG_Temper = 45;
@@ -458,7 +458,7 @@ TEST_F(Car_File, AFileCutShortIsNamedWithTheGroupsThatKeptTheirValues)
 // Started without a controller, the last car file names a firmware with the lambda corrector:
 // its words are kept in the model once the file's features are applied, so a save writes them
 // back as they were.
-TEST_F(Car_File, TheCorrectorWordsOfTheLastFileSurviveAStartAndASave)
+TEST_F(Car_File, The_Corrector_Words_Of_The_Last_File_Survive_A_Start_And_A_Save)
 {
     tmp.Write("Config/AB123.cfg", "Program_Name Clv 8\r\nProgram_Version 4.56\r\nLiambda_Type 0 - 1 V\r\n"
                                   "Lambda_Corr_U 450\r\nLambda_Corr_H 800\r\nLambda_Corr_L 100\r\n");
@@ -482,7 +482,7 @@ TEST_F(Car_File, TheCorrectorWordsOfTheLastFileSurviveAStartAndASave)
     }
 }
 
-TEST_F(Car_File, NumberRulesOfSomeKeys)
+TEST_F(Car_File, Number_Rules_Of_Some_Keys)
 {
     comm::state().Firmware_Version = 410;
     // The injector count takes the value's low byte: 262 is 6.
@@ -514,7 +514,7 @@ TEST_F(Car_File, NumberRulesOfSomeKeys)
     EXPECT_EQ(cfg().Work_Gas, 0);
 }
 
-TEST_F(Car_File, TextsThatWouldBreakTheLineFormatAreWrittenSafely)
+TEST_F(Car_File, Texts_That_Would_Break_The_Line_Format_Are_Written_Safely)
 {
     state().Car_File_Named_Flag = 1;
     cfg().Car_Model = "Golf {GTI}\r\nPG_TEMPER 99";
@@ -530,7 +530,7 @@ TEST_F(Car_File, TextsThatWouldBreakTheLineFormatAreWrittenSafely)
 // A damaged line ahead of the sensor-check key: a key that only starts like it (cut at the 29th
 // character, the tabs or NUL bytes left at the cut would make it that key) or a line without a key
 // whose value starts with it. A save must not turn the line into the key.
-TEST_F(Car_File, DamagedLinesAheadOfAKeyGiveTheSameValueAfterASave)
+TEST_F(Car_File, Damaged_Lines_Ahead_Of_A_Key_Give_The_Same_Value_After_A_Save)
 {
     const std::string damaged[] = {
         "Check_Sensors" + std::string(16, '\t') + "X False {damaged}",
@@ -552,7 +552,7 @@ TEST_F(Car_File, DamagedLinesAheadOfAKeyGiveTheSameValueAfterASave)
     }
 }
 
-TEST_F(Car_File, SaveByPageWithoutANamedCar)
+TEST_F(Car_File, Save_By_Page_Without_A_Named_Car)
 {
     shell::Settings().Save_Load_Data = 0;
     struct Case {
@@ -570,7 +570,7 @@ TEST_F(Car_File, SaveByPageWithoutANamedCar)
 }
 
 // The link errors go into the file only from a controller that offers the link option.
-TEST_F(Car_File, LinkErrorsOnlyWithTheLinkOption)
+TEST_F(Car_File, Link_Errors_Only_With_The_Link_Option)
 {
     comm::state().Controller_Error_Bits[1] = 0x02;
     for (const bool offered : {false, true}) {
@@ -581,7 +581,7 @@ TEST_F(Car_File, LinkErrorsOnlyWithTheLinkOption)
     }
 }
 
-TEST_F(Car_File, ErrorKeysReplaceTheirNumbersAndLeaveTheRest)
+TEST_F(Car_File, Error_Keys_Replace_Their_Numbers_And_Leave_The_Rest)
 {
     comm::State& l = comm::state();
     l.Corrector_Feature_Flag = 1;
@@ -619,7 +619,7 @@ TEST_F(Car_File, ErrorKeysReplaceTheirNumbersAndLeaveTheRest)
     EXPECT_EQ(f.Param_Keys.size(), std::set<std::string>(f.Param_Keys.begin(), f.Param_Keys.end()).size());
 }
 
-TEST_F(Car_File, HistoryCopiesAreNamedByDateAndNeverOverwritten)
+TEST_F(Car_File, History_Copies_Are_Named_By_Date_And_Never_Overwritten)
 {
     ASSERT_TRUE(Save_Car_Config_File());
     const std::string first = History("07_11.24.cfg");
@@ -648,7 +648,7 @@ TEST_F(Car_File, HistoryCopiesAreNamedByDateAndNeverOverwritten)
     EXPECT_EQ(Save_CFG_History(tmp.Path("Config"), "../AB123.cfg"), "");
 }
 
-TEST_F(Car_File, UnsafeCarNumbersAreRefusedWithoutTouchingAFile)
+TEST_F(Car_File, Unsafe_Car_Numbers_Are_Refused_Without_Touching_A_File)
 {
     const std::string long_name = std::string(200, 'A') + ".cfg";
     const char* names[] = {"", ".cfg", "../AB123.cfg", "..", "a/b.cfg", "a\\b.cfg", "AB\n12.cfg",
@@ -669,7 +669,7 @@ TEST_F(Car_File, UnsafeCarNumbersAreRefusedWithoutTouchingAFile)
     EXPECT_TRUE(Is_Safe_CFG_File_Name("Skoda Octavia 2015.cfg"));
 }
 
-TEST_F(Car_File, AFolderThatCannotBeMadeStopsTheSaveWithAMessage)
+TEST_F(Car_File, A_Folder_That_Cannot_Be_Made_Stops_The_Save_With_A_Message)
 {
     // The configuration folder is missing and a plain file stands where it would be created.
     shell::Settings().CFG_File_Path = tmp.Path("gone");
@@ -683,7 +683,7 @@ TEST_F(Car_File, AFolderThatCannotBeMadeStopsTheSaveWithAMessage)
     EXPECT_EQ(Differences(cfg(), before), "");
 }
 
-TEST_F(Car_File, AFailedWriteKeepsTheOldFileAndMakesNoCopy)
+TEST_F(Car_File, A_Failed_Write_Keeps_The_Old_File_And_Makes_No_Copy)
 {
     tmp.Write("Config/AB123.cfg", "PG_Temper 45 {old}\r\n");
     // A folder where the save's temporary file would go makes the write fail, whoever runs it.
@@ -704,7 +704,7 @@ TEST_F(Car_File, AFailedWriteKeepsTheOldFileAndMakesNoCopy)
     EXPECT_NE(state().Last_File_Error.find("cannot be created"), std::string::npos);
 }
 
-TEST_F(Car_File, OverwriteQuestionAnsweredYesAndNo)
+TEST_F(Car_File, Overwrite_Question_Answered_Yes_And_No)
 {
     std::string asked;
     shell::Settings().Save_Dir = 1;
@@ -744,7 +744,7 @@ TEST_F(Car_File, OverwriteQuestionAnsweredYesAndNo)
 
 // No, then the dialog cancelled: the save that follows leaves the file the fitter would not
 // overwrite as it was, until he answers otherwise, loads a file or saves by the button.
-TEST_F(Car_File, NoAndCancelKeepsTheFileFromTheSavesThatFollow)
+TEST_F(Car_File, No_And_Cancel_Keeps_The_File_From_The_Saves_That_Follow)
 {
     ASSERT_TRUE(Save_Car_Config_File());
     const std::string client = Cfg_Text();
@@ -772,7 +772,7 @@ TEST_F(Car_File, NoAndCancelKeepsTheFileFromTheSavesThatFollow)
     EXPECT_TRUE(Save_Car_Config_File());
 }
 
-TEST_F(Car_File, CurrentFileFromTheHistoryTreeAndFileState)
+TEST_F(Car_File, Current_File_From_The_History_Tree_And_File_State)
 {
     const std::string cfg_folder = tmp.Path("Config");
     Set_Current_CFG_File(cfg_folder + "/History/AB123/2026.03", "07_11.24.cfg");
@@ -803,7 +803,7 @@ TEST_F(Car_File, CurrentFileFromTheHistoryTreeAndFileState)
     EXPECT_EQ(color, 0x008000u);
 }
 
-TEST_F(Car_File, CommentsKeepTheirLineBreaks)
+TEST_F(Car_File, Comments_Keep_Their_Line_Breaks)
 {
     EXPECT_EQ(Encode_Car_Comments("ab\r\ncd"), "ab\x1D\x1A" "cd");
     EXPECT_EQ(Decode_Car_Comments("ab\x1D\x1A" "cd"), "ab\r\ncd");

@@ -63,7 +63,7 @@ protected:
 // loads the same file without a word. Values the editors cannot show at all (a PG_Delay of 0,
 // 0.3 s gas-to-petrol time) are stored as received, but a car file does not give them back: the
 // load keeps the model's values and names them.
-TEST_F(Car_File_E2E, WhatWasReceivedAndSavedLoadsBackAndStartsWithoutAMessage)
+TEST_F(Car_File_E2E, What_Was_Received_And_Saved_Loads_Back_And_Starts_Without_A_Message)
 {
     struct Held {
         uint8_t delay, time, period_high, period_low;  // the controller's bytes
@@ -128,7 +128,7 @@ TEST_F(Car_File_E2E, WhatWasReceivedAndSavedLoadsBackAndStartsWithoutAMessage)
 
 // "Default" is the factory configuration, no car: a write to the controller stores nothing under
 // that name and sends the controller no car number.
-TEST_F(Car_File_E2E, DefaultIsNoCar)
+TEST_F(Car_File_E2E, Default_Is_No_Car)
 {
     // A controller without a car number; the read leaves no car, and the fitter chooses none.
     fake->With_Lock([&] { block->Car_Number.fill(0xFF); });
@@ -172,7 +172,7 @@ protected:
     Temp_Folder folder;
 };
 
-TEST_F(Car_File_Page, LoadRefusesAFileThatIsNotACarFile)
+TEST_F(Car_File_Page, Load_Refuses_A_File_That_Is_Not_A_Car_File)
 {
     static const char jpeg_head[] = "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01";
     const std::string picture(jpeg_head, sizeof jpeg_head - 1);

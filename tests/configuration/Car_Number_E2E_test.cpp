@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(Car_Number_Block_E2E, ReadNumberBringsItsRecord)
+TEST_F(Car_Number_Block_E2E, Read_Number_Brings_Its_Record)
 {
     Button_CFG_ReceivClick();
     ASSERT_TRUE(Wait_Until([&] { return Requests_Of(',') > 0 && shell::Settings().CFG_File_Name == "AB123.cfg"; }, 5000));
@@ -62,7 +62,7 @@ TEST_F(Car_Number_Block_E2E, ReadNumberBringsItsRecord)
     EXPECT_EQ(state().Car_File_Named_Flag, 0);
 }
 
-TEST_F(Car_Number_Block_E2E, ClientsWindowLoadRunsBetweenFrames)
+TEST_F(Car_Number_Block_E2E, Clients_Window_Load_Runs_Between_Frames)
 {
     TForm_DTB dtb;
     dtb.show();
@@ -101,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(Car_Number_List_E2E, ConnectReadsTheNumberAndItsRecord)
+TEST_F(Car_Number_List_E2E, Connect_Reads_The_Number_And_Its_Record)
 {
     ASSERT_TRUE(Wait_Until([&] { return shell::Settings().CFG_File_Name == "KA123.cfg"; }, 8000));
     EXPECT_EQ(Cfg().Car_File_Base, "KA123");

@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<TabSheet_Configuration> page;
 };
 
-TEST_F(Car_Record_Page, SearchTypedIntoThePage)
+TEST_F(Car_Record_Page, Search_Typed_Into_The_Page)
 {
     Write_Car("AA1.cfg", Line("Car_Model", "ABC-3") + Line("User_Name", "Petrov"));
     Write_Car("BB2.cfg", Line("User_Address", "Abbey Road") + Line("Car_Model", "Golf"));
@@ -143,7 +143,7 @@ TEST_F(Car_Record_Page, SearchTypedIntoThePage)
     EXPECT_TRUE(W<QPushButton>("Button_CFG_User_New")->isEnabled());
 }
 
-TEST_F(Car_Record_Page, NumberTypedNamesTheFile)
+TEST_F(Car_Record_Page, Number_Typed_Names_The_File)
 {
     auto* number = W<QLineEdit>("Edit_Car_Num");
     ASSERT_TRUE(number);
@@ -171,7 +171,7 @@ TEST_F(Car_Record_Page, NumberTypedNamesTheFile)
 
 // A character that would make the number a name no file may have is refused where it is typed:
 // the number and the cursor stay as they were. A leading "." (a hidden file) is one of them.
-TEST_F(Car_Record_Page, ARefusedCharacterLeavesTheNumberAndTheCursor)
+TEST_F(Car_Record_Page, A_Refused_Character_Leaves_The_Number_And_The_Cursor)
 {
     auto* number = W<QLineEdit>("Edit_Car_Num");
     ASSERT_TRUE(number);
@@ -209,7 +209,7 @@ TEST_F(Car_Record_Page, ARefusedCharacterLeavesTheNumberAndTheCursor)
 
 // The car file uses "{" for its remarks: a "{" typed into a record field or the comments is
 // stored as "(", and the fitter is told when he leaves the field, which then shows what is stored.
-TEST_F(Car_Record_Page, ABraceTypedIsToldWhenTheFieldIsLeft)
+TEST_F(Car_Record_Page, A_Brace_Typed_Is_Told_When_The_Field_Is_Left)
 {
     page->show();
     page->activateWindow();
@@ -238,7 +238,7 @@ TEST_F(Car_Record_Page, ABraceTypedIsToldWhenTheFieldIsLeft)
     EXPECT_EQ(Cfg().Car_Comments, "Golf (GTI}");
 }
 
-TEST_F(Car_Record_Page, EnterDownAndUpMoveAlongTheRecord)
+TEST_F(Car_Record_Page, Enter_Down_And_Up_Move_Along_The_Record)
 {
     page->show();
     page->activateWindow();
@@ -257,7 +257,7 @@ TEST_F(Car_Record_Page, EnterDownAndUpMoveAlongTheRecord)
     EXPECT_FALSE(page->Is_Car_Edit_Focused());
 }
 
-TEST_F(Car_Record_Page, PasswordButtonFollowsTheLinkAndTheFirmware)
+TEST_F(Car_Record_Page, Password_Button_Follows_The_Link_And_The_Firmware)
 {
     auto* password = W<QPushButton>("Button_CFG_User_Password");
     EXPECT_FALSE(password->isEnabled());
@@ -306,7 +306,7 @@ protected:
     std::unique_ptr<TForm_DTB> dtb;
 };
 
-TEST_F(Clients_Window, ListsEveryCarFile)
+TEST_F(Clients_Window, Lists_Every_Car_File)
 {
     EXPECT_FALSE(dtb->Button_DTB_Load->isEnabled());
     dtb->FormActivate();
@@ -342,7 +342,7 @@ TEST_F(Clients_Window, ListsEveryCarFile)
     EXPECT_EQ(dtb->Label_DTB_Comment->text(), "");
 }
 
-TEST_F(Clients_Window, PlacedBelowTheMainWindowsTop)
+TEST_F(Clients_Window, Placed_Below_The_Main_Windows_Top)
 {
     QWidget main;
     main.setObjectName("Form_OstrelGAS");
@@ -351,7 +351,7 @@ TEST_F(Clients_Window, PlacedBelowTheMainWindowsTop)
     EXPECT_EQ(dtb->pos(), QPoint(10, 135));
 }
 
-TEST_F(Clients_Window, SortsByAColumnWithoutRegardToCase)
+TEST_F(Clients_Window, Sorts_By_A_Column_Without_Regard_To_Case)
 {
     dtb->FormActivate();
     dtb->ListView_DTBColumnClick(6);
@@ -367,7 +367,7 @@ TEST_F(Clients_Window, SortsByAColumnWithoutRegardToCase)
     EXPECT_EQ(Column(0), (QStringList{"A1", "b2", "C3", "d4", "e5"}));
 }
 
-TEST_F(Clients_Window, LoadWithoutALinkLoadsTheCar)
+TEST_F(Clients_Window, Load_Without_A_Link_Loads_The_Car)
 {
     shell::state().Active_Page = 1;
     dtb->show();
@@ -385,7 +385,7 @@ TEST_F(Clients_Window, LoadWithoutALinkLoadsTheCar)
     EXPECT_FALSE(dtb->isVisible());
 }
 
-TEST_F(Clients_Window, ViewButtonOpensIt)
+TEST_F(Clients_Window, View_Button_Opens_It)
 {
     page->Select_CFG_Option(18);
     page->Sync_Controls();
@@ -394,7 +394,7 @@ TEST_F(Clients_Window, ViewButtonOpensIt)
     dtb->close();
 }
 
-TEST(Settings_New_Car, BoxAndLabelSetNoMoreShow)
+TEST(Settings_New_Car, Box_And_Label_Set_No_More_Show)
 {
     program::Reset_Program_State();
     shell::TabSheet_Settings page;

@@ -47,7 +47,7 @@ protected:
 
 // ---- The car number ----
 
-TEST_F(Car_Record, TypedNumberNamesTheCarFile)
+TEST_F(Car_Record, Typed_Number_Names_The_Car_File)
 {
     struct Case {
         std::string typed;
@@ -85,7 +85,7 @@ TEST_F(Car_Record, TypedNumberNamesTheCarFile)
     }
 }
 
-TEST_F(Car_Record, FileStateLabelFollowsTheNumber)
+TEST_F(Car_Record, File_State_Label_Follows_The_Number)
 {
     Write_Car("EXIST.cfg", Line("Car_Model", "Golf"));
     Cfg().Car_File_Base = "CTRL";
@@ -99,7 +99,7 @@ TEST_F(Car_Record, FileStateLabelFollowsTheNumber)
     EXPECT_EQ(Color("Label_Car_File"), 0xFF0000u);  // a new file: blue
 }
 
-TEST_F(Car_Record, ControllerNumberLoadsItsRecord)
+TEST_F(Car_Record, Controller_Number_Loads_Its_Record)
 {
     Write_Car("AB123.cfg", Line("User_Name", "Ivan") + Line("Car_Model", "Lada"));
     struct Case {
@@ -147,7 +147,7 @@ TEST_F(Car_Record, ControllerNumberLoadsItsRecord)
 
 // ---- Fields ----
 
-TEST_F(Car_Record, CommentsKeepWindowsLineBreaks)
+TEST_F(Car_Record, Comments_Keep_Windows_Line_Breaks)
 {
     struct Case {
         std::string memo;      // as the memo gives it
@@ -175,7 +175,7 @@ TEST_F(Car_Record, CommentsKeepWindowsLineBreaks)
     EXPECT_EQ(Ctl("Memo_Car_Comments").Text, "");
 }
 
-TEST_F(Car_Record, FieldsWriteIntoTheRecord)
+TEST_F(Car_Record, Fields_Write_Into_The_Record)
 {
     const std::pair<const char*, std::string Configuration_Class::*> fields[] = {
         {"Edit_Car_Model", &Configuration_Class::Car_Model},     {"Edit_Car_Engine", &Configuration_Class::Car_Engine},
@@ -193,7 +193,7 @@ TEST_F(Car_Record, FieldsWriteIntoTheRecord)
     EXPECT_EQ(Cfg().Date_Save, "01.01.2020");
 }
 
-TEST_F(Car_Record, FocusChains)
+TEST_F(Car_Record, Focus_Chains)
 {
     struct Case {
         const char* from;
@@ -216,7 +216,7 @@ TEST_F(Car_Record, FocusChains)
     EXPECT_FALSE(Is_Car_Edit("Edit_CFG_PG_RPM"));
 }
 
-TEST_F(Car_Record, NewEmptiesTheRecordAndTheFile)
+TEST_F(Car_Record, New_Empties_The_Record_And_The_File)
 {
     Cfg().User_Name = "Ivan";
     Cfg().Car_ID = 77;
@@ -230,7 +230,7 @@ TEST_F(Car_Record, NewEmptiesTheRecordAndTheFile)
 
 // ---- Reading only some keys ----
 
-TEST_F(Car_Record, KeysAreReadWithTheFilesRules)
+TEST_F(Car_Record, Keys_Are_Read_With_The_Files_Rules)
 {
     const std::string path = folder.Write("k.cfg", std::string("{comment line}\r\n[Section]\r\n") +
                                                        "  car_model   Golf IV {remark}\r\n" +
@@ -246,7 +246,7 @@ TEST_F(Car_Record, KeysAreReadWithTheFilesRules)
     EXPECT_FALSE(Read_Car_Keys(folder.Path("missing.cfg"), Car_Search_Keys, v));
 }
 
-TEST_F(Car_Record, SnapshotIsSortedWithoutRegardToCase)
+TEST_F(Car_Record, Snapshot_Is_Sorted_Without_Regard_To_Case)
 {
     for (const char* n : {"b2.cfg", "A1.CFG", "c3.Cfg", "a0.cfg", "notes.txt", "cfg"})
         Write_Car(n, "");
@@ -282,7 +282,7 @@ protected:
     std::string File() { return shell::Settings().CFG_File_Name; }
 };
 
-TEST_F(Car_Search, PrefixOfAListedFieldFindsTheFilesInTurn)
+TEST_F(Car_Search, Prefix_Of_A_Listed_Field_Finds_The_Files_In_Turn)
 {
     const bool e5_hidden = !folder.Readable(folder.Path("Config/e5.cfg"));
     Type_Search("ab");
@@ -312,7 +312,7 @@ TEST_F(Car_Search, PrefixOfAListedFieldFindsTheFilesInTurn)
     EXPECT_EQ(File(), "AA1.cfg");
 }
 
-TEST_F(Car_Search, FileNameMatchesExactly)
+TEST_F(Car_Search, File_Name_Matches_Exactly)
 {
     Type_Search("DD4");
     EXPECT_EQ(File(), "DD4.cfg");
@@ -324,7 +324,7 @@ TEST_F(Car_Search, FileNameMatchesExactly)
     EXPECT_EQ(File(), "DD4.cfg");
 }
 
-TEST_F(Car_Search, NoMatchClearsTheRecord)
+TEST_F(Car_Search, No_Match_Clears_The_Record)
 {
     Type_Search("ab");
     ASSERT_EQ(File(), "AA1.cfg");
@@ -339,7 +339,7 @@ TEST_F(Car_Search, NoMatchClearsTheRecord)
     }
 }
 
-TEST_F(Car_Search, SwitchingOffBringsBackTheFileOfBefore)
+TEST_F(Car_Search, Switching_Off_Brings_Back_The_File_Of_Before)
 {
     Button_CFG_User_FindClick(false);
     Write_Car("OLD1.cfg", Line("User_Name", "Before"));
@@ -366,7 +366,7 @@ TEST_F(Car_Search, SwitchingOffBringsBackTheFileOfBefore)
     EXPECT_EQ(Color("Label_Car_Model"), 0x000000u);
 }
 
-TEST_F(Car_Search, EmptyFolderChangesNothing)
+TEST_F(Car_Search, Empty_Folder_Changes_Nothing)
 {
     shell::Settings().CFG_File_Path = folder.Path("Empty");
     QDir().mkpath(QString::fromStdString(folder.Path("Empty")));
@@ -379,7 +379,7 @@ TEST_F(Car_Search, EmptyFolderChangesNothing)
 
 // A matching file removed between the read of its keys and its full load is no match: the search
 // goes on to the next one, and with none left it finds nothing, without a fault.
-TEST_F(Car_Search, FileGoneBeforeItsFullLoadIsNoMatch)
+TEST_F(Car_Search, File_Gone_Before_Its_Full_Load_Is_No_Match)
 {
     configuration::page_state().Car_Record.Before_Full_Load = [](const std::string& path) {
         if (path.ends_with("/AA1.cfg"))

@@ -73,7 +73,7 @@ protected:
 
 // The counter shows byte 44 below 4.00 and bytes 44 and 45 (low first) from 4.00; firmware without
 // the counter leaves its edit empty and disabled.
-TEST_F(Cfg_Enabling_E2E, EmergencyCounterComesFromTheIdentificationReply)
+TEST_F(Cfg_Enabling_E2E, Emergency_Counter_Comes_From_The_Identification_Reply)
 {
     const struct {
         const char* version;
@@ -100,7 +100,7 @@ TEST_F(Cfg_Enabling_E2E, EmergencyCounterComesFromTheIdentificationReply)
 }
 
 // A control word with bit 1 clears the fake controller's counter.
-TEST_F(Cfg_Enabling_E2E, ControlWordBitOneClearsTheFakeCounter)
+TEST_F(Cfg_Enabling_E2E, Control_Word_Bit_One_Clears_The_Fake_Counter)
 {
     Connect("Kelvor 4", "4.53", 9);
     ASSERT_EQ(list->Gas_Accident_Count(), 9);
@@ -112,7 +112,7 @@ TEST_F(Cfg_Enabling_E2E, ControlWordBitOneClearsTheFakeCounter)
 
 // Sensors off disables everything that needs them; on again, the version-dependent editors come
 // back only where the firmware has them, and the SL model keeps its pressure editors off.
-TEST_F(Cfg_Enabling_E2E, SensorsOffCascadeByFirmwareAndModel)
+TEST_F(Cfg_Enabling_E2E, Sensors_Off_Cascade_By_Firmware_And_Model)
 {
     const struct {
         const char* what;
@@ -161,7 +161,7 @@ TEST_F(Cfg_Enabling_E2E, SensorsOffCascadeByFirmwareAndModel)
 
 // Letters 76-78, 81, 93 and 94 have no List_Protocol frame: on a List_Protocol link no group the
 // option list offers holds an editor that asks for one of them.
-TEST_F(Cfg_Enabling_E2E, NoEditorOfferedOnAListLinkAsksForALetterWithoutAFrame)
+TEST_F(Cfg_Enabling_E2E, No_Editor_Offered_On_A_List_Link_Asks_For_A_Letter_Without_A_Frame)
 {
     Connect("Kelvor 4", "4.50");
     const std::set<int> without_frame = {76, 77, 78, 81, 93, 94};
@@ -182,7 +182,7 @@ TEST_F(Cfg_Enabling_E2E, NoEditorOfferedOnAListLinkAsksForALetterWithoutAFrame)
 }
 
 // A service-time read fills the group: hours, what remains, speed and the mileage they make.
-TEST_F(Cfg_Enabling_E2E, ServiceTimeReadShowsTheGroup)
+TEST_F(Cfg_Enabling_E2E, Service_Time_Read_Shows_The_Group)
 {
     Connect("Kelvor 4", "4.56");
     // The fake holds 100 h, 3000 min left, 20 km/h.

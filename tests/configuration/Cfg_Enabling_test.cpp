@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST(Min_Code_For_Percent, SmallestCodeThatShowsThePercentageAgain)
+TEST(Min_Code_For_Percent, Smallest_Code_That_Shows_The_Percentage_Again)
 {
     const struct {
         int32_t percent;
@@ -75,7 +75,7 @@ TEST(Min_Code_For_Percent, SmallestCodeThatShowsThePercentageAgain)
 }
 
 // The link's encoders of the three percentage factors write the same code, as golden bytes.
-TEST(Min_Code_For_Percent, FactorLettersCarryTheCodeOnTheWire)
+TEST(Min_Code_For_Percent, Factor_Letters_Carry_The_Code_On_The_Wire)
 {
     const struct {
         uint8_t letter;
@@ -102,7 +102,7 @@ TEST(Min_Code_For_Percent, FactorLettersCarryTheCodeOnTheWire)
     }
 }
 
-TEST_F(Cfg_Enabling, BlowOffPeriodCoversThePulseAndTwoRoundsOfTheInjectors)
+TEST_F(Cfg_Enabling, Blow_Off_Period_Covers_The_Pulse_And_Two_Rounds_Of_The_Injectors)
 {
     const struct {
         int32_t pulse, injectors, period_before;
@@ -139,7 +139,7 @@ TEST_F(Cfg_Enabling, BlowOffPeriodCoversThePulseAndTwoRoundsOfTheInjectors)
     EXPECT_EQ(Cfg().Blow_Off_Gas_Period, 7);
 }
 
-TEST_F(Cfg_Enabling, GasForcingButtonsFollowTheInjectorCount)
+TEST_F(Cfg_Enabling, Gas_Forcing_Buttons_Follow_The_Injector_Count)
 {
     enum P { Off, On };
     const struct {
@@ -180,7 +180,7 @@ TEST_F(Cfg_Enabling, GasForcingButtonsFollowTheInjectorCount)
     }
 }
 
-TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
+TEST_F(Cfg_Enabling, Injector_Count_Sets_The_Script_Order_And_Rebuilds_The_Panels_Once)
 {
     Temp_Folder dir;
     shell::state().Start_Folder = dir.Root();
@@ -218,7 +218,7 @@ TEST_F(Cfg_Enabling, InjectorCountSetsTheScriptOrderAndRebuildsThePanelsOnce)
     QObject::disconnect(counted);
 }
 
-TEST_F(Cfg_Enabling, YellowWireModesOfEachFeatureSet)
+TEST_F(Cfg_Enabling, Yellow_Wire_Modes_Of_Each_Feature_Set)
 {
     std::vector<std::string> filled;
     QObject listener;
@@ -275,7 +275,7 @@ TEST_F(Cfg_Enabling, YellowWireModesOfEachFeatureSet)
     EXPECT_EQ(Get_Yellow_Wire_Hint(), "");
 }
 
-TEST_F(Cfg_Enabling, ServiceTimeShowsWhatTheEditorsCanHold)
+TEST_F(Cfg_Enabling, Service_Time_Shows_What_The_Editors_Can_Hold)
 {
     const struct {
         const char* what;
@@ -303,7 +303,7 @@ TEST_F(Cfg_Enabling, ServiceTimeShowsWhatTheEditorsCanHold)
     }
 }
 
-TEST_F(Cfg_Enabling, BlockedGasMessageOnlyWhenTheServiceIsDueAndBlockingOffered)
+TEST_F(Cfg_Enabling, Blocked_Gas_Message_Only_When_The_Service_Is_Due_And_Blocking_Offered)
 {
     const std::string blocked = "Blocked gas";
     Cfg().Service_Time = 100;
@@ -328,7 +328,7 @@ TEST_F(Cfg_Enabling, BlockedGasMessageOnlyWhenTheServiceIsDueAndBlockingOffered)
     EXPECT_FALSE(Status_Listed(blocked));
 }
 
-TEST_F(Cfg_Enabling, PolarityPicturesAreDrawnAtTheirCoordinates)
+TEST_F(Cfg_Enabling, Polarity_Pictures_Are_Drawn_At_Their_Coordinates)
 {
     std::map<std::string, Picture_Lines> drawn;
     QObject context;
@@ -361,7 +361,7 @@ namespace {
 
 // The SL-style firmware (the SL model and 3.50-3.99) trades the virtual RPM, the yellow-wire choice
 // and the DIN1 input for the service time, the hot-engine start and the petrol enrichment.
-TEST_F(Cfg_Enabling, SlStyleOptionsByFirmware)
+TEST_F(Cfg_Enabling, Sl_Style_Options_By_Firmware)
 {
     const struct {
         int32_t firmware;
@@ -386,7 +386,7 @@ TEST_F(Cfg_Enabling, SlStyleOptionsByFirmware)
 }
 
 // The temperature table's file decides the vaporizer-temperature editor and panels.
-TEST_F(Cfg_Enabling, MissingTemperatureTableTurnsTheVaporizerEditorOff)
+TEST_F(Cfg_Enabling, Missing_Temperature_Table_Turns_The_Vaporizer_Editor_Off)
 {
     Temp_Folder dir;
     comm::temperature_source().File_Path = dir.Path("missing.tbl");
@@ -409,7 +409,7 @@ namespace {
 
 // The injector picture in place of the timing editors: shown only when its file holds a whole
 // picture, found without regard to case; anything else leaves the editors in place.
-TEST_F(Cfg_Enabling, InjectorPictureOnlyFromAWholePicture)
+TEST_F(Cfg_Enabling, Injector_Picture_Only_From_A_Whole_Picture)
 {
     Temp_Folder dir;
     shell::state().Start_Folder = dir.Root();
@@ -455,7 +455,7 @@ namespace {
 
 // Unusual values from a file or a controller show on the real page without a crash, and showing
 // them leaves the model as it was.
-TEST_F(Cfg_Enabling, UnusualValuesShowOnThePage)
+TEST_F(Cfg_Enabling, Unusual_Values_Show_On_The_Page)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     comm::Apply_Capabilities();
@@ -516,7 +516,7 @@ namespace {
 
 // The change marks take the scheme's slot 52: the own colour B0B0FF (00BBGGRR, a light red), or the
 // quiet grey C0C0C0 with colours off.
-TEST_F(Cfg_Enabling, ChangeMarksTakeTheSchemesColour)
+TEST_F(Cfg_Enabling, Change_Marks_Take_The_Schemes_Colour)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     shell::Settings().Skin_On = 0;
@@ -536,7 +536,7 @@ namespace {
 
 // The feature enablers switch their groups through the named routines: what a routine does besides
 // enabling (unchecking a box the controller lacks, the editors following their box) happens too.
-TEST_F(Cfg_Enabling, FeatureEnablersRunTheNamedRoutines)
+TEST_F(Cfg_Enabling, Feature_Enablers_Run_The_Named_Routines)
 {
     using comm::Feature;
     const struct {

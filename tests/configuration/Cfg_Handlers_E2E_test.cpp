@@ -73,7 +73,7 @@ protected:
 // Four letters asked within one debounce reach the controller each as one single write (its letter
 // first, its companions after it), in the order asked, and the controller then holds the values the
 // model has.
-TEST_F(Cfg_Handlers_E2E, SeveralLettersAskedTogetherAreEachWrittenOnce)
+TEST_F(Cfg_Handlers_E2E, Several_Letters_Asked_Together_Are_Each_Written_Once)
 {
     shell::Settings().Transmit_Now = 1;
     ASSERT_TRUE(Wait_Polling());
@@ -101,7 +101,7 @@ TEST_F(Cfg_Handlers_E2E, SeveralLettersAskedTogetherAreEachWrittenOnce)
 // Mono injection chosen on the page withdraws the map's automatic correction, Mazda and Lanos: the
 // injection kind and each withdrawn option reach the controller, and it then holds what the page
 // shows.
-TEST_F(Cfg_Handlers_E2E, MonoInjectionWithdrawalsAllReachTheController)
+TEST_F(Cfg_Handlers_E2E, Mono_Injection_Withdrawals_All_Reach_The_Controller)
 {
     shell::Settings().Transmit_Now = 1;
     // A car file that holds both Mazda and Lanos, sequential injection, map saving and correction.
@@ -156,7 +156,7 @@ TEST_F(Cfg_Handlers_E2E, MonoInjectionWithdrawalsAllReachTheController)
 
 // The speed source chosen with immediate transmit off is written at once: it is the controller's
 // input signal.
-TEST_F(Cfg_Handlers_E2E, RpmSourceIsWrittenAtOnceWhenLinked)
+TEST_F(Cfg_Handlers_E2E, Rpm_Source_Is_Written_At_Once_When_Linked)
 {
     shell::Settings().Transmit_Now = 0;
     ASSERT_TRUE(Wait_Polling());
@@ -185,7 +185,7 @@ TEST_F(Cfg_Handlers_E2E, RpmSourceIsWrittenAtOnceWhenLinked)
 
 // The counter clear reaches the controller as bit 1 of the control word; after the next
 // identification the page shows the count the controller then reports: 0.
-TEST_F(Cfg_Handlers_E2E, GasAccidentClearReachesTheController)
+TEST_F(Cfg_Handlers_E2E, Gas_Accident_Clear_Reaches_The_Controller)
 {
     list->Set_Gas_Accident_Count(7);
     // A new identification reads the count.
@@ -217,7 +217,7 @@ TEST_F(Cfg_Handlers_E2E, GasAccidentClearReachesTheController)
 
 // Service time: Set leaves the controller holding the hours and the hours in minutes; Refresh reads
 // them back into the group.
-TEST_F(Cfg_Handlers_E2E, ServiceTimeSetAndRefresh)
+TEST_F(Cfg_Handlers_E2E, Service_Time_Set_And_Refresh)
 {
     ASSERT_TRUE(Wait_Polling());
     auto* hours = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_ST_Set"));
@@ -250,7 +250,7 @@ TEST_F(Cfg_Handlers_E2E, ServiceTimeSetAndRefresh)
 // Option rows through the page: a click on the box and then on its caption. The field follows, the
 // row's letter goes once after the debounce (none for the digital level input), and the marks
 // follow where the row has them.
-TEST_F(Cfg_Handlers_E2E, OptionRowsClickedOnBoxAndCaption)
+TEST_F(Cfg_Handlers_E2E, Option_Rows_Clicked_On_Box_And_Caption)
 {
     shell::Settings().Transmit_Now = 1;
     shell::Settings().Skin_On = 0;
@@ -329,7 +329,7 @@ protected:
     }
 };
 
-TEST_F(Cfg_Handlers_Block_E2E, OptionRowsWriteTheirLetterOnce)
+TEST_F(Cfg_Handlers_Block_E2E, Option_Rows_Write_Their_Letter_Once)
 {
     struct Case {
         const char* box;
@@ -362,7 +362,7 @@ TEST_F(Cfg_Handlers_Block_E2E, OptionRowsWriteTheirLetterOnce)
 
 // Mono injection's withdrawals on the older generation: 82 (the kind and the map saving), 92 (the
 // correction) and 84 (Lanos) go one per reply, each once.
-TEST_F(Cfg_Handlers_Block_E2E, MonoInjectionWritesTheLettersThisControllerHas)
+TEST_F(Cfg_Handlers_Block_E2E, Mono_Injection_Writes_The_Letters_This_Controller_Has)
 {
     Ctl("CheckBox_CFG_Save_Map").Checked = true;
     Ctl("CheckBox_CFG_LANOS_ON_Inject").Checked = true;

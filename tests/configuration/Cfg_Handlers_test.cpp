@@ -25,7 +25,7 @@ protected:
 
 // Several letters asked at once are all kept, each once, in the order asked; an editor changed three
 // times asks for its letter once.
-TEST_F(Cfg_Pending_Letters, DistinctLettersKeptInOrder)
+TEST_F(Cfg_Pending_Letters, Distinct_Letters_Kept_In_Order)
 {
     struct Case {
         const char* what;
@@ -48,7 +48,7 @@ TEST_F(Cfg_Pending_Letters, DistinctLettersKeptInOrder)
 
 // The debounce's end hands the first letter to the link; the others follow one per reply, only
 // while no other job is asked and no single write is under way.
-TEST_F(Cfg_Pending_Letters, LettersLeaveOnePerReplyAfterTheDebounce)
+TEST_F(Cfg_Pending_Letters, Letters_Leave_One_Per_Reply_After_The_Debounce)
 {
     for (uint8_t l : {82, 92, 159})
         CFG_Request_Transmit(l);
@@ -78,7 +78,7 @@ TEST_F(Cfg_Pending_Letters, LettersLeaveOnePerReplyAfterTheDebounce)
 }
 
 // Without a link, or with immediate transmit off, nothing waits.
-TEST_F(Cfg_Pending_Letters, NothingWaitsWithoutLinkOrTransmitNow)
+TEST_F(Cfg_Pending_Letters, Nothing_Waits_Without_Link_Or_Transmit_Now)
 {
     for (int variant = 0; variant < 2; ++variant) {
         SCOPED_TRACE(variant);
@@ -138,7 +138,7 @@ protected:
 // Every option row, clicked on its box and then on its caption: the field follows the box, the
 // row's letter is asked (letters as the page's table gives them), and the marks run where the row
 // says so.
-TEST_F(Cfg_Handlers, OptionRowsStoreAskAndMark)
+TEST_F(Cfg_Handlers, Option_Rows_Store_Ask_And_Mark)
 {
     struct Case {
         const char* box;
@@ -206,7 +206,7 @@ TEST_F(Cfg_Handlers, OptionRowsStoreAskAndMark)
 }
 
 // The sensor-check radios: the second stores the negation; their captions select them.
-TEST_F(Cfg_Handlers, SensorCheckRadiosAndTheirCaptions)
+TEST_F(Cfg_Handlers, Sensor_Check_Radios_And_Their_Captions)
 {
     Ctl("RadioButton_CFG_Check_Sensors1").Checked = true;
     Cfg().Check_Sensors = 1;
@@ -226,7 +226,7 @@ TEST_F(Cfg_Handlers, SensorCheckRadiosAndTheirCaptions)
 }
 
 // A caption toggles its box even while the box is disabled, except the high-pressure one.
-TEST_F(Cfg_Handlers, CaptionsToggleDisabledBoxesButHighPressure)
+TEST_F(Cfg_Handlers, Captions_Toggle_Disabled_Boxes_But_High_Pressure)
 {
     Ctl("CheckBox_CFG_GP_Buzzer").Enabled = false;
     Ctl("CheckBox_CFG_GP_Buzzer").Checked = false;
@@ -245,7 +245,7 @@ TEST_F(Cfg_Handlers, CaptionsToggleDisabledBoxesButHighPressure)
 }
 
 // Injection kind: (start, choice) gives the fields, the boxes and the letters asked.
-TEST_F(Cfg_Handlers, InjectionKindWithdrawsTheSequentialOnlyOptions)
+TEST_F(Cfg_Handlers, Injection_Kind_Withdraws_The_Sequential_Only_Options)
 {
     struct Case {
         const char* what;
@@ -318,7 +318,7 @@ TEST_F(Cfg_Handlers, InjectionKindWithdrawsTheSequentialOnlyOptions)
 
 // A box the injection kind takes away is unchecked through its own handler: the model and the
 // controller lose the flag as the page does.
-TEST_F(Cfg_Handlers, WithdrawnPetrolPassAndFilterLeaveTheModelToo)
+TEST_F(Cfg_Handlers, Withdrawn_Petrol_Pass_And_Filter_Leave_The_Model_Too)
 {
     struct Case {
         const char* from;
@@ -348,7 +348,7 @@ TEST_F(Cfg_Handlers, WithdrawnPetrolPassAndFilterLeaveTheModelToo)
 
 // Showing a configuration changes boxes as a click would: their handlers run (the sensors-off
 // cascade, the polarity picture), but nothing is asked of the link.
-TEST_F(Cfg_Handlers, ShowingAConfigurationRunsTheHandlersOfChangedBoxes)
+TEST_F(Cfg_Handlers, Showing_A_Configuration_Runs_The_Handlers_Of_Changed_Boxes)
 {
     std::vector<std::string> drawn;
     QObject context;  // the drawing's connection ends with the test
@@ -374,7 +374,7 @@ TEST_F(Cfg_Handlers, ShowingAConfigurationRunsTheHandlersOfChangedBoxes)
 }
 
 // Polarity: one of the pair is always checked, and the pictures swap or check.
-TEST_F(Cfg_Handlers, PolarityPairAlwaysHasOneChecked)
+TEST_F(Cfg_Handlers, Polarity_Pair_Always_Has_One_Checked)
 {
     enum Action { Click_Plius, Click_Minus, Press_Pulse, Press_Plus_Sign, Press_Minus_Sign };
     struct Case {
@@ -414,7 +414,7 @@ TEST_F(Cfg_Handlers, PolarityPairAlwaysHasOneChecked)
 }
 
 // Mazda and Lanos exclude each other and the automatic correction.
-TEST_F(Cfg_Handlers, MazdaAndLanosExcludeEachOther)
+TEST_F(Cfg_Handlers, Mazda_And_Lanos_Exclude_Each_Other)
 {
     struct Case {
         const char* what;
@@ -457,7 +457,7 @@ TEST_F(Cfg_Handlers, MazdaAndLanosExcludeEachOther)
 }
 
 // Gas type: the resets run only while the page is ready; the marks always.
-TEST_F(Cfg_Handlers, GasTypeResetsInfluencesOnlyWhileReady)
+TEST_F(Cfg_Handlers, Gas_Type_Resets_Influences_Only_While_Ready)
 {
     const char* const coll[] = {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3",
                                 "Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"};
@@ -516,7 +516,7 @@ TEST_F(Cfg_Handlers, GasTypeResetsInfluencesOnlyWhileReady)
 }
 
 // The variator switches at once (PG_Time 0) and without it after 2 s.
-TEST_F(Cfg_Handlers, VariatorSetsThePetrolToGasTime)
+TEST_F(Cfg_Handlers, Variator_Sets_The_Petrol_To_Gas_Time)
 {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
@@ -532,7 +532,7 @@ TEST_F(Cfg_Handlers, VariatorSetsThePetrolToGasTime)
 }
 
 // With the petrol pass the injector count steps by two.
-TEST_F(Cfg_Handlers, PetrolPassStepsTheCountByTwo)
+TEST_F(Cfg_Handlers, Petrol_Pass_Steps_The_Count_By_Two)
 {
     Ctl("UpDown_CFG_Inject_Num").Max = 8;
     Cfg().Inject_Num = 4;
@@ -551,7 +551,7 @@ TEST_F(Cfg_Handlers, PetrolPassStepsTheCountByTwo)
 }
 
 // The type combos take only names of their lists; the speed source is written at once when linked.
-TEST_F(Cfg_Handlers, TypeCombosRefuseOtherNames)
+TEST_F(Cfg_Handlers, Type_Combos_Refuse_Other_Names)
 {
     const std::string source = Cfg().RPM_Source;
     shell::Settings().Transmit_Now = 0;
@@ -608,7 +608,7 @@ TEST_F(Cfg_Handlers, TypeCombosRefuseOtherNames)
 }
 
 // The etalon in tenths: the smallest value that shows the position again.
-TEST_F(Cfg_Handlers, LevelEtalonIsTheSmallestValueShowingThePosition)
+TEST_F(Cfg_Handlers, Level_Etalon_Is_The_Smallest_Value_Showing_The_Position)
 {
     struct Case {
         int32_t position;
@@ -639,7 +639,7 @@ TEST_F(Cfg_Handlers, LevelEtalonIsTheSmallestValueShowingThePosition)
 }
 
 // Service time: a mileage becomes hours at the speed; a speed of 0 leaves the hours alone.
-TEST_F(Cfg_Handlers, ServiceMileageByZeroSpeedKeepsTheHours)
+TEST_F(Cfg_Handlers, Service_Mileage_By_Zero_Speed_Keeps_The_Hours)
 {
     struct Case {
         const char* what;
@@ -683,7 +683,7 @@ TEST_F(Cfg_Handlers, ServiceMileageByZeroSpeedKeepsTheHours)
 }
 
 // The counter clear goes only over a link: bit 1 of the control word and its job.
-TEST_F(Cfg_Handlers, GasAccidentClearNeedsTheLink)
+TEST_F(Cfg_Handlers, Gas_Accident_Clear_Needs_The_Link)
 {
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked);
@@ -699,7 +699,7 @@ TEST_F(Cfg_Handlers, GasAccidentClearNeedsTheLink)
 }
 
 // The influence buttons act on the group shown.
-TEST_F(Cfg_Handlers, InfluenceButtonsActOnTheGroupShown)
+TEST_F(Cfg_Handlers, Influence_Buttons_Act_On_The_Group_Shown)
 {
     uint8_t& group = cfg_options().Current;
     struct Case {
@@ -728,7 +728,7 @@ TEST_F(Cfg_Handlers, InfluenceButtonsActOnTheGroupShown)
 
 // The first-generation influences (letters 76..78 and 81) have no frame on the newer generation's
 // link: with its 17-group order no group the buttons can act on asks for them, nor does any row.
-TEST_F(Cfg_Handlers, NoLetterWithoutAListFrameFromTheNewerOrder)
+TEST_F(Cfg_Handlers, No_Letter_Without_A_List_Frame_From_The_Newer_Order)
 {
     const Letters without_frame = {76, 77, 78, 81, 93, 94};
     auto none_without_frame = [&] {
@@ -758,7 +758,7 @@ TEST_F(Cfg_Handlers, NoLetterWithoutAListFrameFromTheNewerOrder)
 }
 
 // The RPM window follows its toggle button; virtual engine speed closes it and renames the scaler.
-TEST_F(Cfg_Handlers, RpmWindowToggleAndVirtualSpeed)
+TEST_F(Cfg_Handlers, Rpm_Window_Toggle_And_Virtual_Speed)
 {
     std::vector<bool> shown;
     handler_hooks().Show_RPM_Form = [&](bool open) { shown.push_back(open); };
@@ -790,7 +790,7 @@ TEST_F(Cfg_Handlers, RpmWindowToggleAndVirtualSpeed)
 }
 
 // The map grid: function keys reach the main window's pages, cells take their colours.
-TEST_F(Cfg_Handlers, GridKeysAndCellColours)
+TEST_F(Cfg_Handlers, Grid_Keys_And_Cell_Colours)
 {
     std::vector<int> pages;
     int closes = 0;
@@ -836,7 +836,7 @@ namespace {
 
 // The injector list followed while it is open: over an entry with a picture the picture replaces
 // the timing editors, over one without they come back, and after the list closes they stay back.
-TEST_F(Cfg_Handlers, InjectorPictureWhileHoveringTheOpenList)
+TEST_F(Cfg_Handlers, Injector_Picture_While_Hovering_The_Open_List)
 {
     Temp_Folder dir;
     shell::state().Start_Folder = dir.Root();

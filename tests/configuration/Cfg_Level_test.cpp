@@ -84,7 +84,7 @@ QColor Pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y);
 
 // The LEDs for a box, the inversion box, a level and a work state. Outside the gas state nothing
 // is painted; the yellow LED is never touched by the level.
-TEST_F(Cfg_Level, LedsFollowTheLevelPlainAndInverted)
+TEST_F(Cfg_Level, Leds_Follow_The_Level_Plain_And_Inverted)
 {
     using L = std::array<uint32_t, 7>;  // red, green 1..5, yellow
     const uint32_t U = Untouched, G = Green, D = Dark, R = Red;
@@ -131,7 +131,7 @@ TEST_F(Cfg_Level, LedsFollowTheLevelPlainAndInverted)
 
 // An LED painted twice in one colour is drawn once; a new colour draws; the cache reset to 0
 // (as the work-state display does) makes the next paint happen even in the same colour.
-TEST_F(Cfg_Level, PaintCacheSkipsTheSameColour)
+TEST_F(Cfg_Level, Paint_Cache_Skips_The_Same_Colour)
 {
     const std::string led = "Image_CFG_Green2";
     struct Step {
@@ -166,7 +166,7 @@ TEST_F(Cfg_Level, PaintCacheSkipsTheSameColour)
 }
 
 // All seven LEDs at once, each in its own lit colour or dark, in the slot colours.
-TEST_F(Cfg_Level, SetLevelLedsPaintsAllSeven)
+TEST_F(Cfg_Level, Set_Level_Leds_Paints_All_Seven)
 {
     using L = std::array<uint32_t, 7>;
     Set_Level_LEDs(true, false, true, false, true, false, true);
@@ -185,7 +185,7 @@ TEST_F(Cfg_Level, SetLevelLedsPaintsAllSeven)
 }
 
 // An LED is a solid circle in its colour on the button face; the corners stay button face.
-TEST_F(Cfg_Level, LedPictureIsASolidCircle)
+TEST_F(Cfg_Level, Led_Picture_Is_A_Solid_Circle)
 {
     level_state().Level_LED_Size = 16;
     Paint_Level_LED("Image_CFG_Red", Red, 0);
@@ -202,7 +202,7 @@ TEST_F(Cfg_Level, LedPictureIsASolidCircle)
 }
 
 // The marker's height: height x level / maximum from the top, whole pixels; no scale, no marker.
-TEST_F(Cfg_Level, MarkerHeightAndNoScale)
+TEST_F(Cfg_Level, Marker_Height_And_No_Scale)
 {
     struct Case {
         int height;
@@ -225,7 +225,7 @@ TEST_F(Cfg_Level, MarkerHeightAndNoScale)
 }
 
 // The marker's picture: a green line across at the level and an arrow head at the left.
-TEST_F(Cfg_Level, MarkerPicture)
+TEST_F(Cfg_Level, Marker_Picture)
 {
     level_state().Level_Marker_Size = QSize(24, 100);
     comm::live_decoder().Values.Live_Level_Code = 400;
@@ -254,7 +254,7 @@ TEST_F(Cfg_Level, MarkerPicture)
 }
 
 // The pressure sensor's name: 30 either side of 1315 and 1735, ends included, else "ANOTHER".
-TEST_F(Cfg_Level, MapSensorByOneBarSignal)
+TEST_F(Cfg_Level, Map_Sensor_By_One_Bar_Signal)
 {
     struct Case {
         int32_t pressure;
@@ -275,7 +275,7 @@ TEST_F(Cfg_Level, MapSensorByOneBarSignal)
 
 // Choosing a type copies the first box of exactly that name; "SOFTWARE" starts its reference
 // from 0; a text that names no box leaves the configuration alone.
-TEST_F(Cfg_Level, ApplyLevelTypeCopiesTheNamedBox)
+TEST_F(Cfg_Level, Apply_Level_Type_Copies_The_Named_Box)
 {
     Ctl("ComboBox_CFG_Level_Type").Text = "AEB 1050";
     Apply_Level_Type();
@@ -311,7 +311,7 @@ TEST_F(Cfg_Level, ApplyLevelTypeCopiesTheNamedBox)
 }
 
 // The reference's up-down position is trunc(reference x 0.1864135); its text is position / 10.
-TEST_F(Cfg_Level, SoftwareReferencePositionAndText)
+TEST_F(Cfg_Level, Software_Reference_Position_And_Text)
 {
     struct Case {
         uint16_t etalon;
@@ -340,7 +340,7 @@ TEST_F(Cfg_Level, SoftwareReferencePositionAndText)
 
 // In work mode the five edits show a sixth of the reference per step, three significant digits
 // written with two decimals and the system's separator; the scale shows the middle and the whole.
-TEST_F(Cfg_Level, SoftwareWorkModeShares)
+TEST_F(Cfg_Level, Software_Work_Mode_Shares)
 {
     struct Case {
         const char* what;
@@ -378,7 +378,7 @@ TEST_F(Cfg_Level, SoftwareWorkModeShares)
 }
 
 // Leaving "SOFTWARE" gives the threshold editors back with their volt scale.
-TEST_F(Cfg_Level, LeavingSoftwareRestoresTheScale)
+TEST_F(Cfg_Level, Leaving_Software_Restores_The_Scale)
 {
     Choose("SOFTWARE");
     comm::live_decoder().Values.Level_Mode[0] = 8;
@@ -401,7 +401,7 @@ TEST_F(Cfg_Level, LeavingSoftwareRestoresTheScale)
 }
 
 // A threshold bar moved and the inversion box clicked both show the LEDs against the new setting.
-TEST_F(Cfg_Level, LevelHandlersRunTheLeds)
+TEST_F(Cfg_Level, Level_Handlers_Run_The_Leds)
 {
     Choose("AEB 1050");
     comm::state().Work_State = comm::Work_Gas;
@@ -423,7 +423,7 @@ TEST_F(Cfg_Level, LevelHandlersRunTheLeds)
 
 // On the page: moving a threshold slider shows the LEDs against it, and the LED's picture reaches
 // its image on the page through the program's own binding.
-TEST_F(Cfg_Level, SliderOnThePageShowsTheLeds)
+TEST_F(Cfg_Level, Slider_On_The_Page_Shows_The_Leds)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     // The program's binding of the pictures in place of the probe.
@@ -448,7 +448,7 @@ TEST_F(Cfg_Level, SliderOnThePageShowsTheLeds)
 
 // Start-up on the page: the marker and the LEDs take their sizes from their places on the page,
 // the marker shows the reading on the 10-bit scale and all seven LEDs are lit.
-TEST_F(Cfg_Level, StartUpDrawsMarkerAndLightsAllLeds)
+TEST_F(Cfg_Level, Start_Up_Draws_Marker_And_Lights_All_Leds)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     program::Wire_Program();
@@ -478,7 +478,7 @@ TEST_F(Cfg_Level, StartUpDrawsMarkerAndLightsAllLeds)
 
 // On the page the "SOFTWARE" reference panel lies at the threshold panel's top left and takes its
 // place; the set and clear buttons go with their panel, the sliders stay in view.
-TEST_F(Cfg_Level, SoftwarePanelReplacesTheThresholdPanel)
+TEST_F(Cfg_Level, Software_Panel_Replaces_The_Threshold_Panel)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     QWidget* soft = page->Control("Panel_CFG_Gas_Level_Soft");
@@ -505,7 +505,7 @@ TEST_F(Cfg_Level, SoftwarePanelReplacesTheThresholdPanel)
 // The marker's scale and the current reading on the real page: empty while the "SOFTWARE" panel
 // waits, the reference's middle and whole in work mode (1288 -> position 240: 240/20 = 12,
 // 240/10 = 24), the volts again once the sensor is left.
-TEST_F(Cfg_Level, ScaleLabelsOnThePage)
+TEST_F(Cfg_Level, Scale_Labels_On_The_Page)
 {
     QLocale::setDefault(QLocale::c());
     auto page = std::make_unique<TabSheet_Configuration>();
@@ -550,7 +550,7 @@ TEST_F(Cfg_Level, ScaleLabelsOnThePage)
 
 // Thresholds above the 10-bit scale, as a car file may hold them: the page shows them without
 // writing its clamped slider positions back; the LEDs follow the sliders, as always.
-TEST_F(Cfg_Level, ThresholdsAboveTheScaleStayAsStored)
+TEST_F(Cfg_Level, Thresholds_Above_The_Scale_Stay_As_Stored)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     program::Wire_Program();

@@ -11,7 +11,7 @@ using C = Configuration_Class;
 
 class Cfg_Limits : public Cfg_Test {};
 
-TEST_F(Cfg_Limits, RangeCheckRepairsEachCheckedNumberAtItsLimits)
+TEST_F(Cfg_Limits, Range_Check_Repairs_Each_Checked_Number_At_Its_Limits)
 {
     const struct {
         int32_t C::*field;
@@ -56,7 +56,7 @@ TEST_F(Cfg_Limits, RangeCheckRepairsEachCheckedNumberAtItsLimits)
     }
 }
 
-TEST_F(Cfg_Limits, RangeCheckUsesTheLimitsInForce)
+TEST_F(Cfg_Limits, Range_Check_Uses_The_Limits_In_Force)
 {
     // With the map-save count unsupported and the service views on, the period editor takes 1..255.
     shell::Settings().Service_View = 1;
@@ -69,7 +69,7 @@ TEST_F(Cfg_Limits, RangeCheckUsesTheLimitsInForce)
     EXPECT_EQ(state().CFG_Errors_Flag, 0);
 }
 
-TEST_F(Cfg_Limits, MapPeriodWithTheSaveCountIsCheckedByItsParts)
+TEST_F(Cfg_Limits, Map_Period_With_The_Save_Count_Is_Checked_By_Its_Parts)
 {
     comm::state().Cap_Map_Save = 1;
     const struct {
@@ -85,7 +85,7 @@ TEST_F(Cfg_Limits, MapPeriodWithTheSaveCountIsCheckedByItsParts)
     }
 }
 
-TEST_F(Cfg_Limits, RangeCheckRepairsErrorNamesAndFixedTimings)
+TEST_F(Cfg_Limits, Range_Check_Repairs_Error_Names_And_Fixed_Timings)
 {
     Cfg().RPM_Source = "Error";
     Cfg().Liambda_Type = "Error";
@@ -117,7 +117,7 @@ TEST_F(Cfg_Limits, RangeCheckRepairsErrorNamesAndFixedTimings)
     EXPECT_EQ(state().CFG_Errors_Flag, 1);
 }
 
-TEST_F(Cfg_Limits, RepairedConfigurationShowsRepairedValues)
+TEST_F(Cfg_Limits, Repaired_Configuration_Shows_Repaired_Values)
 {
     Cfg().PG_Pressure = 1;
     Cfg().GP_Time = 99;
@@ -129,7 +129,7 @@ TEST_F(Cfg_Limits, RepairedConfigurationShowsRepairedValues)
     EXPECT_EQ(state().CFG_Errors_Flag, 1);
 }
 
-TEST_F(Cfg_Limits, InfluenceFitsItsSupportInStepsOfFive)
+TEST_F(Cfg_Limits, Influence_Fits_Its_Support_In_Steps_Of_Five)
 {
     const struct {
         int32_t v, code, shift;
@@ -152,7 +152,7 @@ TEST_F(Cfg_Limits, InfluenceFitsItsSupportInStepsOfFive)
     }
 }
 
-TEST_F(Cfg_Limits, SecondGenerationLimitsFollowTheSupport)
+TEST_F(Cfg_Limits, Second_Generation_Limits_Follow_The_Support)
 {
     Cfg().Supp_TempGas = 40;
     Cfg().Infl_TempGas_S = 300;
@@ -184,7 +184,7 @@ TEST_F(Cfg_Limits, SecondGenerationLimitsFollowTheSupport)
     EXPECT_EQ(Cfg().Infl_DiffPress_S, 0);
 }
 
-TEST_F(Cfg_Limits, FirstGenerationCollectorInfluenceIsSignedFrom202)
+TEST_F(Cfg_Limits, First_Generation_Collector_Influence_Is_Signed_From_202)
 {
     for (int32_t fw : {201, 202, 160}) {
         SCOPED_TRACE(fw);

@@ -97,7 +97,7 @@ protected:
 
 // One table over (order, map, start group, key or click) giving the current group, its position and
 // what shows.
-TEST_F(Cfg_Option_List, KeysAndClicksSelectAndShowTheGroup)
+TEST_F(Cfg_Option_List, Keys_And_Clicks_Select_And_Show_The_Group)
 {
     const std::set<std::string> influence = With({"GroupBox_CFG_Influence"}, Infl_Buttons);
     const struct Case {
@@ -155,7 +155,7 @@ TEST_F(Cfg_Option_List, KeysAndClicksSelectAndShowTheGroup)
     }
 }
 
-TEST_F(Cfg_Option_List, RowsAndPicturesFollowTheOrderAndTheSkin)
+TEST_F(Cfg_Option_List, Rows_And_Pictures_Follow_The_Order_And_The_Skin)
 {
     for (bool extended : {false, true}) {
         SCOPED_TRACE(extended ? "extended" : "basic");
@@ -192,7 +192,7 @@ TEST_F(Cfg_Option_List, RowsAndPicturesFollowTheOrderAndTheSkin)
     EXPECT_EQ(cfg_options().Order[16], 17);
 }
 
-TEST_F(Cfg_Option_List, SelectingAgainRestoresTheHelpLineAndTheMap)
+TEST_F(Cfg_Option_List, Selecting_Again_Restores_The_Help_Line_And_The_Map)
 {
     Lay_Out(true);
     Select_CFG_Option(14);
@@ -206,7 +206,7 @@ TEST_F(Cfg_Option_List, SelectingAgainRestoresTheHelpLineAndTheMap)
     EXPECT_TRUE(cfg_options().Highlighted_Label.empty());
 }
 
-TEST_F(Cfg_Option_List, HelpLineAndHighlight)
+TEST_F(Cfg_Option_List, Help_Line_And_Highlight)
 {
     CFG_Option_List& o = cfg_options();
     Show_Label_Help("Label_CFG_PG_Temper", "Temperature of switching");
@@ -232,7 +232,7 @@ TEST_F(Cfg_Option_List, HelpLineAndHighlight)
 
 // ---- Row geometry, a pure function ----
 
-TEST(Cfg_Option_Rows, GeometryFixedAndScaled)
+TEST(Cfg_Option_Rows, Geometry_Fixed_And_Scaled)
 {
     EXPECT_EQ(CFG_Option_Scale_Of(233, 450).Vertical, 1000);
     EXPECT_EQ(CFG_Option_Scale_Of(233, 450).Horizontal, 1000);
@@ -302,7 +302,7 @@ Ink Dark_Ink(const QImage& image)
 
 } // namespace
 
-TEST(Cfg_Option_Pictures, FileStretchedOrCfgTextNeverACrash)
+TEST(Cfg_Option_Pictures, File_Stretched_Or_Cfg_Text_Never_A_Crash)
 {
     Temp_Folder dir;
     // Names differ in case from the group table, as on installations copied from Windows.
@@ -337,7 +337,7 @@ TEST(Cfg_Option_Pictures, FileStretchedOrCfgTextNeverACrash)
 // The start command's pictures: every option group shows a picture of its own instead of "CFG", and
 // every injector type of the list has its picture; a workshop's own picture is kept, and a second
 // run writes nothing.
-TEST(Cfg_Option_Pictures, TheProgramsOwnPicturesStandForEveryGroupAndInjector)
+TEST(Cfg_Option_Pictures, The_Programs_Own_Pictures_Stand_For_Every_Group_And_Injector)
 {
     Temp_Folder dir;
     const std::string own = Png_Bytes(QColor(200, 30, 40), QSize(10, 5));
@@ -375,7 +375,7 @@ TEST(Cfg_Option_Pictures, TheProgramsOwnPicturesStandForEveryGroupAndInjector)
 
 // ---- The page ----
 
-TEST_F(Cfg_Option_List, PageMirrorsTheListAndRebuildsItsRows)
+TEST_F(Cfg_Option_List, Page_Mirrors_The_List_And_Rebuilds_Its_Rows)
 {
     Temp_Folder dir;
     dir.Write("Config_PNG/CFG_RPM.png", Png_Bytes(Qt::red, QSize(8, 8)));

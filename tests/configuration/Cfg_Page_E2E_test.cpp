@@ -40,7 +40,7 @@ protected:
     virtual const char* Version_Text() const { return "2.30"; }
 };
 
-TEST_F(Cfg_Page_E2E, ReceiveShowsTheControllersValues)
+TEST_F(Cfg_Page_E2E, Receive_Shows_The_Controllers_Values)
 {
     ASSERT_TRUE(Receive());
     // The fake holds an ignition period of 25000 for the switching speed: 1200 rpm.
@@ -50,7 +50,7 @@ TEST_F(Cfg_Page_E2E, ReceiveShowsTheControllersValues)
     EXPECT_EQ(Ctl("Edit_CFG_PG_RPM").Color, Mark_Color::Not_Default);
 }
 
-TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
+TEST_F(Cfg_Page_E2E, Immediate_Write_Sends_One_Frame_With_The_Last_Value)
 {
     ASSERT_TRUE(Receive());
     shell::Settings().Transmit_Now = 1;
@@ -77,7 +77,7 @@ TEST_F(Cfg_Page_E2E, ImmediateWriteSendsOneFrameWithTheLastValue)
     EXPECT_TRUE(Ctl("UpDown_CFG_GP_Time").Enabled);
 }
 
-TEST_F(Cfg_Page_E2E, TransmitPutsTheWholePageIntoTheController)
+TEST_F(Cfg_Page_E2E, Transmit_Puts_The_Whole_Page_Into_The_Controller)
 {
     ASSERT_TRUE(Receive());
     // The read took the controller's own number; the fitter types the car's.
@@ -104,7 +104,7 @@ TEST_F(Cfg_Page_E2E, TransmitPutsTheWholePageIntoTheController)
 
 // Several of the controller's codes read as one value; a configuration read and written straight
 // back leaves the controller holding exactly what it held.
-TEST_F(Cfg_Page_E2E, ValuesLeftAloneGoBackAsTheCodesTheyCameAs)
+TEST_F(Cfg_Page_E2E, Values_Left_Alone_Go_Back_As_The_Codes_They_Came_As)
 {
     // Write order, p1 first. Each code reads as a value that codes afresh as another:
     const std::map<uint8_t, std::array<uint8_t, 2>> put = {
@@ -132,7 +132,7 @@ TEST_F(Cfg_Page_E2E, ValuesLeftAloneGoBackAsTheCodesTheyCameAs)
         EXPECT_EQ(Fake_Letter(l), p) << "letter " << char(l);
 }
 
-TEST_F(Cfg_Page_E2E, SaveAndLoadThroughThePageWhileLinked)
+TEST_F(Cfg_Page_E2E, Save_And_Load_Through_The_Page_While_Linked)
 {
     ASSERT_TRUE(Receive());
     ASSERT_TRUE(Edit_Car_NumChange("AB123"));
@@ -153,7 +153,7 @@ TEST_F(Cfg_Page_E2E, SaveAndLoadThroughThePageWhileLinked)
     EXPECT_EQ(Cfg().PG_RPM, saved.PG_RPM);
 }
 
-TEST_F(Cfg_Page_E2E, TransmitWithoutALinkDoesNothing)
+TEST_F(Cfg_Page_E2E, Transmit_Without_A_Link_Does_Nothing)
 {
     ASSERT_TRUE(Receive());
     comm::state().Link_Up_Flag = 0;
@@ -171,7 +171,7 @@ TEST_F(Cfg_Page_E2E, TransmitWithoutALinkDoesNothing)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Root() + "/Config/AB123.cfg")));
 }
 
-TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
+TEST_F(Cfg_Page_E2E, Line_Lost_Mid_Transfer_Leaves_Model_And_Files_Alone)
 {
     ASSERT_TRUE(Receive());
     Set_Position("UpDown_CFG_GP_Time", 30);
@@ -191,7 +191,7 @@ TEST_F(Cfg_Page_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
 // The adapter is pulled while the page writes the whole configuration: the line goes at the tenth
 // write frame. The link goes down on the port fault, before any watchdog, and still tells the
 // fitter the controller was left half-written, not only that it is disconnected.
-TEST_F(Cfg_Page_E2E, PortLostMidTransferSaysTheConfigurationWasNotTransmitted)
+TEST_F(Cfg_Page_E2E, Port_Lost_Mid_Transfer_Says_The_Configuration_Was_Not_Transmitted)
 {
     ASSERT_TRUE(Receive());
     auto writes = std::make_shared<std::atomic<int>>(0);
@@ -218,7 +218,7 @@ protected:
     const char* Version_Text() const override { return "2.05"; }
 };
 
-TEST_F(Cfg_Page_E2E_Old, OutOfRangeValuesAreRepairedShownAndWrittenBack)
+TEST_F(Cfg_Page_E2E_Old, Out_Of_Range_Values_Are_Repaired_Shown_And_Written_Back)
 {
     shell::reset_message_state();
     fake->With_Lock([&] {

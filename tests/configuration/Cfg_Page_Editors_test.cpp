@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Cfg_Page_Editors, EditStoresShowsAndMarks)
+TEST_F(Cfg_Page_Editors, Edit_Stores_Shows_And_Marks)
 {
     Click_UpDown("GP_Time", true);
     EXPECT_EQ(Cfg().GP_Time, 11);
@@ -45,7 +45,7 @@ TEST_F(Cfg_Page_Editors, EditStoresShowsAndMarks)
     EXPECT_TRUE(Ctl("UpDown_CFG_PG_Temper").Enabled);
 }
 
-TEST_F(Cfg_Page_Editors, DependentRulesKeepTheirRelations)
+TEST_F(Cfg_Page_Editors, Dependent_Rules_Keep_Their_Relations)
 {
     // Gas-to-petrol pressure raised to the petrol-to-gas one pushes that one up by a tenth.
     Cfg().PG_Pressure = 6;
@@ -84,7 +84,7 @@ TEST_F(Cfg_Page_Editors, DependentRulesKeepTheirRelations)
     EXPECT_EQ(Ctl("UpDown_CFG_Infl_CollPress_S0").Max, Ctl("UpDown_CFG_Infl_CollPress_B0").Max);
 }
 
-TEST_F(Cfg_Page_Editors, BadInputLeavesAValidValue)
+TEST_F(Cfg_Page_Editors, Bad_Input_Leaves_A_Valid_Value)
 {
     const struct {
         const char* text;
@@ -107,7 +107,7 @@ TEST_F(Cfg_Page_Editors, BadInputLeavesAValidValue)
     EXPECT_EQ(Cfg().GP_Time, 50);
 }
 
-TEST_F(Cfg_Page_Editors, ShowingTheConfigurationStoresAndRequestsNothing)
+TEST_F(Cfg_Page_Editors, Showing_The_Configuration_Stores_And_Requests_Nothing)
 {
     Link_With_Transmit_Now();
     shell::state().UI_Ready_Flag = 0;
@@ -120,7 +120,7 @@ TEST_F(Cfg_Page_Editors, ShowingTheConfigurationStoresAndRequestsNothing)
     EXPECT_FALSE(comm::Timer_Transmit_Now().isActive());
 }
 
-TEST_F(Cfg_Page_Editors, ImmediateWriteDebouncesAndLocksTheOtherLetters)
+TEST_F(Cfg_Page_Editors, Immediate_Write_Debounces_And_Locks_The_Other_Letters)
 {
     Link_With_Transmit_Now();
     Click_UpDown("GP_Time", true);
@@ -144,7 +144,7 @@ TEST_F(Cfg_Page_Editors, ImmediateWriteDebouncesAndLocksTheOtherLetters)
     EXPECT_TRUE(Ctl("UpDown_CFG_PG_Temper").Enabled);
 }
 
-TEST_F(Cfg_Page_Editors, RequestConditions)
+TEST_F(Cfg_Page_Editors, Request_Conditions)
 {
     const struct {
         const char* name;
@@ -180,7 +180,7 @@ TEST_F(Cfg_Page_Editors, RequestConditions)
     }
 }
 
-TEST_F(Cfg_Page_Editors, LetterLocksFollowTheirConditions)
+TEST_F(Cfg_Page_Editors, Letter_Locks_Follow_Their_Conditions)
 {
     // Free timing only for "ANOTHER": letter 72 locks nothing for another type.
     Cfg().Inject_Type = "KEIHIN";
@@ -200,7 +200,7 @@ TEST_F(Cfg_Page_Editors, LetterLocksFollowTheirConditions)
     EXPECT_TRUE(Ctl("UpDown_CFG_RPM_Filter").Enabled);
 }
 
-TEST_F(Cfg_Page_Editors, FactoryConfigurationMarksOnlyTheFifthInfluence)
+TEST_F(Cfg_Page_Editors, Factory_Configuration_Marks_Only_The_Fifth_Influence)
 {
     // LPG, the lambda input (not engine power) and firmware from 4.00.
     comm::state().Firmware_Version = 410;
@@ -230,7 +230,7 @@ TEST_F(Cfg_Page_Editors, FactoryConfigurationMarksOnlyTheFifthInfluence)
     EXPECT_EQ(Ctl("Edit_CFG_Infl_CollPress_S0").Color, Mark_Color::Not_Default);
 }
 
-TEST_F(Cfg_Page_Editors, DisplayFormats)
+TEST_F(Cfg_Page_Editors, Display_Formats)
 {
     Cfg().Sup_Lambda = 250;
     const struct {
@@ -273,7 +273,7 @@ TEST_F(Cfg_Page_Editors, DisplayFormats)
 }
 
 // The page's widgets mirror the state and drive the same editors.
-TEST_F(Cfg_Page_Editors, OffscreenPageEditsAndWritesOneLetter)
+TEST_F(Cfg_Page_Editors, Offscreen_Page_Edits_And_Writes_One_Letter)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     Show_CFG();
@@ -323,7 +323,7 @@ void Key(QWidget* w, int key, const QString& text = {})
 
 // Typing into an up-down of the page: text, nothing or a number beyond the range leaves the model
 // with a valid value that the edit shows.
-TEST_F(Cfg_Page_Editors, TypedInputIntoThePageKeepsAValidValue)
+TEST_F(Cfg_Page_Editors, Typed_Input_Into_The_Page_Keeps_A_Valid_Value)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     Show_CFG();
@@ -349,7 +349,7 @@ TEST_F(Cfg_Page_Editors, TypedInputIntoThePageKeepsAValidValue)
 
 // The editors behind an option follow its check box when the page is filled; a box the controller
 // does not offer keeps them off.
-TEST_F(Cfg_Page_Editors, OptionEditorsFollowTheirBoxes)
+TEST_F(Cfg_Page_Editors, Option_Editors_Follow_Their_Boxes)
 {
     using Set = void (*)(Configuration_Class&);
     const struct {
@@ -389,7 +389,7 @@ TEST_F(Cfg_Page_Editors, OptionEditorsFollowTheirBoxes)
     EXPECT_FALSE(Ctl("CheckBox_CFG_Petrol_Filter_ON").Checked);
 }
 
-TEST_F(Cfg_Page_Editors, LevelBarsStoreShowAndWriteUnlessTheSensorIsSoftware)
+TEST_F(Cfg_Page_Editors, Level_Bars_Store_Show_And_Write_Unless_The_Sensor_Is_Software)
 {
     for (const char* type : {"AEB 1050", "SOFTWARE"}) {
         SCOPED_TRACE(type);
@@ -410,7 +410,7 @@ TEST_F(Cfg_Page_Editors, LevelBarsStoreShowAndWriteUnlessTheSensorIsSoftware)
 }
 
 // A collector-pressure factor raised by hand against a stale editor maximum still fits its support.
-TEST_F(Cfg_Page_Editors, CollectorFactorsFitTheirSupportWhenEdited)
+TEST_F(Cfg_Page_Editors, Collector_Factors_Fit_Their_Support_When_Edited)
 {
     Cfg().Supp_CollPress = 5;
     Ctl("UpDown_CFG_Infl_CollPress_S1").Max = 95;
@@ -422,7 +422,7 @@ TEST_F(Cfg_Page_Editors, CollectorFactorsFitTheirSupportWhenEdited)
     EXPECT_EQ(Ctl("UpDown_CFG_Infl_CollPress_S1").Position, Cfg().Infl_CollPress_S1);
 }
 
-TEST_F(Cfg_Page_Editors, ControllerFeaturesSwitchTheirControls)
+TEST_F(Cfg_Page_Editors, Controller_Features_Switch_Their_Controls)
 {
     using comm::Feature;
     const struct {
@@ -462,7 +462,7 @@ TEST_F(Cfg_Page_Editors, ControllerFeaturesSwitchTheirControls)
 
 // The arrow keys in a step editor's edit box move it by exactly one, whatever its increment;
 // other keys do nothing.
-TEST_F(Cfg_Page_Editors, ArrowKeysInAnEditBoxStepByOne)
+TEST_F(Cfg_Page_Editors, Arrow_Keys_In_An_Edit_Box_Step_By_One)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     Show_CFG();

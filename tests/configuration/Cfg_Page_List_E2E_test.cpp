@@ -50,7 +50,7 @@ protected:
 
 };
 
-TEST_F(Cfg_Page_List_E2E, ReceiveShowsTheControllersValues)
+TEST_F(Cfg_Page_List_E2E, Receive_Shows_The_Controllers_Values)
 {
     // The controller's gas-to-petrol time changes behind the program's back.
     list->Set_Letter('E', 25, list->Letter('E')[1]);
@@ -66,7 +66,7 @@ TEST_F(Cfg_Page_List_E2E, ReceiveShowsTheControllersValues)
 
 // Arrow clicks with Transmit_Now on: the other letters' editors lock at once, one write of the
 // last value leaves when the 700 ms debounce ends, and everything unlocks a second later.
-TEST_F(Cfg_Page_List_E2E, QuickEditsLeaveAsOneWriteOfTheLastValue)
+TEST_F(Cfg_Page_List_E2E, Quick_Edits_Leave_As_One_Write_Of_The_Last_Value)
 {
     shell::Settings().Transmit_Now = 1;
     for (int clicks : {1, 3}) {
@@ -94,7 +94,7 @@ TEST_F(Cfg_Page_List_E2E, QuickEditsLeaveAsOneWriteOfTheLastValue)
     }
 }
 
-TEST_F(Cfg_Page_List_E2E, TransmitPutsTheWholePageIntoTheController)
+TEST_F(Cfg_Page_List_E2E, Transmit_Puts_The_Whole_Page_Into_The_Controller)
 {
     Spin("GP_Time")->setValue(15);
     Spin("PG_RPM")->setValue(2000);
@@ -130,7 +130,7 @@ TEST_F(Cfg_Page_List_E2E, TransmitPutsTheWholePageIntoTheController)
     EXPECT_EQ(Text("PG_RPM"), "2000");
 }
 
-TEST_F(Cfg_Page_List_E2E, SaveThenLoadThroughThePageButtons)
+TEST_F(Cfg_Page_List_E2E, Save_Then_Load_Through_The_Page_Buttons)
 {
     Spin("GP_Time")->setValue(25);
     const Configuration_Class saved = Cfg();
@@ -152,7 +152,7 @@ TEST_F(Cfg_Page_List_E2E, SaveThenLoadThroughThePageButtons)
 
 // The line goes dead while the whole configuration is being written: the model stays as the
 // page shows it and no car file appears.
-TEST_F(Cfg_Page_List_E2E, LineLostMidTransferLeavesModelAndFilesAlone)
+TEST_F(Cfg_Page_List_E2E, Line_Lost_Mid_Transfer_Leaves_Model_And_Files_Alone)
 {
     Spin("GP_Time")->setValue(30);
     const Configuration_Class before = Cfg();

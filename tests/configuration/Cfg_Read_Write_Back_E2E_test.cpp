@@ -29,7 +29,7 @@ protected:
 
 using Word_List = std::vector<uint16_t>;
 
-TEST_P(Cfg_Read_Write_Back_E2E, ValuesLeftAloneGoBackAsTheCodesTheyCameAs)
+TEST_P(Cfg_Read_Write_Back_E2E, Values_Left_Alone_Go_Back_As_The_Codes_They_Came_As)
 {
     const std::vector<uint8_t> order = list->Letters();
     const std::set<uint8_t> in_set(order.begin(), order.end());

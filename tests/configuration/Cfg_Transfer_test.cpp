@@ -40,7 +40,7 @@ protected:
     Temp_Folder folder;
 };
 
-TEST_F(Cfg_Transfer, TransmitStartsTheWriteWithTheCarNumberWhereNeeded)
+TEST_F(Cfg_Transfer, Transmit_Starts_The_Write_With_The_Car_Number_Where_Needed)
 {
     const struct {
         const char* what;
@@ -92,7 +92,7 @@ TEST_F(Cfg_Transfer, TransmitStartsTheWriteWithTheCarNumberWhereNeeded)
     }
 }
 
-TEST_F(Cfg_Transfer, CarIdentityStamp)
+TEST_F(Cfg_Transfer, Car_Identity_Stamp)
 {
     const struct {
         const char* what;
@@ -126,7 +126,7 @@ TEST_F(Cfg_Transfer, CarIdentityStamp)
     }
 }
 
-TEST_F(Cfg_Transfer, StatusPanelComesBackAfterTheWrite)
+TEST_F(Cfg_Transfer, Status_Panel_Comes_Back_After_The_Write)
 {
     comm::state().Link_Up_Flag = 1;
     comm::state().Firmware_Version = 230;
@@ -140,7 +140,7 @@ TEST_F(Cfg_Transfer, StatusPanelComesBackAfterTheWrite)
     EXPECT_FALSE(Ctl("Gauge_Transmit").Visible);
 }
 
-TEST_F(Cfg_Transfer, CommandsWithoutALinkOrAFile)
+TEST_F(Cfg_Transfer, Commands_Without_A_Link_Or_A_File)
 {
     // Receive and transmit need the link.
     Button_CFG_ReceivClick();
@@ -192,7 +192,7 @@ TEST_F(Cfg_Transfer, CommandsWithoutALinkOrAFile)
 
 namespace {
 
-TEST_F(Cfg_Transfer, DefaultsAreShownAndNothingIsSent)
+TEST_F(Cfg_Transfer, Defaults_Are_Shown_And_Nothing_Is_Sent)
 {
     comm::state().Link_Up_Flag = 1;
     shell::Settings().Transmit_Now = 1;

@@ -28,7 +28,7 @@ protected:
     C& cfg() { return state().Configuration; }
 };
 
-TEST_F(Model, TypeListsAnswerByOneBasedIndexWithErrorOutside)
+TEST_F(Model, Type_Lists_Answer_By_One_Based_Index_With_Error_Outside)
 {
     struct Case {
         const Counted_Name_List* list;
@@ -62,7 +62,7 @@ TEST_F(Model, TypeListsAnswerByOneBasedIndexWithErrorOutside)
     EXPECT_EQ(List_Name_Or_Default("1:2", s.RPM_Source_List, "1:5"), "1:2");
 }
 
-TEST_F(Model, ListLookupsSurviveAMalformedList)
+TEST_F(Model, List_Lookups_Survive_A_Malformed_List)
 {
     // A count that claims more names than the list holds must not read past its end.
     Counted_Name_List broken = {"9", "a", "b"};
@@ -74,7 +74,7 @@ TEST_F(Model, ListLookupsSurviveAMalformedList)
     EXPECT_EQ(List_Index_Of("a", empty), 0);
 }
 
-TEST_F(Model, LevelAndMapSensorRecords)
+TEST_F(Model, Level_And_Map_Sensor_Records)
 {
     EXPECT_EQ(state().Level_Sensor_Boxes.size(), 8u);
     EXPECT_EQ(Level_Type_Name(1), "RESERVE");
@@ -105,7 +105,7 @@ TEST_F(Model, LevelAndMapSensorRecords)
 // The factory configuration obeys the rules that use it: every default lies inside its editor's
 // limits (the range check repairs a value to its default), and the defaults give back every field
 // they own from a spoilt configuration while leaving the fields they do not own alone.
-TEST_F(Model, DefaultsLieInsideTheirLimits)
+TEST_F(Model, Defaults_Lie_Inside_Their_Limits)
 {
     const C& c = cfg();
     int checked = 0;
@@ -120,7 +120,7 @@ TEST_F(Model, DefaultsLieInsideTheirLimits)
     EXPECT_GT(checked, 15);
 }
 
-TEST_F(Model, DefaultsRestoreWhatTheyOwnAndKeepTheRest)
+TEST_F(Model, Defaults_Restore_What_They_Own_And_Keep_The_Rest)
 {
     const C factory = cfg();
     // Fields the defaults leave alone: the injector count, the level sensor's fields, the gas
@@ -170,7 +170,7 @@ TEST_F(Model, DefaultsRestoreWhatTheyOwnAndKeepTheRest)
 }
 
 // Fields that follow the type records and the controller's features, not a fixed number.
-TEST_F(Model, DefaultsThatFollowTypesAndFeatures)
+TEST_F(Model, Defaults_That_Follow_Types_And_Features)
 {
     const C& c = cfg();
     // The level sensor "RESERVE" gives its thresholds, the lambda type its divisor; without a
@@ -206,7 +206,7 @@ TEST_F(Model, DefaultsThatFollowTypesAndFeatures)
     }
 }
 
-TEST_F(Model, DefaultsRepairErrorNamesAndKeepWhatTheyDoNotOwn)
+TEST_F(Model, Defaults_Repair_Error_Names_And_Keep_What_They_Do_Not_Own)
 {
     C& c = cfg();
     c.Inject_Type = "error";
@@ -246,7 +246,7 @@ TEST_F(Model, DefaultsRepairErrorNamesAndKeepWhatTheyDoNotOwn)
     EXPECT_EQ(c.Work_Gas, 600);
 }
 
-TEST_F(Model, InjectorCountFollowsTheFirmware)
+TEST_F(Model, Injector_Count_Follows_The_Firmware)
 {
     struct Case {
         int32_t firmware;
@@ -263,7 +263,7 @@ TEST_F(Model, InjectorCountFollowsTheFirmware)
     }
 }
 
-TEST_F(Model, InjectorTimingByTypeAndFirmware)
+TEST_F(Model, Injector_Timing_By_Type_And_Firmware)
 {
     struct Case {
         const char* type;
@@ -317,7 +317,7 @@ TEST_F(Model, InjectorTimingByTypeAndFirmware)
     }
 }
 
-TEST_F(Model, TimeRangeAndMapLine)
+TEST_F(Model, Time_Range_And_Map_Line)
 {
     int32_t lo = -1, hi = -1;
     Inject_Type_Time_Range(24, lo, hi);
@@ -334,7 +334,7 @@ TEST_F(Model, TimeRangeAndMapLine)
     EXPECT_DOUBLE_EQ(offset, 1.5);
 }
 
-TEST_F(Model, LambdaDivisorFollowsTheTypeAndNeverBecomesZero)
+TEST_F(Model, Lambda_Divisor_Follows_The_Type_And_Never_Becomes_Zero)
 {
     struct Case {
         const char* type;
@@ -349,7 +349,7 @@ TEST_F(Model, LambdaDivisorFollowsTheTypeAndNeverBecomesZero)
 }
 
 // The one description of the parameters: each field once, each key once.
-TEST(Parameter_Table, EveryRowNamesADistinctFieldAndKey)
+TEST(Parameter_Table, Every_Row_Names_A_Distinct_Field_And_Key)
 {
     std::set<std::string> names, keys;
     for (const Param_Desc& row : Parameter_Table()) {

@@ -35,7 +35,7 @@ namespace {
 
 using Names = std::set<std::string>;
 
-TEST(Help_Bindings, EachControlEventHasOneHandler)
+TEST(Help_Bindings, Each_Control_Event_Has_One_Handler)
 {
     std::map<std::pair<std::string, Help_Event>, std::string> seen;
     std::set<std::pair<std::string, Help_Event>> handlers;
@@ -151,7 +151,7 @@ protected:
     std::string Help() const { return page->Label_CFG_Help->text().toStdString(); }
 };
 
-TEST_F(Help_Line, MovingOverAControlShowsItsHintAndHighlightsItsLabels)
+TEST_F(Help_Line, Moving_Over_A_Control_Shows_Its_Hint_And_Highlights_Its_Labels)
 {
     Set_Hints();
     const struct {
@@ -193,7 +193,7 @@ TEST_F(Help_Line, MovingOverAControlShowsItsHintAndHighlightsItsLabels)
     }
 }
 
-TEST_F(Help_Line, LabelToUpDownKeepsTheLineAndAButtonClearsTheHighlight)
+TEST_F(Help_Line, Label_To_Up_Down_Keeps_The_Line_And_A_Button_Clears_The_Highlight)
 {
     Set_Hints();
     QWidget* label = W("Label_CFG_PG_Temper");
@@ -223,7 +223,7 @@ TEST_F(Help_Line, LabelToUpDownKeepsTheLineAndAButtonClearsTheHighlight)
     EXPECT_EQ(Highlighted(), Names{"Label_CFG_PG_Pressure"});
 }
 
-TEST_F(Help_Line, EnteringAndTypingIntoAClientField)
+TEST_F(Help_Line, Entering_And_Typing_Into_A_Client_Field)
 {
     Set_Hints();
     auto* phone = qobject_cast<QLineEdit*>(W("Edit_User_Phone"));
@@ -247,7 +247,7 @@ TEST_F(Help_Line, EnteringAndTypingIntoAClientField)
     EXPECT_EQ(phone->text(), "5+");
 }
 
-TEST_F(Help_Line, YellowWireAddsTheWiresFunction)
+TEST_F(Help_Line, Yellow_Wire_Adds_The_Wires_Function)
 {
     Set_Hints();
     QWidget* label = W("Label_CFG_PG_Yellow_Wire");
@@ -267,7 +267,7 @@ TEST_F(Help_Line, YellowWireAddsTheWiresFunction)
     }
 }
 
-TEST_F(Help_Line, OpenPopUpShowsTheTextTooButNotTheYellowWire)
+TEST_F(Help_Line, Open_Pop_Up_Shows_The_Text_Too_But_Not_The_Yellow_Wire)
 {
     Set_Hints();
     TForm_MiniCFG* popup = TForm_MiniCFG::Instance();
@@ -301,7 +301,7 @@ TEST_F(Help_Line, OpenPopUpShowsTheTextTooButNotTheYellowWire)
     popup->close();
 }
 
-TEST_F(Help_Line, LineFillsItsPanelCentredAndWrapped)
+TEST_F(Help_Line, Line_Fills_Its_Panel_Centred_And_Wrapped)
 {
     QWidget* panel = page->Panel_CFG_Options_Help;
     ASSERT_TRUE(panel);

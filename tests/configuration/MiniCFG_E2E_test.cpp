@@ -61,7 +61,7 @@ protected:
     TForm_MiniCFG* popup = nullptr;
 };
 
-TEST_F(MiniCFG_E2E, AnArrowOnABorrowedEditorIsWrittenOnceAfterTheDebounce)
+TEST_F(MiniCFG_E2E, An_Arrow_On_A_Borrowed_Editor_Is_Written_Once_After_The_Debounce)
 {
     auto* sensitivity = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_RPM_Sensitiv"));
     ASSERT_TRUE(sensitivity);
@@ -90,7 +90,7 @@ TEST_F(MiniCFG_E2E, AnArrowOnABorrowedEditorIsWrittenOnceAfterTheDebounce)
     popup->close();
 }
 
-TEST_F(MiniCFG_E2E, TheLiveEngineSpeedShowsInTheBorrowedBox)
+TEST_F(MiniCFG_E2E, The_Live_Engine_Speed_Shows_In_The_Borrowed_Box)
 {
     Show_MiniCFG(19);
     auto* speed = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_RPM_Source"));
@@ -105,7 +105,7 @@ TEST_F(MiniCFG_E2E, TheLiveEngineSpeedShowsInTheBorrowedBox)
     popup->close();
 }
 
-TEST_F(MiniCFG_E2E, LosingTheLineClosesThePopupAndEverythingIsBack)
+TEST_F(MiniCFG_E2E, Losing_The_Line_Closes_The_Popup_And_Everything_Is_Back)
 {
     const auto before = Snapshot();
     Show_MiniCFG(20);

@@ -40,7 +40,7 @@ namespace {
 
 // ---- Rules without a window ----
 
-TEST(MiniCFG_Types, RequestResolvesByOptionOrderAndMap)
+TEST(MiniCFG_Types, Request_Resolves_By_Option_Order_And_Map)
 {
     const struct {
         int asked;
@@ -59,7 +59,7 @@ TEST(MiniCFG_Types, RequestResolvesByOptionOrderAndMap)
             << c.asked << (c.order_17 ? " order 17" : " order 16") << (c.map ? " map" : "");
 }
 
-TEST(MiniCFG_Types, OpenersAskForTheirTypes)
+TEST(MiniCFG_Types, Openers_Ask_For_Their_Types)
 {
     // The engine speed: 19 -> 20 -> 28 -> 19 with the map, 19 <-> 20 without.
     const struct {
@@ -82,7 +82,7 @@ TEST(MiniCFG_Types, OpenersAskForTheirTypes)
     EXPECT_EQ(MiniCFG_ICO_Type(1, 20), 19);
 }
 
-TEST(MiniCFG_Placement, KeptAboveTheMainWindowsBottomAndInsideItsRightEdge)
+TEST(MiniCFG_Placement, Kept_Above_The_Main_Windows_Bottom_And_Inside_Its_Right_Edge)
 {
     const QRect main(100, 50, 800, 600);  // bottom edge at 650, right edge at 900
     const struct {
@@ -106,7 +106,7 @@ TEST(MiniCFG_Placement, KeptAboveTheMainWindowsBottomAndInsideItsRightEdge)
     EXPECT_EQ(MiniCFG_Placement(QRect(200, 209, 300, 400), main, screen), QPoint(200, 208));
 }
 
-TEST(MiniCFG_Layout_Rules, HelpAreaBelowTheControls)
+TEST(MiniCFG_Layout_Rules, Help_Area_Below_The_Controls)
 {
     // Under the borrowed controls: the help box 10 px into the panel's last 10, the check box 2 px
     // below it, its label 5 px to the right; the panel grows by 95.
@@ -144,7 +144,7 @@ MiniCFG_Control_Info Fake_Control(const std::string& name, const std::set<std::s
     return i;
 }
 
-TEST(MiniCFG_Layout_Rules, CompositeGroupsStackWithTheirRowsShiftsAndHeights)
+TEST(MiniCFG_Layout_Rules, Composite_Groups_Stack_With_Their_Rows_Shifts_And_Heights)
 {
     // Type 20 with every group: four groups of width W = 480 (the widest source box), 7 px apart.
     std::map<std::string, int> rows;  // the page row of each control: one per editor
@@ -295,7 +295,7 @@ const char* const Condition_Controls[] = {
 
 // Every type opened, another type opened over it, the deciding enabled states flipped, closed: every
 // control of the main window is back at its parent, place, visibility and tool-tip state.
-TEST_F(MiniCFG, EveryTypeGivesBackExactlyWhatItBorrowed)
+TEST_F(MiniCFG, Every_Type_Gives_Back_Exactly_What_It_Borrowed)
 {
     for (const int32_t firmware : {459, 220}) {
         SCOPED_TRACE(firmware);
@@ -355,7 +355,7 @@ TEST_F(MiniCFG, EveryTypeGivesBackExactlyWhatItBorrowed)
     }
 }
 
-TEST_F(MiniCFG, NothingOpensForABadOrUnofferedType)
+TEST_F(MiniCFG, Nothing_Opens_For_A_Bad_Or_Unoffered_Type)
 {
     Identify(220);  // 16-group order
     Show_MiniCFG(19);
@@ -381,7 +381,7 @@ TEST_F(MiniCFG, NothingOpensForABadOrUnofferedType)
     EXPECT_EQ(popup->Borrowed_Controls().at(0)->objectName(), "GroupBox_CFG_CollPress");
 }
 
-TEST_F(MiniCFG, EngineSpeedOpenerStepsThroughItsTypes)
+TEST_F(MiniCFG, Engine_Speed_Opener_Steps_Through_Its_Types)
 {
     Identify(459);
     for (const bool map : {true, false}) {
@@ -402,7 +402,7 @@ TEST_F(MiniCFG, EngineSpeedOpenerStepsThroughItsTypes)
     }
 }
 
-TEST_F(MiniCFG, TypeNineteenShowsTheRpmSourceEditorsAndTheLiveSpeed)
+TEST_F(MiniCFG, Type_Nineteen_Shows_The_Rpm_Source_Editors_And_The_Live_Speed)
 {
     Identify(459);
     Show_MiniCFG(19);
@@ -429,7 +429,7 @@ TEST_F(MiniCFG, TypeNineteenShowsTheRpmSourceEditorsAndTheLiveSpeed)
     EXPECT_EQ(speed->text(), "1500");
 }
 
-TEST_F(MiniCFG, SingleBoxSizesThePopupAndSitsAboveTheMainWindowsBottom)
+TEST_F(MiniCFG, Single_Box_Sizes_The_Popup_And_Sits_Above_The_Main_Windows_Bottom)
 {
     // First over the main window's centre, its bottom kept 42 px above the main window's.
     Show_MiniCFG(9);
@@ -448,7 +448,7 @@ TEST_F(MiniCFG, SingleBoxSizesThePopupAndSitsAboveTheMainWindowsBottom)
     EXPECT_TRUE(popup->CheckBox_MiniCFG->isChecked());
 }
 
-TEST_F(MiniCFG, WhileOpenHelpLinesAndReadOnlyBoxes)
+TEST_F(MiniCFG, While_Open_Help_Lines_And_Read_Only_Boxes)
 {
     Show_MiniCFG(20);
     // The label's hint goes to both help lines.
@@ -478,7 +478,7 @@ TEST_F(MiniCFG, WhileOpenHelpLinesAndReadOnlyBoxes)
     }
 }
 
-TEST_F(MiniCFG, ClosesByTheMainWindowsActivationOnlyWhileItsBoxIsChecked)
+TEST_F(MiniCFG, Closes_By_The_Main_Windows_Activation_Only_While_Its_Box_Is_Checked)
 {
     Show_MiniCFG(23);
     ASSERT_TRUE(popup->Is_Open());
@@ -492,7 +492,7 @@ TEST_F(MiniCFG, ClosesByTheMainWindowsActivationOnlyWhileItsBoxIsChecked)
     EXPECT_FALSE(popup->Is_Open());
 }
 
-TEST_F(MiniCFG, ClosingKeepsTheMainWindowDisabledWhenTheWizardHadIt)
+TEST_F(MiniCFG, Closing_Keeps_The_Main_Window_Disabled_When_The_Wizard_Had_It)
 {
     // Opened from a floating window while the wizard keeps the main window disabled.
     Form_OstrelGAS->setEnabled(false);
@@ -507,7 +507,7 @@ TEST_F(MiniCFG, ClosingKeepsTheMainWindowDisabledWhenTheWizardHadIt)
     EXPECT_TRUE(Form_OstrelGAS->isEnabled());
 }
 
-TEST_F(MiniCFG, ClosesWithTheMainWindowAndOnLinkLoss)
+TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
 {
     const auto before = Snapshot();
     Show_MiniCFG(21);
@@ -526,7 +526,7 @@ TEST_F(MiniCFG, ClosesWithTheMainWindowAndOnLinkLoss)
     ASSERT_TRUE(popup->Is_Open());
 }
 
-TEST_F(MiniCFG, PortStatusRightPressOpensThePortSettings)
+TEST_F(MiniCFG, Port_Status_Right_Press_Opens_The_Port_Settings)
 {
     for (QLabel* target : {Form_OstrelGAS->Label_PortStatus, Form_OstrelGAS->Panel_ConnectStatus_PerCent}) {
         QMouseEvent left(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
@@ -543,7 +543,7 @@ TEST_F(MiniCFG, PortStatusRightPressOpensThePortSettings)
 }
 
 // Under a skin the created groups' captions are labels over blank captions twice as long.
-TEST_F(MiniCFG, SkinnedGroupsCarryTheirCaptionOnALabel)
+TEST_F(MiniCFG, Skinned_Groups_Carry_Their_Caption_On_A_Label)
 {
     Identify(459);
     for (const bool skin : {false, true}) {

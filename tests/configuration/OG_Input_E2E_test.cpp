@@ -257,7 +257,7 @@ protected:
     int questions = 0;
 };
 
-TEST_F(OG_Input_Walk, LinkedTheStepsGoIntoTheCarFileAndTheControllerOnceAndItsSaveEndsTheWait)
+TEST_F(OG_Input_Walk, Linked_The_Steps_Go_Into_The_Car_File_And_The_Controller_Once_And_Its_Save_Ends_The_Wait)
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Walk());
@@ -328,7 +328,7 @@ TEST_F(OG_Input_Walk, LinkedTheStepsGoIntoTheCarFileAndTheControllerOnceAndItsSa
     EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), int(shell::TForm_OstrelGAS::AutoCalibration));
 }
 
-TEST_F(OG_Input_Walk, WithoutTheLinkTheStepsAreSavedAndNothingIsWritten)
+TEST_F(OG_Input_Walk, Without_The_Link_The_Steps_Are_Saved_And_Nothing_Is_Written)
 {
     ASSERT_NO_FATAL_FAILURE(Walk());
     using KV = std::pair<std::string, std::string>;
@@ -348,7 +348,7 @@ TEST_F(OG_Input_Walk, WithoutTheLinkTheStepsAreSavedAndNothingIsWritten)
     EXPECT_TRUE(Main_Enabled());
 }
 
-TEST_F(OG_Input_E2E, LinkedWithTheEngineTurningItStartsAtStepTwoAndReleasesTheInjectors)
+TEST_F(OG_Input_E2E, Linked_With_The_Engine_Turning_It_Starts_At_Step_Two_And_Releases_The_Injectors)
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Live_Reply(true));
@@ -363,7 +363,7 @@ TEST_F(OG_Input_E2E, LinkedWithTheEngineTurningItStartsAtStepTwoAndReleasesTheIn
     W().Button_IN_CancelClick();
 }
 
-TEST_F(OG_Input_E2E, WithTheEngineStoppedNextWaitsForALiveReplyWithTheEngineTurning)
+TEST_F(OG_Input_E2E, With_The_Engine_Stopped_Next_Waits_For_A_Live_Reply_With_The_Engine_Turning)
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     comm::state().Engine_Turning_Flag = 0;
@@ -393,7 +393,7 @@ TEST_F(OG_Input_E2E, WithTheEngineStoppedNextWaitsForALiveReplyWithTheEngineTurn
 
 // Cancel asks the controller's own data back over the wizard's edits: the car number (18) from the
 // older generation's 1.55..1.99 and above 2.19, the configuration (3) otherwise.
-TEST_F(OG_Input_E2E, CancelReadsTheControllersDataBack)
+TEST_F(OG_Input_E2E, Cancel_Reads_The_Controllers_Data_Back)
 {
     const struct { Fake_Generation generation; const char* version; uint8_t command; } cases[] = {
         {Fake_Generation::List, "4.50", ','},
@@ -417,7 +417,7 @@ TEST_F(OG_Input_E2E, CancelReadsTheControllersDataBack)
 
 // A transfer that the controller leaves unanswered: the watchdog (its handler called, not a 5 s
 // wait) names it, tears the link down and steps the wizard back one page; at step 1 it stays.
-TEST_F(OG_Input_E2E, TheWatchdogStepsTheWizardBackAfterASilentWrite)
+TEST_F(OG_Input_E2E, The_Watchdog_Steps_The_Wizard_Back_After_A_Silent_Write)
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Live_Reply(true));
@@ -460,7 +460,7 @@ TEST_F(OG_Input_E2E, TheWatchdogStepsTheWizardBackAfterASilentWrite)
     W().Button_IN_CancelClick();
 }
 
-TEST_F(OG_Input_E2E, ThePortLostClosesTheWizardAndGivesTheMainWindowBack)
+TEST_F(OG_Input_E2E, The_Port_Lost_Closes_The_Wizard_And_Gives_The_Main_Window_Back)
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Live_Reply(true));

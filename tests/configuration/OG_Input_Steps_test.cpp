@@ -168,7 +168,7 @@ std::vector<std::string> Differences(const Configuration_Class& a, const Configu
 
 // ---- Filling ----
 
-TEST_F(OG_Input_Steps_Test, FillingShowsTheModelAndChangesNothingInIt)
+TEST_F(OG_Input_Steps_Test, Filling_Shows_The_Model_And_Changes_Nothing_In_It)
 {
     struct Case {
         const char* what;
@@ -210,7 +210,7 @@ TEST_F(OG_Input_Steps_Test, FillingShowsTheModelAndChangesNothingInIt)
     EXPECT_TRUE(W<QLineEdit>("Edit_CFG_PG_Delay")->property("input_marked").toBool());
 }
 
-TEST_F(OG_Input_Steps_Test, CaptionLabelsToggleTheirBoxOnce)
+TEST_F(OG_Input_Steps_Test, Caption_Labels_Toggle_Their_Box_Once)
 {
     auto* box = W<QCheckBox>("CheckBox_CFG_RPM_AutoFilter");
     const bool before = box->isChecked();
@@ -226,7 +226,7 @@ TEST_F(OG_Input_Steps_Test, CaptionLabelsToggleTheirBoxOnce)
     EXPECT_EQ(Cfg().LPG_on, 0);
 }
 
-TEST_F(OG_Input_Steps_Test, FilledCheckBoxesRefreshWhatDependsOnThem)
+TEST_F(OG_Input_Steps_Test, Filled_Check_Boxes_Refresh_What_Depends_On_Them)
 {
     Cfg().RPM_AutoFilter = 1;
     Cfg().LPG_on = 1;
@@ -240,7 +240,7 @@ TEST_F(OG_Input_Steps_Test, FilledCheckBoxesRefreshWhatDependsOnThem)
 
 // ---- Editors ----
 
-TEST_F(OG_Input_Steps_Test, AnEditChangesExactlyItsFieldAndThePageControl)
+TEST_F(OG_Input_Steps_Test, An_Edit_Changes_Exactly_Its_Field_And_The_Page_Control)
 {
     struct Case {
         const char* what;
@@ -279,7 +279,7 @@ TEST_F(OG_Input_Steps_Test, AnEditChangesExactlyItsFieldAndThePageControl)
     EXPECT_TRUE(Pending_Letters().empty());
 }
 
-TEST_F(OG_Input_Steps_Test, SwitchOverEditorsAwayFromTheirDefaultsAreMarked)
+TEST_F(OG_Input_Steps_Test, Switch_Over_Editors_Away_From_Their_Defaults_Are_Marked)
 {
     const QColor marked = platform::Win_Color(shell::Scheme_Color(52));
     const QColor window = qApp->palette().color(QPalette::Base);
@@ -302,7 +302,7 @@ TEST_F(OG_Input_Steps_Test, SwitchOverEditorsAwayFromTheirDefaultsAreMarked)
     EXPECT_EQ(base("Edit_CFG_PG_Preheating"), marked);
 }
 
-TEST_F(OG_Input_Steps_Test, PolarityKeepsOneBoxCheckedInTheWizardAndOnThePage)
+TEST_F(OG_Input_Steps_Test, Polarity_Keeps_One_Box_Checked_In_The_Wizard_And_On_The_Page)
 {
     comm::state().Firmware_Version = 250;
     steps->Input_Sync_Enabled();
@@ -325,7 +325,7 @@ TEST_F(OG_Input_Steps_Test, PolarityKeepsOneBoxCheckedInTheWizardAndOnThePage)
     EXPECT_FALSE(Ctl("CheckBox_CFG_Polarity_Plius").Checked);
 }
 
-TEST_F(OG_Input_Steps_Test, TheEngineSpeedSourceIsWrittenAtOnceOnlyWhenLinked)
+TEST_F(OG_Input_Steps_Test, The_Engine_Speed_Source_Is_Written_At_Once_Only_When_Linked)
 {
     const std::string before = Cfg().RPM_Source;
     const QList<QAbstractButton*> items = Items("RadioGroup_IN_RPM_Source");
@@ -342,7 +342,7 @@ TEST_F(OG_Input_Steps_Test, TheEngineSpeedSourceIsWrittenAtOnceOnlyWhenLinked)
     EXPECT_EQ(Pending_Letters(), Letters_Of(69));
 }
 
-TEST_F(OG_Input_Steps_Test, SensitivityStepChangesWhenAClickLandsOn10Or300)
+TEST_F(OG_Input_Steps_Test, Sensitivity_Step_Changes_When_A_Click_Lands_On_10_Or_300)
 {
     struct Case {
         int from;
@@ -372,7 +372,7 @@ TEST_F(OG_Input_Steps_Test, SensitivityStepChangesWhenAClickLandsOn10Or300)
     EXPECT_EQ(Ctl("Edit_CFG_RPM_Sensitiv").Text, "0.3");
 }
 
-TEST_F(OG_Input_Steps_Test, SwitchOverTemperaturesNeverMeet)
+TEST_F(OG_Input_Steps_Test, Switch_Over_Temperatures_Never_Meet)
 {
     struct Case {
         const char* what;
@@ -409,7 +409,7 @@ TEST_F(OG_Input_Steps_Test, SwitchOverTemperaturesNeverMeet)
     }
 }
 
-TEST_F(OG_Input_Steps_Test, FirmwareGatesAndPageStatesGiveTheEnabledStates)
+TEST_F(OG_Input_Steps_Test, Firmware_Gates_And_Page_States_Give_The_Enabled_States)
 {
     struct Case {
         int firmware;
@@ -440,7 +440,7 @@ TEST_F(OG_Input_Steps_Test, FirmwareGatesAndPageStatesGiveTheEnabledStates)
     }
 }
 
-TEST_F(OG_Input_Steps_Test, RadioGroupsChooseThroughThePage)
+TEST_F(OG_Input_Steps_Test, Radio_Groups_Choose_Through_The_Page)
 {
     // The MAP sensor the page shows is selected; a click gives the page's editor the other value.
     EXPECT_EQ(Selected("RadioGroup_IN_MAP"), 0);
@@ -467,7 +467,7 @@ TEST_F(OG_Input_Steps_Test, RadioGroupsChooseThroughThePage)
     EXPECT_TRUE(Pending_Letters().empty());
 }
 
-TEST_F(OG_Input_Steps_Test, GasTypeAndVariatorFollowThePageHandlers)
+TEST_F(OG_Input_Steps_Test, Gas_Type_And_Variator_Follow_The_Page_Handlers)
 {
     ASSERT_TRUE(W<QRadioButton>("RadioButton_IN_LPG")->isChecked());
     W<QRadioButton>("RadioButton_IN_CNG")->click();
@@ -490,7 +490,7 @@ TEST_F(OG_Input_Steps_Test, GasTypeAndVariatorFollowThePageHandlers)
     EXPECT_EQ(W<QLineEdit>("Edit_CFG_PG_Time")->text(), "2");
 }
 
-TEST_F(OG_Input_Steps_Test, InjectionKindWaitsWhileTheConfigurationIsWritten)
+TEST_F(OG_Input_Steps_Test, Injection_Kind_Waits_While_The_Configuration_Is_Written)
 {
     comm::state().Firmware_Version = 250;
     steps->Input_Sync_Enabled();
@@ -514,7 +514,7 @@ TEST_F(OG_Input_Steps_Test, InjectionKindWaitsWhileTheConfigurationIsWritten)
     EXPECT_FALSE(W<QRadioButton>("RadioButton_CFG_NoSequentInjection")->isChecked());
 }
 
-TEST_F(OG_Input_Steps_Test, TranslateGivesCaptionsHintsAndHelpCursors)
+TEST_F(OG_Input_Steps_Test, Translate_Gives_Captions_Hints_And_Help_Cursors)
 {
     auto* back = W<QPushButton>("Button_IN_Back");
     for (bool hints : {true, false}) {
@@ -534,7 +534,7 @@ TEST_F(OG_Input_Steps_Test, TranslateGivesCaptionsHintsAndHelpCursors)
 
 // ---- Car record ----
 
-TEST_F(OG_Input_Steps_Test, CarFileStateFollowsTheNumber)
+TEST_F(OG_Input_Steps_Test, Car_File_State_Follows_The_Number)
 {
     folder.Write("Config/OLD7.cfg", "CAR_MODEL                    X {}\r\n");
     Cfg().Car_File_Base = "Cur1";
@@ -579,7 +579,7 @@ TEST_F(OG_Input_Steps_Test, CarFileStateFollowsTheNumber)
     EXPECT_EQ(shell::Settings().CFG_File_Name, "cur1.cfg");
 }
 
-TEST_F(OG_Input_Steps_Test, CommentsKeepTheirLineBreaksOnOneLine)
+TEST_F(OG_Input_Steps_Test, Comments_Keep_Their_Line_Breaks_On_One_Line)
 {
     Type(W<QLineEdit>("Edit_Car_Num"), "C1");
     auto* memo = W<QPlainTextEdit>("Memo_Car_Comments");
@@ -594,7 +594,7 @@ TEST_F(OG_Input_Steps_Test, CommentsKeepTheirLineBreaksOnOneLine)
 
 // ---- Keys ----
 
-TEST_F(OG_Input_Steps_Test, LettersActOnlyOutsideTheCarFieldsAndArrowsAlways)
+TEST_F(OG_Input_Steps_Test, Letters_Act_Only_Outside_The_Car_Fields_And_Arrows_Always)
 {
     Activate();
     Type(W<QLineEdit>("Edit_Car_Num"), "K1");
@@ -625,7 +625,7 @@ TEST_F(OG_Input_Steps_Test, LettersActOnlyOutsideTheCarFieldsAndArrowsAlways)
     }
 }
 
-TEST_F(OG_Input_Steps_Test, ArrowsAndEnterStepThroughTheFocusOrder)
+TEST_F(OG_Input_Steps_Test, Arrows_And_Enter_Step_Through_The_Focus_Order)
 {
     Activate();
     Type(W<QLineEdit>("Edit_Car_Num"), "F1");
@@ -656,7 +656,7 @@ TEST_F(OG_Input_Steps_Test, ArrowsAndEnterStepThroughTheFocusOrder)
 
 // ---- Rules alone ----
 
-TEST(OG_Input_Rules, KeysOfTheWindow)
+TEST(OG_Input_Rules, Keys_Of_The_Window)
 {
     struct Case {
         int key;
@@ -676,7 +676,7 @@ TEST(OG_Input_Rules, KeysOfTheWindow)
         EXPECT_EQ(Input_Key_Action_For(k.key, k.in_field), k.action) << k.key << " " << k.in_field;
 }
 
-TEST(OG_Input_Rules, TemperaturePairAndCaptions)
+TEST(OG_Input_Rules, Temperature_Pair_And_Captions)
 {
     EXPECT_EQ(Temper_Pair_Click(20, 20, 5, -1, 0, 110).Other, 15);
     EXPECT_FALSE(Temper_Pair_Click(20, 20, 5, -1, 0, 110).Refused);
@@ -708,7 +708,7 @@ protected:
 
 } // namespace
 
-TEST_F(OG_Input_Steps_Program, OpeningTheWizardLeavesTheConfigurationAsItWas)
+TEST_F(OG_Input_Steps_Program, Opening_The_Wizard_Leaves_The_Configuration_As_It_Was)
 {
     struct Case {
         const char* what;

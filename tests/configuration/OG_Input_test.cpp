@@ -68,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(OG_Input, ThirteenStepBoxesAndTheLevelGroupGiveOnePanelSize)
+TEST_F(OG_Input, Thirteen_Step_Boxes_And_The_Level_Group_Give_One_Panel_Size)
 {
     const char* const boxes[] = {"GroupBox_IN_Connect",       "GroupBox_IN_Car",         "GroupBox_IN_Information",
                                  "GroupBox_IN_Config",        "GroupBox_IN_RPM",         "GroupBox_IN_GasType",
@@ -101,7 +101,7 @@ TEST_F(OG_Input, ThirteenStepBoxesAndTheLevelGroupGiveOnePanelSize)
     EXPECT_EQ(W().windowTitle().toStdString(), "Step-by-step for settings new car");
 }
 
-TEST_F(OG_Input, EachStepShowsItsPanelWithTheBoxCentred)
+TEST_F(OG_Input, Each_Step_Shows_Its_Panel_With_The_Box_Centred)
 {
     for (int step : {1, 7, 13}) {
         configuration::state().Input_Step = step;
@@ -118,7 +118,7 @@ TEST_F(OG_Input, EachStepShowsItsPanelWithTheBoxCentred)
     EXPECT_EQ(Shown_Panel(), "");
 }
 
-TEST_F(OG_Input, CentredOnTheMainWindowRoundingTowardZero)
+TEST_F(OG_Input, Centred_On_The_Main_Window_Rounding_Toward_Zero)
 {
     const struct { QRect main; QSize own; QPoint at; } cases[] = {
         {{100, 50, 800, 600}, {400, 300}, {300, 200}},
@@ -132,7 +132,7 @@ TEST_F(OG_Input, CentredOnTheMainWindowRoundingTowardZero)
 
 // Shown, the wizard is centred on the main window where it stands then, not where it stood when
 // the wizard was laid out.
-TEST_F(OG_Input, OpensCentredOnTheMainWindowAsItStandsNow)
+TEST_F(OG_Input, Opens_Centred_On_The_Main_Window_As_It_Stands_Now)
 {
     Form_OstrelGAS->show();
     Form_OstrelGAS->move(Form_OstrelGAS->pos() + QPoint(60, 40));
@@ -144,7 +144,7 @@ TEST_F(OG_Input, OpensCentredOnTheMainWindowAsItStandsNow)
     W().Button_IN_CancelClick();
 }
 
-TEST_F(OG_Input, WithoutTheLinkItOpensAtStepOneAndCancelAsksNothing)
+TEST_F(OG_Input, Without_The_Link_It_Opens_At_Step_One_And_Cancel_Asks_Nothing)
 {
     comm::state().Request_Code = 0;
     Form_OstrelGAS->Button_InputClick();
@@ -165,7 +165,7 @@ TEST_F(OG_Input, WithoutTheLinkItOpensAtStepOneAndCancelAsksNothing)
     EXPECT_EQ(comm::state().Request_Code, 0);
 }
 
-TEST_F(OG_Input, CancelAsksTheControllersOwnConfigurationBackByFirmware)
+TEST_F(OG_Input, Cancel_Asks_The_Controllers_Own_Configuration_Back_By_Firmware)
 {
     // 18 reads the car number first; 3 reads the configuration.
     const struct { int version; bool linked; int request; } cases[] = {
@@ -184,7 +184,7 @@ TEST_F(OG_Input, CancelAsksTheControllersOwnConfigurationBackByFirmware)
     }
 }
 
-TEST_F(OG_Input, ACloseFromTheWindowManagerActsAsCancel)
+TEST_F(OG_Input, A_Close_From_The_Window_Manager_Acts_As_Cancel)
 {
     comm::state().Link_Up_Flag = 0;
     Form_OstrelGAS->Button_InputClick();
@@ -204,7 +204,7 @@ TEST_F(OG_Input, ACloseFromTheWindowManagerActsAsCancel)
     EXPECT_TRUE(Main_Enabled());
 }
 
-TEST_F(OG_Input, NextAndBackWalkTheStepsAndBackStopsAtOne)
+TEST_F(OG_Input, Next_And_Back_Walk_The_Steps_And_Back_Stops_At_One)
 {
     Form_OstrelGAS->Button_InputClick();
     // Past step 1 as a live reply with the engine turning allows.
@@ -227,7 +227,7 @@ TEST_F(OG_Input, NextAndBackWalkTheStepsAndBackStopsAtOne)
     W().Button_IN_CancelClick();
 }
 
-TEST_F(OG_Input, TheWatchdogStepsBackButNotBelowOne)
+TEST_F(OG_Input, The_Watchdog_Steps_Back_But_Not_Below_One)
 {
     Form_OstrelGAS->Button_InputClick();
     comm::state().Engine_Turning_Flag = 1;
@@ -306,7 +306,7 @@ protected:
     bool answer = true;
 };
 
-TEST_F(OG_Input_Car, WithoutACarNumberNextSavesNothing)
+TEST_F(OG_Input_Car, Without_A_Car_Number_Next_Saves_Nothing)
 {
     dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
     const std::string before = File("KR77.cfg");
@@ -322,7 +322,7 @@ TEST_F(OG_Input_Car, WithoutACarNumberNextSavesNothing)
 // Each Next writes every step up to the one left, from the model as it stands: at step 5 the keys
 // of steps 2, 3 and 5, not those of 6 and later; remarks in the language, or English with
 // English_Menu, and the language put back either way.
-TEST_F(OG_Input_Car, NextAtStepFiveWritesTheStepsUpToFive)
+TEST_F(OG_Input_Car, Next_At_Step_Five_Writes_The_Steps_Up_To_Five)
 {
     for (bool english : {false, true}) {
         SCOPED_TRACE(english ? "English_Menu" : "language");
@@ -350,7 +350,7 @@ TEST_F(OG_Input_Car, NextAtStepFiveWritesTheStepsUpToFive)
 }
 
 // A car file that cannot be written: it stays whole, and the language comes back.
-TEST_F(OG_Input_Car, ACarFileThatCannotBeWrittenStaysWhole)
+TEST_F(OG_Input_Car, A_Car_File_That_Cannot_Be_Written_Stays_Whole)
 {
     const std::string before = "Keep_This                     5 {kept}\r\n";
     dir.Write("Config/KR77.cfg", before);
@@ -368,7 +368,7 @@ TEST_F(OG_Input_Car, ACarFileThatCannotBeWrittenStaysWhole)
 
 // Car files come from Windows installations: the car's file is found whatever its letter case,
 // and no second file is made beside it.
-TEST_F(OG_Input_Car, TheCarFileIsFoundWhateverItsLetterCase)
+TEST_F(OG_Input_Car, The_Car_File_Is_Found_Whatever_Its_Letter_Case)
 {
     dir.Write("Config/kr77.CFG", "Keep_This                     5 {kept}\r\n");
     ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
@@ -381,7 +381,7 @@ TEST_F(OG_Input_Car, TheCarFileIsFoundWhateverItsLetterCase)
 
 // The step save writes into a car file that is there and never makes one: a car without a file
 // gets it, with every key, from the Configuration page's save.
-TEST_F(OG_Input_Car, ACarWithoutAFileGetsNoneFromTheSteps)
+TEST_F(OG_Input_Car, A_Car_Without_A_File_Gets_None_From_The_Steps)
 {
     ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("NEW9"));
     W().Button_IN_NextClick();
@@ -394,7 +394,7 @@ TEST_F(OG_Input_Car, ACarWithoutAFileGetsNoneFromTheSteps)
 
 // A number typed for a car whose file is there: Next from step 2 asks before writing over it. Yes
 // keeps the file; No offers another, which becomes the wizard's car number.
-TEST_F(OG_Input_Car, StepTwoAsksBeforeWritingOverAnExistingFile)
+TEST_F(OG_Input_Car, Step_Two_Asks_Before_Writing_Over_An_Existing_File)
 {
     dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
     ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
@@ -422,7 +422,7 @@ TEST_F(OG_Input_Car, StepTwoAsksBeforeWritingOverAnExistingFile)
 
 // No to the question, then the program's own save dialog cancelled: the existing client's file is
 // not written by this step, nor by the Configuration page's save that follows without a new answer.
-TEST_F(OG_Input_Car, StepTwoNoAndCancelLeavesTheExistingFileAsItWas)
+TEST_F(OG_Input_Car, Step_Two_No_And_Cancel_Leaves_The_Existing_File_As_It_Was)
 {
     dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
     const std::string before = File("KR77.cfg");
@@ -451,7 +451,7 @@ TEST_F(OG_Input_Car, StepTwoNoAndCancelLeavesTheExistingFileAsItWas)
 
 // Step 4's file list: a file is read into the model (not made the car's file) and "E" is asked
 // for with the link up; a cancelled list or a file that cannot be read says so and changes nothing.
-TEST_F(OG_Input_Car, StepFourLoadsAConfigurationFromAFile)
+TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
 {
     dir.Write("Config/Other.cfg", "GP_Time                       25 {x}\r\nPG_Temper                     45 {x}\r\n");
     ASSERT_NO_FATAL_FAILURE(Open_At_Step_2(""));
@@ -508,7 +508,7 @@ TEST_F(OG_Input_Car, StepFourLoadsAConfigurationFromAFile)
 }
 
 // Opening sets the window up: today's date from the clock in the system's short format.
-TEST_F(OG_Input, OpeningShowsTodaysDateInTheShortFormat)
+TEST_F(OG_Input, Opening_Shows_Todays_Date_In_The_Short_Format)
 {
     configuration::state().Clock = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
     Form_OstrelGAS->Button_InputClick();
@@ -520,7 +520,7 @@ TEST_F(OG_Input, OpeningShowsTodaysDateInTheShortFormat)
 }
 
 // The protocol-version check gives the main window back only when no wizard holds it.
-TEST_F(OG_Input, TheProtocolCheckLeavesTheMainWindowToAnOpenWizard)
+TEST_F(OG_Input, The_Protocol_Check_Leaves_The_Main_Window_To_An_Open_Wizard)
 {
     const auto& set_enabled = comm::list_state().Hooks.Set_Main_Window_Enabled;
     ASSERT_TRUE(set_enabled);
@@ -536,7 +536,7 @@ TEST_F(OG_Input, TheProtocolCheckLeavesTheMainWindowToAnOpenWizard)
 
 // Timer_Wait_Save's two uses: the 10 s wait gives Back and Cancel back; the 100 ms refresh after a
 // detection shows the model again and leaves the buttons alone.
-TEST_F(OG_Input, TheWaitTimerEndsTheSaveWaitOrRefreshesTheSteps)
+TEST_F(OG_Input, The_Wait_Timer_Ends_The_Save_Wait_Or_Refreshes_The_Steps)
 {
     Form_OstrelGAS->Button_InputClick();
     W().Start_Wait_Save();
@@ -560,7 +560,7 @@ TEST_F(OG_Input, TheWaitTimerEndsTheSaveWaitOrRefreshesTheSteps)
 }
 
 // The controller's save confirmation, only while the wizard is open.
-TEST_F(OG_Input, TheSaveConfirmationEndsTheWaitAndOffersAutoCalibrationWhenLinked)
+TEST_F(OG_Input, The_Save_Confirmation_Ends_The_Wait_And_Offers_Auto_Calibration_When_Linked)
 {
     shell::Settings().Tech_Box_Show = 0;
     Form_OstrelGAS->Button_InputClick();
@@ -586,7 +586,7 @@ TEST_F(OG_Input, TheSaveConfirmationEndsTheWaitAndOffersAutoCalibrationWhenLinke
 
 // The start panel: over the 800 x 200 main window, its buttons centred, its own picture unless a
 // renamed program brings a JPEG logo.
-TEST_F(OG_Input, TheStartPanelFillsASmallMainWindow)
+TEST_F(OG_Input, The_Start_Panel_Fills_A_Small_Main_Window)
 {
     auto* w = Form_OstrelGAS;
     w->Show_New_Car_Panel();
@@ -609,7 +609,7 @@ TEST_F(OG_Input, TheStartPanelFillsASmallMainWindow)
     EXPECT_EQ(w->Label_IN_Panel->text(), "No more show");
 }
 
-TEST_F(OG_Input, TheLogoOfARenamedProgramIsAJpegInTheLanguageFolder)
+TEST_F(OG_Input, The_Logo_Of_A_Renamed_Program_Is_A_Jpeg_In_The_Language_Folder)
 {
     shell::State& s = shell::state();
     const QSize own = Form_OstrelGAS->New_Car_Picture().size();
@@ -636,7 +636,7 @@ TEST_F(OG_Input, TheLogoOfARenamedProgramIsAJpegInTheLanguageFolder)
 }
 
 // Continue gives the main window back without the wizard; "No more show" is written at once.
-TEST_F(OG_Input, ContinueAndNoMoreShow)
+TEST_F(OG_Input, Continue_And_No_More_Show)
 {
     auto* w = Form_OstrelGAS;
     w->Show_New_Car_Panel();

@@ -90,7 +90,7 @@ std::optional<int32_t> Sample(const Param_Desc& row, Map_Env& env)
     }
 }
 
-TEST(Parameter_Table_Walk, EveryListLetterCarriesItsFieldToTheBytesAndBack)
+TEST(Parameter_Table_Walk, Every_List_Letter_Carries_Its_Field_To_The_Bytes_And_Back)
 {
     int walked = 0;
     for (const Param_Desc& row : Parameter_Table()) {
@@ -147,7 +147,7 @@ TEST(Parameter_Table_Walk, EveryListLetterCarriesItsFieldToTheBytesAndBack)
 }
 
 // A flag that both protocols carry in the same letter sits at the same bit in both.
-TEST(Parameter_Table_Walk, FlagsInBothProtocolsSitAtTheSameBit)
+TEST(Parameter_Table_Walk, Flags_In_Both_Protocols_Sit_At_The_Same_Bit)
 {
     int both = 0;
     for (const Param_Desc& row : Parameter_Table()) {
@@ -169,7 +169,7 @@ TEST(Parameter_Table_Walk, FlagsInBothProtocolsSitAtTheSameBit)
 
 // Bytes worked out by hand with the stand-in codecs of Map_Env (temperature code = degrees x 2 + 100,
 // pressure code = hundredths x scale / 5).
-TEST(Parameter_Table_Walk, LettersOfSomeRowsGiveTheBytesWorkedOutByHand)
+TEST(Parameter_Table_Walk, Letters_Of_Some_Rows_Give_The_Bytes_Worked_Out_By_Hand)
 {
     struct Case {
         uint8_t letter;
@@ -215,7 +215,7 @@ class Table_Page : public Cfg_Test {};
 
 // Each editor, given a value of its row inside its limits and unlike the default, shows exactly that
 // value after the configuration is shown.
-TEST_F(Table_Page, EveryEditorShowsItsRowsField)
+TEST_F(Table_Page, Every_Editor_Shows_Its_Rows_Field)
 {
     comm::state().Firmware_Version = 450;
     // Editors whose position is not the raw field: the duty cycle shows percent, the map period only
@@ -245,7 +245,7 @@ TEST_F(Table_Page, EveryEditorShowsItsRowsField)
 
 // The edits marked whatever the page shows are marked exactly while their field differs from the
 // row's mark reference; for methane the reference of some influences is not the factory default.
-TEST_F(Table_Page, AlwaysMarkedEditsFollowTheRowsReference)
+TEST_F(Table_Page, Always_Marked_Edits_Follow_The_Rows_Reference)
 {
     comm::state().Firmware_Version = 450;
     for (bool lpg : {true, false}) {
@@ -312,7 +312,7 @@ protected:
 
 // Every keyed row is written under the key the table gives it and read back from it; some lines are
 // pinned as worked out by hand.
-TEST_F(Table_Car_File, EveryRowIsWrittenUnderItsKeyAndReadBack)
+TEST_F(Table_Car_File, Every_Row_Is_Written_Under_Its_Key_And_Read_Back)
 {
     for (bool power : {true, false}) {
         SCOPED_TRACE(power ? "power input" : "lambda");

@@ -25,7 +25,7 @@ Bytes Cut(Bytes b, size_t drop)
     return b;
 }
 
-TEST(Firmware_Image, RecordHeadersByKindAndDevice)
+TEST(Firmware_Image, Record_Headers_By_Kind_And_Device)
 {
     struct Case {
         uint8_t header;
@@ -55,7 +55,7 @@ TEST(Firmware_Image, RecordHeadersByKindAndDevice)
     }
 }
 
-TEST(Firmware_Image, ScrambledRecordRestoresToHandWorkedBytes)
+TEST(Firmware_Image, Scrambled_Record_Restores_To_Hand_Worked_Bytes)
 {
     // Address 00 10, data 01 02: key 0x13. Masks 0x13, 0x9A, 0x3D, 0x6C (m := 5m + 0x3B).
     Bytes stored = {0x13, 0x8A, 0x3C, 0x6E};
@@ -90,7 +90,7 @@ TEST(Firmware_Image, ScrambledRecordRestoresToHandWorkedBytes)
     }
 }
 
-TEST(Firmware_Image, VerifyPassAndInfoRecordOverHandMadeFiles)
+TEST(Firmware_Image, Verify_Pass_And_Info_Record_Over_Hand_Made_Files)
 {
     const std::string kelvor = "Kelvor";
     struct Case {
@@ -148,7 +148,7 @@ TEST(Firmware_Image, VerifyPassAndInfoRecordOverHandMadeFiles)
     }
 }
 
-TEST(Firmware_Image, NextFileWithoutInfoCarriesNothingOver)
+TEST(Firmware_Image, Next_File_Without_Info_Carries_Nothing_Over)
 {
     const Bytes with = Hex_Image('E').Info("Kelvor", "2024.05.06", "3.57").Short({1}).File();
     const Bytes without = Hex_Image('E').Plain(0x0100, Counting(32)).File();
@@ -167,7 +167,7 @@ TEST(Firmware_Image, NextFileWithoutInfoCarriesNothingOver)
     EXPECT_EQ(info.Image_Date, "");
 }
 
-TEST(Firmware_Image, QuickScanTakesTheInfoWithoutSums)
+TEST(Firmware_Image, Quick_Scan_Takes_The_Info_Without_Sums)
 {
     struct Case {
         std::string what;
@@ -195,7 +195,7 @@ TEST(Firmware_Image, QuickScanTakesTheInfoWithoutSums)
     }
 }
 
-TEST(Firmware_Image, FilesThatAreNotFirmwareFailOnDisk)
+TEST(Firmware_Image, Files_That_Are_Not_Firmware_Fail_On_Disk)
 {
     Temp_Folder dir;
     const std::string good = dir.Write("good.hex", hex_files::Small_Image('E', "Kelvor", "3.57").Bytes_Text());
@@ -215,7 +215,7 @@ TEST(Firmware_Image, FilesThatAreNotFirmwareFailOnDisk)
     EXPECT_EQ(info.Image_Version, 0);
 }
 
-TEST(Firmware_Image, RecordsReadBackAsTheGeneratorLaidThemOut)
+TEST(Firmware_Image, Records_Read_Back_As_The_Generator_Laid_Them_Out)
 {
     // The 110-byte example: offsets 1, 37 and 42; sizes 36, 5 and 68.
     const Hex_Image example = hex_files::Example_110();

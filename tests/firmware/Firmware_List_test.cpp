@@ -69,7 +69,7 @@ protected:
     std::string old_start_;
 };
 
-TEST_F(Firmware_List, OfferAndListsByConnectedVersionAndFilters)
+TEST_F(Firmware_List, Offer_And_Lists_By_Connected_Version_And_Filters)
 {
     struct Case {
         std::string what;
@@ -135,7 +135,7 @@ TEST_F(Firmware_List, OfferAndListsByConnectedVersionAndFilters)
     }
 }
 
-TEST_F(Firmware_List, CylinderControlsFollowTheFile)
+TEST_F(Firmware_List, Cylinder_Controls_Follow_The_File)
 {
     struct Case {
         std::string what;
@@ -173,7 +173,7 @@ TEST_F(Firmware_List, CylinderControlsFollowTheFile)
     }
 }
 
-TEST_F(Firmware_List, LineTextSelectionAndLoadChecks)
+TEST_F(Firmware_List, Line_Text_Selection_And_Load_Checks)
 {
     firmware::Image_Info info;
     const auto file = Small_Image('E', "Kelvor", "3.57").File();

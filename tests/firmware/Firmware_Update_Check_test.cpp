@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(Firmware_Versions, TablesAtTheirEnds)
+TEST(Firmware_Versions, Tables_At_Their_Ends)
 {
     struct Case {
         int32_t v;
@@ -132,7 +132,7 @@ protected:
     std::string old_start_;
 };
 
-TEST_F(Update_Check, OffersByTheRulesOverTheFolder)
+TEST_F(Update_Check, Offers_By_The_Rules_Over_The_Folder)
 {
     struct File {
         std::string name;
@@ -202,7 +202,7 @@ TEST_F(Update_Check, OffersByTheRulesOverTheFolder)
     }
 }
 
-TEST_F(Update_Check, TheOfferShowsTheVersionAndTheTimerOpensTheLoaderOnce)
+TEST_F(Update_Check, The_Offer_Shows_The_Version_And_The_Timer_Opens_The_Loader_Once)
 {
     Put_Version("a.hex", 'E', "3.57");
     comm::state().Firmware_Version = 350;
@@ -223,7 +223,7 @@ TEST_F(Update_Check, TheOfferShowsTheVersionAndTheTimerOpensTheLoaderOnce)
     EXPECT_FALSE(timer.isActive());
 }
 
-TEST_F(Update_Check, FolderListingIgnoresCaseAndSkipsWhatIsNotAFile)
+TEST_F(Update_Check, Folder_Listing_Ignores_Case_And_Skips_What_Is_Not_A_File)
 {
     Put_Version("b.hex", 'E', "3.57");
     Put_Version("A.HEX", 'E', "3.57");
@@ -238,7 +238,7 @@ TEST_F(Update_Check, FolderListingIgnoresCaseAndSkipsWhatIsNotAFile)
     EXPECT_EQ(firmware::List_HEX_Files(dir_.Path("missing/")), std::vector<std::string>{});
 }
 
-TEST_F(Update_Check, AFolderNamedInAnotherCaseIsFound)
+TEST_F(Update_Check, A_Folder_Named_In_Another_Case_Is_Found)
 {
     dir_.Write("hex/a.hex", hex_files::Small_Image('E', "Kelvor", "3.99").Bytes_Text());
     comm::state().Firmware_Version = 355;

@@ -89,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(Firmware_Update_E2E, TheConnectedVersionEarnsItsMessage)
+TEST_F(Firmware_Update_E2E, The_Connected_Version_Earns_Its_Message)
 {
     struct Case {
         std::string what;

@@ -261,7 +261,7 @@ protected:
     }
 };
 
-TEST_P(Window_Layout_Rescale, FTwiceAndASkinSwitchLeaveThePageWhole)
+TEST_P(Window_Layout_Rescale, F_Twice_And_A_Skin_Switch_Leave_The_Page_Whole)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
     QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;

@@ -18,7 +18,7 @@ using comm::Feature;
 // supply input, map saving, the injector corrector, the software level sensor and the pressure
 // factor of the gas-accident generation. Versions at the edges of the families, including the
 // gaps (301-302, 410-419, 446) where a feature is off inside a family.
-TEST(Firmware_Features, applied_features_set_the_flags_the_link_and_model_read)
+TEST(Firmware_Features, Applied_Features_Set_The_Flags_The_Link_And_Model_Read)
 {
     struct Case {
         int version;
@@ -61,7 +61,7 @@ std::vector<std::string> Gates_On(int version, comm::Feature_Set_Kind kind)
     return on;
 }
 
-TEST(Firmware_Features, version_gates_of_the_two_feature_sets)
+TEST(Firmware_Features, Version_Gates_Of_The_Two_Feature_Sets)
 {
     using K = comm::Feature_Set_Kind;
     // 8.99 has every gate, 2.40 the petrol filter and CNG only, 2.30 none.
@@ -83,7 +83,7 @@ TEST(Firmware_Features, version_gates_of_the_two_feature_sets)
     EXPECT_TRUE(comm::Feature_Enabled(Feature::Low_Byte_First, 400, K::Basic));
 }
 
-TEST(Firmware_Features, current_version_and_applied_set_answer_the_predicates)
+TEST(Firmware_Features, Current_Version_And_Applied_Set_Answer_The_Predicates)
 {
     comm::reset_state();
     comm::state().Firmware_Version = 452;
@@ -97,7 +97,7 @@ TEST(Firmware_Features, current_version_and_applied_set_answer_the_predicates)
     comm::reset_state();
 }
 
-TEST(Firmware_Features, cylinder_limit_capability_set_and_byte_order_by_version)
+TEST(Firmware_Features, Cylinder_Limit_Capability_Set_And_Byte_Order_By_Version)
 {
     struct Row {
         int version;

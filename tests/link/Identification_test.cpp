@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(Identification, older_controller_reporting_3_00_is_2_30_with_the_basic_set)
+TEST_F(Identification, Older_Controller_Reporting_3_00_Is_2_30_With_The_Basic_Set)
 {
     configuration::state().Configuration.Service_Time = 90;
     comm::Decode_Identification(Block_Reply("kelvor          ", "3.00"));
@@ -138,7 +138,7 @@ TEST_F(Identification, older_controller_reporting_3_00_is_2_30_with_the_basic_se
     EXPECT_EQ(calls, (std::vector<std::string>{"ACB", "SL view", "basic"}));
 }
 
-TEST_F(Identification, older_controller_lengths_are_bounded_and_the_map_length_never_wraps)
+TEST_F(Identification, Older_Controller_Lengths_Are_Bounded_And_The_Map_Length_Never_Wraps)
 {
     comm::Decode_Identification(Block_Reply("Celvaro8       )", "4.46", {255, 254, 3, 0}));
     const comm::State& s = comm::state();
@@ -152,7 +152,7 @@ TEST_F(Identification, older_controller_lengths_are_bounded_and_the_map_length_n
     EXPECT_EQ(configuration::state().Configuration.Program_Name, "Unknow");
 }
 
-TEST_F(Identification, newer_controller_features_around_each_threshold)
+TEST_F(Identification, Newer_Controller_Features_Around_Each_Threshold)
 {
     struct Row {
         const char* version;
@@ -208,7 +208,7 @@ TEST_F(Identification, newer_controller_features_around_each_threshold)
     }
 }
 
-TEST_F(Identification, impossible_identity_falls_back_to_no_version)
+TEST_F(Identification, Impossible_Identity_Falls_Back_To_No_Version)
 {
     std::string name("\x01\x02\x03\x04Zq\xFE\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
     comm::Parse_Identification(List_Reply(name, std::string("\xFF.\x00" "1", 4)));
@@ -229,7 +229,7 @@ TEST_F(Identification, impossible_identity_falls_back_to_no_version)
     EXPECT_EQ(about_program, 0);
 }
 
-TEST_F(Identification, wizard_open_mirrors_the_editors_after_either_identification)
+TEST_F(Identification, Wizard_Open_Mirrors_The_Editors_After_Either_Identification)
 {
     window_enabled = false;
     comm::Decode_Identification(Block_Reply("Kelvor          ", "2.10"));
@@ -240,7 +240,7 @@ TEST_F(Identification, wizard_open_mirrors_the_editors_after_either_identificati
     EXPECT_EQ(configuration::state().Configuration.Program_Name, "Klv SL");
 }
 
-TEST_F(Identification, capabilities_without_a_controller_follow_the_stored_version)
+TEST_F(Identification, Capabilities_Without_A_Controller_Follow_The_Stored_Version)
 {
     auto& c = configuration::state().Configuration;
     struct Row {

@@ -26,7 +26,7 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> head, const std::string& t
     return f;
 }
 
-TEST(Identity_Reply, older_generation_reply_gives_name_date_version_counters_and_lengths)
+TEST(Identity_Reply, Older_Generation_Reply_Gives_Name_Date_Version_Counters_And_Lengths)
 {
     // 35 21 | lengths 24 3E 24 20 | gas 01 02 03 | petrol 00 00 3C | text | sum
     std::string text = std::string("  Kelvor       ") + ' ' + "12.03.2008" + "2.30";
@@ -47,7 +47,7 @@ TEST(Identity_Reply, older_generation_reply_gives_name_date_version_counters_and
     EXPECT_EQ(id.Injector_Block_Length, 0);
 }
 
-TEST(Identity_Reply, newer_generation_reply_gives_protocol_version_and_five_lengths)
+TEST(Identity_Reply, Newer_Generation_Reply_Gives_Protocol_Version_And_Five_Lengths)
 {
     // 17 30 | protocol 05 | text | gas FF FF FF | petrol 00 01 00 | lengths 28 50 36 08 20 | sum
     auto f = Bytes({0x17, 0x30, 0x05}, "CelvaroPM       21.11.20124.46",
@@ -67,7 +67,7 @@ TEST(Identity_Reply, newer_generation_reply_gives_protocol_version_and_five_leng
     EXPECT_EQ(id.Table_Block_Length, 32);
 }
 
-TEST(Identity_Reply, impossible_text_bytes_show_safely)
+TEST(Identity_Reply, Impossible_Text_Bytes_Show_Safely)
 {
     // Name padded with zeros and carrying a bell and DEL; date unterminated garbage; version with a
     // zero byte in it.
@@ -90,7 +90,7 @@ TEST(Identity_Reply, impossible_text_bytes_show_safely)
     EXPECT_EQ(id.Protocol_Version, 0);
 }
 
-TEST(Identity_Reply, short_replies_read_missing_positions_as_zero)
+TEST(Identity_Reply, Short_Replies_Read_Missing_Positions_As_Zero)
 {
     // A "0" frame whose controller announced fewer than 42 data bytes: the counters and lengths it
     // does not carry are zero, never bytes of an earlier reply.
@@ -106,7 +106,7 @@ TEST(Identity_Reply, short_replies_read_missing_positions_as_zero)
     EXPECT_EQ(none.Program_Version, "    ");
 }
 
-TEST(Identity_Reply, version_text_to_number)
+TEST(Identity_Reply, Version_Text_To_Number)
 {
     struct Row {
         const char* text;
@@ -124,7 +124,7 @@ TEST(Identity_Reply, version_text_to_number)
     }
 }
 
-TEST(Identity_Reply, model_display_names)
+TEST(Identity_Reply, Model_Display_Names)
 {
     struct Row {
         const char* name;

@@ -40,7 +40,7 @@ using namespace test_support;
 
 namespace {
 
-TEST(Watchdog_Message, names_the_transfer_by_the_last_frame_sent)
+TEST(Watchdog_Message, Names_The_Transfer_By_The_Last_Frame_Sent)
 {
     struct Row {
         uint8_t header;
@@ -180,7 +180,7 @@ protected:
 // From a cold start the identify header alternates 0x17, 0x35, ... until one generation answers;
 // the identity, the version and the feature set follow the answer, and an impossible identity
 // links with the oldest feature set.
-TEST_F(Link_Connection, either_generation_is_identified_from_cold)
+TEST_F(Link_Connection, Either_Generation_Is_Identified_From_Cold)
 {
     struct Row {
         Fake_Identity id;
@@ -230,7 +230,7 @@ TEST_F(Link_Connection, either_generation_is_identified_from_cold)
 // A controller that stops answering: the watchdog names the interrupted transfer, clears the
 // pending request, tears the link down, and the link comes back when the controller answers.
 // A firing without a message (live polling) does not silence the next link's reports.
-TEST_F(Link_Connection, watchdog_reports_the_interrupted_transfer_and_the_link_comes_back)
+TEST_F(Link_Connection, Watchdog_Reports_The_Interrupted_Transfer_And_The_Link_Comes_Back)
 {
     controller = std::make_unique<Controller>(Block_Identity("2.30"));
     Fake_Controller& fake = controller->fake;
@@ -288,7 +288,7 @@ TEST_F(Link_Connection, watchdog_reports_the_interrupted_transfer_and_the_link_c
 // The line hangs up (the device behind the stored path is gone) and a new device appears behind
 // the same path: the link notices, waits while the system does not list the port, then reopens it
 // and identifies the controller again.
-TEST_F(Link_Connection, a_port_that_disappears_and_reappears_is_reopened)
+TEST_F(Link_Connection, A_Port_That_Disappears_And_Reappears_Is_Reopened)
 {
     const std::string path = folder.path().toStdString() + "/ttyKIT";
     auto point_at = [&](const std::string& target) {

@@ -189,7 +189,7 @@ protected:
 
 } // namespace
 
-TEST(Fake_Controller_Frames, identify_replies_match_hand_checked_frames)
+TEST(Fake_Controller_Frames, Identify_Replies_Match_Hand_Checked_Frames)
 {
     const Bytes block = {0x35, 0x21, 0x24, 0x3E, 0x24, 0x20, 0x00, 0x01, 0x02, 0x00, 0x03, 0x04, 0x4B, 0x65, 0x6C,
                          0x76, 0x6F, 0x72, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x31, 0x32,
@@ -199,7 +199,7 @@ TEST(Fake_Controller_Frames, identify_replies_match_hand_checked_frames)
     EXPECT_EQ(Fake_List_Identification_Frame({}).size(), 45u);
 }
 
-TEST_F(Link_E2E, a_request_waits_the_reply_delay_and_a_good_reply_goes_to_its_protocol)
+TEST_F(Link_E2E, A_Request_Waits_The_Reply_Delay_And_A_Good_Reply_Goes_To_Its_Protocol)
 {
     const uint8_t headers[] = {comm::Block_Protocol, comm::List_Protocol, comm::Loader_Protocol};
     for (uint8_t header : headers) {
@@ -228,7 +228,7 @@ TEST_F(Link_E2E, a_request_waits_the_reply_delay_and_a_good_reply_goes_to_its_pr
 
 // The program's start-up may run again (a test's fresh start): a participant added once more at
 // its order takes its old place instead of running twice; a reset of the link's hooks drops all.
-TEST(Reply_Participants, one_participant_per_order_and_none_after_a_hook_reset)
+TEST(Reply_Participants, One_Participant_Per_Order_And_None_After_A_Hook_Reset)
 {
     comm::reset_hooks();
     std::vector<char> ran;
@@ -243,7 +243,7 @@ TEST(Reply_Participants, one_participant_per_order_and_none_after_a_hook_reset)
     EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(Link_E2E, a_three_byte_write_reply_is_accepted_by_its_echo_alone)
+TEST_F(Link_E2E, A_Three_Byte_Write_Reply_Is_Accepted_By_Its_Echo_Alone)
 {
     fake->Set_Reply_Length('A', 3);
     Queue({0x35, 'A', 0x01, 0xF4}, 3);
@@ -251,7 +251,7 @@ TEST_F(Link_E2E, a_three_byte_write_reply_is_accepted_by_its_echo_alone)
     EXPECT_EQ(last_reply, (Bytes{0x35, 'A', 0x76}));
 }
 
-TEST_F(Link_E2E, bad_replies_are_refused_logged_and_answered_by_the_resend_rule)
+TEST_F(Link_E2E, Bad_Replies_Are_Refused_Logged_And_Answered_By_The_Resend_Rule)
 {
     struct Bad {
         const char* name;
@@ -299,7 +299,7 @@ TEST_F(Link_E2E, bad_replies_are_refused_logged_and_answered_by_the_resend_rule)
     }
 }
 
-TEST_F(Link_E2E, a_reply_to_a_header_no_handler_serves_is_logged_and_dropped)
+TEST_F(Link_E2E, A_Reply_To_A_Header_No_Handler_Serves_Is_Logged_And_Dropped)
 {
     fake->Register(0x42, Echo_Protocol(0x42));
     Queue({0x42, 'X', 0x01, 0x02}, 5);
@@ -312,7 +312,7 @@ TEST_F(Link_E2E, a_reply_to_a_header_no_handler_serves_is_logged_and_dropped)
     EXPECT_EQ(fake->Exchange_Count(), 1u);
 }
 
-TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protocol)
+TEST_F(Link_E2E, A_Missing_Reply_Is_Followed_By_The_Time_Out_Rule_Of_Its_Protocol)
 {
     struct Case {
         uint8_t header;
@@ -355,7 +355,7 @@ TEST_F(Link_E2E, a_missing_reply_is_followed_by_the_time_out_rule_of_its_protoco
     }
 }
 
-TEST_F(Link_E2E, identify_requests_alternate_headers_until_one_is_answered)
+TEST_F(Link_E2E, Identify_Requests_Alternate_Headers_Until_One_Is_Answered)
 {
     fake->Go_Silent(true);
     link->Send_Identify();
@@ -380,7 +380,7 @@ TEST_F(Link_E2E, identify_requests_alternate_headers_until_one_is_answered)
     EXPECT_EQ(last_reply, Fake_Block_Identify_Reply({}));
 }
 
-TEST_F(Link_E2E, a_list_controller_answers_the_identify_request_with_its_length)
+TEST_F(Link_E2E, A_List_Controller_Answers_The_Identify_Request_With_Its_Length)
 {
     Fake_Identity id;
     id.Generation = Fake_Generation::List;
@@ -392,7 +392,7 @@ TEST_F(Link_E2E, a_list_controller_answers_the_identify_request_with_its_length)
     EXPECT_EQ(last_reply, (Bytes{0x17, 0x21, 0x2A, 0x62}));
 }
 
-TEST_F(Link_E2E, the_port_vanishing_mid_frame_sets_the_fault_flag_without_harm)
+TEST_F(Link_E2E, The_Port_Vanishing_Mid_Frame_Sets_The_Fault_Flag_Without_Harm)
 {
     fake->Inject({Fault_Kind::Close_After, 0, 2});
     Queue({comm::Block_Protocol, '!', '!', '!'}, 43);
@@ -407,7 +407,7 @@ TEST_F(Link_E2E, the_port_vanishing_mid_frame_sets_the_fault_flag_without_harm)
     EXPECT_EQ(comm::state().Port_Fault_Flag, 1);
 }
 
-TEST_F(Link_E2E, nothing_the_line_sends_overruns_blocks_or_gets_accepted)
+TEST_F(Link_E2E, Nothing_The_Line_Sends_Overruns_Blocks_Or_Gets_Accepted)
 {
     // A GUI timer that keeps count: it goes on firing while noise comes in.
     QTimer tick;
@@ -431,7 +431,7 @@ TEST_F(Link_E2E, nothing_the_line_sends_overruns_blocks_or_gets_accepted)
     EXPECT_GT(Logged(2) + Logged(3), 0);
 }
 
-TEST_F(Link_E2E, stray_bytes_with_no_request_outstanding_are_dropped)
+TEST_F(Link_E2E, Stray_Bytes_With_No_Request_Outstanding_Are_Dropped)
 {
     comm::state().Rx_Expected_Length = 0;
     fake->Send_Raw(Bytes{0x35, 0x21, 0x00});
@@ -441,7 +441,7 @@ TEST_F(Link_E2E, stray_bytes_with_no_request_outstanding_are_dropped)
     EXPECT_EQ(link->ComPort.Input_Count(), 0);
 }
 
-TEST(Link_Port, a_device_that_does_not_exist_is_no_crash_and_no_reopen_loop)
+TEST(Link_Port, A_Device_That_Does_Not_Exist_Is_No_Crash_And_No_Reopen_Loop)
 {
     comm::reset_state();
     comm::reset_hooks();

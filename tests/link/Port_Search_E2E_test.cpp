@@ -144,7 +144,7 @@ protected:
 // controller. Each silent port gets exactly two identify requests (the first port opened by the
 // search step, the other by the link's identify step), the closed one none; the controller is
 // identified, the window closes and its path is the stored port.
-TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
+TEST_F(Port_Search_E2E, Finds_The_Controller_Behind_A_Silent_And_A_Closed_Port)
 {
     for (const Fake_Identity& id : {Block_Identity(), List_Identity()}) {
         SCOPED_TRACE(id.Generation == Fake_Generation::Block ? "older generation" : "newer generation");
@@ -193,7 +193,7 @@ TEST_F(Port_Search_E2E, finds_the_controller_behind_a_silent_and_a_closed_port)
 // Started by the button with the setting off: the first port hangs up while tried. The lost port
 // restarts the search a second later (inside a timer tick, not the receive handler), and the
 // controller on the next port is found.
-TEST_F(Port_Search_E2E, a_port_hanging_up_while_tried_starts_a_new_round)
+TEST_F(Port_Search_E2E, A_Port_Hanging_Up_While_Tried_Starts_A_New_Round)
 {
     shell::Settings().Search_Port = 0;
     auto hanging = Silent_Port();
@@ -216,7 +216,7 @@ TEST_F(Port_Search_E2E, a_port_hanging_up_while_tried_starts_a_new_round)
 
 // No port at first: the window waits with the wheel; a port that appears while the search runs is
 // announced and tried, and the controller on it is found.
-TEST_F(Port_Search_E2E, a_port_appearing_during_the_search_is_found)
+TEST_F(Port_Search_E2E, A_Port_Appearing_During_The_Search_Is_Found)
 {
     Fake_Of_Generation controller(Block_Identity());
     search->Search_Ports();

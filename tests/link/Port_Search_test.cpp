@@ -92,7 +92,7 @@ protected:
 // The trying order: a new port (or at the first search the remembered one) first and again between
 // every two others; the others in the system's order. Each row runs an optional earlier search, then
 // lists the ports and searches.
-TEST_F(Port_Search_Test, try_list_prefers_a_new_or_remembered_port)
+TEST_F(Port_Search_Test, Try_List_Prefers_A_New_Or_Remembered_Port)
 {
     struct Row {
         const char* what;
@@ -150,7 +150,7 @@ TEST_F(Port_Search_Test, try_list_prefers_a_new_or_remembered_port)
 // No port at all: the waiting state with the wheel turning one spoke a tick; a port that appears
 // is announced in green and tried at the next tick; the used-up list clears name and number and
 // starts again from the first port a second later.
-TEST_F(Port_Search_Test, states_from_waiting_to_trying_and_round_again)
+TEST_F(Port_Search_Test, States_From_Waiting_To_Trying_And_Round_Again)
 {
     const comm::Port_Search_View& v = S().View();
     S().Search_Ports();
@@ -253,7 +253,7 @@ TEST_F(Port_Search_Test, states_from_waiting_to_trying_and_round_again)
 
 // Entries that are no port, ports that will not open, and a port gone before its turn: none holds
 // the search, whether the setting or the button started it.
-TEST_F(Port_Search_Test, a_port_that_cannot_be_opened_never_stops_the_search)
+TEST_F(Port_Search_Test, A_Port_That_Cannot_Be_Opened_Never_Stops_The_Search)
 {
     for (int setting : {1, 0}) {
         SCOPED_TRACE(setting ? "started by the setting" : "started by the button");
@@ -310,7 +310,7 @@ TEST_F(Port_Search_Test, a_port_that_cannot_be_opened_never_stops_the_search)
 }
 
 // The lost-port report restarts a search only while one runs or the setting asks for it.
-TEST_F(Port_Search_Test, lost_port_restarts_with_the_setting_or_a_running_search)
+TEST_F(Port_Search_Test, Lost_Port_Restarts_With_The_Setting_Or_A_Running_Search)
 {
     struct Row {
         uint8_t setting;

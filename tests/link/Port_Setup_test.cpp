@@ -150,7 +150,7 @@ protected:
 
 // Every list holds what the port component offers, in that order, and starts at the component's
 // value; a rate outside the list shows as "Custom".
-TEST_F(Port_Setup, the_lists_hold_the_offered_values_and_show_the_components_own)
+TEST_F(Port_Setup, The_Lists_Hold_The_Offered_Values_And_Show_The_Components_Own)
 {
     comm::Port_Setup_Dialog d(port, roots);
     EXPECT_EQ(d.windowTitle().toStdString(), "Setup");
@@ -195,7 +195,7 @@ TEST_F(Port_Setup, the_lists_hold_the_offered_values_and_show_the_components_own
 // The port list: the system's ports and the stored one, sorted without regard to case (a by-id name
 // with a comma stays whole); a folder that cannot be read gives an empty list and the stored name
 // still shows in the box.
-TEST_F(Port_Setup, the_port_list_is_sorted_and_an_unreadable_one_is_empty)
+TEST_F(Port_Setup, The_Port_List_Is_Sorted_And_An_Unreadable_One_Is_Empty)
 {
     const std::string usb10 = Link_In_Dev("ttyUSB10", pty.Slave_Path());
     const std::string usb2 = Link_In_Dev("ttyUSB2", pty.Slave_Path());
@@ -230,7 +230,7 @@ TEST_F(Port_Setup, the_port_list_is_sorted_and_an_unreadable_one_is_empty)
 // OK on an open port: the six values reach the driver in one go and the component reports them.
 // (A pseudo-terminal keeps 8 data bits without parity whatever it is given: those two are read from
 // the component; the rate, the stop bits and the flow control from the driver.)
-TEST_F(Port_Setup, ok_applies_all_six_values_at_once)
+TEST_F(Port_Setup, Ok_Applies_All_Six_Values_At_Once)
 {
     Open_At(pty.Slave_Path());
     const int applies = port.Line_Setting_Applies();
@@ -261,7 +261,7 @@ TEST_F(Port_Setup, ok_applies_all_six_values_at_once)
 // A value the driver cannot make (rates without a Linux speed, one and a half stop bits on more
 // than five data bits) is the component's failure: its message, and the line and the component
 // both keep the settings in force, never another rate in silence. Five data bits take 1.5.
-TEST_F(Port_Setup, a_refused_value_keeps_the_settings_in_force_with_the_ports_message)
+TEST_F(Port_Setup, A_Refused_Value_Keeps_The_Settings_In_Force_With_The_Ports_Message)
 {
     struct Row {
         const char* baud;
@@ -330,7 +330,7 @@ TEST_F(Port_Setup, a_refused_value_keeps_the_settings_in_force_with_the_ports_me
 
 // Cancel after changing every list: nothing reaches the component, the line, the stored names or
 // the window, and the port is not reopened.
-TEST_F(Port_Setup, cancel_changes_nothing)
+TEST_F(Port_Setup, Cancel_Changes_Nothing)
 {
     Link_In_Dev("ttyUSB0", other.Slave_Path());
     Open_At(pty.Slave_Path());
@@ -369,7 +369,7 @@ TEST_F(Port_Setup, cancel_changes_nothing)
 // OK after the port had faulted: the chosen port becomes Port_Name and the remembered port, is
 // shown, and being listed it is closed, its fault mark cleared and opened again. A name the system
 // does not list ("COM3" from a Windows settings file) is stored but not reopened, with no message.
-TEST_F(Port_Setup, ok_stores_the_chosen_port_and_reopens_a_listed_one_without_its_fault)
+TEST_F(Port_Setup, Ok_Stores_The_Chosen_Port_And_Reopens_A_Listed_One_Without_Its_Fault)
 {
     struct Row {
         std::string chosen;
@@ -414,7 +414,7 @@ TEST_F(Port_Setup, ok_stores_the_chosen_port_and_reopens_a_listed_one_without_it
 
 // End to end: the main window's link has lost its port; the fitter picks the controller's port in
 // the dialog and presses OK. The link reopens there and the controller is identified.
-TEST_F(Port_Setup, ok_on_the_controllers_port_links_up)
+TEST_F(Port_Setup, Ok_On_The_Controllers_Port_Links_Up)
 {
     configuration::Fill_RPM_Sources();
     configuration::Fill_Inject_Types();
@@ -479,7 +479,7 @@ protected:
     Pty_Pair second;
 };
 
-TEST_F(Port_Setup_Main_Window, the_settings_pages_setup_button_moves_the_link_to_the_chosen_port)
+TEST_F(Port_Setup_Main_Window, The_Settings_Pages_Setup_Button_Moves_The_Link_To_The_Chosen_Port)
 {
     ASSERT_EQ(shell::Settings().Port_Name, first.Slave_Path());
     comm::TComPort& port = Form_OstrelGAS->Link_Engine->ComPort;

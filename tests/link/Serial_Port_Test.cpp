@@ -68,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST(Serial_Port_Path, names_map_to_devices)
+TEST(Serial_Port_Path, Names_Map_To_Devices)
 {
     const struct {
         const char* name;
@@ -83,7 +83,7 @@ TEST(Serial_Port_Path, names_map_to_devices)
     }
 }
 
-TEST_F(Serial_Port, a_device_that_does_not_open_leaves_the_port_connected_and_faulted)
+TEST_F(Serial_Port, A_Device_That_Does_Not_Open_Leaves_The_Port_Connected_And_Faulted)
 {
     comm::TComPort port;
     Port_Events ev;
@@ -112,7 +112,7 @@ TEST_F(Serial_Port, a_device_that_does_not_open_leaves_the_port_connected_and_fa
     EXPECT_EQ(ev.closed, 1);
 }
 
-TEST_F(Serial_Port, a_path_that_is_no_terminal_is_refused_without_opening)
+TEST_F(Serial_Port, A_Path_That_Is_No_Terminal_Is_Refused_Without_Opening)
 {
     comm::TComPort port;
     Port_Events ev;
@@ -124,7 +124,7 @@ TEST_F(Serial_Port, a_path_that_is_no_terminal_is_refused_without_opening)
     EXPECT_EQ(port.Last_Error(), ENOTTY);
 }
 
-TEST_F(Serial_Port, opens_a_terminal_raw_at_9600_8N1_without_flow_control)
+TEST_F(Serial_Port, Opens_A_Terminal_Raw_At_9600_8_N1_Without_Flow_Control)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -152,7 +152,7 @@ TEST_F(Serial_Port, opens_a_terminal_raw_at_9600_8N1_without_flow_control)
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
 }
 
-TEST_F(Serial_Port, port_name_changes_reopen_only_a_connected_port)
+TEST_F(Serial_Port, Port_Name_Changes_Reopen_Only_A_Connected_Port)
 {
     Pty_Pair a, b;
     comm::TComPort port;
@@ -170,7 +170,7 @@ TEST_F(Serial_Port, port_name_changes_reopen_only_a_connected_port)
     EXPECT_EQ(port.Port(), b.Slave_Path());
 }
 
-TEST_F(Serial_Port, receive_event_runs_on_the_gui_thread_once_the_wanted_bytes_or_a_pause_came)
+TEST_F(Serial_Port, Receive_Event_Runs_On_The_Gui_Thread_Once_The_Wanted_Bytes_Or_A_Pause_Came)
 {
     Pty_Pair pty;
     comm::TComPort port;
@@ -210,7 +210,7 @@ TEST_F(Serial_Port, receive_event_runs_on_the_gui_thread_once_the_wanted_bytes_o
 
 // A reply coming in at the line's pace wakes the GUI thread twice, when it begins and when it is
 // whole; the event thread gathers the bytes between and reads the device a few times, not per byte.
-TEST_F(Serial_Port, a_paced_reply_wakes_the_gui_thread_when_it_begins_and_when_it_is_whole)
+TEST_F(Serial_Port, A_Paced_Reply_Wakes_The_Gui_Thread_When_It_Begins_And_When_It_Is_Whole)
 {
     test_support::Fake_Controller line;  // sends at 9600 baud
     ASSERT_TRUE(line.Ok());
@@ -245,7 +245,7 @@ TEST_F(Serial_Port, a_paced_reply_wakes_the_gui_thread_when_it_begins_and_when_i
     EXPECT_FALSE(port.Receiving());
 }
 
-TEST_F(Serial_Port, closing_and_reopening_inside_the_receive_handler_neither_locks_nor_replays)
+TEST_F(Serial_Port, Closing_And_Reopening_Inside_The_Receive_Handler_Neither_Locks_Nor_Replays)
 {
     Pty_Pair pty;
     comm::TComPort port;
@@ -271,7 +271,7 @@ TEST_F(Serial_Port, closing_and_reopening_inside_the_receive_handler_neither_loc
     EXPECT_EQ(counts, (std::vector<int>{5, 1})) << "bytes of the closed opening must not reach the new one";
 }
 
-TEST_F(Serial_Port, a_hang_up_sets_the_fault_flag_and_the_event_thread_goes_quiet)
+TEST_F(Serial_Port, A_Hang_Up_Sets_The_Fault_Flag_And_The_Event_Thread_Goes_Quiet)
 {
     Pty_Pair pty;
     comm::TComPort port;
@@ -289,7 +289,7 @@ TEST_F(Serial_Port, a_hang_up_sets_the_fault_flag_and_the_event_thread_goes_quie
     EXPECT_FALSE(port.Connected());
 }
 
-TEST_F(Serial_Port, a_flood_from_the_line_is_bounded_and_leaves_the_gui_thread_free)
+TEST_F(Serial_Port, A_Flood_From_The_Line_Is_Bounded_And_Leaves_The_Gui_Thread_Free)
 {
     Pty_Pair pty;
     comm::TComPort port;

@@ -68,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(Error_Log_Test, a_short_reply_entry_holds_the_lengths_and_both_dumps)
+TEST_F(Error_Log_Test, A_Short_Reply_Entry_Holds_The_Lengths_And_Both_Dumps)
 {
     comm::Error_Log().Log_TxRx_Error(3, 0x12, 0x04, 43, 12);
     const std::string expected = Stamp() + "\r\n" +
@@ -83,7 +83,7 @@ TEST_F(Error_Log_Test, a_short_reply_entry_holds_the_lengths_and_both_dumps)
     EXPECT_TRUE(comm::Error_Log().Error_Window_Shown);
 }
 
-TEST_F(Error_Log_Test, a_refused_reply_names_the_header_first_then_the_command_then_the_sum)
+TEST_F(Error_Log_Test, A_Refused_Reply_Names_The_Header_First_Then_The_Command_Then_The_Sum)
 {
     const struct {
         uint8_t rx0, rx1;
@@ -105,7 +105,7 @@ TEST_F(Error_Log_Test, a_refused_reply_names_the_header_first_then_the_command_t
     }
 }
 
-TEST_F(Error_Log_Test, recording_with_save_down_stamps_only_a_new_file)
+TEST_F(Error_Log_Test, Recording_With_Save_Down_Stamps_Only_A_New_File)
 {
     comm::TxRx_Error_Log& log = comm::Error_Log();
     log.View.Edit_Tx_byte = "5";
@@ -123,7 +123,7 @@ TEST_F(Error_Log_Test, recording_with_save_down_stamps_only_a_new_file)
     EXPECT_EQ(File(), Stamp() + "\r\n\r\n");
 }
 
-TEST_F(Error_Log_Test, a_link_clock_change_is_an_entry_of_its_own_before_the_one_being_made)
+TEST_F(Error_Log_Test, A_Link_Clock_Change_Is_An_Entry_Of_Its_Own_Before_The_One_Being_Made)
 {
     comm::state().Request_Length = 0;
     comm::Link link;
@@ -146,14 +146,14 @@ TEST_F(Error_Log_Test, a_link_clock_change_is_an_entry_of_its_own_before_the_one
     link.Timer_Sending.stop();
 }
 
-TEST_F(Error_Log_Test, a_log_file_that_cannot_be_written_is_no_failure)
+TEST_F(Error_Log_Test, A_Log_File_That_Cannot_Be_Written_Is_No_Failure)
 {
     shell::state().Start_Folder = folder.path().toStdString() + "/missing/folder";
     EXPECT_NO_THROW(comm::Error_Log().Log_TxRx_Error(2, 1, 2, 5, 5));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(comm::Error_Log().File_Path())));
 }
 
-TEST_F(Error_Log_Test, a_log_file_that_cannot_be_written_is_said_once_with_the_systems_reason)
+TEST_F(Error_Log_Test, A_Log_File_That_Cannot_Be_Written_Is_Said_Once_With_The_Systems_Reason)
 {
     const std::string root = folder.path().toStdString();
     struct Case {
@@ -186,7 +186,7 @@ TEST_F(Error_Log_Test, a_log_file_that_cannot_be_written_is_said_once_with_the_s
     EXPECT_TRUE(shell::message_state().Message_Text.empty());
 }
 
-TEST_F(Error_Log_Test, the_window_opens_at_the_first_entry_and_clear_empties_only_the_view)
+TEST_F(Error_Log_Test, The_Window_Opens_At_The_First_Entry_And_Clear_Empties_Only_The_View)
 {
     comm::TForm_OG_Error window;
     comm::TxRx_Error_Log& log = comm::Error_Log();

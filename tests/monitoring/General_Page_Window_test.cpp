@@ -53,7 +53,7 @@ protected:
 
 // The trend's frame and the jets panel lie inside the page, clear of every other control of it,
 // and each picture fills its place inside its own frame.
-TEST_F(General_Page_Window, ThePicturesHaveTheirOwnPlaces)
+TEST_F(General_Page_Window, The_Pictures_Have_Their_Own_Places)
 {
     monitoring::TabSheet_General& p = Page();
     const QRect page(0, 0, 776, 476);
@@ -94,7 +94,7 @@ TEST_F(General_Page_Window, ThePicturesHaveTheirOwnPlaces)
 
 // With the lambda sensor on, each reply's page work moves the trend on the page's picture; the
 // frame follows the sensor option.
-TEST_F(General_Page_Window, TheLambdaTrendIsDrawnOnThePage)
+TEST_F(General_Page_Window, The_Lambda_Trend_Is_Drawn_On_The_Page)
 {
     monitoring::TabSheet_General& p = Page();
     configuration::Configuration_Class& c = configuration::state().Configuration;
@@ -134,7 +134,7 @@ TEST_F(General_Page_Window, TheLambdaTrendIsDrawnOnThePage)
 // The jets bar of "REG" (4000..5500 us) over the page's 208-pixel picture: lower end 3050, scale
 // 208 / 3400; zones m1 = 29, m2 = 58, m4 = 149, m3 = 178; 4750 us puts the pointer round 104.
 // From 1200 rpm the panel hides.
-TEST_F(General_Page_Window, TheJetsBarIsDrawnOnThePage)
+TEST_F(General_Page_Window, The_Jets_Bar_Is_Drawn_On_The_Page)
 {
     monitoring::TabSheet_General& p = Page();
     configuration::state().Configuration.Inject_Type = "REG";

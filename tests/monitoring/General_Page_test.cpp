@@ -57,7 +57,7 @@ protected:
 };
 
 // Rows by (count, panel size): height, first top and the gauges' places, worked out by hand.
-TEST_F(General_Page, RowsTakeTheirComputedPlaces)
+TEST_F(General_Page, Rows_Take_Their_Computed_Places)
 {
     const struct {
         int num, w, h;
@@ -98,7 +98,7 @@ TEST_F(General_Page, RowsTakeTheirComputedPlaces)
 }
 
 // With T[1] = 0 every bar is 0 wide at the left of bar 1; eight cylinders all placed.
-TEST_F(General_Page, TheDiagramPlacesThePetrolBarsOnOneAxis)
+TEST_F(General_Page, The_Diagram_Places_The_Petrol_Bars_On_One_Axis)
 {
     auto& p = Page(8);
     p.Button_GEN_Injection_Diagram->setChecked(true);
@@ -132,7 +132,7 @@ TEST_F(General_Page, TheDiagramPlacesThePetrolBarsOnOneAxis)
 }
 
 // The offer by (idle point, petrol-on-gas and petrol texts) over the map 1000..6000.
-TEST_F(General_Page, TheIdleCorrectionIsOfferedOnlyInsideTheMap)
+TEST_F(General_Page, The_Idle_Correction_Is_Offered_Only_Inside_The_Map)
 {
     calibration::CLB_Map map;
     map.CLB_Point_Count = 5;
@@ -173,7 +173,7 @@ TEST_F(General_Page, TheIdleCorrectionIsOfferedOnlyInsideTheMap)
 }
 
 // Gas buttons by count; the injector-set mode keeps them, shows the overlay and asks for 7.
-TEST_F(General_Page, GasButtonsAndTheInjectorSetMode)
+TEST_F(General_Page, Gas_Buttons_And_The_Injector_Set_Mode)
 {
     const struct {
         int num;
@@ -234,7 +234,7 @@ TEST_F(General_Page, GasButtonsAndTheInjectorSetMode)
 }
 
 // The work-mode button: 1 with the link; the simulator's cycle 1, 2, 4, and other states stay.
-TEST_F(General_Page, WorkModeButton)
+TEST_F(General_Page, Work_Mode_Button)
 {
     auto& p = Page(4);
     comm::state().Link_Up_Flag = 1;
@@ -256,7 +256,7 @@ TEST_F(General_Page, WorkModeButton)
 // The blink by work state: it toggles the background of the petrol labels being measured, in their
 // own colour, and the "A" caption, every 250 ms until the first petrol buffer holds the wanted
 // count; then everything is left transparent with "A".
-TEST_F(General_Page, TheAveragingBlinkRunsUntilTheFirstPetrolBufferIsFull)
+TEST_F(General_Page, The_Averaging_Blink_Runs_Until_The_First_Petrol_Buffer_Is_Full)
 {
     auto& buffers = comm::live_decoder().Avg_Sample_Buffers;
     const struct {
@@ -343,7 +343,7 @@ TEST_F(General_Page, TheAveragingBlinkRunsUntilTheFirstPetrolBufferIsFull)
 }
 
 // The label beside the box toggles it and puts "A" down or up with it.
-TEST_F(General_Page, TheAveragingLabelTogglesTheBoxAndTheButton)
+TEST_F(General_Page, The_Averaging_Label_Toggles_The_Box_And_The_Button)
 {
     auto& p = Page(4);
     const bool start = p.CheckBox_GEN_Averaging->isChecked();
@@ -359,7 +359,7 @@ TEST_F(General_Page, TheAveragingLabelTogglesTheBoxAndTheButton)
 
 // The mouse map by control and button, with the states the right press reads: the last help type
 // shown, the RPM map, the work state.
-TEST_F(General_Page, TheMouseMapOpensSlotsAndHelpTypes)
+TEST_F(General_Page, The_Mouse_Map_Opens_Slots_And_Help_Types)
 {
     constexpr auto L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
     const struct {
@@ -426,7 +426,7 @@ TEST_F(General_Page, TheMouseMapOpensSlotsAndHelpTypes)
 }
 
 // A left press on the page's own controls reaches the map: the indicator window of the slot.
-TEST_F(General_Page, PressesOnThePageOpenTheirIndicators)
+TEST_F(General_Page, Presses_On_The_Page_Open_Their_Indicators)
 {
     auto& p = Page(4);
     const struct {
@@ -447,7 +447,7 @@ TEST_F(General_Page, PressesOnThePageOpenTheirIndicators)
 
 // The petrol pass disables the averaging box; switching it on also switches averaging off, puts
 // "A" up and stops the blink. Switching it off only gives the box back.
-TEST_F(General_Page, ThePetrolPassTakesTheAveragingAway)
+TEST_F(General_Page, The_Petrol_Pass_Takes_The_Averaging_Away)
 {
     const struct {
         bool averaging, pass;

@@ -56,7 +56,7 @@ protected:
     QString Memo() const { return w->Memo_History->toPlainText(); }
 };
 
-TEST_F(History_Window, MissingFileGivesOneLineAndTheCaption)
+TEST_F(History_Window, Missing_File_Gives_One_Line_And_The_Caption)
 {
     Open();
     EXPECT_EQ(Memo(), "History file updates for it");
@@ -67,7 +67,7 @@ TEST_F(History_Window, MissingFileGivesOneLineAndTheCaption)
     EXPECT_EQ(w->Memo_History->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-TEST_F(History_Window, ReopeningReloadsAndPlacesAgain)
+TEST_F(History_Window, Reopening_Reloads_And_Places_Again)
 {
     Open();
     EXPECT_EQ(w->pos(), main.frameGeometry().topLeft() + QPoint(0, 30));
@@ -84,7 +84,7 @@ TEST_F(History_Window, ReopeningReloadsAndPlacesAgain)
     EXPECT_EQ(Memo(), "History file updates for it");
 }
 
-TEST_F(History_Window, FileBytesToLines)
+TEST_F(History_Window, File_Bytes_To_Lines)
 {
     struct Row {
         const char* Name;
@@ -114,7 +114,7 @@ TEST_F(History_Window, FileBytesToLines)
     }
 }
 
-TEST_F(History_Window, CyrillicLanguageFileGivesItsMissingLine)
+TEST_F(History_Window, Cyrillic_Language_File_Gives_Its_Missing_Line)
 {
     shell::Settings().Language = "Russian";
     shell::translation_state().Language_Charset = 204;
@@ -126,7 +126,7 @@ TEST_F(History_Window, CyrillicLanguageFileGivesItsMissingLine)
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("История"));
 }
 
-TEST_F(History_Window, LargeFileLoadsWholeAndIsNeverWritten)
+TEST_F(History_Window, Large_File_Loads_Whole_And_Is_Never_Written)
 {
     // 50 MB of numbered lines.
     std::string bytes;
@@ -144,7 +144,7 @@ TEST_F(History_Window, LargeFileLoadsWholeAndIsNeverWritten)
 }
 
 // The About page's History button shows the window and fills it, under the main window.
-TEST(History_Window_Program, AboutButtonShowsTheHistory)
+TEST(History_Window_Program, About_Button_Shows_The_History)
 {
     Temp_Folder dir;
     Scoped_Current_Dir cwd(dir.Root());

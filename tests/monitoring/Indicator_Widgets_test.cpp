@@ -40,7 +40,7 @@ protected:
 };
 
 // The work state's text and colours land on the work-mode label.
-TEST_F(Indicator_Widgets, WorkModeLabel)
+TEST_F(Indicator_Widgets, Work_Mode_Label)
 {
     // The page's own label where the program has one, else a stand-in of the panel's name.
     QWidget* w = shell::TForm_OstrelGAS::Instance();
@@ -67,7 +67,7 @@ TEST_F(Indicator_Widgets, WorkModeLabel)
 }
 
 // The bar takes its picture's size, draws into it, and its panel hides from 1200 rpm.
-TEST_F(Indicator_Widgets, JetsBarOnItsPanel)
+TEST_F(Indicator_Widgets, Jets_Bar_On_Its_Panel)
 {
     // The page's own panel and picture where the program has them, else stand-ins.
     QWidget* w = shell::TForm_OstrelGAS::Instance();

@@ -44,7 +44,7 @@ std::string Line(const std::string& key, const std::string& value)
     return shell::Pad_Key(key) + value + " {}\r\n";
 }
 
-TEST_F(Indicator_Slots_Test, EachSlotHasItsTextsColourReplayBoxAndHelp)
+TEST_F(Indicator_Slots_Test, Each_Slot_Has_Its_Texts_Colour_Replay_Box_And_Help)
 {
     shell::Settings().Colors_ON = 1;  // slot 1 takes the RPM colour slot: blue with colours on
     struct Case {
@@ -92,7 +92,7 @@ TEST_F(Indicator_Slots_Test, EachSlotHasItsTextsColourReplayBoxAndHelp)
     EXPECT_EQ(Indicator_Help_Type(2, 19), 5);
 }
 
-TEST_F(Indicator_Slots_Test, ValueTextIsLiveOrReplayBySlot)
+TEST_F(Indicator_Slots_Test, Value_Text_Is_Live_Or_Replay_By_Slot)
 {
     comm::Live_Values v;
     v.Live_RPM = 2450;
@@ -126,7 +126,7 @@ TEST_F(Indicator_Slots_Test, ValueTextIsLiveOrReplayBySlot)
     EXPECT_EQ(Indicator_Value_Text(4, true, "", v), "");
 }
 
-TEST_F(Indicator_Slots_Test, SevenKeysPerSlotInOrderAndDeletedTogether)
+TEST_F(Indicator_Slots_Test, Seven_Keys_Per_Slot_In_Order_And_Deleted_Together)
 {
     Load(Line("Other_Key", "5"));
     Save_Indicator_Keys(4, {10, 20, 300, 200, 48, 12});
@@ -162,7 +162,7 @@ TEST_F(Indicator_Slots_Test, SevenKeysPerSlotInOrderAndDeletedTogether)
     EXPECT_TRUE(Read_Indicator_Keys(3).Open);
 }
 
-TEST_F(Indicator_Slots_Test, DamagedKeysKeepTheWindowClosedOrTheMadeValues)
+TEST_F(Indicator_Slots_Test, Damaged_Keys_Keep_The_Window_Closed_Or_The_Made_Values)
 {
     struct Case {
         const char* flag;
@@ -205,7 +205,7 @@ TEST_F(Indicator_Slots_Test, DamagedKeysKeepTheWindowClosedOrTheMadeValues)
     EXPECT_FALSE(Read_Indicator_Keys(2).Open);
 }
 
-TEST_F(Indicator_Slots_Test, FarOffPlacesComeBackOntoTheDesktop)
+TEST_F(Indicator_Slots_Test, Far_Off_Places_Come_Back_Onto_The_Desktop)
 {
     const Indicator_Rect desk{0, 0, 1366, 768};
     struct Case {
@@ -233,7 +233,7 @@ TEST_F(Indicator_Slots_Test, FarOffPlacesComeBackOntoTheDesktop)
     EXPECT_EQ(r.X, -1500);
 }
 
-TEST_F(Indicator_Slots_Test, FontFittingFollowsTheMarginsAndStaysBounded)
+TEST_F(Indicator_Slots_Test, Font_Fitting_Follows_The_Margins_And_Stays_Bounded)
 {
     struct Case {
         const char* name;
@@ -277,7 +277,7 @@ TEST_F(Indicator_Slots_Test, FontFittingFollowsTheMarginsAndStaysBounded)
 // reference written out here), on a staircase measure: the same size for panels from tiny to full
 // screen and starts from 1 to 400, and a full-screen fit from 20 points measures far fewer sizes
 // than the ~250 the walk would.
-TEST_F(Indicator_Slots_Test, FontFittingLeapsToTheSameSizeAsTheWalk)
+TEST_F(Indicator_Slots_Test, Font_Fitting_Leaps_To_The_Same_Size_As_The_Walk)
 {
     const auto measure = [](int s) { return Text_Extent{s * 37 / 10 + (s % 7 == 0 ? 2 : 0), s * 3 / 2 + s / 9}; };
     const auto walk = [&](int start, int W, int H, int offset) {

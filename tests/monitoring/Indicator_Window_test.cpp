@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<TabSheet_Oscilloscope> osc;
 };
 
-TEST_F(Indicator_Window_Test, OpeningMakesOneToolWindowWithItsTextsOnce)
+TEST_F(Indicator_Window_Test, Opening_Makes_One_Tool_Window_With_Its_Texts_Once)
 {
     Show_Indicator(4);  // as the General page and the Oscilloscope page call it
     TForm_ICO* w = Window(4);
@@ -112,7 +112,7 @@ TEST_F(Indicator_Window_Test, OpeningMakesOneToolWindowWithItsTextsOnce)
     EXPECT_EQ(windows, 1);
 }
 
-TEST_F(Indicator_Window_Test, ReplayShowsTheBoxesWithOscOnlyForTheSlotsThatFollowIt)
+TEST_F(Indicator_Window_Test, Replay_Shows_The_Boxes_With_Osc_Only_For_The_Slots_That_Follow_It)
 {
     Boxes({{"Edit_OSC_RPM", "1800"}, {"Edit_OSC_TempVap", "70.2"}});
     for (int n : {1, 4, 6, 10})
@@ -138,7 +138,7 @@ TEST_F(Indicator_Window_Test, ReplayShowsTheBoxesWithOscOnlyForTheSlotsThatFollo
     }
 }
 
-TEST_F(Indicator_Window_Test, ResizeKeepsTheMinimumAndRelaysOutOnceAfterTheTimer)
+TEST_F(Indicator_Window_Test, Resize_Keeps_The_Minimum_And_Relays_Out_Once_After_The_Timer)
 {
     Show_Indicator(9);
     TForm_ICO* w = Window(9);
@@ -184,7 +184,7 @@ TEST_F(Indicator_Window_Test, ResizeKeepsTheMinimumAndRelaysOutOnceAfterTheTimer
     }
 }
 
-TEST_F(Indicator_Window_Test, EmptyValueSkipsFittingButKeepsTheUnitLine)
+TEST_F(Indicator_Window_Test, Empty_Value_Skips_Fitting_But_Keeps_The_Unit_Line)
 {
     Replaying(true);  // slot 8's replay box holds nothing
     Show_Indicator(8);
@@ -196,7 +196,7 @@ TEST_F(Indicator_Window_Test, EmptyValueSkipsFittingButKeepsTheUnitLine)
     EXPECT_TRUE(w->Label_ICO_Dim->isVisibleTo(w));
 }
 
-TEST_F(Indicator_Window_Test, OpenWindowsSaveSevenKeysAndOpenAgainFromThem)
+TEST_F(Indicator_Window_Test, Open_Windows_Save_Seven_Keys_And_Open_Again_From_Them)
 {
     Show_Indicator(3);
     Show_Indicator(4);
@@ -244,7 +244,7 @@ TEST_F(Indicator_Window_Test, OpenWindowsSaveSevenKeysAndOpenAgainFromThem)
     EXPECT_EQ(Text(Window(3)->Label_ICO_Dim), "ms");
 }
 
-TEST_F(Indicator_Window_Test, ClosingAWindowTakesItsKeysOutOfTheFileAtOnce)
+TEST_F(Indicator_Window_Test, Closing_A_Window_Takes_Its_Keys_Out_Of_The_File_At_Once)
 {
     Show_Indicator(3);
     Show_Indicator(4);
@@ -289,7 +289,7 @@ TEST_F(Indicator_Window_Test, ClosingAWindowTakesItsKeysOutOfTheFileAtOnce)
 
 // A settings file edited by hand: window 4's flag twice, and a line without a key holding window
 // 5's flag as its value. Closed, window 4 stays closed at the next start; no save opens window 5.
-TEST_F(Indicator_Window_Test, AWindowListedTwiceByHandStaysClosedAfterARestart)
+TEST_F(Indicator_Window_Test, A_Window_Listed_Twice_By_Hand_Stays_Closed_After_A_Restart)
 {
     dir.Write("Drovan.ini", Line("Form_ICO_Flag_4", "True") + Line("Form_ICO_Flag_3", "True") +
                                 "= Form_ICO_Flag_5 True\r\n" + Line("Form_ICO_Flag_4", "True"));
@@ -308,7 +308,7 @@ TEST_F(Indicator_Window_Test, AWindowListedTwiceByHandStaysClosedAfterARestart)
         EXPECT_EQ(indicator_state().Open[size_t(n)], n == 3 ? 1 : 0) << n;
 }
 
-TEST_F(Indicator_Window_Test, SettingsLoadAndSaveAndTheLivePassReachTheWindows)
+TEST_F(Indicator_Window_Test, Settings_Load_And_Save_And_The_Live_Pass_Reach_The_Windows)
 {
     // Reopened by the settings' load, minimised with skins on; written back by the settings' save
     // before the font keys.

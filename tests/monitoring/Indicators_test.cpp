@@ -93,7 +93,7 @@ std::string Pattern()
     return p;
 }
 
-TEST_F(Indicators, WorkStateAndLevelModeTable)
+TEST_F(Indicators, Work_State_And_Level_Mode_Table)
 {
     const char* no_label = "";
     const char* keep = "<kept>";
@@ -171,7 +171,7 @@ TEST_F(Indicators, WorkStateAndLevelModeTable)
 
 // Petrol and automat release the gas buttons and show the petrol layer of the map; gas shows
 // the gas layer and leaves the buttons.
-TEST_F(Indicators, GasButtonsAndMapLayerByState)
+TEST_F(Indicators, Gas_Buttons_And_Map_Layer_By_State)
 {
     struct Row {
         uint8_t state;
@@ -190,7 +190,7 @@ TEST_F(Indicators, GasButtonsAndMapLayerByState)
 }
 
 // The mode label's hint follows its text; 0 empties both.
-TEST_F(Indicators, LevelModeLabelHint)
+TEST_F(Indicators, Level_Mode_Label_Hint)
 {
     comm::state().Work_State = comm::Work_Petrol;
     comm::live_decoder().Values.Level_Mode = {2, 0};
@@ -206,7 +206,7 @@ TEST_F(Indicators, LevelModeLabelHint)
 
 // The automat blink: the third green steady, the fourth toggling, every other LED dark; entering
 // automat starts the phase from dark.
-TEST_F(Indicators, AutomatBlink)
+TEST_F(Indicators, Automat_Blink)
 {
     comm::state().Work_State = comm::Work_Automat;
     monitoring::work_mode_state().Automat_Blink = true;
@@ -227,7 +227,7 @@ TEST_F(Indicators, AutomatBlink)
 // The program's live pass, as wired, shows the frame's work state at step 4: a frame with work
 // state gas shows gas the first time, and the same frame again repaints nothing. Work-state fields
 // 0, 0x30 and 0x70 leave the state and the LEDs.
-TEST_F(Indicators, LivePassShowsTheFramesState)
+TEST_F(Indicators, Live_Pass_Shows_The_Frames_State)
 {
     ASSERT_TRUE(comm::live_pass_settings().Hooks.Step);
     comm::State& s = comm::state();

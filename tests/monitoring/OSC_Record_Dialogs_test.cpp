@@ -8,7 +8,7 @@
 #include <QFileDialog>
 #include <gtest/gtest.h>
 
-TEST(OSC_Record_Prompts, UnansweredMeansCancelAndAnAnswerPassesThrough)
+TEST(OSC_Record_Prompts, Unanswered_Means_Cancel_And_An_Answer_Passes_Through)
 {
     const shell::Yes_No_Cancel_Prompt saved_prompt = shell::Ask_Yes_No_Cancel_Handler();
     const shell::File_Chooser saved_chooser = shell::File_Chooser_Handler();
@@ -36,7 +36,7 @@ TEST(OSC_Record_Prompts, UnansweredMeansCancelAndAnAnswerPassesThrough)
     shell::File_Chooser_Handler() = saved_chooser;
 }
 
-TEST(OSC_Record_Prompts, TheProgramsDialogIsSetUpAsAsked)
+TEST(OSC_Record_Prompts, The_Programs_Dialog_Is_Set_Up_As_Asked)
 {
     struct Case {
         bool save, confirm;

@@ -40,7 +40,7 @@ std::string Records(int n, int first_rpm = 1000)
 
 } // namespace
 
-TEST(OSC_File_Codec, OneSampleHasTheseBytes)
+TEST(OSC_File_Codec, One_Sample_Has_These_Bytes)
 {
     // RPM 32767, gas 12.34 ms, petrol -32768, vaporizer -55.0, gas temperature -0.1, differential 0,
     // lambda 0.44, collector 2.91: each field distinct, so a swapped pair shows.
@@ -62,7 +62,7 @@ TEST(OSC_File_Codec, OneSampleHasTheseBytes)
     EXPECT_EQ(back.Press_Coll, 291);
 }
 
-TEST(OSC_File_Codec, LiveValuesKeepTheirLowSixteenBits)
+TEST(OSC_File_Codec, Live_Values_Keep_Their_Low_Sixteen_Bits)
 {
     struct Case {
         int32_t live;
@@ -81,7 +81,7 @@ TEST(OSC_File_Codec, LiveValuesKeepTheirLowSixteenBits)
     }
 }
 
-TEST(OSC_File_Codec, WholeSamplesInAFileOfAnyLength)
+TEST(OSC_File_Codec, Whole_Samples_In_A_File_Of_Any_Length)
 {
     struct Case {
         int64_t bytes;
@@ -100,7 +100,7 @@ TEST(OSC_File_Codec, WholeSamplesInAFileOfAnyLength)
     }
 }
 
-TEST(OSC_File_Reading, FromAnyPositionUpToTheEnd)
+TEST(OSC_File_Reading, From_Any_Position_Up_To_The_End)
 {
     Temp_Folder dir;
     // 10 samples and half a record after them.
@@ -124,7 +124,7 @@ TEST(OSC_File_Reading, FromAnyPositionUpToTheEnd)
     }
 }
 
-TEST(OSC_File_Reading, BadFilesGiveNoSamplesAndNoCrash)
+TEST(OSC_File_Reading, Bad_Files_Give_No_Samples_And_No_Crash)
 {
     Temp_Folder dir;
     std::filesystem::create_directories(dir.Path("x.osc"));

@@ -140,7 +140,7 @@ protected:
 
 } // namespace
 
-TEST_F(OSC_Record_Page, RecordChoosesTheFileAndWritesItsKeysAtOnce)
+TEST_F(OSC_Record_Page, Record_Chooses_The_File_And_Writes_Its_Keys_At_Once)
 {
     answer_path = dir.Path("drive 1.osc");
     Click(page->Button_OSC_Record);
@@ -168,7 +168,7 @@ TEST_F(OSC_Record_Page, RecordChoosesTheFileAndWritesItsKeysAtOnce)
     EXPECT_FALSE(dir.Exists("drive 1.osc"));
 }
 
-TEST_F(OSC_Record_Page, AnExistingFileIsReplacedAppendedToOrLeft)
+TEST_F(OSC_Record_Page, An_Existing_File_Is_Replaced_Appended_To_Or_Left)
 {
     const std::string old = Records(3, 500);
     struct Case {
@@ -199,7 +199,7 @@ TEST_F(OSC_Record_Page, AnExistingFileIsReplacedAppendedToOrLeft)
     }
 }
 
-TEST_F(OSC_Record_Page, TheRecLabelAndRecordFollowTheFirstBlock)
+TEST_F(OSC_Record_Page, The_Rec_Label_And_Record_Follow_The_First_Block)
 {
     Arm_And_Start("rec.osc");
     ASSERT_TRUE(page->Record_Down());
@@ -221,7 +221,7 @@ TEST_F(OSC_Record_Page, TheRecLabelAndRecordFollowTheFirstBlock)
     EXPECT_EQ(dir.Read("rec.osc"), Live_Bytes(0, 100));
 }
 
-TEST_F(OSC_Record_Page, EveryWayOfStoppingKeepsTheLastSamples)
+TEST_F(OSC_Record_Page, Every_Way_Of_Stopping_Keeps_The_Last_Samples)
 {
     struct Case {
         const char* how;
@@ -259,7 +259,7 @@ TEST_F(OSC_Record_Page, EveryWayOfStoppingKeepsTheLastSamples)
     }
 }
 
-TEST_F(OSC_Record_Page, AFullFileOrAFailedBlockReleasesRecord)
+TEST_F(OSC_Record_Page, A_Full_File_Or_A_Failed_Block_Releases_Record)
 {
     // The limit: a file of 800 16-bit words is full.
     dir.Write("full.osc", Records(100, 0));
@@ -291,7 +291,7 @@ TEST_F(OSC_Record_Page, AFullFileOrAFailedBlockReleasesRecord)
     EXPECT_EQ(shell::message_state().Message_Text, dir.Path("gone/r.osc") + " folder does not exist");
 }
 
-TEST_F(OSC_Record_Page, FromFileWithGoodAndBadFiles)
+TEST_F(OSC_Record_Page, From_File_With_Good_And_Bad_Files)
 {
     std::string random(3001, '\0');
     std::mt19937 gen(7);
@@ -349,7 +349,7 @@ TEST_F(OSC_Record_Page, FromFileWithGoodAndBadFiles)
     EXPECT_TRUE(page->Button_OSC_StartStop->isEnabled());
 }
 
-TEST_F(OSC_Record_Page, AFileCutShortOrDeletedAfterLoading)
+TEST_F(OSC_Record_Page, A_File_Cut_Short_Or_Deleted_After_Loading)
 {
     answer_path = dir.Write("cut.osc", Records(30, 1000));
     Click(page->Button_OSC_FromFile);
@@ -369,7 +369,7 @@ TEST_F(OSC_Record_Page, AFileCutShortOrDeletedAfterLoading)
     EXPECT_EQ(page->TrackBar_OSC_1->maximum(), 30) << "the track bar stays as loaded";
 }
 
-TEST_F(OSC_Record_Page, TwoFilesWithBoth)
+TEST_F(OSC_Record_Page, Two_Files_With_Both)
 {
     // Slot 1: 30 samples from RPM 1000; slot 2: 20 samples from RPM 2000. Grid 100 ms: 11 points.
     shell::Settings().OSC_Step_Grid = 1;

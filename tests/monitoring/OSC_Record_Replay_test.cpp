@@ -42,7 +42,7 @@ std::vector<int> Range(int first, int n)
 
 } // namespace
 
-TEST(OSC_Replay_Read, OffsetsAndTheEndOfTheShorterFile)
+TEST(OSC_Replay_Read, Offsets_And_The_End_Of_The_Shorter_File)
 {
     Temp_Folder dir;
     // File 1: 30 samples, RPM 1000..1029; file 2: 20 samples, RPM 2000..2019.
@@ -78,7 +78,7 @@ TEST(OSC_Replay_Read, OffsetsAndTheEndOfTheShorterFile)
     }
 }
 
-TEST(OSC_Replay_Read, FilesGoneOrCutShortAfterLoading)
+TEST(OSC_Replay_Read, Files_Gone_Or_Cut_Short_After_Loading)
 {
     Temp_Folder dir;
     const std::string f1 = dir.Write("one.osc", Records(30, 1000));
@@ -106,7 +106,7 @@ TEST(OSC_Replay_Read, FilesGoneOrCutShortAfterLoading)
     EXPECT_EQ(v.Points(), 0);
 }
 
-TEST(OSC_Replay_Edits, ThreeSignificantDigitsAndTheLocalesSeparator)
+TEST(OSC_Replay_Edits, Three_Significant_Digits_And_The_Locales_Separator)
 {
     const QLocale c(QLocale::C);
     const QLocale de(QLocale::German, QLocale::Germany);
@@ -150,7 +150,7 @@ TEST(OSC_Replay_Edits, ThreeSignificantDigitsAndTheLocalesSeparator)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(t[size_t(i)].toStdString(), expected[i]) << i;
 }
 
-TEST(OSC_Replay_Edits, TheNameEditDropsTheExtension)
+TEST(OSC_Replay_Edits, The_Name_Edit_Drops_The_Extension)
 {
     struct Case {
         const char* file;

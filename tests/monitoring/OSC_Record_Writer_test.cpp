@@ -65,7 +65,7 @@ protected:
 
 } // namespace
 
-TEST_F(OSC_Writer, BlocksOfAHundredThenTheRestWhenRecordingStops)
+TEST_F(OSC_Writer, Blocks_Of_A_Hundred_Then_The_Rest_When_Recording_Stops)
 {
     rec.Start(dir.Path("r.osc"));
     Feed(0, 99);
@@ -93,7 +93,7 @@ TEST_F(OSC_Writer, BlocksOfAHundredThenTheRestWhenRecordingStops)
     EXPECT_EQ(dir.Read("r.osc"), Samples_Bytes(0, 150) + Samples_Bytes(500, 100));
 }
 
-TEST_F(OSC_Writer, AppendsAtTheLastWholeRecord)
+TEST_F(OSC_Writer, Appends_At_The_Last_Whole_Record)
 {
     struct Case {
         std::string tail;   // bytes after 3 whole samples
@@ -112,7 +112,7 @@ TEST_F(OSC_Writer, AppendsAtTheLastWholeRecord)
     }
 }
 
-TEST_F(OSC_Writer, AFullFileIsNeverWrittenAgain)
+TEST_F(OSC_Writer, A_Full_File_Is_Never_Written_Again)
 {
     // Written while the file holds fewer 16-bit words than the limit.
     struct Case {
@@ -154,7 +154,7 @@ TEST_F(OSC_Writer, AFullFileIsNeverWrittenAgain)
     }
 }
 
-TEST_F(OSC_Writer, AFileThatCannotBeWrittenStopsTheRecordingWithAMessage)
+TEST_F(OSC_Writer, A_File_That_Cannot_Be_Written_Stops_The_Recording_With_A_Message)
 {
     std::filesystem::create_directories(dir.Path("x.osc"));
     std::filesystem::create_directories(dir.Path("ro"));
@@ -185,7 +185,7 @@ TEST_F(OSC_Writer, AFileThatCannotBeWrittenStopsTheRecordingWithAMessage)
     EXPECT_FALSE(std::filesystem::exists(dir.Path("no")));
 }
 
-TEST_F(OSC_Writer, AShortWriteIsCutBackAndEarlierBlocksStay)
+TEST_F(OSC_Writer, A_Short_Write_Is_Cut_Back_And_Earlier_Blocks_Stay)
 {
     // The system lets the file grow to 1600 + 800 bytes: the second block is written halfway and
     // then refused, as on a full disk.
@@ -211,7 +211,7 @@ TEST_F(OSC_Writer, AShortWriteIsCutBackAndEarlierBlocksStay)
     EXPECT_EQ(Text(), path + " Disk is full");
 }
 
-TEST_F(OSC_Writer, AnInjectedFailureLosesOnlyItsOwnBlock)
+TEST_F(OSC_Writer, An_Injected_Failure_Loses_Only_Its_Own_Block)
 {
     int calls = 0;
     auto real = rec.Append;

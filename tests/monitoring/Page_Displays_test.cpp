@@ -51,7 +51,7 @@ TEST(Page_Displays, Preheating)
 }
 
 // Every panel its own value: distinct values show a swap.
-TEST(Page_Displays, EachGeneralPanelShowsItsValue)
+TEST(Page_Displays, Each_General_Panel_Shows_Its_Value)
 {
     comm::Live_Values v;
     v.Live_RPM = 2350;
@@ -87,7 +87,7 @@ std::string Moves(const Gas_Button_Moves& m)
     return s;
 }
 
-TEST(Page_Displays, GasButtonsFollowTheWorkingInjectors)
+TEST(Page_Displays, Gas_Buttons_Follow_The_Working_Injectors)
 {
     // Injectors 1, 3, 5, 6 and 8 work.
     const std::array<bool, 8> on = {true, false, true, false, true, true, false, true};
@@ -104,7 +104,7 @@ TEST(Page_Displays, GasButtonsFollowTheWorkingInjectors)
     EXPECT_EQ(Moves(monitoring::Gas_Buttons_In_Inject_Set(on)), "v^v^vv^v");
 }
 
-TEST(Page_Displays, InjectSetAndClockFromStatusByteA)
+TEST(Page_Displays, Inject_Set_And_Clock_From_Status_Byte_A)
 {
     // Bit 3 asks for the mode; a button already down is left as it is.
     EXPECT_TRUE(monitoring::Inject_Set_Asked(0x08, false));

@@ -30,7 +30,7 @@ protected:
     void TearDown() override { End(); }
 };
 
-TEST_P(Simulator_E2E, AControllerEndsTheSimulatorAndItsVersionHolds)
+TEST_P(Simulator_E2E, A_Controller_Ends_The_Simulator_And_Its_Version_Holds)
 {
     // 2500 rpm is the period 12000 (0x2EE0); on the wire E0 2E. Read high byte first it would be
     // 57390, 522 rpm.

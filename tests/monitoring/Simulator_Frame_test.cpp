@@ -82,7 +82,7 @@ protected:
 };
 
 // One frame with every correction off (influences 0), byte by byte.
-TEST_F(Sim_Frame_Logic, AFrameHoldsEachSliderHighByteFirst)
+TEST_F(Sim_Frame_Logic, A_Frame_Holds_Each_Slider_High_Byte_First)
 {
     Sim_Config c = Worked_Config();
     c.Inf_Temp_Gas = c.Inf_Diff_Press = c.Inf_Coll_Press = c.Inf_Lambda = 0;
@@ -112,7 +112,7 @@ TEST_F(Sim_Frame_Logic, AFrameHoldsEachSliderHighByteFirst)
 }
 
 // Gas times by work state, Sensor_OFF, supports, Inject_Range and the map.
-TEST_F(Sim_Frame_Logic, GasTimesFollowTheMapAndTheCorrections)
+TEST_F(Sim_Frame_Logic, Gas_Times_Follow_The_Map_And_The_Corrections)
 {
     struct Row {
         const char* what;
@@ -157,7 +157,7 @@ TEST_F(Sim_Frame_Logic, GasTimesFollowTheMapAndTheCorrections)
 // The engine-turning bit (byte 6 bit 7): the speed slider sets it below its top, the gas
 // temperature's slider only strictly between both ends. The pressure bit (6) follows the
 // differential against the 0.4 bar threshold.
-TEST_F(Sim_Frame_Logic, StatusBitsOfByteSix)
+TEST_F(Sim_Frame_Logic, Status_Bits_Of_Byte_Six)
 {
     const Sim_Config c = Worked_Config();
     struct Row {
@@ -199,7 +199,7 @@ TEST_F(Sim_Frame_Logic, StatusBitsOfByteSix)
 
 // The sweep: without Back it climbs and starts again from 0 after the top; with Back it turns at
 // both ends.
-TEST(Sim_Sweep, WrapsOrBounces)
+TEST(Sim_Sweep, Wraps_Or_Bounces)
 {
     struct Row {
         int32_t position, step;
@@ -223,7 +223,7 @@ TEST(Sim_Sweep, WrapsOrBounces)
 }
 
 // Speed and Step as typed: junk gives the up-down's value, numbers are held within 10..1000.
-TEST(Sim_Edits, TypedValuesStayInRange)
+TEST(Sim_Edits, Typed_Values_Stay_In_Range)
 {
     const std::pair<const char*, int32_t> rows[] = {
         {"250", 250}, {" 70 ", 70}, {"5", 10}, {"-20", 10}, {"5000", 1000}, {"abc", 60}, {"", 60},
@@ -234,7 +234,7 @@ TEST(Sim_Edits, TypedValuesStayInRange)
 }
 
 // Read-outs in the general number format.
-TEST(Sim_Readouts, GeneralFormat)
+TEST(Sim_Readouts, General_Format)
 {
     struct Row {
         int32_t value;
@@ -252,7 +252,7 @@ TEST(Sim_Readouts, GeneralFormat)
 // Damaged settings set directly: a zero divisor, zero supports and influences that push the
 // factors far out, a map with equal and falling petrol points and a point count out of range.
 // Nothing fails and every gas time stays within 0 .. Inject_Range x 1000.
-TEST_F(Sim_Frame_Logic, BadSettingsKeepGasTimesInTheirLimits)
+TEST_F(Sim_Frame_Logic, Bad_Settings_Keep_Gas_Times_In_Their_Limits)
 {
     calibration::CLB_Map maps[3];
     maps[0].CLB_Point_Count = 5;

@@ -100,7 +100,7 @@ protected:
 // The common petrol slider moves the six cylinders and decodes one frame; a single cylinder's
 // slider decodes one too. The General page's rows show the frame: petrol 3502 µs lies on the
 // segment 2000..5000, (3502 - 2000) x 4/3 + 2500 = 4502.67, so 4502 µs of gas on gas.
-TEST_F(Simulator_Window, SlidersDecodeOnceEachAndFeedTheGeneralPage)
+TEST_F(Simulator_Window, Sliders_Decode_Once_Each_And_Feed_The_General_Page)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
@@ -171,7 +171,7 @@ TEST_F(Simulator_Window, SlidersDecodeOnceEachAndFeedTheGeneralPage)
 // Auto: the sweep starts from 0 at the pace of Speed and moves Step at every tick of its timer;
 // without Back it starts again from 0 after the top, with Back it turns at both ends. Junk typed
 // into the two edits leaves their up-downs' values, numbers out of range are held in 10..1000.
-TEST_F(Simulator_Window, TheSweepWrapsOrBounces)
+TEST_F(Simulator_Window, The_Sweep_Wraps_Or_Bounces)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
@@ -223,7 +223,7 @@ TEST_F(Simulator_Window, TheSweepWrapsOrBounces)
 
 // Closing the window unticks the main window's box (the live data leave the simulator), stops the
 // sweep and brings the Calibration page back from its map view.
-TEST_F(Simulator_Window, ClosingGivesTheMapViewBack)
+TEST_F(Simulator_Window, Closing_Gives_The_Map_View_Back)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
@@ -254,7 +254,7 @@ TEST_F(Simulator_Window, ClosingGivesTheMapViewBack)
 // "F" maximises the main window and returns it to normal; F10 runs the shutdown with the
 // simulator open: the port closes and the settings are written; the real exit after it runs the
 // shutdown again without harm.
-TEST_F(Simulator_Window, KeysMaximiseAndShutDown)
+TEST_F(Simulator_Window, Keys_Maximise_And_Shut_Down)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
@@ -299,7 +299,7 @@ TEST_F(Simulator_Window, KeysMaximiseAndShutDown)
 
 // A damaged model set directly (divisor 0, every support 0, a map with equal and falling petrol
 // points): every slider through its range, on gas, and the gas times stay within 0 .. 32000 µs.
-TEST_F(Simulator_Window, DamagedSettingsKeepTheGasTimesInTheirLimits)
+TEST_F(Simulator_Window, Damaged_Settings_Keep_The_Gas_Times_In_Their_Limits)
 {
     auto& cfg = configuration::state().Configuration;
     cfg.Lambda_Divisor = 0;

@@ -83,13 +83,13 @@ protected:
     }
 };
 
-TEST_F(Test_Drive_E2E, RunUpShowsFiveSecondsOnTheNewerGeneration)
+TEST_F(Test_Drive_E2E, Run_Up_Shows_Five_Seconds_On_The_Newer_Generation)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Idle_Engine(1500)));
     Run_Up_Shows_Five_Seconds();
 }
 
-TEST_F(Test_Drive_E2E, RunUpShowsFiveSecondsOnTheOlderGeneration)
+TEST_F(Test_Drive_E2E, Run_Up_Shows_Five_Seconds_On_The_Older_Generation)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Block(Idle_Engine(1500)));
     Run_Up_Shows_Five_Seconds();

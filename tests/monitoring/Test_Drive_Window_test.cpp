@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(Test_Drive_Window, OpensInRPMModeWithItsTexts)
+TEST_F(Test_Drive_Window, Opens_In_RPM_Mode_With_Its_Texts)
 {
     EXPECT_EQ(w->Drive.State.Drive_Window_Open, 1);
     EXPECT_EQ(w->windowTitle(), "Test drive");
@@ -76,14 +76,14 @@ TEST_F(Test_Drive_Window, OpensInRPMModeWithItsTexts)
     EXPECT_FALSE(w->Timer_OG_Drive.isActive());
 }
 
-TEST_F(Test_Drive_Window, HintFollowsTheSetting)
+TEST_F(Test_Drive_Window, Hint_Follows_The_Setting)
 {
     shell::Settings().Show_Hint = 0;
     w->Drive_Captions();
     EXPECT_TRUE(w->Button_Drive_Set->toolTip().isEmpty());
 }
 
-TEST_F(Test_Drive_Window, SpinBoxesCascadeAndCaptionsChooseTheMode)
+TEST_F(Test_Drive_Window, Spin_Boxes_Cascade_And_Captions_Choose_The_Mode)
 {
     // Lowering To onto From pushes From down, whose own rule pushes To back up.
     w->SpinEdit_Drive_RPM_To->setValue(2000);
@@ -125,7 +125,7 @@ TEST_F(Test_Drive_Window, SpinBoxesCascadeAndCaptionsChooseTheMode)
     EXPECT_EQ(w->SpinEdit_Drive_RPM_To->value(), 4500);
 }
 
-TEST_F(Test_Drive_Window, RunShowsItsStateInColoursAndTheTimerFollows)
+TEST_F(Test_Drive_Window, Run_Shows_Its_State_In_Colours_And_The_Timer_Follows)
 {
     w->Test_Drive_Update(1500);
     EXPECT_EQ(Back(w->Panel_Drive_Time), QColor(255, 255, 128));

@@ -46,7 +46,7 @@ struct Run_Row {
 class Test_Drive_Runs : public ::testing::TestWithParam<Run_Row> {};
 
 // From 2000, To 4000 (the window's own values), the window just opened.
-TEST_P(Test_Drive_Runs, EndStateAfterTheReplies)
+TEST_P(Test_Drive_Runs, End_State_After_The_Replies)
 {
     const Run_Row& row = GetParam();
     Test_Drive d;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Run_Row{"SpeedModeBeforeSetOnlyShowsTheSpeed", true, {{1500}, {2500, 10}, {4500}}, 0, "0", Yellow, Green, false, 4500}),
     [](const ::testing::TestParamInfo<Run_Row>& info) { return std::string(info.param.Name); });
 
-TEST(Test_Drive, SetBlocksTheStartUntilTheNextFallAndTimesInSpeedMode)
+TEST(Test_Drive, Set_Blocks_The_Start_Until_The_Next_Fall_And_Times_In_Speed_Mode)
 {
     Test_Drive d;
     d.Create();
@@ -115,7 +115,7 @@ TEST(Test_Drive, SetBlocksTheStartUntilTheNextFallAndTimesInSpeedMode)
     EXPECT_EQ(d.Panel_Color, Light_Red);
 }
 
-TEST(Test_Drive, ClosingStopsTheTimerAndTheFeed)
+TEST(Test_Drive, Closing_Stops_The_Timer_And_The_Feed)
 {
     Test_Drive d;
     d.Create();
@@ -150,7 +150,7 @@ struct Editor_Row {
 
 class Test_Drive_Editors : public ::testing::TestWithParam<Editor_Row> {};
 
-TEST_P(Test_Drive_Editors, CascadeEndsAt)
+TEST_P(Test_Drive_Editors, Cascade_Ends_At)
 {
     const Editor_Row& row = GetParam();
     Test_Drive d;
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         Editor_Row{"BackToSpeedModeMapsAgain", Setup::Speed_Set_At_2600, 2600, {{Mode, 0}, {RF, 3000}, {Mode, 1}}, 60, 100, 2600, 4333}),
     [](const ::testing::TestParamInfo<Editor_Row>& info) { return std::string(info.param.Name); });
 
-TEST(Test_Drive, ModesEnableTheirControls)
+TEST(Test_Drive, Modes_Enable_Their_Controls)
 {
     struct Row {
         bool Speed;
@@ -232,7 +232,7 @@ TEST(Test_Drive, ModesEnableTheirControls)
     }
 }
 
-TEST(Test_Drive, TimeText)
+TEST(Test_Drive, Time_Text)
 {
     struct Row {
         int Tenths;

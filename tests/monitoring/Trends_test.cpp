@@ -65,7 +65,7 @@ protected:
 
 // 100 hundredths of a volt fill the 100 pixels of a 104-high trend at divisor 5: a value v lands
 // at y = 102 - v. The 101st (401st) push drops the oldest point and the count stays at 99 (399).
-TEST_F(Trends, FullTrendDropsItsOldestPoint)
+TEST_F(Trends, Full_Trend_Drops_Its_Oldest_Point)
 {
     Cfg().Lambda_Divisor = 5;
     struct Row {
@@ -99,7 +99,7 @@ TEST_F(Trends, FullTrendDropsItsOldestPoint)
 // The divisor: the General set-up mends 0 and anything above 10 to 1 in the configuration; the
 // other two take it as they find it, and draw 0 as 1 without changing it. The scale shows it:
 // 100 pixels over 500 div D.
-TEST_F(Trends, DivisorRule)
+TEST_F(Trends, Divisor_Rule)
 {
     struct Row {
         const char* what;
@@ -131,7 +131,7 @@ TEST_F(Trends, DivisorRule)
 }
 
 // The per-reply work runs only while the lambda sensor is on, and then pushes and draws all three.
-TEST_F(Trends, TickFollowsTheLambdaSensor)
+TEST_F(Trends, Tick_Follows_The_Lambda_Sensor)
 {
     Cfg().Lambda_Divisor = 5;
     Restart_Lambda_Trends();
@@ -154,7 +154,7 @@ TEST_F(Trends, TickFollowsTheLambdaSensor)
 
 // The drawn line: a full General trend at y 52 runs from the left edge to the right one; an empty
 // trend draws nothing; skins on with colours off fill the button face.
-TEST_F(Trends, DrawnLine)
+TEST_F(Trends, Drawn_Line)
 {
     Cfg().Lambda_Divisor = 5;
     Init_GEN_Lambda_Trend();
@@ -179,7 +179,7 @@ TEST_F(Trends, DrawnLine)
 
 // The place grows with the window (maximised at twice the size): the next picture fills it, and
 // the points so far stay: at divisor 5 a value v now lies at y = 202 - 2v (200 pixels for 100).
-TEST_F(Trends, APlaceThatGrewIsFilledWithThePointsKept)
+TEST_F(Trends, A_Place_That_Grew_Is_Filled_With_The_Points_Kept)
 {
     Cfg().Lambda_Divisor = 5;
     Init_ACB_Lambda_Trend();
@@ -200,7 +200,7 @@ TEST_F(Trends, APlaceThatGrewIsFilledWithThePointsKept)
 
 // The example range 4000..5500 us on 200 pixels: middle 4750, left end 3050, zones 27, 55, 144,
 // 172; the mean 4750 us puts the pointer on pixels 97..102.
-TEST_F(Trends, JetsBarZonesAndPointer)
+TEST_F(Trends, Jets_Bar_Zones_And_Pointer)
 {
     Jets_Bar b;
     b.W = 200;
@@ -236,7 +236,7 @@ TEST_F(Trends, JetsBarZonesAndPointer)
 }
 
 // Shown below 1200 rpm and only for an injector type with a recommended range.
-TEST_F(Trends, JetsBarShownBelow1200RpmForATypeWithARange)
+TEST_F(Trends, Jets_Bar_Shown_Below_1200_Rpm_For_A_Type_With_A_Range)
 {
     struct Row {
         const char* type;

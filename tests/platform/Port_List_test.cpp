@@ -57,7 +57,7 @@ protected:
     void Device(const std::string& name) { fs::create_symlink(pty.path, roots.Dev + "/" + name); }
 };
 
-TEST_F(Port_List, lists_present_ports_in_family_order_with_legacy_names)
+TEST_F(Port_List, Lists_Present_Ports_In_Family_Order_With_Legacy_Names)
 {
     // Legacy ports: ttyS0 has a UART, ttyS1 a device of unknown type, ttyS2 no device at all.
     for (const char* n : {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB1", "ttyUSB0", "ttyACM0", "ttyAMA0",
@@ -89,7 +89,7 @@ TEST_F(Port_List, lists_present_ports_in_family_order_with_legacy_names)
     EXPECT_FALSE(platform::Serial_Port_Listed("", roots));
 }
 
-TEST_F(Port_List, stored_port_is_listed_when_it_leads_to_a_terminal)
+TEST_F(Port_List, Stored_Port_Is_Listed_When_It_Leads_To_A_Terminal)
 {
     // A pseudo-terminal named in the settings, directly or through a link.
     std::string link = dir.Root() + "/controller";
@@ -107,7 +107,7 @@ TEST_F(Port_List, stored_port_is_listed_when_it_leads_to_a_terminal)
     EXPECT_FALSE(platform::Is_Terminal_Device("/dev/null"));
 }
 
-TEST_F(Port_List, stored_port_leaves_the_list_when_its_terminal_goes)
+TEST_F(Port_List, Stored_Port_Leaves_The_List_When_Its_Terminal_Goes)
 {
     std::string link = dir.Root() + "/controller";
     std::string path;

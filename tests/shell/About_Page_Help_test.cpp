@@ -22,7 +22,7 @@ struct Name_Case {
     const char* name;
 };
 
-TEST(Help_Documents, NameByPageSubPageAndLanguage)
+TEST(Help_Documents, Name_By_Page_Sub_Page_And_Language)
 {
     // "Рус" is D0 A0 D1 83 D1 81 in UTF-8; D0 F3 F1 F1 are "Русс" in Windows-1251, which is not
     // UTF-8, so its first three bytes are taken.
@@ -58,7 +58,7 @@ protected:
     void TearDown() override { platform::Shell_Open_Handler() = saved; }
 };
 
-TEST_F(Help_Opening, FindsTheDocumentWhateverItsCase)
+TEST_F(Help_Opening, Finds_The_Document_Whatever_Its_Case)
 {
     dir.Write("Help/F1_Eng.pdf", "%PDF");
     dir.Write("Help/f5-2_eng.PDF", "%PDF");
@@ -75,7 +75,7 @@ TEST_F(Help_Opening, FindsTheDocumentWhateverItsCase)
     EXPECT_EQ(opened, expected);
 }
 
-TEST_F(Help_Opening, MissingDocumentOrFolderStillAsksTheDesktop)
+TEST_F(Help_Opening, Missing_Document_Or_Folder_Still_Asks_The_Desktop)
 {
     // No Help folder at all: the plain name is handed over, once, and nothing else happens.
     shell::Open_Help_Document(6);

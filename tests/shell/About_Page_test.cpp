@@ -106,7 +106,7 @@ struct Diagram_Case {
     bool dialog;
 };
 
-TEST_F(About_Page, DiagramByProgramAndLanguageElseTheDialog)
+TEST_F(About_Page, Diagram_By_Program_And_Language_Else_The_Dialog)
 {
     const Diagram_Case cases[] = {
         {"language's picture first", "Klv 4", "Deutsch", {"Language/Klv 4_Deu.jpg", "Language/Klv 4_Eng.jpg"}, "",
@@ -154,7 +154,7 @@ TEST_F(About_Page, DiagramByProgramAndLanguageElseTheDialog)
     }
 }
 
-TEST_F(About_Page, HelpDocumentChosenInTheHelpFolder)
+TEST_F(About_Page, Help_Document_Chosen_In_The_Help_Folder)
 {
     // Missing folder: the dialog still starts there, and a cancel opens nothing.
     page->Button_About_Help->click();
@@ -171,7 +171,7 @@ TEST_F(About_Page, HelpDocumentChosenInTheHelpFolder)
     EXPECT_EQ(rec.opened, std::vector<std::string>{dir.Path("Help/F3_Eng.pdf")});
 }
 
-TEST_F(About_Page, VersionEditsAreDisplayOnly)
+TEST_F(About_Page, Version_Edits_Are_Display_Only)
 {
     page->show();
     QLineEdit* const edits[] = {page->Edit_About_Ver, page->Edit_About_Date, page->Edit_About_Work_Gas,
@@ -237,7 +237,7 @@ protected:
     }
 };
 
-TEST_F(About_Page_Program, LoaderWithoutALinkShowsTheLoaderWindowWithTheVersionCleared)
+TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_The_Version_Cleared)
 {
     shell::Settings().Port_Name = "/nonexistent/ttyDrovan";
     Form_OstrelGAS->Startup_After_Create();
@@ -264,7 +264,7 @@ TEST_F(About_Page_Program, LoaderWithoutALinkShowsTheLoaderWindowWithTheVersionC
     Expect_Style_Normal_Setting_Kept();
 }
 
-TEST_F(About_Page_Program, LinkedControllerNamesTheDiagramAndIsAskedForItsBootLoader)
+TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_Its_Boot_Loader)
 {
     dir.Write("Language/Clv 4_Eng.jpg", "\xFF\xD8\xFF\xD9");
     dir.Write("Language/Celvaro4_Eng.jpg", "\xFF\xD8\xFF\xD9");
@@ -292,7 +292,7 @@ TEST_F(About_Page_Program, LinkedControllerNamesTheDiagramAndIsAskedForItsBootLo
     Expect_Style_Normal_Setting_Kept();
 }
 
-TEST_F(About_Page_Program, HistoryButtonShowsTheHistoryWindow)
+TEST_F(About_Page_Program, History_Button_Shows_The_History_Window)
 {
     Form_OstrelGAS->Startup_After_Create();
     ASSERT_FALSE(Form_History->isVisible());

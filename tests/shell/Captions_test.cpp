@@ -144,7 +144,7 @@ protected:
     static QColor Background(const QLabel& l) { return l.palette().color(QPalette::Window); }
 };
 
-TEST_F(Captions, EveryRuleInTheTestLanguage)
+TEST_F(Captions, Every_Rule_In_The_Test_Language)
 {
     auto* cfg = Form_OstrelGAS->TabSheet_Configuration;
     auto* acb = Form_OstrelGAS->TabSheet_AutoCalibration;
@@ -228,7 +228,7 @@ TEST_F(Captions, EveryRuleInTheTestLanguage)
     EXPECT_FALSE(chart[2].empty());
 }
 
-TEST_F(Captions, StateDependentCaptionsInTwoStates)
+TEST_F(Captions, State_Dependent_Captions_In_Two_States)
 {
     auto* cfg = Form_OstrelGAS->TabSheet_Configuration;
     auto* mode = qobject_cast<QLabel*>(Control("Label_WorkMode", Form_OstrelGAS));
@@ -284,7 +284,7 @@ TEST_F(Captions, StateDependentCaptionsInTwoStates)
 }
 
 // The connection status before the configuration exists, while linked, and after the line is lost.
-TEST_F(Captions, ConnectionStatusFollowsTheLink)
+TEST_F(Captions, Connection_Status_Follows_The_Link)
 {
     QLabel* status = Form_OstrelGAS->Label_ConnectStatus;
     QLabel* percent = Form_OstrelGAS->Panel_ConnectStatus_PerCent;
@@ -323,7 +323,7 @@ TEST_F(Captions, ConnectionStatusFollowsTheLink)
 
 // The About page's legend of the letter keys says what the hot-key table does with each: the
 // tool-tip of the button the key presses, after the key in double quotes.
-TEST_F(Captions, HotKeyLegendSaysWhatTheHotKeyTableDoes)
+TEST_F(Captions, Hot_Key_Legend_Says_What_The_Hot_Key_Table_Does)
 {
     shell::Hot_Key_Conditions c;
     c.Gas_Fors_Enabled.fill(true);

@@ -96,7 +96,7 @@ protected:
 };
 
 // A few controls of each group take their slot's colour, in the ON and in the OFF colours.
-TEST_F(Color_Scheme, ControlsTakeTheirSlotsColours)
+TEST_F(Color_Scheme, Controls_Take_Their_Slots_Colours)
 {
     Place_Page_Controls();
     const struct {
@@ -133,7 +133,7 @@ TEST_F(Color_Scheme, ControlsTakeTheirSlotsColours)
 }
 
 // The work-mode label by the work state; another state leaves it as it was.
-TEST_F(Color_Scheme, WorkModeLabelFollowsTheWorkState)
+TEST_F(Color_Scheme, Work_Mode_Label_Follows_The_Work_State)
 {
     Place_Page_Controls();
     shell::Settings().Colors_ON = 1;
@@ -152,7 +152,7 @@ TEST_F(Color_Scheme, WorkModeLabelFollowsTheWorkState)
 
 // The status bar by (port open, link up), with the fake controller linked and not yet linked, in
 // the OFF colours so that the scheme, not the link's own painting, shows.
-TEST_F(Color_Scheme, StatusBarFollowsThePortAndTheLink)
+TEST_F(Color_Scheme, Status_Bar_Follows_The_Port_And_The_Link)
 {
     shell::Settings().Skin_On = 0;
     shell::Settings().Colors_ON = 0;
@@ -196,7 +196,7 @@ TEST_F(Color_Scheme, StatusBarFollowsThePortAndTheLink)
 }
 
 // The oscilloscope's labels keep their ON colours with colours off, and the setting is unchanged.
-TEST_F(Color_Scheme, OscilloscopeKeepsItsOnColoursAndTheSettingStays)
+TEST_F(Color_Scheme, Oscilloscope_Keeps_Its_On_Colours_And_The_Setting_Stays)
 {
     Place_Page_Controls();
     for (uint8_t skin_on : {0, 1}) {
@@ -213,7 +213,7 @@ TEST_F(Color_Scheme, OscilloscopeKeepsItsOnColoursAndTheSettingStays)
 }
 
 // Under the skin's colours the status labels are drawn transparent over it; otherwise opaque.
-TEST_F(Color_Scheme, StatusLabelsAreTransparentUnderTheSkinsColours)
+TEST_F(Color_Scheme, Status_Labels_Are_Transparent_Under_The_Skins_Colours)
 {
     Place_Page_Controls();
     const struct {
@@ -232,7 +232,7 @@ TEST_F(Color_Scheme, StatusLabelsAreTransparentUnderTheSkinsColours)
 }
 
 // A skin's style sheet colours labels over their palette: the scheme's colour still shows.
-TEST_F(Color_Scheme, SchemeColoursShowUnderASkinsStyleSheet)
+TEST_F(Color_Scheme, Scheme_Colours_Show_Under_A_Skins_Style_Sheet)
 {
     Place_Page_Controls();
     auto* rpm = static_cast<QLabel*>(Find("Label_GEN_RPM"));
@@ -265,7 +265,7 @@ TEST_F(Color_Scheme, SchemeColoursShowUnderASkinsStyleSheet)
 }
 
 // The start-up step selects the colour window's first slot before the scheme runs.
-TEST_F(Color_Scheme, StartUpSelectsTheFirstSlot)
+TEST_F(Color_Scheme, Start_Up_Selects_The_First_Slot)
 {
     EXPECT_EQ(shell::color_state().Selected_Color_Slot, -1);
     Form_OstrelGAS->Startup_After_Create();
@@ -274,7 +274,7 @@ TEST_F(Color_Scheme, StartUpSelectsTheFirstSlot)
 
 // The colour window: a cancel repaints without changing a slot; a confirmed colour becomes the
 // slot's and reaches the main window; the check box drives the Settings page's.
-TEST_F(Color_Scheme, ColourWindowChangesSlotsThroughTheDialog)
+TEST_F(Color_Scheme, Colour_Window_Changes_Slots_Through_The_Dialog)
 {
     Place_Page_Controls();
     shell::Settings().Skin_On = 0;

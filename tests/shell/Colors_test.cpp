@@ -61,7 +61,7 @@ protected:
 };
 
 // The slot's colour and the run-time text colour under each pair of the colour and skin settings.
-TEST_F(Colors_Test, SchemeColourFollowsTheColourAndSkinSettings)
+TEST_F(Colors_Test, Scheme_Colour_Follows_The_Colour_And_Skin_Settings)
 {
     Color_Defaults();
     color_state().Skin_Text_Color = 0x123456;
@@ -94,7 +94,7 @@ TEST_F(Colors_Test, SchemeColourFollowsTheColourAndSkinSettings)
 
 // Written by name where the colour has one, else "$" and eight capital hex digits; read by a name in
 // any case, a decimal or a "$" hex number.
-TEST_F(Colors_Test, ColourTextsBothWays)
+TEST_F(Colors_Test, Colour_Texts_Both_Ways)
 {
     Start("Color_RPM_ON                  $00805900 {}\r\n"
           "Color_Voltage_ON              8411392 {}\r\n"
@@ -132,7 +132,7 @@ TEST_F(Colors_Test, ColourTextsBothWays)
 
 // Every colour key read, saved and read again gives the same palettes; a file without colour keys
 // leaves the defaults.
-TEST_F(Colors_Test, EveryColourKeyRoundTripsAndMissingKeysKeepTheDefaults)
+TEST_F(Colors_Test, Every_Colour_Key_Round_Trips_And_Missing_Keys_Keep_The_Defaults)
 {
     Start("Colors_ON                     False {}\r\n");
     EXPECT_EQ(Settings().Colors_ON, 0);
@@ -170,7 +170,7 @@ TEST_F(Colors_Test, EveryColourKeyRoundTripsAndMissingKeysKeepTheDefaults)
 }
 
 // A colour text that is not a colour keeps that slot; the rest of the file still loads.
-TEST_F(Colors_Test, UnreadableColourTextKeepsItsSlotAndTheRestLoads)
+TEST_F(Colors_Test, Unreadable_Colour_Text_Keeps_Its_Slot_And_The_Rest_Loads)
 {
     for (const char* bad : {"clBlu", "$12G4", "$0000000G", "4294967296", "$100000000", ""}) {
         SCOPED_TRACE(bad);
@@ -188,7 +188,7 @@ TEST_F(Colors_Test, UnreadableColourTextKeepsItsSlotAndTheRestLoads)
 }
 
 // The slot list's captions are built-in English texts of the slot keys.
-TEST_F(Colors_Test, EverySlotHasItsEnglishCaption)
+TEST_F(Colors_Test, Every_Slot_Has_Its_English_Caption)
 {
     for (const Color_Slot_Info& slot : Color_Slots())
         EXPECT_FALSE(Translate(slot.Key).empty()) << slot.Key;
@@ -199,7 +199,7 @@ TEST_F(Colors_Test, EverySlotHasItsEnglishCaption)
 }
 
 // RGB values as they are; system colours as the palette roles of the style in force.
-TEST_F(Colors_Test, WindowsColoursMapToRgbAndPaletteRoles)
+TEST_F(Colors_Test, Windows_Colours_Map_To_Rgb_And_Palette_Roles)
 {
     EXPECT_EQ(platform::Win_Color(0x0000FF), QColor(255, 0, 0));
     EXPECT_EQ(platform::Win_Color(0x805900), QColor(0x00, 0x59, 0x80));

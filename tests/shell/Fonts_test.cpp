@@ -34,7 +34,7 @@ QColor Text_Color(const QWidget* w) { return w->palette().color(QPalette::Window
 
 // ------------------------------------------------------------------ tables
 
-TEST(Font_Tables, CylinderAndRowSizes)
+TEST(Font_Tables, Cylinder_And_Row_Sizes)
 {
     const struct {
         int count;
@@ -48,7 +48,7 @@ TEST(Font_Tables, CylinderAndRowSizes)
     }
 }
 
-TEST(Font_Tables, ValueDisplaysTakeTheOffsetOnlyInTheGraphicSizeList)
+TEST(Font_Tables, Value_Displays_Take_The_Offset_Only_In_The_Graphic_Size_List)
 {
     const struct {
         const char* name;
@@ -101,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(Font_Startup, TheStoredGraphicSizeShiftsTheBaseSizesOnce)
+TEST_F(Font_Startup, The_Stored_Graphic_Size_Shifts_The_Base_Sizes_Once)
 {
     const struct {
         const char* value;
@@ -158,7 +158,7 @@ protected:
     }
 };
 
-TEST_F(Fonts, StartUpSizesTheDisplaysThatExist)
+TEST_F(Fonts, Start_Up_Sizes_The_Displays_That_Exist)
 {
     Start("Graph_Text_Size 2\r\n");
     QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
@@ -168,7 +168,7 @@ TEST_F(Fonts, StartUpSizesTheDisplaysThatExist)
     EXPECT_EQ(shell::Settings().Graph_Text_Size, 2);
 }
 
-TEST_F(Fonts, StepsMoveTheGraphicSizeListAndNotThePanels)
+TEST_F(Fonts, Steps_Move_The_Graphic_Size_List_And_Not_The_Panels)
 {
     Start("Graph_Text_Size 1\r\n");
     QLabel* label = Stand_In("Label_GEN_RPM");
@@ -193,7 +193,7 @@ TEST_F(Fonts, StepsMoveTheGraphicSizeListAndNotThePanels)
     EXPECT_EQ(dir.Read(Ini()), file);
 }
 
-TEST_F(Fonts, AStepMadeOnTheScaledWindowOutlivesTheNextRescale)
+TEST_F(Fonts, A_Step_Made_On_The_Scaled_Window_Outlives_The_Next_Rescale)
 {
     Start("");
     QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
@@ -208,7 +208,7 @@ TEST_F(Fonts, AStepMadeOnTheScaledWindowOutlivesTheNextRescale)
     EXPECT_EQ(prompt->font().pointSizeF(), 19.5);
 }
 
-TEST_F(Fonts, TheMarginStaysWithinItsRange)
+TEST_F(Fonts, The_Margin_Stays_Within_Its_Range)
 {
     Start("ICO_Disp_OffSet 3\r\n");
     Form_Font->show();
@@ -225,7 +225,7 @@ TEST_F(Fonts, TheMarginStaysWithinItsRange)
     }
 }
 
-TEST_F(Fonts, ToolsBarOffAndOn)
+TEST_F(Fonts, Tools_Bar_Off_And_On)
 {
     Start("Tools_Bar True\r\nGraph_Text_Size 3\r\n");
     // The General page's own gas button.
@@ -256,7 +256,7 @@ TEST_F(Fonts, ToolsBarOffAndOn)
     EXPECT_EQ(gas->font().pointSize(), 17);
 }
 
-TEST_F(Fonts, ALanguageChangeAfterTheFirstShowBringsOnlyTheNameAndCharacterSet)
+TEST_F(Fonts, A_Language_Change_After_The_First_Show_Brings_Only_The_Name_And_Character_Set)
 {
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown);
@@ -284,7 +284,7 @@ TEST_F(Fonts, ALanguageChangeAfterTheFirstShowBringsOnlyTheNameAndCharacterSet)
     }
 }
 
-TEST_F(Fonts, TheFontDialogWritesAtOnceAndACancelWritesNothing)
+TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
 {
     Start("Font_Size 10\r\nLanguage_Rem_Kept 1 {stays}\r\n");
     const std::string before = dir.Read(Ini());
@@ -324,7 +324,7 @@ TEST_F(Fonts, TheFontDialogWritesAtOnceAndACancelWritesNothing)
     EXPECT_EQ(Form_Font->Panel_Font->font().pointSize(), 14);
 }
 
-TEST_F(Fonts, TheDefaultButtonWritesTheDefaultsAndKeepsTheCharacterSet)
+TEST_F(Fonts, The_Default_Button_Writes_The_Defaults_And_Keeps_The_Character_Set)
 {
     Start("Font_Size 15\r\nGraph_Text_Size 4\r\nEnglish_N Arial\r\nEnglish_C 238\r\n");
     Form_Font->show();
@@ -337,7 +337,7 @@ TEST_F(Fonts, TheDefaultButtonWritesTheDefaultsAndKeepsTheCharacterSet)
     EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt->font().pointSize(), 13);
 }
 
-TEST_F(Fonts, TheMainWindowCannotBeMaximisedWhileTheFontWindowIsOpen)
+TEST_F(Fonts, The_Main_Window_Cannot_Be_Maximised_While_The_Font_Window_Is_Open)
 {
     Start("");
     Form_OstrelGAS->show();
@@ -352,7 +352,7 @@ TEST_F(Fonts, TheMainWindowCannotBeMaximisedWhileTheFontWindowIsOpen)
     EXPECT_TRUE(Form_OstrelGAS->isVisible());
 }
 
-TEST_F(Fonts, TheFontWindowsTextsAndLayout)
+TEST_F(Fonts, The_Font_Windows_Texts_And_Layout)
 {
     Start("");
     // The Settings page opens it.
@@ -374,7 +374,7 @@ TEST_F(Fonts, TheFontWindowsTextsAndLayout)
 
 // ------------------------------------------------------------------ the message window
 
-TEST_F(Fonts, MessagesTakeTheUserFontsNameAndStyleButNotItsSize)
+TEST_F(Fonts, Messages_Take_The_User_Fonts_Name_And_Style_But_Not_Its_Size)
 {
     program::Reset_Program_State();
     shell::Settings().Language_Font_Name = "Courier New";

@@ -151,7 +151,7 @@ protected:
     }
 };
 
-TEST_F(Hints, TablesHoldTheirControlsOnce)
+TEST_F(Hints, Tables_Hold_Their_Controls_Once)
 {
     size_t main_window = 0;
     std::set<std::string> seen;
@@ -181,7 +181,7 @@ TEST_F(Hints, TablesHoldTheirControlsOnce)
 // Table A in the test language: prefixes in front of the text, wrapped with it (the oscilloscope's
 // start button after), the program's own name composed in, an empty text leaving the prefix alone,
 // and a hint length that cannot be used wrapping as 30.
-TEST_F(Hints, MainWindowHintsCarryPrefixesAndWrapAtTheHintLength)
+TEST_F(Hints, Main_Window_Hints_Carry_Prefixes_And_Wrap_At_The_Hint_Length)
 {
     Start("Language Test\r\n");
     shell::state().Exe_Base_Name = "Dujukas";
@@ -225,7 +225,7 @@ TEST_F(Hints, MainWindowHintsCarryPrefixesAndWrapAtTheHintLength)
 
 // Table B: never wrapped, the controller's flags choosing the text, two texts joined for the label
 // of the engine-speed switch, and a key no table holds leaving an empty hint.
-TEST_F(Hints, ConfigurationPageHintsFollowTheController)
+TEST_F(Hints, Configuration_Page_Hints_Follow_The_Controller)
 {
     Start("");
     comm::State& l = comm::state();
@@ -269,7 +269,7 @@ TEST_F(Hints, ConfigurationPageHintsFollowTheController)
 
 // With English_Menu on and another language chosen, the main buttons' hints are English off the
 // Configuration page and in the chosen language on it (where the help line shows them).
-TEST_F(Hints, MainButtonsAreEnglishOffTheConfigurationPage)
+TEST_F(Hints, Main_Buttons_Are_English_Off_The_Configuration_Page)
 {
     Start("Language Test\r\nEnglish_Menu True\r\n");
     ASSERT_EQ(shell::Settings().English_Menu, 1);
@@ -305,7 +305,7 @@ TEST_F(Hints, MainButtonsAreEnglishOffTheConfigurationPage)
 
 // The tool-tips of both sets and the 77 help-cursor labels follow Show_Hint and the page; a control
 // in neither set never shows its hint.
-TEST_F(Hints, ToolTipsAndHelpCursorsFollowTheSettingAndThePage)
+TEST_F(Hints, Tool_Tips_And_Help_Cursors_Follow_The_Setting_And_The_Page)
 {
     Start("");
     Fill_All();
@@ -355,7 +355,7 @@ TEST_F(Hints, ToolTipsAndHelpCursorsFollowTheSettingAndThePage)
 
 // Identification at the fake controller names the model in the transfer hints; the fifth input's
 // hints follow the controller's power input when the captions are applied again.
-TEST_F(Hints, TransferHintsNameTheIdentifiedController)
+TEST_F(Hints, Transfer_Hints_Name_The_Identified_Controller)
 {
     Start("Language Test\r\nEnglish_Menu True\r\n");
     // Before any controller: the texts end in the blank before the model.

@@ -104,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(Hot_Keys_E2E, RReceivesTTransmitsSSavesTheCarFile)
+TEST_F(Hot_Keys_E2E, R_Receives_T_Transmits_S_Saves_The_Car_File)
 {
     // R: the configuration read goes out and the page shows the controller's values. The fake
     // holds an ignition period of 25000 for the switching speed: 1200 rpm.
@@ -133,7 +133,7 @@ TEST_F(Hot_Keys_E2E, RReceivesTTransmitsSSavesTheCarFile)
     EXPECT_EQ(f.Param_Value, "1200");
 }
 
-TEST_F(Hot_Keys_E2E, F10ClosesThePortAndLeavesTheWindowOpen)
+TEST_F(Hot_Keys_E2E, F10_Closes_The_Port_And_Leaves_The_Window_Open)
 {
     shell::Settings().Save_by_Closed = 1;
     shell::Settings().Reply_Delay = 75;

@@ -75,7 +75,7 @@ Hot_Key_Conditions Knick_Chosen()
     return c;
 }
 
-TEST(Hot_Key_Table, EachKeyByPageAndCondition)
+TEST(Hot_Key_Table, Each_Key_By_Page_And_Condition)
 {
     using A = Hot_Action;
     const struct {
@@ -178,7 +178,7 @@ TEST(Hot_Key_Table, EachKeyByPageAndCondition)
     }
 }
 
-TEST(Hot_Key_Codes, QtKeysGiveTheKeyboardsCodes)
+TEST(Hot_Key_Codes, Qt_Keys_Give_The_Keyboards_Codes)
 {
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
@@ -312,7 +312,7 @@ protected:
 };
 
 // One table of (page, focus, key, condition) giving what the key ran.
-TEST_F(Hot_Keys_Window, KeysRunTheirPagesCommands)
+TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
 {
     using Names = std::vector<std::string>;
     auto* general = Form_OstrelGAS->TabSheet_General;
@@ -396,7 +396,7 @@ TEST_F(Hot_Keys_Window, KeysRunTheirPagesCommands)
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(W("Button_OSC_StartStop"))->isChecked());
 }
 
-TEST_F(Hot_Keys_Window, TheKeyStillReachesTheFocusedControl)
+TEST_F(Hot_Keys_Window, The_Key_Still_Reaches_The_Focused_Control)
 {
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(1);
     ASSERT_NO_FATAL_FAILURE(Focus("Edit_CFG_User_Find"));
@@ -423,7 +423,7 @@ TEST_F(Hot_Keys_Window, TheKeyStillReachesTheFocusedControl)
     EXPECT_EQ(Calls(), std::vector<std::string>{"Button_CFG_Save"});
 }
 
-TEST_F(Hot_Keys_Window, FKeysChooseThePageAndRunItsSetUp)
+TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
 {
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     const struct {
@@ -447,7 +447,7 @@ TEST_F(Hot_Keys_Window, FKeysChooseThePageAndRunItsSetUp)
     }
 }
 
-TEST_F(Hot_Keys_Window, ChartKeysSetItsFlags)
+TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
 {
     calibration::State& clb = calibration::state();
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
@@ -496,7 +496,7 @@ TEST_F(Hot_Keys_Window, ChartKeysSetItsFlags)
     EXPECT_EQ(clb.CLB_Knick_Assign_Flag, 1);
 }
 
-TEST_F(Hot_Keys_Window, UpAndDownStepTheOptionGroups)
+TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
 {
     auto* page = Form_OstrelGAS->TabSheet_Configuration;
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(1);
@@ -514,7 +514,7 @@ TEST_F(Hot_Keys_Window, UpAndDownStepTheOptionGroups)
     EXPECT_EQ(page->CFG_Option_Current(), first);
 }
 
-TEST_F(Hot_Keys_Window, FSwitchesBetweenNormalAndMaximised)
+TEST_F(Hot_Keys_Window, F_Switches_Between_Normal_And_Maximised)
 {
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Form_OstrelGAS->setWindowState(Qt::WindowNoState);
@@ -531,7 +531,7 @@ TEST_F(Hot_Keys_Window, FSwitchesBetweenNormalAndMaximised)
 
 // H opens the page's help document, on the AutoCalibration page its sub-page's, in the language's
 // first three letters; the opener is called whether or not the document is there.
-TEST_F(Hot_Keys_Window, HOpensThePagesHelpDocument)
+TEST_F(Hot_Keys_Window, H_Opens_The_Pages_Help_Document)
 {
     std::vector<std::string> opened;
     struct Keep_Opener {
@@ -573,7 +573,7 @@ TEST_F(Hot_Keys_Window, HOpensThePagesHelpDocument)
 // During a run the Calibration page stands disabled and nothing has the focus; the digit's hint is
 // the first tooltip, whose label joins the application's event filters while the key is handled.
 // The key still selects once.
-TEST_F(Hot_Keys_Window, AKeypadDigitDuringARunSelectsOnce)
+TEST_F(Hot_Keys_Window, A_Keypad_Digit_During_A_Run_Selects_Once)
 {
     Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(4);
     ASSERT_NO_FATAL_FAILURE(Focus(""));

@@ -77,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentController)
+TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Silent_Controller)
 {
     const bool colours = shell::Settings().Colors_ON != 0;
     // Slot 48 (not linked) and slot 36 (linked), 00BBGGRR.
@@ -135,7 +135,7 @@ TEST_F(Link_Status, TheQualityShowsTheRepliesAndTheLinkDownFollowsASilentControl
 // The link-state controls follow the link: the protocol mark only while linked, the port search
 // button only while not, the port label in the open and the closed colours, and the Configuration
 // page's Receive and Transmit buttons with the link. Then the line goes dead under the program.
-TEST_F(Link_Status, LinkUpAndDown)
+TEST_F(Link_Status, Link_Up_And_Down)
 {
     const bool colours = shell::Settings().Colors_ON != 0;
     // Slots 32/33 (port open), 34/35 (port closed), 30/31 (frame out, reply in), 00BBGGRR.
@@ -189,7 +189,7 @@ TEST_F(Link_Status, LinkUpAndDown)
 // A whole configuration written to the older generation: the gauge takes the place of the input
 // button, counts 32 steps (40 with the car number first), one per frame the controller answers,
 // and is hidden when the run ends; the watchdog hides it when a write stops answering.
-TEST_F(Link_Status, TransmitGaugeStepsWithEachWrittenFrame)
+TEST_F(Link_Status, Transmit_Gauge_Steps_With_Each_Written_Frame)
 {
     Use_Block_Controller();
     auto* w = Form_OstrelGAS;

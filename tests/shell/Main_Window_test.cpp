@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(Main_Window, StartsInTheFixedOrder)
+TEST_F(Main_Window, Starts_In_The_Fixed_Order)
 {
     // A port the system does not list: the connect program runs without an open port.
     Write_Settings("Port_Name /nonexistent/ttyDrovan\r\n");
@@ -115,7 +115,7 @@ TEST_F(Main_Window, StartsInTheFixedOrder)
     }
 }
 
-TEST_F(Main_Window, StartupConnectionStepChoosesHowToReachTheController)
+TEST_F(Main_Window, Startup_Connection_Step_Chooses_How_To_Reach_The_Controller)
 {
     const struct {
         const char* settings;
@@ -136,7 +136,7 @@ TEST_F(Main_Window, StartupConnectionStepChoosesHowToReachTheController)
     }
 }
 
-TEST_F(Main_Window, StartPageComesFromTheSettings)
+TEST_F(Main_Window, Start_Page_Comes_From_The_Settings)
 {
     const struct {
         const char* settings;
@@ -159,7 +159,7 @@ TEST_F(Main_Window, StartPageComesFromTheSettings)
     }
 }
 
-TEST_F(Main_Window, ActivationAsksForTheConfigurationOnceWhenLinked)
+TEST_F(Main_Window, Activation_Asks_For_The_Configuration_Once_When_Linked)
 {
     Start();
     // Showing the configuration at start-up leaves the flag set; activation must set it all the same.
@@ -176,7 +176,7 @@ TEST_F(Main_Window, ActivationAsksForTheConfigurationOnceWhenLinked)
     EXPECT_EQ(comm::state().Request_Code, 0);
 }
 
-TEST_F(Main_Window, ShutdownWritesWhatTheSettingsAsk)
+TEST_F(Main_Window, Shutdown_Writes_What_The_Settings_Ask)
 {
     const struct {
         const char* settings;
@@ -220,7 +220,7 @@ TEST_F(Main_Window, ShutdownWritesWhatTheSettingsAsk)
     }
 }
 
-TEST_F(Main_Window, NoSettingsFileStartsOnDefaultsAndShutdownCreatesIt)
+TEST_F(Main_Window, No_Settings_File_Starts_On_Defaults_And_Shutdown_Creates_It)
 {
     ASSERT_FALSE(dir.Exists(Ini()));
     Start();
@@ -231,7 +231,7 @@ TEST_F(Main_Window, NoSettingsFileStartsOnDefaultsAndShutdownCreatesIt)
 
 // Damaged settings files: the program starts, takes what reads, and the shutdown's save keeps the
 // entries it could not use instead of cutting the file short.
-TEST_F(Main_Window, DamagedSettingsFilesStartAndSurviveTheShutdown)
+TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
 {
     const std::string huge(1 << 20, 'z');
     const struct {
@@ -268,7 +268,7 @@ TEST_F(Main_Window, DamagedSettingsFilesStartAndSurviveTheShutdown)
     }
 }
 
-TEST_F(Main_Window, ShutdownReplacesTheLoaderProgramWhenANewOneWaits)
+TEST_F(Main_Window, Shutdown_Replaces_The_Loader_Program_When_A_New_One_Waits)
 {
     Start();
     dir.Write("Kasmore.exe", "old");
@@ -284,7 +284,7 @@ TEST_F(Main_Window, ShutdownReplacesTheLoaderProgramWhenANewOneWaits)
 // the client area lies inside it: maximised on 1366x768, 1366x900 and 1920x1080 screens (with and
 // without a 31-pixel title bar), in narrow and small windows. Scales worked out by hand:
 // s = h * 10000 / 517; when w <= 785 * s / 10000 = p, s = s * (w * 10000 / p) / 10000.
-TEST_F(Main_Window, RescalingKeepsTheWholeClientAreaOnScreen)
+TEST_F(Main_Window, Rescaling_Keeps_The_Whole_Client_Area_On_Screen)
 {
     const struct {
         int w, h;
@@ -329,7 +329,7 @@ TEST_F(Main_Window, RescalingKeepsTheWholeClientAreaOnScreen)
     EXPECT_EQ(w->Label_PortStatus->geometry(), designed_port);
 }
 
-TEST_F(Main_Window, RestoredTheWindowTakesItsStartSizeAndTheDesignedScale)
+TEST_F(Main_Window, Restored_The_Window_Takes_Its_Start_Size_And_The_Designed_Scale)
 {
     // The window starts in its normal state (the default is maximised).
     Write_Settings("Full_Screen False\r\n");
@@ -364,7 +364,7 @@ TEST_F(Main_Window, RestoredTheWindowTakesItsStartSizeAndTheDesignedScale)
 
 // The protocol mark flashes in slot 30 as a frame goes out and 31 as a reply comes in; under the
 // skin's own colours (skins on, colours off) the outgoing flash shows the skin's panel instead.
-TEST_F(Main_Window, ProtocolMarkFlashesInTheSlotsColours)
+TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
 {
     const struct {
         int skin_on, colors_on, slot;
@@ -388,7 +388,7 @@ TEST_F(Main_Window, ProtocolMarkFlashesInTheSlotsColours)
     }
 }
 
-TEST_F(Main_Window, NewCarPanelHoldsBackRescaling)
+TEST_F(Main_Window, New_Car_Panel_Holds_Back_Rescaling)
 {
     Start();
     auto* w = Form_OstrelGAS;
@@ -405,7 +405,7 @@ TEST_F(Main_Window, NewCarPanelHoldsBackRescaling)
 
 // The first argument through the real entry: the error window with its opening entry only for the
 // exact code with "_Errors_Show", with or without a settings file; the service flags only with one.
-TEST_F(Main_Window, CommandLineAccessCode)
+TEST_F(Main_Window, Command_Line_Access_Code)
 {
     const struct {
         const char* arg;

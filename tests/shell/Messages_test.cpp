@@ -93,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(Status_List, OperationSequences)
+TEST_F(Status_List, Operation_Sequences)
 {
     const struct {
         const char* name;
@@ -135,7 +135,7 @@ TEST_F(Status_List, OperationSequences)
     }
 }
 
-TEST_F(Status_List, TicksTurnThroughTheEntriesEachInItsOwnColours)
+TEST_F(Status_List, Ticks_Turn_Through_The_Entries_Each_In_Its_Own_Colours)
 {
     list.Add_Status_Message(shell::Color_MSG_Error_BG, "engine off");
     list.Add_Status_Message(shell::Color_MSG_Transmit_BG, "transmission");
@@ -156,7 +156,7 @@ TEST_F(Status_List, TicksTurnThroughTheEntriesEachInItsOwnColours)
     EXPECT_EQ(panel.timer_starts, starts + 1);
 }
 
-TEST_F(Status_List, NeverHoldsMoreThanTenEntries)
+TEST_F(Status_List, Never_Holds_More_Than_Ten_Entries)
 {
     const char* const sources[] = {"Short pulse 1.2 ms",    "Error_Receiv_Data_On", "Error_Transmission",
                                    "ST_Message_Din_Indic",  "ST_Message_Block_Indic", "Error_Engine_off",
@@ -184,7 +184,7 @@ TEST_F(Status_List, NeverHoldsMoreThanTenEntries)
     EXPECT_EQ(list.Msg_Count, OstrelMSG_Class::Capacity - 1);
 }
 
-TEST(Status_Messages_Global, CallsBeforeTheListExistsDoNothing)
+TEST(Status_Messages_Global, Calls_Before_The_List_Exists_Do_Nothing)
 {
     auto saved = std::move(shell::Status_Messages);
     shell::Status_Messages.reset();
@@ -213,7 +213,7 @@ protected:
     void TearDown() override { shell::Destroy_All_Windows(); }
 };
 
-TEST_F(Status_Panel, ShowsTurnsAndHidesOnTheMainWindow)
+TEST_F(Status_Panel, Shows_Turns_And_Hides_On_The_Main_Window)
 {
     shell::TForm_OstrelGAS& w = *Form_OstrelGAS;
     shell::Settings().Colors_ON = 1;
@@ -303,7 +303,7 @@ protected:
     }
 };
 
-TEST(Message_Layout, ButtonStripGeometry)
+TEST(Message_Layout, Button_Strip_Geometry)
 {
     const struct {
         int buttons, percent;
@@ -324,7 +324,7 @@ TEST(Message_Layout, ButtonStripGeometry)
     }
 }
 
-TEST_F(Message_Window, EachKindShowsItsTextButtonsAndColour)
+TEST_F(Message_Window, Each_Kind_Shows_Its_Text_Buttons_And_Colour)
 {
     shell::state().Temperature_File_Name = "Drovan.dat";
     const std::string save_cfg = shell::English_Text("Loader_Save_CFG");
@@ -381,7 +381,7 @@ TEST_F(Message_Window, EachKindShowsItsTextButtonsAndColour)
 
 // The window has its system menu (the close box) only, and a long text wraps inside the text
 // area, 5 pixels clear of its edges, in a smaller size when 16 points would not fit.
-TEST_F(Message_Window, SystemMenuOnlyAndLongTextsStayInsideTheMargins)
+TEST_F(Message_Window, System_Menu_Only_And_Long_Texts_Stay_Inside_The_Margins)
 {
     const Qt::WindowFlags flags = form->windowFlags();
     // Given exactly, so neither the toolkit nor the window manager adds buttons.
@@ -438,7 +438,7 @@ TEST_F(Message_Window, SystemMenuOnlyAndLongTextsStayInsideTheMargins)
     }
 }
 
-TEST_F(Message_Window, RequestsBeforeTheTickLeaveOnlyTheLast)
+TEST_F(Message_Window, Requests_Before_The_Tick_Leave_Only_The_Last)
 {
     shell::Show_Message(shell::Kind_Text, "first", 255);
     shell::Show_Message(shell::Kind_Timed_Text, "second", 0xFF0000);
@@ -457,7 +457,7 @@ TEST_F(Message_Window, RequestsBeforeTheTickLeaveOnlyTheLast)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(Message_Window, ALaterRequestDoesNotPutOffTheTick)
+TEST_F(Message_Window, A_Later_Request_Does_Not_Put_Off_The_Tick)
 {
     // A long tick, so that the first request's tick is still counting when the second comes.
     form->Timer_MSG_run.setInterval(60000);
@@ -473,7 +473,7 @@ TEST_F(Message_Window, ALaterRequestDoesNotPutOffTheTick)
     EXPECT_EQ(Text(), "second");
 }
 
-TEST_F(Message_Window, ShowsOnlyFromItsOwnTickAndNeverModal)
+TEST_F(Message_Window, Shows_Only_From_Its_Own_Tick_And_Never_Modal)
 {
     // A link timer reporting a failure: the request returns at once and no window opens inside it.
     bool inside_checked = false;
@@ -493,7 +493,7 @@ TEST_F(Message_Window, ShowsOnlyFromItsOwnTickAndNeverModal)
     EXPECT_EQ(Text().toStdString(), shell::English_Text("Error_Version"));
 }
 
-TEST_F(Message_Window, CountdownClosesAfterThirtyTicks)
+TEST_F(Message_Window, Countdown_Closes_After_Thirty_Ticks)
 {
     Show(shell::Kind_Timed_Text, "Done");
     EXPECT_EQ(form->Ticks_Left(), 30);
@@ -509,7 +509,7 @@ TEST_F(Message_Window, CountdownClosesAfterThirtyTicks)
     EXPECT_FALSE(form->Timer_MSG.isActive());
 }
 
-TEST_F(Message_Window, AfterAButtonClickLaterCountdownsTickInTwoTenths)
+TEST_F(Message_Window, After_A_Button_Click_Later_Countdowns_Tick_In_Two_Tenths)
 {
     Show(shell::Kind_Text, "Read this");
     Button("OK")->click();
@@ -524,7 +524,7 @@ TEST_F(Message_Window, AfterAButtonClickLaterCountdownsTickInTwoTenths)
     EXPECT_EQ(Tick_Until_Closed(20), 15);
 }
 
-TEST_F(Message_Window, ClosingActsOnTheShownKind)
+TEST_F(Message_Window, Closing_Acts_On_The_Shown_Kind)
 {
     const struct {
         const char* name;
@@ -567,7 +567,7 @@ TEST_F(Message_Window, ClosingActsOnTheShownKind)
     }
 }
 
-TEST_F(Message_Window, ARequestWhileShownWaitsForTheClose)
+TEST_F(Message_Window, A_Request_While_Shown_Waits_For_The_Close)
 {
     comm::state().Link_Up_Flag = 1;
     Show(shell::Kind_Text, "Port busy");
@@ -595,7 +595,7 @@ TEST_F(Message_Window, ARequestWhileShownWaitsForTheClose)
     EXPECT_EQ(loader_opened, 1);
 }
 
-TEST_F(Message_Window, ARequestBeforeTheWindowExistsShowsOnceItDoes)
+TEST_F(Message_Window, A_Request_Before_The_Window_Exists_Shows_Once_It_Does)
 {
     form.reset();
     shell::Show_Message(shell::Kind_Text, "Early", 255);

@@ -20,7 +20,7 @@ struct Line_Case {
     const char* remark;
 };
 
-TEST(Param_File, ReadsEachLineByTheFileRules)
+TEST(Param_File, Reads_Each_Line_By_The_File_Rules)
 {
     const Line_Case cases[] = {
         {"Search_Port                  False {Auto search}", true, "SEARCH_PORT", "False", "Auto search"},
@@ -56,7 +56,7 @@ TEST(Param_File, ReadsEachLineByTheFileRules)
     }
 }
 
-TEST(Param_File, KeyColumnIsPaddedTo29AndALongerKeyIsWrittenWhole)
+TEST(Param_File, Key_Column_Is_Padded_To_29_And_A_Longer_Key_Is_Written_Whole)
 {
     EXPECT_EQ(Pad_Key("Search_Port"), "Search_Port" + std::string(18, ' '));
     EXPECT_EQ(Pad_Key(std::string(28, 'A')).size(), 29u);
@@ -97,7 +97,7 @@ std::vector<Entry> Entries(const Param_File_Class& f)
 
 // Hand-damaged files through a load, a save and a load: the second load reads what the first did,
 // less every entry of a key deleted in between.
-TEST(Param_File, DamagedKeysReadTheSameAfterASave)
+TEST(Param_File, Damaged_Keys_Read_The_Same_After_A_Save)
 {
     const std::string k29 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012";
     const std::string tabs16(16, '\t');
@@ -150,7 +150,7 @@ TEST(Param_File, DamagedKeysReadTheSameAfterASave)
     EXPECT_EQ(changed, "");
 }
 
-TEST(Param_File, IntegerConversionFollowsTheFileRules)
+TEST(Param_File, Integer_Conversion_Follows_The_File_Rules)
 {
     const struct {
         const char* text;
@@ -172,7 +172,7 @@ TEST(Param_File, IntegerConversionFollowsTheFileRules)
     }
 }
 
-TEST(Param_File, ReadersKeepTheOldResultWhenAValueDoesNotConvert)
+TEST(Param_File, Readers_Keep_The_Old_Result_When_A_Value_Does_Not_Convert)
 {
     Temp_Folder dir;
     const std::string path = dir.Write("s.ini", "Search_Port\r\nFlag tRuE\r\nJunk maybe\r\nNum 12 {n}\r\nBad 1 2\r\n");
@@ -193,7 +193,7 @@ TEST(Param_File, ReadersKeepTheOldResultWhenAValueDoesNotConvert)
     EXPECT_EQ(f.Param_Index, -1);
 }
 
-TEST(Param_File, RoundTripKeepsOrderRemarksAndTheCallersSpelling)
+TEST(Param_File, Round_Trip_Keeps_Order_Remarks_And_The_Callers_Spelling)
 {
     Temp_Folder dir;
     const std::string path = dir.Write("s.ini",
@@ -226,7 +226,7 @@ TEST(Param_File, RoundTripKeepsOrderRemarksAndTheCallersSpelling)
     f.Release();
 }
 
-TEST(Param_File, MissingEmptyAndCommentOnlyFiles)
+TEST(Param_File, Missing_Empty_And_Comment_Only_Files)
 {
     Temp_Folder dir;
     Param_File_Class f;
@@ -242,7 +242,7 @@ TEST(Param_File, MissingEmptyAndCommentOnlyFiles)
     EXPECT_TRUE(f.File_Has_Key(dir.Write("k.ini", "A 1\r\n"), "a"));
 }
 
-TEST(Param_File, BadFilesNeverCrashOrTruncate)
+TEST(Param_File, Bad_Files_Never_Crash_Or_Truncate)
 {
     Temp_Folder dir;
     Param_File_Class f;
@@ -278,7 +278,7 @@ TEST(Param_File, BadFilesNeverCrashOrTruncate)
     }
 }
 
-TEST(Param_File, PathHelpers)
+TEST(Param_File, Path_Helpers)
 {
     EXPECT_EQ(Strip_Extension("car.backup.cfg"), "car.backup");
     EXPECT_EQ(Strip_Extension("Drovan"), "Drovan");
@@ -297,7 +297,7 @@ TEST(Param_File, PathHelpers)
     EXPECT_FALSE(f.Split_Path(""));
 }
 
-TEST(Param_File, WrapHintBreaksAtBlanks)
+TEST(Param_File, Wrap_Hint_Breaks_At_Blanks)
 {
     EXPECT_EQ(Wrap_Hint("abc def ghi", 5), "abc \ndef \nghi");
     EXPECT_EQ(Wrap_Hint(std::string(29, 'x'), 30), std::string(29, 'x'));
@@ -309,7 +309,7 @@ TEST(Param_File, WrapHintBreaksAtBlanks)
     EXPECT_EQ(Wrap_Hint("short text", -5), "short text");
 }
 
-TEST(Param_File, WrapHintLongText)
+TEST(Param_File, Wrap_Hint_Long_Text)
 {
     // 100,000 one-letter words ("a" and a blank), 200,000 characters in all. A length of 1 cuts after
     // every blank: 100,000 lines, each "a ", joined by 99,999 line breaks.

@@ -20,7 +20,7 @@
 
 namespace {
 
-TEST(Program_End, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen)
+TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open)
 {
     const struct {
         const char* other;

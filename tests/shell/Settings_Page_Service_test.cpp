@@ -89,7 +89,7 @@ const QColor Lime(0, 255, 0);
 // With the access code the frames the link sends and reads show on the About page, the send
 // indicator follows them, the two clocks show ON or OFF, and a watchdog firing turns its indicator
 // blue until Timer_Tc's handler turns it lime again.
-TEST_F(Service_View, DumpsClocksAndWatchdogIndicatorFollowTheLink)
+TEST_F(Service_View, Dumps_Clocks_And_Watchdog_Indicator_Follow_The_Link)
 {
     Start(true);
     shell::TabSheet_About* about = Form_OstrelGAS->TabSheet_About;
@@ -156,7 +156,7 @@ TEST_F(Service_View, DumpsClocksAndWatchdogIndicatorFollowTheLink)
 
 // Without the access code the service controls stay hidden, Timer_TT does not run, and the
 // watchdog leaves its indicator alone.
-TEST_F(Service_View, WithoutTheAccessCodeNothingShows)
+TEST_F(Service_View, Without_The_Access_Code_Nothing_Shows)
 {
     Start(false);
     shell::TabSheet_Settings& page = Page();
@@ -180,7 +180,7 @@ TEST_F(Service_View, WithoutTheAccessCodeNothingShows)
 // A controller takes the simulator's place: the simulator closes (its close unticks the box) and
 // the box waits while the link is up, and comes back when the link is lost. Ticked again without a
 // controller, the box keeps the work-mode button when the port goes and the link's controls go off.
-TEST_F(Service_View, TheSimulatorGivesWayToAController)
+TEST_F(Service_View, The_Simulator_Gives_Way_To_A_Controller)
 {
     Start(false);
     shell::TabSheet_Settings& page = Page();

@@ -104,7 +104,7 @@ protected:
 
 // Each check box stores its field; its label toggles it with the same effect; code that sets the box
 // to the state it already has runs nothing (the field, changed behind the box's back, stays).
-TEST_F(Settings_Page_Test, EveryBoxAndItsLabelStoreTheFieldAndOnlyARealChangeRunsTheHandler)
+TEST_F(Settings_Page_Test, Every_Box_And_Its_Label_Store_The_Field_And_Only_A_Real_Change_Runs_The_Handler)
 {
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
@@ -160,7 +160,7 @@ TEST_F(Settings_Page_Test, EveryBoxAndItsLabelStoreTheFieldAndOnlyARealChangeRun
 
 // The boxes whose change acts at once: the window's stay-on-top style, the tool-tips, and the
 // loader's filter which is no setting.
-TEST_F(Settings_Page_Test, BoxesThatActAtOnce)
+TEST_F(Settings_Page_Test, Boxes_That_Act_At_Once)
 {
     Start("Full_Screen False\r\nForm_Style True\r\nShow_Hint False\r\n");
     TabSheet_Settings& p = Page();
@@ -188,7 +188,7 @@ TEST_F(Settings_Page_Test, BoxesThatActAtOnce)
 
 // The link's controls: the reply delay in steps of 5, marked while it is not the default 60; the
 // delay compensation without a mark; the port name shown, its edit only a display.
-TEST_F(Settings_Page_Test, ReplyDelayStepsStoreAndMarkTheEdit)
+TEST_F(Settings_Page_Test, Reply_Delay_Steps_Store_And_Mark_The_Edit)
 {
     Start("Full_Screen False\r\nPort_Name COM3\r\nReply_Delay 60\r\nDelay_Compensation 100\r\n");
     TabSheet_Settings& p = Page();
@@ -232,7 +232,7 @@ TEST_F(Settings_Page_Test, ReplyDelayStepsStoreAndMarkTheEdit)
 
 // Default shows the defaults and leaves the file; Load brings the file's values back; Save writes
 // them with the configuration file's two keys.
-TEST_F(Settings_Page_Test, DefaultWritesNothingLoadRestoresSaveWrites)
+TEST_F(Settings_Page_Test, Default_Writes_Nothing_Load_Restores_Save_Writes)
 {
     const std::string text = "Full_Screen False\r\nTransmit_Now True\r\nReply_Delay 85\r\nSave_Dir False\r\n"
                              "Select_Page False\r\nCFG_File_Name Van.cfg\r\n";
@@ -286,7 +286,7 @@ TEST_F(Settings_Page_Test, DefaultWritesNothingLoadRestoresSaveWrites)
 
 // The configuration file chosen goes into the settings file at once, only its two keys, even with
 // saving at the close off; a cancelled dialog and the Default button write nothing.
-TEST_F(Settings_Page_Test, ChosenConfigurationFileIsWrittenAtOnce)
+TEST_F(Settings_Page_Test, Chosen_Configuration_File_Is_Written_At_Once)
 {
     const std::string text = "Full_Screen False\r\nSave_by_Closed False\r\nReply_Delay 85\r\n"
                              "CFG_File_Path /old/Config\r\nCFG_File_Name Default\r\n";
@@ -330,7 +330,7 @@ TEST_F(Settings_Page_Test, ChosenConfigurationFileIsWrittenAtOnce)
 
 // A save that must not write over the file picks another: the car number follows it, and with
 // Save_Dir so do the two file edits here (without it they keep the file the settings file names).
-TEST_F(Settings_Page_Test, AnotherFilePickedOnASaveIsShown)
+TEST_F(Settings_Page_Test, Another_File_Picked_On_A_Save_Is_Shown)
 {
     Start("Save_Dir True\r\nCFG_File_Path " + dir.Path("Config") + "\r\nCFG_File_Name AB123.cfg\r\n");
     TabSheet_Settings& p = Page();
@@ -360,7 +360,7 @@ TEST_F(Settings_Page_Test, AnotherFilePickedOnASaveIsShown)
 
 // The simulator box opens the simulator window below a main window in the normal state, centred on
 // the screen when the main window is maximised, and closes it; the live data follow the box.
-TEST_F(Settings_Page_Test, SimulatorOpensBelowOrCentredAndCloses)
+TEST_F(Settings_Page_Test, Simulator_Opens_Below_Or_Centred_And_Closes)
 {
     Start("Full_Screen False\r\nPosition_Left 40\r\nPosition_Top 0\r\n");
     TabSheet_Settings& p = Page();
@@ -397,7 +397,7 @@ TEST_F(Settings_Page_Test, SimulatorOpensBelowOrCentredAndCloses)
 
 // A language change draws its texts anew: the Configuration page's yellow-wire modes come in the
 // new language; a name that matches no language changes nothing.
-TEST_F(Settings_Page_Test, LanguageChangeFillsTheYellowWireModesInTheNewLanguage)
+TEST_F(Settings_Page_Test, Language_Change_Fills_The_Yellow_Wire_Modes_In_The_New_Language)
 {
     dir.Write("Language/Testlang.lng", "Drovan test language\r\nYW_Petrol_Valve_OFF Benzino voztuvas isjungtas\r\n");
     Start("Full_Screen False\r\n");
@@ -426,7 +426,7 @@ TEST_F(Settings_Page_Test, LanguageChangeFillsTheYellowWireModesInTheNewLanguage
 
 // Raising the priority without the right: the system keeps the class in force, and the box shows
 // that class, marked as not the default; a text that is none of the four names shows it too.
-TEST_F(Settings_Page_Test, RefusedPriorityShowsTheClassInForce)
+TEST_F(Settings_Page_Test, Refused_Priority_Shows_The_Class_In_Force)
 {
     Fake_Priority os(true);
     Start("Full_Screen False\r\nPriority High\r\n");
@@ -457,7 +457,7 @@ TEST_F(Settings_Page_Test, RefusedPriorityShowsTheClassInForce)
 }
 
 // The display-only edits never keep the focus: a click hands it to the page.
-TEST_F(Settings_Page_Test, DisplayEditsGiveTheFocusToThePage)
+TEST_F(Settings_Page_Test, Display_Edits_Give_The_Focus_To_The_Page)
 {
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
@@ -494,7 +494,7 @@ int Without_Rights(const std::function<int()>& step, const std::string& root)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
-TEST_F(Settings_Page_Test, UnwritableSettingsFileIsSaidAndKeptWhole)
+TEST_F(Settings_Page_Test, Unwritable_Settings_File_Is_Said_And_Kept_Whole)
 {
     const std::string ini = "run/" + Ini_Name();
     const std::string text = "Full_Screen False\r\nSearch_Port False\r\nPort_Name /nonexistent/drovan-port\r\n"
@@ -537,7 +537,7 @@ TEST_F(Settings_Page_Test, UnwritableSettingsFileIsSaidAndKeptWhole)
 
 // The port group is lent to the help pop-up (a right click on the port status) and comes back to its
 // place on the page when the pop-up closes.
-TEST_F(Settings_Page_Test, PortGroupLentToTheHelpPopUpComesBack)
+TEST_F(Settings_Page_Test, Port_Group_Lent_To_The_Help_Pop_Up_Comes_Back)
 {
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
@@ -558,7 +558,7 @@ TEST_F(Settings_Page_Test, PortGroupLentToTheHelpPopUpComesBack)
 // Closing the program while a language typed into the box has not been confirmed: the box loses its
 // focus while the windows are taken down, and nothing may run on a page that is half gone. The text
 // typed is dropped, as when the fitter leaves the box with Esc.
-TEST_F(Settings_Page_Test, UnconfirmedLanguageTextIsDroppedWhenTheWindowsGo)
+TEST_F(Settings_Page_Test, Unconfirmed_Language_Text_Is_Dropped_When_The_Windows_Go)
 {
     Start("");
     Form_OstrelGAS->show();

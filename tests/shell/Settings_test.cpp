@@ -128,7 +128,7 @@ protected:
 
 Settings_Class& S() { return Settings(); }
 
-TEST_F(Settings_Test, NoFileStartsOnTheDefaultsAndCreatesNothing)
+TEST_F(Settings_Test, No_File_Starts_On_The_Defaults_And_Creates_Nothing)
 {
     Create_Settings();
     EXPECT_EQ(state().Settings_File_Exists, 0);
@@ -159,7 +159,7 @@ TEST_F(Settings_Test, NoFileStartsOnTheDefaultsAndCreatesNothing)
         EXPECT_EQ(get(), want);
 }
 
-TEST_F(Settings_Test, AFileWithEveryKeyFillsEveryField)
+TEST_F(Settings_Test, A_File_With_Every_Key_Fills_Every_Field)
 {
     const struct {
         const char* key;
@@ -255,7 +255,7 @@ TEST_F(Settings_Test, AFileWithEveryKeyFillsEveryField)
         EXPECT_EQ(k.get(), k.want ? k.want : k.value) << k.key;
 }
 
-TEST_F(Settings_Test, BooleansInAnyCaseAndJunkThatKeepsTheField)
+TEST_F(Settings_Test, Booleans_In_Any_Case_And_Junk_That_Keeps_The_Field)
 {
     // Search_Port starts False, Full_Screen True: each line either sets it or leaves the default.
     const struct {
@@ -281,7 +281,7 @@ TEST_F(Settings_Test, BooleansInAnyCaseAndJunkThatKeepsTheField)
     }
 }
 
-TEST_F(Settings_Test, NumbersOutsideTheirRangeKeepTheField)
+TEST_F(Settings_Test, Numbers_Outside_Their_Range_Keep_The_Field)
 {
     const struct {
         const char* line;
@@ -325,7 +325,7 @@ TEST_F(Settings_Test, NumbersOutsideTheirRangeKeepTheField)
     }
 }
 
-TEST_F(Settings_Test, AccessCodeSwitchesTheServiceViewsForOneRunOnly)
+TEST_F(Settings_Test, Access_Code_Switches_The_Service_Views_For_One_Run_Only)
 {
     const struct {
         const char* file;  // nullptr: no settings file
@@ -356,7 +356,7 @@ TEST_F(Settings_Test, AccessCodeSwitchesTheServiceViewsForOneRunOnly)
     }
 }
 
-TEST_F(Settings_Test, BrandingKeysCountOnlyForARenamedProgram)
+TEST_F(Settings_Test, Branding_Keys_Count_Only_For_A_Renamed_Program)
 {
     const std::string file = "Tech_Box_Show True\r\nTech_Box_Name tech@x\r\nFirm_Box_Show False\r\n"
                              "Firm_Box_Name Other\r\nProgram_Name_3 Special\r\n";
@@ -378,7 +378,7 @@ TEST_F(Settings_Test, BrandingKeysCountOnlyForARenamedProgram)
     }
 }
 
-TEST_F(Settings_Test, DefaultsKeepThePortLanguageModelsBrandingAndFont)
+TEST_F(Settings_Test, Defaults_Keep_The_Port_Language_Models_Branding_And_Font)
 {
     Start("Port_Name COM4\r\nLanguage Polski\r\nPolski_N Arial\r\nCheckPassword True\r\nFont_Size 14\r\n"
           "Firm_Box_Show True\r\nProgram_Name_1 Mine\r\nReply_Delay 90\r\nFull_Screen False\r\nSkin_On False\r\n");
@@ -396,7 +396,7 @@ TEST_F(Settings_Test, DefaultsKeepThePortLanguageModelsBrandingAndFont)
     EXPECT_EQ(Saved_Value("Reply_Delay"), "90") << "the file keeps its values until a save";
 }
 
-TEST_F(Settings_Test, SaveBracketWritesRemarksInTheCurrentLanguage)
+TEST_F(Settings_Test, Save_Bracket_Writes_Remarks_In_The_Current_Language)
 {
     dir.Write("Language/Testlang.lng", "first line is ignored\r\nPort_Name_Rem Anschluss\r\n"
                                        "Language_Rem Sprache\r\nHint_Length_Rem\r\n");
@@ -440,7 +440,7 @@ TEST_F(Settings_Test, SaveBracketWritesRemarksInTheCurrentLanguage)
     }
 }
 
-TEST_F(Settings_Test, ReadSaveReadLosesNothingOfAnyone)
+TEST_F(Settings_Test, Read_Save_Read_Loses_Nothing_Of_Anyone)
 {
     const std::string foreign = "Sound_3                      ding.wav {Sound event 3}\r\n"
                                 "Form_ICO_1_Left              120 {}\r\n"
@@ -468,7 +468,7 @@ TEST_F(Settings_Test, ReadSaveReadLosesNothingOfAnyone)
     }
 }
 
-TEST_F(Settings_Test, BrokenLinesLoseNoGoodKey)
+TEST_F(Settings_Test, Broken_Lines_Lose_No_Good_Key)
 {
     Start("Port_Name COM7\r\n=junk\r\n   \r\n{ comment }\r\nReply_Delay\r\nFull_Screen=False\r\n"
           "garbage line with words\r\nHint_Length 40 {remark without end\r\n\x01\x02\x03\r\n"
@@ -492,7 +492,7 @@ TEST_F(Settings_Test, BrokenLinesLoseNoGoodKey)
         EXPECT_EQ(Saved_Value(k.key), k.value) << k.key;
 }
 
-TEST_F(Settings_Test, EmptyAndBinaryFilesStartOnDefaultsAndAreNotLost)
+TEST_F(Settings_Test, Empty_And_Binary_Files_Start_On_Defaults_And_Are_Not_Lost)
 {
     // Empty: read as a file without keys.
     Start("");
@@ -533,7 +533,7 @@ int Without_Rights(const std::function<int()>& step, const std::string& root)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
-TEST_F(Settings_Test, UnreadableFileOrFolderIsNeverTruncatedAndTheFailureIsSaid)
+TEST_F(Settings_Test, Unreadable_File_Or_Folder_Is_Never_Truncated_And_The_Failure_Is_Said)
 {
     const struct {
         const char* what;
@@ -572,7 +572,7 @@ TEST_F(Settings_Test, UnreadableFileOrFolderIsNeverTruncatedAndTheFailureIsSaid)
 // The program started in a start folder it may not write, then closed: the settings cannot be
 // saved, and the user is told so once, in a warning box (the message window closes with the
 // program). In a folder it may write, the close says nothing and the file holds the settings.
-TEST_F(Settings_Test, ClosingInAReadOnlyStartFolderSaysOnceThatTheSettingsWereNotSaved)
+TEST_F(Settings_Test, Closing_In_A_Read_Only_Start_Folder_Says_Once_That_The_Settings_Were_Not_Saved)
 {
     const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     const std::string ini = "run/" + exe + ".ini";
@@ -628,7 +628,7 @@ protected:
     std::vector<std::string>& calls = os.Calls;
 };
 
-TEST_F(Priority_Test, StoredAndWrittenNameIsTheClassInForce)
+TEST_F(Priority_Test, Stored_And_Written_Name_Is_The_Class_In_Force)
 {
     const struct {
         const char* asked;
@@ -660,7 +660,7 @@ TEST_F(Priority_Test, StoredAndWrittenNameIsTheClassInForce)
     }
 }
 
-TEST(Process_Priority, ClassesMapToNiceLevelsAndBack)
+TEST(Process_Priority, Classes_Map_To_Nice_Levels_And_Back)
 {
     using platform::Priority_Class;
     for (Priority_Class c : {Priority_Class::Idle, Priority_Class::Normal, Priority_Class::High, Priority_Class::RealTime})
@@ -669,7 +669,7 @@ TEST(Process_Priority, ClassesMapToNiceLevelsAndBack)
     EXPECT_EQ(platform::Class_Of_Nice(3), Priority_Class::Normal);
 }
 
-TEST(Process_Priority, TheSystemReadsBackTheClassInForce)
+TEST(Process_Priority, The_System_Reads_Back_The_Class_In_Force)
 {
     // In a child process, so the test run keeps its own priority.
     pid_t pid = fork();
@@ -697,7 +697,7 @@ TEST(Process_Priority, TheSystemReadsBackTheClassInForce)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(Settings_Helpers, ScriptOrderByCylinders)
+TEST(Settings_Helpers, Script_Order_By_Cylinders)
 {
     Reset_Settings();
     const struct {
@@ -720,7 +720,7 @@ TEST(Settings_Helpers, ScriptOrderByCylinders)
     Reset_Settings();
 }
 
-TEST(Settings_Helpers, ColourTexts)
+TEST(Settings_Helpers, Colour_Texts)
 {
     EXPECT_EQ(Color_To_Text(0xFF0000), "clBlue");
     EXPECT_EQ(Color_To_Text(0x805900), "$00805900");
@@ -775,7 +775,7 @@ protected:
     static QString Tab(int i) { return Form_OstrelGAS->PageControl_OstrelGAS->tabText(i); }
 };
 
-TEST_F(Settings_Page, ChoosingALanguageReCaptionsTheMainWindowAtOnce)
+TEST_F(Settings_Page, Choosing_A_Language_Re_Captions_The_Main_Window_At_Once)
 {
     Start("Full_Screen False\r\n");
     TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
@@ -816,14 +816,14 @@ TEST_F(Settings_Page, ChoosingALanguageReCaptionsTheMainWindowAtOnce)
     EXPECT_EQ(Tab(1), "F2 Config");
 }
 
-TEST_F(Settings_Page, StartingInALanguageShowsTheLinkDownInIt)
+TEST_F(Settings_Page, Starting_In_A_Language_Shows_The_Link_Down_In_It)
 {
     Start("Full_Screen False\r\nLanguage Testlang\r\n");
     EXPECT_EQ(Tab(0), "F1 Allgemein");
     EXPECT_EQ(Form_OstrelGAS->Label_ConnectStatus->text(), "Getrennt");
 }
 
-TEST_F(Settings_Page, EnglishMenuFollowsItsBoxAndItsLabel)
+TEST_F(Settings_Page, English_Menu_Follows_Its_Box_And_Its_Label)
 {
     Start("Full_Screen False\r\nLanguage Testlang\r\n");
     TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
@@ -840,7 +840,7 @@ TEST_F(Settings_Page, EnglishMenuFollowsItsBoxAndItsLabel)
 
 // "No more show" on the Settings page only changes the setting: it is written with the other
 // settings, so the settings file stays as it was, byte for byte.
-TEST_F(Settings_Page, NoMoreShowBoxWritesNothingAtOnce)
+TEST_F(Settings_Page, No_More_Show_Box_Writes_Nothing_At_Once)
 {
     const std::string text = "Full_Screen False\r\nShow_New_Car True\r\n";
     Start(text);
@@ -857,7 +857,7 @@ TEST_F(Settings_Page, NoMoreShowBoxWritesNothingAtOnce)
     EXPECT_EQ(dir.Read(Exe_Base() + ".ini"), before);
 }
 
-TEST_F(Settings_Page, StartUpShowsTheServiceViewsAndTheDealerBoxes)
+TEST_F(Settings_Page, Start_Up_Shows_The_Service_Views_And_The_Dealer_Boxes)
 {
     const struct {
         const char* settings;
@@ -888,7 +888,7 @@ TEST_F(Settings_Page, StartUpShowsTheServiceViewsAndTheDealerBoxes)
     }
 }
 
-TEST_F(Settings_Page, PriorityBoxShowsTheClassInForceAndMarksAChange)
+TEST_F(Settings_Page, Priority_Box_Shows_The_Class_In_Force_And_Marks_A_Change)
 {
     Fake_Priority os(false);
     std::string& in_force = os.In_Force;

@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(Skins, StyleSheetsParseOrNot)
+TEST_F(Skins, Style_Sheets_Parse_Or_Not)
 {
     const struct {
         const char* text;
@@ -110,7 +110,7 @@ TEST_F(Skins, StyleSheetsParseOrNot)
         EXPECT_TRUE(shell::Style_Sheet_Parses(shell::Skin_Style_Sheet(name).Text)) << name;
 }
 
-TEST_F(Skins, NamesWithoutAWholeStyleSheetFallBackToAir)
+TEST_F(Skins, Names_Without_A_Whole_Style_Sheet_Fall_Back_To_Air)
 {
     const std::string night = dir.Write("Skins/night.QSS", "QLabel { color: #0000ff; }\n");
     dir.Write("Skins/Broken.qss", "QLabel { color: #0000ff;\n");
@@ -142,7 +142,7 @@ TEST_F(Skins, NamesWithoutAWholeStyleSheetFallBackToAir)
     EXPECT_TRUE(shell::Skin_Style_Sheet("Night").Text.contains("#1b3a5c"));
 }
 
-TEST_F(Skins, CaptionTextsOfTheSpecialBoxes)
+TEST_F(Skins, Caption_Texts_Of_The_Special_Boxes)
 {
     Start("Skin_On False\r\nFirm_Box_Show True\r\nFirm_Box_Name Dealer North\r\n");
     comm::state().Model_Caption = "\"SL-4\"";
@@ -167,7 +167,7 @@ TEST_F(Skins, CaptionTextsOfTheSpecialBoxes)
 
 // Skins on after a start without them, then off again: a label per box of the list, each with the
 // box's caption while the box shows blanks; then all freed and the captions back.
-TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
+TEST_F(Skins, On_Then_Off_Lays_Caption_Labels_Over_The_Boxes_And_Takes_Them_Away)
 {
     Start("Full_Screen False\r\nSkin_On False\r\nFirm_Box_Show True\r\nFirm_Box_Name Dealer North\r\n");
     auto* w = Form_OstrelGAS;
@@ -244,7 +244,7 @@ TEST_F(Skins, OnThenOffLaysCaptionLabelsOverTheBoxesAndTakesThemAway)
 
 // The About page's program box follows the controller's model whenever a configuration is shown,
 // on its label while a skin is on.
-TEST_F(Skins, TheAboutProgramBoxNamesTheModelWithSkinsOnAndOff)
+TEST_F(Skins, The_About_Program_Box_Names_The_Model_With_Skins_On_And_Off)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
     QGroupBox* box = Form_OstrelGAS->TabSheet_About->GroupBox_About_Program;
@@ -265,7 +265,7 @@ TEST_F(Skins, TheAboutProgramBoxNamesTheModelWithSkinsOnAndOff)
     EXPECT_EQ(box->title(), QString(30, ' '));  // twice "Program  \"SL-4\"", the text at the switch
 }
 
-TEST_F(Skins, BeforeTheFirstShowTheCheckBoxChangesOnlyTheSetting)
+TEST_F(Skins, Before_The_First_Show_The_Check_Box_Changes_Only_The_Setting)
 {
     Start("Skin_On True\r\n");
     auto* page = shell::TabSheet_Settings::Instance();
@@ -276,7 +276,7 @@ TEST_F(Skins, BeforeTheFirstShowTheCheckBoxChangesOnlyTheSetting)
     EXPECT_EQ(shell::UI_Event_Queue().Count, 0);
 }
 
-TEST_F(Skins, ChoosingASkinAppliesItAndRecoloursLater)
+TEST_F(Skins, Choosing_A_Skin_Applies_It_And_Recolours_Later)
 {
     Start("Full_Screen False\r\nSkin_On True\r\n");
     Form_OstrelGAS->show();
@@ -308,7 +308,7 @@ protected:
     }
 };
 
-TEST_F(Greeting, ShowsOnceFromTheTwentyFirstOfDecemberToTheFourteenthOfJanuary)
+TEST_F(Greeting, Shows_Once_From_The_Twenty_First_Of_December_To_The_Fourteenth_Of_January)
 {
     Start("Skin_On False\r\n");
     const struct {
@@ -347,7 +347,7 @@ TEST_F(Greeting, ShowsOnceFromTheTwentyFirstOfDecemberToTheFourteenthOfJanuary)
     }
 }
 
-TEST_F(Greeting, ACorruptPictureShowsNoGreeting)
+TEST_F(Greeting, A_Corrupt_Picture_Shows_No_Greeting)
 {
     Start("Skin_On False\r\n");
     shell::TForm_NY::Clock() = [] { return QDate(2026, 12, 24); };
@@ -378,7 +378,7 @@ int Pixels_Of(QWidget* w, const QColor& c)
 
 // The colours that tell the fitter what he changed, and the work mode's, show under every skin's
 // style sheet as without one; a mark taken away leaves the skin's own background.
-TEST_F(Skins, MarksAndTheWorkModeShowUnderEverySkin)
+TEST_F(Skins, Marks_And_The_Work_Mode_Show_Under_Every_Skin)
 {
     for (const char* skin : {"Skin_On True\r\nSkin_Data Air\r\n", "Skin_On True\r\nSkin_Data Mint (internal)\r\n",
                              "Skin_On False\r\n"}) {

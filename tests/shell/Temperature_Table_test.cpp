@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_P(Temperature_Table_Missing, FirstReadingWarnsOnceAndSwitchesTheVaporizerTemperatureOff)
+TEST_P(Temperature_Table_Missing, First_Reading_Warns_Once_And_Switches_The_Vaporizer_Temperature_Off)
 {
     const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     ASSERT_FALSE(dir.Exists(exe + ".dat"));

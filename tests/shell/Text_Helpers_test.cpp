@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
 
-TEST(Text_Helpers, EditToIntKeepsDigitsAndFailsWithoutThem)
+TEST(Text_Helpers, Edit_To_Int_Keeps_Digits_And_Fails_Without_Them)
 {
     struct Case {
         const char* text;
@@ -42,7 +42,7 @@ TEST(Text_Helpers, EditToIntKeepsDigitsAndFailsWithoutThem)
     }
 }
 
-TEST(Text_Helpers, TruncToIntAndPercentOfTruncateTowardZero)
+TEST(Text_Helpers, Trunc_To_Int_And_Percent_Of_Truncate_Toward_Zero)
 {
     const std::pair<double, int32_t> truncs[] = {
         {0.0, 0},          {0.999, 0},     {-0.999, 0},          {7.0, 7},
@@ -67,7 +67,7 @@ TEST(Text_Helpers, TruncToIntAndPercentOfTruncateTowardZero)
     }
 }
 
-TEST(Text_Helpers, FixedToStrFamilyRoundsToSignificantDigits)
+TEST(Text_Helpers, Fixed_To_Str_Family_Rounds_To_Significant_Digits)
 {
     struct Case {
         std::string (*convert)(int32_t);
@@ -109,7 +109,7 @@ TEST(Text_Helpers, FixedToStrFamilyRoundsToSignificantDigits)
     }
 }
 
-TEST(Text_Helpers, FixedToStrWritesPointUnderCommaLocale)
+TEST(Text_Helpers, Fixed_To_Str_Writes_Point_Under_Comma_Locale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -118,7 +118,7 @@ TEST(Text_Helpers, FixedToStrWritesPointUnderCommaLocale)
     QLocale::setDefault(saved);
 }
 
-TEST(Text_Helpers, StrToRealReadsLocaleFreeAndReportsPosition)
+TEST(Text_Helpers, Str_To_Real_Reads_Locale_Free_And_Reports_Position)
 {
     struct Case {
         const char* text;
@@ -140,7 +140,7 @@ TEST(Text_Helpers, StrToRealReadsLocaleFreeAndReportsPosition)
     }
 }
 
-TEST(Text_Helpers, StrToScaledIntCutsDecimals)
+TEST(Text_Helpers, Str_To_Scaled_Int_Cuts_Decimals)
 {
     struct Case {
         const char* text;
@@ -167,7 +167,7 @@ TEST(Text_Helpers, StrToScaledIntCutsDecimals)
 // Every character 10 pixels wide; the available width is width - 20.
 int Fixed_Width(std::string_view text) { return static_cast<int>(text.size()) * 10; }
 
-TEST(Text_Helpers, WrapTextBreaksAtBlanksAndAlwaysEnds)
+TEST(Text_Helpers, Wrap_Text_Breaks_At_Blanks_And_Always_Ends)
 {
     struct Case {
         const char* name;
@@ -209,7 +209,7 @@ TEST(Text_Helpers, WrapTextBreaksAtBlanksAndAlwaysEnds)
     EXPECT_EQ(Wrap_Text_To_Width(10000, caption, font), caption);
 }
 
-TEST(Text_Helpers, SmallTextConversions)
+TEST(Text_Helpers, Small_Text_Conversions)
 {
     EXPECT_EQ(Join_Lines("a\r\nb"), "a b");
     EXPECT_EQ(Join_Lines("a\rb\nc"), "ab c");
@@ -233,7 +233,7 @@ TEST(Text_Helpers, SmallTextConversions)
     }
 }
 
-TEST(Text_Helpers, FontStylesRoundTripAndStopAtUnknownWords)
+TEST(Text_Helpers, Font_Styles_Round_Trip_And_Stop_At_Unknown_Words)
 {
     for (uint8_t style = 0; style < 16; ++style) {
         SCOPED_TRACE(int(style));
@@ -247,7 +247,7 @@ TEST(Text_Helpers, FontStylesRoundTripAndStopAtUnknownWords)
     EXPECT_EQ(Str_To_Font_Style(""), 0);
 }
 
-TEST(Text_Helpers, LocalRealUsesTheLocaleSeparator)
+TEST(Text_Helpers, Local_Real_Uses_The_Locale_Separator)
 {
     EXPECT_EQ(Str_To_Real_Local(""), 0.0);
     auto v = Str_To_Real_Local("2,5");
@@ -260,7 +260,7 @@ TEST(Text_Helpers, LocalRealUsesTheLocaleSeparator)
     EXPECT_FALSE(Str_To_Real_Local("x").has_value());
 }
 
-TEST(Text_Helpers, ComboBoxTextIndexTakesTheLastEqualItem)
+TEST(Text_Helpers, Combo_Box_Text_Index_Takes_The_Last_Equal_Item)
 {
     QComboBox box;
     box.setEditable(true);

@@ -54,7 +54,7 @@ std::vector<std::pair<std::string, std::string>> Parse(const std::string& bytes)
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-TEST(Language_File, ParsesLinesByTheFileRules)
+TEST(Language_File, Parses_Lines_By_The_File_Rules)
 {
     struct Case {
         const char* name;
@@ -82,7 +82,7 @@ TEST(Language_File, ParsesLinesByTheFileRules)
     }
 }
 
-TEST_F(Translate_Test, LooksUpLanguageFileThenBuiltInTables)
+TEST_F(Translate_Test, Looks_Up_Language_File_Then_Built_In_Tables)
 {
     Write_Language("Demo.lng", "Demo language\r\n"
                                "close Shut\r\n"
@@ -128,7 +128,7 @@ TEST_F(Translate_Test, LooksUpLanguageFileThenBuiltInTables)
     }
 }
 
-TEST_F(Translate_Test, LoadReleaseAndTranslateOnceKeepOpenLoad)
+TEST_F(Translate_Test, Load_Release_And_Translate_Once_Keep_Open_Load)
 {
     Write_Language("Demo.lng", "header\nClose Shut\n");
     Use("Demo");
@@ -153,7 +153,7 @@ TEST_F(Translate_Test, LoadReleaseAndTranslateOnceKeepOpenLoad)
     EXPECT_FALSE(translation_state().Lists_Loaded);
 }
 
-TEST_F(Translate_Test, LanguageFileFoundWithoutRegardToCaseButNeverOutsideItsFolder)
+TEST_F(Translate_Test, Language_File_Found_Without_Regard_To_Case_But_Never_Outside_Its_Folder)
 {
     Write_Language("DEMO.LNG", "h\nClose Shut\n");
     folder.Write("Outside.lng", "h\nClose Escaped\n");
@@ -165,7 +165,7 @@ TEST_F(Translate_Test, LanguageFileFoundWithoutRegardToCaseButNeverOutsideItsFol
     EXPECT_EQ(Translate_Once("Close"), "Closed");
 }
 
-TEST_F(Translate_Test, BadLanguageFilesFallBackWithoutHarm)
+TEST_F(Translate_Test, Bad_Language_Files_Fall_Back_Without_Harm)
 {
     struct Case {
         const char* name;
@@ -198,7 +198,7 @@ TEST_F(Translate_Test, BadLanguageFilesFallBackWithoutHarm)
     Release_Language_File();
 }
 
-TEST_F(Translate_Test, CodePageTextsDecodeForDisplay)
+TEST_F(Translate_Test, Code_Page_Texts_Decode_For_Display)
 {
     // "Закрыто" in Windows-1251, "Zamknięte" in Windows-1250.
     Write_Language("Russian.lng", "Russian\r\nClose \xc7\xe0\xea\xf0\xfb\xf2\xee\r\n");
@@ -227,7 +227,7 @@ TEST_F(Translate_Test, CodePageTextsDecodeForDisplay)
     EXPECT_EQ(Encode_Text(QStringLiteral(u"x\U0001F600y")), "x?y");
 }
 
-TEST_F(Translate_Test, EnglishMenuForcesBuiltInTextsOnlyWhereAsked)
+TEST_F(Translate_Test, English_Menu_Forces_Built_In_Texts_Only_Where_Asked)
 {
     Write_Language("Demo.lng", "h\nForm_DTB Klientai\nImage_CLB_Pair_GP Poros\n");
     Use("Demo");
@@ -256,7 +256,7 @@ TEST_F(Translate_Test, EnglishMenuForcesBuiltInTextsOnlyWhereAsked)
     }
 }
 
-TEST_F(Translate_Test, ScopedEnglishRestoresTheLanguageAndNests)
+TEST_F(Translate_Test, Scoped_English_Restores_The_Language_And_Nests)
 {
     Use("Demo");
     Settings().English_Menu = 0;
@@ -279,7 +279,7 @@ TEST_F(Translate_Test, ScopedEnglishRestoresTheLanguageAndNests)
     EXPECT_EQ(Settings().Language, "Demo");
 }
 
-TEST_F(Translate_Test, ScanLanguagesListsFilesAfterEnglish)
+TEST_F(Translate_Test, Scan_Languages_Lists_Files_After_English)
 {
     Write_Language("Russian.lng", "h\n");
     Write_Language("English.lng", "h\n");
@@ -306,7 +306,7 @@ TEST_F(Translate_Test, ScanLanguagesListsFilesAfterEnglish)
     EXPECT_EQ(names[1], "");
 }
 
-TEST_F(Translate_Test, ApplyEnglishMenuCaptionsTabsAndKeepsTheLanguage)
+TEST_F(Translate_Test, Apply_English_Menu_Captions_Tabs_And_Keeps_The_Language)
 {
     Write_Language("Demo.lng", "h\nTabSheet_General Bendra\nTabSheet_About Apie\nForm_DTB Klientai\n"
                                "TabSheet_ACB_Adjustment Derinimas\n");
@@ -343,7 +343,7 @@ TEST_F(Translate_Test, ApplyEnglishMenuCaptionsTabsAndKeepsTheLanguage)
     }
 }
 
-TEST_F(Translate_Test, ApplyLanguageShowsTheMenuBoxOnlyForOtherLanguages)
+TEST_F(Translate_Test, Apply_Language_Shows_The_Menu_Box_Only_For_Other_Languages)
 {
     Write_Language("Demo.lng", "h\nLabel_GEN_RPM Apsukos\n");
     std::vector<std::string> calls;

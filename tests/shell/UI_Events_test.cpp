@@ -85,7 +85,7 @@ struct Queue_Case {
     std::vector<Queue_Step> steps;
 };
 
-TEST_F(UI_Queue, PostsAndTicks)
+TEST_F(UI_Queue, Posts_And_Ticks)
 {
     const Queue_Case cases[] = {
         {"a second recolour within its wait is ignored and leaves the timer",
@@ -136,7 +136,7 @@ TEST_F(UI_Queue, PostsAndTicks)
     }
 }
 
-TEST_F(UI_Queue, HoldsTenEntriesAndDropsTheEleventhUnprepared)
+TEST_F(UI_Queue, Holds_Ten_Entries_And_Drops_The_Eleventh_Unprepared)
 {
     // Ten different kinds fill it (kinds without a step of their own run nothing when due).
     for (int kind = 3; kind <= 12; ++kind)
@@ -157,7 +157,7 @@ TEST_F(UI_Queue, HoldsTenEntriesAndDropsTheEleventhUnprepared)
     EXPECT_EQ(log.back(), "prepare 1");
 }
 
-TEST(UI_Greeting_Season, FromTheTwentyFirstOfDecemberToTheFourteenthOfJanuary)
+TEST(UI_Greeting_Season, From_The_Twenty_First_Of_December_To_The_Fourteenth_Of_January)
 {
     const struct {
         int month, day;
@@ -197,7 +197,7 @@ protected:
     }
 };
 
-TEST_F(UI_Startup, SkinsOnRunKindsOneTwoAndFourFiveHundredFiveHundredAndTwoHundredApart)
+TEST_F(UI_Startup, Skins_On_Run_Kinds_One_Two_And_Four_Five_Hundred_Five_Hundred_And_Two_Hundred_Apart)
 {
     Start("Full_Screen False\r\nSkin_On True\r\nSkin_Data Mint (internal)\r\n");
     auto* w = Form_OstrelGAS;
@@ -227,7 +227,7 @@ TEST_F(UI_Startup, SkinsOnRunKindsOneTwoAndFourFiveHundredFiveHundredAndTwoHundr
     EXPECT_FALSE(w->Timer_Event.isActive());
 }
 
-TEST_F(UI_Startup, SkinsOffRunKindOneAloneAndLeaveTheWindowAsItIs)
+TEST_F(UI_Startup, Skins_Off_Run_Kind_One_Alone_And_Leave_The_Window_As_It_Is)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
     auto* w = Form_OstrelGAS;
@@ -242,7 +242,7 @@ TEST_F(UI_Startup, SkinsOffRunKindOneAloneAndLeaveTheWindowAsItIs)
     EXPECT_EQ(shell::Skin_Caption_Labels().Count, 0);
 }
 
-TEST_F(UI_Startup, KindThreeBringsBackTheGeneralPage)
+TEST_F(UI_Startup, Kind_Three_Brings_Back_The_General_Page)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
     auto* w = Form_OstrelGAS;

@@ -40,7 +40,7 @@ QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // A table of frames against a 1366x768 desktop with a 40-pixel panel at the bottom, and one against a
 // second screen right of the first with a panel at its top.
-TEST(Window_Placement, KeepsTheFrameInsideTheAreaAndAtItsPlaceWhereItFits)
+TEST(Window_Placement, Keeps_The_Frame_Inside_The_Area_And_At_Its_Place_Where_It_Fits)
 {
     const QRect desk(0, 0, 1366, 728);
     const QRect second(1366, 24, 1920, 1056);
@@ -67,7 +67,7 @@ TEST(Window_Placement, KeepsTheFrameInsideTheAreaAndAtItsPlaceWhereItFits)
 
 // The "Are you sure" box of the password window: centred on 6 pixels per character plus 60, and 115
 // high, worked out by hand.
-TEST(Window_Placement, PasswordQuestionCornerInsideItsWindow)
+TEST(Window_Placement, Password_Question_Corner_Inside_Its_Window)
 {
     const struct {
         int left, top, width, height, length;
@@ -110,7 +110,7 @@ protected:
 class Window_Placement_Program : public Started_Program {};
 
 // A stored place off every screen opens the main window whole on the screen; one that fits is kept.
-TEST_F(Window_Placement_Program, StoredMainWindowPlaceIsKeptOnTheScreen)
+TEST_F(Window_Placement_Program, Stored_Main_Window_Place_Is_Kept_On_The_Screen)
 {
     const struct {
         int left, top;
@@ -132,7 +132,7 @@ TEST_F(Window_Placement_Program, StoredMainWindowPlaceIsKeptOnTheScreen)
 
 // Below the main window there is no room on the screen: the simulator slides up until its sliders and
 // buttons are on it, and keeps its left edge under the main window's.
-TEST_F(Window_Placement_Program, SimulatorBelowTheMainWindowStaysOnTheScreen)
+TEST_F(Window_Placement_Program, Simulator_Below_The_Main_Window_Stays_On_The_Screen)
 {
     Start("Full_Screen False\r\nPosition_Left 10\r\nPosition_Top 40\r\n");
     comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
@@ -148,7 +148,7 @@ TEST_F(Window_Placement_Program, SimulatorBelowTheMainWindowStaysOnTheScreen)
 
 // The port search window, the new-car wizard and the password question stand where they belong on
 // the main window (and the password window), worked out from the windows' frames.
-TEST_F(Window_Placement_Program, SearchWizardAndPasswordQuestionArePlacedOnTheirWindows)
+TEST_F(Window_Placement_Program, Search_Wizard_And_Password_Question_Are_Placed_On_Their_Windows)
 {
     Start("Full_Screen False\r\nPosition_Left 7\r\nPosition_Top 20\r\n");
     QRect main = Form_OstrelGAS->frameGeometry();
@@ -174,7 +174,7 @@ TEST_F(Window_Placement_Program, SearchWizardAndPasswordQuestionArePlacedOnTheir
 
 // The port status shows a long device path cut in its middle, so that the device's own name at its
 // end shows; the whole path is its tool-tip. A short name shows whole, with no tool-tip.
-TEST_F(Window_Placement_Program, PortStatusCutsALongPathInTheMiddle)
+TEST_F(Window_Placement_Program, Port_Status_Cuts_A_Long_Path_In_The_Middle)
 {
     Start("Full_Screen False\r\n");
     auto* label = qobject_cast<Path_Label*>(Form_OstrelGAS->Label_PortStatus);
@@ -221,7 +221,7 @@ class Control_Captions : public Started_Program {};
 
 // No caption on any page of the main window is its control's own name or key: each has a text from
 // the built-in table (which language files translate).
-TEST_F(Control_Captions, NoPageCaptionIsItsControlsName)
+TEST_F(Control_Captions, No_Page_Caption_Is_Its_Controls_Name)
 {
     Start("Full_Screen False\r\n");
     std::string offenders;

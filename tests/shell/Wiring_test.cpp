@@ -144,7 +144,7 @@ protected:
     }
 };
 
-TEST_F(Wiring, RegistrationNamesEveryHookTheSourcesDeclare)
+TEST_F(Wiring, Registration_Names_Every_Hook_The_Sources_Declare)
 {
     ASSERT_TRUE(fs::exists(Source_Root() / "program" / "Wiring.cpp")) << Source_Root();
     const Declared declared = Scan_Sources(Source_Root());
@@ -186,7 +186,7 @@ TEST_F(Wiring, RegistrationNamesEveryHookTheSourcesDeclare)
 
 // The scan the registration is compared with finds what a hook declaration looks like, and only
 // that: a scan that missed a new set would let it go unchecked.
-TEST_F(Wiring, SourceScanFindsEveryKindOfHookDeclaration)
+TEST_F(Wiring, Source_Scan_Finds_Every_Kind_Of_Hook_Declaration)
 {
     Temp_Folder src;
     src.Write("a/Sets.h",
@@ -226,7 +226,7 @@ TEST_F(Wiring, SourceScanFindsEveryKindOfHookDeclaration)
     EXPECT_EQ(d.Singles, (std::set<std::string>{"shell::Prompt_Handler()", "shell::Single_Handler()"}));
 }
 
-TEST_F(Wiring, AfterStartUpEveryHookIsBoundButTheWaitingOnesAndTheTestSeams)
+TEST_F(Wiring, After_Start_Up_Every_Hook_Is_Bound_But_The_Waiting_Ones_And_The_Test_Seams)
 {
     shell::Main_Block_Start("");
     std::set<std::string> waiting;

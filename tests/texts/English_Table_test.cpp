@@ -15,7 +15,7 @@ std::string Text_Of(Text_Table table, std::string_view key)
     return pair ? std::string(pair->Text) : std::string("<none>");
 }
 
-TEST(English_Table, TablesHoldTheirCountsWithUniqueKeysAndNoEmptyText)
+TEST(English_Table, Tables_Hold_Their_Counts_With_Unique_Keys_And_No_Empty_Text)
 {
     ASSERT_EQ(texts::English_Text.size(), 1012u);
     ASSERT_EQ(texts::English_Text_2.size(), 181u);
@@ -35,7 +35,7 @@ TEST(English_Table, TablesHoldTheirCountsWithUniqueKeysAndNoEmptyText)
     }
 }
 
-TEST(English_Table, TablesKeepTheirOrder)
+TEST(English_Table, Tables_Keep_Their_Order)
 {
     EXPECT_EQ(texts::English_Text.front().Key, "Version");
     EXPECT_EQ(texts::English_Text[48].Key, "Pairs-Parallel");
@@ -43,7 +43,7 @@ TEST(English_Table, TablesKeepTheirOrder)
     EXPECT_EQ(texts::English_Text_2.front().Key, "Options_List_Hint");
 }
 
-TEST(English_Table, TextsAreKeptByteForByte)
+TEST(English_Table, Texts_Are_Kept_Byte_For_Byte)
 {
     struct Case {
         Text_Table table;
@@ -82,7 +82,7 @@ TEST(English_Table, TextsAreKeptByteForByte)
     }
 }
 
-TEST(English_Table, CaptionsAndHintsKeepTheWordsTheWindowsUse)
+TEST(English_Table, Captions_And_Hints_Keep_The_Words_The_Windows_Use)
 {
     // Captions and tool-tips whose English words are fixed by the windows that show them.
     struct Case {
@@ -124,7 +124,7 @@ TEST(English_Table, CaptionsAndHintsKeepTheWordsTheWindowsUse)
     EXPECT_EQ(Text_Of(texts::English_Text_2, "Label_PSW_Cnt"), "<none>");
 }
 
-TEST(English_Table, NoTextCarriesUtf8)
+TEST(English_Table, No_Text_Carries_Utf_8)
 {
     for (Text_Table table : {texts::English_Text, texts::English_Text_2})
         for (const auto& pair : table) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Loader_Texts, FortyOneKeysHeldByNoOtherTable)
+TEST(Loader_Texts, Forty_One_Keys_Held_By_No_Other_Table)
 {
     const texts::Text_Table loader = texts::Loader_Text_En();
     ASSERT_EQ(loader.size(), 41u);
@@ -30,7 +30,7 @@ TEST(Loader_Texts, FortyOneKeysHeldByNoOtherTable)
     }
 }
 
-TEST(Loader_Texts, MessageKindSixNamesTheCopy)
+TEST(Loader_Texts, Message_Kind_Six_Names_The_Copy)
 {
     const auto look = shell::Message_Look_Of({shell::Kind_Loader_Save_CFG, "", 0});
     EXPECT_EQ(look.Text, "Configuration data is saved to a file \"Temp.cfg\"");
