@@ -192,6 +192,9 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
 
 TabSheet_Configuration::~TabSheet_Configuration()
 {
+    // Closing a window moves the focus, and an editor losing it would apply its text to a page
+    // half gone.
+    Syncing_ = true;
     // What the help pop-up holds comes back before the page goes.
     if (TForm_MiniCFG* popup = TForm_MiniCFG::Instance())
         popup->FormClose();

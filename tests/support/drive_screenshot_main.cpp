@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     monitoring::TabSheet_Oscilloscope::Instance()->Button_OSC_Test_Drive->click();
     monitoring::TForm_OG_Drive* w = Form_OG_Drive;
     // The count comes from the ticks given here only, not from the real timer while pictures settle.
-    const QSignalBlocker quiet(&w->Timer_OG_Drive);
+    QSignalBlocker quiet(&w->Timer_OG_Drive);
     Settle_For(300);
     auto shot = [&](const char* name, const std::function<void()>& drive) {
         drive();
@@ -77,6 +77,7 @@ int main(int argc, char** argv)
         w->Test_Drive_Update(2550);
     });
     w->close();
+    quiet.unblock();
 
     Form_OstrelGAS->TabSheet_About->Button_About_History->click();
     Settle_For(300);
