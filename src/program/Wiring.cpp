@@ -488,28 +488,11 @@ void Wire_Tools()
     l.Decode_Device_Password = comm::Decode_Device_Password;
 }
 
-// The receiver of the windows' connections to the link's events: wiring again drops the earlier
-// ones, so that every event reaches each receiver once.
-std::unique_ptr<QObject>& Link_Receiver_Slot()
-{
-    static std::unique_ptr<QObject> receiver;
-    return receiver;
-}
-
-QObject* Link_Receiver()
-{
-    std::unique_ptr<QObject>& r = Link_Receiver_Slot();
-    if (!r)
-        r = std::make_unique<QObject>();
-    return r.get();
-}
-
-void Drop_Link_Connections() { Link_Receiver_Slot().reset(); }
-
+// The windows' receivers of the link's events, recorded with the wiring's other connections.
 template <typename Signal, typename F>
 void On_Link_Event(Signal signal, F&& f)
 {
-    QObject::connect(&comm::link_events(), signal, Link_Receiver(), std::forward<F>(f));
+    Connect(comm::link_events(), signal, std::forward<F>(f));
 }
 
 // The main window, the pages and the small windows, when they exist.
@@ -1190,80 +1173,75 @@ void Wire_Windows()
     Wire_Password_Window();
 }
 
-// The page logic's notifications to the windows' free functions, connected once: the
-// wiring runs again at every reset of the program's state.
+// The page logic's notifications to the windows' free functions.
 void Connect_Tools_Events()
 {
-    static const bool connected = [] {
-        tools::Tools_Events& e = tools::tools_events();
-        QObject::connect(&e, &tools::Tools_Events::SL_View_Applied, &e, configuration::Apply_SL_View_Pages);
-        QObject::connect(&e, &tools::Tools_Events::SL_Preheating_Texts, &e, configuration::Show_SL_Preheating_Texts);
-        // The work-mode label and the automat blink's timer on the main window; the map layer on
-        // the Calibration page while its map button is down.
-        QObject::connect(&e, &tools::Tools_Events::Work_Label_Changed, &e,
-                         [](const std::string& text, int back_slot, int font_slot) {
-            On_Main_Window([&](TForm_OstrelGAS& w) {
-                QLabel* label = w.TabSheet_General ? w.TabSheet_General->Work_Mode_Label() : nullptr;
-                if (!label)
-                    return;
-                label->setAutoFillBackground(true);
-                label->setText(shell::Decode_Text(text));
-                QPalette p = label->palette();
-                p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
-                p.setColor(QPalette::WindowText, platform::Win_Color(shell::Scheme_Color(font_slot)));
-                label->setPalette(p);
-            });
+    tools::Tools_Events& e = tools::tools_events();
+    Connect(e, &tools::Tools_Events::SL_View_Applied, configuration::Apply_SL_View_Pages);
+    Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
+    // The work-mode label and the automat blink's timer on the main window; the map layer on
+    // the Calibration page while its map button is down.
+    Connect(e, &tools::Tools_Events::Work_Label_Changed,
+        [](const std::string& text, int back_slot, int font_slot) {
+        On_Main_Window([&](TForm_OstrelGAS& w) {
+            QLabel* label = w.TabSheet_General ? w.TabSheet_General->Work_Mode_Label() : nullptr;
+            if (!label)
+                return;
+            label->setAutoFillBackground(true);
+            label->setText(shell::Decode_Text(text));
+            QPalette p = label->palette();
+            p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
+            p.setColor(QPalette::WindowText, platform::Win_Color(shell::Scheme_Color(font_slot)));
+            label->setPalette(p);
         });
-        QObject::connect(&e, &tools::Tools_Events::Automat_Blink_Changed, &e, [](bool on) {
-            On_Main_Window([on](TForm_OstrelGAS& w) {
-                if (monitoring::TabSheet_General* p = w.TabSheet_General)
-                    on ? p->Timer_Led_Automat.start() : p->Timer_Led_Automat.stop();
-            });
+    });
+    Connect(e, &tools::Tools_Events::Automat_Blink_Changed, [](bool on) {
+        On_Main_Window([on](TForm_OstrelGAS& w) {
+            if (monitoring::TabSheet_General* p = w.TabSheet_General)
+                on ? p->Timer_Led_Automat.start() : p->Timer_Led_Automat.stop();
         });
-        // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
-        QObject::connect(&e, &tools::Tools_Events::Lambda_Sensor_Changed, &e, [](bool on) {
-            auto show = [on](std::initializer_list<QWidget*> panels) {
-                for (QWidget* w : panels)
-                    if (w)
-                        w->setVisible(on);
-            };
-            auto general = [&show](monitoring::TabSheet_General* p) {
-                if (p)
-                    show({p->Panel_GEN_Lambda_OSC, p->Lambda_Frame});
-            };
-            if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance()) {
-                general(w->TabSheet_General);
-                if (w->TabSheet_Calibration)
-                    show({w->TabSheet_Calibration->Panel_CLB_Lambda_Panel});
-                if (calibration::TabSheet_AutoCalibration* acb = w->TabSheet_AutoCalibration)
-                    show({acb->Image_ACB_Lambda, acb->Label_ACB_Lambda, acb->Panel_ACB_Lambda});
-            } else {
-                general(monitoring::TabSheet_General::Instance());
-            }
+    });
+    // The lambda panels follow the configuration's lambda sensor, on whichever page holds them.
+    Connect(e, &tools::Tools_Events::Lambda_Sensor_Changed, [](bool on) {
+        auto show = [on](std::initializer_list<QWidget*> panels) {
+            for (QWidget* w : panels)
+                if (w)
+                    w->setVisible(on);
+        };
+        auto general = [&show](monitoring::TabSheet_General* p) {
+            if (p)
+                show({p->Panel_GEN_Lambda_OSC, p->Lambda_Frame});
+        };
+        if (TForm_OstrelGAS* w = TForm_OstrelGAS::Instance()) {
+            general(w->TabSheet_General);
+            if (w->TabSheet_Calibration)
+                show({w->TabSheet_Calibration->Panel_CLB_Lambda_Panel});
+            if (calibration::TabSheet_AutoCalibration* acb = w->TabSheet_AutoCalibration)
+                show({acb->Image_ACB_Lambda, acb->Label_ACB_Lambda, acb->Panel_ACB_Lambda});
+        } else {
+            general(monitoring::TabSheet_General::Instance());
+        }
+    });
+    // The trends' and the jets bar's pictures on whichever page holds their place.
+    Connect(e, &tools::Tools_Events::Monitor_Picture_Drawn,
+        [](const std::string& image, const QImage& picture) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { monitoring::Show_Named_Picture(&w, image, picture); });
+    });
+    Connect(e, &tools::Tools_Events::Jets_Panel_Shown, [](bool visible) {
+        On_Main_Window([visible](TForm_OstrelGAS& w) {
+            if (QWidget* panel = w.TabSheet_General ? w.TabSheet_General->Panel_GEN_Jets : nullptr)
+                panel->setVisible(visible);
         });
-        // The trends' and the jets bar's pictures on whichever page holds their place.
-        QObject::connect(&e, &tools::Tools_Events::Monitor_Picture_Drawn, &e,
-                         [](const std::string& image, const QImage& picture) {
-            On_Main_Window([&](TForm_OstrelGAS& w) { monitoring::Show_Named_Picture(&w, image, picture); });
+    });
+    Connect(e, &tools::Tools_Events::Map_Top_Layer_Changed, [](int layer) {
+        On_Main_Window([layer](TForm_OstrelGAS& w) {
+            calibration::TabSheet_Calibration* p = w.TabSheet_Calibration;
+            QAbstractButton* map = p ? p->Button_CLB_Mapa : nullptr;
+            QAbstractButton* radio = p ? p->Top_Layer_Button(layer) : nullptr;
+            if (map && radio && map->isChecked())
+                radio->setChecked(true);
         });
-        QObject::connect(&e, &tools::Tools_Events::Jets_Panel_Shown, &e, [](bool visible) {
-            On_Main_Window([visible](TForm_OstrelGAS& w) {
-                if (QWidget* panel = w.TabSheet_General ? w.TabSheet_General->Panel_GEN_Jets : nullptr)
-                    panel->setVisible(visible);
-            });
-        });
-        QObject::connect(&e, &tools::Tools_Events::Map_Top_Layer_Changed, &e, [](int layer) {
-            On_Main_Window([layer](TForm_OstrelGAS& w) {
-                calibration::TabSheet_Calibration* p = w.TabSheet_Calibration;
-                QAbstractButton* map = p ? p->Button_CLB_Mapa : nullptr;
-                QAbstractButton* radio = p ? p->Top_Layer_Button(layer) : nullptr;
-                if (map && radio && map->isChecked())
-                    radio->setChecked(true);
-            });
-        });
-        return true;
-    }();
-    (void)connected;
+    });
 }
 
 } // namespace
@@ -1271,7 +1249,6 @@ void Connect_Tools_Events()
 void Wire_Program()
 {
     Drop_Wired_Connections();
-    Drop_Link_Connections();
     Wire_Core();
     Wire_Model();
     Wire_Link();

@@ -41,13 +41,10 @@ constexpr uint32_t Button_Face = 0xFF00000F;
 // font of about its width, so texts sized for it still fit their controls.
 void Substitute_Windows_Fonts()
 {
-    static const bool done = [] {
-        const QStringList narrow = {"Liberation Sans", "Nimbus Sans", "Arial", "DejaVu Sans Condensed"};
-        for (const char* name : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "Segoe UI"})
-            QFont::insertSubstitutions(QString::fromLatin1(name), narrow);
-        return true;
-    }();
-    (void)done;
+    // A substitute already listed is not added again.
+    const QStringList narrow = {"Liberation Sans", "Nimbus Sans", "Arial", "DejaVu Sans Condensed"};
+    for (const char* name : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "Segoe UI"})
+        QFont::insertSubstitutions(QString::fromLatin1(name), narrow);
 }
 
 int Panel_Scale(const QWidget* w)
