@@ -2,6 +2,7 @@
 // The start a bench of the whole program shares: offscreen unless a display is chosen, one
 // application, and a temporary folder of its own as the current folder (the program keeps its
 // settings file there) with the program's state as at start-up.
+#include "program/Program.h"
 #include "program/Program_State.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ public:
 
 private:
     QApplication app_;
+    program::Program program_;
     QTemporaryDir folder_;
 };
 

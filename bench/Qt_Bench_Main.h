@@ -2,6 +2,7 @@
 // application's palette): offscreen unless a display is chosen, one application.
 #pragma once
 
+#include "program/Program.h"
 #include "Program_Start.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@ inline int Run_Qt_Benchmarks(int argc, char** argv, const std::function<void()>&
 {
     Offscreen_Unless_Chosen();
     QApplication app(argc, argv);
+    program::Program program;
     if (setup)
         setup();
     benchmark::Initialize(&argc, argv);

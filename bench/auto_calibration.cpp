@@ -10,6 +10,7 @@
 // tests, so a run takes seconds; the counts in replies do not depend on that.
 //
 //   bench_auto_calibration [name filter]
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    program::Program program;
     const std::string filter = argc > 1 ? argv[1] : "";
 
     const std::vector<Relation_Point> steep = {{0, 1000}, {25000, 76000}};

@@ -1,5 +1,6 @@
 // Car files: one full file loaded and saved, and every file of a folder of 10 000 loaded, each
 // beside a baseline that only moves the same bytes (read, or read and atomic write).
+#include "program/Program.h"
 #include "model/Car_Config_File.h"
 #include "tools/CFG_Car_Record.h"
 #include "tools/DTB_Clients.h"
@@ -219,5 +220,8 @@ BENCHMARK(BM_Clients_List_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Clients_Window_Activation_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+// The program's state for the whole run.
+const program::Program The_Program;
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // ratio to the protocol floor: the sum over its frames of the reply delay plus the request and
 // reply bytes at 960 bytes/s. The full images take minutes; DROVAN_FLASH_RECORDS=n sends only the
 // first n records of each (the figure then scales with the record count).
+#include "program/Program.h"
 #include "Bench_Common.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Loader_Protocol.h"
@@ -126,6 +127,7 @@ BENCHMARK(Mixed)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    program::Program program;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Firmware files: the verify pass over a HEX folder of 100 images of 64 KiB each (plain
 // full-length records, and a mix of plain, short and scrambled ones), beside a baseline that only
 // reads the same bytes; the update check's quick scan and the loader's whole list over that folder.
+#include "program/Program.h"
 #include "core/Shell_State.h"
 #include "link/Link_State.h"
 #include "model/Firmware_Image.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
 {
     // The update check's one-shot timer needs an application object.
     QCoreApplication app(argc, argv);
+    program::Program program;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // delay plus both frames at 960 bytes/s) and the CPU time per accepted reply.
 //
 //   bench_link_exchanges [count=1000] [reply_delay_ms=60]
+#include "program/Program.h"
 #include "Bench_Common.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
@@ -23,6 +24,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    program::Program program;
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int delay = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
 

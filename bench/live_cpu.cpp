@@ -5,6 +5,7 @@
 // beside it and reported, so the load of the machine can be told from the link's own cost.
 //
 //   bench_live_cpu block|list [replies=400] [fake=<build>/tests/drovan_fake_controller]
+#include "program/Program.h"
 #include "Bench_Common.h"
 #include "Qt_Bench_Main.h"
 #include "model/Configuration_Services.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     // The wired program draws with the application's palette.
     Offscreen_Unless_Chosen();
     QApplication app(argc, argv);
+    program::Program program;
     const bool list = argc > 1 && std::strcmp(argv[1], "list") == 0;
     const int replies = argc > 2 ? std::max(10, std::atoi(argv[2])) : 400;
     const QString fake_path = argc > 3 ? QString::fromLocal8Bit(argv[3])

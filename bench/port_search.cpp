@@ -10,6 +10,7 @@
 //    (the waiting tick) plus the one second before ports just found are tried.
 //
 //   bench_port_search [runs=3] [appear_runs=5]
+#include "program/Program.h"
 #include "Bench_Common.h"
 #include "program/Program_State.h"
 #include "tools/Port_Search.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
+    program::Program program;
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int appear_runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int delay = 60;  // the program's reply delay

@@ -1,5 +1,6 @@
 // Text look-up speed: a caption refresh asks for every key once; single texts read the language
 // file each time. The linear scan beside the indexed look-up is the baseline.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -95,5 +96,8 @@ void BM_Translate_Once(benchmark::State& state)
 BENCHMARK(BM_Translate_Once)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The program's state for the whole run.
+const program::Program The_Program;
 
 BENCHMARK_MAIN();

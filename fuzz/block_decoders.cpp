@@ -1,6 +1,9 @@
 // The older generation's block replies: configuration ("$"), map, table layers and injector
 // factors, decoded into the model. Input: which decoder, firmware version, block length, then the
 // reply (header and command bytes included).
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "link/Link_Layer_State.h"
 #include "Fuzz_Input.h"
 
 #include "core/Settings_Class.h"
@@ -12,6 +15,13 @@
 #include "model/Calibration_Map.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+comm::Link_Layer_State Link_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

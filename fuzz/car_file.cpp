@@ -1,4 +1,6 @@
 // Car files (<car>.cfg) loaded into the configuration model as the Configuration page loads them.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "core/Settings_Class.h"
@@ -6,6 +8,12 @@
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,7 @@
 // What the program writes it reads back: a car file from the input is loaded, saved, and loaded
 // again from defaults; the model must come back the same.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "core/Settings_Class.h"
@@ -28,6 +30,12 @@ void Fresh_Model(const std::string& folder)
     s.Clock = [] { return QDateTime(QDate(2026, 3, 7), QTime(11, 24, 30)); };
 }
 
+} // namespace
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

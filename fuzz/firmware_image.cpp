@@ -1,9 +1,17 @@
 // Firmware files: the verify pass, the quick scan and the record walk over any bytes.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "model/Firmware_Image.h"
 
 #include <span>
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

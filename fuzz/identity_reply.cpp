@@ -1,7 +1,17 @@
 // The identify replies of both generations, and the name and version texts they carry.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "link/Link_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "link/Identity_Reply.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+comm::Link_Layer_State Link_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,13 @@
 // Language files (<language>.lng): the bytes parsed into keys and texts, then looked up.
+#include "core/Core_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "core/Translate.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,17 @@
 // The newer generation's conversation (header 0x17): the connect program, identification, the
 // list reads and writes and live polling, with the controller's answers from the input (see
 // Link_Rig.h).
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "link/Link_Layer_State.h"
 #include "Link_Rig.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+comm::Link_Layer_State Link_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,8 @@
 // The live-data reply ("#") of both generations decoded into the live values. Input: firmware
 // version, data-block length, cylinders and pass options, then the frame.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "link/Link_Layer_State.h"
 #include "Fuzz_Input.h"
 
 #include "link/Live_Data.h"
@@ -13,6 +16,13 @@ public:
     void Restart() override { running = true; }
 };
 
+} // namespace
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+comm::Link_Layer_State Link_State;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,8 +1,14 @@
 // The key/value text format of settings, car and password files: a whole file loaded, queried as
 // the readers do, written out and read back.
+#include "core/Core_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "core/Param_File.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

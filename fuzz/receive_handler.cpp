@@ -4,6 +4,9 @@
 // control byte bit 1 set: nothing (the reply time-out); else bit 0 clear: the chunk as data bytes
 // of a reply with the right header, command, length and sum; bit 0 set: the chunk as raw bytes.
 // What is left on the line stays there for the next frame, as on a real line.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "link/Link_Layer_State.h"
 #include "Link_Rig.h"
 
 #include <chrono>
@@ -65,6 +68,13 @@ int Wait_Input(comm::TComPort& port, int n)
     return count;
 }
 
+} // namespace
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+comm::Link_Layer_State Link_State;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,8 +1,14 @@
 // The settings file (<program>.ini) read at start-up, saved at close and read back.
+#include "core/Core_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,17 @@
 // The temperature table (<program>.dat): 16-bit values read from the file, then looked up both ways.
+#include "core/Core_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "link/Link_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "link/Value_Codecs.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+configuration::Model_Layer_State Model_State;
+comm::Link_Layer_State Link_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,11 +1,17 @@
 // Numbers, colours and font styles typed by the user or read from files, and the wrapping of
 // long texts. The first byte picks the reader, the second a width or decimals; the rest is the text.
+#include "core/Core_Layer_State.h"
 #include "Fuzz_Input.h"
 #include "Fuzz_Support.h"
 
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Text_Helpers.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

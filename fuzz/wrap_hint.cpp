@@ -1,7 +1,13 @@
 // Hint texts are wrapped at the hint length; the first byte gives the length, the rest the text.
+#include "core/Core_Layer_State.h"
 #include "Fuzz_Support.h"
 
 #include "core/Param_File.h"
+
+// The layers' state the parser reads, made in start-up order before the first input.
+namespace {
+shell::Core_Layer_State Core_State;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,13 +1,13 @@
 #include "core/Shell_State.h"
-#include "core/Program_Global.h"
+#include "core/Core_Layer_State.h"
 
 #include "platform/File_System.h"
 
 namespace shell {
 
-State& state() { return shell::Program_Global<State>(); }
+State& state() { return core_layer().Shell; }
 
-void reset_state() { shell::Program_Global<State>() = State{}; }
+void reset_state() { state() = State{}; }
 
 void Log_Step(const std::string& step)
 {

@@ -1,12 +1,12 @@
 #include "link/Link_State.h"
-#include "core/Program_Global.h"
+#include "link/Link_Layer_State.h"
 
 #include <algorithm>
 
 namespace comm {
 
-State& state() { return shell::Program_Global<State>(); }
-void reset_state() { shell::Program_Global<State>() = State{}; }
+State& state() { return link_layer().Link; }
+void reset_state() { state() = State{}; }
 const State& view() { return state(); }
 void Request_Job(uint8_t code) { state().Request_Code = code; }
 uint8_t Protocol_In_Use() { return state().Sending_Buf[0]; }

@@ -1,6 +1,6 @@
 #include "link/Reply_Participants.h"
 
-#include "core/Program_Global.h"
+#include "link/Link_Layer_State.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace comm {
 
 namespace {
 
-std::vector<Reply_Participant>& List() { return shell::Program_Global<std::vector<Reply_Participant>>(); }
+std::vector<Reply_Participant>& List() { return link_layer().Reply_Participants; }
 
 } // namespace
 

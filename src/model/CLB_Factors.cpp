@@ -1,14 +1,14 @@
 #include "model/CLB_Factors.h"
 
-#include "core/Program_Global.h"
+#include "model/Model_Layer_State.h"
 #include "model/Calibration_Map.h"
 
 #include <algorithm>
 
 namespace calibration {
 
-Factor_State& factor_state() { return shell::Program_Global<Factor_State>(); }
-void reset_factor_state() { shell::Program_Global<Factor_State>() = Factor_State{}; }
+Factor_State& factor_state() { return configuration::model_layer().Factors; }
+void reset_factor_state() { factor_state() = Factor_State{}; }
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "model/Calibration_Map.h"
-#include "core/Program_Global.h"
+#include "model/Model_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "model/CLB_Factors.h"
 #include "model/Configuration_Class.h"
@@ -10,8 +10,8 @@
 
 namespace calibration {
 
-Map_State& map_state() { return shell::Program_Global<Map_State>(); }
-void reset_map_state() { shell::Program_Global<Map_State>() = Map_State{}; }
+Map_State& map_state() { return configuration::model_layer().Calibration_Map; }
+void reset_map_state() { map_state() = Map_State{}; }
 
 void Compute_Map_Slopes(CLB_Map& map)
 {

@@ -1,9 +1,9 @@
 #include "model/Calibration_Run_State.h"
-#include "core/Program_Global.h"
+#include "model/Model_Layer_State.h"
 
 namespace calibration {
 
-State& state() { return shell::Program_Global<State>(); }
-void reset_state() { shell::Program_Global<State>() = State{}; }
+State& state() { return configuration::model_layer().Calibration_Run; }
+void reset_state() { state() = State{}; }
 
 } // namespace calibration

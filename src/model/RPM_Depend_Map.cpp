@@ -1,7 +1,7 @@
 #include "model/RPM_Depend_Map.h"
 
 #include "core/Param_File.h"
-#include "core/Program_Global.h"
+#include "model/Model_Layer_State.h"
 #include "core/Text_Helpers.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -97,7 +97,7 @@ bool Popup_Shows_Map()
 
 } // namespace
 
-Depend_Map& depend_map() { return shell::Program_Global<Depend_Map>(); }
+Depend_Map& depend_map() { return configuration::model_layer().Depend_Map; }
 void reset_depend_map() { depend_map() = Depend_Map{}; }
 
 // ---- texts ----

@@ -1,4 +1,5 @@
 #include "program/Program_State.h"
+#include "program/Program.h"
 #include "tools/Live_Pass.h"
 #include "tools/Sound_Events.h"
 
@@ -52,7 +53,8 @@ namespace program {
 
 void Reset_Program_State()
 {
-    shell::reset_state();
+    // Every layer's state made afresh, in start-up order.
+    program().Renew();
     shell::Reset_Settings();
     shell::reset_translation_state();
     shell::reset_message_state();
@@ -60,24 +62,16 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     configuration::reset_state();
     configuration::reset_page_state();
-    configuration::reset_dtb_state();
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
-    // The link's state holds both protocols' conversations, the live decoder, the temperature
-    // table and the short-pulse report.
-    comm::reset_state();
     comm::Error_Log().Reset();
-    calibration::reset_state();
-    calibration::reset_map_state();
     calibration::reset_adj_state();
     calibration::adj_view_hooks() = {};
-    calibration::reset_rpm_searches();
-    calibration::reset_depend_map();
     // The auto-calibration run, its page side and the order check of the settings file.
     calibration::reset_acb_run();
     calibration::acb_view_hooks() = {};
     shell::ACB_Order_Check() = nullptr;
-    firmware::reset_state();
+    firmware::loader_hooks() = {};
     monitoring::reset_indicator_state();
     comm::reset_psw_state();
     comm::password_hooks() = {};
@@ -86,7 +80,6 @@ void Reset_Program_State()
     comm::reset_hooks();
     comm::Identification_Hooks() = {};
     comm::live_pass_settings().Hooks = {};
-    monitoring::reset_live_places();
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};

@@ -1,7 +1,7 @@
 #include "tools/CLB_Draw.h"
 
 #include "core/Color_Slots.h"
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "link/Comm_Request.h"
@@ -121,9 +121,13 @@ const std::string& Pair_Text(const char* key)
 
 // ---- state ----
 
-Chart_State& chart_state() { return shell::Program_Global<Chart_State>(); }
-void reset_chart_state() { shell::Program_Global<Chart_State>() = Chart_State{}; }
-Chart_Hooks& chart_hooks() { return shell::Program_Global<Chart_Hooks>(); }
+Chart_State& chart_state() { return tools::tools_layer().Chart; }
+void reset_chart_state() { chart_state() = Chart_State{}; }
+Chart_Hooks& chart_hooks()
+{
+    static Chart_Hooks h;
+    return h;
+}
 
 // ---- conversions ----
 

@@ -1,7 +1,7 @@
 #include "tools/Calibration_Events.h"
 #include "tools/CLB_Map_Control.h"
 
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -149,7 +149,7 @@ void MC_Correct_By_Average(const MC_Input& in, MC_Result& r)
     }
 }
 
-MC_State& mc_state() { return shell::Program_Global<MC_State>(); }
+MC_State& mc_state() { return tools::tools_layer().Map_Control; }
 void reset_mc_state() { mc_state() = MC_State{}; }
 
 bool MC_Curve_Shown()
@@ -180,7 +180,11 @@ MC_Prompt& MC_Prompt_Handler()
     return prompt;
 }
 
-MC_Page_Hooks& mc_page_hooks() { return shell::Program_Global<MC_Page_Hooks>(); }
+MC_Page_Hooks& mc_page_hooks()
+{
+    static MC_Page_Hooks h;
+    return h;
+}
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/CLB_Point_Edit.h"
 
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Text_Helpers.h"
@@ -24,7 +24,7 @@ CLB_Edit_View*& clb_edit_view()
     return view;
 }
 
-CLB_Edit_State& clb_edit() { return shell::Program_Global<CLB_Edit_State>(); }
+CLB_Edit_State& clb_edit() { return tools::tools_layer().CLB_Edit; }
 void reset_clb_edit() { clb_edit() = CLB_Edit_State{}; }
 
 namespace {

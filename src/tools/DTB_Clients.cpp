@@ -7,13 +7,13 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "core/Param_File.h"
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <algorithm>
 
 namespace configuration {
 
-DTB_State& dtb_state() { return shell::Program_Global<DTB_State>(); }
+DTB_State& dtb_state() { return tools::tools_layer().DTB; }
 
 void reset_dtb_state() { dtb_state() = DTB_State{}; }
 

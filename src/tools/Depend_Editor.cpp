@@ -1,7 +1,7 @@
 #include "tools/Depend_Editor.h"
 
 #include "core/Color_Slots.h"
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Text_Helpers.h"
 #include "link/Comm_Request.h"
 #include "link/Live_Data.h"
@@ -126,7 +126,7 @@ std::map<std::pair<int, int>, Role> Roles()
 
 } // namespace
 
-Depend_Editor_State& depend_editor() { return shell::Program_Global<Depend_Editor_State>(); }
+Depend_Editor_State& depend_editor() { return tools::tools_layer().Depend_Editor; }
 void reset_depend_editor() { depend_editor() = Depend_Editor_State{}; }
 Depend_View*& depend_view()
 {

@@ -1,7 +1,7 @@
 #include "tools/Firmware_Services.h"
 
 #include "core/Not_Built.h"
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
@@ -23,10 +23,10 @@ constexpr uint32_t Red_Text = 0x0000FF;
 constexpr uint32_t Blue_Text = 0xFF0000;
 } // namespace
 
-State& state() { return shell::Program_Global<State>(); }
+State& state() { return tools::tools_layer().Firmware; }
 void reset_state()
 {
-    shell::Program_Global<State>() = State{};
+    state() = State{};
     loader().Reset();
     loader_hooks() = {};
 }

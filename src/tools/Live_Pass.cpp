@@ -1,6 +1,6 @@
 #include "tools/Live_Pass.h"
 
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -19,7 +19,7 @@ namespace monitoring {
 namespace {
 
 using Places = std::array<std::function<void()>, size_t(Live_Place::Count)>;
-Places& Parts() { return shell::Program_Global<Places>(); }
+Places& Parts() { return tools::tools_layer().Live_Places; }
 
 // A place of the pass, named for the probe.
 void At(const char* place)

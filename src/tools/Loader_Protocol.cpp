@@ -1,6 +1,6 @@
 #include "tools/Loader_Protocol.h"
 
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Param_File.h"
@@ -44,7 +44,7 @@ void Loader_Protocol::Reset()
     Gauge_Max = 0;
 }
 
-Loader_Protocol& loader() { return shell::Program_Global<Loader_Protocol>(); }
+Loader_Protocol& loader() { return tools::tools_layer().Loader; }
 
 std::string Loader_Protocol::Version_Text(int32_t version)
 {
@@ -283,7 +283,11 @@ void Loader_Protocol::Loader_Time_Out()
     comm::Send_Request();
 }
 
-Loader_Hooks& loader_hooks() { return shell::Program_Global<Loader_Hooks>(); }
+Loader_Hooks& loader_hooks()
+{
+    static Loader_Hooks h;
+    return h;
+}
 
 bool Write_Temp_CFG(std::string* why)
 {

@@ -2,7 +2,7 @@
 #include "tools/Reply_Turns.h"
 
 #include "core/Message_Kind.h"
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
 #include "link/Comm_Request.h"
@@ -361,7 +361,7 @@ void RPM_Scaler_Wizard::Finish()
     All_Panels(Success ? RPM_Color_Good : RPM_Color_Warning);
 }
 
-RPM_Scaler_Wizard& rpm_scaler() { return shell::Program_Global<RPM_Scaler_Wizard>(); }
+RPM_Scaler_Wizard& rpm_scaler() { return tools::tools_layer().RPM_Scaler; }
 
 void RPM_Scaler_Take_Turn()
 {

@@ -2,7 +2,7 @@
 #include "tools/Reply_Turns.h"
 
 #include "core/Message_Kind.h"
-#include "core/Program_Global.h"
+#include "tools/Tools_Layer_State.h"
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
 #include "link/Comm_Request.h"
@@ -347,7 +347,7 @@ void RPM_Sweep::RPM_Sweep_Tick()
     Changed();
 }
 
-RPM_Sweep& rpm_sweep() { return shell::Program_Global<RPM_Sweep>(); }
+RPM_Sweep& rpm_sweep() { return tools::tools_layer().RPM_Sweep; }
 
 void RPM_Live_Speed_Step(int32_t live_rpm)
 {

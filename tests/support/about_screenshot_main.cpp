@@ -2,6 +2,7 @@
 // byte dumps, in English or in a test language in the Cyrillic code page:
 // drovan_about_screenshot OUT.png [--test-language] [--service].
 // Runs in a temporary start folder of its own; the picture is the whole screen.
+#include "program/Program.h"
 #include "core/Shell_State.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
@@ -86,6 +87,7 @@ const char* const Test_Language =
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT.png [--test-language] [--service]\n", argv[0]);
         return 2;

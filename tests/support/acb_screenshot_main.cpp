@@ -8,6 +8,7 @@
 //   acb_success       the completion text in its colours;
 //   acb_failed        the failure with the jet recommendation in its colours;
 //   acb_mono          the page covered for mono injection.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "model/Configuration_State.h"
@@ -52,6 +53,7 @@ void Prompt(TabSheet_AutoCalibration& p, const std::string& key_text, ACB_Prompt
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -2,6 +2,7 @@
 // Saves adj_<case>_<screen width>x<height>.png of the screen: 4 and 6 rows with measured averages
 // and factors, a row highlighted as during a run, the rows after a run, and 8 injectors (Start
 // disabled, the manual prompt).
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "model/ADJ_Data.h"
 #include "model/Calibration_Map.h"
@@ -42,6 +43,7 @@ void Measured(int k, int petrol_us, int gas_us)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -5,6 +5,7 @@
 // the 8-point map with the grid, a point selected and one dragged, the
 // trace with its Max R.P.M. and Min petrol marks, the map view with both layers and the pair lines,
 // Idling ticked, and the 5-point default map.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
@@ -95,6 +96,7 @@ void Replies(Fake_List& list, int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -1,6 +1,7 @@
 // Starts the program's windows in the current folder (its settings file chooses the language) and
 // saves the main window on each of its eight pages: drovan_captions_screenshot OUT_PREFIX.
 // The pictures are OUT_PREFIX1.png to OUT_PREFIX8.png.
+#include "program/Program.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_PREFIX\n", argv[0]);
         return 2;

@@ -1,6 +1,7 @@
 // Pictures of the Configuration page's option list: drovan_cfg_options_screenshot OUT_FOLDER.
 // Without a controller (16 groups) and with the fake List_Protocol controller over a pseudo-terminal
 // (17 groups), each with skins off and on; then a group selected with a label highlighted.
+#include "program/Program.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
@@ -68,6 +69,7 @@ void Make_Pictures(const QString& folder)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     program::Wire_Program();
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())

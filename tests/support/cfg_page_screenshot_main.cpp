@@ -1,6 +1,7 @@
 // Pictures of the Configuration page filled from the fake controller over a pseudo-terminal:
 // drovan_cfg_page_screenshot OUT_FOLDER [list|block]. Saves one picture per option group shown
 // (cfg_page_<group>.png), so that each group's layout can be looked at.
+#include "program/Program.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
@@ -40,6 +41,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     program::Wire_Program();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER [list|block]\n", argv[0]);

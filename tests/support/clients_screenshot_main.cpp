@@ -1,6 +1,7 @@
 // Pictures of the car record during a client search and of the clients window over a folder of
 // fixture car files: drovan_clients_screenshot OUT_FOLDER. Saves car_search_16.png (car group),
 // car_search_18.png (owner group), car_search_17.png (comments) and clients_window.png.
+#include "program/Program.h"
 #include "program/Program_State.h"
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
@@ -41,6 +42,7 @@ std::string Car(const char* model, const char* engine, const char* jet, const ch
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -2,6 +2,7 @@
 // Saves main_colors_on.png (the main window's Settings page and status bar in the default colours),
 // main_colors_off.png (the same with colours switched off on the page), color_window.png (the
 // colour window alone on the port-open slot) and color_over_main.png (the whole screen with it).
+#include "program/Program.h"
 #include "core/Color_Slots.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -26,6 +27,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER [--skins-off]\n", argv[0]);
         return 2;

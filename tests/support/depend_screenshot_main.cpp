@@ -2,6 +2,7 @@
 // OUT_FOLDER. The program runs with all its windows in a fresh start folder; the map is the
 // factory one with a few corrections, the engine has driven through some cells (the operating cell
 // and its tail), on petrol and on gas; a column is being edited; a small map has no size editors.
+#include "program/Program.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
@@ -74,6 +75,7 @@ void Shoot(const QString& out, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -2,6 +2,7 @@
 // drovan_drive_screenshot OUT_FOLDER. Saves drive_<state>.png (the window alone) for the armed,
 // running and finished runs and speed mode before Set, drive_over_main.png and
 // history_over_main.png (the whole screen), and history.png.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -27,6 +28,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

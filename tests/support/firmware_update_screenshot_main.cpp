@@ -2,6 +2,7 @@
 // folder (Yes/No), or with --refused one at 4.52 with 4.60 there (the timed message):
 // drovan_firmware_update_screenshot OUT.png [--refused].
 // Runs in a temporary start folder of its own; the picture is the whole screen.
+#include "program/Program.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "model/Configuration_State.h"
@@ -24,6 +25,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT.png [--refused]\n", argv[0]);
         return 2;

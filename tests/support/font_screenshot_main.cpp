@@ -2,6 +2,7 @@
 // Saves font_window_<case>.png (the window alone) and font_over_main_<case>.png (the whole screen
 // with the main window behind it) for the default settings and for the tools bar following a
 // graphic text size of 2.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -21,6 +22,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -3,6 +3,7 @@
 // Saves <n>_petrol.png (idling on petrol), <n>_gas.png (on gas, the means settled), and for every
 // count <n>_gas_diagram.png (the injection diagram) and <n>_overlay.png (the injector-set mode).
 // The lambda trend runs over a swinging lambda signal; the jets bar is that of "REG".
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -63,6 +64,7 @@ std::vector<Script_Step> Engine_Script(int n, bool gas, int replies)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER CYLINDERS\n", argv[0]);
         return 2;

@@ -1,6 +1,7 @@
 // Pictures of the Configuration page's help line: drovan_helpline_screenshot OUT_FOLDER. The pointer
 // moved over a label (its text on the line, the label highlighted), then over a label borrowed by the
 // help pop-up (both lines). Saves help_line.png (main window) and help_line_popup.png (screen).
+#include "program/Program.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -40,6 +41,7 @@ void Move_Over(QWidget* w)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

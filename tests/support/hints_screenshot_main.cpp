@@ -1,6 +1,7 @@
 // A tool-tip on the started main window with the English menu on and another language chosen:
 // drovan_hints_screenshot OUT_FOLDER. Saves hint_<button>.png (the whole screen) for a General page
 // gas button when that page has one, and for the step-by-step button of the bottom panel.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -22,6 +23,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -3,6 +3,7 @@
 // windows of slots 1, 4, 9 and 11 are opened, each shown at its design size and at 420 x 280 after
 // the resize timer's relayout; then a recording is replayed on the Oscilloscope page and slots 1
 // and 4 are shown again with the red "OSC" mark, slot 9 live beside them at 300 x 200.
+#include "program/Program.h"
 #include "core/File_Chooser.h"
 #include "link/Live_Data.h"
 #include "model/OSC_File.h"
@@ -42,6 +43,7 @@ void Size(int slot, int width, int height)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -2,6 +2,7 @@
 // drovan_indicators_screenshot OUT_FOLDER. Saves the Configuration page's level group with the
 // "SOFTWARE" sensor in gas in its modes 1, 2, 4 and 8, and the jets bar with the pointer in each
 // of its zones.
+#include "program/Program.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
@@ -37,6 +38,7 @@ using namespace configuration;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     program::Wire_Program();
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())

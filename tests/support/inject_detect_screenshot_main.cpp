@@ -4,6 +4,7 @@
 // five spokes on, the second panel red); result: the controller found non-sequential injection,
 // the countdown at 3. --screen saves the whole screen with the main window behind; --skin draws the
 // wheel in the skins' colours. Runs in a temporary start folder of its own, off every port.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Live_Data.h"
 #include "program/TForm_OstrelGAS.h"
@@ -25,6 +26,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT.png waiting|detecting|result [--screen] [--skin]\n", argv[0]);
         return 2;

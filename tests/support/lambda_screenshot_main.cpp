@@ -2,6 +2,7 @@
 // drovan_lambda_screenshot OUT_FOLDER. Saves lambda_window_<case>.png (the window alone) and
 // lambda_over_main_<case>.png (the whole screen) for translation, emulation with its preview and
 // three-zone correction, each after 120 live samples of a swinging sensor.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
@@ -24,6 +25,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -1,6 +1,7 @@
 // Pictures of the Configuration page's level and pressure groups, without a controller:
 // drovan_level_screenshot OUT_FOLDER. Saves the level group in the gas state with "AEB 1050" at
 // level 400, the "SOFTWARE" sensor's reference panel in work mode, and the pressure group.
+#include "program/Program.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
@@ -26,6 +27,7 @@ using namespace configuration;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     program::Wire_Program();
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())

@@ -3,6 +3,7 @@
 // drovan_live_level_screenshot OUT_FOLDER. Reference 600 (steps of 100); on gas in the sensor's
 // work mode the counter stands at 50, 250 and 520 steps' worth, then on petrol. Saves
 // software_work_<count>.png and software_petrol.png.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -32,6 +33,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -3,6 +3,7 @@
 // messages: status_1.png .. status_3.png show the panel on each in turn; status_saved.png the
 // passing notice of the controller's save. errors_lines.png shows the
 // Errors page with every sensor line, errors_clear.png with the all-clear line.
+#include "program/Program.h"
 #include "core/OstrelMSG_Class.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -41,6 +42,7 @@ void Reply(uint8_t status_b, uint8_t errors_1, uint8_t errors_2)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

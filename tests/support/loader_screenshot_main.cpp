@@ -6,6 +6,7 @@
 // filter: no controller known, the files of the boot loader's device by the filter boxes;
 // loading: an upload half-way; completed: its end; update: the message at connection for a
 // refused firmware. --screen saves the whole screen with the main window behind.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
@@ -43,6 +44,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT.png waiting|off|controller|filter|loading|completed|update [--screen]\n",
                      argv[0]);

@@ -4,6 +4,7 @@
 // sweep on gas whose gas times follow the map. Pictures: the page in the factor view, a point
 // selected there, the map view with the calculated curve beside the map, and the message boxes of
 // map control (each over the main window, where the run places it).
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "link/Link_State.h"
@@ -124,6 +125,7 @@ void Replies(Fake_List& list, int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -3,6 +3,7 @@
 // identification of a newer controller (the 17-group order) or an older one (the 16-group order).
 // Saves minicfg_<type>[_<order>].png of the pop-up alone and screen_<type>[_<order>].png of the
 // screen with both windows.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
@@ -50,6 +51,7 @@ void Shoot(const QString& out, int type, const QString& suffix)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

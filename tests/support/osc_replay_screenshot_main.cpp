@@ -3,6 +3,7 @@
 // a temporary folder on the Oscilloscope page with every channel and the grid shown; two drives
 // are written there as recordings, loaded into slots 1 and 2 through the file chooser, "Both" is
 // ticked and the track bars are moved (defaults 120 and 80).
+#include "program/Program.h"
 #include "core/File_Chooser.h"
 #include "model/OSC_File.h"
 #include "program/TForm_OstrelGAS.h"
@@ -55,6 +56,7 @@ std::string Recording(int samples, double pace)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT.png [POSITION_1 POSITION_2]\n", argv[0]);
         return 2;

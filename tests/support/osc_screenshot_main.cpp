@@ -4,6 +4,7 @@
 // Oscilloscope page with every channel and the grid shown; the fake's engine runs a script whose
 // values swing through each channel's scale; Start is pressed and the screen is saved after the
 // given number of live replies (default 60).
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -62,6 +63,7 @@ Engine_State Drive(int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT.png [REPLIES]\n", argv[0]);
         return 2;

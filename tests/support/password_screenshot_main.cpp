@@ -6,6 +6,7 @@
 // title carries the owner's name where the password feature is on. --window saves the password
 // window alone; otherwise the whole screen. Runs in a temporary start folder of its own, off every
 // port.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -32,6 +33,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT.png set|check|warning|ok [--window]\n", argv[0]);
         return 2;

@@ -1,6 +1,7 @@
 // Pictures of the port search window and the port settings dialog, without a controller:
 // drovan_port_screenshot OUT_FOLDER. Saves the search window waiting (the wheel a few spokes on),
 // trying the second of three ports, and the "Setup" dialog on a port of a changed line.
+#include "program/Program.h"
 #include "program/Wiring.h"
 #include "tools/Port_Search.h"
 #include "windows/Port_Setup_Dialog.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     program::Wire_Program();
     const QString out = test_support::Shot_Folder_Of(argc, argv);
     if (out.isEmpty())

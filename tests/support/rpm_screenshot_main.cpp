@@ -5,6 +5,7 @@
 // reading at all, the factory settings restored). sweep: the sensitivity window after a sweep,
 // the steady range selected and the cursor at its middle. The program starts in a folder of its
 // own, off every port: --screen shows the main window's port closed under the offline name.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
@@ -34,6 +35,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT.png scaler_running|scaler_good|scaler_bad|sweep [--screen]\n", argv[0]);
         return 2;

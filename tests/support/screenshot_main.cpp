@@ -5,6 +5,7 @@
 // --gauge shows the transmit gauge at a position; --message shows the message window as well;
 // --transmit-ms presses the Configuration page's Transmit that long after the start (a controller on
 // the settings' port writes with the gauge going); --grab-ms takes the picture that long after.
+#include "program/Program.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "link/Link_State.h"
@@ -28,6 +29,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT.png [PAGE] [--screen] [--gauge POS/MAX] [--message TEXT]\n", argv[0]);
         return 2;

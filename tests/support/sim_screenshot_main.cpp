@@ -3,6 +3,7 @@
 // the simulator is switched on from the Settings page, set to an engine at 2500 rpm on gas with
 // 3.5 ms of petrol, and then sweeps the petrol time. Pictures: sim_window.png, sim_general.png
 // (the General page on gas), sim_sweep.png and sim_sweep_general.png (some sweep steps later).
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
@@ -39,6 +40,7 @@ void Shoot(QWidget* w, const QString& out, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -3,6 +3,7 @@
 // a page: drovan_skins_screenshot OUT.png PAGE [--greeting GREETING.png].
 // --greeting puts the date on 24 December, so that the season's greeting shows after the skin
 // steps, and saves it too.
+#include "program/Program.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
@@ -21,6 +22,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT.png PAGE [--greeting GREETING.png]\n", argv[0]);
         return 2;

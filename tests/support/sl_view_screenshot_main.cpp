@@ -3,6 +3,7 @@
 // (firmware 1.58) with an idle engine; the General, Configuration, Calibration and Oscilloscope
 // pages are taken; then an older-generation controller (2.30) takes the same line and the four
 // pages are taken again. Names end in the screen's width.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "link/Link.h"
 #include "link/Link_State.h"
@@ -76,6 +77,7 @@ bool Linked_As(int32_t version)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

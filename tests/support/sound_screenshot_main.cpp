@@ -2,6 +2,7 @@
 // Saves sound_window_<case>.png (the window alone) and sound_over_main_<case>.png (the whole
 // screen): a threshold event chosen with its editor, the lambda time chosen, and a missing file
 // chosen while two sounds wait in the queue.
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -24,6 +25,7 @@ using namespace test_support;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     const QString out = Shot_Folder_Of(argc, argv);
     if (out.isEmpty())
         return 2;

@@ -2,6 +2,7 @@
 // linked to the fake controller (newer generation, firmware 4.50):
 // drovan_wizard_screenshot OUT_FOLDER. Saves start_panel.png, wizard_unlinked_NN.png and
 // wizard_linked_NN.png (NN = 01..13).
+#include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_Services.h"
@@ -65,6 +66,7 @@ void Walk(const char* prefix, bool linked)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    program::Program program;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;

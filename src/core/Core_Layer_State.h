@@ -1,0 +1,27 @@
+#pragma once
+// The core layer's state in one object. The program object makes it first and drops it last; a
+// test starts from a fresh one by making a fresh program. One exists at a time.
+#include "core/Layer_State_Mark.h"
+#include "core/Shell_State.h"
+
+namespace shell {
+
+class Core_Layer_State {
+public:
+    Core_Layer_State() = default;
+    Core_Layer_State(const Core_Layer_State&) = delete;
+    Core_Layer_State& operator=(const Core_Layer_State&) = delete;
+
+private:
+    static Core_Layer_State* Current;
+    friend Core_Layer_State& core_layer();
+    shell::Layer_State_Mark<Core_Layer_State> Mark{Current, this, "core"};
+
+public:
+    State Shell;
+};
+
+// The one in place; stops the program when there is none (a state read before start-up).
+Core_Layer_State& core_layer();
+
+} // namespace shell

@@ -1,0 +1,32 @@
+#pragma once
+// The link layer's state in one object, made after the model's and dropped before it. One exists
+// at a time.
+#include "core/Layer_State_Mark.h"
+#include "link/Link_State.h"
+#include "link/Reply_Participants.h"
+
+#include <vector>
+
+namespace comm {
+
+class Link_Layer_State {
+public:
+    Link_Layer_State() = default;
+    Link_Layer_State(const Link_Layer_State&) = delete;
+    Link_Layer_State& operator=(const Link_Layer_State&) = delete;
+
+private:
+    static Link_Layer_State* Current;
+    friend Link_Layer_State& link_layer();
+    shell::Layer_State_Mark<Link_Layer_State> Mark{Current, this, "link"};
+
+public:
+    State Link;
+    // The per-reply work, in its order.
+    std::vector<Reply_Participant> Reply_Participants;
+};
+
+// The one in place; stops the program when there is none.
+Link_Layer_State& link_layer();
+
+} // namespace comm

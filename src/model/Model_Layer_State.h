@@ -1,0 +1,33 @@
+#pragma once
+// The model layer's state in one object, made after the core's and dropped before it. One exists
+// at a time.
+#include "core/Layer_State_Mark.h"
+#include "model/CLB_Factors.h"
+#include "model/Calibration_Map.h"
+#include "model/Calibration_Run_State.h"
+#include "model/RPM_Depend_Map.h"
+
+namespace configuration {
+
+class Model_Layer_State {
+public:
+    Model_Layer_State() = default;
+    Model_Layer_State(const Model_Layer_State&) = delete;
+    Model_Layer_State& operator=(const Model_Layer_State&) = delete;
+
+private:
+    static Model_Layer_State* Current;
+    friend Model_Layer_State& model_layer();
+    shell::Layer_State_Mark<Model_Layer_State> Mark{Current, this, "model"};
+
+public:
+    calibration::State Calibration_Run;
+    calibration::Map_State Calibration_Map;
+    calibration::Factor_State Factors;
+    calibration::Depend_Map Depend_Map;
+};
+
+// The one in place; stops the program when there is none.
+Model_Layer_State& model_layer();
+
+} // namespace configuration

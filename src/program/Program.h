@@ -1,0 +1,37 @@
+#pragma once
+// The program object: every layer's state, made in start-up order (core, model, link, tools) and
+// dropped in the reverse order. main() owns one; a test takes a fresh program from the same object.
+#include "core/Core_Layer_State.h"
+#include "link/Link_Layer_State.h"
+#include "model/Model_Layer_State.h"
+#include "tools/Tools_Layer_State.h"
+
+#include <optional>
+
+namespace program {
+
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Drops every layer's state and makes it afresh, as at start-up.
+    void Renew();
+
+private:
+    // Members are made top to bottom and dropped bottom to top: the start-up order.
+    struct Layers {
+        shell::Core_Layer_State Core;
+        configuration::Model_Layer_State Model;
+        comm::Link_Layer_State Link;
+        tools::Tools_Layer_State Tools;
+    };
+    std::optional<Layers> States;
+};
+
+// The program in place; stops the program when there is none.
+Program& program();
+
+} // namespace program

@@ -1,0 +1,49 @@
+#pragma once
+// The tools layer's state in one object, made after the link's and dropped before it. One exists
+// at a time.
+#include "core/Layer_State_Mark.h"
+#include "tools/CLB_Draw.h"
+#include "tools/CLB_Map_Control.h"
+#include "tools/CLB_Point_Edit.h"
+#include "tools/DTB_Clients.h"
+#include "tools/Depend_Editor.h"
+#include "tools/Firmware_Services.h"
+#include "tools/Live_Pass.h"
+#include "tools/Loader_Protocol.h"
+#include "tools/RPM_Scaler_Wizard.h"
+#include "tools/RPM_Sweep.h"
+
+#include <array>
+#include <functional>
+
+namespace tools {
+
+class Tools_Layer_State {
+public:
+    Tools_Layer_State() = default;
+    Tools_Layer_State(const Tools_Layer_State&) = delete;
+    Tools_Layer_State& operator=(const Tools_Layer_State&) = delete;
+
+private:
+    static Tools_Layer_State* Current;
+    friend Tools_Layer_State& tools_layer();
+    shell::Layer_State_Mark<Tools_Layer_State> Mark{Current, this, "tools"};
+
+public:
+    firmware::State Firmware;
+    firmware::Loader_Protocol Loader;
+    configuration::DTB_State DTB;
+    calibration::Chart_State Chart;
+    calibration::CLB_Edit_State CLB_Edit;
+    calibration::MC_State Map_Control;
+    calibration::Depend_Editor_State Depend_Editor;
+    calibration::RPM_Sweep RPM_Sweep;
+    calibration::RPM_Scaler_Wizard RPM_Scaler;
+    // The windows' parts of the live pass, by place.
+    std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
+};
+
+// The one in place; stops the program when there is none.
+Tools_Layer_State& tools_layer();
+
+} // namespace tools
