@@ -71,18 +71,12 @@ inline void Bind_Link_Hooks()
 
     comm::live_pass_settings().Hooks.Short_Pulse_Check = comm::Check_Short_Pulse_On_Link;
     comm::Short_Pulse_Class& p = comm::Short_Pulse();
-    p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
-    p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
-    p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
     // The warning's clock lives on the General page, which the rig has not: a flag stands in for it.
     static bool short_pulse_timer = false;
     short_pulse_timer = false;
     p.Timer_Running = [] { return short_pulse_timer; };
     p.Timer_Start = [] { short_pulse_timer = true; };
     p.Timer_Stop = [] { short_pulse_timer = false; };
-    p.Add_Status_Message = shell::Add_Status_Message;
-    p.Remove_Status_Message = shell::Remove_Status_Message;
-    p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
 }
 
 // Fresh program state with the link's hooks bound as the program binds them.
@@ -116,7 +110,6 @@ inline comm::Link& Fresh_Link()
     for (int i = 0; i < 1024; ++i)
         table.push_back(int16_t(i - 400));
     comm::temperature_source().Table.Set_Values(table);
-    comm::temperature_source().Warn = [](const std::string&) {};
     Bind_Link_Hooks();
     comm::Install_Link_Protocols(link);
     return link;

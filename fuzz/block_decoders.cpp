@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s.Pressure_Factor = options & 1 ? 0.8479 : 1.0;
     // With the temperature table, or without one (its warning silenced).
     comm::reset_temperature_source();
-    comm::temperature_source().Warn = [](const std::string&) {};
     comm::temperature_source().File_Path = "/nonexistent/Drovan.dat";
     if (options & 2) {
         std::vector<int16_t> table;

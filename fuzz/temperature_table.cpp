@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     comm::reset_temperature_source();
     comm::temperature_source().File_Path = path;
-    comm::temperature_source().Warn = [](const std::string&) {};
     for (int hi = 0; hi < 4; ++hi)
         comm::Temperature_From_Code(static_cast<uint8_t>(hi), size ? data[0] : 0);
     comm::Code_From_Temperature(size > 1 ? static_cast<int8_t>(data[1]) : 80);

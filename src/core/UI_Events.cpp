@@ -9,18 +9,9 @@ namespace shell {
 
 namespace {
 
-template <typename F, typename... A>
-void Call(const F& hook, A&&... args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
+UI_Event_Timer_Seam* Event_Timer = nullptr;
 
-bool Timer_Active()
-{
-    const UI_Event_Hooks& h = ui_event_hooks();
-    return h.Timer_Active && h.Timer_Active();
-}
+bool Timer_Active() { return Event_Timer && Event_Timer->Active(); }
 
 } // namespace
 
@@ -30,15 +21,15 @@ UI_Event_Queue_State& UI_Event_Queue()
     return q;
 }
 
-UI_Event_Hooks& ui_event_hooks()
-{
-    static UI_Event_Hooks h;
-    return h;
-}
+void Set_UI_Event_Timer(UI_Event_Timer_Seam* timer) { Event_Timer = timer; }
 
 void Reset_UI_Event_Queue() { UI_Event_Queue() = {}; }
 
-void Arm_UI_Event_Timer(int32_t delay_ms) { Call(ui_event_hooks().Arm_Timer, delay_ms); }
+void Arm_UI_Event_Timer(int32_t delay_ms)
+{
+    if (Event_Timer)
+        Event_Timer->Arm(delay_ms);
+}
 
 void Post_UI_Event(int kind, int delay_ms)
 {
@@ -62,8 +53,8 @@ void Post_UI_Event(int kind, int delay_ms)
 void Run_UI_Event()
 {
     UI_Event_Queue_State& q = UI_Event_Queue();
-    const UI_Event_Hooks& h = ui_event_hooks();
-    Call(h.Stop_Timer);
+    if (Event_Timer)
+        Event_Timer->Stop();
     if (q.Count <= 0)
         return;
     switch (q.Entries[0].Kind) {

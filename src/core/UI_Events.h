@@ -2,10 +2,9 @@
 // The delayed user-interface steps: a short queue that the main window's Timer_Event works off one
 // entry at a time, so that loading or dropping a skin runs in steps with pauses between them.
 // The queue and its order are here; the steps themselves are signals of Shell_Events, and the
-// main window's timer is reached through hooks.
+// main window's timer is reached through a seam.
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace shell {
 
@@ -30,26 +29,19 @@ struct UI_Event_Queue_State {
 };
 UI_Event_Queue_State& UI_Event_Queue();
 
-// The main window's Timer_Event, which runs the queue: the core has no window of its own. An
-// empty hook is skipped.
-struct UI_Event_Hooks {
-    // Timer_Event: on or off, armed (interval set and switched on), switched off.
-    std::function<bool()> Timer_Active;
-    std::function<void(int32_t delay_ms)> Arm_Timer;
-    std::function<void()> Stop_Timer;
+// The main window's Timer_Event, which runs the queue: the core has no window of its own. The
+// program gives it (tests a fake); without one the queue only fills.
+class UI_Event_Timer_Seam {
+public:
+    virtual ~UI_Event_Timer_Seam() = default;
+    virtual bool Active() const = 0;
+    // The interval set and the timer switched on.
+    virtual void Arm(int32_t delay_ms) = 0;
+    virtual void Stop() = 0;
 };
-UI_Event_Hooks& ui_event_hooks();
+void Set_UI_Event_Timer(UI_Event_Timer_Seam* timer);
 
-template <typename Visit>
-void for_each_hook(const UI_Event_Hooks& h, Visit&& visit)
-{
-    visit("Timer_Active", bool(h.Timer_Active));
-    visit("Arm_Timer", bool(h.Arm_Timer));
-    visit("Stop_Timer", bool(h.Stop_Timer));
-}
-static_assert(sizeof(UI_Event_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every UI_Event_Hooks field");
-
-// The queue emptied; the hooks stay.
+// The queue emptied; the timer stays.
 void Reset_UI_Event_Queue();
 
 // Timer_Event gets the interval and is switched on.

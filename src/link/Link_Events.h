@@ -41,6 +41,8 @@ Q_SIGNALS:
     void Search_Ports();
     void Try_Next_Port();
     void Port_Search_Continue();
+    // The Settings page's Setup button: the port settings dialog.
+    void Port_Setup_Asked();
     // Identification: the About page's work-hours and program groups; the most cylinders the
     // injector-count editor offers.
     void Show_Work_Hours(bool visible);
@@ -56,6 +58,15 @@ Q_SIGNALS:
     void Feature_Set_Applied(comm::Feature_Set_Kind kind);
     // An open new-car wizard mirrors the configuration editors' enabled states.
     void Input_Sync_Enabled();
+    // The short-pulse warning first listed (its sound is due), and taken away by the petrol
+    // filter (its sound may come again); both only with the sounds on.
+    void Short_Pulse_Sounded();
+    void Short_Pulse_Sound_Rearmed();
+    // The transmission error log: its first entry (the window opens) and a change of its values.
+    void Error_Log_Opened();
+    void Error_Log_Changed();
+    // The temperature table's file found again or missing: the vaporizer-temperature controls.
+    void Vaporizer_Temp_Enabled(bool on);
 };
 
 Link_Events& link_events();

@@ -9,7 +9,6 @@
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
 #include "platform/Port_List.h"
-#include "core/Not_Built.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 
@@ -62,12 +61,6 @@ void Set_Port_Name(const std::string& name)
 
 // The stored port is one of the system's serial ports now.
 bool Port_In_Registry() { return platform::Serial_Port_Listed(shell::Settings().Port_Name); }
-
-Port_Hooks& port_hooks()
-{
-    static Port_Hooks h;
-    return h;
-}
 
 void Search_Ports()
 {
@@ -147,12 +140,6 @@ void Decode_Live_Data()
     Run_Live_Data_Pass();
 }
 
-void Button_Setup_PortClick()
-{
-    if (port_hooks().Setup_Port_Dialog)
-        port_hooks().Setup_Port_Dialog();
-    else
-        shell::Log_Not_Built("Button_Setup_PortClick");
-}
+void Button_Setup_PortClick() { Q_EMIT link_events().Port_Setup_Asked(); }
 
 } // namespace comm

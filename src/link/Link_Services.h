@@ -37,20 +37,8 @@ void Log_TxRx_Error(int kind, int computed_sum = 0, int received_sum = 0, int ex
 void Enable_Link_Controls(bool on);
 void Decode_Live_Data();
 
-// Settings page: the port settings dialog, then the chosen port stored and opened.
+// Settings page: the port settings dialog, then the chosen port stored and opened. The dialog lives
+// above the link: it is asked for through Link_Events.
 void Button_Setup_PortClick();
-
-// The port settings dialog lives above the link: the program binds it here. (The port search,
-// also above, is asked for through Link_Events.)
-struct Port_Hooks {
-    std::function<void()> Setup_Port_Dialog;
-};
-template <typename Visit>
-void for_each_hook(const Port_Hooks& h, Visit&& visit)
-{
-    visit("Setup_Port_Dialog", bool(h.Setup_Port_Dialog));
-}
-static_assert(sizeof(Port_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Port_Hooks field");
-Port_Hooks& port_hooks();
 
 } // namespace comm

@@ -1,6 +1,11 @@
 #include "link/List_Status.h"
 
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
+#include "core/OstrelMSG_Class.h"
+#include "core/Settings_Class.h"
+#include "core/Translate.h"
+#include "model/Configuration_State.h"
 
 namespace comm {
 
@@ -14,16 +19,16 @@ void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
     if (!(t > 0 && t < 1200))
         return;
     const bool running = Timer_Running && Timer_Running();
-    const bool sound = Sound_ON && Sound_ON();
+    const bool sound = shell::Settings().Sound_ON != 0;
+    const configuration::Configuration_Class& c = configuration::state().Configuration;
 
-    if (Petrol_Filter_ON && Petrol_Filter_ON() && Petrol_Filter && t <= Petrol_Filter()) {
+    if (c.Petrol_Filter_ON != 0 && t <= c.Petrol_Filter) {
         if (running) {
             if (Timer_Stop)
                 Timer_Stop();
-            if (Remove_Status_Message)
-                Remove_Status_Message(Short_Pulse_Text);
-            if (sound && Sound_Rearm)
-                Sound_Rearm();
+            shell::Remove_Status_Message(Short_Pulse_Text);
+            if (sound)
+                Q_EMIT link_events().Short_Pulse_Sound_Rearmed();
         }
         return;
     }
@@ -31,9 +36,8 @@ void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
     std::string text;
     if (t / 100 > Max_Short_Pulse) {
         Max_Short_Pulse = t / 100;
-        auto tr = [this](const char* key) { return Translate_Once ? Translate_Once(key) : std::string(); };
-        text = tr("Error_Short_Pulse_ON") + " " + std::to_string(Max_Short_Pulse / 10) + "." +
-               std::to_string(Max_Short_Pulse % 10) + " " + tr("Dim_MS_Short");
+        text = shell::Translate_Once("Error_Short_Pulse_ON") + " " + std::to_string(Max_Short_Pulse / 10) + "." +
+               std::to_string(Max_Short_Pulse % 10) + " " + shell::Translate_Once("Dim_MS_Short");
     } else {
         text = Short_Pulse_Text;
     }
@@ -42,11 +46,9 @@ void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
         if (Timer_Stop)
             Timer_Stop();
         if (text != Short_Pulse_Text) {
-            if (Remove_Status_Message)
-                Remove_Status_Message(Short_Pulse_Text);
+            shell::Remove_Status_Message(Short_Pulse_Text);
             Short_Pulse_Text = text;
-            if (Add_Status_Message)
-                Add_Status_Message(55, text);
+            shell::Add_Status_Message(55, text);
         }
         if (Timer_Start)
             Timer_Start();
@@ -54,10 +56,9 @@ void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
         if (Timer_Start)
             Timer_Start();
         Short_Pulse_Text = text;
-        if (Add_Status_Message)
-            Add_Status_Message(55, text);
-        if (sound && Sound_Event)
-            Sound_Event();
+        shell::Add_Status_Message(55, text);
+        if (sound)
+            Q_EMIT link_events().Short_Pulse_Sounded();
     }
 }
 

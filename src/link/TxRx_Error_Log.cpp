@@ -1,6 +1,7 @@
 #include "link/TxRx_Error_Log.h"
 
 #include "link/Link.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
 #include "core/Message_Kind.h"
 #include "core/Shell_State.h"
@@ -86,8 +87,7 @@ std::string TxRx_Error_Log::File_Path() const
 
 void TxRx_Error_Log::Changed()
 {
-    if (On_Changed)
-        On_Changed();
+    Q_EMIT link_events().Error_Log_Changed();
 }
 
 void TxRx_Error_Log::Add_Line(const std::string& line)
@@ -102,8 +102,7 @@ void TxRx_Error_Log::Log_TxRx_Error(int kind, int computed_sum, int received_sum
     const State& s = state();
     if (!Error_Window_Shown) {
         Error_Window_Shown = true;
-        if (On_Show)
-            On_Show();
+        Q_EMIT link_events().Error_Log_Opened();
         Link* link = Link::Active();
         View.CheckBox_OgErr_Check_Tx = link && link->Timer_Check_Tx.isActive();
     }

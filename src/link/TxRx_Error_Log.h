@@ -63,9 +63,7 @@ public:
     // Back to the state at start (tests).
     void Reset();
 
-    // The window: shown at the first entry, and told when the controls' values changed.
-    std::function<void()> On_Show;
-    std::function<void()> On_Changed;
+    // The window hears the first entry and every change of the controls' values as Link_Events.
     // Clock of the time-stamp lines.
     std::function<QDateTime()> Now;
 

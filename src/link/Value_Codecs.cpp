@@ -11,6 +11,7 @@
 
 #include "core/Shell_State.h"
 #include "core/Translate.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
 
 namespace comm {
@@ -242,15 +243,14 @@ bool Ensure_Temperature_Table() {
     if (s.Table.Load_File(path)) {
         if (!s.Temperature_File_OK) {
             s.Temperature_File_OK = 1;
-            if (s.Enable_Vaporizer_Temp) s.Enable_Vaporizer_Temp(true);
+            Q_EMIT link_events().Vaporizer_Temp_Enabled(true);
         }
         return true;
     }
     if (s.Temperature_File_OK) {
-        if (s.Warn)
-            s.Warn(sh.Temperature_File_Name + " " + shell::Translate_For_File("Error_File_not_found") + " " +
-                   shell::Translate_For_File("Error_Temperature"));
-        if (s.Enable_Vaporizer_Temp) s.Enable_Vaporizer_Temp(false);
+        shell::Show_Warning(sh.Temperature_File_Name + " " + shell::Translate_For_File("Error_File_not_found") + " " +
+                            shell::Translate_For_File("Error_Temperature"));
+        Q_EMIT link_events().Vaporizer_Temp_Enabled(false);
         s.Temperature_File_OK = 0;
     }
     return false;

@@ -73,15 +73,12 @@ private:
     bool loaded_ = false;
 };
 
-// The program's temperature table and what happens when its file is missing.
+// The program's temperature table. A missing file is told once in a warning box; the
+// vaporizer-temperature controls follow the file through Link_Events.
 struct Temperature_Source {
     Temperature_Table Table;
     std::string File_Path;          // empty: the start folder and Temperature_File_Name
     uint8_t Temperature_File_OK = 1;
-    // Shows the warning box about the missing file; replaced by tests.
-    std::function<void(const std::string& text)> Warn;
-    // Switches the vaporizer-temperature controls on or off.
-    std::function<void(bool on)> Enable_Vaporizer_Temp;
 };
 Temperature_Source& temperature_source();
 void reset_temperature_source();

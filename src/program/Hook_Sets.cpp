@@ -93,7 +93,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
     return {
         Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
-        Set("shell::UI_Event_Hooks", []() -> auto& { return shell::ui_event_hooks(); }),
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         Set("configuration::Limits_Hooks", []() -> auto& { return configuration::Limits_Page_Hooks(); }),
         Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
@@ -114,25 +113,14 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("comm::Link_Hooks", []() -> auto& { return comm::hooks(); }),
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
         Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
-        Set("comm::Password_Hooks", []() -> auto& { return comm::password_hooks(); }),
         Set("comm::Live_Hooks", []() -> auto& { return comm::live_pass_settings().Hooks; }),
-        Set("comm::Port_Hooks", []() -> auto& { return comm::port_hooks(); }),
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
              const auto& h = comm::Error_Log();
-             FIELD(h, On_Show); FIELD(h, On_Changed); FIELD(h, Now);
-         }},
-        {"comm::Temperature_Source", [](const Hook_Field_Visit& f) {
-             const auto& h = comm::temperature_source();
-             FIELD(h, Warn); FIELD(h, Enable_Vaporizer_Temp);
+             FIELD(h, Now);
          }},
         {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::Port_Search_Instance(), Open); }},
-        {"comm::Port_Search_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = comm::Port_Search_Instance().Hooks;
-             FIELD(h, Show_Window); FIELD(h, Changed); FIELD(h, Show_No_Port);
-             FIELD(h, Show_Edit_Port_Name); FIELD(h, Clear_Port_Status); FIELD(h, Enable_Setup_Port);
-         }},
 
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
         Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),

@@ -74,7 +74,6 @@ void Reset_Program_State()
     firmware::loader_hooks() = {};
     monitoring::reset_indicator_state();
     comm::reset_psw_state();
-    comm::password_hooks() = {};
 
     // Every hook forgotten, then bound once more.
     comm::reset_hooks();
@@ -99,13 +98,11 @@ void Reset_Program_State()
     shell::Settings_View() = {};
     shell::reset_font_state();
     shell::Reset_UI_Event_Queue();
-    shell::ui_event_hooks() = {};
+    shell::Set_UI_Event_Timer(nullptr);
     // No skin from an earlier start.
     shell::Free_Skin_Caption_Labels();
     shell::Set_Skin_Active(false);
     shell::Skin_Manager() = {};
-    comm::Error_Log().On_Show = nullptr;
-    comm::Error_Log().On_Changed = nullptr;
     Wire_Program();
 }
 

@@ -280,13 +280,6 @@ void Wire_Link()
 
     // The short-pulse warning of the live data.
     comm::live_pass_settings().Hooks.Short_Pulse_Check = monitoring::Live_Pass_Short_Pulse;
-    comm::Short_Pulse_Class& p = comm::Short_Pulse();
-    p.Petrol_Filter_ON = [] { return configuration::state().Configuration.Petrol_Filter_ON != 0; };
-    p.Petrol_Filter = [] { return configuration::state().Configuration.Petrol_Filter; };
-    p.Sound_ON = [] { return shell::Settings().Sound_ON != 0; };
-    p.Add_Status_Message = shell::Add_Status_Message;
-    p.Remove_Status_Message = shell::Remove_Status_Message;
-    p.Translate_Once = [](const std::string& key) { return shell::Translate_Once(key); };
 }
 
 namespace {
@@ -400,8 +393,9 @@ void Wire_Tools()
     Connect(settings_file, &shell::Shell_Events::Settings_Defaulted, monitoring::Sound_Defaults);
     Connect(settings_file, &shell::Shell_Events::Settings_Loading, monitoring::Load_Sound_Settings);
     Connect(settings_file, &shell::Shell_Events::Settings_Saving, monitoring::Save_Sound_Settings);
-    comm::Short_Pulse().Sound_Event = [] { monitoring::Sound_Event(13); };
-    comm::Short_Pulse().Sound_Rearm = [] { monitoring::Sound_Event_Table()[13].Latch = 0; };
+    Connect(comm::link_events(), &comm::Link_Events::Short_Pulse_Sounded, [] { monitoring::Sound_Event(13); });
+    Connect(comm::link_events(), &comm::Link_Events::Short_Pulse_Sound_Rearmed,
+            [] { monitoring::Sound_Event_Table()[13].Latch = 0; });
     // The pages' part of every live pass, at its steps: the windows take their places; the places
     // that ask the main window (program layer) are taken here.
     comm::live_pass_settings().Hooks.Step = monitoring::Live_Pass_Step;
@@ -463,9 +457,7 @@ void Wire_Tools()
 
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
-    comm::temperature_source().Enable_Vaporizer_Temp = configuration::Enable_Vaporizer_Temp;
-    // A missing temperature table is reported in a warning box.
-    comm::temperature_source().Warn = shell::Show_Warning;
+    Connect(comm::link_events(), &comm::Link_Events::Vaporizer_Temp_Enabled, configuration::Enable_Vaporizer_Temp);
     l.Show_Service_Time = configuration::Show_Service_Time;
     // The car number the controller reports, in both generations.
     b.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
@@ -588,18 +580,17 @@ void Wire_Port_Search()
     On_Link_Event(&comm::Link_Events::Try_Next_Port, [] { comm::Port_Search_Instance().Try_Next_Port(); });
     On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::Port_Search_Instance().Port_Search_Continue(); });
     On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::Port_Search_Instance().Search_Ports(); });
-    comm::Port_Search_Hooks& h = search.Hooks;
-    h.Show_Window = [] {
+    Connect(search, &comm::Port_Search::Window_Asked, [] {
         if (Form_Port) {
             Form_Port->Bind(&comm::Port_Search_Instance());
             Form_Port->show();
         }
-    };
-    h.Changed = [] {
+    });
+    Connect(search, &comm::Port_Search::View_Changed, [] {
         if (Form_Port && Form_Port->isVisible())
             Form_Port->Show_View();
-    };
-    h.Show_No_Port = [] {
+    });
+    Connect(search, &comm::Port_Search::No_Port, [] {
         On_Main_Window([](TForm_OstrelGAS& w) {
             w.Show_Port_Status(shell::Translate_Once("No_port"), 55);
             w.Button_Select_ComPort->show();
@@ -609,17 +600,17 @@ void Wire_Port_Search()
             p.Edit_Port_Name->clear();
             p.Button_Setup_Port->setEnabled(false);
         });
-    };
-    h.Show_Edit_Port_Name = [](const std::string& name) {
+    });
+    Connect(search, &comm::Port_Search::Port_Name_Shown, [](const std::string& name) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Edit_Port_Name->setText(QString::fromStdString(name)); });
-    };
-    h.Clear_Port_Status = [] {
+    });
+    Connect(search, &comm::Port_Search::Port_Status_Cleared, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Label_PortStatus->clear(); });
         On_Settings_Page([](TabSheet_Settings& p) { p.Edit_Port_Name->clear(); });
-    };
-    h.Enable_Setup_Port = [](bool on) {
+    });
+    Connect(search, &comm::Port_Search::Setup_Port_Enabled, [](bool on) {
         On_Settings_Page([on](TabSheet_Settings& p) { p.Button_Setup_Port->setEnabled(on); });
-    };
+    });
 }
 
 // The calibration chart shows in the page's Image_CLB, drawn at the size it was designed with.
@@ -643,7 +634,7 @@ void Wire_Calibration_Chart()
 // chosen port stored and shown.
 void Wire_Port_Setup()
 {
-    comm::port_hooks().Setup_Port_Dialog = [] {
+    On_Link_Event(&comm::Link_Events::Port_Setup_Asked, [] {
         comm::Link* link = comm::Link::Active();
         if (!link)
             return;
@@ -655,7 +646,7 @@ void Wire_Port_Setup()
             On_Main_Window([&](TForm_OstrelGAS& w) { w.Label_PortStatus->setText(shell::Decode_Text(name)); });
         };
         comm::Setup_Port_Click(link->ComPort, comm::Port_Search_Instance(), view, TForm_OstrelGAS::Instance());
-    };
+    });
 }
 
 // The map's points edited on the chart with the mouse and the keys.
@@ -727,56 +718,56 @@ void Wire_Auto_Calibration_Run()
 // The device password window, and what its state changes in the main window and the Settings page.
 void Wire_Password_Window()
 {
-    comm::Password_Hooks& h = comm::password_hooks();
-    h.Show_Window = [] {
+    tools::Tools_Events& password = tools::tools_events();
+    Connect(password, &tools::Tools_Events::Show_Password_Window, [] {
         if (::Form_PSW) {
             ::Form_PSW->show();
             ::Form_PSW->raise();
             ::Form_PSW->Refresh();
         }
-    };
-    h.Close_Window = [] {
+    });
+    Connect(password, &tools::Tools_Events::Close_Password_Window, [] {
         if (::Form_PSW)
             ::Form_PSW->close();
-    };
-    h.Fields_Changed = [] {
+    });
+    Connect(password, &tools::Tools_Events::Password_Fields_Changed, [] {
         if (::Form_PSW)
             ::Form_PSW->Refresh();
-    };
-    h.Start_Ok_Timer = [] {
+    });
+    Connect(password, &tools::Tools_Events::Start_Password_Ok_Timer, [] {
         if (::Form_PSW)
             ::Form_PSW->Timer_PSW_OK.start();
-    };
-    h.Set_Main_Access = [](bool on) {
+    });
+    Connect(password, &tools::Tools_Events::Set_Password_Access, [](bool on) {
         On_Main_Window([on](TForm_OstrelGAS& w) {
             w.PageControl_OstrelGAS->setEnabled(on);
             w.Button_Input->setEnabled(on);
         });
-    };
-    h.Set_Main_Title = [](const std::string& title) {
+    });
+    Connect(password, &tools::Tools_Events::Set_Password_Title, [](const std::string& title) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.setWindowTitle(shell::Decode_Text(title)); });
-    };
-    h.Show_General_Page = [] {
+    });
+    Connect(password, &tools::Tools_Events::Show_General_Page_After_Password, [] {
         On_Main_Window([](TForm_OstrelGAS& w) {
             w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::General);
             w.PageControl_OstrelGASChange();
         });
-    };
-    h.Check_Password_Box = [](bool on) {
+    });
+    Connect(password, &tools::Tools_Events::Check_Password_Box, [](bool on) {
         On_Settings_Page([on](TabSheet_Settings& p) {
             if (QCheckBox* box = p.CheckBox_CheckPassword) {
                 const QSignalBlocker block(box);
                 box->setChecked(on);
             }
         });
-    };
-    h.Show_Check_Password_Feature = [](bool on) {
+    });
+    Connect(password, &tools::Tools_Events::Show_Check_Password_Feature, [](bool on) {
         On_Settings_Page([on](TabSheet_Settings& p) {
             for (QWidget* w : std::initializer_list<QWidget*>{p.Label_checkPassword, p.CheckBox_CheckPassword})
                 if (w)
                     w->setEnabled(on);
         });
-    };
+    });
 }
 
 // The lambda corrector window: its settings go into the words before the car file's keys and
@@ -791,6 +782,33 @@ void Wire_Lambda_Window()
     comm::list_state().Hooks.Encode_Lambda_Words = encode;
     comm::list_state().Hooks.Lambda_Form_Shown = [] { return calibration::state().Lambda_Form_Shown != 0; };
 }
+
+namespace {
+
+// The main window's Timer_Event, while the window exists.
+struct Main_Window_Event_Timer : shell::UI_Event_Timer_Seam {
+    bool Active() const override
+    {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w && w->Timer_Event.isActive();
+    }
+    void Arm(int32_t delay_ms) override
+    {
+        On_Main_Window([delay_ms](TForm_OstrelGAS& w) {
+            w.Timer_Event.setInterval(delay_ms);
+            w.Timer_Event.start();
+        });
+    }
+    void Stop() override { On_Main_Window([](TForm_OstrelGAS& w) { w.Timer_Event.stop(); }); }
+};
+
+void Wire_UI_Event_Timer()
+{
+    static Main_Window_Event_Timer timer;
+    shell::Set_UI_Event_Timer(&timer);
+}
+
+} // namespace
 
 void Wire_Windows()
 {
@@ -1081,33 +1099,21 @@ void Wire_Windows()
     Connect(lang, &shell::Shell_Events::English_Menu_Applied, calibration::ACB_Fill_Script_List);
 
     // The transmission error window and the message window.
-    comm::TxRx_Error_Log& log = comm::Error_Log();
-    log.On_Show = [] {
+    Connect(comm::link_events(), &comm::Link_Events::Error_Log_Opened, [] {
         if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
             w->Show_Log();
-    };
-    log.On_Changed = [] {
+    });
+    Connect(comm::link_events(), &comm::Link_Events::Error_Log_Changed, [] {
         if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
             w->Refresh();
-    };
+    });
     Connect(shell::shell_events(), &shell::Shell_Events::Message_Requested, [] {
         if (shell::TForm_MSG* w = shell::TForm_MSG::Instance())
             w->Request_Show();
     });
 
     // Delayed UI events on the main window's Timer_Event, and the skin steps they run.
-    shell::UI_Event_Hooks& ui = shell::ui_event_hooks();
-    ui.Timer_Active = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        return w && w->Timer_Event.isActive();
-    };
-    ui.Arm_Timer = [](int32_t delay) {
-        On_Main_Window([delay](TForm_OstrelGAS& w) {
-            w.Timer_Event.setInterval(delay);
-            w.Timer_Event.start();
-        });
-    };
-    ui.Stop_Timer = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Timer_Event.stop(); }); };
+    Wire_UI_Event_Timer();
     shell::Shell_Events& steps = shell::shell_events();
     Connect(steps, &shell::Shell_Events::Skin_Start_Posted, shell::Skin_Start_Prepare);
     Connect(steps, &shell::Shell_Events::Skin_Switch_Posted, shell::Skin_Switch_Prepare);

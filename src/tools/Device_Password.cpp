@@ -3,6 +3,7 @@
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
 #include "tools/Calibration_Services.h"
+#include "tools/Tools_Events.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Class.h"
@@ -29,13 +30,6 @@ constexpr uint8_t Cmd_Read = '9';
 constexpr uint8_t Free_Byte = 0xFF;
 constexpr size_t Info_Width = 45;
 constexpr uint32_t Red = 0x0000FF;
-
-template <typename F, typename... A>
-void Call(const F& f, A&&... a)
-{
-    if (f)
-        f(std::forward<A>(a)...);
-}
 
 int Len(std::string_view s) { return int(s.size()); }
 
@@ -80,7 +74,7 @@ std::string Passwords_Path()
     return folder.empty() ? std::string(Passwords_File_Name) : folder + "/" + Passwords_File_Name;
 }
 
-void Changed() { Call(password_hooks().Fields_Changed); }
+void Changed() { Q_EMIT tools::tools_events().Password_Fields_Changed(); }
 
 std::string Caption_Of(Owner_Field f)
 {
@@ -353,12 +347,6 @@ PSW_State& psw_state()
 
 void reset_psw_state() { psw_state() = PSW_State{}; }
 
-Password_Hooks& password_hooks()
-{
-    static Password_Hooks h;
-    return h;
-}
-
 std::string PSW_Text(const std::string& key) { return shell::Translate_Once(key); }
 
 bool Password_Check_Enabled() { return configuration::Ctl("Label_checkPassword").Enabled; }
@@ -366,7 +354,7 @@ bool Password_Check_Enabled() { return configuration::Ctl("Label_checkPassword")
 void Enable_Password_Controls(bool on)
 {
     psw_state().PSW_Access_Granted = true;
-    Call(password_hooks().Show_Check_Password_Feature, on);
+    Q_EMIT tools::tools_events().Show_Check_Password_Feature(on);
 }
 
 // ---- The link's actions ----
@@ -444,7 +432,7 @@ void Decode_Password_Block(std::span<const uint8_t> block)
     }
     if (show) {
         PSW_Form_Show();
-        Call(password_hooks().Show_Window);
+        Q_EMIT tools::tools_events().Show_Password_Window();
     }
     Show_PSW_Info();
     Changed();
@@ -454,7 +442,7 @@ void Decode_Password_Block(std::span<const uint8_t> block)
 
 void Apply_PSW_Access()
 {
-    Call(password_hooks().Set_Main_Access, psw_state().PSW_Access_Granted);
+    Q_EMIT tools::tools_events().Set_Password_Access(psw_state().PSW_Access_Granted);
     Show_Title_With_Owner();
 }
 
@@ -472,7 +460,7 @@ std::string Title_With_Owner()
     return title;
 }
 
-void Show_Title_With_Owner() { Call(password_hooks().Set_Main_Title, Title_With_Owner()); }
+void Show_Title_With_Owner() { Q_EMIT tools::tools_events().Set_Password_Title(Title_With_Owner()); }
 
 void Show_PSW_Info()
 {
@@ -510,7 +498,7 @@ void Show_PSW_Result(const std::string& text)
 {
     psw_state().Ok_Text = text;
     Show_PSW_Panels(PSW_Panel::Ok);
-    Call(password_hooks().Start_Ok_Timer);
+    Q_EMIT tools::tools_events().Start_Password_Ok_Timer();
 }
 
 PSW_Box_Corner PSW_Confirm_Corner(int left, int top, int width, int height, int text_length)
@@ -595,7 +583,7 @@ void PSW_Set()
         s.Date_Set = Date_Label_Today();
     s.PSW_Owner_Info = Join_Owner_Record(s.Date_Set, s.Name, s.Phone, Trim_Text(s.Comment));
     shell::Settings().CheckPassword = 1;
-    Call(password_hooks().Check_Password_Box, true);
+    Q_EMIT tools::tools_events().Check_Password_Box(true);
     Show_PSW_Result(PSW_Text("Label_PSW_Set"));
     Show_Title_With_Owner();
     Set_Request(Comm_Request_Set_Password);
@@ -642,15 +630,15 @@ void PSW_Setting()
 void PSW_Not_Show_Click(bool ticked)
 {
     shell::Settings().CheckPassword = ticked ? 0 : 1;
-    Call(password_hooks().Check_Password_Box, !ticked);
+    Q_EMIT tools::tools_events().Check_Password_Box(!ticked);
 }
 
-void PSW_Ok_Timer() { Call(password_hooks().Close_Window); }
+void PSW_Ok_Timer() { Q_EMIT tools::tools_events().Close_Password_Window(); }
 
 void PSW_Form_Close()
 {
     if (!psw_state().PSW_Access_Granted)
-        Call(password_hooks().Show_General_Page);
+        Q_EMIT tools::tools_events().Show_General_Page_After_Password();
     Apply_PSW_Access();
 }
 
@@ -658,7 +646,7 @@ void PSW_Opened_By_Button()
 {
     psw_state().Not_Show_Visible = false;
     PSW_Form_Show();
-    Call(password_hooks().Show_Window);
+    Q_EMIT tools::tools_events().Show_Password_Window();
 }
 
 void PSW_Focus_Password(int which)

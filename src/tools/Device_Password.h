@@ -5,7 +5,7 @@
 //
 // Texts here are 8-bit, in the language's code page, as the controller holds them; every limit
 // counts bytes. The window (TForm_PSW) shows the fields and calls the handlers below; what the
-// logic asks of the windows goes through Password_Hooks, bound once at start-up.
+// logic tells the windows goes out as Tools_Events.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -124,34 +124,8 @@ struct PSW_State {
 PSW_State& psw_state();
 void reset_psw_state();
 
-// What the logic asks of the windows.
-struct Password_Hooks {
-    std::function<void()> Show_Window;             // show (or raise) the window
-    std::function<void()> Close_Window;
-    std::function<void()> Fields_Changed;          // the window shows the state again
-    std::function<void(bool on)> Set_Main_Access;  // PageControl_OstrelGAS and Button_Input
-    std::function<void(const std::string&)> Set_Main_Title;
-    std::function<void(bool on)> Check_Password_Box; // the Settings page's CheckBox_CheckPassword
-    std::function<void()> Show_General_Page;
-    std::function<void(bool on)> Show_Check_Password_Feature; // Label_checkPassword, CheckBox_CheckPassword
-    std::function<void()> Start_Ok_Timer;
-};
-Password_Hooks& password_hooks();
-
-template <typename Visit>
-void for_each_hook(const Password_Hooks& h, Visit&& visit)
-{
-    visit("Show_Window", bool(h.Show_Window));
-    visit("Close_Window", bool(h.Close_Window));
-    visit("Fields_Changed", bool(h.Fields_Changed));
-    visit("Set_Main_Access", bool(h.Set_Main_Access));
-    visit("Set_Main_Title", bool(h.Set_Main_Title));
-    visit("Check_Password_Box", bool(h.Check_Password_Box));
-    visit("Show_General_Page", bool(h.Show_General_Page));
-    visit("Show_Check_Password_Feature", bool(h.Show_Check_Password_Feature));
-    visit("Start_Ok_Timer", bool(h.Start_Ok_Timer));
-}
-static_assert(sizeof(Password_Hooks) == 9 * sizeof(std::function<void()>), "for_each_hook names every Password_Hooks field");
+// What the logic tells the windows goes out as Tools_Events (the password window, the main
+// window's access and title, the Settings page's password box).
 
 // The program's version and date texts of the main window's caption.
 inline constexpr const char* App_Version_Text = "3.11";

@@ -33,14 +33,13 @@ void Open_Through_Link(const std::string& name)
 Port_Search::Port_Search() : Open(Open_Through_Link)
 {
     Timer_Select_ComPort.setInterval(Form_Interval_Ms);
-    QObject::connect(&Timer_Select_ComPort, &QTimer::timeout, [this] { Timer_Select_ComPortTimer(); });
+    QObject::connect(&Timer_Select_ComPort, &QTimer::timeout, this, [this] { Timer_Select_ComPortTimer(); });
     Set_Port_Search(false);
 }
 
 void Port_Search::Changed()
 {
-    if (Hooks.Changed)
-        Hooks.Changed();
+    Q_EMIT View_Changed();
 }
 
 bool Port_Search::Is_Preferred_Port(const std::string& name) const
@@ -85,8 +84,7 @@ void Port_Search::Search_Ports()
     const State& s = view();
     if (Port_Count != 0) {
         Timer_Select_ComPort.stop();
-        if (Hooks.Enable_Setup_Port)
-            Hooks.Enable_Setup_Port(true);
+        Q_EMIT Setup_Port_Enabled(true);
         if (Preferred_Port_Found && Port_Count != 1)
             Port_Count = (Port_Count - 1) * 2;
         // The preferred port goes first and again between every two others, not after the last.
@@ -132,8 +130,7 @@ void Port_Search::Search_Ports()
     View_.Search_Label_Color = Search_Label_Blue;
     if (!s.Port_Search_Flag)
         Form_Show();
-    if (Hooks.Show_No_Port)
-        Hooks.Show_No_Port();
+    Q_EMIT No_Port();
     Changed();
 }
 
@@ -159,8 +156,7 @@ void Port_Search::Try_Next_Port(bool from_identify)
         View_.Port_Number = std::to_string(Port_Index + 1);
         View_.Port_Name = name;
         View_.Progress = Port_Index + 1;
-        if (Hooks.Show_Edit_Port_Name)
-            Hooks.Show_Edit_Port_Name(name);
+        Q_EMIT Port_Name_Shown(name);
         // Gone since the listing, no terminal, or failed already in this round: the next one now,
         // rather than a new round that would try the ports before it again.
         if (!platform::Serial_Port_Listed(name, Roots) || Failed_Ports.count(name) || !Usable(name)) {
@@ -192,8 +188,7 @@ void Port_Search::Try_Next_Port(bool from_identify)
         View_.Progress = 0;
         Timer_Select_ComPort.setInterval(Restart_Interval_Ms);
         Timer_Select_ComPort.start();
-        if (Hooks.Clear_Port_Status)
-            Hooks.Clear_Port_Status();
+        Q_EMIT Port_Status_Cleared();
     }
     Changed();
 }
@@ -225,8 +220,7 @@ void Port_Search::Port_Search_Continue()
 
 void Port_Search::Form_Show()
 {
-    if (Hooks.Show_Window)
-        Hooks.Show_Window();
+    Q_EMIT Window_Asked();
     Set_Port_Search(true);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Port_List.h"
 
 #include <QImage>
+#include <QObject>
 #include <QTimer>
 
 #include <cstdint>
@@ -41,17 +42,9 @@ struct Port_Search_View {
     QImage Wheel;                       // the last wheel drawn
 };
 
-// What the search does outside its own window.
-struct Port_Search_Hooks {
-    std::function<void()> Show_Window;            // the search window appears
-    std::function<void()> Changed;                // redraw from View()
-    std::function<void()> Show_No_Port;           // the main window's "No_port" state
-    std::function<void(const std::string&)> Show_Edit_Port_Name;
-    std::function<void()> Clear_Port_Status;      // Label_PortStatus and Edit_Port_Name emptied
-    std::function<void(bool)> Enable_Setup_Port;  // Button_Setup_Port
-};
-
-class Port_Search {
+// What the search does outside its own window goes out as its signals.
+class Port_Search : public QObject {
+    Q_OBJECT
 public:
     Port_Search();
 
@@ -60,7 +53,6 @@ public:
     // Opens the named port through the link; by default closes the current one, clears the fault
     // mark, names the port and opens it.
     std::function<void(const std::string&)> Open;
-    Port_Search_Hooks Hooks;
 
     // The port the settings file named; the first search prefers it. Taken from the settings at the
     // first search unless set before.
@@ -92,6 +84,14 @@ public:
 
     const Port_Search_View& View() const { return View_; }
     Port_Search_View& View() { return View_; }
+
+Q_SIGNALS:
+    void Window_Asked();                             // the search window appears
+    void View_Changed();                             // redraw from View()
+    void No_Port();                                  // the main window's "No_port" state
+    void Port_Name_Shown(const std::string& name);   // the Settings page's Edit_Port_Name
+    void Port_Status_Cleared();                      // Label_PortStatus and Edit_Port_Name emptied
+    void Setup_Port_Enabled(bool on);                // Button_Setup_Port
 
 private:
     void Changed();

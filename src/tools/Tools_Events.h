@@ -52,6 +52,19 @@ Q_SIGNALS:
     void Jets_Panel_Shown(bool visible);
     // The event sounds waiting changed: their line as the sound window shows it.
     void Sound_Queue_Changed(const std::string& text);
+    // The password window: shown (or raised), closed, its fields changed, its Ok timer started.
+    void Show_Password_Window();
+    void Close_Password_Window();
+    void Password_Fields_Changed();
+    void Start_Password_Ok_Timer();
+    // The main window's pages and Button_Input with or without the password, and its caption.
+    void Set_Password_Access(bool on);
+    void Set_Password_Title(const std::string& title);
+    // The Settings page's CheckBox_CheckPassword ticked or not; it and Label_checkPassword enabled.
+    void Check_Password_Box(bool on);
+    void Show_Check_Password_Feature(bool on);
+    // The password window closed without access: the General page.
+    void Show_General_Page_After_Password();
 };
 
 Tools_Events& tools_events();

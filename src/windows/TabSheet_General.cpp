@@ -13,6 +13,7 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "link/List_Status.h"
+#include "tools/Sound_Events.h"
 #include "link/Live_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
@@ -995,11 +996,9 @@ void TabSheet_General::Timer_Cut_OffTimer() { Timer_Cut_Off.stop(); }
 void TabSheet_General::Timer_Short_PulseTimer()
 {
     Timer_Short_Pulse.stop();
-    comm::Short_Pulse_Class& p = comm::Short_Pulse();
-    if (p.Remove_Status_Message)
-        p.Remove_Status_Message(p.Short_Pulse_Text);
-    if (shell::Settings().Sound_ON && p.Sound_Rearm)
-        p.Sound_Rearm();
+    shell::Remove_Status_Message(comm::Short_Pulse().Short_Pulse_Text);
+    if (shell::Settings().Sound_ON)
+        monitoring::Sound_Event_Table()[13].Latch = 0;
 }
 
 void TabSheet_General::Timer_Led_AutomatTimer() { monitoring::Timer_Led_AutomatTimer(); }

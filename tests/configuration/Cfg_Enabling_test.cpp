@@ -390,7 +390,6 @@ TEST_F(Cfg_Enabling, Missing_Temperature_Table_Turns_The_Vaporizer_Editor_Off)
 {
     Temp_Folder dir;
     comm::temperature_source().File_Path = dir.Path("missing.tbl");
-    comm::temperature_source().Warn = [](const std::string&) {};
     EXPECT_FALSE(comm::Ensure_Temperature_Table());
     EXPECT_FALSE(Ctl("UpDown_CFG_PG_Temper").Enabled);
     EXPECT_FALSE(Ctl("Panel_GEN_Temp_Panel").Visible);

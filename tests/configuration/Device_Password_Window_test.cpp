@@ -5,6 +5,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_State.h"
+#include "tools/Tools_Events.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -38,17 +39,16 @@ protected:
         shell::state().Start_Folder = dir.Root();
         Password_Clock() = [] { return int64_t(1765627200); };  // 13.12.2025, noon
         w = std::make_unique<TForm_PSW>();
-        Password_Hooks& h = password_hooks();
-        h = Password_Hooks{};
-        h.Fields_Changed = [this] { w->Refresh(); };
-        h.Show_Window = [this] { w->show(); };
-        h.Close_Window = [this] { w->close(); };
-        h.Start_Ok_Timer = [this] { w->Timer_PSW_OK.start(); };
+        using E = tools::Tools_Events;
+        E& e = tools::tools_events();
+        QObject::connect(&e, &E::Password_Fields_Changed, w.get(), [this] { w->Refresh(); });
+        QObject::connect(&e, &E::Show_Password_Window, w.get(), [this] { w->show(); });
+        QObject::connect(&e, &E::Close_Password_Window, w.get(), [this] { w->close(); });
+        QObject::connect(&e, &E::Start_Password_Ok_Timer, w.get(), [this] { w->Timer_PSW_OK.start(); });
         shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return true; };
     }
     void TearDown() override
     {
-        password_hooks() = Password_Hooks{};
         shell::Ask_Yes_No_Handler() = nullptr;
         Password_Clock() = nullptr;
         w.reset();

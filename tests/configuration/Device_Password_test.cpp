@@ -8,9 +8,12 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "core/Show_Message.h"
+#include "tools/Tools_Events.h"
 #include "support/Temp_Folder.h"
 
+#include <QObject>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -280,6 +283,7 @@ protected:
     std::vector<bool> access;
     bool answer = true;
     std::string title;
+    std::unique_ptr<QObject> listener;
 
     void SetUp() override
     {
@@ -290,14 +294,17 @@ protected:
         shell::state().Start_Folder = dir.Root();
         shell::state().Exe_Base_Name = "Drovan";
         Password_Clock() = [] { return int64_t(1765627200); };
-        Password_Hooks& h = password_hooks();
-        h = Password_Hooks{};
-        h.Show_Window = [this] { seen.push_back("show"); };
-        h.Close_Window = [this] { seen.push_back("close"); };
-        h.Start_Ok_Timer = [this] { seen.push_back("timer"); };
-        h.Show_General_Page = [this] { seen.push_back("general"); };
-        h.Set_Main_Access = [this](bool on) { access.push_back(on); };
-        h.Set_Main_Title = [this](const std::string& t) { title = t; };
+        // What the logic tells the windows, heard here instead.
+        listener = std::make_unique<QObject>();
+        using E = tools::Tools_Events;
+        E& e = tools::tools_events();
+        QObject* l = listener.get();
+        QObject::connect(&e, &E::Show_Password_Window, l, [this] { seen.push_back("show"); });
+        QObject::connect(&e, &E::Close_Password_Window, l, [this] { seen.push_back("close"); });
+        QObject::connect(&e, &E::Start_Password_Ok_Timer, l, [this] { seen.push_back("timer"); });
+        QObject::connect(&e, &E::Show_General_Page_After_Password, l, [this] { seen.push_back("general"); });
+        QObject::connect(&e, &E::Set_Password_Access, l, [this](bool on) { access.push_back(on); });
+        QObject::connect(&e, &E::Set_Password_Title, l, [this](const std::string& t) { title = t; });
         shell::Ask_Yes_No_Handler() = [this](const std::string&, const std::string& q) {
             seen.push_back("ask " + q);
             return answer;
@@ -305,7 +312,7 @@ protected:
     }
     void TearDown() override
     {
-        password_hooks() = Password_Hooks{};
+        listener.reset();
         shell::Ask_Yes_No_Handler() = nullptr;
         Password_Clock() = nullptr;
         reset_psw_state();

@@ -1,6 +1,8 @@
 // Value codecs: known code/value pairs at the ends of each range, round trips, and bad input.
 #include <gtest/gtest.h>
 
+#include <QObject>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "link/Link_Events.h"
 #include "link/Value_Codecs.h"
 #include "core/Shell_State.h"
 #include "support/Temperature_Table.h"
@@ -247,6 +250,9 @@ protected:
     std::filesystem::path dir;
     std::vector<std::string> warnings;
     std::vector<bool> enables;
+    // The warning box and the vaporizer controls, heard here.
+    shell::Warning_Prompt saved_warning = shell::Warning_Handler();
+    QObject receiver;
 
     void SetUp() override
     {
@@ -257,11 +263,13 @@ protected:
         shell::state().Start_Folder = dir.string();
         shell::state().Temperature_File_Name = "Drovan.dat";
         reset_temperature_source();
-        temperature_source().Warn = [this](const std::string& t) { warnings.push_back(t); };
-        temperature_source().Enable_Vaporizer_Temp = [this](bool on) { enables.push_back(on); };
+        shell::Warning_Handler() = [this](const std::string& t) { warnings.push_back(t); };
+        QObject::connect(&link_events(), &Link_Events::Vaporizer_Temp_Enabled, &receiver,
+                         [this](bool on) { enables.push_back(on); });
     }
     void TearDown() override
     {
+        shell::Warning_Handler() = saved_warning;
         reset_temperature_source();
         std::filesystem::remove_all(dir);
     }

@@ -4,13 +4,17 @@
 #include "link/Link_State.h"
 #include "link/List_Status.h"
 #include "link/Port_Owner.h"
+#include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
+#include "model/Configuration_State.h"
 
 #include <QObject>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -158,33 +162,51 @@ TEST(List_Link_Quality, Colour_Bands)
 
 namespace {
 
+// The report reads the petrol filter from the configuration and the sound switch from the
+// settings, lists its text in the status list and tells its sounds as link events; only its timer,
+// the General page's, is given here.
 struct Pulse_Fixture {
     Short_Pulse_Class p;
-    bool running = false, filter_on = false, sound_on = true;
-    int32_t filter = 0;
-    std::vector<std::string> status; // current status texts
+    bool running = false;
     int sounds = 0, rearms = 0;
+    QObject receiver;
 
     Pulse_Fixture()
     {
-        p.Petrol_Filter_ON = [this] { return filter_on; };
-        p.Petrol_Filter = [this] { return filter; };
-        p.Sound_ON = [this] { return sound_on; };
+        shell::Reset_Settings();
+        shell::Settings().Sound_ON = 1;
+        configuration::reset_state();
+        shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
         p.Timer_Running = [this] { return running; };
         p.Timer_Start = [this] { running = true; };
         p.Timer_Stop = [this] { running = false; };
-        p.Add_Status_Message = [this](int slot, const std::string& t) {
-            EXPECT_EQ(slot, 55);
-            status.push_back(t);
-        };
-        p.Remove_Status_Message = [this](const std::string& t) { std::erase(status, t); };
-        p.Sound_Event = [this] { ++sounds; };
-        p.Sound_Rearm = [this] { ++rearms; };
-        p.Translate_Once = [](const std::string& key) {
-            return key == "Error_Short_Pulse_ON" ? std::string("Short impulse") : std::string("ms");
-        };
+        QObject::connect(&link_events(), &Link_Events::Short_Pulse_Sounded, &receiver, [this] { ++sounds; });
+        QObject::connect(&link_events(), &Link_Events::Short_Pulse_Sound_Rearmed, &receiver, [this] { ++rearms; });
+    }
+    ~Pulse_Fixture()
+    {
+        shell::Status_Messages.reset();
+        shell::Status_Shown_Flag = 0;
+        configuration::reset_state();
+        shell::Reset_Settings();
+    }
+    void Filter(bool on, int32_t microseconds)
+    {
+        configuration::state().Configuration.Petrol_Filter_ON = on ? 1 : 0;
+        configuration::state().Configuration.Petrol_Filter = microseconds;
+    }
+    // The listed texts with their colour slots.
+    std::vector<std::pair<int32_t, std::string>> Status() const
+    {
+        std::vector<std::pair<int32_t, std::string>> listed;
+        const shell::OstrelMSG_Class& m = *shell::Status_Messages;
+        for (int i = 0; i < std::min<int>(m.Msg_Count, shell::OstrelMSG_Class::Capacity); ++i)
+            listed.emplace_back(m.Msg_Slot[size_t(i)], m.Msg_Text[size_t(i)]);
+        return listed;
     }
 };
+
+using Listed = std::vector<std::pair<int32_t, std::string>>;
 
 } // namespace
 
@@ -192,16 +214,16 @@ TEST(List_Link_Quality, Short_Pulse_Keeps_The_Longest)
 {
     Pulse_Fixture f;
     f.p.Check_Short_Pulse(900);
-    EXPECT_EQ(f.status, (std::vector<std::string>{"Short impulse 0.9 ms"}));
+    EXPECT_EQ(f.Status(), (Listed{{55, "Short impulse 0.9 ms"}}));
     EXPECT_EQ(f.sounds, 1);
     EXPECT_TRUE(f.running);
 
     f.p.Check_Short_Pulse(500); // shorter: the text stays, no second sound
-    EXPECT_EQ(f.status, (std::vector<std::string>{"Short impulse 0.9 ms"}));
+    EXPECT_EQ(f.Status(), (Listed{{55, "Short impulse 0.9 ms"}}));
     EXPECT_EQ(f.sounds, 1);
 
     f.p.Check_Short_Pulse(1150); // longer: the text is replaced
-    EXPECT_EQ(f.status, (std::vector<std::string>{"Short impulse 1.1 ms"}));
+    EXPECT_EQ(f.Status(), (Listed{{55, "Short impulse 1.1 ms"}}));
     EXPECT_EQ(f.p.Max_Short_Pulse, 11);
 
     for (int t : {0, -5, 1200, 5000})
@@ -209,10 +231,9 @@ TEST(List_Link_Quality, Short_Pulse_Keeps_The_Longest)
     EXPECT_EQ(f.p.Max_Short_Pulse, 11);
 
     // A pulse the petrol filter takes away clears the warning.
-    f.filter_on = true;
-    f.filter = 600;
+    f.Filter(true, 600);
     f.p.Check_Short_Pulse(600);
-    EXPECT_TRUE(f.status.empty());
+    EXPECT_TRUE(f.Status().empty());
     EXPECT_FALSE(f.running);
     EXPECT_EQ(f.rearms, 1);
 }

@@ -76,11 +76,11 @@ protected:
             tried += name.substr(name.rfind('/') + 1) + (comm::state().Port_Fault_Flag ? "(fault) " : " ");
         };
         form = std::make_unique<comm::TForm_Port>();
-        search->Hooks.Show_Window = [this] {
+        QObject::connect(search.get(), &comm::Port_Search::Window_Asked, form.get(), [this] {
             form->Bind(search.get());
             form->show();
-        };
-        search->Hooks.Changed = [this] { form->Show_View(); };
+        });
+        QObject::connect(search.get(), &comm::Port_Search::View_Changed, form.get(), [this] { form->Show_View(); });
         receiver = std::make_unique<QObject>();
         comm::Link_Events& e = comm::link_events();
         QObject::connect(&e, &comm::Link_Events::Try_Next_Port, receiver.get(), [this] { search->Try_Next_Port(); });

@@ -54,12 +54,12 @@ protected:
                 comm::state().Port_Fault_Flag = 1;
             comm::state().Port_Open_Flag = 1;
         };
-        comm::Port_Search_Hooks& h = search.Hooks;
-        h.Show_Window = [this] { ++shown; };
-        h.Show_No_Port = [this] { ++no_port; };
-        h.Clear_Port_Status = [this] { ++cleared; };
-        h.Show_Edit_Port_Name = [this](const std::string& n) { edit_name = n; };
-        h.Enable_Setup_Port = [this](bool on) { setup_enabled = on; };
+        using S = comm::Port_Search;
+        QObject::connect(&search, &S::Window_Asked, &search, [this] { ++shown; });
+        QObject::connect(&search, &S::No_Port, &search, [this] { ++no_port; });
+        QObject::connect(&search, &S::Port_Status_Cleared, &search, [this] { ++cleared; });
+        QObject::connect(&search, &S::Port_Name_Shown, &search, [this](const std::string& n) { edit_name = n; });
+        QObject::connect(&search, &S::Setup_Port_Enabled, &search, [this](bool on) { setup_enabled = on; });
     }
     void TearDown() override { comm::state().Port_Search_Flag = 0; }
     comm::Port_Search& S() { return *owned; }

@@ -469,7 +469,6 @@ protected:
         comm::port_setup_runner() = [](comm::Port_Setup_Dialog& d) { return d.exec(); };
         shell::Destroy_All_Windows();
         comm::reset_hooks();
-        comm::port_hooks() = {};
         comm::state().Port_Fault_Flag = 0;
         program::Reset_Program_State();
     }

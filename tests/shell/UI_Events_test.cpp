@@ -32,18 +32,24 @@ protected:
     int interval = 0;
     QObject listener;
 
+    // Stands in for the main window's Timer_Event.
+    struct Fake_Timer : shell::UI_Event_Timer_Seam {
+        UI_Queue& t;
+        explicit Fake_Timer(UI_Queue& test) : t(test) {}
+        bool Active() const override { return t.timer_on; }
+        void Arm(int32_t d) override
+        {
+            t.timer_on = true;
+            t.interval = d;
+            t.log.push_back("arm " + std::to_string(d));
+        }
+        void Stop() override { t.timer_on = false; }
+    } timer{*this};
+
     void SetUp() override
     {
         program::Reset_Program_State();
-        shell::UI_Event_Hooks& h = shell::ui_event_hooks();
-        h = {};
-        h.Timer_Active = [this] { return timer_on; };
-        h.Arm_Timer = [this](int32_t d) {
-            timer_on = true;
-            interval = d;
-            log.push_back("arm " + std::to_string(d));
-        };
-        h.Stop_Timer = [this] { timer_on = false; };
+        shell::Set_UI_Event_Timer(&timer);
         using E = shell::Shell_Events;
         E& events = shell::shell_events();
         const std::pair<void (E::*)(), const char*> steps[] = {

@@ -18,7 +18,6 @@ void Use_Linear_Temperature_Table(int tenths_per_code)
 {
     comm::reset_temperature_source();
     comm::temperature_source().Table.Set_Values(Linear_Temperature_Values(tenths_per_code));
-    comm::temperature_source().Warn = [](const std::string&) {};
 }
 
 bool Write_Fake_Temperature_File(const std::string& path)

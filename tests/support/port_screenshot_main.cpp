@@ -51,11 +51,11 @@ int main(int argc, char** argv)
     // No line is opened for the pictures: a try counts as opened.
     search.Open = [](const std::string&) { comm::state().Port_Open_Flag = 1; };
     auto form = std::make_unique<comm::TForm_Port>();
-    search.Hooks.Show_Window = [&] {
+    QObject::connect(&search, &comm::Port_Search::Window_Asked, form.get(), [&] {
         form->Bind(&search);
         form->show();
-    };
-    search.Hooks.Changed = [&] { form->Show_View(); };
+    });
+    QObject::connect(&search, &comm::Port_Search::View_Changed, form.get(), [&] { form->Show_View(); });
 
     // Waiting: no port; the wheel turned by seven ticks.
     search.Search_Ports();
