@@ -195,9 +195,7 @@ bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
         Open_Failed = true;
         return false;
     }
-    Param_Keys.clear();
-    Param_Values.clear();
-    Param_Remarks.clear();
+    Clear_Lists();
     Loaded = true;
     for (const std::string& line : Split_Lines(bytes)) {
         std::string key, value, remark;
@@ -215,7 +213,56 @@ bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
         Param_Values.push_back(std::move(value));
         Param_Remarks.push_back(std::move(remark));
     }
+    Rebuild_Index();
     return true;
+}
+
+void Param_File_Class::Add_Line(std::string key, std::string value, std::string remark)
+{
+    Sync_Index();
+    // emplace keeps an earlier line of the same key: the first one counts.
+    Key_Index.emplace(Upper_Ascii(key), Param_Keys.size());
+    Indexed_Last_Key = key;
+    Param_Keys.push_back(std::move(key));
+    Param_Values.push_back(std::move(value));
+    Param_Remarks.push_back(std::move(remark));
+    Indexed_Lines = Param_Keys.size();
+}
+
+void Param_File_Class::Rebuild_Index()
+{
+    Key_Index.clear();
+    Key_Index.reserve(Param_Keys.size());
+    for (size_t i = 0; i < Param_Keys.size(); ++i)
+        Key_Index.emplace(Upper_Ascii(Param_Keys[i]), i);
+    Indexed_Lines = Param_Keys.size();
+    Indexed_Last_Key = Param_Keys.empty() ? std::string() : Param_Keys.back();
+}
+
+void Param_File_Class::Sync_Index()
+{
+    const size_t n = Param_Keys.size();
+    if (n == Indexed_Lines && (n == 0 || Param_Keys.back() == Indexed_Last_Key))
+        return;
+    // Lines only added at the end: index those.
+    if (n > Indexed_Lines && (Indexed_Lines == 0 || Param_Keys[Indexed_Lines - 1] == Indexed_Last_Key)) {
+        for (size_t i = Indexed_Lines; i < n; ++i)
+            Key_Index.emplace(Upper_Ascii(Param_Keys[i]), i);
+        Indexed_Lines = n;
+        Indexed_Last_Key = Param_Keys.back();
+        return;
+    }
+    Rebuild_Index();
+}
+
+void Param_File_Class::Clear_Lists()
+{
+    Param_Keys.clear();
+    Param_Values.clear();
+    Param_Remarks.clear();
+    Key_Index.clear();
+    Indexed_Lines = 0;
+    Indexed_Last_Key.clear();
 }
 
 bool Param_File_Class::Load(const std::string& path) { return Load_Lines(path, -1); }
@@ -226,9 +273,7 @@ bool Param_File_Class::Open(const std::string& path)
 {
     if (Load(path))
         return true;
-    Param_Keys.clear();
-    Param_Values.clear();
-    Param_Remarks.clear();
+    Clear_Lists();
     Loaded = true;
     return false;
 }
@@ -236,16 +281,21 @@ bool Param_File_Class::Open(const std::string& path)
 bool Param_File_Class::Find(const std::string& key)
 {
     Param_Index = -1;
-    std::string k = Upper_Ascii(key);
-    for (size_t i = 0; i < Param_Keys.size(); ++i) {
-        if (Equal_No_Case(Param_Keys[i], k)) {
-            Param_Index = static_cast<int32_t>(i);
-            Param_Value = Param_Values[i];
-            Param_Remark = Param_Remarks[i];
-            return true;
-        }
+    Sync_Index();
+    const std::string k = Upper_Ascii(key);
+    auto it = Key_Index.find(k);
+    if (it != Key_Index.end() && (it->second >= Param_Keys.size() || !Equal_No_Case(Param_Keys[it->second], k))) {
+        // A line was changed in place by the lists' owner: look again over a fresh index.
+        Rebuild_Index();
+        it = Key_Index.find(k);
     }
-    return false;
+    if (it == Key_Index.end())
+        return false;
+    const size_t i = it->second;
+    Param_Index = static_cast<int32_t>(i);
+    Param_Value = Param_Values[i];
+    Param_Remark = Param_Remarks[i];
+    return true;
 }
 
 bool Param_File_Class::Find_Value(const std::string& text)
@@ -295,11 +345,11 @@ void Param_File_Class::Set(const std::string& key, const std::string& value, con
         Param_Keys[i] = key;
         Param_Values[i] = value;
         Param_Remarks[i] = remark;
+        if (i + 1 == Param_Keys.size())
+            Indexed_Last_Key = key;
         return;
     }
-    Param_Keys.push_back(key);
-    Param_Values.push_back(value);
-    Param_Remarks.push_back(remark);
+    Add_Line(key, value, remark);
 }
 
 bool Param_File_Class::Delete(const std::string& key)
@@ -324,6 +374,8 @@ bool Param_File_Class::Delete(const std::string& key)
     Param_Keys.resize(kept);
     Param_Values.resize(kept);
     Param_Remarks.resize(kept);
+    if (Param_Index >= 0)
+        Rebuild_Index();
     return Param_Index >= 0;
 }
 
@@ -360,9 +412,7 @@ bool Param_File_Class::Save(const std::string& path)
 
 void Param_File_Class::Release()
 {
-    Param_Keys.clear();
-    Param_Values.clear();
-    Param_Remarks.clear();
+    Clear_Lists();
     Loaded = false;
     Open_Failed = false;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace shell {
@@ -65,6 +66,17 @@ public:
 
 private:
     bool Load_Lines(const std::string& path, int prefix);
+    void Add_Line(std::string key, std::string value, std::string remark);
+    void Rebuild_Index();
+    // The index follows lines added or dropped at the end of the lists by their owners.
+    void Sync_Index();
+    void Clear_Lists();
+
+    // Upper-cased key -> its first line, so that a look-up does not walk the file.
+    std::unordered_map<std::string, size_t> Key_Index;
+    // The lists as the index last saw them: their length and their last key.
+    size_t Indexed_Lines = 0;
+    std::string Indexed_Last_Key;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };

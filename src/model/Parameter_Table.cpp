@@ -5,6 +5,8 @@
 #include "core/Param_File.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace configuration {
 
@@ -304,25 +306,67 @@ Controller_Facts Controller() { return Hooks.Controller ? Hooks.Controller() : C
 
 std::span<const Param_Desc> Parameter_Table() { return Rows; }
 
-const Param_Desc* Find_Param(std::string_view name)
+namespace {
+
+// The table's look-ups by name, by car file key and by editor, built once: a page shown or a
+// car file read asks hundreds of them. The first row of a name counts, as in the table's order.
+using Row_Index = std::unordered_map<std::string_view, const Param_Desc*>;
+
+const Row_Index& Rows_By_Name()
 {
-    for (const Param_Desc& row : Rows)
-        if (name == row.name)
-            return &row;
-    return nullptr;
+    static const Row_Index index = [] {
+        Row_Index m;
+        for (const Param_Desc& row : Rows)
+            m.emplace(row.name, &row);
+        return m;
+    }();
+    return index;
 }
+
+const Row_Index& Rows_By_Editor()
+{
+    static const Row_Index index = [] {
+        Row_Index m;
+        for (const Param_Desc& row : Rows)
+            if (row.editor)
+                m.emplace(row.editor, &row);
+        return m;
+    }();
+    return index;
+}
+
+// Keys upper-cased, as they compare without regard to case.
+const std::unordered_map<std::string, const Param_Desc*>& Rows_By_Key()
+{
+    static const std::unordered_map<std::string, const Param_Desc*> index = [] {
+        std::unordered_map<std::string, const Param_Desc*> m;
+        for (const Param_Desc& row : Rows) {
+            if (row.group == Key_Group::None)
+                continue;
+            m.emplace(shell::Upper_Ascii(row.cfg_key ? row.cfg_key : row.name), &row);
+            if (row.power_cfg_key)
+                m.emplace(shell::Upper_Ascii(row.power_cfg_key), &row);
+        }
+        return m;
+    }();
+    return index;
+}
+
+const Param_Desc* Look_Up(const Row_Index& index, std::string_view name)
+{
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+const Param_Desc* Find_Param(std::string_view name) { return Look_Up(Rows_By_Name(), name); }
 
 const Param_Desc* Find_Param_By_Key(std::string_view key)
 {
-    for (const Param_Desc& row : Rows) {
-        if (row.group == Key_Group::None)
-            continue;
-        if (shell::Equal_No_Case(key, row.cfg_key ? row.cfg_key : row.name))
-            return &row;
-        if (row.power_cfg_key && shell::Equal_No_Case(key, row.power_cfg_key))
-            return &row;
-    }
-    return nullptr;
+    const auto& index = Rows_By_Key();
+    const auto it = index.find(shell::Upper_Ascii(std::string(key)));
+    return it == index.end() ? nullptr : it->second;
 }
 
 std::string Param_Cfg_Key(const Param_Desc& row)
@@ -357,13 +401,7 @@ int32_t Param_Mark_Reference(const Param_Desc& row, const Configuration_Class& c
     return row.mark_fn ? row.mark_fn(c) : row.def;
 }
 
-const Param_Desc* Find_Param_By_Editor(std::string_view editor)
-{
-    for (const Param_Desc& row : Rows)
-        if (row.editor && editor == row.editor)
-            return &row;
-    return nullptr;
-}
+const Param_Desc* Find_Param_By_Editor(std::string_view editor) { return Look_Up(Rows_By_Editor(), editor); }
 
 void Apply_Defaults(Configuration_Class& c, Default_Set which)
 {

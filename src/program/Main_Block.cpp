@@ -1,6 +1,7 @@
 // Program entry: the windows in their fixed order, the start-up connection step, the message loop.
 #include "program/Program.h"
 #include "core/Shell_State.h"
+#include "program/Stop_Signals.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/File_Dialogs.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     program::Program program;
+    shell::Install_Stop_Signals();
     shell::Ask_Yes_No_Handler() = [](const std::string& caption, const std::string& question) {
         return QMessageBox::question(nullptr, QString::fromLocal8Bit(caption.c_str()),
                                      QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;

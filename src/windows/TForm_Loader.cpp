@@ -55,6 +55,7 @@ constexpr uint32_t Button_Face = 0xFF00000F;
 constexpr int List_Step_Ms = 100;
 constexpr int List_End_Ms = 500;
 constexpr int Prompt_Blink_Ms = 1000;
+constexpr int Gauge_Refresh_Ms = 250;
 
 // The firmware that needs 2.30 before its boot loader can replace it.
 constexpr const char* Needed_Version = "2.30";
@@ -156,6 +157,9 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
     Timer_Loader_List.setInterval(List_Step_Ms);
     connect(&Timer_Loader, &QTimer::timeout, this, [this] { Timer_LoaderTimer(); });
     connect(&Timer_Loader_List, &QTimer::timeout, this, [this] { Timer_Loader_ListTimer(); });
+    Timer_Loader_Gauge.setInterval(Gauge_Refresh_Ms);
+    Timer_Loader_Gauge.setSingleShot(true);
+    connect(&Timer_Loader_Gauge, &QTimer::timeout, this, [this] { Timer_Loader_GaugeTimer(); });
     connect(Button_Loader_Load, &QPushButton::clicked, this, [this] { Button_Loader_LoadClick(); });
     connect(Button_Loader_Exit, &QPushButton::clicked, this, [this] { Button_Loader_ExitClick(); });
     connect(ListBox_Loader_File_List, &QListWidget::itemClicked, this, [this] { ListBox_Loader_File_ListClick(); });
@@ -208,7 +212,7 @@ void TForm_Loader::Bind_Exchange()
     connect(ex, &Loader_Protocol::Upload_Completed, this, &TForm_Loader::Upload_Completed);
     connect(ex, &Loader_Protocol::Upload_Stopped, this, &TForm_Loader::Upload_Stopped);
     connect(ex, &Loader_Protocol::Upload_Interrupted, this, &TForm_Loader::Upload_Interrupted);
-    connect(ex, &Loader_Protocol::Gauge_Changed, this, &TForm_Loader::Show_Gauge);
+    connect(ex, &Loader_Protocol::Gauge_Changed, this, &TForm_Loader::Gauge_Changed);
 }
 
 void TForm_Loader::Form_Show()
@@ -466,9 +470,37 @@ void TForm_Loader::Show_Gauge()
 {
     const Loader_Protocol& ex = loader();
     const int max = int(std::max<int64_t>(ex.Gauge_Max, 1));
+    gauge_pending_ = false;
     if (Gauge_Loader_Transmit->maximum() != max)
         Gauge_Loader_Transmit->setRange(0, max);
     Gauge_Loader_Transmit->setValue(int(std::clamp<int64_t>(ex.Gauge_Progress, 0, max)));
+}
+
+void TForm_Loader::Gauge_Changed()
+{
+    // Every frame moves the gauge; drawing each step would cost more than the frame. The steps in
+    // between wait for the refresh timer; the first, the last and a reset go at once.
+    const Loader_Protocol& ex = loader();
+    const bool edge = ex.Gauge_Progress <= 1 || ex.Gauge_Progress >= ex.Gauge_Max ||
+                      Gauge_Loader_Transmit->maximum() != int(std::max<int64_t>(ex.Gauge_Max, 1));
+    if (edge) {
+        Show_Gauge();
+        return;
+    }
+    if (Timer_Loader_Gauge.isActive()) {
+        gauge_pending_ = true;
+        return;
+    }
+    Show_Gauge();
+    Timer_Loader_Gauge.start();
+}
+
+void TForm_Loader::Timer_Loader_GaugeTimer()
+{
+    if (!gauge_pending_)
+        return;
+    Show_Gauge();
+    Timer_Loader_Gauge.start();
 }
 
 static void Gauge_Color(QProgressBar* g, uint32_t color)
@@ -753,13 +785,19 @@ void TForm_Loader::ComboBox_Loader_Filter_CylinderChange()
 
 void TForm_Loader::Show_Link_Quality(int32_t quality, int back_slot)
 {
+    // Each accepted frame tells 100 % again: only a change is drawn.
+    const Quality_Shown shown{quality, shell::Scheme_Color(back_slot), shell::Scheme_Color(back_slot + 1),
+                              shell::Use_Skin_Colors()};
+    if (shown == quality_shown_)
+        return;
+    quality_shown_ = shown;
     Label_Connect_Loader_PerCent->setText(QString::number(quality) + "%");
-    Paint(Label_Connect_Loader_PerCent, shell::Scheme_Color(back_slot), shell::Scheme_Color(back_slot + 1),
-          shell::Use_Skin_Colors());
+    Paint(Label_Connect_Loader_PerCent, shown.Back, shown.Text, shown.Skin);
 }
 
 void TForm_Loader::Link_Quality_Stopped()
 {
+    quality_shown_ = {};
     const bool connected = state().Loader_Connected_Flag != 0;
     const int slot = connected ? 36 : 48;
     Paint(Label_Connect_Loader_PerCent, shell::Scheme_Color(slot), shell::Scheme_Color(slot + 1),

@@ -69,6 +69,9 @@ public:
     // Prompt blinking (1000 ms) and the file list's steps (100 ms, then 500 ms to end it).
     QTimer Timer_Loader;
     QTimer Timer_Loader_List;
+    // The gauge follows an upload at most four times a second (250 ms, single shot); its start,
+    // restart, end and reset are shown at once.
+    QTimer Timer_Loader_Gauge;
 
     uint8_t Loader_Shown_Flag = 0;
     // The ".hex" files of the HEX folder, and the file name of each list line (names may hold
@@ -91,6 +94,7 @@ public:
     void Show_Loader_Prompt(int kind, bool show);
     bool Prompt_Covers_List() const;
     void Timer_LoaderTimer();
+    void Timer_Loader_GaugeTimer();
     void Lock_Loader_Controls(bool on);
     void Loader_Form_Translate();
     void Button_Loader_LoadClick();
@@ -127,6 +131,7 @@ private:
 
     void Bind_Exchange();
     void Show_Gauge();
+    void Gauge_Changed();
     void Set_Prompt(const std::string& text, uint32_t color, int size, bool underline, Qt::Alignment align);
     void Set_Prompt_Color(uint32_t color);
     void Upload_Completed();
@@ -138,6 +143,15 @@ private:
     void Show_Combo_Text(QComboBox* box, const std::string& text);
 
     bool closing_ = false;
+    // A gauge value not yet shown.
+    bool gauge_pending_ = false;
+    // What the link-quality panel shows: quality, colours and skin (quality -1: nothing yet).
+    struct Quality_Shown {
+        int32_t Quality = -1;
+        uint32_t Back = 0, Text = 0;
+        bool Skin = false;
+        bool operator==(const Quality_Shown&) const = default;
+    } quality_shown_;
     std::string hex_folder_;
     File_List_Builder List_Builder_;
 };

@@ -90,6 +90,48 @@ std::optional<int32_t> Sample(const Param_Desc& row, Map_Env& env)
     }
 }
 
+// A row is found by its name as written, by its editor, and by either car file key in any case;
+// rows without a key are not found by one.
+TEST(Parameter_Table_Walk, Rows_Are_Found_By_Name_Editor_And_Key)
+{
+    enum class By { Name, Editor, Key };
+    const struct {
+        By by;
+        const char* text;
+        const char* row;  // nullptr: none
+    } cases[] = {
+        {By::Name, "PG_Temper", "PG_Temper"},
+        {By::Name, "Inject_Period", "Inject_Period"},
+        {By::Name, "pg_temper", nullptr},
+        {By::Name, "Lambda_Divisor", "Lambda_Divisor"},
+        {By::Name, "", nullptr},
+        {By::Editor, "Inject_PWM_Freq", "Inject_Period"},
+        {By::Editor, "Support_Lambda", "Sup_Lambda"},
+        {By::Editor, "Supp_Lambda", "Supp_Lambda"},
+        {By::Editor, "Inject_Period", nullptr},
+        {By::Key, "PG_TEMPER", "PG_Temper"},
+        {By::Key, "pg_Temper", "PG_Temper"},
+        {By::Key, "supp_power", "Supp_Lambda"},
+        {By::Key, "Supp_Lambda", "Supp_Lambda"},
+        {By::Key, "INF_LAMBDA", "Inf_Lambda"},
+        {By::Key, "Lambda_Divisor", nullptr},
+        {By::Key, "PG_Temper ", nullptr},
+        {By::Key, "Car_Model_X", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Param_Desc* row = c.by == By::Name     ? Find_Param(c.text)
+                                : c.by == By::Editor ? Find_Param_By_Editor(c.text)
+                                                     : Find_Param_By_Key(c.text);
+        if (!c.row) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->name, c.row);
+    }
+}
+
 TEST(Parameter_Table_Walk, Every_List_Letter_Carries_Its_Field_To_The_Bytes_And_Back)
 {
     int walked = 0;

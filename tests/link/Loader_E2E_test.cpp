@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,11 +225,11 @@ TEST_F(Loader_E2E, Lost_Replies_Restart_Or_Repeat_And_The_Upload_Completes)
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Open_And_List());
     Select("a.hex");
+    // The exchange's gauge at each of its steps (the window draws only some of them).
     std::vector<int> gauge;
-    // After the window's own showing of the gauge.
     QObject watching;
     QObject::connect(&loader(), &firmware::Loader_Protocol::Gauge_Changed, &watching, [&] {
-        gauge.push_back(W().Gauge_Loader_Transmit->value());
+        gauge.push_back(int(loader().Gauge_Progress));
     });
     // Data of record 3 lost, then again after the restart.
     boot->Drop(0x86, 2);
@@ -243,6 +244,49 @@ TEST_F(Loader_E2E, Lost_Replies_Restart_Or_Repeat_And_The_Upload_Completes)
     const int r3_start = r3_end - int(img.Records()[2].File_Bytes());
     EXPECT_EQ(std::count(gauge.begin(), gauge.end(), r3_start), 3);
     EXPECT_EQ(gauge.back(), int(img.Size()));
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(img.Size()));
+}
+
+// An upload of thirteen records (the info record and twelve full plain ones, 36 file bytes each):
+// the gauge is drawn at the upload's start and first step, then only at its refresh timer's ticks
+// (here only the test ticks it), and ends full with the completion shown.
+TEST_F(Loader_E2E, The_Gauge_Is_Drawn_At_Its_Refresh_Ticks_Not_At_Every_Frame)
+{
+    hex_files::Hex_Image img('E');
+    img.Info("Celvaro4", "2026.01.15", "4.60");
+    // Low address bytes 00, 40, 80 and C0: none reads as an info record.
+    for (int r = 1; r <= 12; ++r)
+        img.Plain(uint16_t(0x1000 + r * 0x40), hex_files::Counting(32, uint8_t(r)));
+    ASSERT_EQ(img.Size(), 469u);  // the letter and 13 x 36
+    Hex("a.hex", img);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open_And_List());
+    Select("a.hex");
+    W().Timer_Loader_Gauge.setInterval(std::numeric_limits<int>::max());
+    std::vector<int> drawn;
+    int steps = 0;
+    QObject watching;
+    QObject::connect(W().Gauge_Loader_Transmit, &QProgressBar::valueChanged, &watching, [&](int v) { drawn.push_back(v); });
+    QObject::connect(&loader(), &firmware::Loader_Protocol::Gauge_Changed, &watching, [&] { ++steps; });
+    W().Button_Loader_Load->click();
+
+    // Six records sent: the gauge still shows the first announce (the letter and one byte).
+    ASSERT_TRUE(Wait_Until([] { return loader().Gauge_Progress >= 1 + 6 * 36; }, 20000));
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), 2);
+    EXPECT_EQ(W().Gauge_Loader_Transmit->maximum(), 469);
+    const int at_tick = int(loader().Gauge_Progress);
+    W().Timer_Loader_GaugeTimer();
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), at_tick);
+    // A tick with nothing new draws nothing.
+    W().Timer_Loader_GaugeTimer();
+
+    ASSERT_TRUE(Upload_Done());
+    ASSERT_NO_FATAL_FAILURE(Expect_Holds(*boot, img));
+    // The start, then an announce and a data frame per record.
+    EXPECT_EQ(steps, 1 + 2 * 13);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, at_tick, 469}));
+    EXPECT_EQ(W().Gauge_Loader_Transmit->value(), 469);
+    EXPECT_EQ(W().Prompt_Color, Green);
 }
 
 // The line cut in the middle of the upload (the adapter pulled and plugged in again): the port is
@@ -560,6 +604,8 @@ TEST_F(Loader_E2E, A_Boot_Loader_Answering_With_Bad_Sums_Is_Never_Taken_At_Its_W
     const int polls = boot->Polls();
     ASSERT_TRUE(Wait_Until([&] { return boot->Polls() >= polls + 3; }, 10000)) << "polls repeated";
     EXPECT_EQ(boot->Data_Frames(), 1u) << "only the first record's data went out";
+    // Shown by the gauge's next refresh at the latest.
+    W().Timer_Loader_GaugeTimer();
     EXPECT_EQ(W().Gauge_Loader_Transmit->value(), int(first_end + 1)) << "the second record's header is under way";
 
     comm::List_Protocol_Class* lp = comm::Active_List_Protocol();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,86 @@ TEST(Param_File, Round_Trip_Keeps_Order_Remarks_And_The_Callers_Spelling)
     ASSERT_TRUE(f.Find("TOTAL ERROR 2"));
     EXPECT_EQ(f.Param_Value, "7");
     f.Release();
+}
+
+// A look-up finds the first line of a key whatever happened to the lists since the load: the
+// readers' own changes and the lines a caller drops or adds at the end itself.
+TEST(Param_File, Look_Ups_Follow_Every_Change_Of_The_Lists)
+{
+    struct Look {
+        const char* key;
+        int32_t index;  // -1: not found
+        const char* value;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Param_File_Class&)> change;
+        std::vector<Look> looks;
+    } cases[] = {
+        {"as loaded", [](Param_File_Class&) {},
+         {{"a", 0, "1"}, {"B", 1, "2"}, {"c", 3, "4"}, {"Total Error 1", 4, "5"}, {"D", -1, ""}}},
+        {"value set in another spelling", [](Param_File_Class& f) { f.Set("b", "20", "r"); },
+         {{"B", 1, "20"}, {"c", 3, "4"}}},
+        {"last line set in another spelling", [](Param_File_Class& f) { f.Set("total ERROR 1", "6", "e"); },
+         {{"TOTAL ERROR 1", 4, "6"}, {"B", 1, "2"}}},
+        {"new key added", [](Param_File_Class& f) { f.Set("New_Key", "x", "n"); },
+         {{"NEW_KEY", 5, "x"}, {"a", 0, "1"}}},
+        {"both lines of a key deleted", [](Param_File_Class& f) { f.Delete("A"); },
+         {{"a", -1, ""}, {"B", 0, "2"}, {"C", 1, "4"}, {"Total error 1", 2, "5"}}},
+        {"deleted, then set again", [](Param_File_Class& f) { f.Delete("A"); f.Set("a", "7", ""); },
+         {{"A", 3, "7"}, {"C", 1, "4"}}},
+        {"last line dropped by the caller",
+         [](Param_File_Class& f) {
+             f.Param_Keys.pop_back();
+             f.Param_Values.pop_back();
+             f.Param_Remarks.pop_back();
+         },
+         {{"TOTAL ERROR 1", -1, ""}, {"c", 3, "4"}}},
+        {"last line replaced by the caller",
+         [](Param_File_Class& f) {
+             f.Find("C");
+             f.Param_Keys.back() = "D";
+             f.Param_Values.back() = "9";
+         },
+         {{"D", 4, "9"}, {"Total error 1", -1, ""}, {"A", 0, "1"}}},
+        {"lines added by the caller",
+         [](Param_File_Class& f) {
+             f.Find("C");
+             for (const char* k : {"E", "C", "F"}) {
+                 f.Param_Keys.push_back(k);
+                 f.Param_Values.push_back(std::string("v") + k);
+                 f.Param_Remarks.push_back("");
+             }
+         },
+         {{"E", 5, "vE"}, {"C", 3, "4"}, {"f", 7, "vF"}}},
+        {"a line renamed in place by the caller", [](Param_File_Class& f) { f.Param_Keys[1] = "G"; },
+         {{"B", -1, ""}, {"g", 1, "2"}, {"A", 0, "1"}}},
+        {"released", [](Param_File_Class& f) { f.Release(); }, {{"A", -1, ""}, {"C", -1, ""}}},
+    };
+    Temp_Folder dir;
+    const std::string path = dir.Write("l.ini", "A 1 {r}\r\nb 2 {r}\r\na 3 {r}\r\nC 4 {r}\r\nTotal error 1 5 {e}\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Param_File_Class f;
+        ASSERT_TRUE(f.Load(path));
+        c.change(f);
+        for (const Look& l : c.looks) {
+            SCOPED_TRACE(l.key);
+            EXPECT_EQ(f.Find(l.key), l.index >= 0);
+            EXPECT_EQ(f.Param_Index, l.index);
+            if (l.index >= 0) {
+                EXPECT_EQ(f.Param_Value, l.value);
+            }
+        }
+    }
+
+    // A second load replaces every key of the first.
+    Param_File_Class f;
+    ASSERT_TRUE(f.Load(path));
+    ASSERT_TRUE(f.Load(dir.Write("m.ini", "Z 1 {r}\r\n")));
+    EXPECT_FALSE(f.Find("A"));
+    ASSERT_TRUE(f.Find("z"));
+    EXPECT_EQ(f.Param_Index, 0);
 }
 
 TEST(Param_File, Missing_Empty_And_Comment_Only_Files)
