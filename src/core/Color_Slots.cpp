@@ -1,4 +1,5 @@
 #include "core/Color_Slots.h"
+#include "core/Core_Layer_State.h"
 #include "core/Shell_Events.h"
 
 #include "core/Param_File.h"
@@ -131,11 +132,7 @@ Color_State Fresh_State()
     return s;
 }
 
-Color_State& Stored_State()
-{
-    static Color_State s = Fresh_State();
-    return s;
-}
+Color_State& Stored_State() { return core_layer().Colors; }
 
 // One colour key: a text that is not a colour keeps the slot, so the rest of the file still loads.
 void Read_Color(const std::string& key, uint32_t& color)
@@ -149,6 +146,8 @@ void Read_Color(const std::string& key, uint32_t& color)
 std::span<const Color_Slot_Info, Color_Slot_Count> Color_Slots() { return Slots; }
 
 Color_State& color_state() { return Stored_State(); }
+
+Color_State Fresh_Color_State() { return Fresh_State(); }
 
 void reset_color_state() { Stored_State() = Fresh_State(); }
 

@@ -44,6 +44,8 @@ struct Color_State {
 
 Color_State& color_state();
 void reset_color_state();
+// The colours as the program starts with them.
+Color_State Fresh_Color_State();
 
 // The colour of a slot now: ON with colours on; OFF with colours and skins off; with skins on and
 // colours off, OFF for the slots that keep it and the skin's text colour for the others.

@@ -2,7 +2,13 @@
 // The core layer's state in one object. The program object makes it first and drops it last; a
 // test starts from a fresh one by making a fresh program. One exists at a time.
 #include "core/Layer_State_Mark.h"
+#include "core/Color_Slots.h"
+#include "core/Font_Settings.h"
+#include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "core/Show_Message.h"
+#include "core/Translate.h"
+#include "core/UI_Events.h"
 
 namespace shell {
 
@@ -19,6 +25,12 @@ private:
 
 public:
     State Shell;
+    Settings_Class Settings;
+    Translation_State Translation;
+    Message_State Message;
+    Color_State Colors = Fresh_Color_State();
+    Font_State Fonts;
+    UI_Event_Queue_State UI_Events;
 };
 
 // The one in place; stops the program when there is none (a state read before start-up).

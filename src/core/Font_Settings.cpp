@@ -1,4 +1,5 @@
 #include "core/Font_Settings.h"
+#include "core/Core_Layer_State.h"
 #include "core/Shell_Events.h"
 
 #include "core/Message_Kind.h"
@@ -10,11 +11,7 @@
 
 namespace shell {
 
-Font_State& font_state()
-{
-    static Font_State s;
-    return s;
-}
+Font_State& font_state() { return core_layer().Fonts; }
 
 void reset_font_state() { font_state() = Font_State{}; }
 

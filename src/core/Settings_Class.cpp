@@ -1,4 +1,5 @@
 #include "core/Settings_Class.h"
+#include "core/Core_Layer_State.h"
 
 #include "core/Color_Slots.h"
 #include "core/Controller_Models.h"
@@ -18,11 +19,7 @@ namespace shell {
 
 namespace {
 
-Settings_Class& Storage()
-{
-    static Settings_Class s;
-    return s;
-}
+Settings_Class& Storage() { return core_layer().Settings; }
 
 template <class F, class... A>
 void Call(const F& hook, A&&... args)

@@ -1,4 +1,5 @@
 #include "core/Show_Message.h"
+#include "core/Core_Layer_State.h"
 
 #include "core/Core_Hooks.h"
 #include "core/Shell_Events.h"
@@ -8,11 +9,7 @@
 namespace shell {
 
 namespace {
-Message_State& Instance()
-{
-    static Message_State m;
-    return m;
-}
+Message_State& Instance() { return core_layer().Message; }
 } // namespace
 
 Message_State& message_state() { return Instance(); }

@@ -1,4 +1,5 @@
 #include "core/Translate.h"
+#include "core/Core_Layer_State.h"
 
 #include "platform/Code_Page.h"
 #include "platform/File_System.h"
@@ -17,11 +18,7 @@ namespace shell {
 
 namespace {
 
-Translation_State& Storage()
-{
-    static Translation_State s;
-    return s;
-}
+Translation_State& Storage() { return core_layer().Translation; }
 
 bool Is_English() { return Settings().Language == "English"; }
 

@@ -1,4 +1,5 @@
 #include "core/UI_Events.h"
+#include "core/Core_Layer_State.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_Events.h"
@@ -15,11 +16,7 @@ bool Timer_Active() { return Event_Timer && Event_Timer->Active(); }
 
 } // namespace
 
-UI_Event_Queue_State& UI_Event_Queue()
-{
-    static UI_Event_Queue_State q;
-    return q;
-}
+UI_Event_Queue_State& UI_Event_Queue() { return core_layer().UI_Events; }
 
 void Set_UI_Event_Timer(UI_Event_Timer_Seam* timer) { Event_Timer = timer; }
 

@@ -1,4 +1,5 @@
 #include "model/ADJ_Data.h"
+#include "model/Model_Layer_State.h"
 
 #include "core/Param_File.h"
 #include "core/Translate.h"
@@ -11,11 +12,7 @@
 
 namespace calibration {
 
-ADJ_Data& adj_data()
-{
-    static ADJ_Data d;
-    return d;
-}
+ADJ_Data& adj_data() { return configuration::model_layer().ADJ; }
 
 void reset_adj_data() { adj_data() = ADJ_Data{}; }
 

@@ -1,15 +1,12 @@
 #include "model/Configuration_State.h"
+#include "model/Model_Layer_State.h"
 
 #include <algorithm>
 
 namespace configuration {
 
 namespace {
-State& instance()
-{
-    static State s;
-    return s;
-}
+State& instance() { return model_layer().Configuration; }
 } // namespace
 
 State& state() { return instance(); }

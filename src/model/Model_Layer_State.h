@@ -2,9 +2,11 @@
 // The model layer's state in one object, made after the core's and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "model/ADJ_Data.h"
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
+#include "model/Configuration_State.h"
 #include "model/RPM_Depend_Map.h"
 
 namespace configuration {
@@ -21,10 +23,12 @@ private:
     shell::Layer_State_Mark<Model_Layer_State> Mark{Current, this, "model"};
 
 public:
+    State Configuration;
     calibration::State Calibration_Run;
     calibration::Map_State Calibration_Map;
     calibration::Factor_State Factors;
     calibration::Depend_Map Depend_Map;
+    calibration::ADJ_Data ADJ;
 };
 
 // The one in place; stops the program when there is none.

@@ -55,25 +55,16 @@ void Reset_Program_State()
 {
     // Every layer's state made afresh, in start-up order.
     program().Renew();
-    shell::Reset_Settings();
-    shell::reset_translation_state();
-    shell::reset_message_state();
-    shell::reset_color_state();
     shell::Status_Messages.reset();
-    configuration::reset_state();
-    configuration::reset_page_state();
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
     comm::Error_Log().Reset();
-    calibration::reset_adj_state();
     calibration::adj_view_hooks() = {};
-    // The auto-calibration run, its page side and the order check of the settings file.
-    calibration::reset_acb_run();
+    // The auto-calibration run's page side and the order check of the settings file.
     calibration::acb_view_hooks() = {};
     shell::ACB_Order_Check() = nullptr;
     firmware::loader_hooks() = {};
     monitoring::reset_indicator_state();
-    comm::reset_psw_state();
 
     // Every hook forgotten, then bound once more.
     comm::reset_hooks();
@@ -83,12 +74,8 @@ void Reset_Program_State()
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};
     configuration::level_hooks() = {};
-    configuration::level_state() = {};
-    // The work-mode display, the lambda trends and the jets bar.
-    monitoring::work_mode_state() = {};
+    // The pictures the work-mode display, the lambda trends and the jets bar draw.
     monitoring::picture_hooks() = {};
-    monitoring::trend_state() = {};
-    monitoring::jets_bar() = {};
     // The event sounds: table, queue, lambda flag and both timers.
     monitoring::Reset_Sounds();
     monitoring::sound_hooks() = {};
@@ -96,8 +83,6 @@ void Reset_Program_State()
     configuration::input_hooks() = {};
     configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};
-    shell::reset_font_state();
-    shell::Reset_UI_Event_Queue();
     shell::Set_UI_Event_Timer(nullptr);
     // No skin from an earlier start.
     shell::Free_Skin_Caption_Labels();

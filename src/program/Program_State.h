@@ -3,10 +3,10 @@
 
 namespace program {
 
-// Resets the shell (state, settings, translation, message request, status list), the
-// configuration, the link (state, both protocols, live data, temperature table, error log),
-// calibration and firmware, forgets every hook, then binds them all (Wire_Program). Windows are
-// not touched: a test makes the ones it needs afterwards.
+// Renews the program object (every layer's state made afresh in start-up order), clears what
+// still lives outside it (status list, transmit timers, error log, indicator windows, sounds,
+// skin), forgets every hook, then binds them all (Wire_Program). Windows are not touched: a test
+// makes the ones it needs afterwards.
 void Reset_Program_State();
 
 } // namespace program

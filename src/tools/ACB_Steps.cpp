@@ -1,4 +1,5 @@
 #include "tools/ACB_Steps.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Reply_Turns.h"
 
 #include "core/Message_Kind.h"
@@ -145,11 +146,7 @@ public:
 
 } // namespace
 
-ACB_Run_State& acb_run()
-{
-    static ACB_Run_State s;
-    return s;
-}
+ACB_Run_State& acb_run() { return tools::tools_layer().ACB_Run; }
 
 void reset_acb_run(bool all)
 {

@@ -1,4 +1,5 @@
 #include "tools/ADJ_Factors.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Calibration_Events.h"
 
 #include "core/Settings_Class.h"
@@ -43,11 +44,7 @@ uint8_t Byte_Factor(int32_t factor) { return uint8_t(std::clamp(factor, 0, 255))
 
 } // namespace
 
-ADJ_State& adj_state()
-{
-    static ADJ_State s;
-    return s;
-}
+ADJ_State& adj_state() { return tools::tools_layer().ADJ; }
 
 void reset_adj_state()
 {

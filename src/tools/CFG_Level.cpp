@@ -1,4 +1,5 @@
 #include "tools/CFG_Level.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Tools_Events.h"
 
 #include "tools/CFG_Editors.h"
@@ -55,11 +56,7 @@ bool Is_Software_Level_Type(const std::string& name)
     return boxes.size() >= 5 && name == boxes[4].Name;
 }
 
-Level_State& level_state()
-{
-    static Level_State s;
-    return s;
-}
+Level_State& level_state() { return tools::tools_layer().Level; }
 
 Level_Hooks& level_hooks()
 {

@@ -1,14 +1,11 @@
 #include "tools/CFG_Page_State.h"
+#include "tools/Tools_Layer_State.h"
 
 namespace configuration {
 
 namespace {
 
-Page_State& Instance()
-{
-    static Page_State state;
-    return state;
-}
+Page_State& Instance() { return tools::tools_layer().CFG_Page; }
 
 } // namespace
 

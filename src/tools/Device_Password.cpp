@@ -1,4 +1,5 @@
 #include "tools/Device_Password.h"
+#include "tools/Tools_Layer_State.h"
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
@@ -339,11 +340,7 @@ std::string Date_Label_Today() { return Now().toString(QStringLiteral("dd.MM.yyy
 
 // ---- State ----
 
-PSW_State& psw_state()
-{
-    static PSW_State s;
-    return s;
-}
+PSW_State& psw_state() { return tools::tools_layer().Password; }
 
 void reset_psw_state() { psw_state() = PSW_State{}; }
 

@@ -1,4 +1,5 @@
 #include "tools/Jets_Bar.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Reply_Turns.h"
 #include "tools/Tools_Events.h"
 
@@ -80,11 +81,7 @@ QImage Jets_Bar::Draw(int32_t gas_time, uint32_t bad, uint32_t medium, uint32_t 
     return picture;
 }
 
-Jets_Bar& jets_bar()
-{
-    static Jets_Bar b;
-    return b;
-}
+Jets_Bar& jets_bar() { return tools::tools_layer().Jets_Bar; }
 
 void Setup_GEN_Jets_Bar()
 {

@@ -1,4 +1,5 @@
 #include "tools/Lambda_Trend.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Reply_Turns.h"
 #include "tools/Tools_Events.h"
 
@@ -122,11 +123,7 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     return picture;
 }
 
-Trend_State& trend_state()
-{
-    static Trend_State s;
-    return s;
-}
+Trend_State& trend_state() { return tools::tools_layer().Trends; }
 
 Picture_Hooks& picture_hooks()
 {

@@ -2,16 +2,24 @@
 // The tools layer's state in one object, made after the link's and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "tools/ACB_Steps.h"
+#include "tools/ADJ_Factors.h"
+#include "tools/CFG_Level.h"
+#include "tools/CFG_Page_State.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Map_Control.h"
 #include "tools/CLB_Point_Edit.h"
 #include "tools/DTB_Clients.h"
+#include "tools/Device_Password.h"
+#include "tools/Jets_Bar.h"
+#include "tools/Lambda_Trend.h"
 #include "tools/Depend_Editor.h"
 #include "tools/Firmware_Services.h"
 #include "tools/Live_Pass.h"
 #include "tools/Loader_Protocol.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/Work_Mode_Display.h"
 
 #include <array>
 #include <functional>
@@ -32,13 +40,21 @@ private:
 public:
     firmware::State Firmware;
     firmware::Loader_Protocol Loader;
+    configuration::Page_State CFG_Page;
+    configuration::Level_State Level;
     configuration::DTB_State DTB;
+    comm::PSW_State Password;
     calibration::Chart_State Chart;
     calibration::CLB_Edit_State CLB_Edit;
     calibration::MC_State Map_Control;
     calibration::Depend_Editor_State Depend_Editor;
     calibration::RPM_Sweep RPM_Sweep;
     calibration::RPM_Scaler_Wizard RPM_Scaler;
+    calibration::ACB_Run_State ACB_Run;
+    calibration::ADJ_State ADJ;
+    monitoring::Work_Mode_State Work_Mode;
+    monitoring::Trend_State Trends;
+    monitoring::Jets_Bar Jets_Bar;
     // The windows' parts of the live pass, by place.
     std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
 };

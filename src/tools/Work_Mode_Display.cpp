@@ -1,4 +1,5 @@
 #include "tools/Work_Mode_Display.h"
+#include "tools/Tools_Layer_State.h"
 
 #include "core/Translate.h"
 #include "link/Comm_Request.h"
@@ -50,11 +51,7 @@ constexpr Mode_Text Mode_Texts[] = {
 
 } // namespace
 
-Work_Mode_State& work_mode_state()
-{
-    static Work_Mode_State s;
-    return s;
-}
+Work_Mode_State& work_mode_state() { return tools::tools_layer().Work_Mode; }
 
 void Show_Work_Mode()
 {
