@@ -99,7 +99,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
-        Set("configuration::Handler_Hooks", []() -> auto& { return configuration::handler_hooks(); }),
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
         Set("configuration::Inject_Detect_Callers", []() -> auto& { return configuration::inject_detect_callers(); }),
         {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
@@ -142,7 +141,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
          }},
         {"calibration::ACB_View_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = calibration::acb_view_hooks();
-             FIELD(h, Gas_Fors_Down); FIELD(h, Show_Calibration_Page); FIELD(h, Cut_Off_Interval);
              FIELD(h, Sub_Page); FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down);
          }},
 

@@ -100,7 +100,6 @@ void Reset_Program_State()
     // The event sounds: table, queue, lambda flag and both timers.
     monitoring::Reset_Sounds();
     monitoring::sound_hooks() = {};
-    configuration::handler_hooks() = {};
     configuration::input_hooks() = {};
     configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};

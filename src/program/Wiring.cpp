@@ -704,20 +704,20 @@ void Wire_Auto_Calibration_Run()
         const QAbstractButton* b = ACB_Start_Button();
         return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
     };
-    v.Gas_Fors_Down = [](int cylinder) {
+    Connect(tools::tools_events(), &tools::Tools_Events::ACB_Gas_Fors_Down, [](int cylinder) {
         On_General_Page([cylinder](monitoring::TabSheet_General& p) {
             QPushButton* b = p.Button_Gas_Fors[size_t(cylinder - 1)];
             const QSignalBlocker block(b);
             b->setChecked(true);
         });
-    };
-    v.Show_Calibration_Page = [] {
+    });
+    Connect(tools::tools_events(), &tools::Tools_Events::ACB_Calibration_Page_Asked, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration); });
         shell::Apply_Color_Scheme();
-    };
-    v.Cut_Off_Interval = [](int ms) {
+    });
+    Connect(tools::tools_events(), &tools::Tools_Events::ACB_Cut_Off_Interval_Set, [](int ms) {
         On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); });
-    };
+    });
     v.Page_Shown = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
@@ -931,28 +931,28 @@ void Wire_Windows()
 
     // The Configuration page's handlers: the RPM, scaler and lambda
     // windows, and the main window's pages for the map grid's function keys.
-    configuration::Handler_Hooks& handlers = configuration::handler_hooks();
-    handlers.Show_RPM_Form = [](bool open) {
+    tools::Tools_Events& handlers = tools::tools_events();
+    Connect(handlers, &tools::Tools_Events::RPM_Form_Asked, [](bool open) {
         if (!Form_RPM)
             return;
         if (open)
             Form_RPM->show();
         else
             Form_RPM->close();
-    };
-    handlers.Show_RPM_Scaler_Form = [] {
+    });
+    Connect(handlers, &tools::Tools_Events::RPM_Scaler_Form_Asked, [] {
         if (Form_RPM_Scaler)
             Form_RPM_Scaler->show();
-    };
+    });
     // The RPM windows: the search centres on the main window and disables it; the sweep disables
     // some of its buttons; the sensitivity window's editors follow the page's.
     calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
-    handlers.RPM_Form_Follow = [] {
+    Connect(handlers, &tools::Tools_Events::RPM_Form_Follow_Asked, [] {
         if (Form_RPM)
             Form_RPM->Follow_Configuration();
-    };
-    handlers.Show_Lambda_Form = [] {
+    });
+    Connect(handlers, &tools::Tools_Events::Lambda_Form_Asked, [] {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         if (!Form_Lambda || !p)
             return;
@@ -961,16 +961,16 @@ void Wire_Windows()
         QWidget* main = p->window();
         const QPoint at = p->Panel_CFG_Options->mapTo(main, QPoint(0, 0));
         shell::Place_Window(Form_Lambda, {main->x() + at.x() + 1, main->y() + at.y() + 55});
-    };
-    handlers.Select_Main_Page = [](int page) {
+    });
+    Connect(handlers, &tools::Tools_Events::Main_Page_Asked, [](int page) {
         On_Main_Window([page](TForm_OstrelGAS& w) {
             if (page < w.PageControl_OstrelGAS->count()) {
                 w.PageControl_OstrelGAS->setCurrentIndex(page);
                 w.PageControl_OstrelGASChange();
             }
         });
-    };
-    handlers.Close_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); };
+    });
+    Connect(handlers, &tools::Tools_Events::Main_Window_Close_Asked, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
     // Letter 128 carries bit 7 while either RPM window's start button is down.
     comm::list_state().Hooks.RPM_Button_Down = [] {
         return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
@@ -1124,9 +1124,9 @@ void Wire_Windows()
 
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.
-    handlers.Show_Inject_Detect_Form = [](bool open) {
+    Connect(tools::tools_events(), &tools::Tools_Events::Inject_Detect_Form_Asked, [](bool open) {
         configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
-    };
+    });
     configuration::TForm_Inject_Detect::Take_Reply_Turn();
     comm::list_state().Hooks.Show_Inject_Detect_Result = [] {
         if (Form_Inject_Detect)

@@ -1,5 +1,5 @@
 #include "tools/ADJ_Factors.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -34,7 +34,7 @@ bool Built(int k) { return k >= 1 && k <= adj_data().ADJ_Row_Count; }
 void Show_Row(int k)
 {
     if (Built(k))
-        Q_EMIT calibration_events().ADJ_Row_Changed(k);
+        Q_EMIT tools::tools_events().ADJ_Row_Changed(k);
 }
 
 ADJ_Row_Shown& Row(int k) { return adj_state().Rows[size_t(k - 1)]; }
