@@ -70,7 +70,6 @@ void Reset_Program_State()
     calibration::reset_state();
     calibration::reset_map_state();
     calibration::reset_adj_state();
-    calibration::adj_view_hooks() = {};
     calibration::reset_rpm_searches();
     calibration::reset_depend_map();
     // The auto-calibration run, its page side and the order check of the settings file.

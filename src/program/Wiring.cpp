@@ -193,13 +193,7 @@ configuration::Controller_Facts Controller_Facts()
 void Wire_Model()
 {
     configuration::Parameter_Table_Hooks().Controller = Controller_Facts;
-    configuration::Limits_Hooks& limits = configuration::Limits_Page_Hooks();
-    limits.Editor = configuration::Editor_Range_Of;
-    limits.Set_Editor_Range = configuration::Set_Editor_Range;
-    limits.Show_Editor = configuration::Show_Editor;
-    limits.Mark_CFG_Changes = configuration::Mark_CFG_Changes;
-    limits.Request_Transmit = configuration::CFG_Request_Transmit;
-    limits.Show_Level_Type = configuration::Show_Level_Type;
+    configuration::Use_Limits_Editors(&configuration::Page_Limits_Editors());
 
     // What the model tells: the Configuration page, the chart, the factors, the RPM-dependence
     // grid, the jets bar and the lambda trends follow it; the link takes the firmware version,
@@ -388,8 +382,7 @@ void ADJ_Enable_Page_Controls()
 void Wire_Adjustment()
 {
     comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
-    calibration::ADJ_View_Hooks& adj = calibration::adj_view_hooks();
-    adj.Enable_Controls = ADJ_Enable_Page_Controls;
+    Connect(tools::tools_events(), &tools::Tools_Events::ADJ_Controls_Restored, ADJ_Enable_Page_Controls);
 }
 
 void Wire_Tools()
@@ -459,8 +452,6 @@ void Wire_Tools()
     l.Depend_Complete = calibration::Depend_Transfer_Complete;
     l.Depend_Begin_Write = calibration::Depend_Begin_Write;
 
-    configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
-
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
     comm::temperature_source().Enable_Vaporizer_Temp = configuration::Enable_Vaporizer_Temp;
@@ -518,7 +509,7 @@ void Wire_Loader_Window()
         if (::Form_Loader)
             ::Form_Loader->show();
     };
-    firmware::loader_hooks().Show_Loader_Form = show;
+    Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
     comm::list_state().Hooks.Show_Loader = show;
     firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
     lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
@@ -626,10 +617,10 @@ void Wire_Port_Search()
 void Wire_Calibration_Chart()
 {
     calibration::Chart_Hooks& chart = calibration::chart_hooks();
-    chart.Show_Chart = [](const QImage& image) {
+    Connect(tools::tools_events(), &tools::Tools_Events::Chart_Drawn, [](const QImage& image) {
         if (calibration::CLB_Chart* c = calibration::CLB_Chart::Instance())
             c->Set_Picture(image);
-    };
+    });
     chart.Chart_Size = [] {
         const calibration::CLB_Chart* c = calibration::CLB_Chart::Instance();
         if (!c)

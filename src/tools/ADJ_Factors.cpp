@@ -55,11 +55,6 @@ void reset_adj_state()
     reset_adj_data();
 }
 
-ADJ_View_Hooks& adj_view_hooks()
-{
-    static ADJ_View_Hooks h;
-    return h;
-}
 
 // (f + 0.005) * 100 with f = 4r - 3 and r = g / p is (800g - 599p) / 2p; integer division
 // truncates towards zero as Trunc does, and no rounding of r can tip the result.

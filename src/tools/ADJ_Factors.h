@@ -28,11 +28,6 @@ ADJ_State& adj_state();
 void reset_adj_state();
 
 // The row panel redraws a row from adj_state() (row 1..8) when told tools::tools_events().ADJ_Row_Changed.
-struct ADJ_View_Hooks {
-    // The page's controls as an adjustment leaves them.
-    std::function<void()> Enable_Controls;
-};
-ADJ_View_Hooks& adj_view_hooks();
 
 // ---- the formula, exact in integers ----
 // The factor in percent from the gas-mode and the petrol sums (microseconds) and their counts:

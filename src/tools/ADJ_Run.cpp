@@ -155,7 +155,7 @@ void ADJ_Prepare_Progress()
     ADJ_Show_Factors();
 }
 
-void ADJ_Enable_Controls() { Call(adj_view_hooks().Enable_Controls); }
+void ADJ_Enable_Controls() { Q_EMIT tools::tools_events().ADJ_Controls_Restored(); }
 
 void ADJ_Live_Sample_Texts()
 {

@@ -283,7 +283,6 @@ void Loader_Protocol::Loader_Time_Out()
     comm::Send_Request();
 }
 
-Loader_Hooks& loader_hooks() { return shell::Program_Global<Loader_Hooks>(); }
 
 bool Write_Temp_CFG(std::string* why)
 {

@@ -55,6 +55,8 @@ Q_SIGNALS:
     void Monitor_Picture_Drawn(const std::string& image, const QImage& picture);
     // Panel_GEN_Jets shown or hidden.
     void Jets_Panel_Shown(bool visible);
+    // The calibration chart composed again: the picture for the Calibration page's Image_CLB.
+    void Chart_Drawn(const QImage& chart);
     // The event sounds waiting changed: their line as the sound window shows it.
     void Sound_Queue_Changed(const std::string& text);
     // The sensitivity sweep.
@@ -95,6 +97,8 @@ Q_SIGNALS:
     void ACB_Gauge_Changed();
     // The adjustment's row 1..8 to be shown again from adj_state().
     void ADJ_Row_Changed(int row);
+    // The page's controls as an adjustment leaves them.
+    void ADJ_Controls_Restored();
     // The prescaler search.
     void Scaler_Changed();
     void Scaler_Wheel_Step();
@@ -109,6 +113,8 @@ Q_SIGNALS:
     void Main_Page_Asked(int page);
     void Main_Window_Close_Asked();
     void Inject_Detect_Form_Asked(bool open);
+    // The firmware loader's window is to show (the older protocol has no boot-loader request).
+    void Loader_Form_Asked();
 };
 
 Tools_Events& tools_events();

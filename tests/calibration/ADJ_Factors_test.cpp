@@ -24,7 +24,6 @@ protected:
     {
         reset_map_state();
         reset_adj_state();
-        adj_view_hooks() = {};
         rows_ = QObject::connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Row_Changed,
                                  [this](int k) { shown_.push_back(k); });
         adj_data().ADJ_Row_Count = 4;
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         QObject::disconnect(rows_);
-        adj_view_hooks() = {};
         reset_adj_state();
         reset_map_state();
         shell::Param_File() = shell::Param_File_Class{};

@@ -34,7 +34,6 @@ protected:
         reset_map_state();
         reset_adj_state();
         reset_acb_run();
-        adj_view_hooks() = {};
         acb_view_hooks() = {};
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Prompt_Shown, &page_,
                          [this](const std::string& text) { prompts_.push_back(text); });
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        adj_view_hooks() = {};
         acb_view_hooks() = {};
         reset_acb_run();
         reset_adj_state();
@@ -165,9 +163,10 @@ TEST_F(ADJ_Run_Test, End_Of_The_Run)
     ACB_Set_Start_Button(true);
     ADJ_Mark_Row(2, true, false);
     bool enabled = false;
-    adj_view_hooks().Enable_Controls = [&] { enabled = true; };
     std::string caption;
     QObject listening;
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Controls_Restored, &listening,
+                     [&] { enabled = true; });
     QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Start_Caption_Set, &listening,
                      [&](const std::string& key) { caption = key; });
     ADJ_Op_End();
