@@ -13,6 +13,7 @@
 #include "model/Calibration_Run_State.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Point_Edit.h"
+#include "tools/Tools_Events.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
 
@@ -54,7 +55,8 @@ struct Chart_Rig {
         map_state().CLB_Trace_Count = 2500;
         // The chart shows on the page's widget, as the program binds it.
         CLB_Chart* chart = page->Image_CLB;
-        chart_hooks().Show_Chart = [chart](const QImage& image) { chart->Set_Picture(image); };
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, chart,
+                         [chart](const QImage& image) { chart->Set_Picture(image); });
         chart_hooks().Chart_Size = [chart] { return chart->size(); };
         CLB_Init_Chart();
         CLB_Scale();

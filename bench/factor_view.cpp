@@ -13,6 +13,7 @@
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Factor_View.h"
 #include "tools/CLB_Point_Edit.h"
+#include "tools/Tools_Events.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
 
@@ -50,7 +51,8 @@ struct Drag_Rig {
         m.CLB_Gas_Points = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
         m.CLB_Gas_Backup = m.CLB_Gas_Points;
         CLB_Chart* chart = page->Image_CLB;
-        chart_hooks().Show_Chart = [chart](const QImage& image) { chart->Set_Picture(image); };
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, chart,
+                         [chart](const QImage& image) { chart->Set_Picture(image); });
         chart_hooks().Chart_Size = [chart] { return chart->size(); };
         CLB_Init_Chart();
         CLB_Scale();

@@ -17,7 +17,7 @@ namespace {
 
 using C = Configuration_Class;
 
-Limits_Hooks Hooks;
+Limits_Editors* Page = nullptr;
 
 Configuration_Class& Cfg() { return state().Configuration; }
 
@@ -25,29 +25,29 @@ std::string Up_Down(const char* editor) { return std::string("UpDown_CFG_") + ed
 
 Editor_Range Editor(std::string_view updown)
 {
-    if (!Hooks.Editor)
+    if (!Page)
         return {INT32_MIN, INT32_MAX, 0};
-    return Hooks.Editor(updown);
+    return Page->Editor(updown);
 }
 
 void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max)
 {
-    if (Hooks.Set_Editor_Range)
-        Hooks.Set_Editor_Range(updown, min, max);
+    if (Page)
+        Page->Set_Editor_Range(updown, min, max);
 }
 
 void Set_Editor_Max(std::string_view updown, int32_t max) { Set_Editor_Range(updown, Editor(updown).Min, max); }
 
 void Show_Editor(std::string_view editor, int32_t raw)
 {
-    if (Hooks.Show_Editor)
-        Hooks.Show_Editor(editor, raw);
+    if (Page)
+        Page->Show_Editor(editor, raw);
 }
 
 void Mark_CFG_Changes()
 {
-    if (Hooks.Mark_CFG_Changes)
-        Hooks.Mark_CFG_Changes();
+    if (Page)
+        Page->Mark_CFG_Changes();
 }
 
 // The message for a repaired configuration; a language file may translate it by its key.
@@ -215,8 +215,8 @@ void CFG_Limit_Inf_Temp_Gas()
         c.Inf_Temp_Gas = Fit_Influence(c.Inf_Temp_Gas, c.Sup_Temp_Gas, 12, false);
     Set_Editor_Max("UpDown_CFG_Influence_TempGas", std::min(Influence_Max(c.Sup_Temp_Gas, 12), 100));
     Show_Editor("Influence_TempGas", c.Inf_Temp_Gas);
-    if (Hooks.Request_Transmit)
-        Hooks.Request_Transmit(79);
+    if (Page)
+        Page->Request_Transmit(79);
 }
 
 void Check_Field_Range(const char* updown, int32_t def, int32_t& field)
@@ -268,7 +268,7 @@ const Counted_Name_List& Type_List_Of(const State& s, Type_List list)
 
 } // namespace
 
-Limits_Hooks& Limits_Page_Hooks() { return Hooks; }
+void Use_Limits_Editors(Limits_Editors* editors) { Page = editors; }
 
 namespace {
 
@@ -382,8 +382,8 @@ void Check_CFG_Range()
     if (c.Level_Type == "Error") {
         s.CFG_Errors_Flag = 1;
         c.Level_Type = Level_Type_Name(1);
-        if (Hooks.Show_Level_Type)
-            Hooks.Show_Level_Type(c.Level_Type);
+        if (Page)
+            Page->Show_Level_Type(c.Level_Type);
         Apply_Level_Record(1);
     }
     // The repaired values go back to the controller by themselves; the fitter is told, so that a

@@ -19,33 +19,20 @@ struct Editor_Range {
     int32_t Position = 0;
 };
 
-// The page work the limits and the range check set off; the program binds them to the page's
-// logic. Unbound, an editor has no range to check against and nothing is shown.
-struct Limits_Hooks {
-    std::function<Editor_Range(std::string_view updown)> Editor;
-    std::function<void(std::string_view updown, int32_t min, int32_t max)> Set_Editor_Range;
-    std::function<void(std::string_view editor, int32_t raw)> Show_Editor;
-    std::function<void()> Mark_CFG_Changes;
-    std::function<void(uint8_t letter)> Request_Transmit;
+// The page's editors as the limits and the range check work on them, given by the page's logic.
+// Without them an editor has no range to check against and nothing is shown.
+class Limits_Editors {
+public:
+    virtual ~Limits_Editors() = default;
+    virtual Editor_Range Editor(std::string_view updown) = 0;
+    virtual void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max) = 0;
+    virtual void Show_Editor(std::string_view editor, int32_t raw) = 0;
+    virtual void Mark_CFG_Changes() = 0;
+    virtual void Request_Transmit(uint8_t letter) = 0;
     // The level-type box shows the type a repaired configuration took.
-    std::function<void(const std::string& level_type)> Show_Level_Type;
+    virtual void Show_Level_Type(const std::string& level_type) = 0;
 };
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Limits_Hooks& h, Visit&& visit)
-{
-    visit("Editor", bool(h.Editor));
-    visit("Set_Editor_Range", bool(h.Set_Editor_Range));
-    visit("Show_Editor", bool(h.Show_Editor));
-    visit("Mark_CFG_Changes", bool(h.Mark_CFG_Changes));
-    visit("Request_Transmit", bool(h.Request_Transmit));
-    visit("Show_Level_Type", bool(h.Show_Level_Type));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Limits_Hooks) == 6 * sizeof(std::function<void()>), "for_each_hook names every Limits_Hooks field");
-
-Limits_Hooks& Limits_Page_Hooks();
+void Use_Limits_Editors(Limits_Editors* editors);
 
 // Repairs a received configuration: every checked number outside its editor's current limits
 // takes its factory default, "Error" type names take their list's default, and CFG_Errors_Flag

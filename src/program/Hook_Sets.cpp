@@ -94,11 +94,9 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
-        Set("configuration::Limits_Hooks", []() -> auto& { return configuration::Limits_Page_Hooks(); }),
         Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
-        Set("configuration::Handler_Hooks", []() -> auto& { return configuration::handler_hooks(); }),
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
         Set("configuration::Inject_Detect_Callers", []() -> auto& { return configuration::inject_detect_callers(); }),
         {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
@@ -124,13 +122,8 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
         Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
-        {"calibration::ADJ_View_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = calibration::adj_view_hooks();
-             FIELD(h, Enable_Controls);
-         }},
         {"calibration::ACB_View_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = calibration::acb_view_hooks();
-             FIELD(h, Gas_Fors_Down); FIELD(h, Show_Calibration_Page); FIELD(h, Cut_Off_Interval);
              FIELD(h, Sub_Page); FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down);
          }},
 
@@ -140,7 +133,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(h, Access_Running);
          }},
 
-        {"firmware::Loader_Hooks", [](const Hook_Field_Visit& f) { FIELD(firmware::loader_hooks(), Show_Loader_Form); }},
         {"firmware::Loader_Window_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = firmware::loader_window_hooks();
              FIELD(h, Set_Main_Window_Enabled); FIELD(h, Restore_Main_Form_Style);
@@ -181,9 +173,7 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
         {"comm::Port_Setup_View", "what one call of the port settings dialog is handed"},
         {"comm::Reply_Participant", "one turn of the work after every reply, added by the unit that does it"},
         {"configuration::{anonymous}::Focus_Out_Filter", "a record field's leaving, given by the page that watches it"},
-        {"configuration::OG_Input_Steps::Hooks", "the wizard's steps, bound by the wizard window that holds them"},
-        {"monitoring::OSC_Image", "the picture's resize, set by its page"},
-        {"monitoring::OSC_Recorder", "the recorder's outputs, set by the page that owns it"},
+        {"monitoring::OSC_Recorder", "the recorder's append, which tests give failures"},
         {"platform::Serial_Reader", "the reader's wake-up, given when it is made"},
         {"program::Hook_Set", "this registration's own walk over a set"},
         {"shell::{anonymous}::Click_Label", "a label's click, given by the page that makes it"},
@@ -198,6 +188,7 @@ const std::vector<Test_Seam>& Test_Seams()
         {"configuration::Car_Record_State.Before_Full_Load", "a test removes the found file between its two reads"},
         {"comm::TxRx_Error_Log.Now", "unbound: the system clock dates the entries"},
         {"comm::Password_Clock()", "unbound: the system clock"},
+        {"configuration::Transfer_Hooks.Random", "unbound: the page's own generator draws the car identity"},
         {"comm::PSW_Confirm_Handler()", "bound at program entry to the placed box; unbound, the question goes to Ask_Yes_No"},
         {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},
         {"monitoring::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},

@@ -59,11 +59,9 @@ void Reset_Program_State()
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
     comm::Error_Log().Reset();
-    calibration::adj_view_hooks() = {};
     // The auto-calibration run's page side and the order check of the settings file.
     calibration::acb_view_hooks() = {};
     shell::ACB_Order_Check() = nullptr;
-    firmware::loader_hooks() = {};
     monitoring::reset_indicator_state();
 
     // Every hook forgotten, then bound once more.
@@ -79,7 +77,6 @@ void Reset_Program_State()
     // The event sounds: table, queue, lambda flag and both timers.
     monitoring::Reset_Sounds();
     monitoring::sound_hooks() = {};
-    configuration::handler_hooks() = {};
     configuration::input_hooks() = {};
     configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};

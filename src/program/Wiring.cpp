@@ -193,13 +193,7 @@ configuration::Controller_Facts Controller_Facts()
 void Wire_Model()
 {
     configuration::Parameter_Table_Hooks().Controller = Controller_Facts;
-    configuration::Limits_Hooks& limits = configuration::Limits_Page_Hooks();
-    limits.Editor = configuration::Editor_Range_Of;
-    limits.Set_Editor_Range = configuration::Set_Editor_Range;
-    limits.Show_Editor = configuration::Show_Editor;
-    limits.Mark_CFG_Changes = configuration::Mark_CFG_Changes;
-    limits.Request_Transmit = configuration::CFG_Request_Transmit;
-    limits.Show_Level_Type = configuration::Show_Level_Type;
+    configuration::Use_Limits_Editors(&configuration::Page_Limits_Editors());
 
     // What the model tells: the Configuration page, the chart, the factors, the RPM-dependence
     // grid, the jets bar and the lambda trends follow it; the link takes the firmware version,
@@ -381,8 +375,7 @@ void ADJ_Enable_Page_Controls()
 void Wire_Adjustment()
 {
     comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
-    calibration::ADJ_View_Hooks& adj = calibration::adj_view_hooks();
-    adj.Enable_Controls = ADJ_Enable_Page_Controls;
+    Connect(tools::tools_events(), &tools::Tools_Events::ADJ_Controls_Restored, ADJ_Enable_Page_Controls);
 }
 
 void Wire_Tools()
@@ -453,8 +446,6 @@ void Wire_Tools()
     l.Depend_Complete = calibration::Depend_Transfer_Complete;
     l.Depend_Begin_Write = calibration::Depend_Begin_Write;
 
-    configuration::transfer_hooks().Random = configuration::Draw_Random_Number;
-
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
     Connect(comm::link_events(), &comm::Link_Events::Vaporizer_Temp_Enabled, configuration::Enable_Vaporizer_Temp);
@@ -510,7 +501,7 @@ void Wire_Loader_Window()
         if (::Form_Loader)
             ::Form_Loader->show();
     };
-    firmware::loader_hooks().Show_Loader_Form = show;
+    Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
     comm::list_state().Hooks.Show_Loader = show;
     firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
     lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
@@ -617,10 +608,10 @@ void Wire_Port_Search()
 void Wire_Calibration_Chart()
 {
     calibration::Chart_Hooks& chart = calibration::chart_hooks();
-    chart.Show_Chart = [](const QImage& image) {
+    Connect(tools::tools_events(), &tools::Tools_Events::Chart_Drawn, [](const QImage& image) {
         if (calibration::CLB_Chart* c = calibration::CLB_Chart::Instance())
             c->Set_Picture(image);
-    };
+    });
     chart.Chart_Size = [] {
         const calibration::CLB_Chart* c = calibration::CLB_Chart::Instance();
         if (!c)
@@ -695,20 +686,20 @@ void Wire_Auto_Calibration_Run()
         const QAbstractButton* b = ACB_Start_Button();
         return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
     };
-    v.Gas_Fors_Down = [](int cylinder) {
+    Connect(tools::tools_events(), &tools::Tools_Events::ACB_Gas_Fors_Down, [](int cylinder) {
         On_General_Page([cylinder](monitoring::TabSheet_General& p) {
             QPushButton* b = p.Button_Gas_Fors[size_t(cylinder - 1)];
             const QSignalBlocker block(b);
             b->setChecked(true);
         });
-    };
-    v.Show_Calibration_Page = [] {
+    });
+    Connect(tools::tools_events(), &tools::Tools_Events::ACB_Calibration_Page_Asked, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration); });
         shell::Apply_Color_Scheme();
-    };
-    v.Cut_Off_Interval = [](int ms) {
+    });
+    Connect(tools::tools_events(), &tools::Tools_Events::ACB_Cut_Off_Interval_Set, [](int ms) {
         On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); });
-    };
+    });
     v.Page_Shown = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
@@ -949,28 +940,28 @@ void Wire_Windows()
 
     // The Configuration page's handlers: the RPM, scaler and lambda
     // windows, and the main window's pages for the map grid's function keys.
-    configuration::Handler_Hooks& handlers = configuration::handler_hooks();
-    handlers.Show_RPM_Form = [](bool open) {
+    tools::Tools_Events& handlers = tools::tools_events();
+    Connect(handlers, &tools::Tools_Events::RPM_Form_Asked, [](bool open) {
         if (!Form_RPM)
             return;
         if (open)
             Form_RPM->show();
         else
             Form_RPM->close();
-    };
-    handlers.Show_RPM_Scaler_Form = [] {
+    });
+    Connect(handlers, &tools::Tools_Events::RPM_Scaler_Form_Asked, [] {
         if (Form_RPM_Scaler)
             Form_RPM_Scaler->show();
-    };
+    });
     // The RPM windows: the search centres on the main window and disables it; the sweep disables
     // some of its buttons; the sensitivity window's editors follow the page's.
     calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
-    handlers.RPM_Form_Follow = [] {
+    Connect(handlers, &tools::Tools_Events::RPM_Form_Follow_Asked, [] {
         if (Form_RPM)
             Form_RPM->Follow_Configuration();
-    };
-    handlers.Show_Lambda_Form = [] {
+    });
+    Connect(handlers, &tools::Tools_Events::Lambda_Form_Asked, [] {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
         if (!Form_Lambda || !p)
             return;
@@ -979,16 +970,16 @@ void Wire_Windows()
         QWidget* main = p->window();
         const QPoint at = p->Panel_CFG_Options->mapTo(main, QPoint(0, 0));
         shell::Place_Window(Form_Lambda, {main->x() + at.x() + 1, main->y() + at.y() + 55});
-    };
-    handlers.Select_Main_Page = [](int page) {
+    });
+    Connect(handlers, &tools::Tools_Events::Main_Page_Asked, [](int page) {
         On_Main_Window([page](TForm_OstrelGAS& w) {
             if (page < w.PageControl_OstrelGAS->count()) {
                 w.PageControl_OstrelGAS->setCurrentIndex(page);
                 w.PageControl_OstrelGASChange();
             }
         });
-    };
-    handlers.Close_Main_Window = [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); };
+    });
+    Connect(handlers, &tools::Tools_Events::Main_Window_Close_Asked, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
     // Letter 128 carries bit 7 while either RPM window's start button is down.
     comm::list_state().Hooks.RPM_Button_Down = [] {
         return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
@@ -1130,9 +1121,9 @@ void Wire_Windows()
 
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.
-    handlers.Show_Inject_Detect_Form = [](bool open) {
+    Connect(tools::tools_events(), &tools::Tools_Events::Inject_Detect_Form_Asked, [](bool open) {
         configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
-    };
+    });
     configuration::TForm_Inject_Detect::Take_Reply_Turn();
     comm::list_state().Hooks.Show_Inject_Detect_Result = [] {
         if (Form_Inject_Detect)

@@ -1,5 +1,5 @@
 #include "tools/ACB_Gauge.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ ACB_Gauge_State g_gauge;
 
 int32_t Saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-void Gauge_Changed() { Q_EMIT calibration_events().ACB_Gauge_Changed(); }
+void Gauge_Changed() { Q_EMIT tools::tools_events().ACB_Gauge_Changed(); }
 
 } // namespace
 

@@ -10,7 +10,7 @@ struct ACB_Gauge_State {
     int32_t Maximum = 0;
     int32_t Progress = 0;
 };
-// Every change is told as calibration_events().ACB_Gauge_Changed (the page shows the gauge).
+// Every change is told as tools::tools_events().ACB_Gauge_Changed (the page shows the gauge).
 ACB_Gauge_State& acb_gauge();
 
 // A new maximum and progress 0.

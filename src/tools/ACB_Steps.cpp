@@ -29,7 +29,7 @@
 #include "tools/CFG_Transfer.h"
 #include "tools/CLB_Page_Handlers.h"
 #include "tools/CLB_Draw.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/Calibration_Services.h"
 
 #include <cstdlib>
@@ -71,7 +71,7 @@ void Transmission_Wait()
     M().ACB_Step_Wait = 1;
 }
 
-Calibration_Events& Events() { return calibration_events(); }
+tools::Tools_Events& Events() { return tools::tools_events(); }
 void Show() { Q_EMIT Events().ACB_Prompt_Shown(R().ACB_Prompt); }
 void Show_Text(const std::string& text) { Q_EMIT Events().ACB_Prompt_Shown(text); }
 void Colors(ACB_Prompt_Colors c) { Q_EMIT Events().ACB_Prompt_Colors_Set(c); }
@@ -162,7 +162,7 @@ ACB_View_Hooks& acb_view_hooks()
     return h;
 }
 
-void ACB_Script_Editor_Enable(bool on) { Q_EMIT calibration_events().ACB_Script_Editor_Enabled(on); }
+void ACB_Script_Editor_Enable(bool on) { Q_EMIT tools::tools_events().ACB_Script_Editor_Enabled(on); }
 
 namespace {
 
@@ -223,7 +223,7 @@ void ACB_Set_Gas_Group(bool with_switch)
             continue;
         const int d = c - '0';
         comm::block_state().Gas_Fors_Down[d - 1] = 1;
-        Call(acb_view_hooks().Gas_Fors_Down, d);
+        Q_EMIT Events().ACB_Gas_Fors_Down(d);
     }
     if (with_switch)
         Request(comm::Comm_Request_Force_Injectors);
@@ -234,7 +234,7 @@ void ACB_Animate_Switch()
     if (!shell::Settings().ACB_Animate)
         return;
     R().ACB_Page_Return = 4;
-    Call(acb_view_hooks().Show_Calibration_Page);
+    Q_EMIT Events().ACB_Calibration_Page_Asked();
 }
 
 void ACB_Restore_Influence()
@@ -365,7 +365,7 @@ void ACB_Op_Support_Apply()
 
 void ACB_Op_End()
 {
-    Call(acb_view_hooks().Cut_Off_Interval, 2000);
+    Q_EMIT Events().ACB_Cut_Off_Interval_Set(2000);
     ACB_Gauge_Restart();
     // The next live reply reports an unsaved state again.
     if (shell::Status_Messages)
@@ -691,7 +691,7 @@ void ACB_Start_Stop_Apply()
     r.ACB_Stop_Requested = 0;
     M().ACB_Step_Wait = 0;
     if (start) {
-        Call(acb_view_hooks().Cut_Off_Interval, 5000);
+        Q_EMIT Events().ACB_Cut_Off_Interval_Set(5000);
         Q_EMIT Events().ACB_Controls_Enabled(false);
         Q_EMIT Events().ACB_Script_Editor_Enabled(false);
         // Whoever started the run (the button, the wizard), a stop puts back this map.

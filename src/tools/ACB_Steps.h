@@ -57,13 +57,10 @@ ACB_Run_State& acb_run();
 // A fresh run state; the script error already reported stays reported unless `all`.
 void reset_acb_run(bool all = true);
 
-// What the run asks of the main window and the pages beyond its own (the AutoCalibration page and
-// the Calibration page's map view are told through calibration_events()); an unbound hook does
-// nothing (0 for Sub_Page).
+// What the run asks of the main window and the pages about where they stand (the pages are told
+// what the run does through tools::tools_events()). Unbound: sub-page 0, the page shown, the
+// button as the run stands.
 struct ACB_View_Hooks {
-    std::function<void(int cylinder)> Gas_Fors_Down;     // Button_Gas_Fors1..8 down
-    std::function<void()> Show_Calibration_Page;         // main page 2 (ACB_Animate)
-    std::function<void(int ms)> Cut_Off_Interval;        // Timer_Cut_Off
     std::function<int()> Sub_Page;                       // PageControl_ACB: 0 auto-calibration, 1 adjustment
     std::function<bool()> Page_Shown;                    // the AutoCalibration page is the main page
     std::function<bool()> Start_Button_Is_Down;          // the widget, after a click

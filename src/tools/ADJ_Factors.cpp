@@ -1,6 +1,6 @@
 #include "tools/ADJ_Factors.h"
 #include "tools/Tools_Layer_State.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -35,7 +35,7 @@ bool Built(int k) { return k >= 1 && k <= adj_data().ADJ_Row_Count; }
 void Show_Row(int k)
 {
     if (Built(k))
-        Q_EMIT calibration_events().ADJ_Row_Changed(k);
+        Q_EMIT tools::tools_events().ADJ_Row_Changed(k);
 }
 
 ADJ_Row_Shown& Row(int k) { return adj_state().Rows[size_t(k - 1)]; }
@@ -52,11 +52,6 @@ void reset_adj_state()
     reset_adj_data();
 }
 
-ADJ_View_Hooks& adj_view_hooks()
-{
-    static ADJ_View_Hooks h;
-    return h;
-}
 
 // (f + 0.005) * 100 with f = 4r - 3 and r = g / p is (800g - 599p) / 2p; integer division
 // truncates towards zero as Trunc does, and no rounding of r can tip the result.

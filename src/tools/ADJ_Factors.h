@@ -27,12 +27,7 @@ ADJ_State& adj_state();
 // The averages, the row count and the rows shown; the factors stay in the map state.
 void reset_adj_state();
 
-// The row panel redraws a row from adj_state() (row 1..8) when told calibration_events().ADJ_Row_Changed.
-struct ADJ_View_Hooks {
-    // The page's controls as an adjustment leaves them.
-    std::function<void()> Enable_Controls;
-};
-ADJ_View_Hooks& adj_view_hooks();
+// The row panel redraws a row from adj_state() (row 1..8) when told tools::tools_events().ADJ_Row_Changed.
 
 // ---- the formula, exact in integers ----
 // The factor in percent from the gas-mode and the petrol sums (microseconds) and their counts:

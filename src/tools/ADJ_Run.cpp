@@ -10,7 +10,7 @@
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
 #include "tools/ADJ_Factors.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <algorithm>
 #include <string>
@@ -32,7 +32,7 @@ void Call(const F& f, A&&... a)
 void Show_Prompt(const std::string& text)
 {
     R().ACB_Prompt = text;
-    Q_EMIT calibration_events().ACB_Prompt_Shown(R().ACB_Prompt);
+    Q_EMIT tools::tools_events().ACB_Prompt_Shown(R().ACB_Prompt);
 }
 
 // The link loads the wait once the factors' write has ended; until then the tick counts below 0.
@@ -121,7 +121,7 @@ void ADJ_Op_Set_Factors()
 void ADJ_Op_Completion()
 {
     R().ACB_Final_Prompt = T("ACB_Prompt_Test_Completion");
-    Q_EMIT calibration_events().ACB_Prompt_Colors_Set(ACB_Prompt_Colors::Complete);
+    Q_EMIT tools::tools_events().ACB_Prompt_Colors_Set(ACB_Prompt_Colors::Complete);
 }
 
 void ADJ_Op_Reset_Progress() { ACB_Gauge_Reset(R().Ticks.ACB_Default_Ticks); }
@@ -133,7 +133,7 @@ void ADJ_Op_End()
     // The next live reply reports an unsaved state again.
     if (shell::Status_Messages)
         shell::Status_Messages->Status_Flags &= uint8_t(~0x20);
-    Q_EMIT calibration_events().ACB_Start_Caption_Set("Button_ACB_Start");
+    Q_EMIT tools::tools_events().ACB_Start_Caption_Set("Button_ACB_Start");
     ADJ_Unmark_Rows();
     ADJ_Enable_Controls();
     state().ACB_Run_Flag = 0;
@@ -150,12 +150,12 @@ void ADJ_Prepare_Progress()
     if (!r.ACB_Order.empty())
         ACB_Gauge_Reset(ADJ_Gauge_Maximum(r.ACB_Order, r.Ticks));
     ACB_Gauge_Restart();
-    Q_EMIT calibration_events().ACB_Prompt_Colors_Set(ACB_Prompt_Colors::Info);
+    Q_EMIT tools::tools_events().ACB_Prompt_Colors_Set(ACB_Prompt_Colors::Info);
     ADJ_Clear_Averages();
     ADJ_Show_Factors();
 }
 
-void ADJ_Enable_Controls() { Call(adj_view_hooks().Enable_Controls); }
+void ADJ_Enable_Controls() { Q_EMIT tools::tools_events().ADJ_Controls_Restored(); }
 
 void ADJ_Live_Sample_Texts()
 {

@@ -804,4 +804,21 @@ CFG_Page_Hooks& Page_Hooks() { return Hooks; }
 
 void Controls_Changed() { Q_EMIT tools::tools_events().Controls_Changed(); }
 
+Limits_Editors& Page_Limits_Editors()
+{
+    struct Page_Editors final : Limits_Editors {
+        Editor_Range Editor(std::string_view updown) override { return Editor_Range_Of(updown); }
+        void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max) override
+        {
+            configuration::Set_Editor_Range(updown, min, max);
+        }
+        void Show_Editor(std::string_view editor, int32_t raw) override { configuration::Show_Editor(editor, raw); }
+        void Mark_CFG_Changes() override { configuration::Mark_CFG_Changes(); }
+        void Request_Transmit(uint8_t letter) override { CFG_Request_Transmit(letter); }
+        void Show_Level_Type(const std::string& level_type) override { configuration::Show_Level_Type(level_type); }
+    };
+    static Page_Editors editors;
+    return editors;
+}
+
 } // namespace configuration

@@ -101,6 +101,8 @@ Editor_Range Editor_Range_Of(Ctl_Name updown);
 void Set_Editor_Range(Ctl_Name updown, int32_t min, int32_t max);
 // The level-type box shows a type the model chose.
 void Show_Level_Type(const std::string& level_type);
+// The page's editors as the model's limits use them.
+Limits_Editors& Page_Limits_Editors();
 
 // ---- Editors ----
 

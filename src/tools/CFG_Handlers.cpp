@@ -67,8 +67,8 @@ void RPM_AutoFilter_Step(bool on)
         return;
     CFG_Request_Transmit(92);
     Enable_RPM_Filter_Editor(!on);
-    if (calibration::state().Form_RPM_Open && handler_hooks().RPM_Form_Follow)
-        handler_hooks().RPM_Form_Follow();
+    if (calibration::state().Form_RPM_Open)
+        Q_EMIT tools::tools_events().RPM_Form_Follow_Asked();
 }
 
 // The automatic correction keeps the map saved.
@@ -556,8 +556,7 @@ void Button_CFG_RPM_setClick()
 {
     const bool down = Checked("Button_CFG_RPM_set");
     calibration::state().Form_RPM_Open = down;
-    if (handler_hooks().Show_RPM_Form)
-        handler_hooks().Show_RPM_Form(down);
+    Q_EMIT tools::tools_events().RPM_Form_Asked(down);
     if (down) {
         calibration::RPM_Form_Translate();
         calibration::RPM_Form_Init();
@@ -567,14 +566,12 @@ void Button_CFG_RPM_setClick()
 
 void Button_CFG_RPM_ScalerClick()
 {
-    if (handler_hooks().Show_RPM_Scaler_Form)
-        handler_hooks().Show_RPM_Scaler_Form();
+    Q_EMIT tools::tools_events().RPM_Scaler_Form_Asked();
 }
 
 void Button_CFG_LambdaClick()
 {
-    if (handler_hooks().Show_Lambda_Form)
-        handler_hooks().Show_Lambda_Form();
+    Q_EMIT tools::tools_events().Lambda_Form_Asked();
 }
 
 // ---- Type combos ----
@@ -588,8 +585,8 @@ void ComboBox_CFG_RPM_SourceChange()
         combo.Text = Cfg().RPM_Source;
     // The speed source matters at once: written whenever linked, whatever Transmit_Now says.
     CFG_Request_Transmit_Now(69);
-    if (calibration::state().Form_RPM_Open && handler_hooks().RPM_Form_Follow)
-        handler_hooks().RPM_Form_Follow();
+    if (calibration::state().Form_RPM_Open)
+        Q_EMIT tools::tools_events().RPM_Form_Follow_Asked();
     Controls_Changed();
 }
 
@@ -822,13 +819,11 @@ void Grid_RPMKeyDown(int key)
 {
     constexpr int VK_F1 = 112, VK_F8 = 119, VK_F10 = 121;
     if (key >= VK_F1 && key <= VK_F8) {
-        if (handler_hooks().Select_Main_Page)
-            handler_hooks().Select_Main_Page(key - VK_F1);
+        Q_EMIT tools::tools_events().Main_Page_Asked(key - VK_F1);
         return;
     }
     if (key == VK_F10) {
-        if (handler_hooks().Close_Main_Window)
-            handler_hooks().Close_Main_Window();
+        Q_EMIT tools::tools_events().Main_Window_Close_Asked();
         return;
     }
     calibration::Depend_Grid_Key(key);
@@ -890,14 +885,7 @@ void Build_Handler_Controls()
 
 void Button_Inject_DetectClick()
 {
-    if (handler_hooks().Show_Inject_Detect_Form)
-        handler_hooks().Show_Inject_Detect_Form(Checked("Button_Inject_Detect"));
-}
-
-Handler_Hooks& handler_hooks()
-{
-    static Handler_Hooks hooks;
-    return hooks;
+    Q_EMIT tools::tools_events().Inject_Detect_Form_Asked(Checked("Button_Inject_Detect"));
 }
 
 } // namespace configuration

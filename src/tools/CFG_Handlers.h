@@ -133,28 +133,6 @@ void Build_Handler_Controls();
 
 // ---- Window side ----
 
-// What the handlers ask of windows; the page binds them, tests replace them.
-struct Handler_Hooks {
-    std::function<void(bool open)> Show_RPM_Form;   // open: show, translate and prepare; else close
-    std::function<void()> RPM_Form_Follow;          // the open RPM window shows the page's source and filter
-    std::function<void()> Show_RPM_Scaler_Form;
-    std::function<void()> Show_Lambda_Form;         // shown and placed beside the options
-    std::function<void(int page)> Select_Main_Page;  // 0..7
-    std::function<void()> Close_Main_Window;
-    std::function<void(bool open)> Show_Inject_Detect_Form;  // opened from the page; else closed
-};
-template <typename Visit>
-void for_each_hook(const Handler_Hooks& h, Visit&& visit)
-{
-    visit("Show_RPM_Form", bool(h.Show_RPM_Form));
-    visit("RPM_Form_Follow", bool(h.RPM_Form_Follow));
-    visit("Show_RPM_Scaler_Form", bool(h.Show_RPM_Scaler_Form));
-    visit("Show_Lambda_Form", bool(h.Show_Lambda_Form));
-    visit("Select_Main_Page", bool(h.Select_Main_Page));
-    visit("Close_Main_Window", bool(h.Close_Main_Window));
-    visit("Show_Inject_Detect_Form", bool(h.Show_Inject_Detect_Form));
-}
-static_assert(sizeof(Handler_Hooks) == 7 * sizeof(std::function<void()>), "for_each_hook names every Handler_Hooks field");
-Handler_Hooks& handler_hooks();
+// The windows the handlers open, close or follow are asked through tools::tools_events().
 
 } // namespace configuration

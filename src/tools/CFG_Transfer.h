@@ -25,7 +25,7 @@ struct Transfer_Hooks {
     // The open / save dialog in folder with file preset (empty: none); false when cancelled. Used
     // while the setting Show_Dialogs is on; unset: no dialogs.
     std::function<bool(bool save, std::string& folder, std::string& file)> Choose_CFG_File;
-    // A random number 0..65534 for the car identity.
+    // A random number 0..65534 for the car identity; tests fix it (unset: Draw_Random_Number).
     std::function<int32_t()> Random;
 };
 

@@ -16,6 +16,7 @@
 #include "tools/CLB_Factor_View.h"
 #include "tools/CLB_Map_Control.h"
 #include "tools/Sound_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -747,8 +748,7 @@ void Show(Chart_State& s)
 {
     Compose_Chart(s);
     ++s.Redraws;
-    if (chart_hooks().Show_Chart)
-        chart_hooks().Show_Chart(s.Composed);
+    Q_EMIT tools::tools_events().Chart_Drawn(s.Composed);
 }
 
 // A chart drawn before the map's start-up recorded its size takes the size of its place, and

@@ -78,16 +78,14 @@ struct Chart_State {
 Chart_State& chart_state();
 void reset_chart_state();
 
-// Where the composed chart goes (the page's Image_CLB), and the size of that place at its design
-// scale; bound by the program.
+// The size of the composed chart's place (the page's Image_CLB) at its design scale; bound by the
+// program. The chart goes out as tools::tools_events().Chart_Drawn.
 struct Chart_Hooks {
-    std::function<void(const QImage& chart)> Show_Chart;
     std::function<QSize()> Chart_Size;
 };
 template <typename Visit>
 void for_each_hook(const Chart_Hooks& h, Visit&& visit)
 {
-    visit("Show_Chart", bool(h.Show_Chart));
     visit("Chart_Size", bool(h.Chart_Size));
 }
 Chart_Hooks& chart_hooks();

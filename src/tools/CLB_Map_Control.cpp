@@ -1,4 +1,4 @@
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/CLB_Map_Control.h"
 
 #include "tools/Tools_Layer_State.h"
@@ -203,7 +203,7 @@ bool Ask(MC_Box box, const char* key)
 
 void CLB_Map_Control()
 {
-    Q_EMIT calibration_events().MC_Method_Boxes_Ticked();
+    Q_EMIT tools::tools_events().MC_Method_Boxes_Ticked();
     CLB_Map& m = map_state().Map;
     MC_State& st = mc_state();
     MC_Input in;

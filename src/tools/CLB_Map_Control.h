@@ -89,7 +89,7 @@ using MC_Prompt = std::function<bool(MC_Box box, const std::string& text, MC_Poi
 MC_Prompt& MC_Prompt_Handler();
 
 // Where the page stands, asked of it through the program; the run ticks both method boxes through
-// calibration_events().MC_Method_Boxes_Ticked.
+// tools::tools_events().MC_Method_Boxes_Ticked.
 struct MC_Page_Hooks {
     std::function<MC_Page_Geometry()> Page_Geometry;
 };

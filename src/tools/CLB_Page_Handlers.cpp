@@ -1,4 +1,4 @@
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/CLB_Page_Handlers.h"
 
 #include "core/Settings_Class.h"
@@ -29,7 +29,7 @@ void Redraw() { CLB_Draw_Chart(); }
 
 } // namespace
 
-void CLB_Set_Idling_Box(bool on) { Q_EMIT calibration_events().CLB_Idling_Box_Set(on); }
+void CLB_Set_Idling_Box(bool on) { Q_EMIT tools::tools_events().CLB_Idling_Box_Set(on); }
 
 // Each command leaves its name in the step log, where the hot keys' effect is traced.
 void Button_CLB_DefaultClick()
@@ -73,7 +73,7 @@ void Button_CLB_SaveClick()
 // so every cell that fills again counts as new.
 void Button_MAP_Clear_PetroClick()
 {
-    Q_EMIT calibration_events().CLB_Top_Layer_Set(0);
+    Q_EMIT tools::tools_events().CLB_Top_Layer_Set(0);
     map_state().Map.CLB_MAP_Petrol_Shown.fill(0);
     if (Linked())
         comm::Request_Job(comm::Comm_Request_Clear_Petrol_Map);
@@ -81,7 +81,7 @@ void Button_MAP_Clear_PetroClick()
 
 void Button_MAP_Clear_GasClick()
 {
-    Q_EMIT calibration_events().CLB_Top_Layer_Set(1);
+    Q_EMIT tools::tools_events().CLB_Top_Layer_Set(1);
     map_state().Map.CLB_MAP_Gas_Shown.fill(0);
     if (Linked())
         comm::Request_Job(comm::Comm_Request_Clear_Gas_Map);

@@ -4,7 +4,7 @@
 // the shown layers, the emptied gas layer).
 namespace calibration {
 
-// What these commands set off on the page itself, told through calibration_events(): the layer
+// What these commands set off on the page itself, told through tools::tools_events(): the layer
 // on top (0 petrol, 1 gas) and the Idling box ticked or unticked without its click handler.
 void CLB_Set_Idling_Box(bool on);
 

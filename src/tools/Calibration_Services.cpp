@@ -1,6 +1,6 @@
 #include "tools/Calibration_Services.h"
 #include "tools/Reply_Turns.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/RPM_Sweep.h"
 #include "tools/ACB_Page.h"
 #include "tools/ACB_Steps.h"
@@ -103,8 +103,8 @@ void Depend_Init_Grid()
     Depend_Compute_Block_Length();
 }
 void Depend_Rebuild_Grid() { Depend_Rebuild_Texts(); }
-void RPM_Form_Translate() { Q_EMIT calibration_events().RPM_Form_Translate(); }
-void RPM_Form_Init() { Q_EMIT calibration_events().RPM_Form_Init(); }
+void RPM_Form_Translate() { Q_EMIT tools::tools_events().RPM_Form_Translate(); }
+void RPM_Form_Init() { Q_EMIT tools::tools_events().RPM_Form_Init(); }
 void Depend_Reset_Cells() { Depend_Reset_Texts(); }
 // The factory map; the reset of its cells writes it at once while the help pop-up shows it.
 void Depend_Default()

@@ -9,6 +9,7 @@
 #include "link/Link_State.h"
 #include "platform/File_System.h"
 #include "tools/Loader_Protocol.h"
+#include "tools/Tools_Events.h"
 
 #include <QTimer>
 
@@ -28,7 +29,6 @@ void reset_state()
 {
     state() = State{};
     loader().Reset();
-    loader_hooks() = {};
 }
 
 void Open_Loader()
@@ -38,8 +38,7 @@ void Open_Loader()
         comm::Request_Job(comm::Comm_Request_To_Loader);
         return;
     }
-    if (const auto& show = loader_hooks().Show_Loader_Form)
-        show();
+    Q_EMIT tools::tools_events().Loader_Form_Asked();
 }
 
 std::string HEX_Folder() { return platform::Find_File_No_Case(shell::state().Start_Folder, "HEX") + "/"; }

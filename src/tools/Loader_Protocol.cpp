@@ -283,11 +283,6 @@ void Loader_Protocol::Loader_Time_Out()
     comm::Send_Request();
 }
 
-Loader_Hooks& loader_hooks()
-{
-    static Loader_Hooks h;
-    return h;
-}
 
 bool Write_Temp_CFG(std::string* why)
 {

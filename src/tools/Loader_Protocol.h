@@ -113,11 +113,7 @@ private:
 // The program's one exchange.
 Loader_Protocol& loader();
 
-// What the exchange reaches above the tools: the loader window.
-struct Loader_Hooks {
-    std::function<void()> Show_Loader_Form;
-};
-Loader_Hooks& loader_hooks();
+// The loader window is asked for through tools::tools_events().Loader_Form_Asked.
 
 inline constexpr const char* Temp_CFG_Name = "Temp.cfg";
 

@@ -32,8 +32,7 @@ OSC_Write_Result OSC_Recorder::Add(const OSC_Sample& sample)
     ++count_;
     if (count_ < OSC_Block_Samples)
         return OSC_Write_Result::Nothing;
-    if (Block_Ready)
-        Block_Ready();
+    Q_EMIT Block_Ready();
     return Write_Held();
 }
 
@@ -62,13 +61,11 @@ OSC_Write_Result OSC_Recorder::Write_Held()
     case platform::Append_Result::Written: return OSC_Write_Result::Written;
     case platform::Append_Result::Full:
         shell::Show_Message(shell::Kind_Text_Key, "Text_Full_File", Red);
-        if (Stopped)
-            Stopped();
+        Q_EMIT Stopped();
         return OSC_Write_Result::Full;
     default:
         shell::Show_Message(shell::Kind_Text, OSC_Write_Error_Text(File_Path, outcome.Result), Red);
-        if (Stopped)
-            Stopped();
+        Q_EMIT Stopped();
         return OSC_Write_Result::Failed;
     }
 }

@@ -5,6 +5,8 @@
 #include "model/OSC_File.h"
 #include "platform/Record_File.h"
 
+#include <QObject>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,8 @@ enum class OSC_Write_Result {
     Failed,   // the block could not be written: message shown, recording stopped
 };
 
-class OSC_Recorder {
+class OSC_Recorder : public QObject {
+    Q_OBJECT
 public:
     // The file the samples go to (folder + "/" + name).
     std::string File_Path;
@@ -31,11 +34,6 @@ public:
     using Append_Fn = std::function<platform::Append_Outcome(const std::string& path, const void* bytes, size_t size,
                                                              int64_t max_length)>;
     Append_Fn Append;
-
-    // Each full block, before it is written (the page shows the "rec" label and enables Record).
-    std::function<void()> Block_Ready;
-    // The recorder stopped itself: the file is full or could not be written.
-    std::function<void()> Stopped;
 
     OSC_Recorder();
 
@@ -49,6 +47,12 @@ public:
     void Clear() { count_ = 0; }
 
     int Buffered() const { return count_; }
+
+Q_SIGNALS:
+    // Each full block, before it is written (the page shows the "rec" label and enables Record).
+    void Block_Ready();
+    // The recorder stopped itself: the file is full or could not be written.
+    void Stopped();
 
 private:
     OSC_Write_Result Write_Held();

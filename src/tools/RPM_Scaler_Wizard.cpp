@@ -12,7 +12,7 @@
 #include "model/Configuration_State.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/Param_Controls.h"
 
 #include <algorithm>
@@ -65,8 +65,8 @@ public:
         comm::Queue_Param_Letter(69);
         comm::Enable_Param_Controls_But_One(69, true, false);
         comm::Timer_Transmit_Now().start();
-        if (state().Form_RPM_Open && configuration::handler_hooks().RPM_Form_Follow)
-            configuration::handler_hooks().RPM_Form_Follow();
+        if (state().Form_RPM_Open)
+            Q_EMIT tools::tools_events().RPM_Form_Follow_Asked();
         configuration::Controls_Changed();
         return configuration::Ctl("ComboBox_CFG_RPM_Source").Text;
     }
@@ -99,7 +99,7 @@ RPM_Scaler_Wizard::RPM_Scaler_Wizard(RPM_Scaler_Port& port) : Port(&port) {}
 
 bool RPM_Scaler_Wizard::Running() const { return state().RPM_Scaler_Flag != 0; }
 
-void RPM_Scaler_Wizard::Changed() { Q_EMIT calibration_events().Scaler_Changed(); }
+void RPM_Scaler_Wizard::Changed() { Q_EMIT tools::tools_events().Scaler_Changed(); }
 
 void RPM_Scaler_Wizard::All_Panels(uint32_t color)
 {
@@ -181,7 +181,7 @@ void RPM_Scaler_Wizard::RPM_Scaler_Tick()
 {
     if (!Running())
         return;
-    Q_EMIT calibration_events().Scaler_Wheel_Step();
+    Q_EMIT tools::tools_events().Scaler_Wheel_Step();
     int32_t& count = state().RPM_Tick_Count;
     --count;
     View.Count = std::max(count, 0);

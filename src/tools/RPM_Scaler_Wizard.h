@@ -82,7 +82,7 @@ public:
 };
 RPM_Scaler_Port& program_scaler_port();
 
-// The search tells its window through calibration_events(): Scaler_Changed when the View changed,
+// The search tells its window through tools::tools_events(): Scaler_Changed when the View changed,
 // Scaler_Wheel_Step for one spoke of the wait wheel.
 class RPM_Scaler_Wizard {
 public:

@@ -11,7 +11,7 @@
 #include "model/Configuration_State.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Enabling.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/RPM_Scaler_Wizard.h"
 
 #include <algorithm>
@@ -193,7 +193,7 @@ RPM_Sweep::RPM_Sweep(RPM_Sweep_Port& port) : Port(&port) {}
 
 bool RPM_Sweep::Running() const { return state().RPM_Sweep_Flag != 0; }
 
-void RPM_Sweep::Changed() { Q_EMIT calibration_events().Sweep_Changed(); }
+void RPM_Sweep::Changed() { Q_EMIT tools::tools_events().Sweep_Changed(); }
 
 void RPM_Sweep::Tick_Setup()
 {
@@ -298,7 +298,7 @@ void RPM_Sweep::RPM_Sweep_Tick()
         break;
     case 3:
         Sweep_State = 4;
-        Q_EMIT calibration_events().Sweep_Controls_Enabled(false);
+        Q_EMIT tools::tools_events().Sweep_Controls_Enabled(false);
         st.RPM_Tick_Count = st.T10000;
         Port->Request(comm::Comm_Request_RPM_Sensitivity);
         break;
@@ -338,7 +338,7 @@ void RPM_Sweep::RPM_Sweep_Tick()
     default:
         Sweep_State = 7;
         Gauge_Progress = Gauge_Max;
-        Q_EMIT calibration_events().Sweep_Controls_Enabled(true);
+        Q_EMIT tools::tools_events().Sweep_Controls_Enabled(true);
         st.RPM_Sweep_Flag = 0;
         Start_Down = false;
         Start_Enabled = true;
@@ -354,7 +354,7 @@ void RPM_Live_Speed_Step(int32_t live_rpm)
     State& st = state();
     if (!st.Form_RPM_Open || !rpm_sweep().Start_Down)
         return;
-    Calibration_Events& e = calibration_events();
+    tools::Tools_Events& e = tools::tools_events();
     Q_EMIT e.Speed_Shown(live_rpm);
     if (!RPM_Record_Speed(st.RPM_Per_Level, st.RPM_Level_Count, configuration::state().Configuration.RPM_Sensitiv, live_rpm)) {
         Q_EMIT e.Speed_Level_Beyond();
@@ -366,7 +366,7 @@ void RPM_Live_Speed_Step(int32_t live_rpm)
 void RPM_Live_Current_Step(int32_t live_rpm)
 {
     if (state().Form_RPM_Open)
-        Q_EMIT calibration_events().Speed_Shown(live_rpm);
+        Q_EMIT tools::tools_events().Speed_Shown(live_rpm);
 }
 
 void reset_rpm_searches()

@@ -75,7 +75,7 @@ public:
 };
 RPM_Sweep_Port& program_sweep_port();
 
-// The sweep tells the sensitivity window through calibration_events(): Sweep_Changed after every
+// The sweep tells the sensitivity window through tools::tools_events(): Sweep_Changed after every
 // step, Sweep_Controls_Enabled when it takes the sweep controls of both windows or gives them back.
 class RPM_Sweep {
 public:

@@ -6,8 +6,13 @@
 #include <QImage>
 #include <QObject>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace calibration {
+enum class ACB_Prompt_Colors;
+}
 
 namespace tools {
 
@@ -50,6 +55,8 @@ Q_SIGNALS:
     void Monitor_Picture_Drawn(const std::string& image, const QImage& picture);
     // Panel_GEN_Jets shown or hidden.
     void Jets_Panel_Shown(bool visible);
+    // The calibration chart composed again: the picture for the Calibration page's Image_CLB.
+    void Chart_Drawn(const QImage& chart);
     // The event sounds waiting changed: their line as the sound window shows it.
     void Sound_Queue_Changed(const std::string& text);
     // The password window: shown (or raised), closed, its fields changed, its Ok timer started.
@@ -65,6 +72,62 @@ Q_SIGNALS:
     void Show_Check_Password_Feature(bool on);
     // The password window closed without access: the General page.
     void Show_General_Page_After_Password();
+    // The sensitivity sweep.
+    void Sweep_Changed();
+    void Sweep_Controls_Enabled(bool on);
+    // The live pass's speed for the sensitivity window; a level kept (the plot redrawn) or beyond.
+    void Speed_Shown(int32_t rpm);
+    void Speed_Kept();
+    void Speed_Level_Beyond();
+    // The sensitivity window's texts and editors again (the language or the configuration changed).
+    void RPM_Form_Translate();
+    void RPM_Form_Init();
+    // Map control ticks both method boxes of the Calibration page.
+    void MC_Method_Boxes_Ticked();
+    // The Calibration page's layer on top (0 petrol, 1 gas) and its Idling box, set by the map.
+    void CLB_Top_Layer_Set(int layer);
+    void CLB_Idling_Box_Set(bool on);
+    // The auto-calibration and adjustment run on its page: Label_ACB_Prompt's text and colours,
+    // Button_ACB_StartStop set down or up (the link's mirror already set) and its caption key, the
+    // page's controls and script editor (ACB_Enable_Controls, ACB_Enable_Script_Editor),
+    // Timer_ACB_View started, Panel_ACB_Pet_Pet and Panel_ACB_Pet_Gas.
+    void ACB_Prompt_Shown(const std::string& text);
+    void ACB_Prompt_Colors_Set(calibration::ACB_Prompt_Colors colors);
+    void ACB_Start_Button_Set(bool down);
+    void ACB_Start_Caption_Set(const std::string& key);
+    void ACB_Controls_Enabled(bool on);
+    void ACB_Script_Editor_Enabled(bool on);
+    void ACB_View_Timer_Started();
+    void ACB_Sample_Texts_Shown(const std::string& petrol, const std::string& gas);
+    // The Calibration page's map view off (Button_CLB_Mapa up, CLB_Map_Toggle).
+    void ACB_Map_View_Off();
+    // The run on the main window and the General page: Button_Gas_Fors1..8 down, the Calibration
+    // page shown (ACB_Animate), Timer_Cut_Off's interval.
+    void ACB_Gas_Fors_Down(int cylinder);
+    void ACB_Calibration_Page_Asked();
+    void ACB_Cut_Off_Interval_Set(int ms);
+    // The auto-calibration's gauge moved or got a new maximum.
+    void ACB_Gauge_Changed();
+    // The adjustment's row 1..8 to be shown again from adj_state().
+    void ADJ_Row_Changed(int row);
+    // The page's controls as an adjustment leaves them.
+    void ADJ_Controls_Restored();
+    // The prescaler search.
+    void Scaler_Changed();
+    void Scaler_Wheel_Step();
+    // The Configuration page's handlers ask for windows: the RPM window shown (open) or closed, and
+    // followed while open; the RPM scaler and lambda windows shown; a main page 0..7 chosen by the
+    // map grid's function keys, the main window closed by F10; the injection-type detection window
+    // opened from the page (open) or closed.
+    void RPM_Form_Asked(bool open);
+    void RPM_Form_Follow_Asked();
+    void RPM_Scaler_Form_Asked();
+    void Lambda_Form_Asked();
+    void Main_Page_Asked(int page);
+    void Main_Window_Close_Asked();
+    void Inject_Detect_Form_Asked(bool open);
+    // The firmware loader's window is to show (the older protocol has no boot-loader request).
+    void Loader_Form_Asked();
 };
 
 Tools_Events& tools_events();

@@ -7,7 +7,7 @@
 #include "platform/Win_Color.h"
 #include "tools/ADJ_Factors.h"
 #include "tools/ADJ_Layout.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -87,7 +87,7 @@ ADJ_Panel::ADJ_Panel(QWidget* parent) : QFrame(parent)
     setFrameShadow(QFrame::Sunken);
     instance = this;
     // The program's panel (the last one made) shows the row.
-    connect(&calibration_events(), &Calibration_Events::ADJ_Row_Changed, this, [this](int row) {
+    connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Row_Changed, this, [this](int row) {
         if (instance == this)
             Show_Row(row);
     });

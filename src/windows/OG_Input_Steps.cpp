@@ -12,6 +12,7 @@
 #include "windows/Car_Number_Validator.h"
 #include "windows/Font_Apply.h"
 #include "windows/TabSheet_Configuration.h"
+#include "windows/TForm_Inject_Detect.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
@@ -36,6 +37,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -581,7 +583,7 @@ void OG_Input_Steps::Set_Label_Color(QWidget* w, uint32_t color)
     w->setPalette(p);
 }
 
-int OG_Input_Steps::Step() const { return Hooks_.Input_Step ? Hooks_.Input_Step() : 0; }
+int OG_Input_Steps::Step() const { return state().Input_Step; }
 
 void OG_Input_Steps::Mirror_Page() { Controls_Changed(); }
 
@@ -1029,7 +1031,7 @@ void OG_Input_Steps::Injection_Kind_Click(const std::string& button)
 {
     auto* b = Get<QAbstractButton>(button);
     // While the configuration is being written the page keeps its kind.
-    if (b && !(Hooks_.Wait_Save_Running && Hooks_.Wait_Save_Running()))
+    if (b && !(Wait_Save_ && Wait_Save_->isActive()))
         configuration::Set_Checked(button, b->isChecked());
     Input_Sync_Petrol_Options();
     Mirror_Page();
@@ -1069,8 +1071,7 @@ void OG_Input_Steps::UpDown_IN_Petrol_FilterClick(int position)
 void OG_Input_Steps::Button_Inject_DetectClick()
 {
     auto* b = Get<QAbstractButton>("Button_Inject_Detect");
-    if (Hooks_.Inject_Detect)
-        Hooks_.Inject_Detect(b && b->isChecked());
+    Show_Inject_Detect_Form(Caller_Wizard, b && b->isChecked());
 }
 
 // ---- Steps 9 and 10: switch-over ----

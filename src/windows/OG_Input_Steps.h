@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTimer;
 class QWidget;
 
 namespace configuration {
@@ -38,13 +39,8 @@ public:
     // A control by its object name (nullptr when it was not made).
     QWidget* Control(const std::string& name) const;
 
-    // What the window around the steps answers; unbound parts act as a closed wizard would.
-    struct Hooks {
-        std::function<int()> Input_Step;               // current step 1..13
-        std::function<bool()> Wait_Save_Running;       // Timer_Wait_Save is running
-        std::function<void(bool down)> Inject_Detect;  // the detection window shown (down) or closed
-    };
-    Hooks& hooks() { return Hooks_; }
+    // The window's Timer_Wait_Save: while it runs the injection kind stays as the page has it.
+    void Watch_Wait_Save(const QTimer* timer) { Wait_Save_ = timer; }
 
     // ---- Filling ----
     void Input_Show_Configuration();
@@ -162,7 +158,7 @@ private:
     void Mirror_Page();
 
     QPointer<QWidget> Form_;
-    Hooks Hooks_;
+    const QTimer* Wait_Save_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> Widgets_;
     std::map<std::string, QButtonGroup*, std::less<>> Groups_;
     // The up-downs' last positions, which tell a click's direction.

@@ -181,11 +181,7 @@ void TForm_OG_Input::FormCreate()
 {
     // The editors of steps 2..12 go into their boxes before the boxes are measured.
     Steps.Build(this);
-    OG_Input_Steps::Hooks& h = Steps.hooks();
-    h.Input_Step = [] { return state().Input_Step; };
-    h.Wait_Save_Running = [this] { return Timer_Wait_Save.isActive(); };
-    // "Auto detect" opens the detection window for the wizard, or closes it.
-    h.Inject_Detect = [](bool down) { Show_Inject_Detect_Form(Caller_Wizard, down); };
+    Steps.Watch_Wait_Save(&Timer_Wait_Save);
     if (auto* load = findChild<QPushButton*>("Button_IN_CFG_Load"))
         connect(load, &QPushButton::clicked, this, [this] { Button_IN_CFG_LoadClick(); });
     Input_Panel_Width = 0;

@@ -5,7 +5,7 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Transfer.h"
 #include "tools/RPM_Scaler_Wizard.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -213,16 +213,16 @@ TForm_RPM::TForm_RPM(QWidget* parent) : QDialog(parent)
                          Edit_RPM_Timer, Edit_RPM_Gauge_Cnt})
         e->setFocusPolicy(Qt::NoFocus);
 
-    Calibration_Events& e = calibration_events();
-    connect(&e, &Calibration_Events::Sweep_Changed, this, [this] { Refresh_Sweep(); });
-    connect(&e, &Calibration_Events::Sweep_Controls_Enabled, this, [this](bool on) { Enable_Sweep_Controls(on); });
-    connect(&e, &Calibration_Events::Speed_Shown, this,
+    tools::Tools_Events& e = tools::tools_events();
+    connect(&e, &tools::Tools_Events::Sweep_Changed, this, [this] { Refresh_Sweep(); });
+    connect(&e, &tools::Tools_Events::Sweep_Controls_Enabled, this, [this](bool on) { Enable_Sweep_Controls(on); });
+    connect(&e, &tools::Tools_Events::Speed_Shown, this,
             [this](int32_t rpm) { Edit_RPM_Current->setText(QString::number(rpm)); });
-    connect(&e, &Calibration_Events::Speed_Kept, this, [this] { RPM_Draw_Plot(); });
-    connect(&e, &Calibration_Events::Speed_Level_Beyond, this,
+    connect(&e, &tools::Tools_Events::Speed_Kept, this, [this] { RPM_Draw_Plot(); });
+    connect(&e, &tools::Tools_Events::Speed_Level_Beyond, this,
             [this] { Label_RPM_Prompt->setText(shell::Decode_Text(shell::Translate_Once("RPM_Level_Beyond"))); });
-    connect(&e, &Calibration_Events::RPM_Form_Translate, this, [this] { RPM_Form_Translate(); });
-    connect(&e, &Calibration_Events::RPM_Form_Init, this, [this] { RPM_Form_Init(); });
+    connect(&e, &tools::Tools_Events::RPM_Form_Translate, this, [this] { RPM_Form_Translate(); });
+    connect(&e, &tools::Tools_Events::RPM_Form_Init, this, [this] { RPM_Form_Init(); });
 
     RPM_Form_Translate();
     RPM_Form_Init();
@@ -381,8 +381,7 @@ void TForm_RPM::Button_RPM_TransmittClick() { configuration::Button_CFG_Transmit
 
 void TForm_RPM::Button_RPM_ScalerClick()
 {
-    if (configuration::handler_hooks().Show_RPM_Scaler_Form)
-        configuration::handler_hooks().Show_RPM_Scaler_Form();
+    Q_EMIT tools::tools_events().RPM_Scaler_Form_Asked();
     close();
 }
 

@@ -3,7 +3,7 @@
 
 #include "windows/Font_Apply.h"
 #include "tools/Busy_Wheel.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/CFG_Editors.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "model/Configuration_State.h"
@@ -112,9 +112,9 @@ TForm_RPM_Scaler::TForm_RPM_Scaler(QWidget* parent) : QDialog(parent)
     Label_RPM_Timer_Interval->hide();
     Image_RPM_Scaler_Time->hide();
 
-    Calibration_Events& e = calibration_events();
-    connect(&e, &Calibration_Events::Scaler_Changed, this, [this] { Refresh(); });
-    connect(&e, &Calibration_Events::Scaler_Wheel_Step, this, [this] { Wheel_Step(); });
+    tools::Tools_Events& e = tools::tools_events();
+    connect(&e, &tools::Tools_Events::Scaler_Changed, this, [this] { Refresh(); });
+    connect(&e, &tools::Tools_Events::Scaler_Wheel_Step, this, [this] { Wheel_Step(); });
     // The waits in replies at start-up, with the sensitivity window closed.
     RPM_Tick_Setup(4000);
     Texts();

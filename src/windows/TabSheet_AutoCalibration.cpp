@@ -17,7 +17,7 @@
 #include "tools/ACB_Orders.h"
 #include "tools/ACB_Script.h"
 #include "tools/ACB_Steps.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/Calibration_Services.h"
 #include "windows/Widget_Factory.h"
 
@@ -173,7 +173,7 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
     Timer_ACB_View.setSingleShot(true);
     connect(&Timer_ACB_View, &QTimer::timeout, this, [this] { Timer_ACB_ViewTimer(); });
 
-    connect(&calibration_events(), &Calibration_Events::ACB_Gauge_Changed, this, [] {
+    connect(&tools::tools_events(), &tools::Tools_Events::ACB_Gauge_Changed, this, [] {
         if (instance)
             instance->Show_Gauge();
     });
@@ -183,39 +183,39 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
 // What the run shows here: on the program's page (the last one made) only.
 void TabSheet_AutoCalibration::Connect_Run()
 {
-    Calibration_Events& e = calibration_events();
+    tools::Tools_Events& e = tools::tools_events();
     const auto mine = [this] { return instance == this; };
-    connect(&e, &Calibration_Events::ACB_Prompt_Shown, this, [this, mine](const std::string& text) {
+    connect(&e, &tools::Tools_Events::ACB_Prompt_Shown, this, [this, mine](const std::string& text) {
         if (mine())
             Show_Prompt(text);
     });
-    connect(&e, &Calibration_Events::ACB_Prompt_Colors_Set, this, [this, mine](ACB_Prompt_Colors c) {
+    connect(&e, &tools::Tools_Events::ACB_Prompt_Colors_Set, this, [this, mine](ACB_Prompt_Colors c) {
         if (mine())
             Set_Prompt_Colors(c);
     });
-    connect(&e, &Calibration_Events::ACB_Start_Button_Set, this, [this, mine](bool down) {
+    connect(&e, &tools::Tools_Events::ACB_Start_Button_Set, this, [this, mine](bool down) {
         if (!mine())
             return;
         const QSignalBlocker block(Button_ACB_StartStop);
         Button_ACB_StartStop->setChecked(down);
     });
-    connect(&e, &Calibration_Events::ACB_Start_Caption_Set, this, [this, mine](const std::string& key) {
+    connect(&e, &tools::Tools_Events::ACB_Start_Caption_Set, this, [this, mine](const std::string& key) {
         if (mine())
             Button_ACB_StartStop->setText(shell::Decode_Text(shell::Translate(key)));
     });
-    connect(&e, &Calibration_Events::ACB_Controls_Enabled, this, [this, mine](bool on) {
+    connect(&e, &tools::Tools_Events::ACB_Controls_Enabled, this, [this, mine](bool on) {
         if (mine())
             ACB_Enable_Controls(on);
     });
-    connect(&e, &Calibration_Events::ACB_Script_Editor_Enabled, this, [this, mine](bool on) {
+    connect(&e, &tools::Tools_Events::ACB_Script_Editor_Enabled, this, [this, mine](bool on) {
         if (mine())
             ACB_Enable_Script_Editor(on);
     });
-    connect(&e, &Calibration_Events::ACB_View_Timer_Started, this, [this, mine] {
+    connect(&e, &tools::Tools_Events::ACB_View_Timer_Started, this, [this, mine] {
         if (mine())
             Timer_ACB_View.start();
     });
-    connect(&e, &Calibration_Events::ACB_Sample_Texts_Shown, this,
+    connect(&e, &tools::Tools_Events::ACB_Sample_Texts_Shown, this,
             [this, mine](const std::string& petrol, const std::string& gas) {
                 if (!mine())
                     return;

@@ -13,7 +13,7 @@
 #include "tools/CLB_Factor_View.h"
 #include "tools/CLB_Page_Handlers.h"
 #include "tools/CLB_Point_Edit.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/Calibration_Services.h"
 #include "windows/CLB_Chart.h"
 #include "windows/Picture_View.h"
@@ -61,22 +61,22 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     instance = this;
     // The map's commands and a run's start set the program's page (the last one made).
-    Calibration_Events& e = calibration_events();
-    connect(&e, &Calibration_Events::CLB_Top_Layer_Set, this, [this](int layer) {
+    tools::Tools_Events& e = tools::tools_events();
+    connect(&e, &tools::Tools_Events::CLB_Top_Layer_Set, this, [this](int layer) {
         if (instance == this)
             (layer == 0 ? RadioButton_MAP_TopLayer0 : RadioButton_MAP_TopLayer1)->setChecked(true);
     });
-    connect(&e, &Calibration_Events::CLB_Idling_Box_Set, this, [this](bool on) {
+    connect(&e, &tools::Tools_Events::CLB_Idling_Box_Set, this, [this](bool on) {
         if (instance != this)
             return;
         const QSignalBlocker block(CheckBox_CLB_Idling);
         CheckBox_CLB_Idling->setChecked(on);
     });
-    connect(&e, &Calibration_Events::MC_Method_Boxes_Ticked, this, [this] {
+    connect(&e, &tools::Tools_Events::MC_Method_Boxes_Ticked, this, [this] {
         if (instance == this)
             Tick_Map_Ctrl_Boxes();
     });
-    connect(&e, &Calibration_Events::ACB_Map_View_Off, this, [this] {
+    connect(&e, &tools::Tools_Events::ACB_Map_View_Off, this, [this] {
         if (instance != this)
             return;
         {

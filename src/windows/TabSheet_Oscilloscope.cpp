@@ -98,8 +98,7 @@ void OSC_Image::Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& sty
 
 void OSC_Image::resizeEvent(QResizeEvent*)
 {
-    if (Resized)
-        Resized();
+    Q_EMIT Resized();
 }
 
 void OSC_Image::paintEvent(QPaintEvent*)
@@ -140,7 +139,7 @@ void TabSheet_Oscilloscope::Build_Controls()
     Image_OSC = new OSC_Image(this);
     Image_OSC->setObjectName("Image_OSC");
     Image_OSC->setGeometry(4, 2, 767, 295);
-    Image_OSC->Resized = [this] { Image_OSC_Resized(); };
+    connect(Image_OSC, &OSC_Image::Resized, this, [this] { Image_OSC_Resized(); });
 
     auto group = [this](const char* name, const char* fallback, QRect g) {
         auto* b = new QGroupBox(shell::Ui_Text_Or(name, fallback), this);

@@ -37,8 +37,9 @@ public:
     // What the traces are painted with; set by the page.
     OSC_Paint_Style Style;
     OSC_Draw_Plan Plan;
+Q_SIGNALS:
     // The picture took a new size (the main window scales its pages).
-    std::function<void()> Resized;
+    void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -108,14 +108,14 @@ void TabSheet_Oscilloscope::Connect_OSC_Record_Controls()
     Edit_OSC_FileName_2->installEventFilter(clicks);
 
     // A whole block is about to land: Record may now stop the recording, and "rec" shows lime.
-    OSC_Record.Block_Ready = [this] {
+    connect(&OSC_Record, &OSC_Recorder::Block_Ready, this, [this] {
         Button_OSC_Record->setEnabled(true);
         Set_Label_Back(Label_OSC_Record, Lime);
         Label_OSC_Record->show();
         Timer_OSC_Record.start();
-    };
+    });
     // The file is full or cannot be written: the recording ends, nothing looks active.
-    OSC_Record.Stopped = [this] { Release_OSC_Record(); };
+    connect(&OSC_Record, &OSC_Recorder::Stopped, this, [this] { Release_OSC_Record(); });
 }
 
 void TabSheet_Oscilloscope::Release_OSC_Record()

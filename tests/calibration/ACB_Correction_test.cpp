@@ -13,7 +13,7 @@
 #include "model/Configuration_State.h"
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <gtest/gtest.h>
 
@@ -528,7 +528,7 @@ TEST_F(ACB_Correction, Gauge_Counts_Beyond_What_The_Bar_Shows)
     ACB_Gauge_Reset(10);
     int shown = 0;
     const QMetaObject::Connection view =
-        QObject::connect(&calibration_events(), &Calibration_Events::ACB_Gauge_Changed, [&] { ++shown; });
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Gauge_Changed, [&] { ++shown; });
     for (int i = 0; i < 12; ++i)
         ACB_Gauge_Advance();
     EXPECT_EQ(acb_gauge().Progress, 12);

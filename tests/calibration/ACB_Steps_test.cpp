@@ -2,7 +2,7 @@
 // supports, the tick with its transmission wait, and the stop before and after the influences
 // were cleared. The link's end of a write and the live pass's samples are given by the test, as
 // the link and the live pass give them.
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
@@ -159,14 +159,13 @@ public:
         s.ACB_SCR_Type = "Fast calibration";
         ASSERT_TRUE(ACB_Copy_Script(2, 4, s.ACB_Script_Order, s.ACB_Steps));
         acb_view_hooks() = {};
-        ACB_View_Hooks& v = acb_view_hooks();
-        Calibration_Events& e = calibration_events();
+        tools::Tools_Events& e = tools::tools_events();
         // SetUp runs again in some tests: one connection each.
         QObject::disconnect(&e, nullptr, &page, nullptr);
-        QObject::connect(&e, &Calibration_Events::ACB_Prompt_Shown, &page, [this](const std::string& t) { shown.push_back(t); });
-        QObject::connect(&e, &Calibration_Events::ACB_Start_Button_Set, &page,
+        QObject::connect(&e, &tools::Tools_Events::ACB_Prompt_Shown, &page, [this](const std::string& t) { shown.push_back(t); });
+        QObject::connect(&e, &tools::Tools_Events::ACB_Start_Button_Set, &page,
                          [this](bool down) { start_button = down ? 1 : 0; });
-        v.Gas_Fors_Down = [this](int d) { gas_buttons.push_back(d); };
+        QObject::connect(&e, &tools::Tools_Events::ACB_Gas_Fors_Down, &page, [this](int d) { gas_buttons.push_back(d); });
         // An engine that runs: petrol pulses on the four cylinders.
         comm::live_decoder().Values.Avg_Petrol_Times = {3000, 3000, 3000, 3000};
         // A map of its own.
@@ -577,10 +576,10 @@ TEST_F(ACB_Run_Rig, Identification_Gives_The_Page_Back_Only_Between_Runs)
 {
     std::vector<std::string> calls;
     QObject listening;
-    Calibration_Events& e = calibration_events();
-    QObject::connect(&e, &Calibration_Events::ACB_Controls_Enabled, &listening,
+    tools::Tools_Events& e = tools::tools_events();
+    QObject::connect(&e, &tools::Tools_Events::ACB_Controls_Enabled, &listening,
                      [&](bool on) { calls.push_back(on ? "controls on" : "controls off"); });
-    QObject::connect(&e, &Calibration_Events::ACB_Script_Editor_Enabled, &listening,
+    QObject::connect(&e, &tools::Tools_Events::ACB_Script_Editor_Enabled, &listening,
                      [&](bool on) { calls.push_back(on ? "editor on" : "editor off"); });
     const std::vector<std::string> given_back = {"controls on", "editor on"};
     ACB_Controller_Identified();
@@ -634,7 +633,7 @@ TEST_F(ACB_Run_Rig, Sample_Texts_While_Start_Is_Down)
     std::vector<std::string> texts;
     int sub_page = 0;
     QObject listening;
-    QObject::connect(&calibration_events(), &Calibration_Events::ACB_Sample_Texts_Shown, &listening,
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Sample_Texts_Shown, &listening,
                      [&](const std::string& p, const std::string& g) { texts.push_back(p + "|" + g); });
     acb_view_hooks().Sub_Page = [&] { return sub_page; };
     ACB_Run_State& r = acb_run();

@@ -7,7 +7,7 @@
 #include "model/Car_Calibration_Keys.h"
 #include "support/Temp_Folder.h"
 #include "tools/ADJ_Factors.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ protected:
     {
         reset_map_state();
         reset_adj_state();
-        adj_view_hooks() = {};
-        rows_ = QObject::connect(&calibration_events(), &Calibration_Events::ADJ_Row_Changed,
+        rows_ = QObject::connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Row_Changed,
                                  [this](int k) { shown_.push_back(k); });
         adj_data().ADJ_Row_Count = 4;
         shell::Reset_Settings();
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         QObject::disconnect(rows_);
-        adj_view_hooks() = {};
         reset_adj_state();
         reset_map_state();
         shell::Param_File() = shell::Param_File_Class{};

@@ -8,7 +8,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/ACB_Correction.h"
 #include "tools/ACB_Gauge.h"
 #include "tools/ACB_Steps.h"
@@ -34,9 +34,8 @@ protected:
         reset_map_state();
         reset_adj_state();
         reset_acb_run();
-        adj_view_hooks() = {};
         acb_view_hooks() = {};
-        QObject::connect(&calibration_events(), &Calibration_Events::ACB_Prompt_Shown, &page_,
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Prompt_Shown, &page_,
                          [this](const std::string& text) { prompts_.push_back(text); });
         adj_data().ADJ_Row_Count = 6;
         // 100 ms an exchange: default 5 ticks, the pause 600 ms 6, the sampling 1000 ms 10.
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        adj_view_hooks() = {};
         acb_view_hooks() = {};
         reset_acb_run();
         reset_adj_state();
@@ -165,10 +163,11 @@ TEST_F(ADJ_Run_Test, End_Of_The_Run)
     ACB_Set_Start_Button(true);
     ADJ_Mark_Row(2, true, false);
     bool enabled = false;
-    adj_view_hooks().Enable_Controls = [&] { enabled = true; };
     std::string caption;
     QObject listening;
-    QObject::connect(&calibration_events(), &Calibration_Events::ACB_Start_Caption_Set, &listening,
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Controls_Restored, &listening,
+                     [&] { enabled = true; });
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Start_Caption_Set, &listening,
                      [&](const std::string& key) { caption = key; });
     ADJ_Op_End();
     EXPECT_EQ(state().ACB_Run_Flag, 0);

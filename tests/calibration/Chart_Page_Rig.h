@@ -14,6 +14,7 @@
 #include "tools/CLB_Map_Control.h"
 #include "tools/CLB_Point_Edit.h"
 #include "tools/Calibration_Services.h"
+#include "tools/Tools_Events.h"
 #include "windows/CLB_Chart.h"
 #include "windows/CLB_Chart_Edit.h"
 #include "windows/TabSheet_Calibration.h"
@@ -87,7 +88,8 @@ protected:
         reset_clb_edit();
         page = new TabSheet_Calibration;
         page->resize(780, 470);
-        chart_hooks().Show_Chart = [this](const QImage& image) { page->Image_CLB->Set_Picture(image); };
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, page,
+                         [this](const QImage& image) { page->Image_CLB->Set_Picture(image); });
         chart_hooks().Chart_Size = [] { return QSize(500, 400); };
         Connect_Chart_Edit();
         // A click is over before the timer runs out, however slowly the test runs; a hold is the

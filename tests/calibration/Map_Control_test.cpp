@@ -8,7 +8,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/CLB_Draw.h"
 #include "tools/CLB_Map_Control.h"
 
@@ -196,8 +196,8 @@ protected:
             return yes;
         };
         // SetUp runs again per row: one connection.
-        QObject::disconnect(&calibration_events(), nullptr, &page, nullptr);
-        QObject::connect(&calibration_events(), &Calibration_Events::MC_Method_Boxes_Ticked, &page, [this] { ++ticks; });
+        QObject::disconnect(&tools::tools_events(), nullptr, &page, nullptr);
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::MC_Method_Boxes_Ticked, &page, [this] { ++ticks; });
         mc_page_hooks().Page_Geometry = [] { return MC_Page_Geometry{640, 70, 772, 100, 50}; };
         CLB_Map& m = map_state().Map;
         m.CLB_Point_Count = 5;

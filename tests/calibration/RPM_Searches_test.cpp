@@ -1,6 +1,6 @@
 // The prescaler search and the sensitivity sweep as state machines: reply ticks called one by one,
 // the writes recorded in order, the engine's speed given by the test.
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
@@ -310,7 +310,7 @@ protected:
         shell::Settings().Delay_Compensation = 2000;
         state().Form_RPM_Open = 1;
         // The sweep controls of both windows, as the sensitivity window is told.
-        controls = QObject::connect(&calibration_events(), &Calibration_Events::Sweep_Controls_Enabled,
+        controls = QObject::connect(&tools::tools_events(), &tools::Tools_Events::Sweep_Controls_Enabled,
                                     [this](bool on) { events.push_back(on ? "C on" : "C off"); });
     }
     void TearDown() override
@@ -408,11 +408,11 @@ TEST_F(Sweep_Rig, One_Search_At_A_Time_And_The_Speed_Kept_Per_Level)
     // The live pass keeps the speed only while the window is open and its start button down.
     int drawn = 0, beyond = 0;
     std::vector<int32_t> shown;
-    Calibration_Events& e = calibration_events();
+    tools::Tools_Events& e = tools::tools_events();
     const QMetaObject::Connection view[] = {
-        QObject::connect(&e, &Calibration_Events::Speed_Kept, [&] { ++drawn; }),
-        QObject::connect(&e, &Calibration_Events::Speed_Level_Beyond, [&] { ++beyond; }),
-        QObject::connect(&e, &Calibration_Events::Speed_Shown, [&](int32_t rpm) { shown.push_back(rpm); }),
+        QObject::connect(&e, &tools::Tools_Events::Speed_Kept, [&] { ++drawn; }),
+        QObject::connect(&e, &tools::Tools_Events::Speed_Level_Beyond, [&] { ++beyond; }),
+        QObject::connect(&e, &tools::Tools_Events::Speed_Shown, [&](int32_t rpm) { shown.push_back(rpm); }),
     };
     RPM_Sweep& g = rpm_sweep();
     struct Step { bool open; bool down; int32_t cfg; int32_t rpm; int32_t level; int shown; int drawn; int beyond; };

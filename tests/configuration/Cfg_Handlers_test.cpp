@@ -761,7 +761,9 @@ TEST_F(Cfg_Handlers, No_Letter_Without_A_List_Frame_From_The_Newer_Order)
 TEST_F(Cfg_Handlers, Rpm_Window_Toggle_And_Virtual_Speed)
 {
     std::vector<bool> shown;
-    handler_hooks().Show_RPM_Form = [&](bool open) { shown.push_back(open); };
+    QObject context;
+    QObject::connect(&tools::tools_events(), &tools::Tools_Events::RPM_Form_Asked, &context,
+                     [&](bool open) { shown.push_back(open); });
     Ctl("Button_CFG_RPM_set").Checked = true;
     Button_CFG_RPM_setClick();
     EXPECT_EQ(calibration::state().Form_RPM_Open, 1);
@@ -786,7 +788,6 @@ TEST_F(Cfg_Handlers, Rpm_Window_Toggle_And_Virtual_Speed)
     EXPECT_TRUE(On("Label_CFG_RPM_Sensitiv"));
     EXPECT_EQ(Ctl("Button_CFG_RPM_Scaler").Text, shell::Translate_Once("Button_CFG_RPM_Scaler"));
     EXPECT_EQ(Timer_CFG_RPM_Tail().interval(), 500);
-    handler_hooks() = {};
 }
 
 // The map grid: function keys reach the main window's pages, cells take their colours.
@@ -794,13 +795,17 @@ TEST_F(Cfg_Handlers, Grid_Keys_And_Cell_Colours)
 {
     std::vector<int> pages;
     int closes = 0;
-    handler_hooks().Select_Main_Page = [&](int p) { pages.push_back(p); };
-    handler_hooks().Close_Main_Window = [&] { ++closes; };
-    for (int key : {112, 114, 119, 121, 120})
-        Grid_RPMKeyDown(key);
+    {
+        QObject context;
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Main_Page_Asked, &context,
+                         [&](int p) { pages.push_back(p); });
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Main_Window_Close_Asked, &context,
+                         [&] { ++closes; });
+        for (int key : {112, 114, 119, 121, 120})
+            Grid_RPMKeyDown(key);
+    }
     EXPECT_EQ(pages, (std::vector<int>{0, 2, 7}));
     EXPECT_EQ(closes, 1);
-    handler_hooks() = {};
 
     struct Case {
         const char* text;

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <memory>
 
@@ -98,7 +99,8 @@ protected:
         }
         steps = std::make_unique<OG_Input_Steps>();
         steps->Build(form.get());
-        steps->hooks().Input_Step = [this] { return step; };
+        earlier_step = configuration::state().Input_Step;
+        configuration::state().Input_Step = 2;
         QObject::connect(W<QPushButton>("Button_IN_CFG_Load"), &QPushButton::clicked, [this] { pressed.push_back("Load"); });
         steps->Input_Sync_Enabled();
         steps->Input_Show_Configuration();
@@ -108,6 +110,7 @@ protected:
         steps.reset();
         form.reset();
         Page_Hooks().Main_Window_Enabled = nullptr;
+        configuration::state().Input_Step = earlier_step;
         Cfg_Test::TearDown();
     }
     template <typename T>
@@ -142,7 +145,7 @@ protected:
     Temp_Folder folder;
     std::unique_ptr<QWidget> form;
     std::unique_ptr<OG_Input_Steps> steps;
-    int step = 2;
+    int earlier_step = 1;
     std::vector<std::string> pressed;
 };
 
@@ -494,12 +497,14 @@ TEST_F(OG_Input_Steps_Test, Injection_Kind_Waits_While_The_Configuration_Is_Writ
 {
     comm::state().Firmware_Version = 250;
     steps->Input_Sync_Enabled();
-    bool waiting = true;
-    steps->hooks().Wait_Save_Running = [&] { return waiting; };
+    // Timer_Wait_Save running (never reaching its time: no events run here).
+    QTimer wait_save;
+    wait_save.start(60000);
+    steps->Watch_Wait_Save(&wait_save);
     W<QRadioButton>("RadioButton_CFG_MonoInjection")->click();
     EXPECT_EQ(Cfg().MonoInject, 0);
     EXPECT_TRUE(Ctl("RadioButton_CFG_SequentInjection").Checked);
-    waiting = false;
+    wait_save.stop();
     W<QRadioButton>("RadioButton_CFG_NoSequentInjection")->click();
     EXPECT_EQ(Cfg().NoSequentInject, 1);
     EXPECT_TRUE(Ctl("RadioButton_CFG_NoSequentInjection").Checked);
@@ -629,7 +634,7 @@ TEST_F(OG_Input_Steps_Test, Arrows_And_Enter_Step_Through_The_Focus_Order)
 {
     Activate();
     Type(W<QLineEdit>("Edit_Car_Num"), "F1");
-    step = 2;
+    configuration::state().Input_Step = 2;
     W<QWidget>("Edit_Date_Mounting_set")->setFocus();
     Key(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_Car_Num"));
@@ -637,16 +642,16 @@ TEST_F(OG_Input_Steps_Test, Arrows_And_Enter_Step_Through_The_Focus_Order)
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_Date_Mounting_set"));
     Key(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_Car_Num"));
-    step = 3;
+    configuration::state().Input_Step = 3;
     Key(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_User_Name"));
     Key(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_User_eMail"));
-    step = 5;
+    configuration::state().Input_Step = 5;
     Key(QApplication::focusWidget(), Qt::Key_Down);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->parentWidget(), W<QWidget>("RadioGroup_IN_RPM_Source"));
-    step = 9;
+    configuration::state().Input_Step = 9;
     W<QWidget>("Edit_CFG_PG_Pressure")->setFocus();
     Key(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), W<QWidget>("Edit_CFG_PG_Pressure"));

@@ -45,8 +45,8 @@ protected:
     {
         program::Reset_Program_State();
         shell::reset_message_state();
-        rec.Block_Ready = [this] { ++blocks_ready; };
-        rec.Stopped = [this] { ++stopped; };
+        QObject::connect(&rec, &OSC_Recorder::Block_Ready, [this] { ++blocks_ready; });
+        QObject::connect(&rec, &OSC_Recorder::Stopped, [this] { ++stopped; });
     }
     void TearDown() override { shell::reset_message_state(); }
 

@@ -4,7 +4,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "platform/Shell_Open.h"
-#include "tools/Calibration_Events.h"
+#include "tools/Tools_Events.h"
 #include "tools/ACB_Steps.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Program_State.h"
@@ -382,7 +382,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
             calibration::ACB_Set_Start_Button(false);
             calibration::reset_acb_run();
             calibration::state().ACB_Run_Flag = 0;
-            Q_EMIT calibration::calibration_events().ACB_Controls_Enabled(true);
+            Q_EMIT tools::tools_events().ACB_Controls_Enabled(true);
         }
         Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(r.page);
         ASSERT_NO_FATAL_FAILURE(Focus(r.focus));

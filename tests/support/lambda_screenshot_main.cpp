@@ -11,6 +11,7 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/Tools_Events.h"
 #include "windows/TForm_Lambda.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         c.Lambda_Corr_U = shot.u;
         c.Lambda_Corr_H = shot.h;
         c.Lambda_Corr_L = shot.l;
-        configuration::handler_hooks().Show_Lambda_Form();
+        Q_EMIT tools::tools_events().Lambda_Form_Asked();
         Settle();
         Form_Lambda->Timer_ActiveTimer();
         // A sensor swinging between 0.1 and 0.9 V; the corrector's output follows it.
