@@ -7,6 +7,7 @@
 #include "program/Wiring.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "core/Show_Message.h"
 #include "link/Link_State.h"
@@ -67,8 +68,6 @@ protected:
         calibration::reset_map_state();
         // The protocol alone, without the configuration page's logic.
         program::Wire_Link();
-        // The reply is checked here, not applied to the configuration's features.
-        comm::list_state().Hooks.Identification_Decoded = nullptr;
         comm::Read_Codes() = comm::Read_Code_Memory();
         configuration::reset_state();
         configuration::Fill_RPM_Sources();
@@ -93,8 +92,8 @@ protected:
 
         link = std::make_unique<comm::Link>();
         lp = &comm::Install_List_Protocol(*link);
-        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        comm::list_state().Hooks.Show_CFG = [this] { ++shown; };
+        shown_receiver = std::make_unique<QObject>();
+        QObject::connect(&comm::link_events(), &comm::Link_Events::Config_Decoded, shown_receiver.get(), [this] { ++shown; });
         if (!connect)
             return;
         link->ComPort.Set_Port_Name(fake->Port_Path());
@@ -140,6 +139,7 @@ protected:
     std::unique_ptr<comm::Link> link;
     comm::List_Protocol_Class* lp = nullptr;
     int shown = 0;
+    std::unique_ptr<QObject> shown_receiver;
 };
 
 TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
