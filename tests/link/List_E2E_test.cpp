@@ -324,6 +324,20 @@ TEST_F(List_E2E, Write_Whole_Configuration_And_Read_It_Back)
         // Everything as it was, but the car identifier: the program's own (no car file: 0).
         auto expect = start_config;
         expect['_'] = {0, 0};
+        // And the pressures: this controller's features scale them by 0.8479, 228.13 codes a bar
+        // at 1315, so each goes as the code of the value read, not as the fake's code. 'B' 161
+        // reads 0.7 bar, code 159; 'D' 134 reads 0.5 bar, 114; 165: 322 reads 1.4 bar, 319. The
+        // supports 137 (80 reads 0.35 bar, 79) and 146 (99 reads 0.43 bar, 98); the collector
+        // influences of 26/128 divide 26 * 256 by the new support 79: 84 in place of 83.
+        expect['B'] = {0x00, 0x9F};
+        expect['D'] = {0x00, 0x72};
+        expect[137] = {0x00, 0x4F};
+        expect[146] = {0x00, 0x62};
+        expect[165] = {0x01, 0x3F};
+        for (uint8_t l : {138, 139, 141, 142, 143, 144, 145}) {
+            EXPECT_EQ(expect[l][1], 0x53) << "letter " << int(l);
+            expect[l][1] = 0x54;
+        }
         const auto now = list->Config();
         for (const auto& [l, bytes] : expect)
             EXPECT_EQ(now.at(l), bytes) << "letter " << int(l);
