@@ -61,12 +61,8 @@ struct Rig {
         fake->Start();
         program::Wire_Link();
         link = std::make_unique<comm::Link>();
-        if (p == Proto::List) {
+        if (p == Proto::List)
             comm::Install_List_Protocol(*link);
-            comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        } else {
-            comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        }
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ok = Polling(15000);

@@ -84,12 +84,8 @@ int main(int argc, char** argv)
     const std::string port = fake.readLine().trimmed().toStdString();
 
     auto link = std::make_unique<comm::Link>();
-    if (list) {
+    if (list)
         comm::Install_List_Protocol(*link);
-        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-    } else {
-        comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-    }
     link->ComPort.Set_Port_Name(port);
     link->ComPort.Open_Port();
     auto polling = [&] {

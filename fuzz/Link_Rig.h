@@ -52,23 +52,6 @@ inline void Bind_Link_Hooks()
     h.Start_Connect_Program = comm::List_Start_Connect_Program;
     h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
 
-    comm::Block_Hooks& b = comm::block_state().Hooks;
-    b.Queue = comm::Queue_Block_Request;
-    b.Timers_Off = comm::Block_Timers_Off;
-    b.Connect_On = comm::Block_Connect_On;
-    b.Decode_Identification = comm::Decode_Reply_Identification;
-    b.Link_Established = comm::Active_Link_Established;
-    b.Start_Connect_Program = comm::Active_Start_Connect_Program;
-    b.Show_Error_Key = comm::Show_Red_Key_Message;
-    b.Decode_Live_Data = comm::Run_Live_Data_Pass;
-    b.Post = comm::Post_After_Step;
-    b.File_Exists = comm::Car_File_Exists;
-    b.Ask_CFG_OverWrite = [] { configuration::Ask_CFG_OverWrite(); };
-
-    comm::List_Hooks& l = comm::list_state().Hooks;
-    l.Identification_Decoded = comm::Parse_Reply_Identification;
-    l.Link_Established = comm::Active_Link_Established;
-
     comm::live_pass_settings().Hooks.Short_Pulse_Check = comm::Check_Short_Pulse_On_Link;
     comm::Short_Pulse_Class& p = comm::Short_Pulse();
     // The warning's clock lives on the General page, which the rig has not: a flag stands in for it.

@@ -54,6 +54,25 @@ void Post_After_Step(std::function<void()> job)
     QTimer::singleShot(0, link, std::move(job));
 }
 
+namespace {
+
+// The link's side of the sequencer: each acts on the active link and does nothing without one.
+class Active_Link_Transport final : public Block_Transport {
+public:
+    void Queue(const Block_Request& r) override { Queue_Block_Request(r); }
+    void Timers_Off() override { Block_Timers_Off(); }
+    void Connect_On() override { Block_Connect_On(); }
+    void Post(std::function<void()> job) override { Post_After_Step(std::move(job)); }
+};
+
+} // namespace
+
+Block_Transport& Link_Block_Transport()
+{
+    static Active_Link_Transport transport;
+    return transport;
+}
+
 bool Car_File_Exists(const std::string& path)
 {
     const size_t slash = path.rfind('/');

@@ -1,7 +1,7 @@
 #pragma once
 // The Block_Protocol on the link: accepted 0x35 replies go to Reply_Sequencer, and the requests it
-// builds are put into Request_Buf and queued on the link. The program binds the sequencer's hooks
-// to these (src/program/Wiring.cpp); each acts on the active link and does nothing without one.
+// builds are put into Request_Buf and queued on the link (the sequencer's transport,
+// Link_Block_Transport, calls these); each acts on the active link and does nothing without one.
 #include <functional>
 #include <string>
 

@@ -4,12 +4,19 @@
 #include <cmath>
 #include <optional>
 
+#include "model/CFG_Limits.h"
 #include "model/Calibration_Map.h"
+#include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
 #include "link/Block_Config.h"
+#include "link/Block_Link.h"
 #include "link/Comm_Request.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
+#include "link/Live_Data.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 
 namespace comm {
 
@@ -31,17 +38,23 @@ bool Car_ID_Differs_From_File(int32_t mine, int32_t theirs)
 
 namespace {
 
-template <typename F, typename... A>
-void Call(const F& f, A&&... a)
+Block_Transport& Transport()
 {
-    if (f) f(std::forward<A>(a)...);
+    Block_Transport* seam = block_state().Transport_Seam;
+    return seam ? *seam : Link_Block_Transport();
+}
+
+bool Car_File_There()
+{
+    const auto& set = shell::Settings();
+    return Car_File_Exists(set.CFG_File_Path + "/" + set.CFG_File_Name);
 }
 
 void Send_Now(const Block_Request& r)
 {
     Block_State& b = block_state();
     Remember_Sent_Command(b.Sent_Commands, r.Command);
-    Call(b.Hooks.Queue, r);
+    Transport().Queue(r);
 }
 
 void Queue(const Block_Request& r)
@@ -104,11 +117,11 @@ void Serve_Code(uint8_t code)
         break;
     case Comm_Request_Control_2: Queue(Control_2_Request()); break;
     case Comm_Request_Load_CFG_File:
-        Call(b.Hooks.Load_Car_Config_File);
+        configuration::Load_Car_Config_File();
         Request_Live_Data();
         break;
     case Comm_Request_Save_CFG_File:
-        Call(b.Hooks.Save_Car_Config_File);
+        configuration::Save_Car_Config_File();
         Request_Live_Data();
         break;
     case Comm_Request_Read_Map_Tables: Request_Gas_MAP_Layer(); break;
@@ -144,30 +157,30 @@ bool Continue_After_Read(uint8_t cmd, const uint8_t* reply, size_t length)
     };
     switch (cmd) {
     case block_cmd::Identify:
-        Call(b.Hooks.Decode_Identification);
+        Decode_Reply_Identification();
         if (s.Protocol_Version == 255) return true;
         if (!s.Initial_Read_Flag) {
             // The version identification has just set.
             if (Version() > 205 && s.Protocol_Version > 40) {
-                Call(b.Hooks.Show_Error_Key, std::string("Error_Version"));
-                Call(b.Hooks.Start_Connect_Program);
+                Show_Red_Key_Message("Error_Version");
+                Active_Start_Connect_Program();
             }
             s.Initial_Read_Flag = 1;
         }
-        Call(b.Hooks.Link_Established);
+        Active_Link_Established();
         Request_Live_Data();
         return true;
     case block_cmd::Control: Request_Live_Data(); return true;
     case block_cmd::Live:
-        Call(b.Hooks.Decode_Live_Data);
+        Run_Live_Data_Pass();
         if (!s.Initial_Read_Flag) Request_Live_Data();
         else if (Version() >= 220) Request_Car_Number();
         else Request_Config_Block();
         if (b.Map_Button_Down) Request_MAP_Layer();
-        if (b.Hooks.CFG_Errors && b.Hooks.CFG_Errors()) Call(b.Hooks.Transmit_Corrected_CFG);
+        if (configuration::state().CFG_Errors_Flag) Q_EMIT link_events().Config_Errors_Pending();
         return true;
     case block_cmd::Car_Number:
-        Call(b.Hooks.Car_Number_From_Reply);
+        Q_EMIT link_events().Car_Number_Decoded();
         if (s.Initial_Read_Flag) Request_Config_Block();
         else Request_Live_Data();
         return true;
@@ -310,6 +323,8 @@ Block_State& block_state() { return state().Block; }
 
 void reset_block_state() { state().Block = Block_State{}; }
 
+void Set_Block_Transport_Seam(Block_Transport* transport) { block_state().Transport_Seam = transport; }
+
 bool Start_Write_Run(uint8_t code, int32_t gauge_max)
 {
     Block_State& b = block_state();
@@ -321,7 +336,7 @@ bool Start_Write_Run(uint8_t code, int32_t gauge_max)
     if (Protocol_In_Use() == List_Protocol)
         return false;
     b.Gauge_Transmit_Max = gauge_max;
-    Call(b.Hooks.Gauge_Progress, 0, gauge_max);
+    Q_EMIT link_events().Transmit_Progress(0, gauge_max);
     return true;
 }
 
@@ -334,7 +349,7 @@ void Car_File_Question()
 {
     Block_State& b = block_state();
     b.Car_File_Question_Pending = 0;
-    Call(b.Hooks.Ask_CFG_OverWrite);
+    configuration::Ask_CFG_OverWrite();
     auto& cs = configuration::state();
     const std::string& name = shell::Settings().CFG_File_Name;
     const size_t dot = name.rfind('.');
@@ -344,11 +359,11 @@ void Car_File_Question()
         b.Car_Name_Index = 0;
         b.CFG_Write_Kind = 0;
         cs.Configuration.Car_File_Base = base;
-        Call(b.Hooks.Show_Car_File_State);
+        Q_EMIT link_events().Car_File_Changed();
         // The car number goes out at the next reply, in place of the live request.
         state().Request_Code = 17;
     }
-    Call(b.Hooks.Save_Car_Config_File);
+    configuration::Save_Car_Config_File();
 }
 
 } // namespace
@@ -361,14 +376,12 @@ void Request_Live_Data()
     auto& cs = configuration::state();
     if (!cs.Car_File_Named_Flag || !state().CFG_Unsaved_Flag || b.Car_File_Question_Pending) return;
     const auto& set = shell::Settings();
-    if (cs.Car_Number_Changed_Flag && set.Transmit_Now && b.Hooks.File_Exists &&
-        b.Hooks.File_Exists(set.CFG_File_Path + "/" + set.CFG_File_Name)) {
+    if (cs.Car_Number_Changed_Flag && set.Transmit_Now && Car_File_There()) {
         b.Car_File_Question_Pending = 1;
-        if (b.Hooks.Post) b.Hooks.Post([] { Car_File_Question(); });
-        else Car_File_Question();
+        Transport().Post([] { Car_File_Question(); });
         return;
     }
-    Call(b.Hooks.Save_Car_Config_File);
+    configuration::Save_Car_Config_File();
 }
 
 void Request_Config_Block() { Queue(Read_Request(block_cmd::Config, state().Config_Block_Length)); }
@@ -430,17 +443,15 @@ void Decode_Config_Block(const uint8_t* reply, size_t length)
     const size_t data = length >= 3 ? std::min<size_t>(length - 3, state().Config_Block_Length) : 0;
     if (!Decode_Config_Fields(reply, data, Codec_Context(), cs.Configuration, &b.Controller_Car_ID)) return;
     const int32_t v = Version();
-    if (v < 210) Call(b.Hooks.Check_CFG_Range);
+    if (v < 210) configuration::Check_CFG_Range();
     if (v < 220) {
-        Call(b.Hooks.Clear_Car_Record);
+        configuration::Clear_Car_Record();
     } else {
-        const auto& set = shell::Settings();
-        if (Car_ID_Differs_From_File(cs.Configuration.Car_ID & 0xFFFF, b.Controller_Car_ID) &&
-            b.Hooks.File_Exists && b.Hooks.File_Exists(set.CFG_File_Path + "/" + set.CFG_File_Name))
-            Call(b.Hooks.Show_Error_Key, std::string("Error_ID"));
+        if (Car_ID_Differs_From_File(cs.Configuration.Car_ID & 0xFFFF, b.Controller_Car_ID) && Car_File_There())
+            Show_Red_Key_Message("Error_ID");
     }
-    Call(b.Hooks.Show_CFG);
-    if (cs.Configuration.MonoInject) Call(b.Hooks.Enable_Gas_Fors_Buttons_Off);
+    Q_EMIT link_events().Config_Decoded();
+    if (cs.Configuration.MonoInject) Q_EMIT link_events().Gas_Fors_Buttons_Enabled(false);
 }
 
 void Decode_Map_Reply(const uint8_t* reply, size_t length)
@@ -456,7 +467,7 @@ void Decode_Map_Reply(const uint8_t* reply, size_t length)
     }
     if (mb.Idle_Point) m.CLB_Idle_Point = *mb.Idle_Point;
     b.Map_Idle_Flagged = mb.Idle_Point.has_value();
-    Call(b.Hooks.Map_Decoded);
+    Q_EMIT link_events().Map_Decoded(b.Map_Idle_Flagged != 0);
 }
 
 void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
@@ -469,7 +480,7 @@ void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
     auto& layer = gas ? m.CLB_MAP_Gas_Layer : m.CLB_MAP_Petrol_Layer;
     layer.fill(0);
     std::copy(cells.begin(), cells.end(), layer.begin());
-    if (gas) Call(b.Hooks.Gas_Layer_Decoded);
+    if (gas) Q_EMIT link_events().Gas_Layer_Decoded();
 }
 
 void Decode_Factor_Reply(const uint8_t* reply, size_t length)
@@ -478,7 +489,7 @@ void Decode_Factor_Reply(const uint8_t* reply, size_t length)
     const size_t data = length >= 3 ? length - 3 : 0;
     const auto f = Decode_Injector_Factors(reply, data, configuration::state().Configuration.Inject_Num);
     std::copy(f.begin(), f.end(), calibration::map_state().ADJ_Factors.begin());
-    Call(b.Hooks.Factors_Decoded);
+    Q_EMIT link_events().Factors_Decoded();
 }
 
 void Transmit_Progress()
@@ -488,24 +499,24 @@ void Transmit_Progress()
     if (!s.CFG_Write_Chain_Flag) return;
     if (b.CFG_Write_Step == 0) {
         s.CFG_Write_Chain_Flag = 0;
-        Call(b.Hooks.Write_Run_Interrupted);
+        Q_EMIT link_events().Write_Run_Interrupted();
         return;
     }
-    Call(b.Hooks.Gauge_Progress, b.CFG_Write_Step, b.Gauge_Transmit_Max);
+    Q_EMIT link_events().Transmit_Progress(b.CFG_Write_Step, b.Gauge_Transmit_Max);
     if (b.CFG_Write_Step < b.Gauge_Transmit_Max) return;
     s.CFG_Write_Chain_Flag = 0;
     // A new injection kind has reached the controller: mono injection has no gas-forcing buttons.
     if (s.Inject_Mode_Changed_Flag) {
         s.Inject_Mode_Changed_Flag = 0;
-        if (configuration::state().Configuration.MonoInject) Call(b.Hooks.Enable_Gas_Fors_Buttons_Off);
+        if (configuration::state().Configuration.MonoInject) Q_EMIT link_events().Gas_Fors_Buttons_Enabled(false);
     }
-    Call(b.Hooks.Write_Run_Complete);
+    Q_EMIT link_events().Write_Run_Complete();
     // The map write follows from this very reply: its first frame (or the car number's) goes out
     // now. Waiting for the next reply with nothing queued would send the last write frame again.
-    const bool map_follows = b.Map_After_CFG_Flag && b.Hooks.CLB_Transmit_Map;
+    const bool map_follows = b.Map_After_CFG_Flag;
     b.Map_After_CFG_Flag = 0;
     if (map_follows)
-        Call(b.Hooks.CLB_Transmit_Map);
+        Q_EMIT link_events().Map_Write_Due();
     const uint8_t code = s.Request_Code;
     if (map_follows && code != 0 && Served_Here(code)) {
         s.Request_Code = 0;
@@ -513,14 +524,20 @@ void Transmit_Progress()
     } else {
         Request_Live_Data();
     }
-    Call(b.Hooks.Restart_Timer_Cut_Off);
+    Restart_Cut_Off_Timer();
+}
+
+void Restart_Cut_Off_Timer()
+{
+    if (Cut_Off_Timer* t = live_pass_settings().Timer_Cut_Off)
+        t->Restart();
 }
 
 void Reply_Sequencer(const uint8_t* reply, size_t length)
 {
     Block_State& b = block_state();
     State& s = state();
-    Call(b.Hooks.Timers_Off);
+    Transport().Timers_Off();
     b.In_Step = true;
     b.Pending.reset();
     const bool held = b.Hooks.Timer_Transmit_Now_Running && b.Hooks.Timer_Transmit_Now_Running();
@@ -535,7 +552,7 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
         if (code != 0 && !held) {
             // No frame of this protocol serves the code: drop it rather than repeat the last frame.
             s.Request_Code = 0;
-            Call(b.Hooks.Log_Unserved_Code);
+            shell::Log_Step("Request dropped: the older protocol has no frame for its code");
         }
         if (length >= 2) Continue_From(reply[1], reply, length);
     }
@@ -546,7 +563,7 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
         b.Pending.reset();
         Send_Now(r);
     }
-    Call(b.Hooks.Connect_On);
+    Transport().Connect_On();
 }
 
 } // namespace comm

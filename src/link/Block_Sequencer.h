@@ -15,83 +15,37 @@
 
 namespace comm {
 
-// What the sequencer needs from the rest of the program. Every hook may stay empty.
-struct Block_Hooks {
-    // The frame layer: puts the request into the request buffer and queues it.
-    std::function<void(const Block_Request&)> Queue;
-    std::function<bool()> Timer_Transmit_Now_Running;
-    std::function<void()> Timers_Off;   // Timer_Sending and Timer_Connect off
-    std::function<void()> Connect_On;   // Timer_Connect on: the watchdog restarts
+// The sequencer's way to the link: the request buffer, the link's timers and the jobs that wait
+// for the end of a reply's step. The link's own acts on the active link (Block_Link.cpp); a test
+// puts its fake in through Set_Block_Transport_Seam.
+class Block_Transport {
+public:
+    virtual ~Block_Transport() = default;
+    // Puts the request into the request buffer and queues it.
+    virtual void Queue(const Block_Request& r) = 0;
+    virtual void Timers_Off() = 0;   // Timer_Sending and Timer_Connect off
+    virtual void Connect_On() = 0;   // Timer_Connect on: the watchdog restarts
+    // Runs a job after the reply's step has ended (a question box must not open inside it).
+    virtual void Post(std::function<void()> job) = 0;
+};
+Block_Transport& Link_Block_Transport();
+// Test seam: the transport from now on, until the link state is reset; nullptr: the link's.
+void Set_Block_Transport_Seam(Block_Transport* transport);
 
-    std::function<void()> Decode_Identification;
-    std::function<void()> Link_Established;
-    std::function<void()> Start_Connect_Program;
-    std::function<void(const std::string& key)> Show_Error_Key;  // a red message of a text key
-    std::function<void()> Decode_Live_Data;
-    std::function<void()> Car_Number_From_Reply;
-    std::function<void()> Load_Car_Config_File;
-    std::function<void()> Save_Car_Config_File;
-    std::function<bool()> CFG_Errors;  // the last configuration block had values out of range
-    std::function<void()> Transmit_Corrected_CFG;
-    std::function<void()> Check_CFG_Range;
-    std::function<void()> Clear_Car_Record;
-    std::function<void()> Show_CFG;
-    std::function<bool(const std::string& path)> File_Exists;
-    std::function<void()> Enable_Gas_Fors_Buttons_Off;
-    std::function<void()> Map_Decoded;       // selection reset, chart redrawn
-    std::function<void()> Gas_Layer_Decoded;  // CLB_MAP_Sound
-    std::function<void()> Factors_Decoded;    // ADJ_Show_Factors
-    std::function<void()> CLB_Transmit_Map;
-    std::function<void(int32_t step, int32_t max)> Gauge_Progress;
-    std::function<void()> Write_Run_Complete;      // panel back, injection kind, auto-calibration hold
-    std::function<void()> Write_Run_Interrupted;   // a live request ended a run before its end
-    std::function<void()> Restart_Timer_Cut_Off;
-    std::function<void()> Log_Unserved_Code;
-    // Runs a job after the reply's step has ended (a question box must not open inside it);
-    // empty: at once.
-    std::function<void(std::function<void()>)> Post;
-    std::function<void()> Ask_CFG_OverWrite;    // may choose another car file
-    std::function<void()> Show_Car_File_State;  // Label_Car_File for the new car number
+// What the sequencer asks of the program above the link.
+struct Block_Hooks {
+    // Edited letters wait while the Configuration page's Timer_Transmit_Now runs.
+    std::function<bool()> Timer_Transmit_Now_Running;
 };
 
 // Names every hook of the struct with whether it is bound.
 template <typename Visit>
 void for_each_hook(const Block_Hooks& h, Visit&& visit)
 {
-    visit("Queue", bool(h.Queue));
     visit("Timer_Transmit_Now_Running", bool(h.Timer_Transmit_Now_Running));
-    visit("Timers_Off", bool(h.Timers_Off));
-    visit("Connect_On", bool(h.Connect_On));
-    visit("Decode_Identification", bool(h.Decode_Identification));
-    visit("Link_Established", bool(h.Link_Established));
-    visit("Start_Connect_Program", bool(h.Start_Connect_Program));
-    visit("Show_Error_Key", bool(h.Show_Error_Key));
-    visit("Decode_Live_Data", bool(h.Decode_Live_Data));
-    visit("Car_Number_From_Reply", bool(h.Car_Number_From_Reply));
-    visit("Load_Car_Config_File", bool(h.Load_Car_Config_File));
-    visit("Save_Car_Config_File", bool(h.Save_Car_Config_File));
-    visit("CFG_Errors", bool(h.CFG_Errors));
-    visit("Transmit_Corrected_CFG", bool(h.Transmit_Corrected_CFG));
-    visit("Check_CFG_Range", bool(h.Check_CFG_Range));
-    visit("Clear_Car_Record", bool(h.Clear_Car_Record));
-    visit("Show_CFG", bool(h.Show_CFG));
-    visit("File_Exists", bool(h.File_Exists));
-    visit("Enable_Gas_Fors_Buttons_Off", bool(h.Enable_Gas_Fors_Buttons_Off));
-    visit("Map_Decoded", bool(h.Map_Decoded));
-    visit("Gas_Layer_Decoded", bool(h.Gas_Layer_Decoded));
-    visit("Factors_Decoded", bool(h.Factors_Decoded));
-    visit("CLB_Transmit_Map", bool(h.CLB_Transmit_Map));
-    visit("Gauge_Progress", bool(h.Gauge_Progress));
-    visit("Write_Run_Complete", bool(h.Write_Run_Complete));
-    visit("Write_Run_Interrupted", bool(h.Write_Run_Interrupted));
-    visit("Restart_Timer_Cut_Off", bool(h.Restart_Timer_Cut_Off));
-    visit("Log_Unserved_Code", bool(h.Log_Unserved_Code));
-    visit("Post", bool(h.Post));
-    visit("Ask_CFG_OverWrite", bool(h.Ask_CFG_OverWrite));
-    visit("Show_Car_File_State", bool(h.Show_Car_File_State));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Block_Hooks) == 31 * sizeof(std::function<void()>), "for_each_hook names every Block_Hooks field");
+static_assert(sizeof(Block_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Block_Hooks field");
 
 // State of the conversation (the link's globals of this protocol), part of the link's state.
 // The calibration map and the injector factors it carries are the model's (calibration::map_state).
@@ -109,6 +63,7 @@ struct Block_State {
     uint8_t Inject_Set_Down = 0;        // Button_GEN_Inject_Set
     uint8_t ACB_Running = 0;            // Button_ACB_StartStop
     Block_Hooks Hooks;
+    Block_Transport* Transport_Seam = nullptr;  // a test's fake; nullptr: the link's
     // Commands queued, oldest first; tests and the service view read it.
     std::vector<uint8_t> Sent_Commands;
     // Inside one sequencer step only the last request built goes out: a later builder replaces an
@@ -131,6 +86,9 @@ void reset_block_state();
 
 // Called for every accepted reply whose header is 0x35; reply holds the reply bytes.
 void Reply_Sequencer(const uint8_t* reply, size_t length);
+// The fuel cut-off's 2 s window starts again after every finished write, on both protocols, so
+// the quiet petrol of a write is not read as a cut-off.
+void Restart_Cut_Off_Timer();
 // Moves the transmit gauge and finishes a write run.
 void Transmit_Progress();
 
@@ -139,7 +97,7 @@ void Transmit_Progress();
 // true; the List_Protocol's programs report their own progress (false).
 bool Start_Write_Run(uint8_t code, int32_t gauge_max);
 
-// Builders: each queues one request through the hooks.
+// Builders: each queues one request through the transport.
 void Request_Live_Data();
 void Request_Config_Block();
 void Request_Map_Block();

@@ -67,6 +67,35 @@ Q_SIGNALS:
     void Error_Log_Changed();
     // The temperature table's file found again or missing: the vaporizer-temperature controls.
     void Vaporizer_Temp_Enabled(bool on);
+    // Either protocol decoded a configuration reply, the car number or the service time.
+    void Config_Decoded();
+    void Car_Number_Decoded();
+    void Service_Time_Decoded();
+    // The older protocol decoded the calibration map, the gas layer or the injector factors.
+    void Map_Decoded(bool idle_flagged);
+    void Gas_Layer_Decoded();
+    void Factors_Decoded();
+    // The gas-forcing buttons follow the injection kind (off on mono injection).
+    void Gas_Fors_Buttons_Enabled(bool on);
+    // The older protocol's configuration has values out of range: the corrected ones go out.
+    void Config_Errors_Pending();
+    // A write run of the older protocol: its gauge, its end, a live request that ended it early,
+    // and the car file the overwrite question left chosen.
+    void Transmit_Progress(int step, int max);
+    void Write_Run_Complete();
+    void Map_Write_Due();  // the configuration's run ended and the map's write follows
+    void Write_Run_Interrupted();
+    void Car_File_Changed();
+    // The newer protocol's version check: false for a protocol this program does not know.
+    void Protocol_Version_Checked(bool known);
+    // The newer protocol's programs: the detection ended, the loader is asked for.
+    void Inject_Detect_Ended();
+    void Loader_Asked();
+    // The device password block went out, or came in (in the receive buffer).
+    void Device_Password_Written();
+    void Device_Password_Read();
+    // The newer protocol's end of a write.
+    void End_Of_Write();
 };
 
 Link_Events& link_events();

@@ -2,7 +2,9 @@
 
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
+#include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
+#include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
 #include "link/Block_Requests.h"
 #include "link/Block_Sequencer.h"
@@ -10,6 +12,8 @@
 #include "link/Firmware_Features.h"
 #include "link/Identity_Reply.h"
 #include "link/Link.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/List_Builders.h"
@@ -148,12 +152,12 @@ void List_Protocol_Class::Set_Request_Code(uint8_t code)
 
 void List_Protocol_Class::Load_Car_Config_File()
 {
-    Call(list_state().Hooks.Load_Car_Config_File);
+    configuration::Load_Car_Config_File();
 }
 
 void List_Protocol_Class::Save_Car_Config_File()
 {
-    Call(list_state().Hooks.Save_Car_Config_File);
+    configuration::Save_Car_Config_File();
 }
 
 void List_Protocol_Class::Step_Timers_Off()
@@ -255,14 +259,8 @@ struct Hook_Row {
     std::function<void()> List_Hooks::*hook;
 };
 constexpr Hook_Row Hook_Actions[] = {
-    {A::Link_Established, &List_Hooks::Link_Established},
-    {A::Car_Number_From_Reply, &List_Hooks::Car_Number_From_Reply},
     {A::Write_Device_Password, &List_Hooks::Write_Device_Password},
     {A::Read_Device_Password, &List_Hooks::Read_Device_Password},
-    {A::Remember_Device_Password, &List_Hooks::Remember_Device_Password},
-    {A::Decode_Device_Password, &List_Hooks::Decode_Device_Password},
-    {A::CLB_Copy_MAP_Layer, &List_Hooks::CLB_Copy_MAP_Layer},
-    {A::CLB_Keep_MAP_Layer, &List_Hooks::CLB_Keep_MAP_Layer},
 };
 
 bool Is_Depend_Action(Comm_Action a)
@@ -293,6 +291,15 @@ void List_Protocol_Class::Run_Action(Comm_Action action)
             Queue_Read(r.command, state().*r.length);
             return;
         }
+    }
+    switch (action) {
+    case A::Link_Established: Active_Link_Established(); return;
+    case A::Car_Number_From_Reply: Q_EMIT link_events().Car_Number_Decoded(); return;
+    case A::CLB_Copy_MAP_Layer: calibration::CLB_Copy_MAP_Layer(); return;
+    case A::CLB_Keep_MAP_Layer: calibration::CLB_Keep_MAP_Layer(); return;
+    case A::Remember_Device_Password: Q_EMIT link_events().Device_Password_Written(); return;
+    case A::Decode_Device_Password: Q_EMIT link_events().Device_Password_Read(); return;
+    default: break;
     }
     for (const Hook_Row& r : Hook_Actions) {
         if (r.action == action) {
@@ -326,7 +333,7 @@ bool List_Protocol_Class::Run_Frame_Action(Comm_Action action)
         block_state().CFG_Write_Step = 0;
         Queue_Read(block_cmd::Live, s.Live_Block_Length);
         if (configuration::state().Car_File_Named_Flag && s.CFG_Unsaved_Flag)
-            Call(l.Hooks.Save_Car_Config_File);
+            configuration::Save_Car_Config_File();
         return true;
     case A::Request_Car_Number: Queue_Frame({Header(), block_cmd::Car_Number, 8, 8}, 5, 11); return true;
     case A::Request_MAP_Layer:
@@ -435,7 +442,7 @@ void List_Protocol_Class::Run_State_Action(Comm_Action action)
     case A::End_Of_Write: End_Of_Write(); break;
     case A::Show_Loader:
         Interpreter.Set_Step_End();
-        Call(l.Hooks.Show_Loader);
+        Q_EMIT link_events().Loader_Asked();
         break;
     case A::Clear_Detect_Bit: l.Control_Word &= ~1u; break;
     case A::Show_Receive_Data_On: Status_Add(61, "Error_Receiv_Data_On"); break;
@@ -445,7 +452,7 @@ void List_Protocol_Class::Run_State_Action(Comm_Action action)
         break;
     case A::Show_Inject_Detect_Result:
         l.Save_Report_Flag = 0;
-        Call(l.Hooks.Show_Inject_Detect_Result);
+        Q_EMIT link_events().Inject_Detect_Ended();
         break;
     default: break;  // No_Effect_63, No_Effect_64
     }
@@ -462,7 +469,7 @@ bool List_Protocol_Class::Test_Condition(Comm_Condition condition)
         const bool newer = s.Protocol_Version > 40;
         if (newer)
             shell::Show_Message(shell::Kind_Version_Error, "", 255);
-        Call(h.Set_Main_Window_Enabled, !newer);
+        Q_EMIT link_events().Protocol_Version_Checked(!newer);
         return newer;
     }
     case C::Map_Button_Down: return block_state().Map_Button_Down != 0;
@@ -526,7 +533,7 @@ void List_Protocol_Class::Parse_Identification()
     if (s.Firmware_Version < 400)
         s.Injector_Block_Length = 4;
     s.SL_Model_Flag = s.Firmware_Version >= 155 && s.Firmware_Version <= 199;
-    Call(list_state().Hooks.Identification_Decoded);
+    Parse_Reply_Identification();
 }
 
 void List_Protocol_Class::Parse_Config_Reply()
@@ -543,10 +550,10 @@ void List_Protocol_Class::Parse_Config_Reply()
         if (exists)
             shell::Show_Message(shell::Kind_Text_Key, "Error_ID", 255);
     }
-    Call(l.Hooks.Show_CFG);
+    Q_EMIT link_events().Config_Decoded();
     if (Config().MonoInject) {
         s.Inject_Mode_Changed_Flag = 0;
-        Call(l.Hooks.Enable_Gas_Fors_Buttons, false);
+        Q_EMIT link_events().Gas_Fors_Buttons_Enabled(false);
     }
 }
 
@@ -557,7 +564,7 @@ void List_Protocol_Class::Decode_Service_Time()
         return;
     if (Config().Service_Time > 0 && Config().Service_Time_Cnt == 0)
         Status_Add(63, "ST_Message_Din_Indic");
-    Call(list_state().Hooks.Show_Service_Time);
+    Q_EMIT link_events().Service_Time_Decoded();
 }
 
 void List_Protocol_Class::End_Of_Write()
@@ -566,9 +573,10 @@ void List_Protocol_Class::End_Of_Write()
     state().CFG_Write_Chain_Flag = 0;
     if (state().Inject_Mode_Changed_Flag) {
         state().Inject_Mode_Changed_Flag = 0;
-        Call(l.Hooks.Enable_Gas_Fors_Buttons, !Config().MonoInject);
+        Q_EMIT link_events().Gas_Fors_Buttons_Enabled(!Config().MonoInject);
     }
-    Call(l.Hooks.End_Of_Write);
+    Q_EMIT link_events().End_Of_Write();
+    Restart_Cut_Off_Timer();
     Status_Remove("Error_Transmission");
 }
 
@@ -687,8 +695,8 @@ void List_Protocol_Class::Limit_Influence(uint8_t letter)
 
 void List_Protocol_Class::Prepare_Lambda_Words()
 {
-    if (Ask(list_state().Hooks.Lambda_Form_Shown))
-        Call(list_state().Hooks.Encode_Lambda_Words);
+    if (calibration::state().Lambda_Form_Shown)
+        Q_EMIT configuration::model_events().Lambda_Words_Due();
 }
 
 void List_Protocol_Class::Compute_Map_Slopes()

@@ -23,26 +23,10 @@ class Link;
 // What the programs reach in other parts of the program. An empty hook is skipped; actions whose
 // hook is empty queue nothing, so the program goes on with its next cell.
 struct List_Hooks {
-    std::function<void()> Identification_Decoded; // features by version, SL layout, wizard sync
-    std::function<void()> Link_Established;
-    std::function<void()> Car_Number_From_Reply;
-    std::function<void()> Load_Car_Config_File;
-    std::function<void()> Save_Car_Config_File;
-    std::function<void()> Show_CFG;
-    std::function<void(bool on)> Enable_Gas_Fors_Buttons;
-    std::function<void(bool on)> Set_Main_Window_Enabled;
-    std::function<void()> Show_Service_Time;
-    std::function<void()> Show_Inject_Detect_Result;
-    std::function<void()> Show_Loader;
-    std::function<void()> End_Of_Write;            // panel, auto-calibration hold, Timer_Cut_Off
-    std::function<void()> CLB_Copy_MAP_Layer;
-    std::function<void()> CLB_Keep_MAP_Layer;
     // Device password, for the password window: frames "8" and "9" queue through Queue_Frame.
     std::function<bool()> Password_Check_Enabled;
     std::function<void()> Write_Device_Password;
     std::function<void()> Read_Device_Password;
-    std::function<void()> Remember_Device_Password;
-    std::function<void()> Decode_Device_Password;
     // RPM-dependence block transfer; without them the programs skip the block.
     std::function<void(int action)> Depend_Action;  // 68..75
     std::function<bool()> Depend_Complete;          // condition 209
@@ -53,8 +37,6 @@ struct List_Hooks {
     std::function<bool()> GP_RPM_Petrol_Idle_Enabled;
     std::function<bool()> Service_Time_Block_Option; // CheckBox_CFG_ST_Block_Gas enabled
     std::function<bool()> RPM_Button_Down;
-    std::function<bool()> Lambda_Form_Shown;
-    std::function<void()> Encode_Lambda_Words;
     std::function<void(uint8_t letter)> Limit_Influence;
 };
 
@@ -62,25 +44,9 @@ struct List_Hooks {
 template <typename Visit>
 void for_each_hook(const List_Hooks& h, Visit&& visit)
 {
-    visit("Identification_Decoded", bool(h.Identification_Decoded));
-    visit("Link_Established", bool(h.Link_Established));
-    visit("Car_Number_From_Reply", bool(h.Car_Number_From_Reply));
-    visit("Load_Car_Config_File", bool(h.Load_Car_Config_File));
-    visit("Save_Car_Config_File", bool(h.Save_Car_Config_File));
-    visit("Show_CFG", bool(h.Show_CFG));
-    visit("Enable_Gas_Fors_Buttons", bool(h.Enable_Gas_Fors_Buttons));
-    visit("Set_Main_Window_Enabled", bool(h.Set_Main_Window_Enabled));
-    visit("Show_Service_Time", bool(h.Show_Service_Time));
-    visit("Show_Inject_Detect_Result", bool(h.Show_Inject_Detect_Result));
-    visit("Show_Loader", bool(h.Show_Loader));
-    visit("End_Of_Write", bool(h.End_Of_Write));
-    visit("CLB_Copy_MAP_Layer", bool(h.CLB_Copy_MAP_Layer));
-    visit("CLB_Keep_MAP_Layer", bool(h.CLB_Keep_MAP_Layer));
     visit("Password_Check_Enabled", bool(h.Password_Check_Enabled));
     visit("Write_Device_Password", bool(h.Write_Device_Password));
     visit("Read_Device_Password", bool(h.Read_Device_Password));
-    visit("Remember_Device_Password", bool(h.Remember_Device_Password));
-    visit("Decode_Device_Password", bool(h.Decode_Device_Password));
     visit("Depend_Action", bool(h.Depend_Action));
     visit("Depend_Complete", bool(h.Depend_Complete));
     visit("Depend_Begin_Write", bool(h.Depend_Begin_Write));
@@ -89,12 +55,10 @@ void for_each_hook(const List_Hooks& h, Visit&& visit)
     visit("GP_RPM_Petrol_Idle_Enabled", bool(h.GP_RPM_Petrol_Idle_Enabled));
     visit("Service_Time_Block_Option", bool(h.Service_Time_Block_Option));
     visit("RPM_Button_Down", bool(h.RPM_Button_Down));
-    visit("Lambda_Form_Shown", bool(h.Lambda_Form_Shown));
-    visit("Encode_Lambda_Words", bool(h.Encode_Lambda_Words));
     visit("Limit_Influence", bool(h.Limit_Influence));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(List_Hooks) == 30 * sizeof(std::function<void()>), "for_each_hook names every List_Hooks field");
+static_assert(sizeof(List_Hooks) == 12 * sizeof(std::function<void()>), "for_each_hook names every List_Hooks field");
 
 
 // The List_Protocol's globals.

@@ -253,25 +253,6 @@ void Wire_Link()
     h.Start_Connect_Program = comm::List_Start_Connect_Program;
     h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
 
-    // The older generation's sequencer queues on the link and brings it up.
-    comm::Block_Hooks& b = comm::block_state().Hooks;
-    b.Queue = comm::Queue_Block_Request;
-    b.Timers_Off = comm::Block_Timers_Off;
-    b.Connect_On = comm::Block_Connect_On;
-    b.Decode_Identification = comm::Decode_Reply_Identification;
-    b.Link_Established = comm::Active_Link_Established;
-    b.Start_Connect_Program = comm::Active_Start_Connect_Program;
-    b.Show_Error_Key = comm::Show_Red_Key_Message;
-    b.Decode_Live_Data = comm::Run_Live_Data_Pass;
-    b.Post = comm::Post_After_Step;
-    b.File_Exists = comm::Car_File_Exists;
-    b.Ask_CFG_OverWrite = [] { configuration::Ask_CFG_OverWrite(); };
-
-    // The newer generation's identification and link set-up.
-    comm::List_Hooks& l = comm::list_state().Hooks;
-    l.Identification_Decoded = comm::Parse_Reply_Identification;
-    l.Link_Established = comm::Active_Link_Established;
-
     // The short-pulse warning of the live data.
     comm::live_pass_settings().Hooks.Short_Pulse_Check = monitoring::Live_Pass_Short_Pulse;
 }
@@ -374,7 +355,7 @@ void ADJ_Enable_Page_Controls()
 
 void Wire_Adjustment()
 {
-    comm::block_state().Hooks.Factors_Decoded = calibration::ADJ_Show_Factors;
+    Connect(comm::link_events(), &comm::Link_Events::Factors_Decoded, calibration::ADJ_Show_Factors);
     Connect(tools::tools_events(), &tools::Tools_Events::ADJ_Controls_Restored, ADJ_Enable_Page_Controls);
 }
 
@@ -415,26 +396,18 @@ void Wire_Tools()
     monitoring::Jets_Bar_Take_Turn();
 
     // The configuration page's logic behind both protocols' transfers.
-    comm::Block_Hooks& b = comm::block_state().Hooks;
-    b.Show_CFG = configuration::Show_CFG;
-    b.Check_CFG_Range = configuration::Check_CFG_Range;
-    b.CFG_Errors = configuration::CFG_Errors;
-    b.Transmit_Corrected_CFG = configuration::Transmit_Corrected_CFG;
-    b.Load_Car_Config_File = [] { configuration::Load_Car_Config_File(); };
-    b.Save_Car_Config_File = [] { configuration::Save_Car_Config_File(); };
-    b.Clear_Car_Record = configuration::Clear_Car_Record;
-    b.Timer_Transmit_Now_Running = configuration::Timer_Transmit_Now_Running;
-    b.Gauge_Progress = configuration::Show_Transmit_Progress;
-    b.Write_Run_Complete = [] {
+    comm::Link_Events& events = comm::link_events();
+    Connect(events, &comm::Link_Events::Config_Decoded, configuration::Show_CFG);
+    Connect(events, &comm::Link_Events::Config_Errors_Pending, configuration::Transmit_Corrected_CFG);
+    comm::block_state().Hooks.Timer_Transmit_Now_Running = configuration::Timer_Transmit_Now_Running;
+    Connect(events, &comm::Link_Events::Transmit_Progress, [](int step, int max) { configuration::Show_Transmit_Progress(step, max); });
+    Connect(events, &comm::Link_Events::Write_Run_Complete, [] {
         configuration::Transmit_Run_Complete();
         calibration::ACB_Write_Ended();
-    };
-    b.Show_Car_File_State = configuration::Show_Car_File_State;
+    });
+    Connect(events, &comm::Link_Events::Car_File_Changed, configuration::Show_Car_File_State);
 
     comm::List_Hooks& l = comm::list_state().Hooks;
-    l.Show_CFG = configuration::Show_CFG;
-    l.Load_Car_Config_File = [] { configuration::Load_Car_Config_File(); };
-    l.Save_Car_Config_File = [] { configuration::Save_Car_Config_File(); };
     l.GP_TempVap_Label_Enabled = configuration::GP_TempVap_Label_Enabled;
     l.Inject_Auto_Label_Enabled = configuration::Inject_Auto_Label_Enabled;
     l.GP_RPM_Petrol_Idle_Enabled = configuration::GP_RPM_Petrol_Idle_Enabled;
@@ -449,26 +422,23 @@ void Wire_Tools()
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group, a new injector count rebuilds the General page's panels.
     Connect(comm::link_events(), &comm::Link_Events::Vaporizer_Temp_Enabled, configuration::Enable_Vaporizer_Temp);
-    l.Show_Service_Time = configuration::Show_Service_Time;
+    Connect(events, &comm::Link_Events::Service_Time_Decoded, configuration::Show_Service_Time);
     // The car number the controller reports, in both generations.
-    b.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
-    l.Car_Number_From_Reply = configuration::Car_Number_From_Reply;
+    Connect(events, &comm::Link_Events::Car_Number_Decoded, configuration::Car_Number_From_Reply);
 
     // The calibration map: the chart after a map reply, the emptied gas layer's sound, the map
     // write after a configuration write, and the shown layers of the newer generation's programs.
-    b.Map_Decoded = [] { calibration::CLB_Map_Decoded(comm::block_state().Map_Idle_Flagged != 0); };
-    b.Gas_Layer_Decoded = calibration::CLB_MAP_Sound;
-    b.CLB_Transmit_Map = calibration::CLB_Transmit_Map;
-    l.CLB_Copy_MAP_Layer = calibration::CLB_Copy_MAP_Layer;
-    l.CLB_Keep_MAP_Layer = calibration::CLB_Keep_MAP_Layer;
+    Connect(events, &comm::Link_Events::Map_Decoded, calibration::CLB_Map_Decoded);
+    Connect(events, &comm::Link_Events::Gas_Layer_Decoded, calibration::CLB_MAP_Sound);
+    Connect(events, &comm::Link_Events::Map_Write_Due, calibration::CLB_Transmit_Map);
 
     // The device password: the feature decides whether the connect program reads the block; the
     // block's frames and what a read unlocks.
     l.Password_Check_Enabled = comm::Password_Check_Enabled;
     l.Write_Device_Password = comm::Write_Device_Password;
     l.Read_Device_Password = comm::Read_Device_Password;
-    l.Remember_Device_Password = comm::Remember_Device_Password;
-    l.Decode_Device_Password = comm::Decode_Device_Password;
+    Connect(events, &comm::Link_Events::Device_Password_Written, comm::Remember_Device_Password);
+    Connect(events, &comm::Link_Events::Device_Password_Read, comm::Decode_Device_Password);
 }
 
 // The windows' receivers of the link's events, recorded with the wiring's other connections.
@@ -502,7 +472,7 @@ void Wire_Loader_Window()
             ::Form_Loader->show();
     };
     Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
-    comm::list_state().Hooks.Show_Loader = show;
+    On_Link_Event(&comm::Link_Events::Loader_Asked, show);
     firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
     lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); }); };
     lw.Restore_Main_Form_Style = [] {
@@ -510,23 +480,10 @@ void Wire_Loader_Window()
     };
 }
 
-// The fuel cut-off's 2 s window starts again after every finished write, on both protocols, so
-// the quiet petrol of a write is not read as a cut-off.
-void Restart_Cut_Off_Timer()
-{
-    if (comm::Cut_Off_Timer* t = comm::live_pass_settings().Timer_Cut_Off)
-        t->Restart();
-}
-
-// What the link leaves to the main window after a reply: closing after a version error, the
-// cut-off window after a write, and a request code the older protocol cannot serve.
+// What the link leaves to the main window after a reply: closing after a version error.
 void Wire_Link_Window_Ends()
 {
     On_Link_Event(&comm::Link_Events::Close_Main_Window, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
-    comm::block_state().Hooks.Restart_Timer_Cut_Off = Restart_Cut_Off_Timer;
-    comm::block_state().Hooks.Log_Unserved_Code = [] {
-        shell::Log_Step("Request dropped: the older protocol has no frame for its code");
-    };
 }
 
 template <typename F>
@@ -541,12 +498,9 @@ void Wire_General_Page()
 {
     comm::Live_Hooks& live = comm::live_pass_settings().Hooks;
     live.Check_Idle_Correction_Ready = monitoring::Live_Pass_Idle_Correction;
-    comm::list_state().Hooks.Enable_Gas_Fors_Buttons = [](bool on) {
+    On_Link_Event(&comm::Link_Events::Gas_Fors_Buttons_Enabled, [](bool on) {
         On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
-    };
-    comm::block_state().Hooks.Enable_Gas_Fors_Buttons_Off = [] {
-        On_General_Page([](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(false); });
-    };
+    });
     // The short-pulse warning leaves the status list when the page's Timer_Short_Pulse runs out.
     comm::Short_Pulse_Class& pulse = comm::Short_Pulse();
     pulse.Timer_Running = [] {
@@ -668,15 +622,14 @@ void Wire_Auto_Calibration_Run()
     shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
     On_Link_Event(&comm::Link_Events::ACB_Enable, calibration::ACB_Controller_Identified);
-    comm::block_state().Hooks.Write_Run_Interrupted = calibration::ACB_Write_Interrupted;
-    // The newer protocol's end of a write: the status panel as it was, the run's wait, then the
-    // cut-off window as after the older protocol's writes.
-    comm::list_state().Hooks.End_Of_Write = [] {
+    On_Link_Event(&comm::Link_Events::Write_Run_Interrupted, calibration::ACB_Write_Interrupted);
+    // The newer protocol's end of a write: the status panel as it was and the run's wait (the
+    // link then restarts the cut-off window).
+    On_Link_Event(&comm::Link_Events::End_Of_Write, [] {
         configuration::Ctl("Panel_ErrorStatus").Visible = configuration::transfer_state().Status_Shown_Flag != 0;
         configuration::Controls_Changed();
         calibration::ACB_Write_Ended();
-        Restart_Cut_Off_Timer();
-    };
+    });
     calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
     v.Sub_Page = [] {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
@@ -770,8 +723,6 @@ void Wire_Lambda_Window()
             f->Encode_Lambda_Words();
     };
     Connect(configuration::model_events(), &configuration::Model_Events::Lambda_Words_Due, encode);
-    comm::list_state().Hooks.Encode_Lambda_Words = encode;
-    comm::list_state().Hooks.Lambda_Form_Shown = [] { return calibration::state().Lambda_Form_Shown != 0; };
 }
 
 namespace {
@@ -896,11 +847,11 @@ void Wire_Windows()
     });
     // The protocol-version check: an unknown protocol disables the main window; a known one
     // enables it, unless the new-car wizard holds it disabled.
-    comm::list_state().Hooks.Set_Main_Window_Enabled = [](bool on) {
+    On_Link_Event(&Link_Events::Protocol_Version_Checked, [](bool on) {
         if (on && configuration::state().Input_Open_Flag)
             return;
         On_Main_Window([on](TForm_OstrelGAS& w) { w.setEnabled(on); });
-    };
+    });
     // The controller's features switch the Configuration page's controls and option order.
     On_Link_Event(&Link_Events::Enable_Feature_Controls, [](comm::Feature f, bool on) {
         if (TabSheet_Configuration::Instance())
@@ -1125,10 +1076,10 @@ void Wire_Windows()
         configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
     });
     configuration::TForm_Inject_Detect::Take_Reply_Turn();
-    comm::list_state().Hooks.Show_Inject_Detect_Result = [] {
+    On_Link_Event(&comm::Link_Events::Inject_Detect_Ended, [] {
         if (Form_Inject_Detect)
             Form_Inject_Detect->Show_Inject_Detect_Result();
-    };
+    });
     configuration::Inject_Detect_Callers& callers = configuration::inject_detect_callers();
     callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
     callers.Wizard = [] { return static_cast<QWidget*>(Form_OG_Input); };

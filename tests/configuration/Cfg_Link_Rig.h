@@ -86,17 +86,6 @@ protected:
             comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
         };
         link = std::make_unique<comm::Link>();
-        comm::Block_Hooks& b = comm::block_state().Hooks;
-        b.Queue = [this](const comm::Block_Request& r) {
-            comm::State& s = comm::state();
-            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
-            s.Request_Length = 5;
-            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
-            link->Queue_Tx_Frame();
-        };
-        b.Timers_Off = [this] { link->Timer_Connect.stop(); };
-        b.Connect_On = [this] { link->Timer_Connect.start(); };
-        b.Decode_Live_Data = nullptr;
     }
     // Linked to the Block_Protocol fake, the conversation polling live data. With `identified`
     // the program also holds the fake's name, version and features, as after its identification.

@@ -6,6 +6,7 @@
 #include "tools/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
 #include "link/Block_Sequencer.h"
+#include "link/Link_Events.h"
 #include "core/Param_File.h"
 #include "core/Show_Message.h"
 #include "support/Temp_Folder.h"
@@ -135,7 +136,7 @@ TEST_F(Cfg_Transfer, Status_Panel_Comes_Back_After_The_Write)
     Button_CFG_TransmittClick();
     EXPECT_FALSE(Ctl("Panel_ErrorStatus").Visible);
     EXPECT_TRUE(Ctl("Gauge_Transmit").Visible);
-    comm::block_state().Hooks.Write_Run_Complete();
+    Q_EMIT comm::link_events().Write_Run_Complete();
     EXPECT_TRUE(Ctl("Panel_ErrorStatus").Visible);
     EXPECT_FALSE(Ctl("Gauge_Transmit").Visible);
 }

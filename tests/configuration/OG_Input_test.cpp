@@ -8,6 +8,7 @@
 #include "tools/CFG_Transfer.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "link/Link_Events.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "model/Configuration_State.h"
@@ -522,8 +523,7 @@ TEST_F(OG_Input, Opening_Shows_Todays_Date_In_The_Short_Format)
 // The protocol-version check gives the main window back only when no wizard holds it.
 TEST_F(OG_Input, The_Protocol_Check_Leaves_The_Main_Window_To_An_Open_Wizard)
 {
-    const auto& set_enabled = comm::list_state().Hooks.Set_Main_Window_Enabled;
-    ASSERT_TRUE(set_enabled);
+    const auto set_enabled = [](bool known) { Q_EMIT comm::link_events().Protocol_Version_Checked(known); };
     Form_OstrelGAS->Button_InputClick();
     set_enabled(true);
     EXPECT_FALSE(Main_Enabled());

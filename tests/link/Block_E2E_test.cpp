@@ -17,6 +17,8 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "support/Block_Golden.h"
+#include "support/Cfg_Model_Setup.h"
+#include "support/Link_Alone.h"
 #include "support/Fake_Block.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
@@ -57,6 +59,8 @@ protected:
         calibration::reset_map_state();
         comm::reset_live_decoder();
         comm::reset_temperature_source();
+        // The process goes on wired as at start-up.
+        program::Wire_Program();
     }
 
     // Opens the port: identification, the initial read, then live polling.
@@ -72,11 +76,14 @@ protected:
         shell::Reset_Settings();
         // The protocol alone, without the configuration page's logic.
         program::Wire_Link();
+        test_support::Link_Without_Page_Logic();
         shell::Settings().Reply_Delay = 10;
         shell::Settings().Save_Load_Data = 0;
         shell::Settings().CFG_File_Name = "";
         configuration::reset_state();
         configuration::Init_Configuration();
+        // The editors' limits the range check reads, as the program has them before any reply.
+        test_support::Build_Configuration_Model();
         // The fake's table: code i reads i - 400 tenths of a degree.
         test_support::Use_Linear_Temperature_Table(1);
 
@@ -95,7 +102,6 @@ protected:
         fake->Start();
 
         link = std::make_unique<comm::Link>();
-        comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);

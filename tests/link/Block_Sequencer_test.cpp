@@ -8,9 +8,24 @@
 #include "model/Configuration_State.h"
 #include "model/Calibration_Map.h"
 #include "link/Block_Sequencer.h"
+#include "link/Link.h"
+#include "link/Link_Events.h"
+#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
+#include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Events.h"
+#include "core/Show_Message.h"
 #include "core/Shell_State.h"
+#include "model/Model_Events.h"
+#include "support/Cfg_Model_Setup.h"
+#include "support/Fake_Controller.h"
+#include "support/Temp_Folder.h"
+#include "support/Temperature_Table.h"
+
+#include <QFile>
+#include <QObject>
+#include <memory>
 
 using namespace comm;
 
@@ -24,18 +39,32 @@ std::string Name(uint8_t c)
     return std::string(1, char(c));
 }
 
+// The sequencer's transport as a test sees it: requests are kept, posted jobs wait to be run.
+class Fake_Transport final : public Block_Transport {
+public:
+    std::vector<Block_Request> queued;
+    std::vector<std::function<void()>> posted;
+    void Queue(const Block_Request& r) override { queued.push_back(r); }
+    void Timers_Off() override {}
+    void Connect_On() override {}
+    void Post(std::function<void()> job) override { posted.push_back(std::move(job)); }
+};
+
 class Sequencer_Test : public ::testing::Test {
 protected:
     int version = 230;
     int protocol = 1;
-    std::vector<Block_Request> queued;
+    Fake_Transport transport;
+    std::vector<Block_Request>& queued = transport.queued;
     bool transmit_now_running = false;
     int interrupted = 0;
     int completed = 0;
+    std::unique_ptr<QObject> receiver;
 
     void SetUp() override
     {
         queued.clear();
+        transport.posted.clear();
         transmit_now_running = false;
         interrupted = 0;
         completed = 0;
@@ -45,17 +74,35 @@ protected:
         comm::reset_state();
         configuration::reset_state();
         configuration::Init_Configuration();
+        test_support::Build_Configuration_Model();
         reset_block_state();
         calibration::reset_map_state();
-        Block_Hooks& h = block_state().Hooks;
-        h.Queue = [this](const Block_Request& r) { queued.push_back(r); };
-        h.Decode_Identification = [this] {
-            state().Firmware_Version = version;
-            state().Protocol_Version = protocol;
-        };
-        h.Timer_Transmit_Now_Running = [this] { return transmit_now_running; };
-        h.Write_Run_Interrupted = [this] { ++interrupted; };
-        h.Write_Run_Complete = [this] { ++completed; };
+        // The live pass reads temperatures: the program's table is there, as at start-up.
+        test_support::Use_Linear_Temperature_Table();
+        Set_Block_Transport_Seam(&transport);
+        block_state().Hooks.Timer_Transmit_Now_Running = [this] { return transmit_now_running; };
+        receiver = std::make_unique<QObject>();
+        QObject::connect(&link_events(), &Link_Events::Write_Run_Interrupted, receiver.get(), [this] { ++interrupted; });
+        QObject::connect(&link_events(), &Link_Events::Write_Run_Complete, receiver.get(), [this] { ++completed; });
+    }
+
+    void TearDown() override
+    {
+        Set_Block_Transport_Seam(nullptr);
+        reset_temperature_source();
+    }
+
+    // The controller's identification reply, of this version and protocol byte, in the receive
+    // buffer as the link leaves it.
+    void Answer_Identification()
+    {
+        test_support::Fake_Identity id;
+        id.Version = std::to_string(version / 100) + "." + (version % 100 < 10 ? "0" : "") + std::to_string(version % 100);
+        id.Protocol_Version = uint8_t(protocol);
+        const test_support::Bytes f = test_support::Fake_Block_Identify_Reply(id);
+        std::copy(f.begin(), f.end(), state().Receive_Buf);
+        state().Rx_Expected_Length = uint8_t(f.size());
+        Reply_Sequencer(state().Receive_Buf, f.size());
     }
 
     void Answer(const Block_Request& r)
@@ -86,7 +133,7 @@ protected:
     // Identification reply, then n more replies.
     std::string Identify_And_Run(int n)
     {
-        Answer(Block_Request{'!', '!', '!', 43});
+        Answer_Identification();
         if (queued.empty()) return "";
         std::string out = Name(queued.back().Command);
         return out + Run(n);
@@ -99,7 +146,9 @@ TEST_F(Sequencer_Test, Initial_Read_By_Version)
         int version;
         const char* reads;
     } cases[] = {
-        {179, "#$%GP##"},  {180, "#$%GP+##"}, {210, "#$%GP+##"},
+        // Below 2.10 the range check repairs the all-zero configuration these replies carry, and
+        // the corrected configuration's first letter follows the next poll.
+        {179, "#$%GP#A"},  {180, "#$%GP+#A"}, {210, "#$%GP+##"},
         {220, "#,$%GP+##"}, {450, "#,$%GP+##"},
     };
     for (const Case& c : cases) {
@@ -115,7 +164,7 @@ TEST_F(Sequencer_Test, Initial_Read_By_Version)
 TEST_F(Sequencer_Test, Protocol_255_Ends_The_Conversation)
 {
     protocol = 255;
-    Answer(Block_Request{'!', '!', '!', 43});
+    Answer_Identification();
     EXPECT_TRUE(queued.empty());
 }
 
@@ -125,10 +174,15 @@ TEST_F(Sequencer_Test, New_Protocol_On_First_Identification_Is_Reported)
     protocol = 41;
     std::vector<std::string> messages;
     int restarts = 0;
-    block_state().Hooks.Show_Error_Key = [&](const std::string& k) { messages.push_back(k); };
-    block_state().Hooks.Start_Connect_Program = [&] { ++restarts; };
-    Answer(Block_Request{'!', '!', '!', 43});
-    Answer(Block_Request{'!', '!', '!', 43});  // a second identification of the same link
+    QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, receiver.get(),
+                     [&] { messages.push_back(shell::message_state().Message_Text); });
+    // The restart goes to the link in use, whose connect program is counted here.
+    comm::Link link;
+    const auto wired = comm::hooks().Start_Connect_Program;
+    comm::hooks().Start_Connect_Program = [&] { ++restarts; };
+    Answer_Identification();
+    Answer_Identification();  // a second identification of the same link
+    comm::hooks().Start_Connect_Program = wired;
     EXPECT_EQ(messages, std::vector<std::string>{"Error_Version"});
     EXPECT_EQ(restarts, 1);
 }
@@ -268,8 +322,7 @@ TEST_F(Sequencer_Test, Live_Request_Inside_A_Run_Ends_It)
 TEST_F(Sequencer_Test, Codes_Without_A_Frame_Are_Dropped)
 {
     state().Firmware_Version = 230;
-    int logged = 0;
-    block_state().Hooks.Log_Unserved_Code = [&] { ++logged; };
+    shell::state().Step_Log.clear();
     for (uint8_t code : {uint8_t(19), uint8_t(25), uint8_t('J'), uint8_t('_'), uint8_t(173)}) {
         SCOPED_TRACE(int(code));
         queued.clear();
@@ -279,7 +332,8 @@ TEST_F(Sequencer_Test, Codes_Without_A_Frame_Are_Dropped)
         ASSERT_FALSE(queued.empty());
         EXPECT_EQ(queued.back().Command, '#');  // polling goes on
     }
-    EXPECT_EQ(logged, 5);
+    EXPECT_EQ(shell::state().Step_Log,
+              std::vector<std::string>(5, "Request dropped: the older protocol has no frame for its code"));
 }
 
 TEST_F(Sequencer_Test, Map_Layer_Replaces_The_Poll_While_The_Map_Button_Is_Down)
@@ -297,15 +351,14 @@ TEST_F(Sequencer_Test, Map_Layer_Replaces_The_Poll_While_The_Map_Button_Is_Down)
 TEST_F(Sequencer_Test, Corrected_Configuration_Is_Written_After_The_Poll)
 {
     state().Firmware_Version = 230;
-    bool errors = true;
-    block_state().Hooks.CFG_Errors = [&] { return errors; };
-    block_state().Hooks.Transmit_Corrected_CFG = [&] {
-        errors = false;
-        Start_Write_Run(2, 32);
-        state().Request_Code = 0;
-        Send_Param_Write('A');
-    };
+    // The range check left errors: the configuration page's logic (wired as at start-up) hears
+    // of them and writes the corrected configuration, whose first letter replaces the poll.
+    configuration::state().CFG_Errors_Flag = 1;
+    int pending = 0;
+    QObject::connect(&link_events(), &Link_Events::Config_Errors_Pending, receiver.get(), [&] { ++pending; });
     Answer(Read_Request('#', 36));
+    EXPECT_EQ(pending, 1);
+    EXPECT_EQ(configuration::state().CFG_Errors_Flag, 0);
     EXPECT_EQ(block_state().Sent_Commands, std::vector<uint8_t>{'A'});
 }
 
@@ -366,6 +419,11 @@ TEST_F(Sequencer_Test, Changed_Car_Number_Asks_Then_Sends_It)
         SCOPED_TRACE(c.what);
         SetUp();
         state().Firmware_Version = c.version;
+        Temp_Folder folder;
+        if (c.exists)
+            folder.Write("AB12.cfg", "[CFG]\n");
+        shell::Settings().CFG_File_Path = folder.Root();
+        shell::Settings().Save_Dir = 0;
         auto& cs = configuration::state();
         cs.Car_File_Named_Flag = 1;
         cs.Car_Number_Changed_Flag = c.changed ? 1 : 0;
@@ -373,19 +431,23 @@ TEST_F(Sequencer_Test, Changed_Car_Number_Asks_Then_Sends_It)
         state().CFG_Unsaved_Flag = 1;
         shell::Settings().Transmit_Now = c.transmit_now;
         shell::Settings().CFG_File_Name = "AB12.cfg";
+        // The question: not this file, the chosen one instead.
         int asks = 0, saves = 0;
-        std::vector<std::function<void()>> posted;
-        Block_Hooks& h = block_state().Hooks;
-        h.File_Exists = [&](const std::string&) { return c.exists; };
-        h.Post = [&](std::function<void()> job) { posted.push_back(std::move(job)); };
-        h.Ask_CFG_OverWrite = [&] {
+        std::vector<std::function<void()>>& posted = transport.posted;
+        const shell::Yes_No_Prompt kept_prompt = shell::Ask_Yes_No_Handler();
+        shell::Ask_Yes_No_Handler() = [&](const std::string&, const std::string&) {
             ++asks;
-            shell::Settings().CFG_File_Name = c.chosen_file;
+            return false;
         };
-        h.Save_Car_Config_File = [&] {
+        cs.Choose_CFG_Save_File = [&](std::string&, std::string& file) {
+            file = c.chosen_file;
+            return true;
+        };
+        // A save clears the unsaved mark (the program's wiring does that at this signal too).
+        QObject::connect(&configuration::model_events(), &configuration::Model_Events::Car_File_Saved, receiver.get(), [&] {
             ++saves;
             state().CFG_Unsaved_Flag = 0;
-        };
+        });
         Answer(Read_Request('#', 36));
         Answer(Read_Request('#', 36));  // a second reply before the question was asked
         EXPECT_EQ(asks, 0);
@@ -399,6 +461,10 @@ TEST_F(Sequencer_Test, Changed_Car_Number_Asks_Then_Sends_It)
             EXPECT_EQ(cs.Configuration.Car_File_Base, std::string(c.chosen_file).substr(0, 4));
             EXPECT_EQ(block_state().Car_Name_Index, 8);
         }
+        // The one save went to the file chosen at the question (the first one without it).
+        EXPECT_TRUE(folder.Exists(c.asks ? c.chosen_file : "AB12.cfg"));
+        shell::Ask_Yes_No_Handler() = kept_prompt;
+        cs.Choose_CFG_Save_File = nullptr;
     }
 }
 

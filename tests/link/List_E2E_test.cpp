@@ -7,6 +7,7 @@
 #include "program/Wiring.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
+#include "link/Link_Events.h"
 #include "link/Link_Hooks.h"
 #include "core/Show_Message.h"
 #include "link/Link_State.h"
@@ -16,6 +17,7 @@
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "support/Link_Alone.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
@@ -54,6 +56,8 @@ protected:
         shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_temperature_source();
+        // The process goes on wired as at start-up.
+        program::Wire_Program();
     }
 
     // Opens the port: the connect program identifies the controller and reads it completely.
@@ -67,8 +71,7 @@ protected:
         calibration::reset_map_state();
         // The protocol alone, without the configuration page's logic.
         program::Wire_Link();
-        // The reply is checked here, not applied to the configuration's features.
-        comm::list_state().Hooks.Identification_Decoded = nullptr;
+        test_support::Link_Without_Page_Logic();
         comm::Read_Codes() = comm::Read_Code_Memory();
         configuration::reset_state();
         configuration::Fill_RPM_Sources();
@@ -93,8 +96,8 @@ protected:
 
         link = std::make_unique<comm::Link>();
         lp = &comm::Install_List_Protocol(*link);
-        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        comm::list_state().Hooks.Show_CFG = [this] { ++shown; };
+        shown_receiver = std::make_unique<QObject>();
+        QObject::connect(&comm::link_events(), &comm::Link_Events::Config_Decoded, shown_receiver.get(), [this] { ++shown; });
         if (!connect)
             return;
         link->ComPort.Set_Port_Name(fake->Port_Path());
@@ -140,6 +143,7 @@ protected:
     std::unique_ptr<comm::Link> link;
     comm::List_Protocol_Class* lp = nullptr;
     int shown = 0;
+    std::unique_ptr<QObject> shown_receiver;
 };
 
 TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
@@ -276,15 +280,17 @@ TEST_F(List_E2E, Write_Of_One_Parameter)
         ASSERT_TRUE(Wait_Polling());
         EXPECT_EQ(Commands_From(mark), c.commands);
         EXPECT_EQ(list->Write_Counts()['B'] - before, c.writes);
-        // 0.8 bar at 1315 is code 0x00D7; "D" and "_" go with it.
-        EXPECT_EQ(list->Letter('B'), (std::array<uint8_t, 2>{0x00, 0xD7}));
-        EXPECT_EQ(list->Letter('D'), (std::array<uint8_t, 2>{0x00, 0x86}));
+        // This controller's features scale pressures by 0.8479: 0.8 bar at 1315 is
+        // 80 * 0.2046 * 1315 * 0.8479 / 100 = 182.5, code 0x00B6; "D" (0.5 bar, 114.06) and
+        // "_" go with it.
+        EXPECT_EQ(list->Letter('B'), (std::array<uint8_t, 2>{0x00, 0xB6}));
+        EXPECT_EQ(list->Letter('D'), (std::array<uint8_t, 2>{0x00, 0x72}));
         for (const Bytes& r : Requests_From(mark)) {
             if (r[1] == '1') {
                 EXPECT_EQ(r, (Bytes{0x17, '1', '1', 12, 0x85}));
             }
             if (r[1] == '2') {
-                EXPECT_EQ(r, (Bytes{0x17, '2', 'B', 0x00, 0xD7, 'D', 0x00, 0x86, '_', 0x00, 0x00, 0x8B}));
+                EXPECT_EQ(r, (Bytes{0x17, '2', 'B', 0x00, 0xB6, 'D', 0x00, 0x72, '_', 0x00, 0x00, 0x56}));
             }
         }
         list->On_Request = nullptr;
@@ -318,6 +324,20 @@ TEST_F(List_E2E, Write_Whole_Configuration_And_Read_It_Back)
         // Everything as it was, but the car identifier: the program's own (no car file: 0).
         auto expect = start_config;
         expect['_'] = {0, 0};
+        // And the pressures: this controller's features scale them by 0.8479, 228.13 codes a bar
+        // at 1315, so each goes as the code of the value read, not as the fake's code. 'B' 161
+        // reads 0.7 bar, code 159; 'D' 134 reads 0.5 bar, 114; 165: 322 reads 1.4 bar, 319. The
+        // supports 137 (80 reads 0.35 bar, 79) and 146 (99 reads 0.43 bar, 98); the collector
+        // influences of 26/128 divide 26 * 256 by the new support 79: 84 in place of 83.
+        expect['B'] = {0x00, 0x9F};
+        expect['D'] = {0x00, 0x72};
+        expect[137] = {0x00, 0x4F};
+        expect[146] = {0x00, 0x62};
+        expect[165] = {0x01, 0x3F};
+        for (uint8_t l : {138, 139, 141, 142, 143, 144, 145}) {
+            EXPECT_EQ(expect[l][1], 0x53) << "letter " << int(l);
+            expect[l][1] = 0x54;
+        }
         const auto now = list->Config();
         for (const auto& [l, bytes] : expect)
             EXPECT_EQ(now.at(l), bytes) << "letter " << int(l);
@@ -455,6 +475,10 @@ TEST_F(List_E2E, Identification_Too_Short)
     now.Program_Version = before.Program_Version;
     now.Work_Gas = before.Work_Gas;
     now.Work_Petrol = before.Work_Petrol;
+    // The features of version 0 are applied all the same: the yellow wire takes the one mode
+    // they offer, in place of the fresh model's 0.
+    EXPECT_EQ(now.PG_Yellow_Wire, 1);
+    now.PG_Yellow_Wire = before.PG_Yellow_Wire;
     EXPECT_TRUE(now == before);
 }
 

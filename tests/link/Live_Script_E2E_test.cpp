@@ -101,12 +101,8 @@ protected:
                               d.Avg_Sample_Buffers[8].Count, d.Values.Avg_Gas_Times[0]});
         };
         link = std::make_unique<comm::Link>();
-        if (Block()) {
-            comm::block_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        } else {
+        if (!Block())
             comm::Install_List_Protocol(*link);
-            comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        }
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);

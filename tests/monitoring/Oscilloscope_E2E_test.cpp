@@ -81,7 +81,6 @@ protected:
 
         link = std::make_unique<comm::Link>();
         comm::Install_List_Protocol(*link);
-        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
         ASSERT_EQ(comm::state().Port_Open_Flag, 1);

@@ -130,8 +130,6 @@ int main(int argc, char** argv)
     fake.Start();
     auto link = std::make_unique<comm::Link>();
     comm::Install_List_Protocol(*link);
-    comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-    comm::list_state().Hooks.Identification_Decoded = [] { comm::Apply_Capabilities(); };
     link->ComPort.Set_Port_Name(fake.Port_Path());
     link->ComPort.Open_Port();
     if (!Wait_Until([] { return comm::state().Link_Up_Flag && comm::state().Request_Code == 0; }, 10000))

@@ -79,9 +79,6 @@ int main(int argc, char** argv)
     bool ready = false;
     if (list_protocol) {
         comm::Install_List_Protocol(*link);
-        comm::list_state().Hooks.Link_Established = [] { comm::state().Link_Up_Flag = 1; };
-        // The controller's features switch the page's editors as identification does.
-        comm::list_state().Hooks.Identification_Decoded = [] { comm::Apply_Capabilities(); };
         link->ComPort.Set_Port_Name(fake.Port_Path());
         link->ComPort.Open_Port();
         ready = Wait_Until([] { return comm::state().Link_Up_Flag && comm::state().Request_Code == 0; }, 10000);
@@ -92,13 +89,6 @@ int main(int argc, char** argv)
         h.Reply_Sequencer = [] {
             const comm::State& s = comm::state();
             comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
-        };
-        comm::block_state().Hooks.Queue = [&link](const comm::Block_Request& r) {
-            comm::State& s = comm::state();
-            comm::Put_Block_Request(s.Request_Buf, 0x35, r);
-            s.Request_Length = 5;
-            s.Rx_Expected_Length = static_cast<uint8_t>(r.Reply_Length);
-            link->Queue_Tx_Frame();
         };
         link->ComPort.Set_Port_Name(fake.Port_Path());
         link->ComPort.Open_Port();
