@@ -29,8 +29,8 @@ struct Main_Window_Rig {
         dir.Write("Language/Test.lng", "Test\r\nTabSheet_General \xce\xe1\xf9\xe8\xe5\r\nLabel_Port_Name \xcf\xee\xf0\xf2\r\n");
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
         QApplication::processEvents();
         shell::Settings().Language = "Test";
         shell::translation_state().Language_Charset = 204;
@@ -46,7 +46,7 @@ void BM_Main_Window_Plain_Repaint(benchmark::State& st)
 {
     Main_Window_Rig rig;
     for (auto _ : st)
-        Form_OstrelGAS->repaint();
+        shell::TForm_OstrelGAS::Instance()->repaint();
 }
 BENCHMARK(BM_Main_Window_Plain_Repaint)->Unit(benchmark::kMillisecond);
 
@@ -57,7 +57,7 @@ void BM_Caption_Main_Window_With_Hints(benchmark::State& st)
     Main_Window_Rig rig;
     for (auto _ : st) {
         shell::Load_Language_File();
-        shell::Caption_Main_Window(Form_OstrelGAS);
+        shell::Caption_Main_Window(shell::TForm_OstrelGAS::Instance());
         shell::Release_Language_File();
     }
 }
@@ -69,9 +69,9 @@ void BM_Caption_Main_Window_And_Repaint(benchmark::State& st)
     Main_Window_Rig rig;
     for (auto _ : st) {
         shell::Load_Language_File();
-        shell::Caption_Main_Window(Form_OstrelGAS);
+        shell::Caption_Main_Window(shell::TForm_OstrelGAS::Instance());
         shell::Release_Language_File();
-        Form_OstrelGAS->repaint();
+        shell::TForm_OstrelGAS::Instance()->repaint();
     }
 }
 BENCHMARK(BM_Caption_Main_Window_And_Repaint)->Unit(benchmark::kMillisecond);

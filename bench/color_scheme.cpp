@@ -29,7 +29,7 @@ struct Main_Window_Up {
         cwd = std::make_unique<Scoped_Current_Dir>(dir.Root());
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        auto* w = Form_OstrelGAS;
+        auto* w = shell::TForm_OstrelGAS::Instance();
         for (const shell::Scheme_Row& row : shell::Color_Scheme_Rows()) {
             if (w->findChild<QWidget*>(row.Control))
                 continue;
@@ -49,7 +49,7 @@ void BM_Main_Window_Plain_Repaint(benchmark::State& st)
 {
     Main_Window_Up up;
     for (auto _ : st)
-        Form_OstrelGAS->repaint();
+        shell::TForm_OstrelGAS::Instance()->repaint();
 }
 BENCHMARK(BM_Main_Window_Plain_Repaint)->Unit(benchmark::kMicrosecond);
 
@@ -67,7 +67,7 @@ void BM_Apply_Color_Scheme_And_Repaint(benchmark::State& st)
     Main_Window_Up up;
     for (auto _ : st) {
         shell::Apply_Color_Scheme();
-        Form_OstrelGAS->repaint();
+        shell::TForm_OstrelGAS::Instance()->repaint();
     }
 }
 BENCHMARK(BM_Apply_Color_Scheme_And_Repaint)->Unit(benchmark::kMicrosecond);

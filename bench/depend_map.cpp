@@ -172,8 +172,8 @@ int main(int argc, char** argv)
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     shell::Create_All_Windows();
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
     Repaint_Bench(replies);
     return Transfer_Bench(runs);
 }

@@ -31,10 +31,10 @@ struct Page_Rig {
         dir.Write(Ini_Name(), "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nSkin_On False\r\n");
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         page = configuration::TabSheet_Configuration::Instance();
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
-        Form_OstrelGAS->PageControl_OstrelGASChange();
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
         page->Select_CFG_Option(1);
         QApplication::processEvents();
     }
@@ -49,13 +49,13 @@ struct Page_Rig {
 void BM_Mouse_Move_Over_Label(benchmark::State& st)
 {
     Page_Rig rig;
-    QWidget* label = Form_OstrelGAS->findChild<QWidget*>("Label_CFG_PG_Temper");
+    QWidget* label = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_CFG_PG_Temper");
     label->setToolTip("Temperature of the reducer at which the system switches to gas");
-    QWindow* window = Form_OstrelGAS->windowHandle();
+    QWindow* window = shell::TForm_OstrelGAS::Instance()->windowHandle();
     int x = 0;
     for (auto _ : st) {
-        const QPoint at = label->mapTo(Form_OstrelGAS, QPoint(2 + (x++ & 7), 4));
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(at), QPointF(Form_OstrelGAS->mapToGlobal(at)),
+        const QPoint at = label->mapTo(shell::TForm_OstrelGAS::Instance(), QPoint(2 + (x++ & 7), 4));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(at), QPointF(shell::TForm_OstrelGAS::Instance()->mapToGlobal(at)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &move);
     }
@@ -66,7 +66,7 @@ BENCHMARK(BM_Mouse_Move_Over_Label)->Unit(benchmark::kMicrosecond);
 void BM_Help_Handler_Call(benchmark::State& st)
 {
     Page_Rig rig;
-    Form_OstrelGAS->findChild<QWidget*>("Label_CFG_PG_Temper")->setToolTip("Temperature of the reducer");
+    shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_CFG_PG_Temper")->setToolTip("Temperature of the reducer");
     const configuration::Help_Binding* b =
         configuration::Find_Help_Binding("Label_CFG_PG_Temper", configuration::Help_Event::Mouse_Move);
     for (auto _ : st)

@@ -78,7 +78,7 @@ void BM_Drovan_Start_To_Main_Window_Shown(benchmark::State& st)
         shell::Reset_Settings();
         comm::reset_state();
         shell::Main_Block_Start("");
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         QApplication::processEvents();
         st.PauseTiming();
         shell::Destroy_All_Windows();

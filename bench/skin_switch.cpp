@@ -25,7 +25,7 @@ std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath(
 void Run_Queue()
 {
     for (int i = 0; i < 10 && shell::UI_Event_Queue().Count > 0; ++i)
-        Form_OstrelGAS->Timer_EventTimer();
+        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
 }
 
 // The main window made and shown with skins off, its start-up steps run.
@@ -37,8 +37,8 @@ struct Main_Window_Rig {
         dir.Write(Ini_Name(), "Full_Screen False\r\nSkin_On False\r\n");
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
         Run_Queue();
         QApplication::processEvents();
     }
@@ -53,7 +53,7 @@ void BM_Main_Window_Plain_Repaint(benchmark::State& st)
 {
     Main_Window_Rig rig;
     for (auto _ : st)
-        Form_OstrelGAS->repaint();
+        shell::TForm_OstrelGAS::Instance()->repaint();
 }
 BENCHMARK(BM_Main_Window_Plain_Repaint)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +66,7 @@ void BM_Skin_Switch_On_And_Off(benchmark::State& st)
             shell::Settings().Skin_On = on;
             shell::Post_UI_Event(shell::UI_Event_Skin_Switch, 500);
             Run_Queue();
-            Form_OstrelGAS->repaint();
+            shell::TForm_OstrelGAS::Instance()->repaint();
         }
     }
 }
@@ -99,7 +99,7 @@ void BM_Drovan_Start_Skins_On_To_Main_Window_Shown(benchmark::State& st)
     for (auto _ : st) {
         program::Reset_Program_State();
         shell::Main_Block_Start("");
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         Run_Queue();
         QApplication::processEvents();
         st.PauseTiming();

@@ -319,13 +319,13 @@ void TForm_OstrelGAS::Link_Quality_Stopped()
 
 void TForm_OstrelGAS::Link_Established()
 {
-    if (Form_Port)
-        Form_Port->close();
+    if (comm::TForm_Port::Instance())
+        comm::TForm_Port::Instance()->close();
     Timer_Sound_Access.start();
     // A run that lost its link ends: its stop program puts the map and the influences back.
     calibration::ACB_Link_Established();
-    if (Form_OG_Input)
-        Form_OG_Input->Input_Link_Established();
+    if (configuration::TForm_OG_Input::Instance())
+        configuration::TForm_OG_Input::Instance()->Input_Link_Established();
     Panel_ProtokolStatus->show();
     Button_Select_ComPort->hide();
     // A controller locked by its password is not offered a firmware update.
@@ -349,16 +349,16 @@ void TForm_OstrelGAS::Link_Lost()
         Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
     calibration::ACB_Link_Lost();
     // A lost port ends the new-car wizard; the watchdog's own reconnect steps it back instead.
-    if (Form_OG_Input && !comm::view().Watchdog_Restart_Flag)
-        Form_OG_Input->Input_Link_Lost();
+    if (configuration::TForm_OG_Input::Instance() && !comm::view().Watchdog_Restart_Flag)
+        configuration::TForm_OG_Input::Instance()->Input_Link_Lost();
     // Without a controller the injector count may be any again.
     configuration::Ctl("UpDown_CFG_Inject_Num").Max = 8;
     configuration::Controls_Changed();
     Panel_ProtokolStatus->hide();
     Button_Select_ComPort->show();
     TabSheet_General->Stop_Averaging_View();
-    if (Form_MiniCFG && Form_MiniCFG->Is_Open())
-        Form_MiniCFG->close();
+    if (configuration::TForm_MiniCFG::Instance() && configuration::TForm_MiniCFG::Instance()->Is_Open())
+        configuration::TForm_MiniCFG::Instance()->close();
 }
 
 void TForm_OstrelGAS::Panel_PortStatusMouseDown(Qt::MouseButton button)
@@ -633,13 +633,13 @@ void TForm_OstrelGAS::Button_InputClick()
     configuration::Ctl("Button_CFG_RPM_set").Checked = false;
     configuration::Controls_Changed();
     calibration::state().Form_RPM_Open = 0;
-    if (Form_RPM)
-        Form_RPM->close();
+    if (calibration::TForm_RPM::Instance())
+        calibration::TForm_RPM::Instance()->close();
     Restore_Window_Placement();
     Select_Start_Page();
     Hide_New_Car_Panel();
-    if (Form_OG_Input)
-        Form_OG_Input->Input_Open();
+    if (configuration::TForm_OG_Input::Instance())
+        configuration::TForm_OG_Input::Instance()->Input_Open();
 }
 
 void TForm_OstrelGAS::Button_IN_No_NewClick()
@@ -877,10 +877,10 @@ void TForm_OstrelGAS::FormActivate()
         s.Read_CFG_On_Activate = 0;
         comm::Request_Job(3);
     }
-    if (Form_MiniCFG && Form_MiniCFG->Is_Open()) {
-        auto* keep_closed = Form_MiniCFG->findChild<QAbstractButton*>("CheckBox_MiniCFG");
+    if (configuration::TForm_MiniCFG::Instance() && configuration::TForm_MiniCFG::Instance()->Is_Open()) {
+        auto* keep_closed = configuration::TForm_MiniCFG::Instance()->findChild<QAbstractButton*>("CheckBox_MiniCFG");
         if (keep_closed && keep_closed->isChecked())
-            Form_MiniCFG->close();
+            configuration::TForm_MiniCFG::Instance()->close();
     }
 }
 
@@ -967,8 +967,8 @@ void TForm_OstrelGAS::PageControl_OstrelGASChange()
         calibration::Depend_Show(false);
     if (!comm::view().Link_Up_Flag) {
         // Without a controller the page shows the simulator's values.
-        if (Form_Sim)
-            Form_Sim->TrackBar_Sim_T_VapChange();
+        if (comm::TForm_Sim::Instance())
+            comm::TForm_Sim::Instance()->TrackBar_Sim_T_VapChange();
         comm::Decode_Live_Data();
     }
     Page_Setup();
@@ -1006,8 +1006,8 @@ void TForm_OstrelGAS::Page_Setup()
 
 void TForm_OstrelGAS::FormClose()
 {
-    if (Form_MiniCFG && Form_MiniCFG->Is_Open())
-        Form_MiniCFG->close();
+    if (configuration::TForm_MiniCFG::Instance() && configuration::TForm_MiniCFG::Instance()->Is_Open())
+        configuration::TForm_MiniCFG::Instance()->close();
 }
 
 void TForm_OstrelGAS::FormDestroy()

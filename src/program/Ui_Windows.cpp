@@ -31,29 +31,6 @@
 #include "windows/TForm_NY.h"
 #include "program/TForm_OstrelGAS.h"
 
-shell::TForm_OstrelGAS* Form_OstrelGAS = nullptr;
-comm::TForm_Sim* Form_Sim = nullptr;
-configuration::TForm_OG_Input* Form_OG_Input = nullptr;
-configuration::TForm_DTB* Form_DTB = nullptr;
-firmware::TForm_Loader* Form_Loader = nullptr;
-calibration::TForm_RPM* Form_RPM = nullptr;
-comm::TForm_OG_Error* Form_OG_Error = nullptr;
-monitoring::TForm_OG_Drive* Form_OG_Drive = nullptr;
-calibration::TForm_RPM_Scaler* Form_RPM_Scaler = nullptr;
-configuration::TForm_Inject_Detect* Form_Inject_Detect = nullptr;
-monitoring::TForm_History* Form_History = nullptr;
-comm::TForm_Port* Form_Port = nullptr;
-comm::TForm_PSW* Form_PSW = nullptr;
-calibration::TForm_Lambda* Form_Lambda = nullptr;
-monitoring::TForm_Min_Max* Form_Min_Max = nullptr;
-monitoring::TForm_Sound* Form_Sound = nullptr;
-monitoring::TForm_ICO* Form_ICO = nullptr;
-configuration::TForm_MiniCFG* Form_MiniCFG = nullptr;
-shell::TForm_MSG* Form_MSG = nullptr;
-shell::TForm_Font* Form_Font = nullptr;
-shell::TForm_NY* Form_NY = nullptr;
-shell::TForm_Color* Form_Color = nullptr;
-
 namespace shell {
 
 namespace {
@@ -65,10 +42,11 @@ const char* const Order[] = {
     "TForm_NY",        "TForm_Color",
 };
 
-template <typename T> void Make(T*& global, const char* name)
+// Each window registers itself as its class's one instance when it is made.
+template <typename T> void Make(const char* name)
 {
     Log_Step(std::string("Create ") + name);
-    global = new T;
+    new T;
 }
 } // namespace
 
@@ -77,65 +55,62 @@ int Window_Count() { return static_cast<int>(sizeof Order / sizeof Order[0]); }
 
 void Create_All_Windows()
 {
-    Make(Form_OstrelGAS, Order[0]);
-    Make(Form_Sim, Order[1]);
-    Make(Form_OG_Input, Order[2]);
-    Make(Form_DTB, Order[3]);
-    Make(Form_Loader, Order[4]);
-    Make(Form_RPM, Order[5]);
-    Make(Form_OG_Error, Order[6]);
-    Make(Form_OG_Drive, Order[7]);
-    Make(Form_RPM_Scaler, Order[8]);
-    Make(Form_Inject_Detect, Order[9]);
-    Make(Form_History, Order[10]);
-    Make(Form_Port, Order[11]);
-    Make(Form_PSW, Order[12]);
-    Make(Form_Lambda, Order[13]);
-    Make(Form_Min_Max, Order[14]);
-    Make(Form_Sound, Order[15]);
-    Make(Form_ICO, Order[16]);
-    Make(Form_MiniCFG, Order[17]);
-    Make(Form_MSG, Order[18]);
-    Form_MSG->Owner_Window = Form_OstrelGAS;
-    Make(Form_Font, Order[19]);
-    Form_Font->Owner_Window = Form_OstrelGAS;
-    Make(Form_NY, Order[20]);
-    Make(Form_Color, Order[21]);
+    Make<TForm_OstrelGAS>(Order[0]);
+    Make<comm::TForm_Sim>(Order[1]);
+    Make<configuration::TForm_OG_Input>(Order[2]);
+    Make<configuration::TForm_DTB>(Order[3]);
+    Make<firmware::TForm_Loader>(Order[4]);
+    Make<calibration::TForm_RPM>(Order[5]);
+    Make<comm::TForm_OG_Error>(Order[6]);
+    Make<monitoring::TForm_OG_Drive>(Order[7]);
+    Make<calibration::TForm_RPM_Scaler>(Order[8]);
+    Make<configuration::TForm_Inject_Detect>(Order[9]);
+    Make<monitoring::TForm_History>(Order[10]);
+    Make<comm::TForm_Port>(Order[11]);
+    Make<comm::TForm_PSW>(Order[12]);
+    Make<calibration::TForm_Lambda>(Order[13]);
+    Make<monitoring::TForm_Min_Max>(Order[14]);
+    Make<monitoring::TForm_Sound>(Order[15]);
+    Make<monitoring::TForm_ICO>(Order[16]);
+    Make<configuration::TForm_MiniCFG>(Order[17]);
+    Make<TForm_MSG>(Order[18]);
+    TForm_MSG::Instance()->Owner_Window = TForm_OstrelGAS::Instance();
+    Make<TForm_Font>(Order[19]);
+    TForm_Font::Instance()->Owner_Window = TForm_OstrelGAS::Instance();
+    Make<TForm_NY>(Order[20]);
+    Make<TForm_Color>(Order[21]);
 }
 
 namespace {
-template <typename T> void Drop(T*& global)
-{
-    delete global;
-    global = nullptr;
-}
+// The window's destructor clears its class's instance.
+template <typename T> void Drop() { delete T::Instance(); }
 } // namespace
 
 void Destroy_All_Windows()
 {
     // Secondary windows first: the main window's shutdown has already run.
-    Drop(Form_Color);
-    Drop(Form_NY);
-    Drop(Form_Font);
-    Drop(Form_MSG);
-    Drop(Form_MiniCFG);
-    Drop(Form_ICO);
-    Drop(Form_Sound);
-    Drop(Form_Min_Max);
-    Drop(Form_Lambda);
-    Drop(Form_PSW);
-    Drop(Form_Port);
-    Drop(Form_History);
-    Drop(Form_Inject_Detect);
-    Drop(Form_RPM_Scaler);
-    Drop(Form_OG_Drive);
-    Drop(Form_OG_Error);
-    Drop(Form_RPM);
-    Drop(Form_Loader);
-    Drop(Form_DTB);
-    Drop(Form_OG_Input);
-    Drop(Form_Sim);
-    Drop(Form_OstrelGAS);
+    Drop<TForm_Color>();
+    Drop<TForm_NY>();
+    Drop<TForm_Font>();
+    Drop<TForm_MSG>();
+    Drop<configuration::TForm_MiniCFG>();
+    Drop<monitoring::TForm_ICO>();
+    Drop<monitoring::TForm_Sound>();
+    Drop<monitoring::TForm_Min_Max>();
+    Drop<calibration::TForm_Lambda>();
+    Drop<comm::TForm_PSW>();
+    Drop<comm::TForm_Port>();
+    Drop<monitoring::TForm_History>();
+    Drop<configuration::TForm_Inject_Detect>();
+    Drop<calibration::TForm_RPM_Scaler>();
+    Drop<monitoring::TForm_OG_Drive>();
+    Drop<comm::TForm_OG_Error>();
+    Drop<calibration::TForm_RPM>();
+    Drop<firmware::TForm_Loader>();
+    Drop<configuration::TForm_DTB>();
+    Drop<configuration::TForm_OG_Input>();
+    Drop<comm::TForm_Sim>();
+    Drop<TForm_OstrelGAS>();
 }
 
 namespace {
@@ -150,7 +125,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close && watched == Form_OstrelGAS && !g_ending) {
+        if (event->type() == QEvent::Close && watched == TForm_OstrelGAS::Instance() && !g_ending) {
             g_ending = true;
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
                                       Qt::QueuedConnection);
@@ -170,11 +145,12 @@ int Run_Message_Loop()
     // the main window's close is.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     Main_Window_Close_Watch watch;
-    Form_OstrelGAS->installEventFilter(&watch);
-    Form_OstrelGAS->show();
+    TForm_OstrelGAS* main_window = TForm_OstrelGAS::Instance();
+    main_window->installEventFilter(&watch);
+    main_window->show();
     const int rc = QCoreApplication::exec();
-    Form_OstrelGAS->removeEventFilter(&watch);
-    Form_OstrelGAS->FormDestroy();
+    main_window->removeEventFilter(&watch);
+    main_window->FormDestroy();
     Destroy_All_Windows();
     return rc;
 }
@@ -189,7 +165,7 @@ void Main_Block_Start(const std::string& first_argument)
     Create_All_Windows();
     if (Errors_Show_Requested(s.Command_Line_Arg))
         comm::Log_TxRx_Error(0, 0, 0, 0);
-    Form_OstrelGAS->Startup_After_Create();
+    TForm_OstrelGAS::Instance()->Startup_After_Create();
 }
 
 } // namespace shell

@@ -1,36 +1,7 @@
 #pragma once
 #include <string>
-// The program's windows, one instance each, reached through these globals once created.
-
-namespace shell { class TForm_OstrelGAS; class TForm_MSG; class TForm_Font; class TForm_NY; class TForm_Color; }
-namespace comm { class TForm_Sim; class TForm_OG_Error; class TForm_Port; class TForm_PSW; }
-namespace configuration { class TForm_OG_Input; class TForm_DTB; class TForm_Inject_Detect; class TForm_MiniCFG; }
-namespace firmware { class TForm_Loader; }
-namespace calibration { class TForm_RPM; class TForm_RPM_Scaler; class TForm_Lambda; }
-namespace monitoring { class TForm_OG_Drive; class TForm_History; class TForm_Min_Max; class TForm_Sound; class TForm_ICO; }
-
-extern shell::TForm_OstrelGAS* Form_OstrelGAS;
-extern comm::TForm_Sim* Form_Sim;
-extern configuration::TForm_OG_Input* Form_OG_Input;
-extern configuration::TForm_DTB* Form_DTB;
-extern firmware::TForm_Loader* Form_Loader;
-extern calibration::TForm_RPM* Form_RPM;
-extern comm::TForm_OG_Error* Form_OG_Error;
-extern monitoring::TForm_OG_Drive* Form_OG_Drive;
-extern calibration::TForm_RPM_Scaler* Form_RPM_Scaler;
-extern configuration::TForm_Inject_Detect* Form_Inject_Detect;
-extern monitoring::TForm_History* Form_History;
-extern comm::TForm_Port* Form_Port;
-extern comm::TForm_PSW* Form_PSW;
-extern calibration::TForm_Lambda* Form_Lambda;
-extern monitoring::TForm_Min_Max* Form_Min_Max;
-extern monitoring::TForm_Sound* Form_Sound;
-extern monitoring::TForm_ICO* Form_ICO;
-extern configuration::TForm_MiniCFG* Form_MiniCFG;
-extern shell::TForm_MSG* Form_MSG;
-extern shell::TForm_Font* Form_Font;
-extern shell::TForm_NY* Form_NY;
-extern shell::TForm_Color* Form_Color;
+// The program's windows, one instance each, reached through each window's own Instance() once
+// created.
 
 namespace shell {
 

@@ -386,8 +386,8 @@ void Wire_Tools()
             calibration::ADJ_Live_Sample_Texts();
     });
     monitoring::Take_Live_Place(monitoring::Live_Place::New_Car_Wizard, [] {
-        if (const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance(); w && !w->isEnabled() && Form_OG_Input)
-            Form_OG_Input->Steps.Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+        if (const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance(); w && !w->isEnabled() && configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Steps.Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
     });
     monitoring::Lambda_Trends_Take_Turn();
     // The sweep steps first, then the prescaler search; each runs only while its flag is set.
@@ -462,14 +462,14 @@ void On_Main_Window(F&& f)
 bool Loader_Shows_Quality()
 {
     const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-    return ::Form_Loader && ::Form_Loader->Loader_Shown_Flag && (!w || !w->isEnabled());
+    return firmware::TForm_Loader::Instance() && firmware::TForm_Loader::Instance()->Loader_Shown_Flag && (!w || !w->isEnabled());
 }
 
 void Wire_Loader_Window()
 {
     const auto show = [] {
-        if (::Form_Loader)
-            ::Form_Loader->show();
+        if (firmware::TForm_Loader::Instance())
+            firmware::TForm_Loader::Instance()->show();
     };
     Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
     On_Link_Event(&comm::Link_Events::Loader_Asked, show);
@@ -526,14 +526,14 @@ void Wire_Port_Search()
     On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::Port_Search_Instance().Port_Search_Continue(); });
     On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::Port_Search_Instance().Search_Ports(); });
     Connect(search, &comm::Port_Search::Window_Asked, [] {
-        if (Form_Port) {
-            Form_Port->Bind(&comm::Port_Search_Instance());
-            Form_Port->show();
+        if (comm::TForm_Port::Instance()) {
+            comm::TForm_Port::Instance()->Bind(&comm::Port_Search_Instance());
+            comm::TForm_Port::Instance()->show();
         }
     });
     Connect(search, &comm::Port_Search::View_Changed, [] {
-        if (Form_Port && Form_Port->isVisible())
-            Form_Port->Show_View();
+        if (comm::TForm_Port::Instance() && comm::TForm_Port::Instance()->isVisible())
+            comm::TForm_Port::Instance()->Show_View();
     });
     Connect(search, &comm::Port_Search::No_Port, [] {
         On_Main_Window([](TForm_OstrelGAS& w) {
@@ -664,23 +664,23 @@ void Wire_Password_Window()
 {
     tools::Tools_Events& password = tools::tools_events();
     Connect(password, &tools::Tools_Events::Show_Password_Window, [] {
-        if (::Form_PSW) {
-            ::Form_PSW->show();
-            ::Form_PSW->raise();
-            ::Form_PSW->Refresh();
+        if (comm::TForm_PSW::Instance()) {
+            comm::TForm_PSW::Instance()->show();
+            comm::TForm_PSW::Instance()->raise();
+            comm::TForm_PSW::Instance()->Refresh();
         }
     });
     Connect(password, &tools::Tools_Events::Close_Password_Window, [] {
-        if (::Form_PSW)
-            ::Form_PSW->close();
+        if (comm::TForm_PSW::Instance())
+            comm::TForm_PSW::Instance()->close();
     });
     Connect(password, &tools::Tools_Events::Password_Fields_Changed, [] {
-        if (::Form_PSW)
-            ::Form_PSW->Refresh();
+        if (comm::TForm_PSW::Instance())
+            comm::TForm_PSW::Instance()->Refresh();
     });
     Connect(password, &tools::Tools_Events::Start_Password_Ok_Timer, [] {
-        if (::Form_PSW)
-            ::Form_PSW->Timer_PSW_OK.start();
+        if (comm::TForm_PSW::Instance())
+            comm::TForm_PSW::Instance()->Timer_PSW_OK.start();
     });
     Connect(password, &tools::Tools_Events::Set_Password_Access, [](bool on) {
         On_Main_Window([on](TForm_OstrelGAS& w) {
@@ -798,8 +798,8 @@ void Wire_Windows()
     // The watchdog's report also steps an open new-car wizard back.
     On_Link_Event(&Link_Events::Watchdog_Report, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Watchdog_Report(); });
-        if (Form_OG_Input)
-            Form_OG_Input->Input_Watchdog_Report();
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Input_Watchdog_Report();
     });
     On_Link_Event(&Link_Events::Clear_Status_Messages,
                   [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Clear_Status_Messages(); }); });
@@ -814,12 +814,12 @@ void Wire_Windows()
     On_Link_Event(&Link_Events::Show_Link_Quality, [](int32_t quality, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Link_Quality(quality, back_slot); });
         if (Loader_Shows_Quality())
-            ::Form_Loader->Show_Link_Quality(quality, back_slot);
+            firmware::TForm_Loader::Instance()->Show_Link_Quality(quality, back_slot);
     });
     On_Link_Event(&Link_Events::Link_Quality_Stopped, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.Link_Quality_Stopped(); });
         if (Loader_Shows_Quality())
-            ::Form_Loader->Link_Quality_Stopped();
+            firmware::TForm_Loader::Instance()->Link_Quality_Stopped();
     });
     Wire_Loader_Window();
     Wire_Link_Window_Ends();
@@ -842,8 +842,8 @@ void Wire_Windows()
     };
     // Identification mirrors the page's enabled states into an open new-car wizard again.
     On_Link_Event(&Link_Events::Input_Sync_Enabled, [] {
-        if (Form_OG_Input)
-            Form_OG_Input->Input_Sync_Enabled();
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Input_Sync_Enabled();
     });
     // The protocol-version check: an unknown protocol disables the main window; a known one
     // enables it, unless the new-car wizard holds it disabled.
@@ -893,34 +893,34 @@ void Wire_Windows()
     // windows, and the main window's pages for the map grid's function keys.
     tools::Tools_Events& handlers = tools::tools_events();
     Connect(handlers, &tools::Tools_Events::RPM_Form_Asked, [](bool open) {
-        if (!Form_RPM)
+        if (!calibration::TForm_RPM::Instance())
             return;
         if (open)
-            Form_RPM->show();
+            calibration::TForm_RPM::Instance()->show();
         else
-            Form_RPM->close();
+            calibration::TForm_RPM::Instance()->close();
     });
     Connect(handlers, &tools::Tools_Events::RPM_Scaler_Form_Asked, [] {
-        if (Form_RPM_Scaler)
-            Form_RPM_Scaler->show();
+        if (calibration::TForm_RPM_Scaler::Instance())
+            calibration::TForm_RPM_Scaler::Instance()->show();
     });
     // The RPM windows: the search centres on the main window and disables it; the sweep disables
     // some of its buttons; the sensitivity window's editors follow the page's.
     calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
     Connect(handlers, &tools::Tools_Events::RPM_Form_Follow_Asked, [] {
-        if (Form_RPM)
-            Form_RPM->Follow_Configuration();
+        if (calibration::TForm_RPM::Instance())
+            calibration::TForm_RPM::Instance()->Follow_Configuration();
     });
     Connect(handlers, &tools::Tools_Events::Lambda_Form_Asked, [] {
         TabSheet_Configuration* p = TabSheet_Configuration::Instance();
-        if (!Form_Lambda || !p)
+        if (!calibration::TForm_Lambda::Instance() || !p)
             return;
-        Form_Lambda->show();
+        calibration::TForm_Lambda::Instance()->show();
         // Beside the options: the main window's corner plus the options panel's place.
         QWidget* main = p->window();
         const QPoint at = p->Panel_CFG_Options->mapTo(main, QPoint(0, 0));
-        shell::Place_Window(Form_Lambda, {main->x() + at.x() + 1, main->y() + at.y() + 55});
+        shell::Place_Window(calibration::TForm_Lambda::Instance(), {main->x() + at.x() + 1, main->y() + at.y() + 55});
     });
     Connect(handlers, &tools::Tools_Events::Main_Page_Asked, [](int page) {
         On_Main_Window([page](TForm_OstrelGAS& w) {
@@ -1077,19 +1077,19 @@ void Wire_Windows()
     });
     configuration::TForm_Inject_Detect::Take_Reply_Turn();
     On_Link_Event(&comm::Link_Events::Inject_Detect_Ended, [] {
-        if (Form_Inject_Detect)
-            Form_Inject_Detect->Show_Inject_Detect_Result();
+        if (configuration::TForm_Inject_Detect::Instance())
+            configuration::TForm_Inject_Detect::Instance()->Show_Inject_Detect_Result();
     });
     configuration::Inject_Detect_Callers& callers = configuration::inject_detect_callers();
     callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
-    callers.Wizard = [] { return static_cast<QWidget*>(Form_OG_Input); };
+    callers.Wizard = [] { return static_cast<QWidget*>(configuration::TForm_OG_Input::Instance()); };
     callers.Wizard_Copy_Kind = [] {
-        if (Form_OG_Input)
-            Form_OG_Input->Steps.Copy_Injection_Kind();
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Steps.Copy_Injection_Kind();
     };
     callers.Wizard_Detect_Closed = [] {
-        if (Form_OG_Input)
-            Form_OG_Input->Inject_Detect_Closed();
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Inject_Detect_Closed();
     };
 
     // The user font and the value displays' sizes on the main window.

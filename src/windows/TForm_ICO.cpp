@@ -44,6 +44,8 @@ std::string Replay_Text(const char* box)
     return edit ? edit->text().toStdString() : std::string();
 }
 
+TForm_ICO* Form = nullptr;
+
 constexpr int Design_Width = 160, Design_Height = 120;
 
 bool Valid(int slot) { return slot >= 1 && slot <= Indicator_Slot_Count; }
@@ -107,12 +109,11 @@ void Create_Indicator()
         // A window of a closed slot is never used again.
         if (s.Window[size_t(n)])
             s.Window[size_t(n)]->deleteLater();
-        auto* w = new TForm_ICO(parent);
+        auto* w = new TForm_ICO(n, parent);
         s.Window[size_t(n)] = w;
         const int m = Margin();
         s.Indicator_Size_Width = Design_Width - 2 * m;
         s.Indicator_Size_Height = Design_Height - 2 * m;
-        w->Slot = n;
         w->resize(std::max(s.Indicator_Size_Width, Indicator_Min_Width),
                   std::max(s.Indicator_Size_Height, Indicator_Min_Height));
         Set_Points(w->Panel_ICO_Dig, Indicator_Dig_Font);
@@ -141,7 +142,17 @@ void Place_On_Desktop(TForm_ICO* w) { shell::Place_Window(w, w->pos()); }
 
 } // namespace
 
-TForm_ICO::TForm_ICO(QWidget* parent) : QDialog(parent)
+TForm_ICO::TForm_ICO(QWidget* parent) : TForm_ICO(0, parent) { Form = this; }
+
+TForm_ICO::~TForm_ICO()
+{
+    if (Form == this)
+        Form = nullptr;
+}
+
+TForm_ICO* TForm_ICO::Instance() { return Form; }
+
+TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
 {
     setObjectName("Form_ICO");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

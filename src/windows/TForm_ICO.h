@@ -20,7 +20,13 @@ namespace monitoring {
 class TForm_ICO : public QDialog {
     Q_OBJECT
 public:
+    // The program's window of this class, made with the other windows.
     explicit TForm_ICO(QWidget* parent = nullptr);
+    // A slot's floating value window: not the program's window.
+    TForm_ICO(int slot, QWidget* parent);
+    ~TForm_ICO() override;
+    // The program's window while it exists.
+    static TForm_ICO* Instance();
 
     QFrame* Panel_ICO = nullptr;
     QLabel* Panel_ICO_Dig = nullptr;

@@ -8,6 +8,9 @@ class TForm_Min_Max : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_Min_Max(QWidget* parent = nullptr);
+    ~TForm_Min_Max() override;
+    // The window while it exists (the program has one).
+    static TForm_Min_Max* Instance();
 };
 
 } // namespace monitoring

@@ -26,6 +26,8 @@ namespace {
 
 constexpr uint32_t Red = 0x0000FF;
 
+TForm_Port* Form = nullptr;
+
 void Text_Color(QWidget* w, uint32_t color)
 {
     QPalette pal = w->palette();
@@ -78,7 +80,16 @@ TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
     ProgressBar_Port->setTextVisible(false);
     ProgressBar_Port->setRange(0, 1);
     ProgressBar_Port->setValue(0);
+    Form = this;
 }
+
+TForm_Port::~TForm_Port()
+{
+    if (Form == this)
+        Form = nullptr;
+}
+
+TForm_Port* TForm_Port::Instance() { return Form; }
 
 void TForm_Port::Bind(Port_Search* search)
 {

@@ -227,18 +227,18 @@ TEST(Chart_Edit_Keys, The_Main_Windows_Keys_Reach_The_Chart)
     Scoped_Current_Dir cwd{dir.Root()};
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->activateWindow();
-    QApplication::setActiveWindow(Form_OstrelGAS);
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
-    TabSheet_Calibration* page = Form_OstrelGAS->TabSheet_Calibration;
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->activateWindow();
+    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
+    TabSheet_Calibration* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration;
     page->setFocus();
     Set_Map(5, 20000, P5, G5, true);
     CLB_Map& m = map_state().Map;
     m.CLB_Idle_Point = 0;
     auto to = [] {
         QWidget* f = QApplication::focusWidget();
-        return f && f->window() == Form_OstrelGAS ? f : static_cast<QWidget*>(Form_OstrelGAS);
+        return f && f->window() == shell::TForm_OstrelGAS::Instance() ? f : static_cast<QWidget*>(shell::TForm_OstrelGAS::Instance());
     };
     auto click = [&](Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(to(), key, mod); };
 

@@ -91,8 +91,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             Start_Fake(id, [&](Fake_List& l) { l.Set_Map(map); }, [&](Fake_Block& b) { b.Map = map; }));
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
+        shell::TForm_OstrelGAS::Instance()->show();
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
         shell::Settings().Reply_Delay = 10;
         shell::Settings().Save_Load_Data = 0;
         shell::Settings().Transmit_Now = 1;
@@ -116,7 +116,7 @@ protected:
     // Hover onto the point, press, move, release: the chart's own mouse events.
     void Drag_Point(const QPoint& from, const QPoint& to)
     {
-        calibration::CLB_Chart* chart = Form_OstrelGAS->TabSheet_Calibration->Image_CLB;
+        calibration::CLB_Chart* chart = shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration->Image_CLB;
         // The window scales its pages as the link changes its captions: the chart back at its
         // design size, so that these are its image's pixels.
         chart->resize(500, 400);

@@ -57,7 +57,7 @@ protected:
         calibration::Set_Depend_Decimal_Separator('.');
         ASSERT_NO_FATAL_FAILURE(Start_Fake(List_Identity(GetParam().version)));
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         shell::Settings().Transmit_Now = 1;
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(15000)) << "no live polling";
@@ -103,7 +103,7 @@ TEST_P(Depend_E2E, Connect_Reads_The_Map_And_An_Edit_Is_Written_Once_After_The_D
 
     // The map on group 14 of the Configuration page; a block of two cells takes 1.5 with Enter.
     const Fake_List::Depend_Map before = list->Depend();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
     configuration::Select_CFG_Option(14);
     calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
     ASSERT_TRUE(panel && panel->Shown());

@@ -64,8 +64,8 @@ protected:
         program::Reset_Program_State();
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+        shell::TForm_OstrelGAS::Instance()->show();
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
         Set_Depend_Decimal_Separator('.');
         panel = Depend_Panel::Instance();
         ASSERT_TRUE(panel);

@@ -25,10 +25,10 @@ namespace {
 
 class Lambda_E2E : public Live_Program_Rig {
 protected:
-    static calibration::TForm_Lambda& W() { return *Form_Lambda; }
+    static calibration::TForm_Lambda& W() { return *calibration::TForm_Lambda::Instance(); }
     static void Press(const char* name)
     {
-        auto* b = Form_OstrelGAS->findChild<QPushButton*>(name);
+        auto* b = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(name);
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name;
         b->click();
@@ -43,7 +43,7 @@ protected:
     static int32_t Word(const std::array<uint8_t, 2>& written) { return written[0] << 8 | written[1]; }
     static QString Page_Button_Text()
     {
-        return Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_Lambda")->text().remove("\n\r");
+        return shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_Lambda")->text().remove("\n\r");
     }
 };
 

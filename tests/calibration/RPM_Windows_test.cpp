@@ -71,15 +71,15 @@ protected:
 
 TEST_F(RPM_Windows, The_Search_Window_Stays_On_Top_And_Usable_While_The_Main_Window_Is_Disabled)
 {
-    TForm_RPM_Scaler& w = *Form_RPM_Scaler;
+    TForm_RPM_Scaler& w = *calibration::TForm_RPM_Scaler::Instance();
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     comm::state().RPM_Sensitiv_Enabled = 1;
     for (bool rpm_virtual : {false, true}) {
         SCOPED_TRACE(rpm_virtual);
         configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked = rpm_virtual;
         w.show();
-        EXPECT_FALSE(Form_OstrelGAS->isEnabled());
+        EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.Button_RPM_StartStop->isEnabled());
         EXPECT_EQ(w.Panel_RPM_Sensitiv->isEnabled(), !rpm_virtual);
@@ -106,20 +106,20 @@ TEST_F(RPM_Windows, The_Search_Window_Stays_On_Top_And_Usable_While_The_Main_Win
         // Closed mid-run: the run ends there and the main window is usable again.
         w.close();
         EXPECT_FALSE(rpm_scaler().Running());
-        EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     }
     // Opened from the new-car wizard, the main window stays disabled after it.
     configuration::state().Input_Open_Flag = 1;
-    Form_OstrelGAS->setEnabled(false);
+    shell::TForm_OstrelGAS::Instance()->setEnabled(false);
     w.show();
     w.close();
-    EXPECT_FALSE(Form_OstrelGAS->isEnabled());
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     configuration::state().Input_Open_Flag = 0;
 }
 
 TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
 {
-    TForm_RPM_Scaler& w = *Form_RPM_Scaler;
+    TForm_RPM_Scaler& w = *calibration::TForm_RPM_Scaler::Instance();
     w.show();
     state().RPM_Sweep_Flag = 1;
     w.Button_RPM_StartStop->click();
@@ -130,7 +130,7 @@ TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
     state().RPM_Sweep_Flag = 0;
 
     state().RPM_Scaler_Flag = 1;
-    TForm_RPM& r = *Form_RPM;
+    TForm_RPM& r = *calibration::TForm_RPM::Instance();
     state().Form_RPM_Open = 1;
     r.show();
     r.Button_RPM_StartStop->click();
@@ -142,7 +142,7 @@ TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
 
 TEST_F(RPM_Windows, Plot_Geometry_Clear_Then_Select_And_The_Mouse)
 {
-    TForm_RPM& r = *Form_RPM;
+    TForm_RPM& r = *calibration::TForm_RPM::Instance();
     state().Form_RPM_Open = 1;
     r.show();
     r.RPM_Form_Init();
@@ -205,7 +205,7 @@ TEST_F(RPM_Windows, Plot_Geometry_Clear_Then_Select_And_The_Mouse)
 
 TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_Them)
 {
-    TForm_RPM& r = *Form_RPM;
+    TForm_RPM& r = *calibration::TForm_RPM::Instance();
     configuration::state().Configuration.RPM_Sensitiv = 9;
     configuration::Ctl("UpDown_CFG_RPM_Sensitiv").Position = 9;
     configuration::Ctl("UpDown_CFG_RPM_Sensitiv").Increment = 1;
@@ -228,12 +228,12 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
     rpm_sweep().Start_Down = true;
     r.Button_RPM_ScalerClick();
     EXPECT_FALSE(r.isVisible());
-    EXPECT_TRUE(Form_RPM_Scaler->isVisible());
+    EXPECT_TRUE(calibration::TForm_RPM_Scaler::Instance()->isVisible());
     EXPECT_EQ(state().Form_RPM_Open, 0);
     EXPECT_FALSE(configuration::Ctl("Button_CFG_RPM_set").Checked);
     EXPECT_FALSE(rpm_sweep().Start_Down);
     EXPECT_EQ(state().RPM_Sweep_Flag, 1);
-    Form_RPM_Scaler->close();
+    calibration::TForm_RPM_Scaler::Instance()->close();
     state().RPM_Sweep_Flag = 0;
 
     // Opened from the new-car wizard (the main window disabled): the wizard's button comes up too.
@@ -243,19 +243,19 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
     button->setCheckable(true);
     button->setChecked(true);
     wizard.show();
-    Form_OstrelGAS->setEnabled(false);
+    shell::TForm_OstrelGAS::Instance()->setEnabled(false);
     state().Form_RPM_Open = 1;
     r.show();
     r.close();
     EXPECT_FALSE(button->isChecked());
-    Form_OstrelGAS->setEnabled(true);
+    shell::TForm_OstrelGAS::Instance()->setEnabled(true);
 }
 
 // The Settings page's reply delay while the window is open: the waits and the gauge follow the
 // window's change time; closed, the change time is 4000 ms.
 TEST_F(RPM_Windows, A_New_Reply_Delay_Sets_The_Waits_Again)
 {
-    TForm_RPM& r = *Form_RPM;
+    TForm_RPM& r = *calibration::TForm_RPM::Instance();
     shell::Settings().RPM_Change_Time = 2500;
     state().Form_RPM_Open = 1;
     r.show();
@@ -295,11 +295,11 @@ TEST(RPM_Change_Time, Stays_Through_A_Run_Until_The_Fitter_Changes_It)
         dir.Write(ini, std::string("Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nSave_by_Closed True\r\n") +
                            c.ini_line);
         shell::Main_Block_Start("");
-        Form_RPM->show();
+        calibration::TForm_RPM::Instance()->show();
         state().Form_RPM_Open = 1;
-        Form_RPM->RPM_Form_Init();
-        Form_RPM->close();
-        Form_OstrelGAS->FormDestroy();
+        calibration::TForm_RPM::Instance()->RPM_Form_Init();
+        calibration::TForm_RPM::Instance()->close();
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Param_File_Class file;
         ASSERT_TRUE(file.Load(dir.Path(ini)));
         ASSERT_TRUE(file.Find("RPM_Change_Time"));

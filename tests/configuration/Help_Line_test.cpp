@@ -84,11 +84,11 @@ protected:
         program::Reset_Program_State();
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         page = TabSheet_Configuration::Instance();
         ASSERT_TRUE(page);
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
-        Form_OstrelGAS->PageControl_OstrelGASChange();
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
@@ -96,7 +96,7 @@ protected:
     {
         if (QWidget* w = page->Control(name))
             return w;
-        return Form_OstrelGAS->findChild<QWidget*>(QString::fromStdString(name));
+        return shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(QString::fromStdString(name));
     }
     // Every hint a distinct, known text.
     void Set_Hints() const
@@ -229,8 +229,8 @@ TEST_F(Help_Line, Entering_And_Typing_Into_A_Client_Field)
     auto* phone = qobject_cast<QLineEdit*>(W("Edit_User_Phone"));
     ASSERT_TRUE(phone);
     Bring_Into_View(phone);
-    Form_OstrelGAS->activateWindow();
-    QApplication::setActiveWindow(Form_OstrelGAS);
+    shell::TForm_OstrelGAS::Instance()->activateWindow();
+    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
     phone->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(phone->hasFocus());
     EXPECT_EQ(Help(), "Label_User_Phone hint");

@@ -123,11 +123,9 @@ protected:
         c.Wizard_Copy_Kind = [this] { ++wizard_copies; };
         c.Wizard_Detect_Closed = [this] { ++wizard_closes; };
         form = std::make_unique<TForm_Inject_Detect>();
-        Form_Inject_Detect = form.get();
     }
     void TearDown() override
     {
-        Form_Inject_Detect = nullptr;
         form.reset();
         configuration::inject_detect_callers() = {};
     }
@@ -340,10 +338,10 @@ TEST(Inject_Detect_Wizard, The_Wizard_Gets_The_Kind_And_Refreshes_After_The_Clos
     Scoped_Current_Dir cwd{dir.Root()};
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    configuration::TForm_OG_Input& wizard = *Form_OG_Input;
+    configuration::TForm_OG_Input& wizard = *configuration::TForm_OG_Input::Instance();
     wizard.Input_Open();
     wizard.move(150, 120);
-    TForm_Inject_Detect& w = *Form_Inject_Detect;
+    TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
     auto* button = qobject_cast<QPushButton*>(wizard.Steps.Control("Button_Inject_Detect"));
     ASSERT_TRUE(button);
     auto wizard_kind = [&](const char* radio) {

@@ -38,7 +38,7 @@ protected:
         Begin();
         ASSERT_NO_FATAL_FAILURE(Start_Fake(List_Identity("4.50"), [](Fake_List& l) { l.Set_Engine_Speed(812); }));
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         shell::Settings().Transmit_Now = 0;
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(10000)) << "no live polling";
@@ -51,7 +51,7 @@ protected:
     std::map<QWidget*, std::pair<QWidget*, QRect>> Snapshot() const
     {
         std::map<QWidget*, std::pair<QWidget*, QRect>> s;
-        for (QWidget* w : Form_OstrelGAS->findChildren<QWidget*>())
+        for (QWidget* w : shell::TForm_OstrelGAS::Instance()->findChildren<QWidget*>())
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
                 s[w] = {w->parentWidget(), QRect(w->geometry().topLeft(), QSize(w->isHidden() ? 0 : 1, Show_Hint_Of(w)))};
         return s;
@@ -114,7 +114,7 @@ TEST_F(MiniCFG_E2E, Losing_The_Line_Closes_The_Popup_And_Everything_Is_Back)
     const std::vector<QWidget*> borrowed = popup->Borrowed_Controls();
     // The line goes; the watchdog (its handler called, not a 5 s wait) takes the link down.
     fake->Stop();
-    Form_OstrelGAS->Link_Engine->Timer_ConnectTimer();
+    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_FALSE(popup->Is_Open());
     EXPECT_FALSE(popup->isVisible());

@@ -229,7 +229,7 @@ protected:
         program::Reset_Program_State();
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         page = TabSheet_Configuration::Instance();
         popup = TForm_MiniCFG::Instance();
         ASSERT_TRUE(page && popup);
@@ -248,7 +248,7 @@ protected:
     std::map<QWidget*, Control_Snapshot> Snapshot() const
     {
         std::map<QWidget*, Control_Snapshot> s;
-        for (QWidget* w : Form_OstrelGAS->findChildren<QWidget*>()) {
+        for (QWidget* w : shell::TForm_OstrelGAS::Instance()->findChildren<QWidget*>()) {
             // The parts a spin box or combo box lays out inside itself are Qt's, not the page's.
             const QString name = w->objectName();
             if (name.isEmpty() || name.startsWith("qt_"))
@@ -433,7 +433,7 @@ TEST_F(MiniCFG, Single_Box_Sizes_The_Popup_And_Sits_Above_The_Main_Windows_Botto
 {
     // First over the main window's centre, its bottom kept 42 px above the main window's.
     Show_MiniCFG(9);
-    const QRect main = Form_OstrelGAS->frameGeometry();
+    const QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
     const QRect frame = popup->frameGeometry();
     EXPECT_EQ(frame.x(), main.x() + (main.width() - frame.width()) / 2);
     EXPECT_LE(frame.y() + frame.height(), main.y() + main.height() - 42);
@@ -471,7 +471,7 @@ TEST_F(MiniCFG, While_Open_Help_Lines_And_Read_Only_Boxes)
     click();
     EXPECT_NE(QApplication::focusWidget(), page);
     popup->close();
-    Form_OstrelGAS->activateWindow();
+    shell::TForm_OstrelGAS::Instance()->activateWindow();
     click();
     if (QApplication::focusWidget()) {
         EXPECT_EQ(QApplication::focusWidget(), page);
@@ -483,28 +483,28 @@ TEST_F(MiniCFG, Closes_By_The_Main_Windows_Activation_Only_While_Its_Box_Is_Chec
     Show_MiniCFG(23);
     ASSERT_TRUE(popup->Is_Open());
     popup->CheckBox_MiniCFG->setChecked(false);
-    Form_OstrelGAS->FormActivate();
+    shell::TForm_OstrelGAS::Instance()->FormActivate();
     EXPECT_TRUE(popup->Is_Open());
     popup->CheckBox_MiniCFG->setChecked(true);
     QEvent activation(QEvent::ActivationChange);
-    QApplication::setActiveWindow(Form_OstrelGAS);
-    QCoreApplication::sendEvent(Form_OstrelGAS, &activation);
+    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+    QCoreApplication::sendEvent(shell::TForm_OstrelGAS::Instance(), &activation);
     EXPECT_FALSE(popup->Is_Open());
 }
 
 TEST_F(MiniCFG, Closing_Keeps_The_Main_Window_Disabled_When_The_Wizard_Had_It)
 {
     // Opened from a floating window while the wizard keeps the main window disabled.
-    Form_OstrelGAS->setEnabled(false);
+    shell::TForm_OstrelGAS::Instance()->setEnabled(false);
     Show_MiniCFG(22);
     ASSERT_TRUE(popup->Is_Open());
     popup->close();
-    EXPECT_FALSE(Form_OstrelGAS->isEnabled());
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     // Opened with the main window enabled, the close leaves it enabled.
-    Form_OstrelGAS->setEnabled(true);
+    shell::TForm_OstrelGAS::Instance()->setEnabled(true);
     Show_MiniCFG(22);
     popup->close();
-    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
 }
 
 TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
@@ -512,23 +512,23 @@ TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
     const auto before = Snapshot();
     Show_MiniCFG(21);
     ASSERT_TRUE(popup->Is_Open());
-    Form_OstrelGAS->Link_Lost();
+    shell::TForm_OstrelGAS::Instance()->Link_Lost();
     EXPECT_FALSE(popup->Is_Open());
     Expect_Same(before);
     Show_MiniCFG(7);
     ASSERT_TRUE(popup->Is_Open());
-    Form_OstrelGAS->close();
+    shell::TForm_OstrelGAS::Instance()->close();
     EXPECT_FALSE(popup->Is_Open());
     EXPECT_EQ(Control("GroupBox_CFG_Injection")->parentWidget(), page->Panel_CFG_Options);
     // The windows go with the pop-up open: everything is back before the page goes.
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     Show_MiniCFG(20);
     ASSERT_TRUE(popup->Is_Open());
 }
 
 TEST_F(MiniCFG, Port_Status_Right_Press_Opens_The_Port_Settings)
 {
-    for (QLabel* target : {Form_OstrelGAS->Label_PortStatus, Form_OstrelGAS->Panel_ConnectStatus_PerCent}) {
+    for (QLabel* target : {shell::TForm_OstrelGAS::Instance()->Label_PortStatus, shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent}) {
         QMouseEvent left(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(target, &left);

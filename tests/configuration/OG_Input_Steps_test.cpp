@@ -735,9 +735,9 @@ TEST_F(OG_Input_Steps_Program, Opening_The_Wizard_Leaves_The_Configuration_As_It
         k.setup(state().Configuration);
         Show_CFG();
         const Configuration_Class before = state().Configuration;
-        Form_OG_Input->Input_Open();
+        configuration::TForm_OG_Input::Instance()->Input_Open();
         EXPECT_EQ(Differences(before, state().Configuration), std::vector<std::string>{});
-        Form_OG_Input->Button_IN_CancelClick();
-        EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+        configuration::TForm_OG_Input::Instance()->Button_IN_CancelClick();
+        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     }
 }

@@ -56,10 +56,10 @@ protected:
     {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         // The delayed start-up events put the skin on.
-        Form_OstrelGAS->Timer_EventTimer();
-        Form_OstrelGAS->Timer_EventTimer();
+        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
         ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
         shell::Settings().Port_Name = fake->Port_Path();
         comm::Set_Port_Name(fake->Port_Path());

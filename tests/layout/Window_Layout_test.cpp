@@ -92,8 +92,8 @@ protected:
                 id, [&](Fake_List& l) { l.Play({{idle, 1}}); }, [&](Fake_Block& b) { b.Play({{idle, 1}}); }));
         }
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
         Settle();
         if (c.view != View::Offline) {
             shell::Settings().Reply_Delay = 10;
@@ -109,12 +109,12 @@ protected:
         for (int i = 0; i < 50; ++i) {
             QApplication::processEvents();
             bool busy = false;
-            if (Form_OstrelGAS->Timer_Event.isActive()) {
-                Form_OstrelGAS->Timer_EventTimer();
+            if (shell::TForm_OstrelGAS::Instance()->Timer_Event.isActive()) {
+                shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
                 busy = true;
             }
-            if (Form_OstrelGAS->Timer_Resize.isActive()) {
-                Form_OstrelGAS->Timer_ResizeTimer();
+            if (shell::TForm_OstrelGAS::Instance()->Timer_Resize.isActive()) {
+                shell::TForm_OstrelGAS::Instance()->Timer_ResizeTimer();
                 busy = true;
             }
             if (!busy)
@@ -147,7 +147,7 @@ protected:
     // Every page, every option group of the Configuration page and every tab of a page's own tabs.
     void Look_At_Pages(const std::string& size)
     {
-        QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;
+        QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
         for (int p = 0; p < pages->count(); ++p) {
             pages->setCurrentIndex(p);
             Settle();
@@ -158,11 +158,11 @@ protected:
                 for (int i = 0; i < options.Count; ++i) {
                     cfg->Select_CFG_Option(options.Order[size_t(i)]);
                     Settle();
-                    Look(Form_OstrelGAS, page + " group " + std::to_string(options.Order[size_t(i)]));
+                    Look(shell::TForm_OstrelGAS::Instance(), page + " group " + std::to_string(options.Order[size_t(i)]));
                 }
                 continue;
             }
-            Look(Form_OstrelGAS, page);
+            Look(shell::TForm_OstrelGAS::Instance(), page);
             for (QTabWidget* tabs : pages->widget(p)->findChildren<QTabWidget*>()) {
                 if (!tabs->isVisible())
                     continue;
@@ -170,7 +170,7 @@ protected:
                 for (int t = 0; t < tabs->count(); ++t) {
                     tabs->setCurrentIndex(t);
                     Settle();
-                    Look(Form_OstrelGAS, page + " tab " + tabs->tabText(t).toStdString());
+                    Look(shell::TForm_OstrelGAS::Instance(), page + " tab " + tabs->tabText(t).toStdString());
                 }
                 tabs->setCurrentIndex(was);
                 Settle();
@@ -185,9 +185,9 @@ TEST_P(Window_Layout, Main_Window_Pages)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
     Look_At_Pages("design size");
-    Maximise(Form_OstrelGAS);
+    Maximise(shell::TForm_OstrelGAS::Instance());
     Look_At_Pages("maximised");
-    Restore(Form_OstrelGAS);
+    Restore(shell::TForm_OstrelGAS::Instance());
     Look_At_Pages("restored");
     Expect_None();
 }
@@ -205,8 +205,8 @@ class Window_Layout_Windows : public Window_Layout {};
 TEST_P(Window_Layout_Windows, Every_Window)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins, "Show_New_Car False\r\n"));
-    Look(Form_OstrelGAS->Panel_New_Car, "new-car panel");
-    Form_OstrelGAS->Button_IN_No_NewClick();
+    Look(shell::TForm_OstrelGAS::Instance()->Panel_New_Car, "new-car panel");
+    shell::TForm_OstrelGAS::Instance()->Button_IN_No_NewClick();
     Settle();
     for (int i = 1; i < shell::Window_Count(); ++i) {
         QWidget* w = nullptr;
@@ -235,7 +235,7 @@ class Window_Layout_Rescale : public Window_Layout {
 protected:
     void Expect_Page_Whole(const std::string& when)
     {
-        QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;
+        QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
         QWidget* page = pages->currentWidget();
         const QRect area = page->parentWidget()->rect();
         EXPECT_EQ(page->geometry(), area) << when << ": page " << pages->tabText(pages->currentIndex()).toStdString();
@@ -248,14 +248,14 @@ protected:
                                           << area.width() << "x" << area.height();
         }
         // Every up-down made arrows-only stays so.
-        for (QSpinBox* s : Form_OstrelGAS->findChildren<QSpinBox*>())
+        for (QSpinBox* s : shell::TForm_OstrelGAS::Instance()->findChildren<QSpinBox*>())
             if (s->property("drovan_arrows_only").toBool())
                 EXPECT_TRUE(s->findChild<QLineEdit*>()->isHidden()) << when << ": " << s->objectName().toStdString();
     }
     // A window manager's maximise or restore, and the rescale its clock runs.
     void Resize_To(Qt::WindowState state, const std::string& when)
     {
-        Form_OstrelGAS->setWindowState(state);
+        shell::TForm_OstrelGAS::Instance()->setWindowState(state);
         Settle();
         Expect_Page_Whole(when);
     }
@@ -264,7 +264,7 @@ protected:
 TEST_P(Window_Layout_Rescale, F_Twice_And_A_Skin_Switch_Leave_The_Page_Whole)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
-    QTabWidget* pages = Form_OstrelGAS->PageControl_OstrelGAS;
+    QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
     for (const int p : {int(shell::TForm_OstrelGAS::General), int(shell::TForm_OstrelGAS::SettingsPage)}) {
         // Each page comes up first in the other page's window state.
         pages->setCurrentIndex(p);
@@ -275,13 +275,13 @@ TEST_P(Window_Layout_Rescale, F_Twice_And_A_Skin_Switch_Leave_The_Page_Whole)
         Resize_To(Qt::WindowMaximized, page + " maximised again");
     }
     // "Skins on" switched from the Settings page, twice, the window maximised.
-    auto* skins = Form_OstrelGAS->findChild<QCheckBox*>("CheckBox_Skinned");
+    auto* skins = shell::TForm_OstrelGAS::Instance()->findChild<QCheckBox*>("CheckBox_Skinned");
     for (int i = 0; i < 2; ++i) {
         skins->click();
         Settle();
         Resize_To(Qt::WindowMaximized, std::string("skins ") + (skins->isChecked() ? "on" : "off"));
     }
-    for (Layout_Offender& o : Check_Layout(Form_OstrelGAS, "after the switches, " + Name_Of(GetParam()) + ", " + Screen_Name()))
+    for (Layout_Offender& o : Check_Layout(shell::TForm_OstrelGAS::Instance(), "after the switches, " + Name_Of(GetParam()) + ", " + Screen_Name()))
         found.push_back(std::move(o));
     Expect_None();
 }

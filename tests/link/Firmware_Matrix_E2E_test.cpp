@@ -301,8 +301,8 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
     const int rows = Row().Depend_Cols == 8 ? 12 : 24;
     // The fake's cell (column 0, row 0) is 32 (0.25); typed 1.5 it is 192 = 0xC0.
     ASSERT_EQ(calibration::depend_map().Cells[0][0], "0.25");
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
     configuration::Select_CFG_Option(14);
     calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
     ASSERT_TRUE(panel && panel->Shown());
@@ -320,8 +320,8 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
     EXPECT_EQ(after.Rows, rows);
     EXPECT_EQ(after.Block[size_t(2 * Row().Depend_Cols + rows)], 0xC0);
 
-    Form_OstrelGAS->findChild<QPushButton*>("Button_CFG_User_Password")->click();
-    comm::TForm_PSW& w = *Form_PSW;
+    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    comm::TForm_PSW& w = *comm::TForm_PSW::Instance();
     QTest::mouseClick(w.Button_PSW_Setting, Qt::LeftButton);
     QTest::keyClicks(w.Edit_PSW_pass1, "ab");
     QTest::keyClicks(w.Edit_PSW_pass2, "ab");
@@ -352,7 +352,7 @@ TEST_P(Firmware_Matrix_E2E, Live_Polling_Fills_The_General_Page)
     monitoring::TabSheet_General& p = *monitoring::TabSheet_General::Instance();
     if (p.CheckBox_GEN_Averaging->isChecked())
         p.Button_GEN_Averaging_Petrol_Gas->click();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
     std::vector<Script_Step> steps;
     for (int i = 0; i < 500; ++i)
         steps.emplace_back(i % 2 ? other : s, 1);

@@ -95,7 +95,7 @@ protected:
         ASSERT_EQ(comm::state().Firmware_Version, 450);
     }
 
-    TForm_Loader& W() { return *Form_Loader; }
+    TForm_Loader& W() { return *firmware::TForm_Loader::Instance(); }
     std::string Prompt() { return W().Label_Loader_Prompt->text().toStdString(); }
     bool List_Done() { return !W().Timer_Loader_List.isActive() && firmware::state().Loader_Connected_Flag; }
 
@@ -171,7 +171,7 @@ TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_An
     for (size_t i = first_poll - 8; i < first_poll; ++i)
         EXPECT_EQ(ex[i].Request[1], '#') << i;
     EXPECT_EQ(ex[first_poll - 9].Request[1], '"');
-    EXPECT_FALSE(Form_OstrelGAS->isEnabled());
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 1);
 
@@ -212,7 +212,7 @@ TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_An
     list->Set_Version(boot->Image_Version());
     W().Button_Loader_ExitClick();
     ASSERT_TRUE(Wait_Until([&] { return !W().isVisible(); }, 5000));
-    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && comm::state().Firmware_Version == 460; }, 15000));
 }
 
@@ -368,7 +368,7 @@ TEST_F(Loader_E2E, A_Silence_Past_The_Watchdog_Resumes_The_Upload_From_The_Start
             shell::Settings().Port_Name = fake->Port_Path();
             comm::Set_Port_Name(fake->Port_Path());
             ASSERT_TRUE(comm::Open_Port());
-            Form_Loader->show();
+            firmware::TForm_Loader::Instance()->show();
             ASSERT_TRUE(Wait_Until([&] { return List_Done() && !W().Line_Files.empty(); }, 10000)) << "no list";
         }
         Select("a.hex");
@@ -468,7 +468,7 @@ TEST_F(Loader_E2E, Exit_Closes_At_Once_While_Waiting_And_At_The_Next_Answer_Whil
     W().Button_Loader_Exit->click();
     EXPECT_FALSE(W().isVisible());
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);
-    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 15000)) << "the normal link did not return";
 
     boot->Power_On();
@@ -660,7 +660,7 @@ TEST_F(Loader_E2E, Exit_During_An_Upload_Stops_After_The_Frame_Under_Way)
     EXPECT_EQ(boot->Data_Frames(), 1u);
     EXPECT_FALSE(loader().Firmware_File_Open);
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);
-    EXPECT_TRUE(Form_OstrelGAS->isEnabled());
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     // The last loader frame is that announce, and it was answered.
     const auto ex = fake->Exchanges();
     auto last = std::find_if(ex.rbegin(), ex.rend(), [](const Fake_Exchange& e) { return e.Request.size() >= 2 && e.Request[0] == 0xF1; });
@@ -713,9 +713,9 @@ protected:
         program::Reset_Program_State();
         shell::state().Start_Folder = dir.Root();
         shell::Create_All_Windows();
-        Form_OstrelGAS->show();
-        Form_OstrelGAS->Timer_EventTimer();
-        Form_OstrelGAS->Timer_EventTimer();
+        shell::TForm_OstrelGAS::Instance()->show();
+        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
         ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
@@ -738,7 +738,7 @@ protected:
 // Under the skin the program starts with, the prompt keeps its own colour as it blinks.
 TEST_F(Loader_Window_Skinned, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
 {
-    TForm_Loader& w = *Form_Loader;
+    TForm_Loader& w = *firmware::TForm_Loader::Instance();
     w.Label_Loader_Prompt->setText("WWWW");
     QFont f = w.Label_Loader_Prompt->font();
     f.setPointSize(40);
@@ -761,7 +761,7 @@ TEST_F(Loader_Window_Skinned, The_Gauge_Keeps_Blue_And_Lime_Under_The_Skin)
     dir.Write("HEX/a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60").Bytes_Text());
     dir.Write("HEX/b.hex", hex_files::Small_Image('E', "Celvaro4", "4.61").Bytes_Text());
     firmware::Open_Loader();
-    TForm_Loader& w = *Form_Loader;
+    TForm_Loader& w = *firmware::TForm_Loader::Instance();
     ASSERT_TRUE(w.isVisible());
     QProgressBar* g = w.Gauge_Loader_Transmit;
     const int area = g->width() * g->height();

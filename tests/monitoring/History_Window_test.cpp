@@ -152,13 +152,13 @@ TEST(History_Window_Program, About_Button_Shows_The_History)
     shell::Create_All_Windows();
     shell::state().Start_Folder = dir.Root();
     dir.Write("history.VER", "4.50\r\n");
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->TabSheet_About->Button_About_History->click();
-    EXPECT_TRUE(Form_History->isVisible());
-    EXPECT_EQ(Form_History->Memo_History->toPlainText(), "4.50");
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->TabSheet_About->Button_About_History->click();
+    EXPECT_TRUE(monitoring::TForm_History::Instance()->isVisible());
+    EXPECT_EQ(monitoring::TForm_History::Instance()->Memo_History->toPlainText(), "4.50");
     // Under the main window's top, kept on the screen where the main window's frame starts left of it.
-    const QPoint main_corner = Form_OstrelGAS->frameGeometry().topLeft();
-    EXPECT_EQ(Form_History->pos(), QPoint(std::max(0, main_corner.x()), main_corner.y() + 30));
+    const QPoint main_corner = shell::TForm_OstrelGAS::Instance()->frameGeometry().topLeft();
+    EXPECT_EQ(monitoring::TForm_History::Instance()->pos(), QPoint(std::max(0, main_corner.x()), main_corner.y() + 30));
     shell::Destroy_All_Windows();
     program::Reset_Program_State();
 }

@@ -67,7 +67,7 @@ protected:
         m.CLB_Point_Count = 5;
         m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
         m.CLB_Gas_Points = {500, 2500, 6500, 13000, 19000, 24000, 0, 0, 0};
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(0);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
         // Every live pass counted where the pages do their part, the program's own work kept.
         auto original = comm::live_pass_settings().Hooks.Step;
         comm::live_pass_settings().Hooks.Step = [this, original](comm::Live_Step step) {
@@ -162,7 +162,7 @@ TEST_F(Simulator_Window, Sliders_Decode_Once_Each_And_Feed_The_General_Page)
     EXPECT_EQ(comm::state().Work_State, comm::Work_Petrol);
     EXPECT_EQ(Live().Live_Gas_Times[0], 0);
     passes = 0;
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(6);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(6);
     EXPECT_EQ(passes, 2) << "the simulator's refresh and the page's own pass";
     EXPECT_EQ(Live().Live_Petrol_Times[0], 3502);
     EXPECT_EQ(comm::state().Work_State, comm::Work_Petrol);
@@ -258,15 +258,15 @@ TEST_F(Simulator_Window, Keys_Maximise_And_Shut_Down)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     const struct {
         Qt::WindowStates from, to;
     } states[] = {{Qt::WindowNoState, Qt::WindowMaximized}, {Qt::WindowMaximized, Qt::WindowNoState},
                   {Qt::WindowMinimized, Qt::WindowNoState}};
     for (const auto& s : states) {
-        Form_OstrelGAS->setWindowState(s.from);
+        shell::TForm_OstrelGAS::Instance()->setWindowState(s.from);
         QTest::keyClick(&sim, Qt::Key_F);
-        EXPECT_EQ(Form_OstrelGAS->windowState(), s.to) << int(s.from);
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->windowState(), s.to) << int(s.from);
     }
 
     Pty_Pair pty;
@@ -288,7 +288,7 @@ TEST_F(Simulator_Window, Keys_Maximise_And_Shut_Down)
     EXPECT_EQ(first.Param_Value, "85");
     const size_t keys = first.Param_Keys.size();
 
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     EXPECT_FALSE(comm::Port_Connected());
     shell::Param_File_Class second;
     ASSERT_TRUE(second.Load(Ini()));

@@ -447,16 +447,16 @@ TEST(Sound_Window_Program, Settings_Button_Opens_The_Window)
     Scoped_Current_Dir cwd(dir.Root());
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    QPushButton* button = Form_OstrelGAS->TabSheet_Settings->Button_INI_Sound;
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    QPushButton* button = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->Button_INI_Sound;
     EXPECT_EQ(button->text().toStdString(), "Sound");
-    EXPECT_FALSE(Form_Sound->isVisible());
-    Form_OstrelGAS->TabSheet_Settings->Button_INI_SoundClick();
-    EXPECT_TRUE(Form_Sound->isVisible());
-    EXPECT_EQ(Form_Sound->windowTitle().toStdString(), "Sound setting");
-    EXPECT_EQ(Form_Sound->CheckListBox_Sound->count(), 23);
-    Form_Sound->close();
-    Form_OstrelGAS->FormDestroy();
+    EXPECT_FALSE(monitoring::TForm_Sound::Instance()->isVisible());
+    shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->Button_INI_SoundClick();
+    EXPECT_TRUE(monitoring::TForm_Sound::Instance()->isVisible());
+    EXPECT_EQ(monitoring::TForm_Sound::Instance()->windowTitle().toStdString(), "Sound setting");
+    EXPECT_EQ(monitoring::TForm_Sound::Instance()->CheckListBox_Sound->count(), 23);
+    monitoring::TForm_Sound::Instance()->close();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     program::Reset_Program_State();
 }

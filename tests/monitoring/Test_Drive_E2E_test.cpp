@@ -42,7 +42,7 @@ protected:
         if (!page)
             return nullptr;
         page->Button_OSC_Test_Drive->click();
-        monitoring::TForm_OG_Drive* w = Form_OG_Drive;
+        monitoring::TForm_OG_Drive* w = monitoring::TForm_OG_Drive::Instance();
         EXPECT_TRUE(w->isVisible());
         w->Decimal_Separator = ".";
         // Activation blocks a start until the next fall: let it come before the run.

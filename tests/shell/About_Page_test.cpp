@@ -211,25 +211,25 @@ protected:
         if (fake)
             fake->Stop();
     }
-    static shell::TabSheet_About& Page() { return *Form_OstrelGAS->TabSheet_About; }
+    static shell::TabSheet_About& Page() { return *shell::TForm_OstrelGAS::Instance()->TabSheet_About; }
 
     // A stay-on-top main window set by the Settings page's box, and leftovers of an update check.
     void Arm_Loader_State()
     {
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->show();
         QCheckBox* box = shell::TabSheet_Settings::Instance()->CheckBox_Form_Style;
         if (box->isChecked())
             box->click();
         box->click();
-        EXPECT_TRUE(Form_OstrelGAS->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(shell::Settings().Form_Style, 1);
         firmware::state().Refused_Version_Flag = 1;
         firmware::state().Update_Version = 460;
     }
     void Expect_Style_Normal_Setting_Kept() const
     {
-        EXPECT_FALSE(Form_OstrelGAS->windowFlags() & Qt::WindowStaysOnTopHint);
-        EXPECT_TRUE(Form_OstrelGAS->isVisible());
+        EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
         EXPECT_EQ(shell::Settings().Form_Style, 1);
         EXPECT_TRUE(shell::TabSheet_Settings::Instance()->CheckBox_Form_Style->isChecked());
         EXPECT_EQ(firmware::state().Refused_Version_Flag, 0);
@@ -240,7 +240,7 @@ protected:
 TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_The_Version_Cleared)
 {
     shell::Settings().Port_Name = "/nonexistent/ttyDrovan";
-    Form_OstrelGAS->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     ASSERT_EQ(comm::state().Link_Up_Flag, 0);
     // A version left from an earlier link would filter the loader's files.
     comm::state().Firmware_Version = 450;
@@ -248,19 +248,19 @@ TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_Th
 
     Page().Button_HEX_Loader->click();
 
-    EXPECT_TRUE(Form_Loader->isVisible());
+    EXPECT_TRUE(firmware::TForm_Loader::Instance()->isVisible());
     EXPECT_EQ(comm::state().Firmware_Version, 0);
     EXPECT_EQ(loader_requests, 0);
     Expect_Style_Normal_Setting_Kept();
 
     // A press on the connection status does the same (the loader closed by its Exit button first,
     // which gives the main window back).
-    Form_Loader->Button_Loader_ExitClick();
+    firmware::TForm_Loader::Instance()->Button_Loader_ExitClick();
     Arm_Loader_State();
-    auto* status = Form_OstrelGAS->findChild<QLabel*>("Label_ConnectStatus");
+    auto* status = shell::TForm_OstrelGAS::Instance()->findChild<QLabel*>("Label_ConnectStatus");
     ASSERT_NE(status, nullptr);
     Press(status);
-    EXPECT_TRUE(Form_Loader->isVisible());
+    EXPECT_TRUE(firmware::TForm_Loader::Instance()->isVisible());
     Expect_Style_Normal_Setting_Kept();
 }
 
@@ -268,7 +268,7 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
 {
     dir.Write("Language/Clv 4_Eng.jpg", "\xFF\xD8\xFF\xD9");
     dir.Write("Language/Celvaro4_Eng.jpg", "\xFF\xD8\xFF\xD9");
-    Form_OstrelGAS->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity("4.50", "Celvaro4")));
     shell::Settings().Port_Name = fake->Port_Path();
     comm::Set_Port_Name(fake->Port_Path());
@@ -277,7 +277,7 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
 
     // The controller's identity on the page; its picture goes by the model's display name.
     EXPECT_TRUE(Page().GroupBox_About_Program->isVisibleTo(&Page()));
-    ASSERT_TRUE(Wait_Until([] { return Form_OstrelGAS->TabSheet_About->Edit_About_Ver->text() == "4.50"; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return shell::TForm_OstrelGAS::Instance()->TabSheet_About->Edit_About_Ver->text() == "4.50"; }, 8000));
     Page().Button_About_Diagram->click();
     EXPECT_EQ(rec.opened, std::vector<std::string>{dir.Path("Language/Clv 4_Eng.jpg")});
     EXPECT_TRUE(rec.asked.empty());
@@ -286,7 +286,7 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
     Arm_Loader_State();
     Page().Button_HEX_Loader->click();
     EXPECT_EQ(loader_requests, 1);
-    EXPECT_FALSE(Form_Loader->isVisible());
+    EXPECT_FALSE(firmware::TForm_Loader::Instance()->isVisible());
     // The controller's firmware stays known: the loader filters its files by it.
     EXPECT_EQ(comm::state().Firmware_Version, 450);
     Expect_Style_Normal_Setting_Kept();
@@ -294,10 +294,10 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
 
 TEST_F(About_Page_Program, History_Button_Shows_The_History_Window)
 {
-    Form_OstrelGAS->Startup_After_Create();
-    ASSERT_FALSE(Form_History->isVisible());
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    ASSERT_FALSE(monitoring::TForm_History::Instance()->isVisible());
     Page().Button_About_History->click();
-    EXPECT_TRUE(Form_History->isVisible());
+    EXPECT_TRUE(monitoring::TForm_History::Instance()->isVisible());
 }
 
 } // namespace

@@ -105,7 +105,7 @@ protected:
         program::Reset_Program_State();
         dir.Write("Language/Test.lng", Test_Language);
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     }
     void TearDown() override
     {
@@ -125,15 +125,15 @@ protected:
     // The control of that name; pages that later work builds get a stand-in carrying the name.
     template <class T = QLabel> static QWidget* Control(const char* name, QWidget* page = nullptr)
     {
-        if (auto* w = Form_OstrelGAS->findChild<QWidget*>(name))
+        if (auto* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name))
             return w;
-        auto* w = new T(page ? page : static_cast<QWidget*>(Form_OstrelGAS->TabSheet_About));
+        auto* w = new T(page ? page : static_cast<QWidget*>(shell::TForm_OstrelGAS::Instance()->TabSheet_About));
         w->setObjectName(name);
         return w;
     }
     static QString Text(const char* name)
     {
-        QWidget* w = Form_OstrelGAS->findChild<QWidget*>(name);
+        QWidget* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name);
         if (auto* l = qobject_cast<QLabel*>(w))
             return l->text();
         if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -146,25 +146,25 @@ protected:
 
 TEST_F(Captions, Every_Rule_In_The_Test_Language)
 {
-    auto* cfg = Form_OstrelGAS->TabSheet_Configuration;
-    auto* acb = Form_OstrelGAS->TabSheet_AutoCalibration;
+    auto* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
+    auto* acb = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration;
     const char* const stand_ins_cfg[] = {"Label_CFG_BO_Press_High", "Label_CFG_BO_Press_Low", "Label_CFG_BO_Gas_Period",
                                          "Label_CFG_PG_Temper",     "Label_CFG_GP_Pressure",  "Label_CFG_GP_Pressure_High",
                                          "Label_CFG_PG_Preheating_Temp"};
     for (const char* n : stand_ins_cfg)
         Control(n, cfg);
-    Control("Label_GEN_Averaging", Form_OstrelGAS->TabSheet_General);
+    Control("Label_GEN_Averaging", shell::TForm_OstrelGAS::Instance()->TabSheet_General);
     Control("Label_ACB_SCR_Type_Name", acb);
     Control("Label_ACB_SCR_Step1", acb);
     for (const char* n : {"Label_About_F1", "Label_About_F10", "Label_About_Letter_H",
                           "Label_About_Letter_A", "Label_About_Letter_012345", "Label_About_Letter_P_1234",
                           "Label_About_Arrow_Key"})
         Control(n);
-    Control<QPushButton>("Button_OSC_StartStop", Form_OstrelGAS->TabSheet_Oscilloscope);
+    Control<QPushButton>("Button_OSC_StartStop", shell::TForm_OstrelGAS::Instance()->TabSheet_Oscilloscope);
     Control<QPushButton>("Button_ACB_StartStop", acb);
     for (const char* n : {"Label_Port_Name", "Label_Show_Dialogs"})
-        Control(n, Form_OstrelGAS->TabSheet_Settings);
-    Control<QPushButton>("Button_INI_Sound", Form_OstrelGAS->TabSheet_Settings);
+        Control(n, shell::TForm_OstrelGAS::Instance()->TabSheet_Settings);
+    Control<QPushButton>("Button_INI_Sound", shell::TForm_OstrelGAS::Instance()->TabSheet_Settings);
     comm::state().Model_Caption = "\"OG-4\"";
 
     Choose_Test_Language();
@@ -211,7 +211,7 @@ TEST_F(Captions, Every_Rule_In_The_Test_Language)
         EXPECT_EQ(Text(r.control), r.expected) << r.control;
 
     // The tabs: from the language, the built-in English where it has none.
-    QTabWidget* tabs = Form_OstrelGAS->PageControl_OstrelGAS;
+    QTabWidget* tabs = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
     EXPECT_EQ(tabs->tabText(0), QStringLiteral(u"F1 Общие"));
     EXPECT_EQ(tabs->tabText(6), "F7 Setup");
     EXPECT_EQ(tabs->tabText(7), "F8 Info");
@@ -219,7 +219,7 @@ TEST_F(Captions, Every_Rule_In_The_Test_Language)
     EXPECT_GT(tabs->tabText(2).size(), 3);
 
     // The last step fills the Configuration page's hints as well.
-    EXPECT_EQ(Form_OstrelGAS->findChild<QWidget*>("Button_CFG_Save")->toolTip(), "\"S\" - Irasyti");
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Button_CFG_Save")->toolTip(), "\"S\" - Irasyti");
 
     // The chart texts, the first and the last, the others from the built-in texts.
     const auto& chart = calibration::state().CLB_Chart_Texts;
@@ -230,8 +230,8 @@ TEST_F(Captions, Every_Rule_In_The_Test_Language)
 
 TEST_F(Captions, State_Dependent_Captions_In_Two_States)
 {
-    auto* cfg = Form_OstrelGAS->TabSheet_Configuration;
-    auto* mode = qobject_cast<QLabel*>(Control("Label_WorkMode", Form_OstrelGAS));
+    auto* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
+    auto* mode = qobject_cast<QLabel*>(Control("Label_WorkMode", shell::TForm_OstrelGAS::Instance()));
     auto* level = qobject_cast<QLabel*>(Control("Label_CFG_Level_Mode", cfg));
     Control("Label_CFG_PG_Preheating_Temp", cfg);
     auto& link = comm::state();
@@ -268,7 +268,7 @@ TEST_F(Captions, State_Dependent_Captions_In_Two_States)
     values.Level_Mode[0] = 0;
     // The virtual speed source names the detected prescaler even where the controller offers the search.
     configuration::state().Configuration.RPM_Virtual = 1;
-    Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+    shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
     Choose_Test_Language();
     EXPECT_EQ(mode->text(), "Dujos");
     EXPECT_EQ(Text("Label_CFG_PG_Preheating_Temp"), "Tgas");
@@ -286,8 +286,8 @@ TEST_F(Captions, State_Dependent_Captions_In_Two_States)
 // The connection status before the configuration exists, while linked, and after the line is lost.
 TEST_F(Captions, Connection_Status_Follows_The_Link)
 {
-    QLabel* status = Form_OstrelGAS->Label_ConnectStatus;
-    QLabel* percent = Form_OstrelGAS->Panel_ConnectStatus_PerCent;
+    QLabel* status = shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus;
+    QLabel* percent = shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent;
 
     // The first call at start-up: a status not in the not-connected colour keeps its design text.
     configuration::state().Configuration_Exists = 0;

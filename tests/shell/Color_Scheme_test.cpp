@@ -72,7 +72,7 @@ protected:
     }
     static void Place_Page_Controls()
     {
-        auto* w = Form_OstrelGAS;
+        auto* w = shell::TForm_OstrelGAS::Instance();
         Place<QLabel>(w->TabSheet_General, "Label_GEN_RPM");
         Place<QLabel>(w->TabSheet_General, "Panel_GEN_TempInside");
         Place<QLabel>(w->TabSheet_Calibration, "Label_CLB_Diagram");
@@ -82,7 +82,7 @@ protected:
         Place<QLabel>(w->TabSheet_AutoCalibration, "Label_ACB_SCR_Type_Name");
         Place<QProgressBar>(w->TabSheet_AutoCalibration, "Gauge_ACB_Process");
     }
-    static QWidget* Find(const char* name) { return Form_OstrelGAS->findChild<QWidget*>(name); }
+    static QWidget* Find(const char* name) { return shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name); }
     static QColor Text_Of(const char* name) { return Find(name)->palette().color(QPalette::WindowText); }
     static QColor Back_Of(const char* name) { return Find(name)->palette().color(QPalette::Window); }
 
@@ -156,9 +156,9 @@ TEST_F(Color_Scheme, Status_Bar_Follows_The_Port_And_The_Link)
 {
     shell::Settings().Skin_On = 0;
     shell::Settings().Colors_ON = 0;
-    QLabel* port = Form_OstrelGAS->Label_PortStatus;
-    QLabel* connect = Form_OstrelGAS->Label_ConnectStatus;
-    QLabel* percent = Form_OstrelGAS->Panel_ConnectStatus_PerCent;
+    QLabel* port = shell::TForm_OstrelGAS::Instance()->Label_PortStatus;
+    QLabel* connect = shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus;
+    QLabel* percent = shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent;
     auto back = [](QLabel* l) { return l->palette().color(QPalette::Window); };
     auto text = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
 
@@ -166,7 +166,7 @@ TEST_F(Color_Scheme, Status_Bar_Follows_The_Port_And_The_Link)
     shell::Apply_Color_Scheme();
     EXPECT_EQ(back(port), C(0x000000));
     EXPECT_EQ(text(port), C(0xFFFFFF));
-    EXPECT_EQ(back(Form_OstrelGAS->Panel_ProtokolStatus), C(0x000000));
+    EXPECT_EQ(back(shell::TForm_OstrelGAS::Instance()->Panel_ProtokolStatus), C(0x000000));
     EXPECT_EQ(back(connect), C(0x000000));
     EXPECT_EQ(text(connect), C(0xFFFFFF));
     EXPECT_EQ(back(percent), C(0x000000));
@@ -268,7 +268,7 @@ TEST_F(Color_Scheme, Scheme_Colours_Show_Under_A_Skins_Style_Sheet)
 TEST_F(Color_Scheme, Start_Up_Selects_The_First_Slot)
 {
     EXPECT_EQ(shell::color_state().Selected_Color_Slot, -1);
-    Form_OstrelGAS->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     EXPECT_EQ(shell::color_state().Selected_Color_Slot, 0);
 }
 
@@ -280,7 +280,7 @@ TEST_F(Color_Scheme, Colour_Window_Changes_Slots_Through_The_Dialog)
     shell::Settings().Skin_On = 0;
     shell::Settings().Colors_ON = 1;
     shell::color_state().Selected_Color_Slot = 0;
-    shell::TForm_Color* w = Form_Color;
+    shell::TForm_Color* w = shell::TForm_Color::Instance();
     w->show();
     EXPECT_EQ(w->width(), shell::TForm_Color::Client_Width);
     EXPECT_EQ(w->height(), shell::TForm_Color::Client_Height);
@@ -329,7 +329,7 @@ TEST_F(Color_Scheme, Colour_Window_Changes_Slots_Through_The_Dialog)
     // The check box switches colours off through the Settings page's box.
     w->Label_ColorsClick();
     EXPECT_EQ(shell::Settings().Colors_ON, 0);
-    EXPECT_FALSE(Form_OstrelGAS->TabSheet_Settings->CheckBox_Colors->isChecked());
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->CheckBox_Colors->isChecked());
     EXPECT_FALSE(w->Button_Color_ON->isEnabled());
     EXPECT_TRUE(w->Button_Color_OFF->isEnabled());
     EXPECT_EQ(Text_Of("Panel_GEN_TempInside"), C(0x000000));

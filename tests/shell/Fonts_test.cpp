@@ -144,15 +144,15 @@ protected:
     {
         dir.Write(Ini(), "Port_Name /nonexistent/ttyDrovan\r\n" + settings);
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     }
     // A value display of a page not built yet, put on the main window's panel.
     template <class T = QLabel> T* Stand_In(const char* name)
     {
         // The window's own control where it has one.
-        if (auto* own = Form_OstrelGAS->findChild<T*>(QLatin1String(name)))
+        if (auto* own = shell::TForm_OstrelGAS::Instance()->findChild<T*>(QLatin1String(name)))
             return own;
-        auto* w = new T(Form_OstrelGAS->Panel_OstrelGAS);
+        auto* w = new T(shell::TForm_OstrelGAS::Instance()->Panel_OstrelGAS);
         w->setObjectName(name);
         return w;
     }
@@ -161,10 +161,10 @@ protected:
 TEST_F(Fonts, Start_Up_Sizes_The_Displays_That_Exist)
 {
     Start("Graph_Text_Size 2\r\n");
-    QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    QLabel* prompt = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt;
     EXPECT_EQ(prompt->font().pointSize(), 15);  // 13 and the offset
     // The status bar keeps its small font while the tools bar is off.
-    EXPECT_EQ(Form_OstrelGAS->Label_PortStatus->font().pointSize(), 8);
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_PortStatus->font().pointSize(), 8);
     EXPECT_EQ(shell::Settings().Graph_Text_Size, 2);
 }
 
@@ -173,19 +173,19 @@ TEST_F(Fonts, Steps_Move_The_Graphic_Size_List_And_Not_The_Panels)
     Start("Graph_Text_Size 1\r\n");
     QLabel* label = Stand_In("Label_GEN_RPM");
     QLabel* panel = Stand_In("Panel_GEN_RPM");
-    shell::Reset_Graph_Fonts(Form_OstrelGAS);
-    shell::Apply_Graph_Text_Size(Form_OstrelGAS);
+    shell::Reset_Graph_Fonts(shell::TForm_OstrelGAS::Instance());
+    shell::Apply_Graph_Text_Size(shell::TForm_OstrelGAS::Instance());
     ASSERT_EQ(label->font().pointSize(), 15);
-    QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    QLabel* prompt = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt;
     ASSERT_EQ(prompt->font().pointSize(), 14);
 
-    Form_Font->show();
+    shell::TForm_Font::Instance()->show();
     const std::string file = dir.Read(Ini());
     for (int i = 0; i < 3; ++i)
-        Form_Font->Button_FONT_Text_Size_P->click();
-    Form_Font->Button_FONT_Text_Size_M->click();
+        shell::TForm_Font::Instance()->Button_FONT_Text_Size_P->click();
+    shell::TForm_Font::Instance()->Button_FONT_Text_Size_M->click();
     EXPECT_EQ(shell::Settings().Graph_Text_Size, 3);
-    EXPECT_EQ(Form_Font->Label_FONT_Text_Size_Data->text(), "3");
+    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_Text_Size_Data->text(), "3");
     EXPECT_EQ(label->font().pointSize(), 17);
     EXPECT_EQ(prompt->font().pointSize(), 16);
     EXPECT_EQ(panel->font().pointSize(), 70);
@@ -196,22 +196,22 @@ TEST_F(Fonts, Steps_Move_The_Graphic_Size_List_And_Not_The_Panels)
 TEST_F(Fonts, A_Step_Made_On_The_Scaled_Window_Outlives_The_Next_Rescale)
 {
     Start("");
-    QLabel* prompt = Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt;
-    Form_OstrelGAS->Scale_Panel(20000);
+    QLabel* prompt = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    shell::TForm_OstrelGAS::Instance()->Scale_Panel(20000);
     ASSERT_EQ(prompt->font().pointSize(), 26);
-    shell::Step_Graph_Text_Size(Form_OstrelGAS, true);
+    shell::Step_Graph_Text_Size(shell::TForm_OstrelGAS::Instance(), true);
     EXPECT_EQ(prompt->font().pointSize(), 28);
-    Form_OstrelGAS->Scale_Panel(10000);
+    shell::TForm_OstrelGAS::Instance()->Scale_Panel(10000);
     EXPECT_EQ(prompt->font().pointSize(), 14);
-    shell::Reset_Graph_Fonts(Form_OstrelGAS);
-    Form_OstrelGAS->Scale_Panel(15000);
+    shell::Reset_Graph_Fonts(shell::TForm_OstrelGAS::Instance());
+    shell::TForm_OstrelGAS::Instance()->Scale_Panel(15000);
     EXPECT_EQ(prompt->font().pointSizeF(), 19.5);
 }
 
 TEST_F(Fonts, The_Margin_Stays_Within_Its_Range)
 {
     Start("ICO_Disp_OffSet 3\r\n");
-    Form_Font->show();
+    shell::TForm_Font::Instance()->show();
     const struct {
         bool up;
         int presses;
@@ -219,9 +219,9 @@ TEST_F(Fonts, The_Margin_Stays_Within_Its_Range)
     } steps[] = {{false, 2, 1}, {false, 9, 0}, {true, 5, 5}, {true, 40, 20}, {false, 1, 19}};
     for (const auto& s : steps) {
         for (int i = 0; i < s.presses; ++i)
-            (s.up ? Form_Font->Button_FONT_ICO_OffSet_P : Form_Font->Button_FONT_ICO_OffSet_M)->click();
+            (s.up ? shell::TForm_Font::Instance()->Button_FONT_ICO_OffSet_P : shell::TForm_Font::Instance()->Button_FONT_ICO_OffSet_M)->click();
         EXPECT_EQ(shell::Settings().ICO_Disp_OffSet, s.margin);
-        EXPECT_EQ(Form_Font->Label_FONT_ICO_OffSet_Data->text(), QString::number(s.margin));
+        EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_ICO_OffSet_Data->text(), QString::number(s.margin));
     }
 }
 
@@ -229,11 +229,11 @@ TEST_F(Fonts, Tools_Bar_Off_And_On)
 {
     Start("Tools_Bar True\r\nGraph_Text_Size 3\r\n");
     // The General page's own gas button.
-    QPushButton* gas = Form_OstrelGAS->findChild<QPushButton*>("Button_Gas_Fors1");
+    QPushButton* gas = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_Gas_Fors1");
     ASSERT_TRUE(gas);
-    QLabel* port = Form_OstrelGAS->Label_PortStatus;
-    Form_Font->show();
-    ASSERT_TRUE(Form_Font->CheckBox_FONT_Tools_Bar->isChecked());
+    QLabel* port = shell::TForm_OstrelGAS::Instance()->Label_PortStatus;
+    shell::TForm_Font::Instance()->show();
+    ASSERT_TRUE(shell::TForm_Font::Instance()->CheckBox_FONT_Tools_Bar->isChecked());
 
     const struct {
         bool on;
@@ -242,7 +242,7 @@ TEST_F(Fonts, Tools_Bar_Off_And_On)
     } steps[] = {{false, 14, 8}, {true, 17, 11}, {false, 14, 8}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.on);
-        Form_Font->CheckBox_FONT_Tools_Bar->click();
+        shell::TForm_Font::Instance()->CheckBox_FONT_Tools_Bar->click();
         EXPECT_EQ(shell::Settings().Tools_Bar, s.on ? 1 : 0);
         EXPECT_EQ(gas->font().pointSize(), s.gas_points);
         EXPECT_TRUE(gas->font().bold());
@@ -251,7 +251,7 @@ TEST_F(Fonts, Tools_Bar_Off_And_On)
         EXPECT_EQ(port->font().pointSize(), s.port_points);
     }
     // The label beside the box toggles it.
-    Form_Font->Label_FONT_Tools_BarClick();
+    shell::TForm_Font::Instance()->Label_FONT_Tools_BarClick();
     EXPECT_EQ(shell::Settings().Tools_Bar, 1);
     EXPECT_EQ(gas->font().pointSize(), 17);
 }
@@ -262,8 +262,8 @@ TEST_F(Fonts, A_Language_Change_After_The_First_Show_Brings_Only_The_Name_And_Ch
         SCOPED_TRACE(shown);
         program::Reset_Program_State();
         Start("Font_Size 11\r\nFont_Color clBlue\r\n");
-        QWidget* panel = Form_OstrelGAS->Panel_OstrelGAS;
-        QWidget* car_file = Form_OstrelGAS->findChild<QWidget*>("Label_Car_File");
+        QWidget* panel = shell::TForm_OstrelGAS::Instance()->Panel_OstrelGAS;
+        QWidget* car_file = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_Car_File");
         ASSERT_TRUE(car_file);
         ASSERT_EQ(panel->font().pointSize(), 11);
         shell::state().Form_Shown_Flag = shown ? 1 : 0;
@@ -288,13 +288,13 @@ TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
 {
     Start("Font_Size 10\r\nLanguage_Rem_Kept 1 {stays}\r\n");
     const std::string before = dir.Read(Ini());
-    Form_Font->show();
+    shell::TForm_Font::Instance()->show();
     shell::Font_Choice asked;
     shell::Font_Dialog_Handler() = [&](QWidget*, shell::Font_Choice& c) {
         asked = c;
         return false;
     };
-    Form_Font->Button_FONT_SettingClick();
+    shell::TForm_Font::Instance()->Button_FONT_SettingClick();
     EXPECT_EQ(asked.Name, "Tahoma");
     EXPECT_EQ(asked.Size, 10);
     EXPECT_EQ(asked.Style, shell::fsBold);
@@ -305,7 +305,7 @@ TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
         c = {"Courier New", 204, 14, shell::fsItalic, 0x0000FF};
         return true;
     };
-    Form_Font->Button_FONT_SettingClick();
+    shell::TForm_Font::Instance()->Button_FONT_SettingClick();
     const std::string after = dir.Read(Ini());
     // Keys padded to 29 characters, no remarks, the rest of the file as it was.
     for (const char* line : {"English_N                    Courier New {}\r\n",
@@ -315,60 +315,60 @@ TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
                              "Font_Color                   clRed {}\r\n",
                              "LANGUAGE_REM_KEPT            1 {stays}\r\n"})
         EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
-    QWidget* panel = Form_OstrelGAS->Panel_OstrelGAS;
+    QWidget* panel = shell::TForm_OstrelGAS::Instance()->Panel_OstrelGAS;
     EXPECT_EQ(panel->font().family(), "Courier New");
     EXPECT_EQ(panel->font().pointSize(), 14);
     EXPECT_TRUE(panel->font().italic());
     EXPECT_FALSE(panel->font().bold());
     EXPECT_EQ(Text_Color(panel), QColor(255, 0, 0));
-    EXPECT_EQ(Form_Font->Panel_Font->font().pointSize(), 14);
+    EXPECT_EQ(shell::TForm_Font::Instance()->Panel_Font->font().pointSize(), 14);
 }
 
 TEST_F(Fonts, The_Default_Button_Writes_The_Defaults_And_Keeps_The_Character_Set)
 {
     Start("Font_Size 15\r\nGraph_Text_Size 4\r\nEnglish_N Arial\r\nEnglish_C 238\r\n");
-    Form_Font->show();
-    Form_Font->Button_FONT_DefaultClick();
+    shell::TForm_Font::Instance()->show();
+    shell::TForm_Font::Instance()->Button_FONT_DefaultClick();
     const std::string after = dir.Read(Ini());
     for (const char* line : {"English_N                    Tahoma {}\r\n", "English_C                    238 {}\r\n",
                              "Font_Size                    10 {}\r\n", "Graph_Text_Size              0 {}\r\n"})
         EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
-    EXPECT_EQ(Form_Font->Label_FONT_Text_Size_Data->text(), "0");
-    EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt->font().pointSize(), 13);
+    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_Text_Size_Data->text(), "0");
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->font().pointSize(), 13);
 }
 
 TEST_F(Fonts, The_Main_Window_Cannot_Be_Maximised_While_The_Font_Window_Is_Open)
 {
     Start("");
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->setWindowState(Qt::WindowMaximized);
-    Form_Font->show();
-    EXPECT_FALSE(Form_OstrelGAS->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(Form_OstrelGAS->isVisible());
-    Form_Font->close();
-    EXPECT_TRUE(Form_OstrelGAS->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(Form_OstrelGAS->isVisible());
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->setWindowState(Qt::WindowMaximized);
+    shell::TForm_Font::Instance()->show();
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
+    shell::TForm_Font::Instance()->close();
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
 }
 
 TEST_F(Fonts, The_Font_Windows_Texts_And_Layout)
 {
     Start("");
     // The Settings page opens it.
-    auto* opener = Form_OstrelGAS->findChild<QPushButton*>("Button_Setup_Font");
+    auto* opener = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_Setup_Font");
     ASSERT_TRUE(opener);
     opener->click();
-    ASSERT_TRUE(Form_Font->isVisible());
-    EXPECT_EQ(Form_Font->size(), QSize(365, 169));
-    EXPECT_TRUE(Form_Font->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(Form_Font->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(Form_Font->windowTitle(), "Font, Size, Style, Color");
-    EXPECT_EQ(Form_Font->Label_FONT_ICO_OffSet->text(), "Frame indication display");
-    EXPECT_EQ(Form_Font->Button_FONT_Default->text(), "Default");
-    EXPECT_EQ(Form_Font->Label_FONT_ICO_OffSet_Data->text(), "4");
-    for (QWidget* w : {static_cast<QWidget*>(Form_Font->Button_FONT_Data_Size_M),
-                       static_cast<QWidget*>(Form_Font->Button_FONT_Data_Size_P)})
+    ASSERT_TRUE(shell::TForm_Font::Instance()->isVisible());
+    EXPECT_EQ(shell::TForm_Font::Instance()->size(), QSize(365, 169));
+    EXPECT_TRUE(shell::TForm_Font::Instance()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(shell::TForm_Font::Instance()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(shell::TForm_Font::Instance()->windowTitle(), "Font, Size, Style, Color");
+    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_ICO_OffSet->text(), "Frame indication display");
+    EXPECT_EQ(shell::TForm_Font::Instance()->Button_FONT_Default->text(), "Default");
+    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_ICO_OffSet_Data->text(), "4");
+    for (QWidget* w : {static_cast<QWidget*>(shell::TForm_Font::Instance()->Button_FONT_Data_Size_M),
+                       static_cast<QWidget*>(shell::TForm_Font::Instance()->Button_FONT_Data_Size_P)})
         EXPECT_FALSE(w->isEnabled());
 }
 

@@ -234,15 +234,15 @@ protected:
         shell::Create_All_Windows();
         // The file commands work on the stored file, without the chooser.
         shell::Settings().Show_Dialogs = 0;
-        Form_OstrelGAS->show();
-        Form_OstrelGAS->activateWindow();
-        QApplication::setActiveWindow(Form_OstrelGAS);
+        shell::TForm_OstrelGAS::Instance()->show();
+        shell::TForm_OstrelGAS::Instance()->activateWindow();
+        QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
         // Every real button a hot key presses reports its click.
         for (const char* name : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load",
                                  "Button_CFG_Default", "Button_INI_Save", "Button_INI_Load", "Button_INI_Default", "Button_OSC_StartStop", "Button_IN_No_New", "Button_WorkMode", "Button_Gas_Fors_All",
                                  "Button_Gas_Fors1", "Button_Gas_Fors2", "Button_Gas_Fors3", "Button_Gas_Fors4",
                                  "Button_Gas_Fors5", "Button_Gas_Fors6", "Button_Gas_Fors7", "Button_Gas_Fors8"}) {
-            auto* b = Form_OstrelGAS->findChild<QAbstractButton*>(name);
+            auto* b = shell::TForm_OstrelGAS::Instance()->findChild<QAbstractButton*>(name);
             ASSERT_TRUE(b) << name;
             QObject::connect(b, &QAbstractButton::clicked, [this, name] { calls.emplace_back(name); });
         }
@@ -257,7 +257,7 @@ protected:
         shell::Destroy_All_Windows();
     }
 
-    static QWidget* W(const char* name) { return Form_OstrelGAS->findChild<QWidget*>(name); }
+    static QWidget* W(const char* name) { return shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name); }
 
     // The calls since the last look: the buttons' clicks, then the named services' steps.
     std::vector<std::string> Calls()
@@ -277,8 +277,8 @@ protected:
     static void Key(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {
         QWidget* to = QApplication::focusWidget();
-        if (!to || to->window() != Form_OstrelGAS)
-            to = Form_OstrelGAS;
+        if (!to || to->window() != shell::TForm_OstrelGAS::Instance())
+            to = shell::TForm_OstrelGAS::Instance();
         QKeyEvent press(QEvent::KeyPress, qt_key, modifiers, text);
         QApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, qt_key, modifiers, text);
@@ -288,8 +288,8 @@ protected:
     static void Focus(const char* name)
     {
         // A change of the window's title-bar buttons (the start panel) shows it anew, inactive.
-        Form_OstrelGAS->activateWindow();
-        QApplication::setActiveWindow(Form_OstrelGAS);
+        shell::TForm_OstrelGAS::Instance()->activateWindow();
+        QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
         if (QWidget* f = QApplication::focusWidget())
             f->clearFocus();
         if (!*name)
@@ -300,7 +300,7 @@ protected:
         // with the client group, once its Find button is down.
         const bool search = std::string(name) == "Edit_CFG_User_Find";
         QWidget* in_group = search ? W("Edit_User_Name") : w;
-        auto* cfg = Form_OstrelGAS->TabSheet_Configuration;
+        auto* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
         for (int n = 1; n <= 18; ++n)
             if (cfg->Group_Boxes[static_cast<size_t>(n)]->isAncestorOf(in_group))
                 cfg->Select_CFG_Option(n);
@@ -315,12 +315,12 @@ protected:
 TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
 {
     using Names = std::vector<std::string>;
-    auto* general = Form_OstrelGAS->TabSheet_General;
+    auto* general = shell::TForm_OstrelGAS::Instance()->TabSheet_General;
     auto gas = [general](int n, bool on) {
         QPushButton* b = n == 0 ? general->Button_Gas_Fors_All : general->Button_Gas_Fors[static_cast<size_t>(n - 1)];
         b->setEnabled(on);
     };
-    auto start_panel = [] { Form_OstrelGAS->Show_New_Car_Panel(); };
+    auto start_panel = [] { shell::TForm_OstrelGAS::Instance()->Show_New_Car_Panel(); };
     auto factor_view = [] { shell::Settings().CLB_Diagram = 1; };
     auto map_cell_edit = [] { calibration::state().Depend_Editing_Flag = 1; };
     const struct {
@@ -373,7 +373,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        Form_OstrelGAS->Hide_New_Car_Panel();
+        shell::TForm_OstrelGAS::Instance()->Hide_New_Car_Panel();
         shell::Settings().Show_Dialogs = 0;
         shell::Settings().CLB_Diagram = 0;
         calibration::state().Depend_Editing_Flag = 0;
@@ -384,7 +384,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
             calibration::state().ACB_Run_Flag = 0;
             Q_EMIT tools::tools_events().ACB_Controls_Enabled(true);
         }
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(r.page);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(r.page);
         ASSERT_NO_FATAL_FAILURE(Focus(r.focus));
         if (r.condition)
             r.condition();
@@ -398,7 +398,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
 
 TEST_F(Hot_Keys_Window, The_Key_Still_Reaches_The_Focused_Control)
 {
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(1);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(1);
     ASSERT_NO_FATAL_FAILURE(Focus("Edit_CFG_User_Find"));
     Key(Qt::Key_S, Qt::NoModifier, "s");
     Key(Qt::Key_T, Qt::ShiftModifier, "T");
@@ -413,7 +413,7 @@ TEST_F(Hot_Keys_Window, The_Key_Still_Reaches_The_Focused_Control)
     protected:
         void keyPressEvent(QKeyEvent* e) override { keys += e->text(); }
     };
-    auto* recorder = new Recorder(Form_OstrelGAS->TabSheet_Configuration);
+    auto* recorder = new Recorder(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration);
     recorder->setObjectName("Recorder");
     recorder->setFocusPolicy(Qt::StrongFocus);
     recorder->show();
@@ -434,7 +434,7 @@ TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
         SCOPED_TRACE(r.page);
         shell::state().Active_Page = -1;
         Key(r.qt_key);
-        EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), r.page);
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), r.page);
         // The page's set-up ran, also when the page was the current one already.
         EXPECT_EQ(shell::state().Active_Page, r.page);
     }
@@ -442,7 +442,7 @@ TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
     for (int key : {Qt::Key_F9, Qt::Key_F11, Qt::Key_F12}) {
         shell::state().Active_Page = -1;
         Key(key);
-        EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), 4);
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 4);
         EXPECT_EQ(shell::state().Active_Page, -1);
     }
 }
@@ -450,7 +450,7 @@ TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
 TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
 {
     calibration::State& clb = calibration::state();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
 
     // Esc: no point selected, no drag, the focus on the page.
@@ -463,7 +463,7 @@ TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
     EXPECT_EQ(clb.CLB_Factor_Selected, -1);
     EXPECT_EQ(clb.CLB_Drag_Flag, 0);
     EXPECT_EQ(clb.CLB_Key_Select_Flag, 0);
-    EXPECT_EQ(QApplication::focusWidget(), Form_OstrelGAS->TabSheet_Calibration);
+    EXPECT_EQ(QApplication::focusWidget(), shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration);
 
     // P starts a knee choice; X11's repeat releases leave it held, the real release lets go.
     clb.CLB_Drag_Flag = 1;
@@ -498,8 +498,8 @@ TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
 
 TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
 {
-    auto* page = Form_OstrelGAS->TabSheet_Configuration;
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(1);
+    auto* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(1);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     const int first = page->CFG_Option_Current();
     Key(Qt::Key_Down);
@@ -508,7 +508,7 @@ TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
     Key(Qt::Key_Up);
     EXPECT_EQ(page->CFG_Option_Current(), first);
     // Elsewhere the arrows leave the groups alone.
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(0);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_Down);
     EXPECT_EQ(page->CFG_Option_Current(), first);
@@ -517,16 +517,16 @@ TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
 TEST_F(Hot_Keys_Window, F_Switches_Between_Normal_And_Maximised)
 {
     ASSERT_NO_FATAL_FAILURE(Focus(""));
-    Form_OstrelGAS->setWindowState(Qt::WindowNoState);
+    shell::TForm_OstrelGAS::Instance()->setWindowState(Qt::WindowNoState);
     Key(Qt::Key_F);
-    EXPECT_TRUE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
     Key(Qt::Key_F);
-    EXPECT_FALSE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
     // On the start panel the window keeps its size.
-    Form_OstrelGAS->Show_New_Car_Panel();
+    shell::TForm_OstrelGAS::Instance()->Show_New_Car_Panel();
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_F);
-    EXPECT_FALSE(Form_OstrelGAS->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
 }
 
 // H opens the page's help document, on the AutoCalibration page its sub-page's, in the language's
@@ -553,15 +553,15 @@ TEST_F(Hot_Keys_Window, H_Opens_The_Pages_Help_Document)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.expected);
-        Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(r.sub_page);
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(r.page);
+        shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(r.sub_page);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(r.page);
         ASSERT_NO_FATAL_FAILURE(Focus(""));
         opened.clear();
         Key(Qt::Key_H, Qt::NoModifier, "h");
         EXPECT_EQ(opened, std::vector<std::string>{r.expected});
     }
     // Typed into the language box, H is a letter of the name.
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(6);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(6);
     ASSERT_NO_FATAL_FAILURE(Focus("ComboBox_Language"));
     opened.clear();
     Key(Qt::Key_H, Qt::NoModifier, "h");
@@ -575,14 +575,14 @@ TEST_F(Hot_Keys_Window, H_Opens_The_Pages_Help_Document)
 // The key still selects once.
 TEST_F(Hot_Keys_Window, A_Keypad_Digit_During_A_Run_Selects_Once)
 {
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(4);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(4);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_S, Qt::NoModifier, "s");
     ASSERT_TRUE(calibration::ACB_Start_Down());
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(2);
-    ASSERT_FALSE(Form_OstrelGAS->TabSheet_Calibration->isEnabled());
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
+    ASSERT_FALSE(shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration->isEnabled());
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Calls();
-    QTest::keyClick(Form_OstrelGAS, Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(shell::TForm_OstrelGAS::Instance(), Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(Calls(), std::vector<std::string>{"CLB_Select_Key 53"});
 }

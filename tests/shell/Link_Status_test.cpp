@@ -66,14 +66,14 @@ protected:
         ASSERT_TRUE(comm::Open_Port());
     }
 
-    static QLabel& Percent() { return *Form_OstrelGAS->Panel_ConnectStatus_PerCent; }
-    static QLabel& Connect() { return *Form_OstrelGAS->Label_ConnectStatus; }
-    static QLabel& Port() { return *Form_OstrelGAS->Label_PortStatus; }
+    static QLabel& Percent() { return *shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent; }
+    static QLabel& Connect() { return *shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus; }
+    static QLabel& Port() { return *shell::TForm_OstrelGAS::Instance()->Label_PortStatus; }
     static QColor Background(const QLabel& l) { return l.palette().color(QPalette::Window); }
     static QColor Text_Colour(const QLabel& l) { return l.palette().color(QPalette::WindowText); }
     static QWidget& Page_Control(const char* name)
     {
-        return *Form_OstrelGAS->TabSheet_Configuration->Control(name);
+        return *shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control(name);
     }
 };
 
@@ -89,14 +89,14 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     EXPECT_FALSE(configuration::Ctl("Button_CFG_Receiv").Enabled);
 
     Open_Fake_Port();
-    EXPECT_EQ(Form_OstrelGAS->Label_PortStatus->text().toStdString(), fake->Port_Path());
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_PortStatus->text().toStdString(), fake->Port_Path());
     // Linked, and the replies that follow keep the quality full.
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && Percent().text() == "100%"; }, 8000));
     EXPECT_EQ(Connect().text(), "Clv 4");
     EXPECT_EQ(Background(Connect()), linked);
     EXPECT_EQ(Background(Percent()), linked);
     EXPECT_TRUE(configuration::Ctl("Button_CFG_Receiv").Enabled);
-    EXPECT_TRUE(Form_OstrelGAS->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
 
     // The controller falls silent: the quality drains by the clock's ticks, two points a tick with
     // the default reply delay of 60 ms and the 5 s watchdog (the first tick after a reply only
@@ -119,7 +119,7 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     // The watchdog tears the link down: the status bar shows it, and the transfer gauge gives way to
     // the input button.
     configuration::Ctl("Button_Input").Visible = false;
-    Form_OstrelGAS->Link_Engine->Timer_ConnectTimer();
+    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_EQ(Connect().text(), "Disconnect");
     EXPECT_EQ(Background(Connect()), not_linked);
@@ -127,8 +127,8 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     EXPECT_EQ(Background(Percent()), not_linked);
     EXPECT_TRUE(configuration::Ctl("Button_Input").Visible);
     EXPECT_FALSE(configuration::Ctl("Gauge_Transmit").Visible);
-    EXPECT_FALSE(Form_OstrelGAS->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
-    EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->Label_ACB_Prompt->text(),
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text(),
               "Autocalibration failed. No connection with ECU");
 }
 
@@ -145,7 +145,7 @@ TEST_F(Link_Status, Link_Up_And_Down)
     const QColor closed_text = platform::Win_Color(0xFFFFFF);
     const QColor sent = platform::Win_Color(colours ? 0xFF0000 : 0xFFFFFF);
     const QColor answered = platform::Win_Color(colours ? 0x00FF00 : 0x000000);
-    auto* w = Form_OstrelGAS;
+    auto* w = shell::TForm_OstrelGAS::Instance();
     auto linked_view = [w] { return !w->Panel_ProtokolStatus->isHidden() && w->Button_Select_ComPort->isHidden(); };
     auto unlinked_view = [w] { return w->Panel_ProtokolStatus->isHidden() && !w->Button_Select_ComPort->isHidden(); };
 
@@ -192,7 +192,7 @@ TEST_F(Link_Status, Link_Up_And_Down)
 TEST_F(Link_Status, Transmit_Gauge_Steps_With_Each_Written_Frame)
 {
     Use_Block_Controller();
-    auto* w = Form_OstrelGAS;
+    auto* w = shell::TForm_OstrelGAS::Instance();
     QProgressBar* gauge = w->Gauge_Transmit;
     EXPECT_TRUE(gauge->isHidden());
     Open_Fake_Port();

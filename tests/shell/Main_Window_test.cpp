@@ -40,7 +40,7 @@ protected:
     void Start()
     {
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     }
     // Where a step stands in the start-up log; a step that never ran fails the test.
     size_t Step_Index(const std::string& step) const
@@ -83,16 +83,16 @@ TEST_F(Main_Window, Starts_In_The_Fixed_Order)
     ASSERT_NE(shell::Status_Messages, nullptr);
     EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC0);
 
-    EXPECT_EQ(Form_OstrelGAS->windowTitle().toStdString(), Exe_Base() + "  V3.11 + sound + skins");
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->windowTitle().toStdString(), Exe_Base() + "  V3.11 + sound + skins");
     EXPECT_EQ(shell::state().Start_Folder, dir.Root());
     EXPECT_EQ(shell::state().Settings_File_Name, Exe_Base() + ".ini");
     EXPECT_EQ(shell::state().Language_Folder, dir.Root() + "/Language");
     EXPECT_EQ(shell::state().Config_PNG_Folder, dir.Root() + "/Config_PNG/");
-    EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->count(), 8);
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->count(), 8);
     EXPECT_EQ(comm::state().Work_State, 2);
     // No controller: the link shows as down.
-    EXPECT_FALSE(Form_OstrelGAS->Label_ConnectStatus->text().isEmpty());
-    EXPECT_EQ(Form_OstrelGAS->Panel_ConnectStatus_PerCent->text(), "0%");
+    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus->text().isEmpty());
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent->text(), "0%");
 
     // The Configuration page exists before the model's type tables; its lists are filled all the same,
     // the level list without "SOFTWARE" while no controller offers it.
@@ -108,7 +108,7 @@ TEST_F(Main_Window, Starts_In_The_Fixed_Order)
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.combo);
-        auto* box = Form_OstrelGAS->findChild<QComboBox*>(l.combo);
+        auto* box = shell::TForm_OstrelGAS::Instance()->findChild<QComboBox*>(l.combo);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->count(), l.count);
         EXPECT_EQ(box->currentText().toStdString(), l.shown);
@@ -153,8 +153,8 @@ TEST_F(Main_Window, Start_Page_Comes_From_The_Settings)
         SetUp();
         Write_Settings(c.settings);
         shell::Create_All_Windows();
-        EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), c.page);
-        EXPECT_EQ(Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), 0);
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), c.page);
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), 0);
         shell::Destroy_All_Windows();
     }
 }
@@ -165,14 +165,14 @@ TEST_F(Main_Window, Activation_Asks_For_The_Configuration_Once_When_Linked)
     // Showing the configuration at start-up leaves the flag set; activation must set it all the same.
     shell::state().UI_Ready_Flag = 0;
     shell::state().Read_CFG_On_Activate = 1;
-    Form_OstrelGAS->FormActivate();
+    shell::TForm_OstrelGAS::Instance()->FormActivate();
     EXPECT_EQ(shell::state().UI_Ready_Flag, 1);
     EXPECT_EQ(comm::state().Request_Code, 0) << "no link, no request";
     comm::state().Link_Up_Flag = 1;
-    Form_OstrelGAS->FormActivate();
+    shell::TForm_OstrelGAS::Instance()->FormActivate();
     EXPECT_EQ(comm::state().Request_Code, 3);
     comm::state().Request_Code = 0;
-    Form_OstrelGAS->FormActivate();
+    shell::TForm_OstrelGAS::Instance()->FormActivate();
     EXPECT_EQ(comm::state().Request_Code, 0);
 }
 
@@ -193,12 +193,12 @@ TEST_F(Main_Window, Shutdown_Writes_What_The_Settings_Ask)
         // The settings file starts without the shutdown's keys, so what appears was written by it.
         Write_Settings(c.settings);
         shell::Create_All_Windows();
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(3);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(3);
         if (!c.many_keys) {
             // Only what shutdown writes may be in the file besides what was there.
             dir.Write(Ini(), "");
         }
-        Form_OstrelGAS->FormDestroy();
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         ASSERT_TRUE(f.Find("Language"));
@@ -224,8 +224,8 @@ TEST_F(Main_Window, No_Settings_File_Starts_On_Defaults_And_Shutdown_Creates_It)
 {
     ASSERT_FALSE(dir.Exists(Ini()));
     Start();
-    EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), 0);
-    Form_OstrelGAS->FormDestroy();
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 0);
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     EXPECT_TRUE(dir.Exists(Ini()));
 }
 
@@ -251,8 +251,8 @@ TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
         Write_Settings(c.text);
         Start();
         EXPECT_EQ(shell::Settings().Reply_Delay, c.reply_delay);
-        EXPECT_EQ(Form_OstrelGAS->PageControl_OstrelGAS->currentIndex(), 0);
-        Form_OstrelGAS->FormDestroy();
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 0);
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         EXPECT_TRUE(f.Find("Language"));
@@ -272,10 +272,10 @@ TEST_F(Main_Window, Shutdown_Replaces_The_Loader_Program_When_A_New_One_Waits)
 {
     Start();
     dir.Write("Kasmore.exe", "old");
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     EXPECT_EQ(dir.Read("Kasmore.exe"), "old");
     dir.Write("Kasmore_tmp.exe", "new");
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     EXPECT_EQ(dir.Read("Kasmore.exe"), "new");
     EXPECT_FALSE(dir.Exists("Kasmore_tmp.exe"));
 }
@@ -305,7 +305,7 @@ TEST_F(Main_Window, Rescaling_Keeps_The_Whole_Client_Area_On_Screen)
         {1, 1, 19},           // p = 1: 19 * (10000 / 1) / 10000
     };
     Start();
-    auto* w = Form_OstrelGAS;
+    auto* w = shell::TForm_OstrelGAS::Instance();
     const QRect designed_tabs = w->PageControl_OstrelGAS->geometry();
     const QRect designed_port = w->Label_PortStatus->geometry();
     for (const auto& c : cases) {
@@ -334,7 +334,7 @@ TEST_F(Main_Window, Restored_The_Window_Takes_Its_Start_Size_And_The_Designed_Sc
     // The window starts in its normal state (the default is maximised).
     Write_Settings("Full_Screen False\r\n");
     Start();
-    auto* w = Form_OstrelGAS;
+    auto* w = shell::TForm_OstrelGAS::Instance();
     QWidget* tabs = w->PageControl_OstrelGAS;
     const QRect designed = tabs->geometry();
     const double designed_font = w->Panel_OstrelGAS->font().pointSizeF();
@@ -375,12 +375,12 @@ TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
         {0, 0, 30, true, 0xFFFFFF}, {1, 0, 30, false, 0},       {1, 0, 31, true, 0x000000},
     };
     Start();
-    QLabel* mark = Form_OstrelGAS->Label_ProtokolStatus;
+    QLabel* mark = shell::TForm_OstrelGAS::Instance()->Label_ProtokolStatus;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "skin " << c.skin_on << " colours " << c.colors_on << " slot " << c.slot);
         shell::Settings().Skin_On = c.skin_on;
         shell::Settings().Colors_ON = c.colors_on;
-        Form_OstrelGAS->Flash_Protokol_Status(c.slot);
+        shell::TForm_OstrelGAS::Instance()->Flash_Protokol_Status(c.slot);
         EXPECT_EQ(mark->autoFillBackground(), c.opaque);
         if (c.opaque) {
             EXPECT_EQ(mark->palette().color(QPalette::Window), platform::Win_Color(c.colour));
@@ -391,7 +391,7 @@ TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
 TEST_F(Main_Window, New_Car_Panel_Holds_Back_Rescaling)
 {
     Start();
-    auto* w = Form_OstrelGAS;
+    auto* w = shell::TForm_OstrelGAS::Instance();
     w->Panel_New_Car = new QWidget(w->Panel_OstrelGAS);
     w->show();
     w->Panel_New_Car->show();
@@ -436,7 +436,7 @@ TEST_F(Main_Window, Command_Line_Access_Code)
         EXPECT_EQ(shell::state().Command_Line_Arg, c.arg);
         EXPECT_EQ(shell::Settings().Service_View, c.service_view);
         EXPECT_EQ(shell::Settings().TxRx_Error_Logging, c.logging);
-        EXPECT_EQ(Form_OG_Error->isVisible(), c.error_window);
+        EXPECT_EQ(comm::TForm_OG_Error::Instance()->isVisible(), c.error_window);
         // The opening entry goes to the log file in the start folder.
         EXPECT_EQ(dir.Exists(comm::TxRx_Log_File_Name), c.error_window);
         std::remove(dir.Path(comm::TxRx_Log_File_Name).c_str());

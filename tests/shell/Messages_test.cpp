@@ -215,7 +215,7 @@ protected:
 
 TEST_F(Status_Panel, Shows_Turns_And_Hides_On_The_Main_Window)
 {
-    shell::TForm_OstrelGAS& w = *Form_OstrelGAS;
+    shell::TForm_OstrelGAS& w = *shell::TForm_OstrelGAS::Instance();
     shell::Settings().Colors_ON = 1;
     EXPECT_TRUE(w.Panel_ErrorStatus->isHidden());
 

@@ -26,10 +26,10 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
         const char* other;
         std::function<QWidget*()> window;
     } cases[] = {
-        {"colours", [] { return static_cast<QWidget*>(Form_Color); }},
-        {"transmission errors", [] { return static_cast<QWidget*>(Form_OG_Error); }},
-        {"simulator", [] { return static_cast<QWidget*>(Form_Sim); }},
-        {"port search", [] { return static_cast<QWidget*>(Form_Port); }},
+        {"colours", [] { return static_cast<QWidget*>(shell::TForm_Color::Instance()); }},
+        {"transmission errors", [] { return static_cast<QWidget*>(comm::TForm_OG_Error::Instance()); }},
+        {"simulator", [] { return static_cast<QWidget*>(comm::TForm_Sim::Instance()); }},
+        {"port search", [] { return static_cast<QWidget*>(comm::TForm_Port::Instance()); }},
     };
     const std::string ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini";
     for (const auto& c : cases) {
@@ -42,7 +42,7 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
         QWidget* other = c.window();
         other->show();
         QTimer::singleShot(0, [] {
-            Form_OstrelGAS->close();
+            shell::TForm_OstrelGAS::Instance()->close();
             // Still running after the close has been dealt with: end the loop and fail.
             QTimer::singleShot(0, [] {
                 if (!shell::Program_Ending()) {
@@ -52,7 +52,7 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
             });
         });
         EXPECT_EQ(shell::Run_Message_Loop(), 0);
-        EXPECT_EQ(Form_OstrelGAS, nullptr) << "the windows are released";
+        EXPECT_EQ(shell::TForm_OstrelGAS::Instance(), nullptr) << "the windows are released";
         // The shutdown saved the settings: every key, the language among them.
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(ini)));

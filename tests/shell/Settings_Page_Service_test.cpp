@@ -75,10 +75,10 @@ protected:
         comm::Set_Port_Name(fake->Port_Path());
         ASSERT_TRUE(comm::Open_Port());
     }
-    static shell::TabSheet_Settings& Page() { return *Form_OstrelGAS->TabSheet_Settings; }
+    static shell::TabSheet_Settings& Page() { return *shell::TForm_OstrelGAS::Instance()->TabSheet_Settings; }
     static QLineEdit* Cfg_Edit(const char* name)
     {
-        return Form_OstrelGAS->TabSheet_Configuration->findChild<QLineEdit*>(name);
+        return shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->findChild<QLineEdit*>(name);
     }
     static QColor Back(const QLineEdit* e) { return e->palette().color(QPalette::Base); }
 };
@@ -92,7 +92,7 @@ const QColor Lime(0, 255, 0);
 TEST_F(Service_View, Dumps_Clocks_And_Watchdog_Indicator_Follow_The_Link)
 {
     Start(true);
-    shell::TabSheet_About* about = Form_OstrelGAS->TabSheet_About;
+    shell::TabSheet_About* about = shell::TForm_OstrelGAS::Instance()->TabSheet_About;
     shell::TabSheet_Settings& page = Page();
     QLineEdit* ct = Cfg_Edit("Edit_CFG_Ct");
     QLineEdit* st = Cfg_Edit("Edit_CFG_St");
@@ -100,11 +100,11 @@ TEST_F(Service_View, Dumps_Clocks_And_Watchdog_Indicator_Follow_The_Link)
     QLineEdit* st_indic = Cfg_Edit("Edit_CFG_St_Indic");
     ASSERT_TRUE(ct && st && ct_indic && st_indic);
     for (const char* name : {"Label_CFG_Ct", "Label_CFG_St"}) {
-        auto* l = Form_OstrelGAS->TabSheet_Configuration->findChild<QLabel*>(name);
+        auto* l = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->findChild<QLabel*>(name);
         ASSERT_NE(l, nullptr) << name;
-        EXPECT_TRUE(l->isVisibleTo(Form_OstrelGAS->TabSheet_Configuration)) << name;
+        EXPECT_TRUE(l->isVisibleTo(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration)) << name;
     }
-    EXPECT_TRUE(ct->isVisibleTo(Form_OstrelGAS->TabSheet_Configuration));
+    EXPECT_TRUE(ct->isVisibleTo(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration));
     EXPECT_TRUE(page.Timer_TT.isActive());
     EXPECT_EQ(page.Timer_TT.interval(), 100);
     EXPECT_EQ(page.Timer_Tc.interval(), 2000);
@@ -160,7 +160,7 @@ TEST_F(Service_View, Without_The_Access_Code_Nothing_Shows)
 {
     Start(false);
     shell::TabSheet_Settings& page = Page();
-    QWidget* cfg = Form_OstrelGAS->TabSheet_Configuration;
+    QWidget* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
     for (const char* name : {"Label_CFG_Ct", "Edit_CFG_Ct", "Edit_CFG_Ct_Indic", "Label_CFG_St", "Edit_CFG_St",
                              "Edit_CFG_St_Indic"}) {
         QWidget* w = cfg->findChild<QWidget*>(name);
@@ -174,7 +174,7 @@ TEST_F(Service_View, Without_The_Access_Code_Nothing_Shows)
     comm::Link::Active()->Timer_ConnectTimer();
     EXPECT_EQ(Back(Cfg_Edit("Edit_CFG_Ct_Indic")), Lime);
     EXPECT_FALSE(page.Timer_Tc.isActive());
-    EXPECT_EQ(Form_OstrelGAS->TabSheet_About->Edit_Tx_buf->text(), "");
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_About->Edit_Tx_buf->text(), "");
 }
 
 // A controller takes the simulator's place: the simulator closes (its close unticks the box) and
@@ -199,7 +199,7 @@ TEST_F(Service_View, The_Simulator_Gives_Way_To_A_Controller)
     EXPECT_TRUE(page.CheckBox_Sim->isEnabled());
     EXPECT_TRUE(page.Label_Sim->isEnabled());
     EXPECT_FALSE(page.CheckBox_Sim->isChecked());
-    QWidget* work_mode = Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode");
+    QWidget* work_mode = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Button_WorkMode");
     EXPECT_FALSE(work_mode->isEnabled());
     page.CheckBox_Sim->click();
     ASSERT_TRUE(sim->isVisible());

@@ -89,7 +89,7 @@ protected:
             return "<missing>";
         return f.Param_Remark;
     }
-    static TabSheet_Settings& Page() { return *Form_OstrelGAS->TabSheet_Settings; }
+    static TabSheet_Settings& Page() { return *shell::TForm_OstrelGAS::Instance()->TabSheet_Settings; }
     // A left click on a label as the user gives it.
     static void Click(QWidget* w)
     {
@@ -164,13 +164,13 @@ TEST_F(Settings_Page_Test, Boxes_That_Act_At_Once)
 {
     Start("Full_Screen False\r\nForm_Style True\r\nShow_Hint False\r\n");
     TabSheet_Settings& p = Page();
-    auto on_top = [] { return bool(Form_OstrelGAS->windowFlags() & Qt::WindowStaysOnTopHint); };
+    auto on_top = [] { return bool(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowStaysOnTopHint); };
     EXPECT_TRUE(on_top()) << "the stored style applies at start";
     EXPECT_FALSE(configuration::Show_Hint_Of(p.Label_Port_Name)) << "and the stored tool-tip setting";
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     p.CheckBox_Form_Style->click();
     EXPECT_FALSE(on_top());
-    EXPECT_TRUE(Form_OstrelGAS->isVisible()) << "the window stays shown through the style change";
+    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible()) << "the window stays shown through the style change";
     p.Label_Form_StyleClick();
     EXPECT_TRUE(on_top());
     EXPECT_EQ(Settings().Form_Style, 1);
@@ -368,13 +368,13 @@ TEST_F(Settings_Page_Test, Simulator_Opens_Below_Or_Centred_And_Closes)
     ASSERT_NE(sim, nullptr);
     // Small enough, with a low main window, to fit below it on the test screen.
     sim->resize(300, 40);
-    Form_OstrelGAS->resize(Form_OstrelGAS->width(), 150);
-    auto* work_mode = Form_OstrelGAS->findChild<QWidget*>("Button_WorkMode");
+    shell::TForm_OstrelGAS::Instance()->resize(shell::TForm_OstrelGAS::Instance()->width(), 150);
+    auto* work_mode = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Button_WorkMode");
     ASSERT_NE(work_mode, nullptr);
     work_mode->setEnabled(false);
 
-    Form_OstrelGAS->show();
-    const QRect main = Form_OstrelGAS->frameGeometry();
+    shell::TForm_OstrelGAS::Instance()->show();
+    const QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
     p.CheckBox_Sim->click();
     EXPECT_TRUE(sim->isVisible());
     EXPECT_TRUE(comm::live_pass_settings().Sim_Checked);
@@ -385,8 +385,8 @@ TEST_F(Settings_Page_Test, Simulator_Opens_Below_Or_Centred_And_Closes)
     EXPECT_FALSE(sim->isVisible());
     EXPECT_FALSE(comm::live_pass_settings().Sim_Checked);
 
-    Form_OstrelGAS->setWindowState(Qt::WindowMaximized);
-    const QRect screen = Form_OstrelGAS->screen()->geometry();
+    shell::TForm_OstrelGAS::Instance()->setWindowState(Qt::WindowMaximized);
+    const QRect screen = shell::TForm_OstrelGAS::Instance()->screen()->geometry();
     p.Label_SimClick();
     EXPECT_TRUE(sim->isVisible());
     const QRect placed = sim->frameGeometry();
@@ -402,7 +402,7 @@ TEST_F(Settings_Page_Test, Language_Change_Fills_The_Yellow_Wire_Modes_In_The_Ne
     dir.Write("Language/Testlang.lng", "Drovan test language\r\nYW_Petrol_Valve_OFF Benzino voztuvas isjungtas\r\n");
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
-    auto* modes = Form_OstrelGAS->findChild<QComboBox*>("ComboBox_CFG_PG_Yellow_Wire");
+    auto* modes = shell::TForm_OstrelGAS::Instance()->findChild<QComboBox*>("ComboBox_CFG_PG_Yellow_Wire");
     ASSERT_NE(modes, nullptr);
     ASSERT_GT(modes->count(), 0);
     EXPECT_EQ(modes->itemText(0), "Turn off petrol pump after switching to gas");
@@ -461,10 +461,10 @@ TEST_F(Settings_Page_Test, Display_Edits_Give_The_Focus_To_The_Page)
 {
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->activateWindow();
-    QApplication::setActiveWindow(Form_OstrelGAS);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->activateWindow();
+    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
     for (QLineEdit* e : {p.Edit_Port_Name, p.Edit_Reply_Delay, p.Edit_CFG_File_Path, p.Edit_CFG_File_Name}) {
         SCOPED_TRACE(e->objectName().toStdString());
         p.ComboBox_Priority->setFocus();
@@ -543,7 +543,7 @@ TEST_F(Settings_Page_Test, Port_Group_Lent_To_The_Help_Pop_Up_Comes_Back)
     TabSheet_Settings& p = Page();
     QGroupBox* group = p.GroupBox_Setup_Ports;
     const QRect place = group->geometry();
-    Form_OstrelGAS->Panel_PortStatusMouseDown(Qt::RightButton);
+    shell::TForm_OstrelGAS::Instance()->Panel_PortStatusMouseDown(Qt::RightButton);
     configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance();
     ASSERT_TRUE(popup && popup->Is_Open());
     EXPECT_TRUE(popup->isAncestorOf(group));
@@ -561,12 +561,12 @@ TEST_F(Settings_Page_Test, Port_Group_Lent_To_The_Help_Pop_Up_Comes_Back)
 TEST_F(Settings_Page_Test, Unconfirmed_Language_Text_Is_Dropped_When_The_Windows_Go)
 {
     Start("");
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     QLineEdit* typed = Page().ComboBox_Language->lineEdit();
     ASSERT_NE(typed, nullptr);
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(&Page());
-    Form_OstrelGAS->activateWindow();
-    QApplication::setActiveWindow(Form_OstrelGAS);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(&Page());
+    shell::TForm_OstrelGAS::Instance()->activateWindow();
+    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
     typed->setFocus(Qt::OtherFocusReason);
     typed->setText("english");
     typed->setModified(true);

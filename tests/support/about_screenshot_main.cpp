@@ -120,7 +120,7 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
 
     // A controller as identification leaves it: 121.08 hours on gas, 25.50 on petrol.
     configuration::Configuration_Class& c = configuration::state().Configuration;
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     comm::Parse_Firmware_Version();
     configuration::Show_About_Fields();
     configuration::Controls_Changed();
-    shell::TabSheet_About* page = Form_OstrelGAS->TabSheet_About;
+    shell::TabSheet_About* page = shell::TForm_OstrelGAS::Instance()->TabSheet_About;
     if (service) {
         page->Edit_Tx_byte->setText("5");
         page->Edit_Tx_buf->setText("17 35 23 23 23 9E");
@@ -142,12 +142,12 @@ int main(int argc, char** argv)
         page->Edit_Rx_Error_byte->setText("3");
         page->Edit_Rx_Error_buf->setText("17 35 00");
     }
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle_For(2000);
     Settle();
     const int rc = QGuiApplication::primaryScreen()->grabWindow(0).save(file) ? 0 : 1;
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -39,7 +39,7 @@ namespace {
 void Shoot(const QString& out, const char* name)
 {
     Settle();
-    Form_OstrelGAS->grab().save(out + "/" + name + ".png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
 }
 
 void Prompt(TabSheet_AutoCalibration& p, const std::string& key_text, ACB_Prompt_Colors colors)
@@ -64,13 +64,13 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->move(0, 0);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->move(0, 0);
+    shell::TForm_OstrelGAS::Instance()->show();
     configuration::state().Configuration.Inject_Num = 4;
     configuration::state().Configuration.Liambda_Sensor = 1;
     TabSheet_AutoCalibration* p = TabSheet_AutoCalibration::Instance();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(p);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(p);
     shell::Load_Language_File();
 
     // Idle, a built-in script chosen.
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     Shoot(out, "acb_running");
 
     // The map goes out: the Calibration page is shown until the view timer brings the page back.
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Calibration);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Calibration);
     Shoot(out, "acb_animate");
     p->Timer_ACB_ViewTimer();
 

@@ -86,12 +86,12 @@ int main(int argc, char** argv)
         program::Reset_Program_State();
         shell::Create_All_Windows();
         configuration::state().Configuration.Inject_Num = shot.cylinders;
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
         Settle();
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(Form_OstrelGAS->TabSheet_AutoCalibration);
-        Form_OstrelGAS->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
-        Form_OstrelGAS->Page_Setup();
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration);
+        shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+        shell::TForm_OstrelGAS::Instance()->Page_Setup();
         Settle();
         monitoring::TabSheet_General::Instance()->Build_Inject_Panels();
         shot.state();
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
             const QString size = QString("%1x%2").arg(screen->size().width()).arg(screen->size().height());
             screen->grabWindow(0).save(out + "/adj_" + shot.name + "_" + size + ".png");
         }
-        Form_OstrelGAS->FormDestroy();
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

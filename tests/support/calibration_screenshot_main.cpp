@@ -81,7 +81,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 void Shoot(const QString& out, const QString& name)
 {
     Settle_For(200);
-    Form_OstrelGAS->grab().save(out + "/" + name + ".png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
 }
 
 // Some live replies more, the chart redrawn by each.
@@ -125,14 +125,14 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->move(0, 0);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->move(0, 0);
+    shell::TForm_OstrelGAS::Instance()->show();
     Use_Linear_Temperature_Table(1);
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
     TabSheet_Calibration* page = TabSheet_Calibration::Instance();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
     // The 8-point grid of this controller, and the map read again into it.
     CLB_Map& m = map_state().Map;
     m.CLB_Point_Count = 8;

@@ -25,17 +25,17 @@ int main(int argc, char** argv)
     // No start folder of its own: the caller's folder holds the settings and language files shown.
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle_For(1500);
     int rc = 0;
-    for (int page = 0; page < Form_OstrelGAS->PageControl_OstrelGAS->count(); ++page) {
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(page);
+    for (int page = 0; page < shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->count(); ++page) {
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(page);
         QApplication::processEvents();
-        if (!Form_OstrelGAS->grab().save(prefix + QString::number(page + 1) + ".png"))
+        if (!shell::TForm_OstrelGAS::Instance()->grab().save(prefix + QString::number(page + 1) + ".png"))
             rc = 1;
     }
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

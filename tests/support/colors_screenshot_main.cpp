@@ -38,26 +38,26 @@ int main(int argc, char** argv)
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\n" + (skins_off ? "Skin_On False\r\n" : ""));
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle_For(1600);  // the skin start-up steps come 500 + 500 + 200 ms after the show
-    Form_OstrelGAS->grab().save(out + "/main_colors_on.png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/main_colors_on.png");
 
-    shell::TabSheet_Settings* page = Form_OstrelGAS->TabSheet_Settings;
+    shell::TabSheet_Settings* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
     page->Label_ColorsClick();
     Settle_For(500);
-    Form_OstrelGAS->grab().save(out + "/main_colors_off.png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/main_colors_off.png");
     page->Label_ColorsClick();
 
     page->Button_ColorsClick();
-    Form_Color->ComboBox_Colors->setCurrentIndex(32);
-    Form_Color->ComboBox_ColorsChange();
+    shell::TForm_Color::Instance()->ComboBox_Colors->setCurrentIndex(32);
+    shell::TForm_Color::Instance()->ComboBox_ColorsChange();
     Settle_For(500);
-    Form_Color->grab().save(out + "/color_window.png");
+    shell::TForm_Color::Instance()->grab().save(out + "/color_window.png");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(out + "/color_over_main.png");
-    Form_Color->close();
+    shell::TForm_Color::Instance()->close();
     shell::Destroy_All_Windows();
     return 0;
 }

@@ -67,7 +67,7 @@ void Drive(uint8_t work_state)
 void Shoot(const QString& out, const QString& name)
 {
     Settle();
-    Form_OstrelGAS->grab().save(out + "/" + name + ".png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
 }
 
 } // namespace
@@ -82,9 +82,9 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->move(0, 0);
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    shell::TForm_OstrelGAS::Instance()->move(0, 0);
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
     Settle_For(2000, 10);
 
     Show_Map(false);

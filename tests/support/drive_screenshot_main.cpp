@@ -40,12 +40,12 @@ int main(int argc, char** argv)
 
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle_For(300);
 
     monitoring::TabSheet_Oscilloscope::Instance()->Button_OSC_Test_Drive->click();
-    monitoring::TForm_OG_Drive* w = Form_OG_Drive;
+    monitoring::TForm_OG_Drive* w = monitoring::TForm_OG_Drive::Instance();
     // The count comes from the ticks given here only, not from the real timer while pictures settle.
     QSignalBlocker quiet(&w->Timer_OG_Drive);
     Settle_For(300);
@@ -81,14 +81,14 @@ int main(int argc, char** argv)
     w->close();
     quiet.unblock();
 
-    Form_OstrelGAS->TabSheet_About->Button_About_History->click();
+    shell::TForm_OstrelGAS::Instance()->TabSheet_About->Button_About_History->click();
     Settle_For(300);
-    Form_History->grab().save(out + "/history.png");
+    monitoring::TForm_History::Instance()->grab().save(out + "/history.png");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(out + "/history_over_main.png");
-    Form_History->close();
+    monitoring::TForm_History::Instance()->close();
 
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return 0;
 }

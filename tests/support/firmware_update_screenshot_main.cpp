@@ -38,13 +38,13 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     configuration::Configuration_Class& c = configuration::state().Configuration;
     c.Program_Name = "Celvaro4";
     c.Program_Version = refused ? "4.52" : "3.55";
     c.Program_Date = "12.03.2025";
     comm::Parse_Firmware_Version();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     // As at the end of the controller's identification.
     firmware::Check_Firmware_Update();
     firmware::Timer_Loader_UpDate().stop();

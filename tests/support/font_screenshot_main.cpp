@@ -40,16 +40,16 @@ int main(int argc, char** argv)
         start.Write_Settings(base + shot.settings);
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
-        Form_Font->show();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
+        shell::TForm_Font::Instance()->show();
         Settle_For(400);
         const QString name = QString::fromLatin1(shot.name);
-        Form_Font->grab().save(out + "/font_window_" + name + ".png");
+        shell::TForm_Font::Instance()->grab().save(out + "/font_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/font_over_main_" + name + ".png");
-        Form_Font->close();
-        Form_OstrelGAS->FormDestroy();
+        shell::TForm_Font::Instance()->close();
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

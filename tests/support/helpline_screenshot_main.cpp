@@ -48,20 +48,20 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->move(20, 20);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->move(20, 20);
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle();
     comm::state().Firmware_Version = 459;
     comm::Apply_Capabilities();
     configuration::Controls_Changed();
-    if (auto* tabs = Form_OstrelGAS->findChild<QTabWidget*>())
+    if (auto* tabs = shell::TForm_OstrelGAS::Instance()->findChild<QTabWidget*>())
         tabs->setCurrentIndex(1);
-    auto* page = Form_OstrelGAS->TabSheet_Configuration;
+    auto* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
     page->Select_CFG_Option(1);
     Settle();
     if (QWidget* label = page->findChild<QWidget*>("Label_CFG_RPM_Sensitiv"))
         Move_Over(label);
-    Form_OstrelGAS->grab().save(out + "/help_line.png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/help_line.png");
 
     configuration::Show_MiniCFG(20);
     Settle();

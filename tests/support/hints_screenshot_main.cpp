@@ -34,13 +34,13 @@ int main(int argc, char** argv)
                                       "Button_Gas_Fors1_Hint Pirmas purkstukas\r\nTabSheet_General Bendra\r\n");
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
     Settle_For(400);
     for (const char* name : {"Button_Gas_Fors1", "Button_Input"}) {
-        QWidget* w = Form_OstrelGAS->findChild<QWidget*>(name);
+        QWidget* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name);
         if (!w || !w->isVisible())
             continue;
         const QPoint at(w->width() / 2, w->height() / 2);
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         QToolTip::hideText();
         Settle_For(400);
     }
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return 0;
 }

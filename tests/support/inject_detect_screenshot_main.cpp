@@ -44,13 +44,13 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
     if (skin)
         shell::Settings().Skin_On = 1;
     comm::live_decoder().Values.Live_RPM = state == "waiting" ? 1200 : 800;
     configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, true);
-    configuration::TForm_Inject_Detect& w = *Form_Inject_Detect;
+    configuration::TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
     if (state != "waiting")
         for (int i = 0; i < 5; ++i)
             w.Inject_Detect_Tick();
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     Settle_For(whole_screen ? 2000 : 300);
     const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w.grab();
     const int rc = shot.save(file) ? 0 : 1;
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

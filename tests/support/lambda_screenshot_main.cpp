@@ -43,10 +43,10 @@ int main(int argc, char** argv)
     for (const auto& shot : shots) {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(1);
-        Form_OstrelGAS->PageControl_OstrelGASChange();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(1);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
         Settle();
         auto& c = configuration::state().Configuration;
         c.Lambda_Corr_U = shot.u;
@@ -54,23 +54,23 @@ int main(int argc, char** argv)
         c.Lambda_Corr_L = shot.l;
         Q_EMIT tools::tools_events().Lambda_Form_Asked();
         Settle();
-        Form_Lambda->Timer_ActiveTimer();
+        calibration::TForm_Lambda::Instance()->Timer_ActiveTimer();
         // A sensor swinging between 0.1 and 0.9 V; the corrector's output follows it.
         for (int n = 0; n < 120; ++n) {
             const double s = std::sin(n * 0.35);
             const int input = int(50 + 40 * s);
             const int output = shot.u == 0x5000 ? ((n / 6) % 2 ? 90 : 10) : int(55 + 40 * s);
-            Form_Lambda->Lambda_Add_Input_Sample(input, output);
+            calibration::TForm_Lambda::Instance()->Lambda_Add_Input_Sample(input, output);
             if (n % 3 == 0)
-                Form_Lambda->Timer_Lambda_PeriodTimer();
+                calibration::TForm_Lambda::Instance()->Timer_Lambda_PeriodTimer();
         }
         Settle();
         const QString name = QString::fromLatin1(shot.name);
-        Form_Lambda->grab().save(out + "/lambda_window_" + name + ".png");
+        calibration::TForm_Lambda::Instance()->grab().save(out + "/lambda_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/lambda_over_main_" + name + ".png");
-        Form_Lambda->close();
-        Form_OstrelGAS->FormDestroy();
+        calibration::TForm_Lambda::Instance()->close();
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

@@ -49,9 +49,9 @@ int main(int argc, char** argv)
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\nSound_ON False\r\n");
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle_For(1600);
 
     Reply(0x08, 0, 0);
@@ -59,22 +59,22 @@ int main(int argc, char** argv)
         if (k > 1)
             shell::Next_Status_Message();
         Settle_For(300);
-        Form_OstrelGAS->grab().save(out + QString("/status_%1.png").arg(k));
+        shell::TForm_OstrelGAS::Instance()->grab().save(out + QString("/status_%1.png").arg(k));
     }
 
     // The saved bit rising: a passing notice in the completion colours.
     Reply(0x18, 0, 0);
     Settle_For(300);
-    Form_OstrelGAS->grab().save(out + "/status_saved.png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/status_saved.png");
 
     configuration::Ctl("Label_CFG_GP_Link").Enabled = true;
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Errors);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Errors);
     Reply(0xC0, 0x11, 0x1F);
     Settle_For(300);
-    Form_OstrelGAS->grab().save(out + "/errors_lines.png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/errors_lines.png");
     Reply(0xC0, 0, 0);
     Settle_For(300);
-    Form_OstrelGAS->grab().save(out + "/errors_clear.png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/errors_clear.png");
     shell::Destroy_All_Windows();
     return 0;
 }

@@ -77,8 +77,8 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
     // The start-up has read its settings: the folder and the port are the fake's from here.
     shell::state().Start_Folder = dir.Root();
     shell::Settings().Port_Name = fake.Port_Path();
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     if (state == "update") {
         shell::Show_Message(shell::Kind_Timed_Text, shell::Translate_Once("MSG_Fatal_Hex_UpDate"), 0x0000FF);
-        Wait_Until([] { return Form_MSG->isVisible(); }, 3000);
+        Wait_Until([] { return shell::TForm_MSG::Instance()->isVisible(); }, 3000);
     } else {
         if (state != "filter") {
             comm::state().Firmware_Version = 450;
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
             configuration::state().Configuration.Inject_Num = 4;
         }
         firmware::Open_Loader();
-        firmware::TForm_Loader& w = *Form_Loader;
+        firmware::TForm_Loader& w = *firmware::TForm_Loader::Instance();
         if (state == "waiting") {
             Wait_Until([&] { return boot.Polls() >= 3; }, 5000);
         } else if (state == "off") {
@@ -123,12 +123,12 @@ int main(int argc, char** argv)
     Settle_For(whole_screen ? 1500 : 200);
     // The message of the configuration copy would cover the picture.
     if (state == "loading" || state == "completed")
-        Form_MSG->hide();
-    QWidget* w = state == "update" ? static_cast<QWidget*>(Form_MSG) : static_cast<QWidget*>(Form_Loader);
+        shell::TForm_MSG::Instance()->hide();
+    QWidget* w = state == "update" ? static_cast<QWidget*>(shell::TForm_MSG::Instance()) : static_cast<QWidget*>(firmware::TForm_Loader::Instance());
     const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
     const int rc = shot.save(file) ? 0 : 1;
     fake.Stop();
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

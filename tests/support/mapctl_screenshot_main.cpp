@@ -87,7 +87,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 void Shoot(const QString& out, const QString& name)
 {
     Settle_For(200);
-    Form_OstrelGAS->grab().save(out + "/" + name + ".png");
+    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
 }
 
 // The main window with a box drawn over it where the run placed it (screen positions made
@@ -99,9 +99,9 @@ void Shoot_With_Box(const QString& out, const QString& name, MC_Box box, const s
     m.show();
     Settle_For(200);
     // A box that stands out of the window widens the picture (the desktop shows white).
-    const QPixmap window = Form_OstrelGAS->grab();
+    const QPixmap window = shell::TForm_OstrelGAS::Instance()->grab();
     const QPixmap boxed = m.grab();
-    const QPoint origin = Form_OstrelGAS->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = shell::TForm_OstrelGAS::Instance()->mapToGlobal(QPoint(0, 0));
     const QRect box_rect(QPoint(at.X - origin.x(), at.Y - origin.y()), boxed.size());
     const QRect all = QRect(QPoint(0, 0), window.size()).united(box_rect);
     QImage shot(all.size(), QImage::Format_RGB32);
@@ -157,14 +157,14 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->move(0, 0);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->move(0, 0);
+    shell::TForm_OstrelGAS::Instance()->show();
     Use_Linear_Temperature_Table(1);
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
     TabSheet_Calibration* page = TabSheet_Calibration::Instance();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentWidget(page);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
     CLB_Map& m = map_state().Map;
     m.CLB_Point_Count = 8;
     m.CLB_Petrol_Max = 25000;

@@ -58,8 +58,8 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->move(20, 20);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->move(20, 20);
+    shell::TForm_OstrelGAS::Instance()->show();
     Settle();
 
     // A newer controller: 19, 20 with every option, 21 and 22, 27, 28.

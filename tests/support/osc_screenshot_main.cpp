@@ -97,15 +97,15 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
     // The fake's own temperature table (no table file in the folder); the window over the whole
     // screen, as a window manager maximises it, so that the pages are scaled to the screen.
     Use_Linear_Temperature_Table(1);
-    Form_OstrelGAS->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    shell::TForm_OstrelGAS::Instance()->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
     // Pumped without naps: the live replies keep their pace, and the traces their place.
     Pump_Events(300);
     auto* page = monitoring::TabSheet_Oscilloscope::Instance();

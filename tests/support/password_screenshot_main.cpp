@@ -44,14 +44,14 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    Form_OstrelGAS->move(screen.center() - Form_OstrelGAS->rect().center());
+    shell::TForm_OstrelGAS::Instance()->move(screen.center() - shell::TForm_OstrelGAS::Instance()->rect().center());
     // A controller with the password feature.
     configuration::Ctl("Label_checkPassword").Enabled = true;
     shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return true; };
-    comm::TForm_PSW& w = *Form_PSW;
+    comm::TForm_PSW& w = *comm::TForm_PSW::Instance();
     const auto record = comm::Build_Password_Block("Key1", "01.02.2026/Ann Lee//+48 555 0101///Fitted 2026");
     if (panel == "set") {
         comm::Decode_Password_Block(comm::Build_Password_Block("", ""));
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     Settle_For(window_only ? 300 : 1500);
     const QPixmap shot = window_only ? w.grab() : QGuiApplication::primaryScreen()->grabWindow(0);
     const int rc = shot.save(file) ? 0 : 1;
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -55,9 +55,9 @@ int main(int argc, char** argv)
     }
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     if (page >= 0)
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(page);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(page);
     if (gauge_pos >= 0) {
         configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
         gauge.Visible = true;
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         configuration::Ctl("Button_Input").Visible = false;
         configuration::Controls_Changed();
     }
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->show();
     if (!message.empty())
         shell::Show_Message(4, message, 255);
     if (transmit_ms >= 0)
@@ -74,12 +74,12 @@ int main(int argc, char** argv)
     int rc = 1;
     // Time for the window manager to maximise the window and for the rescaling tick after it.
     QTimer::singleShot(grab_ms >= 0 ? grab_ms : whole_screen ? 2000 : 300, [&] {
-        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : Form_OstrelGAS->grab();
+        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : shell::TForm_OstrelGAS::Instance()->grab();
         rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
         app.quit();
     });
     app.exec();
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

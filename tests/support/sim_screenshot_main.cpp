@@ -54,9 +54,9 @@ int main(int argc, char** argv)
     m.CLB_Point_Count = 5;
     m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
     m.CLB_Gas_Points = {2000, 4300, 7750, 13500, 19250, 25000, 0, 0, 0};
-    Form_OstrelGAS->move(0, 0);
-    Form_OstrelGAS->show();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(0);
+    shell::TForm_OstrelGAS::Instance()->move(0, 0);
+    shell::TForm_OstrelGAS::Instance()->show();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
     Settle();
 
     shell::TabSheet_Settings::Instance()->CheckBox_Sim->click();
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     sim->TrackBar_Sim_Petrol->setValue(3500);
     sim->TrackBar_Sim_Fors[2]->setValue(3900);
     Shoot(sim, out, "sim_window");
-    Shoot(Form_OstrelGAS, out, "sim_general");
+    Shoot(shell::TForm_OstrelGAS::Instance(), out, "sim_general");
 
     sim->Edit_Sim_Step->setText("700");
     sim->CheckBox_Sim_Auto->click();
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         sim->Timer_Sim_Auto_ForsTimer();
     sim->Timer_Sim_Auto_Fors.stop();
     Shoot(sim, out, "sim_sweep");
-    Shoot(Form_OstrelGAS, out, "sim_sweep_general");
+    Shoot(shell::TForm_OstrelGAS::Instance(), out, "sim_sweep_general");
 
     shell::Destroy_All_Windows();
     return 0;

@@ -37,22 +37,22 @@ int main(int argc, char** argv)
     // No start folder of its own: the caller's folder holds the settings and style sheets shown.
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(page);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(page);
+    shell::TForm_OstrelGAS::Instance()->show();
     int rc = 0;
     // The greeting is up 500 ms after the skin steps (500 + 500 + 200 ms) have settled.
     Settle_For(2400);
-    if (!greeting.isEmpty() && (!Form_NY->isVisible() || !Form_NY->grab().save(greeting)))
+    if (!greeting.isEmpty() && (!shell::TForm_NY::Instance()->isVisible() || !shell::TForm_NY::Instance()->grab().save(greeting)))
         rc = 1;
     Settle_For(600);
     // The skin steps minimise the window and give its state back; say which it has now.
-    const Qt::WindowStates state = Form_OstrelGAS->windowState();
+    const Qt::WindowStates state = shell::TForm_OstrelGAS::Instance()->windowState();
     std::fprintf(stderr, "main window: %s\n",
                  state & Qt::WindowMinimized ? "minimised" : state & Qt::WindowMaximized ? "maximised" : "normal");
-    if (!Form_OstrelGAS->grab().save(file))
+    if (!shell::TForm_OstrelGAS::Instance()->grab().save(file))
         rc = 1;
-    Form_OstrelGAS->FormDestroy();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -46,17 +46,17 @@ void Shoot_Pages(const QString& out, const QString& view)
                  {shell::TForm_OstrelGAS::Oscilloscope, "oscilloscope"}};
     auto shoot = [&](const QString& name) {
         Settle_For(600);
-        Form_OstrelGAS->grab().save(out + "/" + view + "_" + name + "_" + width + ".png");
+        shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + view + "_" + name + "_" + width + ".png");
     };
     for (const auto& p : pages) {
-        Form_OstrelGAS->PageControl_OstrelGAS->setCurrentIndex(p.page);
+        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(p.page);
         if (p.page != shell::TForm_OstrelGAS::Configuration) {
             shoot(p.name);
             continue;
         }
         // The petrol-to-gas switch (pressure and preheating) and the pressure sensor.
         for (const auto& [group, name] : {std::pair{1, "petrol_gas"}, std::pair{9, "pressure_sensor"}}) {
-            Form_OstrelGAS->TabSheet_Configuration->Select_CFG_Option(group);
+            shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Select_CFG_Option(group);
             shoot(QString(p.name) + "_" + name);
         }
     }
@@ -105,9 +105,9 @@ int main(int argc, char** argv)
                      "Save_Load_Data False\r\n");
     program::Wire_Program();
     shell::Create_All_Windows();
-    Form_OstrelGAS->Startup_After_Create();
-    Form_OstrelGAS->move(0, 0);
-    Form_OstrelGAS->show();
+    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    shell::TForm_OstrelGAS::Instance()->move(0, 0);
+    shell::TForm_OstrelGAS::Instance()->show();
     Use_Linear_Temperature_Table(1);
     if (!Linked_As(158))
         std::fprintf(stderr, "the SL controller was not linked\n");

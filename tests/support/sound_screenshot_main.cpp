@@ -58,22 +58,22 @@ int main(int argc, char** argv)
     for (const auto& shot : shots) {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        Form_OstrelGAS->Startup_After_Create();
-        Form_OstrelGAS->show();
-        Form_Sound->show();
+        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        shell::TForm_OstrelGAS::Instance()->show();
+        monitoring::TForm_Sound::Instance()->show();
         if (shot.queue) {
             monitoring::Queue_Sound(9);
             monitoring::Queue_Sound(16);
         }
         Settle_For(200);
-        Form_Sound->CheckListBox_Sound->setCurrentRow(shot.event);
+        monitoring::TForm_Sound::Instance()->CheckListBox_Sound->setCurrentRow(shot.event);
         Settle_For(200);
         const QString name = QString::fromLatin1(shot.name);
-        Form_Sound->grab().save(out + "/sound_window_" + name + ".png");
+        monitoring::TForm_Sound::Instance()->grab().save(out + "/sound_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/sound_over_main_" + name + ".png");
-        Form_Sound->close();
-        Form_OstrelGAS->FormDestroy();
+        monitoring::TForm_Sound::Instance()->close();
+        shell::TForm_OstrelGAS::Instance()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

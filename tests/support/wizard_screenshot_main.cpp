@@ -44,7 +44,7 @@ QString Numbered(const char* prefix, int step)
 // Every step, from step 1 (reached by Back when the wizard opened further on) by Next.
 void Walk(const char* prefix, bool linked)
 {
-    configuration::TForm_OG_Input& w = *Form_OG_Input;
+    configuration::TForm_OG_Input& w = *configuration::TForm_OG_Input::Instance();
     while (configuration::state().Input_Step > 1)
         w.Button_IN_BackClick();
     // Linked, step 1 shows the engine state of the last live reply; without the link it stays as
@@ -80,12 +80,12 @@ int main(int argc, char** argv)
     program::Reset_Program_State();
     shell::Create_All_Windows();
     shell::Settings().CFG_File_Path = folder.Path("Config");
-    Form_OstrelGAS->show();
-    Save(Form_OstrelGAS, "start_panel.png");
-    Form_OstrelGAS->Button_IN_No_NewClick();
+    shell::TForm_OstrelGAS::Instance()->show();
+    Save(shell::TForm_OstrelGAS::Instance(), "start_panel.png");
+    shell::TForm_OstrelGAS::Instance()->Button_IN_No_NewClick();
 
     // Without a link.
-    Form_OstrelGAS->Button_InputClick();
+    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
     Walk("wizard_unlinked", false);
 
     // Linked.
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     }
     test_support::Wait_Until([] { return comm::state().Initial_Read_Flag == 0 && comm::state().Request_Code == 0; }, 8000);
     comm::state().Engine_Turning_Flag = 1;
-    Form_OstrelGAS->Button_InputClick();
+    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
     Walk("wizard_linked", true);
 
     comm::Close_Port();
