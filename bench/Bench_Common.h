@@ -5,7 +5,7 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Block_Sequencer.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
@@ -54,7 +54,7 @@ inline long Context_Switches()
 inline void Reset_For_Fake_Controller(int reply_delay_ms)
 {
     comm::reset_state();
-    comm::reset_hooks();
+    comm::reset_link_bindings();
     comm::reset_block_state();
     comm::reset_list_state();
     comm::reset_live_decoder();

@@ -73,7 +73,7 @@ struct Rig {
         link.reset();
         comm::Remove_List_Protocol();
         fake.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
     }

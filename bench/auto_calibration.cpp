@@ -12,7 +12,7 @@
 //   bench_auto_calibration [name filter]
 #include "program/Program.h"
 #include "core/Settings_Class.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"

@@ -10,7 +10,7 @@
 #include "tools/Loader_Protocol.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 #include "support/Fake_Boot_Loader.h"

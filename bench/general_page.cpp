@@ -12,7 +12,7 @@
 #include "Program_Start.h"
 #include "General_Page_Setup.h"
 #include "core/Settings_Class.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"

@@ -7,7 +7,8 @@
 #include "Bench_Common.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
+#include "support/Link_Protocols_Seam.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     comm::reset_state();
-    comm::reset_hooks();
+    comm::reset_link_bindings();
     shell::reset_state();
     shell::Reset_Settings();
     shell::state().Start_Folder = folder.path().toStdString();
@@ -55,8 +56,9 @@ int main(int argc, char** argv)
         s.Rx_Expected_Length = 5;
         link.Queue_Tx_Frame();
     };
-    comm::hooks().Start_Connect_Program = [] {};
-    comm::hooks().Reply_Sequencer = [&] {
+    test_support::Link_Protocols_Seam protocols;
+    protocols.On_Start_Connect_Program = [] {};
+    protocols.On_Reply_Sequencer = [&] {
         if (++accepted >= count)
             QCoreApplication::quit();
         else

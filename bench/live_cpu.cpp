@@ -13,7 +13,7 @@
 #include "program/Wiring.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"

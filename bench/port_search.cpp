@@ -16,7 +16,7 @@
 #include "tools/Port_Search.h"
 #include "link/Link.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -84,7 +84,7 @@ struct Search_Run {
     {
         link.reset();
         search.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
     }
     // Runs the search until the link is established (or a generous bound passes); seconds, or -1.
     double Run(int bound_ms)

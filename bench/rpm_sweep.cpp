@@ -7,7 +7,7 @@
 #include "Program_Start.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"

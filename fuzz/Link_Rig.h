@@ -10,7 +10,7 @@
 #include "core/Shell_State.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/Reply_Acceptance.h"
 #include "link/Value_Codecs.h"
@@ -46,11 +46,7 @@ inline comm::Link& The_Link()
 // targets need no layer above the link: the windows are never built with clang.
 inline void Bind_Link_Hooks()
 {
-    comm::Link_Hooks& h = comm::hooks();
-    h.Run_Comm_Program = comm::List_Reply_Received;
-    h.Reply_Sequencer = comm::Block_Reply_Received;
-    h.Start_Connect_Program = comm::List_Start_Connect_Program;
-    h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
+    comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
 
     comm::live_pass_settings().Hooks.Short_Pulse_Check = comm::Check_Short_Pulse_On_Link;
     comm::Short_Pulse_Class& p = comm::Short_Pulse();
@@ -71,7 +67,7 @@ inline comm::Link& Fresh_Link()
     link.Timer_Connect.stop();
     link.Timer_Check_Tx.stop();
     comm::reset_state();
-    comm::reset_hooks();
+    comm::reset_link_bindings();
     comm::reset_block_state();
     comm::reset_list_state();
     comm::reset_live_decoder();
@@ -109,11 +105,8 @@ inline void Run_Conversation(uint8_t header, Input& in, int max_events = 200)
     comm::State& s = comm::state();
     // DROVAN_FUZZ_TRACE=1 shows the conversation, to write seeds or to follow a finding.
     static const bool trace = std::getenv("DROVAN_FUZZ_TRACE") != nullptr;
-    {
-        const comm::Link_Hooks& h = comm::hooks();
-        if (h.Start_Connect_Program)
-            h.Start_Connect_Program();
-    }
+    if (comm::Link_Protocols* p = comm::Installed_Link_Protocols())
+        p->Start_Connect_Program();
     for (int event = 0; event < max_events && !in.Empty(); ++event) {
         const uint8_t control = in.Byte();
         const std::vector<uint8_t> chunk = in.Chunk();
@@ -152,13 +145,12 @@ inline void Run_Conversation(uint8_t header, Input& in, int max_events = 200)
             const comm::Reply_Check check =
                 comm::Accept_Reply({s.Receive_Buf, size_t(n)}, {s.Sending_Buf, 2}, expected);
             if (check.Verdict == comm::Reply_Verdict::Accepted) {
-                const comm::Link_Hooks& h = comm::hooks();
-                if (h.Link_Quality_Reset)
-                    h.Link_Quality_Reset();
-                if (s.Receive_Buf[0] == comm::List_Protocol && h.Run_Comm_Program)
-                    h.Run_Comm_Program();
-                else if (s.Receive_Buf[0] == comm::Block_Protocol && h.Reply_Sequencer)
-                    h.Reply_Sequencer();
+                comm::Link_Protocols& p = comm::Program_Link_Protocols();
+                p.Link_Quality_Reset();
+                if (s.Receive_Buf[0] == comm::List_Protocol)
+                    p.Run_Comm_Program();
+                else if (s.Receive_Buf[0] == comm::Block_Protocol)
+                    p.Reply_Sequencer();
             }
             link.Refresh_After_Reply();
             break;

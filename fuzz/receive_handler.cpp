@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pty.Drain();
     link.ComPort.Clear_Port_Buffer(true, true);
     s.Port_Open_Flag = 1;
-    if (comm::hooks().Start_Connect_Program)
-        comm::hooks().Start_Connect_Program();
+    if (comm::Link_Protocols* p = comm::Installed_Link_Protocols())
+        p->Start_Connect_Program();
 
     for (int event = 0; event < 200 && !in.Empty(); ++event) {
         const uint8_t control = in.Byte();

@@ -4,7 +4,7 @@
 #include "link/Identification.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
@@ -38,10 +38,11 @@ void Guarded(F&& f)
     }
 }
 
-void Call(const std::function<void()>& hook)
+// The installed protocols' call; a link without protocols skips it.
+void Call(void (Link_Protocols::*call)())
 {
-    if (hook)
-        hook();
+    if (Link_Protocols* p = Installed_Link_Protocols())
+        (p->*call)();
 }
 
 // Colour slots of the status labels.
@@ -65,9 +66,9 @@ void Connect_Status(const std::string& text, const int (&slots)[2])
 void Dispatch_Reply(uint8_t header)
 {
     if (header == List_Protocol)
-        Call(hooks().Run_Comm_Program);
+        Call(&Link_Protocols::Run_Comm_Program);
     else if (header == Block_Protocol)
-        Call(hooks().Reply_Sequencer);
+        Call(&Link_Protocols::Reply_Sequencer);
     else if (header == Loader_Protocol) {
         if (Port_Owner* owner = Current_Port_Owner())
             owner->Reply();
@@ -283,11 +284,11 @@ void Link::Timer_SendingTimer()
             List_Timeout_Reentry(command);
         } else if (command == '1') {
             s.Program_Counter -= 1;
-            Call(hooks().Run_Comm_Program);
+            Call(&Link_Protocols::Run_Comm_Program);
         } else if (command >= '2' && command <= '4') {
             // The announce frame goes again with the frame it announces.
             s.Program_Counter -= 2;
-            Call(hooks().Run_Comm_Program);
+            Call(&Link_Protocols::Run_Comm_Program);
         } else {
             Send_Request();
         }
@@ -355,7 +356,7 @@ void Link::ComPortRxChar(int)
         // must not move the port search on.
         if (s.Port_Search_Flag)
             s.Identify_Tries = 0;
-        Call(hooks().Link_Quality_Reset);
+        Call(&Link_Protocols::Link_Quality_Reset);
         Dispatch_Reply(rx[0]);
     } else {
         // A foreign header is dropped; a mismatch or a wrong length waits for the time-out rules.
@@ -509,8 +510,8 @@ void Link::Start_Connect_Program()
         owner->Port_Reopened();
         return;
     }
-    if (hooks().Start_Connect_Program) {
-        hooks().Start_Connect_Program();
+    if (Link_Protocols* p = Installed_Link_Protocols()) {
+        p->Start_Connect_Program();
         return;
     }
     Send_Identify();

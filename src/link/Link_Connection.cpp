@@ -2,7 +2,6 @@
 
 #include "link/Identification.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"

@@ -9,6 +9,9 @@
 
 namespace comm {
 
+class Link_Protocols;
+class Port_Owner;
+
 class Link_Layer_State {
 public:
     Link_Layer_State() = default;
@@ -18,15 +21,23 @@ public:
 private:
     static Link_Layer_State* Current;
     friend Link_Layer_State& link_layer();
+// The one in place, or nullptr before start-up and after the end.
+Link_Layer_State* link_layer_if_made();
+    friend Link_Layer_State* link_layer_if_made();
     shell::Layer_State_Mark<Link_Layer_State> Mark{Current, this, "link"};
 
 public:
     State Link;
     // The per-reply work, in its order.
     std::vector<Reply_Participant> Reply_Participants;
+    // Where accepted replies go (link/Link_Protocols.h) and who owns the port (link/Port_Owner.h).
+    Link_Protocols* Protocols = nullptr;
+    Port_Owner* Owner = nullptr;
 };
 
 // The one in place; stops the program when there is none.
 Link_Layer_State& link_layer();
+// The one in place, or nullptr before start-up and after the end.
+Link_Layer_State* link_layer_if_made();
 
 } // namespace comm

@@ -5,7 +5,6 @@
 #include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/TxRx_Error_Log.h"
 #include "platform/Port_List.h"

@@ -14,7 +14,6 @@
 #include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/List_Builders.h"
 #include "link/List_Letters.h"

@@ -16,7 +16,6 @@
 #include "core/UI_Events.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"
@@ -108,7 +107,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(h, Start_AutoCalibration);
          }},
 
-        Set("comm::Link_Hooks", []() -> auto& { return comm::hooks(); }),
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
         Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
         Set("comm::Live_Hooks", []() -> auto& { return comm::live_pass_settings().Hooks; }),

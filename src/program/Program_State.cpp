@@ -17,7 +17,7 @@
 #include "model/Configuration_State.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"
@@ -65,7 +65,6 @@ void Reset_Program_State()
     monitoring::reset_indicator_state();
 
     // Every hook forgotten, then bound once more.
-    comm::reset_hooks();
     comm::Identification_Hooks() = {};
     comm::live_pass_settings().Hooks = {};
     configuration::Page_Hooks() = {};

@@ -18,7 +18,6 @@
 #include "windows/TabSheet_Configuration.h"
 #include "tools/Firmware_Services.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Port_Owner.h"

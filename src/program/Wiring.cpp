@@ -26,7 +26,7 @@
 #include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"
@@ -247,11 +247,7 @@ void Wire_Link()
 {
     // Accepted replies by header go to their protocol; the newer protocol's connect program and
     // its link quality serve both generations.
-    comm::Link_Hooks& h = comm::hooks();
-    h.Run_Comm_Program = comm::List_Reply_Received;
-    h.Reply_Sequencer = comm::Block_Reply_Received;
-    h.Start_Connect_Program = comm::List_Start_Connect_Program;
-    h.Link_Quality_Reset = comm::List_Link_Quality_Reset;
+    comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
 
     // The short-pulse warning of the live data.
     comm::live_pass_settings().Hooks.Short_Pulse_Check = monitoring::Live_Pass_Short_Pulse;

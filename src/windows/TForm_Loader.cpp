@@ -11,7 +11,7 @@
 #include "link/Comm_Request.h"
 #include "link/Identity_Reply.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
 #include "link/Link_State.h"
@@ -291,8 +291,8 @@ void TForm_Loader::Loader_Disconnected_State()
     ex.Close_Firmware_File();
     ex.Send_Loader_Poll();
     if (ex.Loader_Version == 0 || ex.Loader_Version > 4) {
-        if (const auto& reset = comm::hooks().Link_Quality_Reset)
-            reset();
+        if (comm::Link_Protocols* p = comm::Installed_Link_Protocols())
+            p->Link_Quality_Reset();
     }
     ex.Loader_Version_Text.clear();
     ex.Loader_Version = 0;

@@ -11,7 +11,7 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"

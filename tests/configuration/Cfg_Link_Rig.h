@@ -10,13 +10,14 @@
 #include "link/Identification.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/List_Link.h"
 #include "link/Value_Codecs.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
 #include "support/Fake_List.h"
+#include "support/Link_Protocols_Seam.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Cfg_Link_Rig : public Cfg_Test {
@@ -38,7 +40,7 @@ protected:
             list->On_Request = nullptr;
         fake.reset();
         list.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_list_state();
         comm::reset_block_state();
         comm::reset_temperature_source();
@@ -79,9 +81,9 @@ protected:
     // The link driven by the page's Block_Protocol sequencer; live frames are polled, not decoded.
     void Bind_Block_Link()
     {
-        comm::Link_Hooks& h = comm::hooks();
-        h.Start_Connect_Program = [] {};
-        h.Reply_Sequencer = [] {
+        test_support::Link_Protocols_Seam& h = protocols.emplace();
+        h.On_Start_Connect_Program = [] {};
+        h.On_Reply_Sequencer = [] {
             const comm::State& s = comm::state();
             comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
         };
@@ -182,6 +184,7 @@ protected:
     std::unique_ptr<test_support::Fake_List> list;
     std::unique_ptr<test_support::Fake_Controller> fake;
     std::unique_ptr<configuration::TabSheet_Configuration> page;
+    std::optional<test_support::Link_Protocols_Seam> protocols;
     std::unique_ptr<comm::Link> link;
     comm::List_Protocol_Class* lp = nullptr;
     bool letters_sent = false;

@@ -5,7 +5,7 @@
 #include "windows/TabSheet_Configuration.h"
 #include "tools/CFG_Editors.h"
 #include "model/Configuration_State.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"

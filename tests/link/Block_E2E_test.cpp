@@ -10,7 +10,7 @@
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "link/Value_Codecs.h"
@@ -54,7 +54,7 @@ protected:
     {
         link.reset();
         fake.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         calibration::reset_map_state();
         comm::reset_live_decoder();
@@ -68,7 +68,7 @@ protected:
     void Start(Fake_Identity id, std::chrono::milliseconds delay = {})
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         calibration::reset_map_state();
         comm::reset_live_decoder();

@@ -10,7 +10,8 @@
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
+#include "support/Link_Protocols_Seam.h"
 #include "link/Link_State.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
@@ -178,11 +179,12 @@ TEST_F(Sequencer_Test, New_Protocol_On_First_Identification_Is_Reported)
                      [&] { messages.push_back(shell::message_state().Message_Text); });
     // The restart goes to the link in use, whose connect program is counted here.
     comm::Link link;
-    const auto wired = comm::hooks().Start_Connect_Program;
-    comm::hooks().Start_Connect_Program = [&] { ++restarts; };
-    Answer_Identification();
-    Answer_Identification();  // a second identification of the same link
-    comm::hooks().Start_Connect_Program = wired;
+    {
+        test_support::Link_Protocols_Seam protocols;
+        protocols.On_Start_Connect_Program = [&] { ++restarts; };
+        Answer_Identification();
+        Answer_Identification();  // a second identification of the same link
+    }
     EXPECT_EQ(messages, std::vector<std::string>{"Error_Version"});
     EXPECT_EQ(restarts, 1);
 }

@@ -10,7 +10,7 @@
 #include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "core/Show_Message.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -143,7 +143,7 @@ protected:
         link.reset();
         receiver.reset();
         controller.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_block_state();

@@ -2,7 +2,8 @@
 // pseudo-terminal at 9600-baud pace.
 #include "link/Comm_Request.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
+#include "support/Link_Protocols_Seam.h"
 #include "link/Port_Owner.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace test_support;
@@ -61,7 +63,7 @@ protected:
     void Start(Fake_Identity id)
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         shell::reset_state();
         shell::Reset_Settings();
         shell::state().Start_Folder = folder.path().toStdString();
@@ -75,18 +77,18 @@ protected:
         shell::Settings().Reply_Delay = 60;
         shell::Settings().TxRx_Error_Logging = 1;
 
-        comm::Link_Hooks& h = comm::hooks();
-        h.Reply_Sequencer = [this] { Took(comm::Block_Protocol); };
-        h.Run_Comm_Program = [this] { Took(comm::List_Protocol); };
+        test_support::Link_Protocols_Seam& h = protocols.emplace();
+        h.On_Reply_Sequencer = [this] { Took(comm::Block_Protocol); };
+        h.On_Run_Comm_Program = [this] { Took(comm::List_Protocol); };
         // The boot loader's replies go to the port's owner.
         owner.test = this;
         comm::Set_Port_Owner(&owner);
-        h.Link_Quality_Reset = [this] { ++quality_resets; };
+        h.On_Link_Quality_Reset = [this] { ++quality_resets; };
         // Three participants in the per-reply work, added out of their order.
         for (int order : {30, 10, 20})
             comm::add_reply_participant(order, [this, order] { page_work.push_back(order); });
         // The tests queue their own frames.
-        h.Start_Connect_Program = [] {};
+        h.On_Start_Connect_Program = [] {};
         link = std::make_unique<comm::Link>();
         link->ComPort.Set_Port_Name(fake->Port_Path());
         link->ComPort.Open_Port();
@@ -102,7 +104,7 @@ protected:
     {
         link.reset();
         fake.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::Error_Log().Reset();
         shell::state().Start_Folder.clear();
     }
@@ -177,6 +179,7 @@ protected:
 
     QTemporaryDir folder;
     Owner owner;
+    std::optional<Link_Protocols_Seam> protocols;
     std::unique_ptr<Fake_Controller> fake;
     std::unique_ptr<comm::Link> link;
     std::vector<uint8_t> dispatched;
@@ -230,14 +233,14 @@ TEST_F(Link_E2E, A_Request_Waits_The_Reply_Delay_And_A_Good_Reply_Goes_To_Its_Pr
 // its order takes its old place instead of running twice; a reset of the link's hooks drops all.
 TEST(Reply_Participants, One_Participant_Per_Order_And_None_After_A_Hook_Reset)
 {
-    comm::reset_hooks();
+    comm::reset_link_bindings();
     std::vector<char> ran;
     comm::add_reply_participant(20, [&] { ran.push_back('b'); });
     comm::add_reply_participant(10, [&] { ran.push_back('a'); });
     comm::add_reply_participant(20, [&] { ran.push_back('B'); });
     comm::run_reply_participants();
     EXPECT_EQ(ran, (std::vector<char>{'a', 'B'}));
-    comm::reset_hooks();
+    comm::reset_link_bindings();
     ran.clear();
     comm::run_reply_participants();
     EXPECT_TRUE(ran.empty());
@@ -331,7 +334,7 @@ TEST_F(Link_E2E, A_Missing_Reply_Is_Followed_By_The_Time_Out_Rule_Of_Its_Protoco
         fake->Clear_Exchanges();
         int programs = 0;
         int loader_time_outs = 0;
-        comm::hooks().Run_Comm_Program = [&] { ++programs; };
+        protocols->On_Run_Comm_Program = [&] { ++programs; };
         owner.time_outs = &loader_time_outs;
         comm::state().Program_Counter = 10;
         fake->Go_Silent(true);
@@ -444,7 +447,7 @@ TEST_F(Link_E2E, Stray_Bytes_With_No_Request_Outstanding_Are_Dropped)
 TEST(Link_Port, A_Device_That_Does_Not_Exist_Is_No_Crash_And_No_Reopen_Loop)
 {
     comm::reset_state();
-    comm::reset_hooks();
+    comm::reset_link_bindings();
     shell::Reset_Settings();
     shell::Settings().Port_Name = "/nonexistent/ttyQ9";
     comm::Link link;

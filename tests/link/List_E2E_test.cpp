@@ -8,7 +8,7 @@
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "core/Show_Message.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
@@ -52,7 +52,7 @@ protected:
         link.reset();
         comm::Remove_List_Protocol();
         fake.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_temperature_source();
@@ -65,7 +65,7 @@ protected:
     void Start(Fake_Identity id, bool connect = true, std::chrono::milliseconds delay = {})
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_list_state();
         comm::reset_block_state();
         calibration::reset_map_state();

@@ -8,7 +8,7 @@
 #include "program/Wiring.h"
 #include "link/Block_Link.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
@@ -38,7 +38,7 @@ protected:
         if (GetParam() == Fake_Generation::List)
             comm::Remove_List_Protocol();
         fake.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
         calibration::reset_map_state();
@@ -52,7 +52,7 @@ protected:
     void Start(const Idle_Settings& idle)
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
         calibration::reset_map_state();

@@ -5,7 +5,7 @@
 #include "tools/Loader_Protocol.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         shell::reset_state();
         shell::Reset_Settings();
         shell::Settings().Reply_Delay = 10;
@@ -94,7 +94,7 @@ protected:
         link.reset();
         if (fake)
             fake->Stop();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         firmware::reset_state();
     }
 

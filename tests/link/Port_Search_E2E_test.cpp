@@ -9,7 +9,7 @@
 #include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "core/Show_Message.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -104,7 +104,7 @@ protected:
         receiver.reset();
         form.reset();
         search.reset();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         shell::reset_message_state();
         comm::reset_list_state();
         comm::reset_block_state();

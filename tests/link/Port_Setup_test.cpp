@@ -12,7 +12,7 @@
 #include "windows/TabSheet_Settings.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
@@ -111,7 +111,7 @@ protected:
         port.Set_Listener(nullptr);
         port.Close_Port();
         comm::state().Port_Fault_Flag = 0;
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_list_state();
         comm::reset_block_state();
         comm::reset_temperature_source();
@@ -468,7 +468,7 @@ protected:
     {
         comm::port_setup_runner() = [](comm::Port_Setup_Dialog& d) { return d.exec(); };
         shell::Destroy_All_Windows();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::state().Port_Fault_Flag = 0;
         program::Reset_Program_State();
     }

@@ -1,6 +1,6 @@
 // The transmission error log: entries in the file, their lines by kind, the window.
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "program/Wiring.h"
 #include "windows/TForm_OG_Error.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         program::Wire_Program();
         shell::Reset_Settings();
         shell::state().Start_Folder = folder.path().toStdString();

@@ -8,7 +8,7 @@
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
         calibration::reset_map_state();
@@ -176,7 +176,7 @@ protected:
         shell::File_Chooser_Handler() = saved_chooser;
         shell::Ask_Yes_No_Cancel_Handler() = saved_prompt;
         shell::reset_message_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
         calibration::reset_map_state();

@@ -4,7 +4,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         comm::reset_state();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
         calibration::reset_map_state();
@@ -94,7 +94,7 @@ protected:
         fake.reset();
         page.reset();
         monitoring::Reset_OSC_Scope();
-        comm::reset_hooks();
+        comm::reset_link_bindings();
         comm::reset_block_state();
         comm::reset_list_state();
         calibration::reset_map_state();

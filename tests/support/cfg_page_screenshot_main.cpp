@@ -13,7 +13,8 @@
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Identification.h"
-#include "link/Link_Hooks.h"
+#include "link/Link_Protocols.h"
+#include "support/Link_Protocols_Seam.h"
 #include "link/Link_State.h"
 #include "link/List_Letters.h"
 #include "link/List_Link.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace test_support;
@@ -77,6 +79,7 @@ int main(int argc, char** argv)
     page->resize(776, 476);
     auto link = std::make_unique<comm::Link>();
     bool ready = false;
+    std::optional<test_support::Link_Protocols_Seam> protocols;
     if (list_protocol) {
         comm::Install_List_Protocol(*link);
         link->ComPort.Set_Port_Name(fake.Port_Path());
@@ -84,9 +87,9 @@ int main(int argc, char** argv)
         ready = Wait_Until([] { return comm::state().Link_Up_Flag && comm::state().Request_Code == 0; }, 10000);
         Settle_For(1500);
     } else {
-        comm::Link_Hooks& h = comm::hooks();
-        h.Start_Connect_Program = [] {};
-        h.Reply_Sequencer = [] {
+        test_support::Link_Protocols_Seam& h = protocols.emplace();
+        h.On_Start_Connect_Program = [] {};
+        h.On_Reply_Sequencer = [] {
             const comm::State& s = comm::state();
             comm::Reply_Sequencer(s.Receive_Buf, s.Rx_Expected_Length);
         };
