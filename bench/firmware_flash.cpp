@@ -5,19 +5,10 @@
 // reply bytes at 960 bytes/s. The full images take minutes; DROVAN_FLASH_RECORDS=n sends only the
 // first n records of each (the figure then scales with the record count).
 #include "program/Program.h"
+#include "Bare_Upload.h"
 #include "Bench_Common.h"
-#include "tools/Firmware_Services.h"
-#include "tools/Loader_Protocol.h"
-#include "link/Comm_Request.h"
-#include "link/Link.h"
-#include "link/Link_Protocols.h"
-#include "link/Link_State.h"
-#include "core/Settings_Class.h"
 #include "support/Fake_Boot_Loader.h"
-#include "support/Loader_Owner.h"
 #include "support/Hex_Files.h"
-#include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
 
 #include <QCoreApplication>
 
@@ -25,12 +16,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
 using namespace test_support;
-using firmware::loader;
 
 constexpr int Reply_Delay_Ms = 60;  // the setting's default
 constexpr double Line_Bytes_Per_S = 960.0;
@@ -50,35 +39,16 @@ void Flash(benchmark::State& state, const hex_files::Hex_Image& img)
     const char* env = std::getenv("DROVAN_FLASH_RECORDS");
     const int records = env ? std::atoi(env) : 0;
     for (auto _ : state) {
-        bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
-        firmware::reset_state();
-        Temp_Folder dir;
-        Fake_Controller fake;
-        Fake_Boot_Loader boot(5, img.Device_Letter());
-        fake.Register(0xF1, boot.Protocol());
-        fake.Start();
-        test_support::Loader_Exchange_Owner owner;
-        comm::Set_Port_Owner(&owner);
-        bool done = false;
-        QObject watching;
-        QObject::connect(&loader(), &firmware::Loader_Protocol::Connected_State, &watching,
-                         [] { firmware::state().Loader_Connected_Flag = 1; });
-        QObject::connect(&loader(), &firmware::Loader_Protocol::Upload_Completed, &watching, [&] { done = true; });
-        auto link = std::make_unique<comm::Link>();
-        shell::Settings().Port_Name = fake.Port_Path();
-        link->ComPort.Set_Port_Name(fake.Port_Path());
-        link->ComPort.Open_Port();
-        if (!Wait_Until([] { return firmware::state().Loader_Connected_Flag == 1; }, 5000)) {
+        bench::Bare_Upload up(img.Device_Letter(), Reply_Delay_Ms);
+        if (!up.Connect()) {
             state.SkipWithError("no boot loader");
             return;
         }
-        loader().Firmware_Path = dir.Write("HEX/bench.hex", Cut(img, records));
-        loader().Open_Firmware_File();
-        fake.Clear_Exchanges();
+        up.Load(Cut(img, records));
         const double cpu0 = bench::Thread_Cpu();
         const auto t0 = std::chrono::steady_clock::now();
-        comm::state().Request_Code = comm::Comm_Request_Loader_Start;
-        if (!Wait_Until([&] { return done; }, 60 * 60 * 1000)) {
+        up.Start();
+        if (!up.Wait_Done(60 * 60 * 1000)) {
             state.SkipWithError("upload did not complete");
             return;
         }
@@ -88,8 +58,8 @@ void Flash(benchmark::State& state, const hex_files::Hex_Image& img)
         // answer starts the upload).
         double floor_s = 0;
         size_t frames = 0, data = 0;
-        for (const Fake_Exchange& e : fake.Exchanges()) {
-            if (data == boot.Data_Frames())
+        for (const Fake_Exchange& e : up.Fake.Exchanges()) {
+            if (data == up.Boot.Data_Frames())
                 break;
             floor_s += Reply_Delay_Ms / 1000.0 + double(e.Request.size() + e.Reply.size()) / Line_Bytes_Per_S;
             ++frames;
@@ -97,14 +67,12 @@ void Flash(benchmark::State& state, const hex_files::Hex_Image& img)
                 ++data;
         }
         state.SetIterationTime(wall);
-        state.counters["records"] = double(boot.Upload().size());
+        state.counters["records"] = double(up.Boot.Upload().size());
         state.counters["frames"] = double(frames);
         state.counters["wall_s"] = wall;
         state.counters["floor_s"] = floor_s;
         state.counters["ratio"] = wall / floor_s;
         state.counters["ui_cpu_s"] = cpu;
-        link.reset();
-        fake.Stop();
     }
 }
 

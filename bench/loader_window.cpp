@@ -8,6 +8,7 @@
 // upload, how often the window's gauge changed and how many paint events its widgets got.
 //
 //   bench_loader_window [records=60]
+#include "Bare_Upload.h"
 #include "Bench_Common.h"
 #include "Program_Start.h"
 #include "tools/Firmware_Services.h"
@@ -25,9 +26,7 @@
 #include "support/Fake_Boot_Loader.h"
 #include "support/Fake_Start.h"
 #include "support/Hex_Files.h"
-#include "support/Loader_Owner.h"
 #include "support/Qt_Wait.h"
-#include "support/Temp_Folder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -48,7 +47,6 @@
 namespace {
 
 using namespace test_support;
-using firmware::loader;
 
 constexpr int Reply_Delay_Ms = 60;  // the setting's default
 constexpr const char* Completed = "Software update process has been completed successfully";
@@ -75,39 +73,17 @@ struct Run {
 Run Bare(const hex_files::Hex_Image& img)
 {
     Run run;
-    bench::Reset_For_Fake_Controller(Reply_Delay_Ms);
-    firmware::reset_state();
-    Temp_Folder dir;
-    Fake_Controller fake;
-    Fake_Boot_Loader boot(5, img.Device_Letter());
-    fake.Register(0xF1, boot.Protocol());
-    fake.Start();
-    Loader_Exchange_Owner owner;
-    comm::Set_Port_Owner(&owner);
-    bool done = false;
-    QObject watching;
-    QObject::connect(&loader(), &firmware::Loader_Protocol::Connected_State, &watching,
-                     [] { firmware::state().Loader_Connected_Flag = 1; });
-    QObject::connect(&loader(), &firmware::Loader_Protocol::Upload_Completed, &watching, [&] { done = true; });
-    auto link = std::make_unique<comm::Link>();
-    shell::Settings().Port_Name = fake.Port_Path();
-    link->ComPort.Set_Port_Name(fake.Port_Path());
-    link->ComPort.Open_Port();
-    if (!Wait_Until([] { return firmware::state().Loader_Connected_Flag == 1; }, 5000))
+    bench::Bare_Upload up(img.Device_Letter(), Reply_Delay_Ms);
+    if (!up.Connect())
         return run;
-    loader().Firmware_Path = dir.Write("HEX/bench.hex", img.Bytes_Text());
-    loader().Open_Firmware_File();
-    fake.Clear_Exchanges();
+    up.Load(img.Bytes_Text());
     const double cpu0 = bench::Thread_Cpu();
     const auto t0 = std::chrono::steady_clock::now();
-    comm::state().Request_Code = comm::Comm_Request_Loader_Start;
-    run.ok = Wait_Until([&] { return done; }, 60 * 60 * 1000);
+    up.Start();
+    run.ok = up.Wait_Done(60 * 60 * 1000);
     run.cpu_s = bench::Thread_Cpu() - cpu0;
     run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.frames = fake.Exchanges().size();
-    comm::Set_Port_Owner(nullptr);
-    link.reset();
-    fake.Stop();
+    run.frames = up.Fake.Exchanges().size();
     return run;
 }
 
