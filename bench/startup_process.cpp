@@ -9,7 +9,9 @@
 // there, before its main window: that box is the first window a fitter sees, and the figure
 // "first window" is the time to it. The bench then dismisses it with Return and waits for the
 // main window; "main window" is the program's own time to it: the time to the box plus the time
-// from the box going away to the main window mapped (the key's own delay left out).
+// from the box going away to the main window mapped (the key's own delay left out). With the
+// skin on (the default) the main window starts minimised while the skin is put on and is mapped
+// when the skin switch ends, two 500 ms steps after it is shown: "main window" holds those.
 // Peak RSS and CPU are the process's own at its end (wait4), after it has stood for a while
 // with its window shown and ended on SIGTERM, so work put off until after the window shows is
 // counted there too.
