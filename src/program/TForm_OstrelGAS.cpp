@@ -28,6 +28,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "tools/CFG_Editors.h"
+#include "tools/Controls_Change_Batch.h"
 #include "tools/CFG_Option_List.h"
 #include "link/Identification.h"
 #include "windows/TForm_Port.h"
@@ -755,7 +756,12 @@ void TForm_OstrelGAS::FormCreate()
     Log_Step("Status_Messages");
     Log_Step("Create_Settings");
     Create_Settings();
-    configuration::Init_Configuration();
+    {
+        // The whole configuration and its feature set are shown step by step; the pages show the
+        // control states once, at the end.
+        configuration::Controls_Change_Batch once;
+        configuration::Init_Configuration();
+    }
     // The defaults ran before the configuration existed: pressure thresholds still 0 (no settings
     // file, or one written so) take the gas kind's now. The lambda sound timer runs from here on.
     monitoring::Fill_Zero_Pressure_Thresholds();

@@ -1,4 +1,5 @@
 #include "tools/CFG_Editors.h"
+#include "tools/Controls_Change_Batch.h"
 #include "tools/Tools_Events.h"
 
 #include "tools/CFG_Car_Record.h"
@@ -802,7 +803,29 @@ void CFG_Request_Transmit_Now(uint8_t letter)
 
 CFG_Page_Hooks& Page_Hooks() { return Hooks; }
 
-void Controls_Changed() { Q_EMIT tools::tools_events().Controls_Changed(); }
+namespace {
+int Batch_Depth = 0;
+bool Batch_Changed = false;
+} // namespace
+
+void Controls_Changed()
+{
+    if (Batch_Depth > 0) {
+        Batch_Changed = true;
+        return;
+    }
+    Q_EMIT tools::tools_events().Controls_Changed();
+}
+
+Controls_Change_Batch::Controls_Change_Batch() { ++Batch_Depth; }
+
+Controls_Change_Batch::~Controls_Change_Batch()
+{
+    if (--Batch_Depth > 0 || !Batch_Changed)
+        return;
+    Batch_Changed = false;
+    Q_EMIT tools::tools_events().Controls_Changed();
+}
 
 Limits_Editors& Page_Limits_Editors()
 {

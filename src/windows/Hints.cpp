@@ -1,4 +1,5 @@
 #include "windows/Hints.h"
+#include "windows/Name_Lookup.h"
 
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_Configuration.h"
@@ -50,13 +51,12 @@ bool Is_Main_Button(std::string_view name)
 
 QWidget* Find(QWidget* main_window, const char* name)
 {
-    const QString object = QString::fromLatin1(name);
     // The Configuration page knows its controls also while the help pop-up holds them.
     if (configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance())
         if (!main_window || page->window() == main_window || main_window->isAncestorOf(page))
             if (QWidget* w = page->Control(name))
                 return w;
-    return main_window ? main_window->findChild<QWidget*>(object) : nullptr;
+    return Find_Named<QWidget>(main_window, name);
 }
 
 // Sets a control's hint. A control that never had its tool-tip switched shows none until a set
@@ -510,6 +510,7 @@ const std::vector<const char*>& Help_Cursor_Other_Labels()
 
 void Hint_Main_Window(QWidget* main_window)
 {
+    Name_Lookup_Batch batch(main_window);
     for (const Hint_Row& r : Main_Window_Hint_Rows()) {
         std::string text;
         if (std::string_view(r.Key) == "Button_OstrelGAS_Hint")
@@ -524,6 +525,7 @@ void Hint_Main_Window(QWidget* main_window)
 
 void Hint_Configuration_Page(QWidget* main_window)
 {
+    Name_Lookup_Batch batch(main_window);
     for (const Hint_Row& r : Configuration_Hint_Rows()) {
         const char* key = r.Alt_Key && Flag_Set(r.Alt_When) ? r.Alt_Key : r.Key;
         std::string text = r.Prefix + Translate(key);
@@ -540,6 +542,7 @@ void Hint_Configuration_Page(QWidget* main_window)
 
 void Hint_Transfer_Buttons(QWidget* main_window)
 {
+    Name_Lookup_Batch batch(main_window);
     const std::string& model = comm::view().Model_Caption;
     const std::string t = Hot_Key_Prefix('T');
     const std::string r = Hot_Key_Prefix('R');
@@ -566,6 +569,7 @@ void Hint_Main_Window_English(QWidget* main_window)
     if (!configuration_page)
         english.emplace();
     Scoped_Lists lists;
+    Name_Lookup_Batch batch(main_window);
     const std::vector<Hint_Row>& rows = Main_Window_Hint_Rows();
     Set_Hint(main_window, "Button_Input", Main_Window_Text(*Row_Of(rows, "Button_StepbyStep_Hint")));
     for (const char* key : {"Button_Gas_Fors1_Hint", "Button_Gas_Fors2_Hint", "Button_Gas_Fors3_Hint", "Button_Gas_Fors4_Hint",
@@ -578,22 +582,29 @@ void Hint_Main_Window_English(QWidget* main_window)
 
 void Apply_Show_Hint(QWidget* main_window)
 {
+    Name_Lookup_Batch batch(main_window);
     const bool on = Settings().Show_Hint != 0;
     Show_Hints(main_window, Main_Window_Hint_Set(), on);
     Set_Show_Hint_All(main_window, on);
     Set_Help_Cursor(main_window, on ? crHelp : crDefault);
 }
 
-void Set_Show_Hint_All(QWidget* main_window, bool on) { Show_Hints(main_window, Configuration_Hint_Set(), on); }
+void Set_Show_Hint_All(QWidget* main_window, bool on)
+{
+    Name_Lookup_Batch batch(main_window);
+    Show_Hints(main_window, Configuration_Hint_Set(), on);
+}
 
 void Set_Help_Cursor_CFG(QWidget* main_window, int cursor)
 {
+    Name_Lookup_Batch batch(main_window);
     for (const char* n : Help_Cursor_CFG_Labels())
         Apply_Cursor(Find(main_window, n), cursor);
 }
 
 void Set_Help_Cursor(QWidget* main_window, int cursor)
 {
+    Name_Lookup_Batch batch(main_window);
     Set_Help_Cursor_CFG(main_window, cursor);
     for (const char* n : Help_Cursor_Other_Labels())
         Apply_Cursor(Find(main_window, n), cursor);

@@ -1,4 +1,5 @@
 #include "windows/TabSheet_Settings.h"
+#include "windows/Name_Lookup.h"
 #include "windows/Window_Placement.h"
 #include "windows/Skins.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -115,15 +116,16 @@ void Set_Stay_On_Top(QWidget* window, bool on_top)
         window->show();
 }
 
-void Set_Check(QCheckBox* box, bool checked)
+bool Set_Check(QCheckBox* box, bool checked)
 {
     if (!box || box->isChecked() == checked)
-        return;
+        return false;
     {
         QSignalBlocker block(box);
         box->setChecked(checked);
     }
     Q_EMIT box->clicked(checked);
+    return true;
 }
 
 TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
@@ -352,25 +354,26 @@ TabSheet_Settings::File_Chooser& TabSheet_Settings::Choose_CFG_File()
 
 // Controls of other pages are looked up by name in the whole window, so each shows the settings
 // once its page has it.
-QWidget* TabSheet_Settings::Find(const char* name) const
-{
-    return window()->findChild<QWidget*>(QString::fromLatin1(name));
-}
+// A handler run on the way may make or take down controls: the batch's index is dropped then.
+QWidget* TabSheet_Settings::Find(const char* name) const { return Find_Named<QWidget>(window(), name); }
 
 void TabSheet_Settings::Check(const char* name, uint8_t value) const
 {
-    Set_Check(window()->findChild<QCheckBox*>(QString::fromLatin1(name)), value != 0);
+    if (Set_Check(Find_Named<QCheckBox>(window(), name), value != 0))
+        Name_Lookup_Batch::Drop();
 }
 
 void TabSheet_Settings::Line(const char* name, const std::string& text) const
 {
-    if (auto* e = window()->findChild<QLineEdit*>(QString::fromLatin1(name)))
+    if (auto* e = Find_Named<QLineEdit>(window(), name)) {
         e->setText(Decode_Text(text));
+        Name_Lookup_Batch::Drop();
+    }
 }
 
 void TabSheet_Settings::Spin(const char* name, int32_t value) const
 {
-    if (auto* s = window()->findChild<QSpinBox*>(QString::fromLatin1(name))) {
+    if (auto* s = Find_Named<QSpinBox>(window(), name)) {
         QSignalBlocker block(s);
         s->setValue(static_cast<int16_t>(value));
     }
@@ -453,6 +456,7 @@ void TabSheet_Settings::Enable_INI_Load(bool on)
 void TabSheet_Settings::Show_Settings_Page()
 {
     const Settings_Class& s = Settings();
+    Name_Lookup_Batch batch(window());
     Line("Edit_Port_Name", s.Port_Name);
     Check("CheckBox_Search_Port", s.Search_Port);
     Spin("UpDown_Reply_Delay", s.Reply_Delay);
@@ -482,6 +486,7 @@ void TabSheet_Settings::Show_Settings_Page()
 
 void TabSheet_Settings::Paint_No_Default_Editors()
 {
+    Name_Lookup_Batch batch(window());
     const QColor none = Without_Default_Color();
     for (const char* name : No_Default_Editors)
         Set_Background(Find(name), &none);
@@ -490,18 +495,23 @@ void TabSheet_Settings::Paint_No_Default_Editors()
 void TabSheet_Settings::Show_Settings_Rest()
 {
     const Settings_Class& s = Settings();
+    Name_Lookup_Batch batch(window());
     {
         QSignalBlocker block(ComboBox_Priority);
         ComboBox_Priority->setEditText(Local(s.Priority));
     }
     Check("CheckBox_GEN_Averaging", s.GEN_Averaging);
-    if (auto* b = window()->findChild<QAbstractButton*>("Button_GEN_Averaging_Petrol_Gas"))
+    if (auto* b = Find_Named<QAbstractButton>(window(), "Button_GEN_Averaging_Petrol_Gas")) {
         b->setChecked(s.GEN_Averaging != 0);
+        Name_Lookup_Batch::Drop();
+    }
     for (const char* name : {"Edit_GEN_Averaging", "UpDown_GEN_Averaging"})
         if (QWidget* w = Find(name))
             w->setEnabled(s.GEN_Averaging != 0);
-    if (auto* sp = window()->findChild<QSpinBox*>("UpDown_GEN_Averaging"))
+    if (auto* sp = Find_Named<QSpinBox>(window(), "UpDown_GEN_Averaging")) {
         sp->setMaximum(100);
+        Name_Lookup_Batch::Drop();
+    }
     Spin("UpDown_GEN_Averaging", s.GEN_Averaging_Num);
     Check("CheckBox_CLB_Grid", s.CLB_View_Grid);
     Check("CheckBox_CLB_Diagram", s.CLB_Diagram);

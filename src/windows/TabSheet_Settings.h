@@ -216,8 +216,8 @@ private:
     void Spin(const char* name, int32_t value) const;
 };
 
-// Sets a check box as code would: only a change runs its click handlers (connected to clicked).
-void Set_Check(QCheckBox* box, bool checked);
+// Sets a check box as code would: only a change runs its click handlers (connected to clicked); true then.
+bool Set_Check(QCheckBox* box, bool checked);
 
 // The window stays on top of the others, or is a normal window again; a shown window stays shown.
 void Set_Stay_On_Top(QWidget* window, bool on_top);
