@@ -221,6 +221,8 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
 {
     Figures f;
     QTemporaryDir folder;
+    // DROVAN_BENCH_KEEP=1 leaves the folder (settings, the program's error output) for a look.
+    folder.setAutoRemove(!qEnvironmentVariableIsSet("DROVAN_BENCH_KEEP"));
     Fake fake;
     if (!fake.Start(fake_path, fake_args)) {
         std::fprintf(stderr, "the fake controller did not start\n");
