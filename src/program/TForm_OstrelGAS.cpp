@@ -17,6 +17,7 @@
 #include "windows/TForm_RPM.h"
 #include "windows/TabSheet_Configuration.h"
 #include "tools/Firmware_Services.h"
+#include "tools/Lambda_Trend.h"
 #include "link/Link.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -986,6 +987,7 @@ void TForm_OstrelGAS::Page_Setup()
     Hint_Main_Window_English(this);
     int page = PageControl_OstrelGAS->currentIndex();
     state().Active_Page = page;
+    monitoring::Lambda_Trends_Shown(page == General, page == Calibration, page == AutoCalibration);
     if (page == Configuration) {
         Set_Help_Cursor(this, crDefault);
         Set_Show_Hint_All(this, false);

@@ -174,12 +174,34 @@ void Lambda_Trends_Tick()
 {
     if (!configuration::state().Configuration.Liambda_Sensor)
         return;
-    Push_GEN_Lambda_Trend();
-    Draw_GEN_Lambda_Trend();
-    Push_CLB_Lambda_Trend();
-    Draw_CLB_Lambda_Trend();
-    Push_ACB_Lambda_Trend();
-    Draw_ACB_Lambda_Trend();
+    Trend_State& s = trend_state();
+    // A trend on a page not shown is not drawn: nobody would see it.
+    const auto tick = [](Lambda_Trend& t, const char* image, bool shown, bool& stale) {
+        Push(t);
+        if (shown)
+            Draw(t, image);
+        else
+            t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
+        stale = !shown;
+    };
+    tick(s.GEN, Image_GEN_Lambda, s.GEN_Shown, s.GEN_Stale);
+    tick(s.CLB, Image_CLB_Lambda, s.CLB_Shown, s.CLB_Stale);
+    tick(s.ACB, Image_ACB_Lambda, s.ACB_Shown, s.ACB_Stale);
+}
+
+void Lambda_Trends_Shown(bool gen, bool clb, bool acb)
+{
+    Trend_State& s = trend_state();
+    const auto show = [](Lambda_Trend& t, const char* image, bool shown, bool& flag, bool& stale) {
+        flag = shown;
+        if (shown && stale) {
+            Draw(t, image);
+            stale = false;
+        }
+    };
+    show(s.GEN, Image_GEN_Lambda, gen, s.GEN_Shown, s.GEN_Stale);
+    show(s.CLB, Image_CLB_Lambda, clb, s.CLB_Shown, s.CLB_Stale);
+    show(s.ACB, Image_ACB_Lambda, acb, s.ACB_Shown, s.ACB_Stale);
 }
 
 void Lambda_Trends_Take_Turn() { Take_Reply_Turn(Reply_Turn::Lambda_Trends, Lambda_Trends_Tick); }

@@ -39,6 +39,10 @@ struct Trend_State {
     Lambda_Trend GEN{100};
     Lambda_Trend CLB{100};
     Lambda_Trend ACB{400};
+    // Whose page shows (all while the main window has not said): the replies draw only those;
+    // the others keep their points and are drawn when their page shows.
+    bool GEN_Shown = true, CLB_Shown = true, ACB_Shown = true;
+    bool GEN_Stale = false, CLB_Stale = false, ACB_Stale = false;
 };
 Trend_State& trend_state();
 
@@ -78,5 +82,8 @@ void Restart_Lambda_Trends();
 void Lambda_Trends_Tick();
 // Takes its turn after every reply: first of the page work.
 void Lambda_Trends_Take_Turn();
+// The main window's page changed: which trends' pages now show. A trend whose page shows again
+// after replies it was not drawn at is drawn now, with every point it kept.
+void Lambda_Trends_Shown(bool gen, bool clb, bool acb);
 
 } // namespace monitoring

@@ -406,6 +406,7 @@ void TabSheet_General::Build_Value_Panels()
         l->setProperty(shell::Fit_Font_Property, true);
         Watch(l);
         Value_Panels.push_back(l);
+        Value_Panel_Keys[name] = l;
         return l;
     };
     // The engine speed, large, with the voltage and lambda under it.
@@ -455,10 +456,8 @@ void TabSheet_General::Build_Value_Panels()
 
 QLabel* TabSheet_General::Value_Panel(const std::string& name) const
 {
-    for (QLabel* l : Value_Panels)
-        if (l->objectName().toStdString() == name)
-            return l;
-    return nullptr;
+    const auto it = Value_Panel_Keys.find(name);
+    return it == Value_Panel_Keys.end() ? nullptr : it->second;
 }
 
 void TabSheet_General::Show_Live_Displays()
@@ -466,14 +465,14 @@ void TabSheet_General::Show_Live_Displays()
     comm::Live_Decoder& d = comm::live_decoder();
     const comm::Live_Values& v = d.Values;
     const auto& cfg = configuration::state().Configuration;
-    for (const Panel_Text& t : General_Panel_Texts(v, cfg.Liambda_Sensor != 0))
-        for (QLabel* l : Value_Panels)
-            if (l->objectName() == QLatin1String(t.Panel)) {
-                const QString text = QString::fromStdString(t.Text);
-                if (l->text() != text)
-                    l->setText(text);
-                break;
-            }
+    for (const Panel_Text& t : General_Panel_Texts(v, cfg.Liambda_Sensor != 0)) {
+        const auto it = Value_Panel_Keys.find(std::string_view(t.Panel));
+        if (it == Value_Panel_Keys.end())
+            continue;
+        const QString text = QString::fromStdString(t.Text);
+        if (it->second->text() != text)
+            it->second->setText(text);
+    }
     // The SL controller's single temperature in place of the two columns.
     const bool sl = comm::view().SL_Model_Flag != 0;
     const bool temp_shown = !configuration::Has_Ctl("Panel_GEN_Temp_Panel") || configuration::Ctl("Panel_GEN_Temp_Panel").Visible;

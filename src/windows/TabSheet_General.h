@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,8 +126,10 @@ public:
     void Place_Inject_Row(int n, int top, int left, int width, int height);
     void Free_Inject_Rows();
     void Show_Inject_Values(bool preheating);
-    // The value panels above the rows (engine speed, pressures, temperatures, voltage, lambda).
+    // The value panels above the rows (engine speed, pressures, temperatures, voltage, lambda),
+    // and each by the key the live texts name it with: the replies write through the pointers.
     std::vector<QLabel*> Value_Panels;
+    std::map<std::string, QLabel*, std::less<>> Value_Panel_Keys;
     // The frames that come and go with the controller: pressures, temperatures, the SL
     // controller's one temperature, lambda.
     QFrame* Pressure_Frame = nullptr;

@@ -517,10 +517,16 @@ void TabSheet_Oscilloscope::Show_OSC_Live_Values()
     const comm::Live_Values& v = comm::live_decoder().Values;
     const int32_t raw[OSC_Channel_Count] = {v.Live_RPM,      v.Osc_Gas_Time,    v.Osc_Petrol_Time, v.Live_Temp_Vap,
                                             v.Live_Temp_Gas, v.Live_Press_Diff, v.Live_Press_Coll, v.Live_Lambda};
-    Channel_Edit[OSC_Channel_RPM]->setText(QString::number(v.Live_RPM));
+    // A box is written only when its text changes: setting a line edit's text repaints it even
+    // when the text is the same.
+    auto show = [](QLineEdit* box, const QString& text) {
+        if (box->text() != text)
+            box->setText(text);
+    };
+    show(Channel_Edit[OSC_Channel_RPM], QString::number(v.Live_RPM));
     for (int c = 1; c < OSC_Channel_Count; ++c) {
         const bool tenths = c == OSC_Channel_TempVap || c == OSC_Channel_TempGas;
-        Channel_Edit[static_cast<size_t>(c)]->setText(OSC_Value_Text(raw[c], tenths ? 1 : 2));
+        show(Channel_Edit[static_cast<size_t>(c)], OSC_Value_Text(raw[c], tenths ? 1 : 2));
     }
 }
 

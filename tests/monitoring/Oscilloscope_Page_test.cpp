@@ -339,3 +339,34 @@ TEST_F(Oscilloscope_Page, Replies_Repaint_The_Traces_And_Only_A_Scale_Change_Red
 }
 
 } // namespace
+
+// The live boxes follow every reply, a value that comes back included; a reply that changes
+// nothing does not repaint them.
+TEST_F(Oscilloscope_Page, Live_Boxes_Follow_The_Replies_And_Stay_Still_When_Nothing_Changed)
+{
+    auto& p = Page();
+    p.show();
+    QLineEdit* rpm = p.Channel_Edit[OSC_Channel_RPM];
+    struct Paint_Count : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    rpm->installEventFilter(&counter);
+    auto& v = comm::live_decoder().Values;
+    const int steps[] = {800, 800, 2500, 800};
+    const char* shown[] = {"800", "800", "2500", "800"};
+    const bool repainted[] = {true, false, true, true};
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        v.Live_RPM = steps[k];
+        QCoreApplication::processEvents();
+        const int paints = counter.Paints;
+        p.Show_OSC_Live_Values();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rpm->text(), shown[k]) << k;
+        EXPECT_EQ(counter.Paints > paints, repainted[k]) << k;
+    }
+}

@@ -247,6 +247,13 @@ TEST_P(Page_Displays_E2E, The_General_Page_Follows_The_Replies)
     s.Rpm = 1500;
     ASSERT_NO_FATAL_FAILURE(Report(s));
     EXPECT_EQ(Panel("Panel_GEN_RPM"), "3000");
+    // Shown again, the page takes the next reply: a speed it showed before, and the temperature
+    // it has shown all along.
+    Tabs().setCurrentIndex(shell::TForm_OstrelGAS::General);
+    s.Rpm = 2000;
+    ASSERT_NO_FATAL_FAILURE(Report(s));
+    EXPECT_EQ(Panel("Panel_GEN_RPM"), "2000");
+    EXPECT_EQ(Panel("Panel_GEN_TempVap"), "55.5");
 }
 
 // Pre-heating from a real reply: automat, no mean gas time, gas on cylinder 2. The petrol times

@@ -152,6 +152,49 @@ TEST_F(Trends, Tick_Follows_The_Lambda_Sensor)
     EXPECT_EQ(Shown[Image_ACB_Lambda], 2);
 }
 
+// With the main window on the General page only its trend is drawn at the replies; the others
+// keep their points and are drawn as their page shows, as a drawing at every reply would have
+// left them. Back on a page, its trend follows each reply again.
+TEST_F(Trends, Only_The_Shown_Page_Draws_Its_Trend)
+{
+    Cfg().Lambda_Divisor = 5;
+    Cfg().Liambda_Sensor = 1;
+    Restart_Lambda_Trends();
+    Lambda_Trends_Shown(true, false, false);
+    auto& v = comm::live_decoder().Values.Live_Lambda;
+    for (int lambda : {40, 20, 40}) {
+        v = lambda;
+        Lambda_Trends_Tick();
+    }
+    EXPECT_EQ(Shown[Image_GEN_Lambda], 3);
+    EXPECT_EQ(Shown.count(Image_CLB_Lambda), 0u);
+    EXPECT_EQ(Shown.count(Image_ACB_Lambda), 0u);
+    EXPECT_EQ(trend_state().CLB.Count, 2);
+
+    // The Calibration page: its picture now, with the three points (at divisor 5 a value v lies
+    // at y = 102 - v on the 104-high place: 62, 82, 62; the line starts at x 0, then x 4, 6).
+    Lambda_Trends_Shown(false, true, false);
+    ASSERT_EQ(Shown[Image_CLB_Lambda], 1);
+    const QImage clb = Pictures[Image_CLB_Lambda];
+    EXPECT_EQ(clb.pixelColor(0, 62), Lambda_Purple);
+    EXPECT_EQ(clb.pixelColor(4, 82), Lambda_Purple);
+    EXPECT_EQ(clb.pixelColor(6, 62), Lambda_Purple);
+    EXPECT_EQ(clb.pixelColor(6, 82), White);
+    EXPECT_EQ(Shown[Image_GEN_Lambda], 3);
+    // Shown again without a reply between: nothing new to draw.
+    Lambda_Trends_Shown(false, true, false);
+    EXPECT_EQ(Shown[Image_CLB_Lambda], 1);
+    v = 20;
+    Lambda_Trends_Tick();
+    EXPECT_EQ(Shown[Image_CLB_Lambda], 2);
+    EXPECT_EQ(Shown[Image_GEN_Lambda], 3);
+
+    // The General page again: its trend drawn at once with the reply it missed.
+    Lambda_Trends_Shown(true, false, false);
+    EXPECT_EQ(Shown[Image_GEN_Lambda], 4);
+    EXPECT_EQ(Pictures[Image_GEN_Lambda].pixelColor(8, 82), Lambda_Purple);
+}
+
 // The drawn line: a full General trend at y 52 runs from the left edge to the right one; an empty
 // trend draws nothing; skins on with colours off fill the button face.
 TEST_F(Trends, Drawn_Line)

@@ -11,6 +11,7 @@
 // --preheat N or --idle-point N run the plain idle script instead: N automat replies of
 // preheating pulses, or the idle at map point N. --cylinders sets the count in the configuration
 // (above 4 needs a version from 4.00); --live-length overrides the announced live block.
+// SIGUSR1 makes it print "replies <frames answered> <live replies>" (a bench counts with it).
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
@@ -24,7 +25,9 @@
 
 namespace {
 volatile std::sig_atomic_t Stop_Requested = 0;
+volatile std::sig_atomic_t Count_Requested = 0;
 void On_Signal(int) { Stop_Requested = 1; }
+void On_Count(int) { Count_Requested = 1; }
 } // namespace
 
 namespace {
@@ -120,6 +123,7 @@ int main(int argc, char** argv)
         id.Live_Length = uint8_t(live_length);
     std::signal(SIGINT, On_Signal);
     std::signal(SIGTERM, On_Signal);
+    std::signal(SIGUSR1, On_Count);
     test_support::Fake_Controller controller(id);
     if (!controller.Ok()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
@@ -159,8 +163,17 @@ int main(int argc, char** argv)
     controller.Start();
     std::printf("%s\n", controller.Port_Path().c_str());
     std::fflush(stdout);
-    while (!Stop_Requested)
+    const bool on_list = id.Generation == test_support::Fake_Generation::List;
+    while (!Stop_Requested) {
+        // The signal cuts the sleep short: the count is printed at once.
         ::usleep(100000);
+        if (Count_Requested) {
+            Count_Requested = 0;
+            const size_t live = controller.With_Lock([&] { return on_list ? size_t(list.Frames('#')) : size_t(block.Live_Replies); });
+            std::printf("replies %zu %zu\n", controller.Exchange_Count(), live);
+            std::fflush(stdout);
+        }
+    }
     controller.Stop();
     std::printf("%zu frames answered\n", controller.Exchange_Count());
     return 0;

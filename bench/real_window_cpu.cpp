@@ -1,0 +1,374 @@
+// CPU per accepted live reply of the whole program (its own executable, in a real window on an X
+// display with a window manager) while it polls the stand-alone fake controller, against a bare
+// Qt window (this bench started again with --bare) over the same wall time in the same run.
+// Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself.
+//
+// The program is driven as a fitter would: its settings file in a fresh folder (the port, the
+// start page, the indicator windows open) and keys sent through X (xdotool). The fake prints its
+// live-reply count on SIGUSR1; CPU is read from /proc (all threads of each process).
+//
+//   bench_real_window_cpu [--program PATH]... [--fake PATH] [--fake-arg ARG]... [--seconds S]
+//                         [--rounds N] [--scenario general|osc|indicators]...
+// The fake runs a running engine (--idle) unless --fake-arg says otherwise ("" for none).
+// Several --program paths (a build before and after a change) run scenario by scenario, one after
+// the other, so both see the same machine.
+#include "support/Temperature_Table.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A bare window with a tab widget and a label, shown: the floor any Qt program pays.
+int Run_Bare_Window(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    auto* tabs = new QTabWidget(&w);
+    for (int i = 0; i < 8; ++i)
+        tabs->addTab(new QWidget, QString::number(i));
+    tabs->setGeometry(0, 0, 785, 480);
+    auto* status = new QLabel("status", &w);
+    status->setGeometry(0, 490, 785, 20);
+    w.resize(785, 517);
+    w.setWindowTitle("Bare Qt window");
+    w.move(1100, 40);
+    w.show();
+    QTimer::singleShot(0, [] {
+        std::printf("shown\n");
+        std::fflush(stdout);
+    });
+    return app.exec();
+}
+
+// CPU of every thread of the process so far, in seconds (scheduler run time, nanoseconds).
+double Process_Cpu(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QString("/proc/%1/task").arg(pid));
+    for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(t) + "/schedstat");
+        if (f.open(QIODevice::ReadOnly))
+            total += QString::fromLatin1(f.readAll()).split(' ').value(0).toDouble() / 1e9;
+    }
+    return total;
+}
+
+void Sleep_Ms(int ms) { QThread::msleep(ulong(ms)); }
+
+bool Run(const QString& program, const QStringList& args, QString* out = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000))
+        return false;
+    if (out)
+        *out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Xvfb and openbox on a free display, when no display is set.
+struct Own_Display {
+    QProcess x, wm;
+    bool Start()
+    {
+        if (qEnvironmentVariableIsSet("DISPLAY"))
+            return true;
+        int n = 80;
+        while (n < 200 && (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)) ||
+                           QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n))))
+            ++n;
+        const QString display = QString(":%1").arg(n);
+        x.start("Xvfb", {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        if (!x.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 100 && !QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            Sleep_Ms(50);
+        qputenv("DISPLAY", display.toLatin1());
+        wm.start("openbox", {});
+        wm.waitForStarted(5000);
+        Sleep_Ms(500);
+        std::printf("display %s (Xvfb 1920x1080 + openbox)\n", qPrintable(display));
+        return true;
+    }
+    ~Own_Display()
+    {
+        for (QProcess* p : {&wm, &x})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                p->waitForFinished(3000);
+            }
+    }
+};
+
+struct Fake {
+    QProcess p;
+    QString port;
+    bool Start(const QString& path, const QStringList& args)
+    {
+        p.start(path, args);
+        if (!p.waitForStarted(5000) || !p.waitForReadyRead(5000))
+            return false;
+        port = QString::fromLocal8Bit(p.readLine()).trimmed();
+        return !port.isEmpty();
+    }
+    // Live replies answered so far.
+    std::optional<long> Live()
+    {
+        ::kill(pid_t(p.processId()), SIGUSR1);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000) {
+            while (p.canReadLine()) {
+                const QStringList w = QString::fromLocal8Bit(p.readLine()).trimmed().split(' ');
+                if (w.size() == 3 && w[0] == "replies")
+                    return w[2].toLong();
+            }
+            p.waitForReadyRead(100);
+        }
+        return std::nullopt;
+    }
+    ~Fake()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.terminate();
+            p.waitForFinished(3000);
+        }
+    }
+};
+
+std::string Pad(const std::string& key) { return key.size() < 29 ? key + std::string(29 - key.size(), ' ') : key + " "; }
+
+// The settings file of a fitter who left the program on this page (and these indicator windows
+// open) with the port of the fake, and the fake's temperature file.
+void Write_Settings(const QString& folder, const QString& port, int page, bool indicators)
+{
+    std::string text;
+    auto key = [&](const std::string& k, const std::string& v) { text += Pad(k) + v + " {}\r\n"; };
+    key("Port_Name", port.toStdString());
+    key("Search_Port", "False");
+    key("Save_Load_Data", "False");
+    key("UpDate", "False");
+    key("Sound_ON", "False");
+    key("Select_Page", "True");
+    key("Page_Number", std::to_string(page));
+    if (indicators)
+        for (int n = 1; n <= 11; ++n) {
+            const std::string s = std::to_string(n);
+            key("Form_ICO_Flag_" + s, "True");
+            key("Form_ICO_Left_" + s, std::to_string(((n - 1) % 6) * 310));
+            key("Form_ICO_Top_" + s, std::to_string(660 + ((n - 1) / 6) * 200));
+            key("Form_ICO_Width_" + s, "300");
+            key("Form_ICO_Height_" + s, "180");
+        }
+    QFile f(folder + "/Drovan.ini");
+    f.open(QIODevice::WriteOnly);
+    f.write(text.c_str());
+    // The fake's temperature table as the program's temperature file.
+    test_support::Write_Fake_Temperature_File((folder + "/Drovan.dat").toStdString());
+}
+
+struct Scenario {
+    const char* Name;
+    const char* Title;
+    int Page;
+    bool Indicators;
+    const char* Keys;  // sent to the main window once it polls; empty: none
+};
+
+const Scenario Scenarios[] = {
+    {"general", "General page, older generation", 0, false, ""},
+    {"osc", "Oscilloscope page, recording", 3, false, "s"},
+    {"indicators", "all 11 indicator windows open", 0, true, ""},
+};
+
+struct Figures {
+    double Seconds = 0, Replies = 0, Program = 0, Bare = 0;
+    bool Ok = false;
+};
+
+// The main window's X id (its title starts with the program's name and version).
+QString Main_Window(qint64 pid)
+{
+    QString out;
+    if (!Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "  V"}, &out))
+        return {};
+    return out.split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+Figures Measure(const QString& program, const QString& fake_path, const QStringList& fake_args, const QString& self,
+                const Scenario& sc, int seconds)
+{
+    Figures f;
+    QTemporaryDir folder;
+    // DROVAN_BENCH_KEEP=1 leaves the folder (settings, the program's error output) for a look.
+    folder.setAutoRemove(!qEnvironmentVariableIsSet("DROVAN_BENCH_KEEP"));
+    Fake fake;
+    if (!fake.Start(fake_path, fake_args)) {
+        std::fprintf(stderr, "the fake controller did not start\n");
+        return f;
+    }
+    Write_Settings(folder.path(), fake.port, sc.Page, sc.Indicators);
+    QProcess app;
+    app.setWorkingDirectory(folder.path());
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.setStandardErrorFile(folder.path() + "/stderr.txt");
+    app.start(program, {});
+    if (!app.waitForStarted(5000)) {
+        std::fprintf(stderr, "%s did not start\n", qPrintable(program));
+        return f;
+    }
+    // Polling: the configuration read done and live replies coming steadily.
+    long last = 0;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        Sleep_Ms(1000);
+        const auto live = fake.Live();
+        if (live && *live >= 20 && *live > last)
+            break;
+        last = live.value_or(0);
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "%s: no live polling\n", sc.Name);
+            app.terminate();
+            app.waitForFinished(5000);
+            return f;
+        }
+    }
+    if (*sc.Keys) {
+        const QString window = Main_Window(app.processId());
+        if (window.isEmpty() || !Run("xdotool", {"windowactivate", "--sync", window}) ||
+            !Run("xdotool", {"key", "--window", window, sc.Keys})) {
+            std::fprintf(stderr, "%s: keys not sent\n", sc.Name);
+        }
+    }
+    QProcess bare;
+    bare.start(self, {"--bare"});
+    if (!bare.waitForStarted(5000) || !bare.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "the bare window did not show\n");
+        return f;
+    }
+    Sleep_Ms(2000);  // both settle: first paints, the page's first draw
+
+    const auto live0 = fake.Live();
+    const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId());
+    QElapsedTimer wall;
+    wall.start();
+    Sleep_Ms(seconds * 1000);
+    const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId());
+    const auto live1 = fake.Live();
+    f.Seconds = wall.nsecsElapsed() / 1e9;
+    f.Program = p1 - p0;
+    f.Bare = b1 - b0;
+    f.Replies = live0 && live1 ? double(*live1 - *live0) : 0;
+    f.Ok = f.Replies > 0;
+
+    bare.terminate();
+    bare.waitForFinished(3000);
+    app.terminate();
+    if (!app.waitForFinished(10000)) {
+        app.kill();
+        app.waitForFinished(3000);
+    }
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
+        return Run_Bare_Window(argc, argv);
+    QCoreApplication app(argc, argv);
+    const QString here = QCoreApplication::applicationDirPath();
+    QStringList programs;
+    QString fake = here + "/../tests/drovan_fake_controller";
+    // A running engine whose values move from reply to reply (on gas after 30 replies).
+    QStringList fake_args{"--idle"};
+    bool fake_args_given = false;
+    int seconds = 20, rounds = 1;
+    QStringList wanted;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        const QString v = QString::fromLocal8Bit(argv[i + 1]);
+        if (a == "--program")
+            programs << QFileInfo(v).absoluteFilePath();
+        else if (a == "--fake")
+            fake = QFileInfo(v).absoluteFilePath();
+        else if (a == "--fake-arg") {
+            if (!fake_args_given)
+                fake_args.clear();
+            fake_args_given = true;
+            if (!v.isEmpty())
+                fake_args << v;
+        } else if (a == "--seconds")
+            seconds = std::max(3, v.toInt());
+        else if (a == "--rounds")
+            rounds = std::max(1, v.toInt());
+        else if (a == "--scenario")
+            wanted << v;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (programs.isEmpty())
+        programs << here + "/../src/Drovan";
+    for (const QString& p : programs)
+        if (!QFileInfo(p).isExecutable()) {
+            std::fprintf(stderr, "no program at %s\n", qPrintable(p));
+            return 1;
+        }
+    if (!QFileInfo(fake).isExecutable()) {
+        std::fprintf(stderr, "no fake controller at %s\n", qPrintable(fake));
+        return 1;
+    }
+    Own_Display display;
+    if (!display.Start()) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("%-32s %-10s %8s %9s %9s %9s %9s\n", "scenario", "program", "replies/s", "prog %", "prog ms/r",
+                "bare %", "bare ms/r");
+    bool all_ok = true;
+    for (const Scenario& sc : Scenarios) {
+        if (!wanted.isEmpty() && !wanted.contains(sc.Name))
+            continue;
+        for (int r = 0; r < rounds; ++r)
+            for (int k = 0; k < programs.size(); ++k) {
+                const Figures f = Measure(programs[k], fake, fake_args, self, sc, seconds);
+                all_ok = all_ok && f.Ok;
+                const QString label = programs.size() > 1 ? QString("#%1").arg(k + 1) : QString("Drovan");
+                std::printf("%-32s %-10s %8.1f %8.2f%% %9.2f %8.2f%% %9.2f\n", sc.Title, qPrintable(label),
+                            f.Replies / std::max(f.Seconds, 1e-9), 100 * f.Program / std::max(f.Seconds, 1e-9),
+                            f.Replies ? 1000 * f.Program / f.Replies : 0.0, 100 * f.Bare / std::max(f.Seconds, 1e-9),
+                            f.Replies ? 1000 * f.Bare / f.Replies : 0.0);
+                std::fflush(stdout);
+            }
+    }
+    if (programs.size() > 1)
+        for (int k = 0; k < programs.size(); ++k)
+            std::printf("#%d %s\n", k + 1, qPrintable(programs[k]));
+    return all_ok ? 0 : 1;
+}
