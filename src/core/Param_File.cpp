@@ -10,7 +10,9 @@ namespace shell {
 
 namespace {
 
-std::string Trim(const std::string& s)
+// The parts of a line are views into the file's bytes until they are kept: a car file has a few
+// hundred lines, and a folder of them is read file after file.
+std::string_view Trim(std::string_view s)
 {
     size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
@@ -20,12 +22,20 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
+std::string Upper_Of(std::string_view s)
+{
+    std::string text(s);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return text;
+}
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
 // add a second line instead of replacing the first. Such a key is kept whole.
-size_t Total_Error_Key_End(const std::string& s)
+size_t Total_Error_Key_End(std::string_view s)
 {
-    static const std::string prefix = "TOTAL ERROR ";
+    constexpr std::string_view prefix = "TOTAL ERROR ";
     if (s.size() <= prefix.size() || !Equal_No_Case(s.substr(0, prefix.size()), prefix))
         return std::string::npos;
     size_t i = prefix.size();
@@ -39,45 +49,69 @@ size_t Total_Error_Key_End(const std::string& s)
     return i;
 }
 
-std::vector<std::string> Split_Lines(const std::string& bytes)
+// Calls line(view) for each line: CR, LF and CR LF end one.
+template <typename F> void For_Each_Line(std::string_view bytes, F line)
 {
-    std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.push_back(bytes.substr(start, i - start));
+            line(bytes.substr(start, i - start));
             if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < bytes.size())
-        lines.push_back(bytes.substr(start));
-    return lines;
+        line(bytes.substr(start));
 }
 
 // Splits off the key; returns the rest of the line as the rules give it. False for a skipped line.
-bool Split_Key(const std::string& line, std::string& key, std::string& rest)
+bool Split_Key(std::string_view line, std::string& key, std::string_view& rest)
 {
     size_t b = 0;
     while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32)
         ++b;
-    std::string s = line.substr(b);
+    std::string_view s = line.substr(b);
     if (s.empty() || s[0] == '{' || s[0] == '[')
         return false;
     size_t end = Total_Error_Key_End(s);
     if (end == std::string::npos)
         end = s.find_first_of(" =");
     if (end == std::string::npos) {
-        key = Upper_Ascii(Trim(s));
-        rest.clear();
+        key = Upper_Of(Trim(s));
+        rest = {};
     } else {
-        key = Upper_Ascii(Trim(s.substr(0, end)));
+        key = Upper_Of(Trim(s.substr(0, end)));
         rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
     }
     // A line starting with "=" has no key. Kept, it would be written with a blank key column and
     // its value would read back as a key.
     return !key.empty();
+}
+
+bool Parse_Line(std::string_view line, std::string& key, std::string& value, std::string& remark)
+{
+    std::string_view rest;
+    if (!Split_Key(line, key, rest))
+        return false;
+    if (rest.empty()) {
+        value = " ";
+        remark = " ";
+        return true;
+    }
+    size_t brace = rest.find('{');
+    if (brace == std::string::npos) {
+        value = rest;
+        remark = " ";
+        return true;
+    }
+    // The character before "{" (the writer's blank) is dropped, and so is the rest's last one ("}").
+    value = brace == 0 ? std::string_view() : Trim(rest.substr(0, brace - 1));
+    std::string_view after = rest.substr(brace + 1);
+    if (!after.empty())
+        after.remove_suffix(1);
+    remark = Trim(after);
+    return true;
 }
 
 } // namespace
@@ -108,27 +142,7 @@ std::string Upper_Ascii(std::string text)
 
 bool Parse_Param_Line(const std::string& line, std::string& key, std::string& value, std::string& remark)
 {
-    std::string rest;
-    if (!Split_Key(line, key, rest))
-        return false;
-    if (rest.empty()) {
-        value = " ";
-        remark = " ";
-        return true;
-    }
-    size_t brace = rest.find('{');
-    if (brace == std::string::npos) {
-        value = rest;
-        remark = " ";
-        return true;
-    }
-    // The character before "{" (the writer's blank) is dropped, and so is the rest's last one ("}").
-    value = brace == 0 ? std::string() : Trim(rest.substr(0, brace - 1));
-    std::string after = rest.substr(brace + 1);
-    if (!after.empty())
-        after.pop_back();
-    remark = Trim(after);
-    return true;
+    return Parse_Line(line, key, value, remark);
 }
 
 std::string Pad_Key(const std::string& key)
@@ -197,22 +211,23 @@ bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
     }
     Clear_Lists();
     Loaded = true;
-    for (const std::string& line : Split_Lines(bytes)) {
+    Ends_Inside_Line = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    For_Each_Line(bytes, [&](std::string_view line) {
         std::string key, value, remark;
         if (prefix < 0) {
-            if (!Parse_Param_Line(line, key, value, remark))
-                continue;
+            if (!Parse_Line(line, key, value, remark))
+                return;
         } else {
-            std::string rest;
+            std::string_view rest;
             if (!Split_Key(line, key, rest))
-                continue;
-            value = rest.empty() ? std::string(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
+                return;
+            value = rest.empty() ? std::string_view(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
             remark = " ";
         }
         Param_Keys.push_back(std::move(key));
         Param_Values.push_back(std::move(value));
         Param_Remarks.push_back(std::move(remark));
-    }
+    });
     Rebuild_Index();
     return true;
 }

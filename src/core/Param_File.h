@@ -32,6 +32,8 @@ public:
     std::vector<std::string> Param_Values;
     std::vector<std::string> Param_Remarks;
     bool Loaded = false;
+    // The last load's file ends inside a line (its last byte is no line end): it was cut short.
+    bool Ends_Inside_Line = false;
 
     int32_t Param_Index = -1;
     std::string Param_Value;

@@ -101,17 +101,17 @@ const char* Caption_Key_Of(const Param_Desc& row)
 
 bool Is_Configuration_Group(Key_Group g) { return g >= Key_Group::PG && g <= Key_Group::Param; }
 
-// A file cut short ends inside a line and misses every configuration key after its last one.
+// A file cut short (the loaded one) ends inside a line and misses every configuration key after its last one.
 // That last line may itself be cut ("PG_Temper 1" of "PG_Temper 105"), so it is not read: it is
 // dropped from the loaded lists. Returns the captions of the groups whose keys the file lacks
 // (they keep their earlier values); empty for a whole file, which is left as it was read.
-std::vector<std::string> Drop_Cut_Short_Tail(const std::string& path)
+std::vector<std::string> Drop_Cut_Short_Tail()
 {
     std::vector<std::string> kept;
-    std::string bytes;
-    if (!platform::Read_File(path, bytes) || bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r')
-        return kept;
     shell::Param_File_Class& f = File();
+    // The file as the load just read it.
+    if (!f.Ends_Inside_Line)
+        return kept;
     if (f.Param_Keys.empty())
         return kept;
     const std::string last_key = f.Param_Keys.back();
@@ -521,7 +521,7 @@ bool Load_Car_Config_File()
         Report_Not_A_Car_File(s.CFG_Load_Path);
         return false;
     }
-    Kept_Groups = Drop_Cut_Short_Tail(s.CFG_Load_Path);
+    Kept_Groups = Drop_Cut_Short_Tail();
     calibration::ADJ_Read_Factors();
     Q_EMIT model_events().Injector_Factors_Loaded();
 
@@ -605,7 +605,7 @@ void Load_Last_Car_File()
         return;
     }
     Begin_Car_File_Read();
-    Kept_Groups = Drop_Cut_Short_Tail(Current_CFG_Path());
+    Kept_Groups = Drop_Cut_Short_Tail();
     Load_CFG_Keys();
     Clear_Car_Record();
     Load_Car_Keys();

@@ -147,12 +147,9 @@ constexpr bool Editor_Control(std::string_view name)
     return Listed(Param_Editor_Names, rest) || Listed(CFG_Own_Editors, rest);
 }
 
-} // namespace control_names
-
-// True for the name of a control state.
-constexpr bool Is_Control_Name(std::string_view name)
+// The lists walked name by name: what the compiler checks a literal against.
+constexpr bool Listed_Control_Name(std::string_view name)
 {
-    using namespace control_names;
     std::string_view rest;
     if (Editor_Control(name) || Listed(CFG_Other_Controls, name))
         return true;
@@ -167,6 +164,20 @@ constexpr bool Is_Control_Name(std::string_view name)
     if (Starts(name, "Label_CFG_", rest))
         return Named_In(CFG_Check_Boxes, rest) || Named_In(CFG_Combo_Boxes, rest);
     return false;
+}
+
+// The same names in one hash set: a page shown from a file checks a few hundred names made at
+// run time, and walking the lists for each cost more than the page's own work.
+bool Hashed_Control_Name(std::string_view name);
+
+} // namespace control_names
+
+// True for the name of a control state.
+constexpr bool Is_Control_Name(std::string_view name)
+{
+    if (std::is_constant_evaluated())
+        return control_names::Listed_Control_Name(name);
+    return control_names::Hashed_Control_Name(name);
 }
 
 // A name that is not a control's: says so with the name and stops the program.

@@ -29,7 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <charconv>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace configuration {
 
@@ -355,6 +357,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
 
 void Build_CFG_Controls()
 {
+    page_state().Control_Index.Of.clear();
     Controls().clear();
     Editors().clear();
     for (const Param_Desc& row : Parameter_Table()) {
@@ -462,6 +465,46 @@ void Build_CFG_Controls()
             Ctl_Name{x.Request_While};
 }
 
+namespace control_names {
+
+bool Hashed_Control_Name(std::string_view name)
+{
+    // Every name the lists could make, kept where the lists take it.
+    static const std::vector<std::string> kept = [] {
+        std::vector<std::string> made(std::begin(CFG_Other_Controls), std::end(CFG_Other_Controls));
+        auto prefixed = [&](std::string_view prefix, std::string_view rest) {
+            made.push_back(std::string(prefix) + std::string(rest));
+        };
+        auto editor = [&](std::string_view e) {
+            for (std::string_view prefix : {"Edit_CFG_", "Label_CFG_", "UpDown_CFG_"})
+                prefixed(prefix, e);
+            made.push_back("Edit_CFG_" + std::string(e) + "R");
+        };
+        for (std::string_view e : Param_Editor_Names)
+            editor(e);
+        for (std::string_view e : CFG_Own_Editors)
+            editor(e);
+        for (const CFG_Named_Control& c : CFG_Check_Boxes) {
+            prefixed("CheckBox_CFG_", c.Name);
+            prefixed("Label_CFG_", c.Name);
+        }
+        for (const CFG_Named_Control& c : CFG_Radio_Buttons)
+            prefixed("RadioButton_CFG_", c.Name);
+        for (const CFG_Named_Control& c : CFG_Combo_Boxes) {
+            prefixed("ComboBox_CFG_", c.Name);
+            prefixed("Label_CFG_", c.Name);
+        }
+        for (const CFG_Named_Control& c : CFG_Buttons)
+            prefixed("Button_CFG_", c.Name);
+        std::erase_if(made, [](const std::string& n) { return !Listed_Control_Name(n); });
+        return made;
+    }();
+    static const std::unordered_set<std::string_view> names(kept.begin(), kept.end());
+    return names.find(name) != names.end();
+}
+
+} // namespace control_names
+
 void Unknown_Control_Name(std::string_view name)
 {
     std::fprintf(stderr, "Unknown control name \"%.*s\": add it to tools/CFG_Control_Names.h\n",
@@ -473,9 +516,18 @@ Control_State& Ctl(Ctl_Name name)
 {
     if (Controls().empty())
         Build_CFG_Controls();
-    auto it = Controls().find(name.view());
-    if (it == Controls().end())
-        it = Controls().emplace(std::string(name.view()), Control_State{}).first;
+    auto& index = page_state().Control_Index;
+    // Controls are only added (Build_CFG_Controls clears the index with the map): an index that is
+    // short of the map takes the whole map again.
+    if (index.Of.size() != Controls().size()) {
+        index.Of.clear();
+        for (auto& [n, c] : Controls())
+            index.Of.emplace(n, &c);
+    }
+    if (auto hit = index.Of.find(name.view()); hit != index.Of.end())
+        return *hit->second;
+    auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
+    index.Of.emplace(it->first, &it->second);
     return it->second;
 }
 

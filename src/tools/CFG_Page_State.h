@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/CFG_Car_Record.h"
@@ -15,8 +17,22 @@
 
 namespace configuration {
 
+// The controls by name in a hash, pointing into the map's nodes. A copied or moved page state
+// starts without it (its pointers would be the other map's); Ctl builds it again.
+struct Control_Name_Index {
+    std::unordered_map<std::string_view, Control_State*> Of;
+    Control_Name_Index() = default;
+    Control_Name_Index(const Control_Name_Index&) {}
+    Control_Name_Index& operator=(const Control_Name_Index&)
+    {
+        Of.clear();
+        return *this;
+    }
+};
+
 struct Page_State {
     std::map<std::string, Control_State, std::less<>> Controls;  // built on first use
+    Control_Name_Index Control_Index;
     std::vector<Editor_Desc> Editors;
     // Direction of the last arrow (the sensitivity editor chooses its step by it).
     int Last_Direction = 0;

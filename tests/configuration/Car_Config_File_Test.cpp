@@ -453,6 +453,18 @@ TEST_F(Car_File, A_File_Cut_Short_Is_Named_With_The_Groups_That_Kept_Their_Value
                 EXPECT_EQ(state().Last_File_Error, "");
         }
     }
+    // Cut between the CR and the LF of a line end: the file ends at a line end, so it reads as a
+    // whole file that lacks the later keys (they keep their values, and nothing is said).
+    const size_t line_end = whole.find("\r\n", start);
+    ASSERT_NE(line_end, std::string::npos);
+    tmp.Write("Config/AB123.cfg", whole.substr(0, line_end + 1));
+    cfg().Inject_Accelerator = 10;
+    cfg().Pressure_1_Bar = 1315;
+    state().Last_File_Error.clear();
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(cfg().Inject_Accelerator, 55);
+    EXPECT_EQ(cfg().Pressure_1_Bar, 1315);
+    EXPECT_EQ(state().Last_File_Error, "");
 }
 
 // Started without a controller, the last car file names a firmware with the lambda corrector:

@@ -19,6 +19,9 @@ TEST(Control_Names, Known_And_Unknown)
         {"UpDown_CFG_Num_Save_Map", true},     // an editor the page adds
         {"Edit_CFG_RPM_CollPress_2R", true},   // a breakpoint's edit ends in R
         {"Edit_CFG_RPM_CollPress_2", false},
+        {"UpDown_CFG_RPM_CollPress_2", true},  // only the edit ends in R
+        {"Label_CFG_RPM_CollPress_2R", false},
+        {"Edit_CFG_Num_Save_MapR", false},     // nor any other editor's
         {"CheckBox_CFG_GP_Buzzer", true},
         {"Label_CFG_GP_Buzzer", true},         // a check box's caption
         {"RadioButton_CFG_GP_Buzzer", false},  // a check box is no radio button
@@ -30,8 +33,11 @@ TEST(Control_Names, Known_And_Unknown)
         {"Edit_CFG_", false},
         {"", false},
     };
-    for (const auto& c : cases)
+    // At run time the names are looked up in a hash set; the lists say the same.
+    for (const auto& c : cases) {
         EXPECT_EQ(Is_Control_Name(c.Name), c.Known) << c.Name;
+        EXPECT_EQ(control_names::Listed_Control_Name(c.Name), c.Known) << c.Name;
+    }
 }
 
 TEST(Control_Names, Every_Built_Control_Is_Known)

@@ -397,4 +397,34 @@ TEST_F(Table_Car_File, Every_Row_Is_Written_Under_Its_Key_And_Read_Back)
     }
 }
 
+// A car file loaded whole goes onto the page: its values shown in the editors, and the edits whose
+// value differs from the reference marked (the loaded values, not those of before the load).
+TEST_F(Table_Car_File, A_Loaded_File_Is_Shown_And_Marked)
+{
+    comm::state().Firmware_Version = 450;
+    shell::Settings().Skin_On = 0;
+    Set_CFG_Default();
+    Cfg().PG_Temper = 35;
+    // Methane: the gas-temperature factors are compared with 20 (worked out by hand above).
+    Cfg().LPG_on = 0;
+    Cfg().Infl_TempGas_B = 20;
+    Cfg().Infl_TempGas_S = 10;
+    ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+
+    Set_CFG_Default();
+    Cfg().LPG_on = 0;
+    Cfg().Infl_TempGas_B = 10;
+    Cfg().Infl_TempGas_S = 20;
+    Show_CFG();
+    ASSERT_EQ(Ctl("Edit_CFG_Infl_TempGas_B").Color, Mark_Color::Not_Default);
+    ASSERT_EQ(Ctl("Edit_CFG_Infl_TempGas_S").Color, Mark_Color::Normal);
+
+    ASSERT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(Ctl("UpDown_CFG_PG_Temper").Position, 35);
+    EXPECT_EQ(Ctl("Edit_CFG_PG_Temper").Text, "35");
+    EXPECT_EQ(Ctl("UpDown_CFG_Infl_TempGas_S").Position, 10);
+    EXPECT_EQ(Ctl("Edit_CFG_Infl_TempGas_B").Color, Mark_Color::Normal);
+    EXPECT_EQ(Ctl("Edit_CFG_Infl_TempGas_S").Color, Mark_Color::Not_Default);
+}
+
 } // namespace
