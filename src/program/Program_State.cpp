@@ -62,7 +62,6 @@ void Reset_Program_State()
     // The auto-calibration run's page side and the order check of the settings file.
     calibration::acb_view_hooks() = {};
     shell::ACB_Order_Check() = nullptr;
-    monitoring::reset_indicator_state();
 
     // Every hook forgotten, then bound once more.
     comm::reset_hooks();
@@ -81,10 +80,6 @@ void Reset_Program_State()
     configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};
     shell::Set_UI_Event_Timer(nullptr);
-    // No skin from an earlier start.
-    shell::Free_Skin_Caption_Labels();
-    shell::Set_Skin_Active(false);
-    shell::Skin_Manager() = {};
     Wire_Program();
 }
 
