@@ -4,6 +4,9 @@
 #include "core/Layer_State_Mark.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
+#include "link/TxRx_Error_Log.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -24,6 +27,8 @@ public:
     State Link;
     // The per-reply work, in its order.
     std::vector<Reply_Participant> Reply_Participants;
+    // Made at its first use, so a program made before the application has no timers yet.
+    std::unique_ptr<TxRx_Error_Log> Error_Log;
 };
 
 // The one in place; stops the program when there is none.

@@ -58,7 +58,6 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
-    comm::Error_Log().Reset();
     // The auto-calibration run's page side and the order check of the settings file.
     calibration::acb_view_hooks() = {};
     shell::ACB_Order_Check() = nullptr;
