@@ -4,7 +4,9 @@
 #include "core/Layer_State_Mark.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
+#include "link/TxRx_Error_Log.h"
 
+#include <memory>
 #include <vector>
 
 namespace comm {
@@ -21,8 +23,6 @@ public:
 private:
     static Link_Layer_State* Current;
     friend Link_Layer_State& link_layer();
-// The one in place, or nullptr before start-up and after the end.
-Link_Layer_State* link_layer_if_made();
     friend Link_Layer_State* link_layer_if_made();
     shell::Layer_State_Mark<Link_Layer_State> Mark{Current, this, "link"};
 
@@ -33,6 +33,8 @@ public:
     // Where accepted replies go (link/Link_Protocols.h) and who owns the port (link/Port_Owner.h).
     Link_Protocols* Protocols = nullptr;
     Port_Owner* Owner = nullptr;
+    // Made at its first use, so a program made before the application has no timers yet.
+    std::unique_ptr<TxRx_Error_Log> Error_Log;
 };
 
 // The one in place; stops the program when there is none.

@@ -2,6 +2,7 @@
 
 #include "link/Link.h"
 #include "link/Link_Events.h"
+#include "link/Link_Layer_State.h"
 #include "link/Link_State.h"
 #include "core/Message_Kind.h"
 #include "core/Shell_State.h"
@@ -57,8 +58,10 @@ TxRx_Error_Log::TxRx_Error_Log()
 
 TxRx_Error_Log& Error_Log()
 {
-    // Lives to the end of the process: the link's handlers may log while the windows go down.
-    static TxRx_Error_Log* log = new TxRx_Error_Log;
+    // Lives as long as the link's state: the link's handlers may log while the windows go down.
+    std::unique_ptr<TxRx_Error_Log>& log = link_layer().Error_Log;
+    if (!log)
+        log = std::make_unique<TxRx_Error_Log>();
     return *log;
 }
 

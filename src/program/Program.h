@@ -1,10 +1,12 @@
 #pragma once
-// The program object: every layer's state, made in start-up order (core, model, link, tools) and
-// dropped in the reverse order. main() owns one; a test takes a fresh program from the same object.
+// The program object: every layer's state, made in start-up order (core, model, link, tools,
+// windows) and dropped in the reverse order. main() owns one; a test takes a fresh program from the
+// same object.
 #include "core/Core_Layer_State.h"
 #include "link/Link_Layer_State.h"
 #include "model/Model_Layer_State.h"
 #include "tools/Tools_Layer_State.h"
+#include "windows/Windows_Layer_State.h"
 
 #include <optional>
 
@@ -27,6 +29,7 @@ private:
         configuration::Model_Layer_State Model;
         comm::Link_Layer_State Link;
         tools::Tools_Layer_State Tools;
+        windows::Windows_Layer_State Windows;
     };
     std::optional<Layers> States;
 };

@@ -58,11 +58,9 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
-    comm::Error_Log().Reset();
     // The auto-calibration run's page side and the order check of the settings file.
     calibration::acb_view_hooks() = {};
     shell::ACB_Order_Check() = nullptr;
-    monitoring::reset_indicator_state();
 
     // Every hook forgotten, then bound once more.
     comm::Identification_Hooks() = {};
@@ -80,10 +78,6 @@ void Reset_Program_State()
     configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};
     shell::Set_UI_Event_Timer(nullptr);
-    // No skin from an earlier start.
-    shell::Free_Skin_Caption_Labels();
-    shell::Set_Skin_Active(false);
-    shell::Skin_Manager() = {};
     Wire_Program();
 }
 

@@ -15,6 +15,7 @@
 #include "windows/TForm_ICO.h"
 #include "windows/TForm_NY.h"
 #include "windows/TabSheet_Configuration.h"
+#include "windows/Windows_Layer_State.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -221,11 +222,7 @@ void Set_Label_Text(QLabel* label, const QString& text)
 
 // ---- Skin manager ----
 
-Skin_Manager_State& Skin_Manager()
-{
-    static Skin_Manager_State m;
-    return m;
-}
+Skin_Manager_State& Skin_Manager() { return windows::windows_layer().Skin; }
 
 bool Style_Sheet_Parses(const QString& text)
 {
@@ -319,11 +316,7 @@ uint32_t Read_Skin_Text_Color()
 
 const std::array<Caption_Box, Caption_Box_Count>& Caption_List() { return Caption_Boxes; }
 
-Skin_Caption_Label_State& Skin_Caption_Labels()
-{
-    static Skin_Caption_Label_State s;
-    return s;
-}
+Skin_Caption_Label_State& Skin_Caption_Labels() { return windows::windows_layer().Caption_Labels; }
 
 QWidget* Find_Window(const char* object_name)
 {

@@ -13,6 +13,7 @@
 #include "windows/Font_Apply.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_Oscilloscope.h"
+#include "windows/Windows_Layer_State.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -279,11 +280,7 @@ void TForm_ICO::Panel_ICO_DigMouseDown(Qt::MouseButton button)
         configuration::Show_MiniCFG(type);
 }
 
-Indicator_State& indicator_state()
-{
-    static Indicator_State s;
-    return s;
-}
+Indicator_State& indicator_state() { return windows::windows_layer().Indicators; }
 
 void reset_indicator_state()
 {

@@ -1,0 +1,33 @@
+#pragma once
+// The windows layer's state in one object, made after the tools' and dropped before it. One exists
+// at a time.
+#include "core/Layer_State_Mark.h"
+#include "windows/Skins.h"
+#include "windows/TForm_ICO.h"
+
+namespace windows {
+
+class Windows_Layer_State {
+public:
+    Windows_Layer_State() = default;
+    // The floating value windows and the caption labels go, and a skin's style sheet leaves the
+    // application.
+    ~Windows_Layer_State();
+    Windows_Layer_State(const Windows_Layer_State&) = delete;
+    Windows_Layer_State& operator=(const Windows_Layer_State&) = delete;
+
+private:
+    static Windows_Layer_State* Current;
+    friend Windows_Layer_State& windows_layer();
+    shell::Layer_State_Mark<Windows_Layer_State> Mark{Current, this, "windows"};
+
+public:
+    monitoring::Indicator_State Indicators;
+    shell::Skin_Manager_State Skin;
+    shell::Skin_Caption_Label_State Caption_Labels;
+};
+
+// The one in place; stops the program when there is none.
+Windows_Layer_State& windows_layer();
+
+} // namespace windows
