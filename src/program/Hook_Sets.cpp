@@ -109,7 +109,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
         Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
-        Set("comm::Live_Hooks", []() -> auto& { return comm::live_pass_settings().Hooks; }),
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {

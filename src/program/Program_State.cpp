@@ -66,7 +66,6 @@ void Reset_Program_State()
 
     // Every hook forgotten, then bound once more.
     comm::Identification_Hooks() = {};
-    comm::live_pass_settings().Hooks = {};
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};
