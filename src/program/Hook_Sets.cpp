@@ -97,7 +97,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
-        Set("configuration::Inject_Detect_Callers", []() -> auto& { return configuration::inject_detect_callers(); }),
         {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);

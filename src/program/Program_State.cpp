@@ -76,7 +76,6 @@ void Reset_Program_State()
     monitoring::Reset_Sounds();
     monitoring::sound_hooks() = {};
     configuration::input_hooks() = {};
-    configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};
     shell::Set_UI_Event_Timer(nullptr);
     // No skin from an earlier start.

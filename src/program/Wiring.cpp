@@ -1071,17 +1071,6 @@ void Wire_Windows()
         if (Form_Inject_Detect)
             Form_Inject_Detect->Show_Inject_Detect_Result();
     });
-    configuration::Inject_Detect_Callers& callers = configuration::inject_detect_callers();
-    callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
-    callers.Wizard = [] { return static_cast<QWidget*>(Form_OG_Input); };
-    callers.Wizard_Copy_Kind = [] {
-        if (Form_OG_Input)
-            Form_OG_Input->Steps.Copy_Injection_Kind();
-    };
-    callers.Wizard_Detect_Closed = [] {
-        if (Form_OG_Input)
-            Form_OG_Input->Inject_Detect_Closed();
-    };
 
     // The user font and the value displays' sizes on the main window.
     shell::Shell_Events& looks = shell::shell_events();
