@@ -20,6 +20,8 @@
 #include "tools/Indicator_Slots.h"
 #include "tools/Sound_Events.h"
 #include "windows/TForm_ICO.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,12 +92,11 @@ int main(int argc, char** argv)
     const auto frames = bench::Live_Reply_Frames(64, Reply_State, 450, s.Live_Block_Length, sizeof s.Receive_Buf);
 
     // The pass decodes without the program's step work; the timed part is run by hand after it.
-    comm::Live_Hooks& hooks = comm::live_pass_settings().Hooks;
-    const auto program_step = hooks.Step;
-    hooks.Step = [program_step](comm::Live_Step step) {
+    // Its participant takes the pages' turn.
+    test_support::Live_Participant_Seam pages(monitoring::Live_Pass_Turn, [](comm::Live_Step step) {
         if (step != comm::Live_Step::Sounds && step != comm::Live_Step::Displays)
-            program_step(step);
-    };
+            monitoring::Live_Pass_Step(step);
+    });
 
     std::vector<double> reply_ms, painted_ms;
     bench::Time_Replies(frames, replies, 50, [&](const std::vector<uint8_t>& frame, int i, bool timed) {
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
             painted_ms.push_back((t2 - t0) * 1e3);
         }
     });
-    hooks.Step = program_step;
+    // The pages take their turn back.
+    monitoring::Live_Pass_Take_Turn();
 
     std::printf("replies                 %d (firmware 4.50, on gas, 11 windows open, every sound on)\n", replies);
     std::printf("sounds + windows        median %.4f ms   p95 %.4f ms   (step-19 checks, Show_Indicator_Values)\n",

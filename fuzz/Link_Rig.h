@@ -48,9 +48,9 @@ inline void Bind_Link_Hooks()
 {
     comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
 
-    comm::live_pass_settings().Hooks.Short_Pulse_Check = comm::Check_Short_Pulse_On_Link;
+    // The live pass makes the short-pulse check itself; the warning's clock lives on the General
+    // page, which the rig has not: a flag stands in for it.
     comm::Short_Pulse_Class& p = comm::Short_Pulse();
-    // The warning's clock lives on the General page, which the rig has not: a flag stands in for it.
     static bool short_pulse_timer = false;
     short_pulse_timer = false;
     p.Timer_Running = [] { return short_pulse_timer; };

@@ -49,12 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     comm::Live_Decoder decoder;
     Cut_Off timer;
-    comm::Live_Hooks hooks;
-    hooks.Step = [](comm::Live_Step) {};
-    hooks.Short_Pulse_Check = [](int32_t) {};
+    // Every step and short-pulse call made, to nothing.
+    struct Nothing final : comm::Live_Participant {
+        void Step(comm::Live_Step) override {}
+        void Short_Pulse(int32_t) override {}
+    } steps;
     for (int i = 0; i < passes; ++i) {
         std::vector<uint8_t> copy = frame;  // the decoder changes the frame in place
-        decoder.Decode(fuzz::Buffer(copy), copy.size(), li, &timer, hooks);
+        decoder.Decode(fuzz::Buffer(copy), copy.size(), li, &timer, &steps);
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Firmware_Features.h"
+#include "link/Link_Connection.h"
+#include "link/Link_Layer_State.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 
@@ -182,7 +184,7 @@ void Read_Measurements(Live_Values& v, const Live_Bytes& r, const Pressure_Scale
 }
 
 // Running means of the injection times, per cylinder.
-void Update_Means(Live_Decoder& d, const Live_Inputs& in, const Live_Hooks& hooks)
+void Update_Means(Live_Decoder& d, const Live_Inputs& in, Live_Participant* participant)
 {
     Live_Values& v = d.Values;
     auto& buffers = d.Avg_Sample_Buffers;
@@ -192,7 +194,7 @@ void Update_Means(Live_Decoder& d, const Live_Inputs& in, const Live_Hooks& hook
         return;
     }
     const int32_t n = std::clamp(in.GEN_Averaging_Num, 1, Avg_Sample_Capacity);
-    if (!in.ACB_Run_Flag && hooks.Check_Idle_Correction_Ready) hooks.Check_Idle_Correction_Ready();
+    if (!in.ACB_Run_Flag && participant) participant->Step(Live_Step::Idle_Correction);
     for (size_t c = 0; c < 8; ++c)
         if (!d.Injector_On_Flags[c]) buffers[8 + c].Count = 0;
     auto mean = [&](Avg_Sample_Buffer& buf, int32_t value) {
@@ -271,9 +273,9 @@ void Mean_Times(Live_Decoder& d, int32_t inject_num)
 } // namespace
 
 int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Inputs& in, Cut_Off_Timer* timer,
-                             const Live_Hooks& hooks) {
+                             Live_Participant* participant) {
     auto step = [&](Live_Step s) {
-        if (hooks.Step) hooks.Step(s);
+        if (participant) participant->Step(s);
     };
     const Live_Layout& layout = Layout_Of(in.Firmware_Version);
     Live_Bytes r = Take_Reply(frame, frame_size, in.Live_Block_Length, layout);
@@ -316,14 +318,14 @@ int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Input
         petrol[c] = r.Word(cylinder_layout.Cylinders[c].Petrol);
         gas[c] = r.Word(cylinder_layout.Cylinders[c].Gas);
     }
-    if (hooks.Short_Pulse_Check)
-        for (size_t c = 0; c < 4; ++c) hooks.Short_Pulse_Check(petrol[c]);
+    if (participant)
+        for (size_t c = 0; c < 4; ++c) participant->Short_Pulse(petrol[c]);
     step(Live_Step::Calibration_Trace);
 
     Read_Measurements(Values, r, in.Pressure);
     step(Live_Step::Sounds);
 
-    Update_Means(*this, in, hooks);
+    Update_Means(*this, in, participant);
     Apply_Cut_Off(*this, in, timer);
     Mean_Times(*this, in.Inject_Num);
     if (Work_State == Work_Gas) step(Live_Step::Gas_Means);
@@ -346,6 +348,64 @@ Live_Pass_Settings& live_pass_settings() { return state().Live.Pass; }
 
 void reset_live_decoder() { state().Live = Live_State{}; }
 
+void add_live_participant(int turn, Live_Participant* participant)
+{
+    std::vector<Live_Turn>& list = live_pass_settings().Participants;
+    const auto at = std::lower_bound(list.begin(), list.end(), turn,
+                                     [](const Live_Turn& t, int n) { return t.Turn < n; });
+    if (at != list.end() && at->Turn == turn)
+        at->Participant = participant;
+    else
+        list.insert(at, {turn, participant});
+}
+
+void remove_live_participant(const Live_Participant* participant)
+{
+    // A participant may outlive the program's state.
+    if (!link_layer_if_made())
+        return;
+    std::erase_if(live_pass_settings().Participants,
+                  [participant](const Live_Turn& t) { return t.Participant == participant; });
+}
+
+namespace {
+
+// The program's pass as the decoder sees it: every participant at each step, in turn order.
+class Program_Pass final : public Live_Participant {
+public:
+    Program_Pass(State& s, const Live_Decoder& d, const Live_Pass_Settings& ps, Live_Inputs& in)
+        : S(s), D(d), PS(ps), In(in)
+    {
+    }
+    void Step(Live_Step step) override
+    {
+        // The participants read the link's work state: it follows the frame before they run.
+        S.Work_State = D.Work_State;
+        // Indexed: a participant may take a turn while the pass runs.
+        for (size_t i = 0; i < PS.Participants.size(); ++i)
+            if (Live_Participant* p = PS.Participants[i].Participant)
+                p->Step(step);
+        // The status block keeps the blow-off bit; the cut-off handling later in the same pass
+        // reads it.
+        In.Blow_Off_Active = PS.Blow_Off_Active;
+    }
+    void Short_Pulse(int32_t petrol_time) override
+    {
+        for (size_t i = 0; i < PS.Participants.size(); ++i)
+            if (Live_Participant* p = PS.Participants[i].Participant)
+                p->Short_Pulse(petrol_time);
+        Check_Short_Pulse_On_Link(petrol_time);
+    }
+
+private:
+    State& S;
+    const Live_Decoder& D;
+    const Live_Pass_Settings& PS;
+    Live_Inputs& In;
+};
+
+} // namespace
+
 void Run_Live_Data_Pass()
 {
     State& s = state();
@@ -366,17 +426,8 @@ void Run_Live_Data_Pass()
     in.Blow_Off_Active = ps.Blow_Off_Active;
     Live_Decoder& d = live_decoder();
     d.Work_State = s.Work_State;
-    // The pages' steps read the link's work state: it follows the frame before they run.
-    Live_Hooks hooks = ps.Hooks;
-    if (ps.Hooks.Step)
-        hooks.Step = [&s, &d, &ps, &in](Live_Step step) {
-            s.Work_State = d.Work_State;
-            ps.Hooks.Step(step);
-            // The status block keeps the blow-off bit; the cut-off handling later in the same
-            // pass reads it.
-            in.Blow_Off_Active = ps.Blow_Off_Active;
-        };
-    s.Firmware_Version = d.Decode(s.Receive_Buf, sizeof s.Receive_Buf, in, ps.Timer_Cut_Off, hooks);
+    Program_Pass pass(s, d, ps, in);
+    s.Firmware_Version = d.Decode(s.Receive_Buf, sizeof s.Receive_Buf, in, ps.Timer_Cut_Off, &pass);
     s.Work_State = d.Work_State;
 }
 

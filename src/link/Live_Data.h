@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <vector>
 
 #include "link/Comm_Request.h"
 #include "link/Value_Codecs.h"
@@ -69,6 +69,7 @@ enum class Live_Step {
     Injection_Diagram = 14,
     Calibration_Trace = 17,
     Sounds = 19,
+    Idle_Correction = 20,  // only while averaging and no auto-calibration runs
     Gas_Means = 23,  // only in gas work state, after the mean gas time
     After_Means = 24,
     Displays = 26,
@@ -90,22 +91,14 @@ struct Live_Inputs {
     bool Blow_Off_Active = false;         // status bit kept by the status block
 };
 
-struct Live_Hooks {
-    std::function<void(Live_Step)> Step;
-    std::function<void(int32_t petrol_time)> Short_Pulse_Check;
-    std::function<void()> Check_Idle_Correction_Ready;
+// Takes part in a pass: told each step as the pass reaches it.
+class Live_Participant {
+public:
+    virtual ~Live_Participant() = default;
+    virtual void Step(Live_Step step) = 0;
+    // Step 15, once per cylinder 1..4 with its petrol time.
+    virtual void Short_Pulse(int32_t petrol_time) { (void)petrol_time; }
 };
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Live_Hooks& h, Visit&& visit)
-{
-    visit("Step", bool(h.Step));
-    visit("Short_Pulse_Check", bool(h.Short_Pulse_Check));
-    visit("Check_Idle_Correction_Ready", bool(h.Check_Idle_Correction_Ready));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Live_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Live_Hooks field");
 
 
 class Live_Decoder {
@@ -126,7 +119,7 @@ public:
     // later readers of the same reply see what the decoder saw. Positions past the data block read 0.
     // Returns the firmware version the pass ended with (160 while the simulator box is checked).
     int32_t Decode(uint8_t* frame, size_t frame_size, const Live_Inputs& in, Cut_Off_Timer* timer,
-                   const Live_Hooks& hooks = {});
+                   Live_Participant* participant = nullptr);
 
     void Clear_Sample_Counts();
 };
@@ -135,6 +128,12 @@ public:
 
 namespace comm {
 
+// A participant of the program's pass at its turn.
+struct Live_Turn {
+    int Turn = 0;
+    Live_Participant* Participant = nullptr;
+};
+
 // The program's decoder and what the pages contribute to each pass.
 struct Live_Pass_Settings {
     int32_t GEN_Averaging_Num = 10;
@@ -142,7 +141,8 @@ struct Live_Pass_Settings {
     bool Injection_Diagram_Down = false;
     bool Blow_Off_Active = false;
     Cut_Off_Timer* Timer_Cut_Off = nullptr;
-    Live_Hooks Hooks;
+    // Who takes part in each pass, in the order of their turns.
+    std::vector<Live_Turn> Participants;
 };
 // The decoder and its pass settings, part of the link's state.
 struct Live_State {
@@ -153,7 +153,14 @@ Live_Decoder& live_decoder();
 Live_Pass_Settings& live_pass_settings();
 void reset_live_decoder();
 
-// One pass over the reply in Receive_Buf with the program's globals.
+// The program's pass: a participant takes its turn (a lower turn runs first) and is told every
+// step of every pass; one at a turn already taken takes its place, so a second start-up does not
+// double the work. The link knows none of them.
+void add_live_participant(int turn, Live_Participant* participant);
+void remove_live_participant(const Live_Participant* participant);
+
+// One pass over the reply in Receive_Buf with the program's globals: at each step the participants
+// in their order; at step 15 the link's own short-pulse check after them.
 void Run_Live_Data_Pass();
 
 } // namespace comm

@@ -97,7 +97,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
-        Set("configuration::Inject_Detect_Callers", []() -> auto& { return configuration::inject_detect_callers(); }),
         {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
@@ -109,7 +108,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
         Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
-        Set("comm::Live_Hooks", []() -> auto& { return comm::live_pass_settings().Hooks; }),
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {

@@ -64,7 +64,6 @@ void Reset_Program_State()
 
     // Every hook forgotten, then bound once more.
     comm::Identification_Hooks() = {};
-    comm::live_pass_settings().Hooks = {};
     configuration::Page_Hooks() = {};
     configuration::transfer_hooks() = {};
     configuration::enabling_hooks() = {};
@@ -75,7 +74,6 @@ void Reset_Program_State()
     monitoring::Reset_Sounds();
     monitoring::sound_hooks() = {};
     configuration::input_hooks() = {};
-    configuration::inject_detect_callers() = {};
     shell::Settings_View() = {};
     shell::Set_UI_Event_Timer(nullptr);
     Wire_Program();

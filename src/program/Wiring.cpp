@@ -248,9 +248,6 @@ void Wire_Link()
     // Accepted replies by header go to their protocol; the newer protocol's connect program and
     // its link quality serve both generations.
     comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
-
-    // The short-pulse warning of the live data.
-    comm::live_pass_settings().Hooks.Short_Pulse_Check = monitoring::Live_Pass_Short_Pulse;
 }
 
 namespace {
@@ -368,7 +365,7 @@ void Wire_Tools()
             [] { monitoring::Sound_Event_Table()[13].Latch = 0; });
     // The pages' part of every live pass, at its steps: the windows take their places; the places
     // that ask the main window (program layer) are taken here.
-    comm::live_pass_settings().Hooks.Step = monitoring::Live_Pass_Step;
+    monitoring::Live_Pass_Take_Turn();
     monitoring::Take_Live_Places();
     monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [] {
         Show_Clock_Texts(monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::view().Firmware_Version));
@@ -492,8 +489,6 @@ void On_Settings_Page(F&& f)
 // The General page: its rows, its part of every live pass, its gas buttons for both protocols.
 void Wire_General_Page()
 {
-    comm::Live_Hooks& live = comm::live_pass_settings().Hooks;
-    live.Check_Idle_Correction_Ready = monitoring::Live_Pass_Idle_Correction;
     On_Link_Event(&comm::Link_Events::Gas_Fors_Buttons_Enabled, [](bool on) {
         On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
     });
@@ -1076,17 +1071,6 @@ void Wire_Windows()
         if (configuration::TForm_Inject_Detect::Instance())
             configuration::TForm_Inject_Detect::Instance()->Show_Inject_Detect_Result();
     });
-    configuration::Inject_Detect_Callers& callers = configuration::inject_detect_callers();
-    callers.Main_Window = [] { return static_cast<QWidget*>(TForm_OstrelGAS::Instance()); };
-    callers.Wizard = [] { return static_cast<QWidget*>(configuration::TForm_OG_Input::Instance()); };
-    callers.Wizard_Copy_Kind = [] {
-        if (configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Steps.Copy_Injection_Kind();
-    };
-    callers.Wizard_Detect_Closed = [] {
-        if (configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Inject_Detect_Closed();
-    };
 
     // The user font and the value displays' sizes on the main window.
     shell::Shell_Events& looks = shell::shell_events();

@@ -85,6 +85,10 @@ void Live_Pass_Step(comm::Live_Step step)
         At("17 calibration trace");
         calibration::CLB_Trace_Step(v.Live_Petrol_Times, v.Live_Gas_Times);
         break;
+    case comm::Live_Step::Idle_Correction:
+        At("20 idle correction");
+        Part(Live_Place::Idle_Correction);
+        break;
     case comm::Live_Step::Gas_Means:
         At("23 gas buttons");
         // On gas the single buttons show which injectors work.
@@ -149,16 +153,20 @@ void Live_Pass_Step(comm::Live_Step step)
     }
 }
 
-void Live_Pass_Short_Pulse(int32_t petrol_time)
-{
-    At("15 short pulse");
-    comm::Check_Short_Pulse_On_Link(petrol_time);
-}
+namespace {
 
-void Live_Pass_Idle_Correction()
+class Pages_Turn final : public comm::Live_Participant {
+public:
+    void Step(comm::Live_Step step) override { Live_Pass_Step(step); }
+    void Short_Pulse(int32_t) override { At("15 short pulse"); }
+};
+
+} // namespace
+
+void Live_Pass_Take_Turn()
 {
-    At("20 idle correction");
-    Part(Live_Place::Idle_Correction);
+    static Pages_Turn pages;
+    comm::add_live_participant(Live_Pass_Turn, &pages);
 }
 
 } // namespace monitoring

@@ -37,11 +37,14 @@ enum class Live_Place {
 void Take_Live_Place(Live_Place place, std::function<void()> work);
 void reset_live_places();
 
-// The pass's steps, the short-pulse check of each cylinder (step 15) and the idle-correction
-// check (step 20), as the link's pass calls them.
+// The pages' turn in the link's live pass (link/Live_Data.h); a test watches before or after it.
+inline constexpr int Live_Pass_Turn = 100;
+// Takes that turn: the pass's steps then run Live_Pass_Step.
+void Live_Pass_Take_Turn();
+
+// The pass's steps, as the link's pass reaches them; at step 15 (the short-pulse check of each
+// cylinder, which the link makes itself) only its place is named.
 void Live_Pass_Step(comm::Live_Step step);
-void Live_Pass_Short_Pulse(int32_t petrol_time);
-void Live_Pass_Idle_Correction();
 
 // Called with the name of each place of the live pass's per-reply work as the pass reaches it
 // (unbound: nothing is called); tests and the bench follow the pass's order and cost with it.

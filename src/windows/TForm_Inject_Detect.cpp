@@ -1,5 +1,7 @@
 #include "windows/TForm_Inject_Detect.h"
 #include "tools/Reply_Turns.h"
+#include "windows/Main_Window_Ref.h"
+#include "windows/TForm_OG_Input.h"
 #include "windows/Window_Placement.h"
 
 #include "windows/Font_Apply.h"
@@ -56,12 +58,6 @@ QWidget* Make_Panel(QWidget* parent, const char* name, const char* label_name, Q
 }
 
 } // namespace
-
-Inject_Detect_Callers& inject_detect_callers()
-{
-    static Inject_Detect_Callers callers;
-    return callers;
-}
 
 bool Engine_Idles(int32_t rpm) { return rpm >= Idle_RPM_From && rpm <= Idle_RPM_To; }
 
@@ -160,11 +156,8 @@ void TForm_Inject_Detect::FormActivate()
 {
     Closing_ = false;
     Inject_Detect_Running = 0;
-    QWidget* caller = nullptr;
-    if (Inject_Detect_Caller == Caller_Wizard)
-        caller = inject_detect_callers().Wizard ? inject_detect_callers().Wizard() : nullptr;
-    else
-        caller = inject_detect_callers().Main_Window ? inject_detect_callers().Main_Window() : nullptr;
+    QWidget* caller = Inject_Detect_Caller == Caller_Wizard ? static_cast<QWidget*>(TForm_OG_Input::Instance())
+                                                            : shell::Main_Window_Widget();
     if (caller) {
         const QRect c = caller->frameGeometry();
         const QRect w = frameGeometry();
@@ -293,8 +286,10 @@ void TForm_Inject_Detect::Show_Inject_Detect_Result()
     QPalette pal = kind->palette();
     pal.setColor(QPalette::Window, platform::Win_Color(Detected));
     kind->setPalette(pal);
-    if (Inject_Detect_Caller == Caller_Wizard && inject_detect_callers().Wizard_Copy_Kind)
-        inject_detect_callers().Wizard_Copy_Kind();
+    // From the wizard, its kind buttons take the page's.
+    if (Inject_Detect_Caller == Caller_Wizard)
+        if (TForm_OG_Input* wizard = TForm_OG_Input::Instance())
+            wizard->Steps.Copy_Injection_Kind();
     Label_Wait_Inject_Detect->show();
     Detect_Countdown = Countdown_Seconds;
     Timer_Inject_Detect.start();
@@ -311,8 +306,9 @@ void TForm_Inject_Detect::FormClose()
     Timer_Inject_Detect.stop();
     Label_Wait_Inject_Detect->hide();
     if (Inject_Detect_Caller == Caller_Wizard) {
-        if (inject_detect_callers().Wizard_Detect_Closed)
-            inject_detect_callers().Wizard_Detect_Closed();
+        // The wizard's button goes up, its refresh 100 ms later.
+        if (TForm_OG_Input* wizard = TForm_OG_Input::Instance())
+            wizard->Inject_Detect_Closed();
     } else {
         Ctl("Button_Inject_Detect").Checked = false;
         Controls_Changed();

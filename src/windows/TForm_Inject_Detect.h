@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -22,25 +21,6 @@ int32_t Next_Blink_Index(int32_t index);
 
 // Who opened the window.
 enum : uint8_t { Caller_Main_Window = 2, Caller_Wizard = 3 };
-
-// The callers' windows, bound by the program; a missing one is skipped.
-struct Inject_Detect_Callers {
-    std::function<QWidget*()> Main_Window;
-    std::function<QWidget*()> Wizard;
-    std::function<void()> Wizard_Copy_Kind;      // the wizard's kind buttons take the page's
-    std::function<void()> Wizard_Detect_Closed;  // its button up, its refresh 100 ms later
-};
-Inject_Detect_Callers& inject_detect_callers();
-template <typename Visit>
-void for_each_hook(const Inject_Detect_Callers& h, Visit&& visit)
-{
-    visit("Main_Window", bool(h.Main_Window));
-    visit("Wizard", bool(h.Wizard));
-    visit("Wizard_Copy_Kind", bool(h.Wizard_Copy_Kind));
-    visit("Wizard_Detect_Closed", bool(h.Wizard_Detect_Closed));
-}
-static_assert(sizeof(Inject_Detect_Callers) == 4 * sizeof(std::function<void()>),
-              "for_each_hook names every Inject_Detect_Callers field");
 
 // The window shown (open) or closed by the toggle of its caller, the main window's page or the wizard.
 void Show_Inject_Detect_Form(uint8_t caller, bool open);

@@ -15,6 +15,7 @@
 #include "tools/CLB_Draw.h"
 #include "windows/CLB_Chart.h"
 #include "windows/TabSheet_Calibration.h"
+#include "tools/Live_Pass.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -549,13 +550,11 @@ TEST_F(Chart, Live_Pass_Steps_Fill_The_Trace_And_Show_The_Page)
     v.Live_Gas_Time = 8120;
     v.Live_Petrol_Time = 6350;
     v.Live_Press_Coll = 62;
-    const auto& step = comm::live_pass_settings().Hooks.Step;
-    ASSERT_TRUE(step);
-    step(comm::Live_Step::Calibration_Trace);
+    monitoring::Live_Pass_Step(comm::Live_Step::Calibration_Trace);
     EXPECT_EQ(map_state().CLB_Trace_Buffer[455], 5100);
     EXPECT_EQ(map_state().CLB_Trace_Buffer[299], 0);
     const int64_t before = chart_state().Redraws;
-    step(comm::Live_Step::Displays);
+    monitoring::Live_Pass_Step(comm::Live_Step::Displays);
     EXPECT_EQ(chart_state().Redraws, before + 1);
     EXPECT_EQ(page.Panel_CLB_RPM->text(), "2450");
     EXPECT_EQ(page.Panel_CLB_Gas->text(), "8.12");

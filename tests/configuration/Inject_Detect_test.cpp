@@ -18,6 +18,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Cfg_Model_Setup.h"
 #include "support/Temp_Folder.h"
+#include "windows/Main_Window_Ref.h"
 
 #include <QAbstractButton>
 
@@ -115,19 +116,46 @@ protected:
     {
         program::Reset_Program_State();
         test_support::Build_Configuration_Model();
+        // A widget stands in for the main window's place; the wizard is the real one, hidden.
         main.setGeometry(100, 80, 800, 600);
-        wizard.setGeometry(300, 200, 500, 400);
-        configuration::Inject_Detect_Callers& c = configuration::inject_detect_callers();
-        c.Main_Window = [this] { return &main; };
-        c.Wizard = [this] { return &wizard; };
-        c.Wizard_Copy_Kind = [this] { ++wizard_copies; };
-        c.Wizard_Detect_Closed = [this] { ++wizard_closes; };
+        shell::Set_Main_Window_Widget(&main);
+        wizard = std::make_unique<configuration::TForm_OG_Input>();
+        wizard->setGeometry(300, 200, 500, 400);
+        Wizard_Before_Detection();
         form = std::make_unique<TForm_Inject_Detect>();
     }
     void TearDown() override
     {
         form.reset();
-        configuration::inject_detect_callers() = {};
+        wizard.reset();
+        shell::Set_Main_Window_Widget(nullptr);
+    }
+
+    // The wizard as it opens the detection: its toggle down, sequential injection shown, no refresh
+    // pending.
+    void Wizard_Before_Detection()
+    {
+        for (const char* r : {"RadioButton_CFG_SequentInjection", "Button_Inject_Detect"})
+            if (auto* b = qobject_cast<QAbstractButton*>(wizard->Steps.Control(r)))
+                b->setChecked(true);
+        wizard->Timer_Wait_Save.stop();
+    }
+    // The kind the wizard's buttons show.
+    std::string Wizard_Kind() const
+    {
+        for (const char* r : {"RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection"})
+            if (auto* b = qobject_cast<QAbstractButton*>(wizard->Steps.Control(r)); b && b->isChecked())
+                return r;
+        return "";
+    }
+    // The wizard heard the close: its toggle up and its refresh 100 ms later.
+    bool Wizard_Heard_The_Close() const
+    {
+        auto* b = qobject_cast<QAbstractButton*>(wizard->Steps.Control("Button_Inject_Detect"));
+        const bool refresh = wizard->Timer_Wait_Save.isActive() && wizard->Timer_Wait_Save.interval() == 100;
+        EXPECT_TRUE(b);
+        EXPECT_EQ(b && !b->isChecked(), refresh) << "the toggle and the refresh go together";
+        return refresh;
     }
 
     static void Set_RPM(int32_t rpm) { comm::live_decoder().Values.Live_RPM = rpm; }
@@ -154,10 +182,9 @@ protected:
             configuration::Ctl(r).Checked = std::string(r) == radio;
     }
 
-    QWidget main, wizard;
+    QWidget main;
+    std::unique_ptr<configuration::TForm_OG_Input> wizard;
     std::unique_ptr<TForm_Inject_Detect> form;
-    int wizard_copies = 0;
-    int wizard_closes = 0;
 };
 
 // Detection starts at once exactly inside 600..950 rpm; outside it the window waits with the prompt.
@@ -263,7 +290,7 @@ TEST_F(Inject_Detect, The_Result_Counts_Down_And_Closes)
     EXPECT_TRUE(form->Label_Wait_Inject_Detect->isVisible());
     EXPECT_TRUE(form->Timer_Inject_Detect.isActive());
     EXPECT_EQ(form->Timer_Inject_Detect.interval(), 1000);
-    EXPECT_EQ(wizard_copies, 0);
+    EXPECT_EQ(Wizard_Kind(), "RadioButton_CFG_SequentInjection");
     // Replies go on: the wheel turns and the digits follow; the panels stay as they are.
     form->Inject_Detect_Tick();
     EXPECT_EQ(form->Label_Wait_Inject_Detect->text(), "3");
@@ -282,7 +309,7 @@ TEST_F(Inject_Detect, The_Result_Counts_Down_And_Closes)
     EXPECT_EQ(form->Inject_Detect_Running, 0);
     EXPECT_EQ(shell::state().Read_CFG_On_Activate, 1);
     EXPECT_FALSE(configuration::Ctl("Button_Inject_Detect").Checked);
-    EXPECT_EQ(wizard_closes, 0);
+    EXPECT_FALSE(Wizard_Heard_The_Close());
 }
 
 // A result after the user closed the window leaves it closed: no countdown, no second close.
@@ -293,14 +320,15 @@ TEST_F(Inject_Detect, A_Result_After_The_Window_Closed_Changes_Nothing)
     Open(configuration::Caller_Wizard);
     form->Inject_Detect_Tick();
     form->close();
-    EXPECT_EQ(wizard_closes, 1);
+    EXPECT_TRUE(Wizard_Heard_The_Close());
+    Wizard_Before_Detection();
     shell::state().Read_CFG_On_Activate = 0;
     form->Show_Inject_Detect_Result();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->Timer_Inject_Detect.isActive());
-    EXPECT_EQ(wizard_copies, 0);
+    EXPECT_EQ(Wizard_Kind(), "RadioButton_CFG_SequentInjection");
     form->close();
-    EXPECT_EQ(wizard_closes, 1);
+    EXPECT_FALSE(Wizard_Heard_The_Close());
     EXPECT_EQ(shell::state().Read_CFG_On_Activate, 0);
 }
 
@@ -311,10 +339,14 @@ TEST_F(Inject_Detect, Centred_Over_Its_Caller)
     const struct {
         uint8_t caller;
         QRect over;
-    } cases[] = {{configuration::Caller_Main_Window, QRect(100, 80, 800, 600)}, {configuration::Caller_Wizard, QRect(300, 200, 500, 400)}};
-    for (const auto& c : cases) {
+    } cases[] = {{configuration::Caller_Main_Window, QRect(100, 80, 800, 600)}, {configuration::Caller_Wizard, {}}};
+    for (auto c : cases) {
+        // The wizard keeps its own size where it was put.
+        if (c.caller == configuration::Caller_Wizard)
+            c.over = wizard->frameGeometry();
         SCOPED_TRACE(int(c.caller));
-        wizard_copies = wizard_closes = 0;
+        Wizard_Before_Detection();
+        Choose_Kind("RadioButton_CFG_MonoInjection");
         configuration::Ctl("Button_Inject_Detect").Checked = true;
         Set_RPM(800);
         Open(c.caller);
@@ -323,9 +355,9 @@ TEST_F(Inject_Detect, Centred_Over_Its_Caller)
         EXPECT_EQ(w.y(), c.over.y() + (c.over.height() - w.height()) / 2);
         form->Show_Inject_Detect_Result();
         const bool wizard_call = c.caller == configuration::Caller_Wizard;
-        EXPECT_EQ(wizard_copies, wizard_call ? 1 : 0);
+        EXPECT_EQ(Wizard_Kind(), wizard_call ? "RadioButton_CFG_MonoInjection" : "RadioButton_CFG_SequentInjection");
         form->close();
-        EXPECT_EQ(wizard_closes, wizard_call ? 1 : 0);
+        EXPECT_EQ(Wizard_Heard_The_Close(), wizard_call);
         EXPECT_EQ(configuration::Ctl("Button_Inject_Detect").Checked, wizard_call);
     }
 }

@@ -1,4 +1,5 @@
 // Live-data decoding: frames of both controller generations decoded to the live values.
+#include "support/Live_Participant_Seam.h"
 #include "support/Temperature_Table.h"
 #include <gtest/gtest.h>
 
@@ -234,8 +235,8 @@ TEST_F(Live_Data_Test, Running_Means_Lag_One_Reply)
     in.GEN_Averaging = true;
     in.GEN_Averaging_Num = 3;
     int idle_checks = 0;
-    Live_Hooks hooks;
-    hooks.Check_Idle_Correction_Ready = [&] { ++idle_checks; };
+    test_support::Live_Participant_Seam seam;
+    seam.On_Step = [&](Live_Step s) { idle_checks += s == Live_Step::Idle_Correction; };
     const int expected[] = {10, 20, 30, 20, 30};
     int i = 0;
     for (int v : {10, 20, 30, 40, 50}) {
@@ -243,7 +244,7 @@ TEST_F(Live_Data_Test, Running_Means_Lag_One_Reply)
         f.Byte(4, 0x40).Byte(8, 0x10).Word(20, v).Word(28, v * 2);
         buf = f.Wire(230);
         in.Firmware_Version = 230;
-        decoder.Decode(buf.data(), 39, in, &timer, hooks);
+        decoder.Decode(buf.data(), 39, in, &timer, &seam);
         EXPECT_EQ(V().Avg_Petrol_Times[0], expected[i]) << v;
         EXPECT_EQ(V().Avg_Gas_Times[0], expected[i] * 2) << v;
         ++i;
@@ -253,7 +254,7 @@ TEST_F(Live_Data_Test, Running_Means_Lag_One_Reply)
     Live_Frame off;
     off.Byte(4, 0x40).Byte(8, 0x00).Word(20, 60).Word(28, 200);
     buf = off.Wire(230);
-    decoder.Decode(buf.data(), 39, in, &timer, hooks);
+    decoder.Decode(buf.data(), 39, in, &timer, &seam);
     EXPECT_EQ(V().Avg_Gas_Times[0], 200);
     EXPECT_EQ(decoder.Avg_Sample_Buffers[8].Count, 1);
 }
@@ -395,12 +396,12 @@ TEST_F(Live_Data_Test, Level_Mode_And_Diagram_Of_Both_Generations)
     old.Byte(53, 0x00).Byte(54, 0x10).Byte(55, 0x00);
     in.Injection_Diagram_Down = true;
     int diagrams = 0;
-    Live_Hooks hooks;
-    hooks.Step = [&](Live_Step s) { diagrams += s == Live_Step::Injection_Diagram; };
+    test_support::Live_Participant_Seam seam;
+    seam.On_Step = [&](Live_Step s) { diagrams += s == Live_Step::Injection_Diagram; };
     buf = old.Wire(230);
     in.Firmware_Version = 230;
     in.Live_Block_Length = 54;
-    decoder.Decode(buf.data(), 57, in, &timer, hooks);
+    decoder.Decode(buf.data(), 57, in, &timer, &seam);
     EXPECT_EQ(V().Level_Mode[0], 8);
     EXPECT_EQ(V().Software_Level_Count, 0x01020304u);
     EXPECT_EQ(V().Diagram_Timings[0], 100000);
@@ -419,7 +420,7 @@ TEST_F(Live_Data_Test, Level_Mode_And_Diagram_Of_Both_Generations)
     buf = now.Wire(850);
     in.Firmware_Version = 850;
     in.Live_Block_Length = 92;
-    decoder.Decode(buf.data(), 95, in, &timer, hooks);
+    decoder.Decode(buf.data(), 95, in, &timer, &seam);
     EXPECT_EQ(V().Level_Mode[0], 4);
     EXPECT_EQ(V().Level_Mode[1], 8);  // the previous mode is kept beside it
     EXPECT_EQ(V().Software_Level_Count, 0xAABBCCDDu);
@@ -435,13 +436,13 @@ TEST_F(Live_Data_Test, SL_Model_Has_No_Gas_Sensors)
     Live_Frame f;
     f.Byte(6, 0x01).Word(10, 409).Word(12, 205).Byte(16, 0x01).Byte(5, 0x80);
     std::vector<int32_t> seen_at_sounds;
-    Live_Hooks hooks;
-    hooks.Step = [&](Live_Step s) {
+    test_support::Live_Participant_Seam seam;
+    seam.On_Step = [&](Live_Step s) {
         if (s == Live_Step::Sounds) seen_at_sounds.push_back(decoder.Values.Live_Press_Vap);
     };
     buf = f.Wire(170);
     in.Firmware_Version = 170;
-    decoder.Decode(buf.data(), 39, in, &timer, hooks);
+    decoder.Decode(buf.data(), 39, in, &timer, &seam);
     EXPECT_EQ(seen_at_sounds, std::vector<int32_t>{200});  // the steps before still saw it
     EXPECT_EQ(V().Live_Temp_Gas, 0);
     EXPECT_EQ(V().Live_Temp_Inside, 0);
@@ -486,13 +487,13 @@ TEST_F(Live_Data_Test, Tiny_Buffers_Are_Not_Overrun)
 TEST_F(Live_Data_Test, Short_Pulse_Check_Sees_Each_Petrol_Time)
 {
     std::vector<int32_t> seen;
-    Live_Hooks hooks;
-    hooks.Short_Pulse_Check = [&](int32_t t) { seen.push_back(t); };
+    test_support::Live_Participant_Seam seam;
+    seam.On_Short_Pulse = [&](int32_t t) { seen.push_back(t); };
     Live_Frame f;
     f.Word(20, 900).Word(22, 0).Word(24, 1500).Word(26, 65535);
     buf = f.Wire(230);
     in.Firmware_Version = 230;
-    decoder.Decode(buf.data(), 39, in, &timer, hooks);
+    decoder.Decode(buf.data(), 39, in, &timer, &seam);
     EXPECT_EQ(seen, (std::vector<int32_t>{900, 0, 1500, 65535}));
 }
 

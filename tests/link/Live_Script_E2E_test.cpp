@@ -17,6 +17,7 @@
 #include "core/Shell_State.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_List.h"
+#include "support/Live_Participant_Seam.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
 
@@ -24,6 +25,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using namespace test_support;
@@ -92,14 +94,14 @@ protected:
         fake->Start();
 
         // Every pass as the pages see it at their displays step.
-        comm::live_pass_settings().Hooks.Step = [this](comm::Live_Step step) {
+        watch.emplace(0, [this](comm::Live_Step step) {
             if (step != comm::Live_Step::Displays)
                 return;
             const comm::Live_Decoder& d = comm::live_decoder();
             std::lock_guard<std::mutex> lock(m);
             passes.push_back({d.Work_State, d.Values.Live_Petrol_Times[0], d.Values.Live_Gas_Times[0],
                               d.Avg_Sample_Buffers[8].Count, d.Values.Avg_Gas_Times[0]});
-        };
+        });
         link = std::make_unique<comm::Link>();
         if (!Block())
             comm::Install_List_Protocol(*link);
@@ -158,6 +160,7 @@ protected:
     std::unique_ptr<comm::Link> link;
     std::mutex m;
     std::vector<Pass> passes;
+    std::optional<test_support::Live_Participant_Seam> watch;
 };
 
 // Block: idle point 1 (petrol 2000, gas 2100): petrol 2000, then gas 2100 with petrol 2300.

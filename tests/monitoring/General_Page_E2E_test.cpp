@@ -16,6 +16,8 @@
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
 #include "windows/TabSheet_General.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace test_support;
 
@@ -261,9 +264,9 @@ TEST_P(General_Page_E2E, Bad_Live_Frames_Stay_Inside_The_Page_And_Leave_The_Map_
     const calibration::CLB_Map program_map = calibration::map_state().Map;
 
     int passes = 0, outside = 0, offered = 0;
-    const auto step = comm::live_pass_settings().Hooks.Step;
-    comm::live_pass_settings().Hooks.Step = [&](comm::Live_Step s) {
-        step(s);
+    // Each pass seen once the pages have done their part.
+    std::optional<test_support::Live_Participant_Seam> watch;
+    watch.emplace(monitoring::Live_Pass_Turn + 1, [&](comm::Live_Step s) {
         if (s != comm::Live_Step::Displays)
             return;
         ++passes;
@@ -273,7 +276,7 @@ TEST_P(General_Page_E2E, Bad_Live_Frames_Stay_Inside_The_Page_And_Leave_The_Map_
             outside += !p.Panel_GEN_Petrol_Injectors->rect().contains(r.Petrol_Row_Gauge->geometry());
             outside += !p.Panel_GEN_Gas_Injectors->rect().contains(r.Gas_Row_Gauge->geometry());
         }
-    };
+    });
 
     std::vector<Script_Step> steps;
     for (uint8_t work : {uint8_t(0x00), uint8_t(0x30), uint8_t(0x70), Work_Gas, Work_Petrol})
@@ -296,7 +299,7 @@ TEST_P(General_Page_E2E, Bad_Live_Frames_Stay_Inside_The_Page_And_Leave_The_Map_
     Play(steps);
     ASSERT_TRUE(Wait_Until([&] { return Live_Replies() >= replies + int(steps.size()) * 2 + 2; }, 20000));
     ASSERT_TRUE(Wait_Polling());
-    comm::live_pass_settings().Hooks.Step = step;
+    watch.reset();
 
     EXPECT_GE(passes, int(steps.size()) * 2);
     EXPECT_EQ(outside, 0);

@@ -12,6 +12,7 @@
 #include "tools/Monitoring_Services.h"
 #include "windows/TForm_ICO.h"
 #include "windows/TabSheet_Oscilloscope.h"
+#include "tools/Live_Pass.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -335,8 +336,7 @@ TEST_F(Indicator_Window_Test, Settings_Load_And_Save_And_The_Live_Pass_Reach_The
 
     // The live pass's displays step writes the new value.
     comm::live_decoder().Values.Live_Power = 1199;
-    ASSERT_TRUE(comm::live_pass_settings().Hooks.Step);
-    comm::live_pass_settings().Hooks.Step(comm::Live_Step::Displays);
+    monitoring::Live_Pass_Step(comm::Live_Step::Displays);
     EXPECT_EQ(Text(Window(10)->Label_ICO_Dig), "11.99");
 }
 

@@ -11,11 +11,14 @@
 #include "tools/CFG_Level.h"
 #include "tools/Tools_Events.h"
 #include "tools/Work_Mode_Display.h"
+#include "tools/Live_Pass.h"
 
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <algorithm>
+#include <vector>
 
 using namespace configuration;
 
@@ -229,7 +232,9 @@ TEST_F(Indicators, Automat_Blink)
 // 0, 0x30 and 0x70 leave the state and the LEDs.
 TEST_F(Indicators, Live_Pass_Shows_The_Frames_State)
 {
-    ASSERT_TRUE(comm::live_pass_settings().Hooks.Step);
+    const std::vector<comm::Live_Turn>& turns = comm::live_pass_settings().Participants;
+    ASSERT_TRUE(std::any_of(turns.begin(), turns.end(),
+                            [](const comm::Live_Turn& t) { return t.Turn == monitoring::Live_Pass_Turn; }));
     comm::State& s = comm::state();
     s.Work_State = comm::Work_Petrol;
     monitoring::work_mode_state().Work_State_Shown = comm::Work_Petrol;

@@ -10,6 +10,8 @@
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
 #include "windows/TabSheet_Errors.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <optional>
 
 using namespace test_support;
 
@@ -73,15 +76,13 @@ protected:
     // pass, each change once.
     void Watch_Passes()
     {
-        const auto program_step = comm::live_pass_settings().Hooks.Step;
-        comm::live_pass_settings().Hooks.Step = [this, program_step](comm::Live_Step step) {
-            program_step(step);
+        watch.emplace(monitoring::Live_Pass_Turn + 1, [this](comm::Live_Step step) {
             if (step != comm::Live_Step::Displays)
                 return;
             const std::string now = std::to_string(comm::state().Engine_Turning_Flag) + " [" + Listed() + "] " + Memo();
             if (seen.empty() || seen.back() != now)
                 seen.push_back(now);
-        };
+        });
     }
     size_t Shown(const std::string& text) const { return size_t(std::count(shown.begin(), shown.end(), text)); }
 
@@ -106,6 +107,8 @@ protected:
         void Timer_Off() override { if (Main) Main->Timer_Off(); }
     } panel;
     std::vector<std::string> seen;
+    // After the pages' turn in every pass.
+    std::optional<test_support::Live_Participant_Seam> watch;
 };
 
 TEST_P(Live_Side_Effects_E2E, Status_Bits_And_Sensor_Errors_Reach_The_Status_Panel_And_The_Errors_Page)

@@ -22,6 +22,8 @@
 #include "support/Temperature_Table.h"
 #include "tools/Oscilloscope.h"
 #include "windows/TabSheet_Oscilloscope.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QPushButton>
 
@@ -30,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <optional>
 
 using namespace test_support;
 
@@ -132,14 +135,14 @@ protected:
 
         // Counts the recording steps the page takes, and releases Record after the wanted number,
         // inside the pass, as a fitter's click between two replies would.
-        comm::Live_Hooks& hooks = comm::live_pass_settings().Hooks;
-        const auto program_step = hooks.Step;
-        hooks.Step = [this, program_step](comm::Live_Step step) {
-            const bool recording = step == comm::Live_Step::After_Means && page->Record_Down() && page->Start_Down();
-            program_step(step);
-            if (recording && ++recorded == release_after && page->Record_Down())
+        before.emplace(monitoring::Live_Pass_Turn - 1, [this](comm::Live_Step step) {
+            recording = step == comm::Live_Step::After_Means && page->Record_Down() && page->Start_Down();
+        });
+        after.emplace(monitoring::Live_Pass_Turn + 1, [this](comm::Live_Step step) {
+            if (step == comm::Live_Step::After_Means && recording && ++recorded == release_after &&
+                page->Record_Down())
                 page->Button_OSC_Record->click();
-        };
+        });
 
         Fake_Identity id;
         id.Generation = Fake_Generation::List;
@@ -168,6 +171,8 @@ protected:
     }
     void TearDown() override
     {
+        before.reset();
+        after.reset();
         link.reset();
         comm::Remove_List_Protocol();
         fake.reset();
@@ -224,6 +229,9 @@ protected:
     int questions = 0;
     int recorded = 0;
     int release_after = -1;
+    // Whether the page records in this pass, seen before its turn; Record released after it.
+    bool recording = false;
+    std::optional<test_support::Live_Participant_Seam> before, after;
 };
 
 TEST_F(OSC_Record_E2E, A_Hundred_And_Fifty_Replies_Make_A_Hundred_And_Fifty_Samples)

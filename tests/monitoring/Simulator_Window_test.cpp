@@ -23,6 +23,8 @@
 #include "windows/TabSheet_Calibration.h"
 #include "windows/TabSheet_General.h"
 #include "windows/TabSheet_Settings.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,6 +39,7 @@
 
 #include <string>
 #include <utility>
+#include <optional>
 
 using namespace test_support;
 
@@ -45,6 +48,7 @@ namespace {
 class Simulator_Window : public ::testing::Test, public Live_Program {
 protected:
     int passes = 0;
+    std::optional<test_support::Live_Participant_Seam> counting;
 
     void SetUp() override
     {
@@ -69,15 +73,16 @@ protected:
         m.CLB_Gas_Points = {500, 2500, 6500, 13000, 19000, 24000, 0, 0, 0};
         shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
         // Every live pass counted where the pages do their part, the program's own work kept.
-        auto original = comm::live_pass_settings().Hooks.Step;
-        comm::live_pass_settings().Hooks.Step = [this, original](comm::Live_Step step) {
+        counting.emplace(monitoring::Live_Pass_Turn - 1, [this](comm::Live_Step step) {
             if (step == comm::Live_Step::Displays)
                 ++passes;
-            if (original)
-                original(step);
-        };
+        });
     }
-    void TearDown() override { End(); }
+    void TearDown() override
+    {
+        counting.reset();
+        End();
+    }
 
     static shell::TabSheet_Settings& Settings_Page() { return *shell::TabSheet_Settings::Instance(); }
     static comm::TForm_Sim& Sim() { return *comm::TForm_Sim::Instance(); }

@@ -11,6 +11,8 @@
 #include "program/TForm_OstrelGAS.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Sound_Events.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QTimer>
 
@@ -18,6 +20,7 @@
 
 #include <string>
 #include <vector>
+#include <optional>
 
 using namespace test_support;
 
@@ -61,6 +64,9 @@ protected:
     // event was raised (queued or played).
     std::vector<int> diffs;
     std::vector<size_t> raised_at;
+    // The queue and the played sounds before the pages' sound step, then what it added.
+    size_t queued = 0, played = 0;
+    std::optional<test_support::Live_Participant_Seam> before, after;
 
     void TearDown() override
     {
@@ -71,16 +77,19 @@ protected:
     // Watches the sound step of the program's live pass without changing it.
     void Watch_Sound_Step()
     {
-        const auto program_step = comm::live_pass_settings().Hooks.Step;
-        comm::live_pass_settings().Hooks.Step = [this, program_step](comm::Live_Step step) {
-            const size_t queued = monitoring::Sound_Queue().size(), played = player.Played.size();
-            program_step(step);
+        before.emplace(monitoring::Live_Pass_Turn - 1, [this](comm::Live_Step step) {
+            if (step != comm::Live_Step::Sounds)
+                return;
+            queued = monitoring::Sound_Queue().size();
+            played = player.Played.size();
+        });
+        after.emplace(monitoring::Live_Pass_Turn + 1, [this](comm::Live_Step step) {
             if (step != comm::Live_Step::Sounds)
                 return;
             diffs.push_back(comm::live_decoder().Values.Live_Press_Diff);
             if (monitoring::Sound_Queue().size() > queued || player.Played.size() > played)
                 raised_at.push_back(diffs.size() - 1);
-        };
+        });
     }
     // The runs of equal pressures seen, in order.
     std::vector<int> Runs() const

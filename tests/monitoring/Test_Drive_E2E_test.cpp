@@ -8,6 +8,8 @@
 #include "link/Live_Data.h"
 #include "windows/TForm_OG_Drive.h"
 #include "windows/TabSheet_Oscilloscope.h"
+#include "support/Live_Participant_Seam.h"
+#include "tools/Live_Pass.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace test_support;
 
@@ -23,13 +26,13 @@ namespace {
 
 class Test_Drive_E2E : public Live_Program_Rig {
 protected:
-    std::function<void(comm::Live_Step)> pass;
+    // Before the pages' turn in every pass.
+    std::optional<test_support::Live_Participant_Seam> ticking;
     int ticks = 0;
 
     void TearDown() override
     {
-        if (pass)
-            comm::live_pass_settings().Hooks.Step = pass;
+        ticking.reset();
         Live_Program_Rig::TearDown();
     }
 
@@ -47,13 +50,11 @@ protected:
         w->Decimal_Separator = ".";
         // Activation blocks a start until the next fall: let it come before the run.
         Wait_Until([w] { return w->isActiveWindow(); }, 1000);
-        pass = comm::live_pass_settings().Hooks.Step;
-        comm::live_pass_settings().Hooks.Step = [this, w](comm::Live_Step step) {
+        ticking.emplace(monitoring::Live_Pass_Turn - 1, [this, w](comm::Live_Step step) {
             if (step == comm::Live_Step::Engine_Speed && w->Timer_OG_Drive.isActive())
                 for (int i = 0; i < 10; ++i, ++ticks)
                     w->Timer_OG_DriveTimer();
-            pass(step);
-        };
+        });
         return w;
     }
 
