@@ -31,6 +31,8 @@ public:
     Color_State Colors = Fresh_Color_State();
     Font_State Fonts;
     UI_Event_Queue_State UI_Events;
+    // Bound by the wiring; a fresh program has none bound.
+    Settings_View_Hooks Settings_View;
 };
 
 // The one in place; stops the program when there is none (a state read before start-up).

@@ -448,8 +448,7 @@ void Load_ACB_Script_Order(bool cng_variator)
 
 Settings_View_Hooks& Settings_View()
 {
-    static Settings_View_Hooks hooks;
-    return hooks;
+    return core_layer().Settings_View;
 }
 
 void Apply_Settings()

@@ -1,4 +1,5 @@
 #include "link/Identification.h"
+#include "link/Link_Layer_State.h"
 
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
@@ -155,8 +156,7 @@ void Feature_Set_Done(Feature_Set_Kind kind)
 
 Identification_View& Identification_Hooks()
 {
-    static Identification_View hooks;
-    return hooks;
+    return link_layer().Identification_Hooks;
 }
 
 void Show_Work_Hours()

@@ -2,6 +2,7 @@
 // The link layer's state in one object, made after the model's and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
 #include "link/TxRx_Error_Log.h"
@@ -35,6 +36,7 @@ public:
     Port_Owner* Owner = nullptr;
     // Made at its first use, so a program made before the application has no timers yet.
     std::unique_ptr<TxRx_Error_Log> Error_Log;
+    Identification_View Identification_Hooks;
 };
 
 // The one in place; stops the program when there is none.

@@ -58,23 +58,11 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     comm::Timer_Transmit_Now().stop();
     comm::Timer_Transmit_Save().stop();
-    // The auto-calibration run's page side and the order check of the settings file.
-    calibration::acb_view_hooks() = {};
+    // The order check of the settings file, bound once more by the wiring.
     shell::ACB_Order_Check() = nullptr;
 
-    // Every hook forgotten, then bound once more.
-    comm::Identification_Hooks() = {};
-    configuration::Page_Hooks() = {};
-    configuration::transfer_hooks() = {};
-    configuration::enabling_hooks() = {};
-    configuration::level_hooks() = {};
-    // The pictures the work-mode display, the lambda trends and the jets bar draw.
-    monitoring::picture_hooks() = {};
     // The event sounds: table, queue, lambda flag and both timers.
     monitoring::Reset_Sounds();
-    monitoring::sound_hooks() = {};
-    configuration::input_hooks() = {};
-    shell::Settings_View() = {};
     shell::Set_UI_Event_Timer(nullptr);
     Wire_Program();
 }

@@ -158,8 +158,7 @@ void reset_acb_run(bool all)
 
 ACB_View_Hooks& acb_view_hooks()
 {
-    static ACB_View_Hooks h;
-    return h;
+    return tools::tools_layer().ACB_View;
 }
 
 void ACB_Script_Editor_Enable(bool on) { Q_EMIT tools::tools_events().ACB_Script_Editor_Enabled(on); }

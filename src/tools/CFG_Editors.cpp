@@ -1,4 +1,5 @@
 #include "tools/CFG_Editors.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Controls_Change_Batch.h"
 #include "tools/Tools_Events.h"
 
@@ -37,7 +38,6 @@ namespace configuration {
 
 namespace {
 
-CFG_Page_Hooks Hooks;
 
 std::map<std::string, Control_State, std::less<>>& Controls() { return page_state().Controls; }
 std::vector<Editor_Desc>& Editors() { return page_state().Editors; }
@@ -834,7 +834,7 @@ void CFG_Request_Transmit(uint8_t letter)
         CFG_Request_Transmit_Now(letter);
         return;
     }
-    const bool window_enabled = !Hooks.Main_Window_Enabled || Hooks.Main_Window_Enabled();
+    const bool window_enabled = !Page_Hooks().Main_Window_Enabled || Page_Hooks().Main_Window_Enabled();
     if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::view().Link_Up_Flag || !window_enabled ||
         !Writable_On_Link(letter))
         return;
@@ -853,7 +853,7 @@ void CFG_Request_Transmit_Now(uint8_t letter)
     comm::Timer_Transmit_Now().start();
 }
 
-CFG_Page_Hooks& Page_Hooks() { return Hooks; }
+CFG_Page_Hooks& Page_Hooks() { return tools::tools_layer().Page_Hooks; }
 
 namespace {
 int Batch_Depth = 0;

@@ -1,4 +1,5 @@
 #include "tools/CFG_Enabling.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/ACB_Page.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
@@ -585,8 +586,7 @@ void Build_Enabling_Controls()
 
 Enabling_Hooks& enabling_hooks()
 {
-    static Enabling_Hooks hooks;
-    return hooks;
+    return tools::tools_layer().Enabling;
 }
 
 } // namespace configuration

@@ -60,8 +60,7 @@ Level_State& level_state() { return tools::tools_layer().Level; }
 
 Level_Hooks& level_hooks()
 {
-    static Level_Hooks h;
-    return h;
+    return tools::tools_layer().Levels;
 }
 
 void Apply_Level_Type()

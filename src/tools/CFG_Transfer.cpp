@@ -1,4 +1,5 @@
 #include "tools/CFG_Transfer.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/CFG_Page_State.h"
 
 #include "tools/Calibration_Services.h"
@@ -30,7 +31,6 @@ namespace configuration {
 
 namespace {
 
-Transfer_Hooks Hooks;
 
 bool Linked() { return comm::view().Link_Up_Flag != 0; }
 
@@ -46,7 +46,7 @@ QDateTime Now() { return state().Clock ? state().Clock() : QDateTime::currentDat
 
 int32_t Random_Number()
 {
-    return Hooks.Random ? Hooks.Random() : Draw_Random_Number();
+    return transfer_hooks().Random ? transfer_hooks().Random() : Draw_Random_Number();
 }
 
 void Show_File_State()
@@ -63,7 +63,7 @@ void Show_File_State()
 
 constexpr uint32_t Red_Text = 0x0000FF;
 
-bool Dialogs() { return shell::Settings().Show_Dialogs && Hooks.Choose_CFG_File; }
+bool Dialogs() { return shell::Settings().Show_Dialogs && transfer_hooks().Choose_CFG_File; }
 
 // With Save_Dir the chosen folder and file go into the settings file at once.
 void Remember_CFG_File()
@@ -80,7 +80,7 @@ void Remember_CFG_File()
 } // namespace
 
 Transfer_State& transfer_state() { return page_state().Transfer; }
-Transfer_Hooks& transfer_hooks() { return Hooks; }
+Transfer_Hooks& transfer_hooks() { return tools::tools_layer().Transfer; }
 
 void Button_CFG_ReceivClick()
 {
@@ -193,7 +193,7 @@ void Button_CFG_SaveClick()
     if (Dialogs()) {
         std::string folder = s.CFG_File_Path;
         std::string file = s.CFG_File_Name == "Default" ? std::string() : s.CFG_File_Name;
-        if (!Hooks.Choose_CFG_File(true, folder, file))
+        if (!transfer_hooks().Choose_CFG_File(true, folder, file))
             return;
         s.CFG_File_Path = folder;
         s.CFG_File_Name = file;
@@ -223,7 +223,7 @@ void Button_CFG_LoadClick()
         // The preset name only when that file is there to be opened.
         if (file == "Default" || !platform::File_Exists(folder + "/" + file))
             file.clear();
-        if (!Hooks.Choose_CFG_File(false, folder, file))
+        if (!transfer_hooks().Choose_CFG_File(false, folder, file))
             return;
         // A file that is not a car file changes neither the model nor the car number.
         if (!Is_Car_Config_File(folder + "/" + file))

@@ -127,8 +127,7 @@ Trend_State& trend_state() { return tools::tools_layer().Trends; }
 
 Picture_Hooks& picture_hooks()
 {
-    static Picture_Hooks h;
-    return h;
+    return tools::tools_layer().Pictures;
 }
 
 void Init_GEN_Lambda_Trend()

@@ -1,4 +1,5 @@
 #include "tools/Sound_Events.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Tools_Events.h"
 
 #include "core/Param_File.h"
@@ -125,8 +126,7 @@ std::array<Sound_Event_Entry, Sound_Event_Count>& Sound_Event_Table() { return s
 
 Sound_Hooks& sound_hooks()
 {
-    static Sound_Hooks h;
-    return h;
+    return tools::tools_layer().Sounds;
 }
 
 std::string Sound_Folder() { return shell::state().Start_Folder + "/Sound"; }

@@ -4,6 +4,8 @@
 #include "core/Layer_State_Mark.h"
 #include "tools/ACB_Steps.h"
 #include "tools/ADJ_Factors.h"
+#include "tools/CFG_Editors.h"
+#include "tools/CFG_Enabling.h"
 #include "tools/CFG_Level.h"
 #include "tools/CFG_Page_State.h"
 #include "tools/CLB_Draw.h"
@@ -19,6 +21,8 @@
 #include "tools/Loader_Protocol.h"
 #include "tools/RPM_Scaler_Wizard.h"
 #include "tools/RPM_Sweep.h"
+#include "tools/Sound_Events.h"
+#include "tools/CFG_Transfer.h"
 #include "tools/Work_Mode_Display.h"
 
 #include <array>
@@ -57,6 +61,14 @@ public:
     monitoring::Jets_Bar Jets_Bar;
     // The windows' parts of the live pass, by place.
     std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
+    // Bound by the wiring; a fresh program has none bound.
+    calibration::ACB_View_Hooks ACB_View;
+    configuration::CFG_Page_Hooks Page_Hooks;
+    configuration::Transfer_Hooks Transfer;
+    configuration::Enabling_Hooks Enabling;
+    configuration::Level_Hooks Levels;
+    monitoring::Picture_Hooks Pictures;
+    monitoring::Sound_Hooks Sounds;
 };
 
 // The one in place; stops the program when there is none.

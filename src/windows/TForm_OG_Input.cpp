@@ -1,4 +1,5 @@
 #include "windows/TForm_OG_Input.h"
+#include "windows/Windows_Layer_State.h"
 #include "windows/Main_Window_Ref.h"
 #include "windows/Window_Placement.h"
 
@@ -105,8 +106,7 @@ QLabel* Make_Status(QWidget* parent, const char* panel_name, QLabel*& label, con
 
 Input_Hooks& input_hooks()
 {
-    static Input_Hooks hooks;
-    return hooks;
+    return windows::windows_layer().Input;
 }
 
 TForm_OG_Input::TForm_OG_Input(QWidget* parent) : QWidget(parent)

@@ -4,6 +4,7 @@
 #include "core/Layer_State_Mark.h"
 #include "windows/Skins.h"
 #include "windows/TForm_ICO.h"
+#include "windows/TForm_OG_Input.h"
 
 namespace windows {
 
@@ -25,6 +26,8 @@ public:
     monitoring::Indicator_State Indicators;
     shell::Skin_Manager_State Skin;
     shell::Skin_Caption_Label_State Caption_Labels;
+    // Bound by the wiring; a fresh program has none bound.
+    configuration::Input_Hooks Input;
 };
 
 // The one in place; stops the program when there is none.
