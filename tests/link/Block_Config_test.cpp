@@ -334,40 +334,64 @@ TEST_F(Block_Config_Test, Missing_Temperature_Table_Sends_The_Controllers_Code)
 }
 
 // Every code of a many-to-one field, read and written back with no edit, goes back as the same
-// bytes; an edited value is coded as before.
-TEST_F(Block_Config_Test, Unedited_Codes_Go_Back_As_Read)
-{
-    struct Field {
-        char letter;
-        bool word;  // every 16-bit code; otherwise every first byte beside a fixed second one
-        bool pair = true;  // false: only the first byte is the field's (flags beside a time)
-    };
-    const Field fields[] = {{'A', true},  {'[', true},  {'C', true},  {'B', true},  {'D', true},
-                            {']', true},  {'G', true},  {'L', false}, {'M', false}, {'N', false},
-                            {'^', false}, {'Q', false}, {'R', false, false}, {'\\', false, false}};
-    for (const int32_t fw : {230, 400}) {
-        const Block_Codec_Context ctx{fw, 1.0};
-        const std::vector<uint8_t> base = Block_Of(cfg(), ctx);
-        for (const Field& f : fields) {
-            const size_t k = 2 + 2 * size_t(f.letter - 'A');
-            const bool swap = fw >= 400 && f.word;
-            int changed = 0;
-            for (uint32_t raw = 0; raw < (f.word ? 0x10000u : 0x100u); ++raw) {
-                std::vector<uint8_t> block = base;
-                // As sent in a write frame: p1 first.
-                const Byte_Pair sent = f.word ? Byte_Pair{uint8_t(raw >> 8), uint8_t(raw)} : Byte_Pair{uint8_t(raw), base[k + 1]};
-                block[k] = swap ? sent.p2 : sent.p1;
-                block[k + 1] = swap ? sent.p1 : sent.p2;
-                Configuration_Class got;
-                ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
-                const Byte_Pair back = Encode_Config_Letter(uint8_t(f.letter), got, ctx);
-                if (back.p1 != sent.p1 || (f.pair && back.p2 != sent.p2)) ++changed;
-            }
-            EXPECT_EQ(changed, 0) << "letter " << f.letter << " firmware " << fw;
-        }
-    }
+// bytes. One case per field and firmware: each walks up to 65,536 codes, so the cases run apart.
+struct Unedited_Field {
+    char letter;
+    bool word;         // every 16-bit code; otherwise every first byte beside a fixed second one
+    bool pair;         // false: only the first byte is the field's (flags beside a time)
+    int32_t firmware;
+};
 
-    // Edited values are coded afresh (worked out as in the golden frames).
+class Unedited_Codes : public Block_Config_Test, public ::testing::WithParamInterface<Unedited_Field> {};
+
+TEST_P(Unedited_Codes, Go_Back_As_Read)
+{
+    const Unedited_Field f = GetParam();
+    const Block_Codec_Context ctx{f.firmware, 1.0};
+    const std::vector<uint8_t> base = Block_Of(cfg(), ctx);
+    const size_t k = 2 + 2 * size_t(f.letter - 'A');
+    const bool swap = f.firmware >= 400 && f.word;
+    int changed = 0;
+    for (uint32_t raw = 0; raw < (f.word ? 0x10000u : 0x100u); ++raw) {
+        std::vector<uint8_t> block = base;
+        // As sent in a write frame: p1 first.
+        const Byte_Pair sent = f.word ? Byte_Pair{uint8_t(raw >> 8), uint8_t(raw)} : Byte_Pair{uint8_t(raw), base[k + 1]};
+        block[k] = swap ? sent.p2 : sent.p1;
+        block[k + 1] = swap ? sent.p1 : sent.p2;
+        Configuration_Class got;
+        ASSERT_TRUE(Decode_Config_Fields(block.data(), 62, ctx, got, nullptr));
+        const Byte_Pair back = Encode_Config_Letter(uint8_t(f.letter), got, ctx);
+        if (back.p1 != sent.p1 || (f.pair && back.p2 != sent.p2)) ++changed;
+    }
+    EXPECT_EQ(changed, 0);
+}
+
+std::vector<Unedited_Field> Unedited_Fields()
+{
+    const Unedited_Field fields[] = {{'A', true, true, 0},   {'[', true, true, 0},  {'C', true, true, 0},
+                                     {'B', true, true, 0},   {'D', true, true, 0},  {']', true, true, 0},
+                                     {'G', true, true, 0},   {'L', false, true, 0}, {'M', false, true, 0},
+                                     {'N', false, true, 0},  {'^', false, true, 0}, {'Q', false, true, 0},
+                                     {'R', false, false, 0}, {'\\', false, false, 0}};
+    std::vector<Unedited_Field> rows;
+    for (const int32_t fw : {230, 400})
+        for (Unedited_Field f : fields) {
+            f.firmware = fw;
+            rows.push_back(f);
+        }
+    return rows;
+}
+
+std::string Unedited_Name(const ::testing::TestParamInfo<Unedited_Field>& info)
+{
+    return "Letter_" + std::to_string(int(info.param.letter)) + "_Firmware_" + std::to_string(info.param.firmware);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, Unedited_Codes, ::testing::ValuesIn(Unedited_Fields()), Unedited_Name);
+
+// An edited value is coded afresh (worked out as in the golden frames).
+TEST_F(Block_Config_Test, Edited_Values_Are_Coded_Afresh)
+{
     Configuration_Class& c = cfg();
     const Block_Codec_Context ctx{230, 1.0};
     c.PG_Temper = 50;
