@@ -270,6 +270,36 @@ void Param_File_Class::Sync_Index()
     Rebuild_Index();
 }
 
+Param_File_Class::Held_Lines Param_File_Class::Hold_Lines()
+{
+    Held_Lines held;
+    held.Keys = std::move(Param_Keys);
+    held.Values = std::move(Param_Values);
+    held.Remarks = std::move(Param_Remarks);
+    held.Index = std::move(Key_Index);
+    held.Indexed_Lines = Indexed_Lines;
+    held.Indexed_Last_Key = std::move(Indexed_Last_Key);
+    held.Ends_Inside_Line = Ends_Inside_Line;
+    Release();
+    return held;
+}
+
+void Param_File_Class::Restore_Lines(Held_Lines held)
+{
+    Clear_Lists();
+    Param_Keys = std::move(held.Keys);
+    Param_Values = std::move(held.Values);
+    Param_Remarks = std::move(held.Remarks);
+    Key_Index = std::move(held.Index);
+    Indexed_Lines = held.Indexed_Lines;
+    Indexed_Last_Key = std::move(held.Indexed_Last_Key);
+    Ends_Inside_Line = held.Ends_Inside_Line;
+    // As a load that succeeded leaves the object.
+    Loaded = true;
+    Open_Failed = false;
+    Last_Error.clear();
+}
+
 void Param_File_Class::Clear_Lists()
 {
     Param_Keys.clear();

@@ -66,6 +66,19 @@ public:
     // The text a save would write, without writing it.
     std::string Serialize() const;
 
+    // A load's lines set aside, the object left released, and put back later as that load left
+    // them: a file read once serves readers before and after work that may load other files.
+    class Held_Lines {
+        friend class Param_File_Class;
+        std::vector<std::string> Keys, Values, Remarks;
+        std::unordered_map<std::string, size_t> Index;
+        size_t Indexed_Lines = 0;
+        std::string Indexed_Last_Key;
+        bool Ends_Inside_Line = false;
+    };
+    Held_Lines Hold_Lines();
+    void Restore_Lines(Held_Lines held);
+
 private:
     bool Load_Lines(const std::string& path, int prefix);
     void Add_Line(std::string key, std::string value, std::string remark);

@@ -521,15 +521,22 @@ bool Load_Car_Config_File()
         Report_Not_A_Car_File(s.CFG_Load_Path);
         return false;
     }
+    // The calibration points are read after the page has been shown, from these same lines: the
+    // file is parsed once. They see the whole file, with the line a cut-short file ends in.
+    const size_t whole_lines = f.Param_Keys.size();
+    const std::string cut_line[3] = {whole_lines ? f.Param_Keys.back() : std::string(),
+                                     whole_lines ? f.Param_Values.back() : std::string(),
+                                     whole_lines ? f.Param_Remarks.back() : std::string()};
     Kept_Groups = Drop_Cut_Short_Tail();
     calibration::ADJ_Read_Factors();
     Q_EMIT model_events().Injector_Factors_Loaded();
 
+    shell::Param_File_Class::Held_Lines held;
     auto read_configuration = [&] {
         Load_CFG_Keys();
         Clear_Car_Record();
         Load_Car_Keys();
-        f.Release();
+        held = f.Hold_Lines();
         Q_EMIT model_events().Capabilities_Changed();
         calibration::Lambda_Take_Held_Words();
         Q_EMIT model_events().Configuration_Changed();
@@ -544,7 +551,7 @@ bool Load_Car_Config_File()
         return true;
     } else if (page == Page_Calibration) {
         Load_Program_Keys();
-        f.Release();
+        held = f.Hold_Lines();
         Q_EMIT model_events().Capabilities_Changed();
     } else {
         f.Release();
@@ -552,10 +559,14 @@ bool Load_Car_Config_File()
         s.Car_Number_Changed_Flag = 0;
         return true;
     }
-    if (f.Load(s.CFG_Load_Path)) {
-        calibration::CLB_Read_Points();
-        f.Release();
+    f.Restore_Lines(std::move(held));
+    if (f.Param_Keys.size() < whole_lines) {
+        f.Param_Keys.push_back(cut_line[0]);
+        f.Param_Values.push_back(cut_line[1]);
+        f.Param_Remarks.push_back(cut_line[2]);
     }
+    calibration::CLB_Read_Points();
+    f.Release();
     Report_Car_File_Read();
     Q_EMIT model_events().Calibration_Loaded();
     s.Car_Number_Changed_Flag = 0;

@@ -390,11 +390,21 @@ std::vector<std::string> Depend_Read_Map_Keys()
         else
             refused.push_back(key + " " + f.Param_Value);
     };
-    for (int c = 1; c <= m.Shown_Cols; ++c)
+    // Most car files hold no map: a family the file has no key of is not asked for key by key.
+    bool has_cols = false, has_rows = false, has_cells = false;
+    for (const std::string& key : f.Param_Keys) {
+        const auto starts = [&](std::string_view prefix) {
+            return key.size() > prefix.size() && shell::Equal_No_Case(std::string_view(key).substr(0, prefix.size()), prefix);
+        };
+        has_cols = has_cols || starts("COLS_");
+        has_rows = has_rows || starts("ROWS_");
+        has_cells = has_cells || starts("CELL_");
+    }
+    for (int c = 1; has_cols && c <= m.Shown_Cols; ++c)
         take("Cols_" + std::to_string(c), m.Cols[size_t(c - 1)], Depend_Parse_RPM);
-    for (int r = 1; r <= m.Shown_Rows; ++r)
+    for (int r = 1; has_rows && r <= m.Shown_Rows; ++r)
         take("Rows_" + std::to_string(r), m.Rows[size_t(r - 1)], Depend_Parse_Ms);
-    for (int c = 0; c < m.Shown_Cols; ++c)
+    for (int c = 0; has_cells && c < m.Shown_Cols; ++c)
         for (int r = 0; r < m.Shown_Rows; ++r)
             take("Cell_" + std::to_string(c) + "_" + std::to_string(r), m.Cells[size_t(c)][size_t(r)], Depend_Parse_Factor);
     // A row count without factory rows (an odd one) needs every row from the file.

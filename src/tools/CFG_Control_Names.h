@@ -185,31 +185,35 @@ constexpr bool Is_Control_Name(std::string_view name)
 
 // The name of a control state. A string literal is checked while compiling (an unknown one calls
 // the function above in a constant expression, which does not compile); any other string is
-// checked as it is converted.
+// checked by Check(), which Ctl calls only for a control it has not made yet: every control made
+// passed it, so a name found among them needs no second look-up.
 class Ctl_Name {
 public:
     template <std::size_t N>
-    consteval Ctl_Name(const char (&name)[N]) : name_(name, N - 1)
+    consteval Ctl_Name(const char (&name)[N]) : name_(name, N - 1), checked_(true)
     {
         if (!Is_Control_Name(name_))
             Unknown_Control_Name(name_);
     }
     template <typename T>
         requires(std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
-    Ctl_Name(T name) : Ctl_Name(std::string_view(name), 0) {}
-    Ctl_Name(const std::string& name) : Ctl_Name(std::string_view(name), 0) {}
-    Ctl_Name(std::string_view name) : Ctl_Name(name, 0) {}
+    Ctl_Name(T name) : name_(name) {}
+    Ctl_Name(const std::string& name) : name_(name) {}
+    Ctl_Name(std::string_view name) : name_(name) {}
 
     std::string_view view() const { return name_; }
     operator std::string_view() const { return name_; }
 
-private:
-    Ctl_Name(std::string_view name, int) : name_(name)
+    // Stops the program for a name that is no control's.
+    void Check() const
     {
-        if (!Is_Control_Name(name_))
+        if (!checked_ && !Is_Control_Name(name_))
             Unknown_Control_Name(name_);
     }
+
+private:
     std::string_view name_;
+    bool checked_ = false;
 };
 
 } // namespace configuration

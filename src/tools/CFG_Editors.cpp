@@ -58,6 +58,7 @@ std::string Edit_Name(std::string_view editor)
 
 void Add(Ctl_Name name, Control_Kind kind, uint8_t group)
 {
+    name.Check();
     Control_State c;
     c.Kind = kind;
     c.Option_Group = group;
@@ -358,6 +359,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
 void Build_CFG_Controls()
 {
     page_state().Control_Index.Of.clear();
+    page_state().Editor_Index = {};
     Controls().clear();
     Editors().clear();
     for (const Param_Desc& row : Parameter_Table()) {
@@ -456,13 +458,13 @@ void Build_CFG_Controls()
     for (const Param_Desc& row : Parameter_Table()) {
         for (const char* n : row.controls)
             if (n)
-                Ctl_Name{n};
+                Ctl_Name{n}.Check();
         if (row.lock.other)
-            Ctl_Name{row.lock.other};
+            Ctl_Name{row.lock.other}.Check();
     }
     for (const Editor_Extra& x : Editor_Extras)
         if (x.Request_While)
-            Ctl_Name{x.Request_While};
+            Ctl_Name{x.Request_While}.Check();
 }
 
 namespace control_names {
@@ -526,6 +528,7 @@ Control_State& Ctl(Ctl_Name name)
     }
     if (auto hit = index.Of.find(name.view()); hit != index.Of.end())
         return *hit->second;
+    name.Check();
     auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
     index.Of.emplace(it->first, &it->second);
     return it->second;
@@ -595,10 +598,18 @@ const std::vector<Editor_Desc>& CFG_Editors()
 
 const Editor_Desc* Find_Editor(std::string_view name)
 {
-    for (const Editor_Desc& e : CFG_Editors())
-        if (e.Name == name)
-            return &e;
-    return nullptr;
+    const std::vector<Editor_Desc>& editors = CFG_Editors();
+    // Showing a file's configuration asks for every editor by name, more than once.
+    Editor_Name_Index& index = page_state().Editor_Index;
+    if (index.Editors != editors.size()) {
+        index.Of.clear();
+        // The first editor of a name is the one found.
+        for (size_t i = editors.size(); i-- > 0;)
+            index.Of[editors[i].Name] = i;
+        index.Editors = editors.size();
+    }
+    const auto hit = index.Of.find(name);
+    return hit == index.Of.end() ? nullptr : &editors[hit->second];
 }
 
 std::string Format_General(double value)

@@ -30,10 +30,26 @@ struct Control_Name_Index {
     }
 };
 
+// The editors by name, pointing at their places in the list; like the control index, a copy
+// starts empty and Find_Editor builds it again.
+struct Editor_Name_Index {
+    std::unordered_map<std::string_view, size_t> Of;
+    size_t Editors = 0;  // how many editors the list had when it was built
+    Editor_Name_Index() = default;
+    Editor_Name_Index(const Editor_Name_Index&) {}
+    Editor_Name_Index& operator=(const Editor_Name_Index&)
+    {
+        Of.clear();
+        Editors = 0;
+        return *this;
+    }
+};
+
 struct Page_State {
     std::map<std::string, Control_State, std::less<>> Controls;  // built on first use
     Control_Name_Index Control_Index;
     std::vector<Editor_Desc> Editors;
+    Editor_Name_Index Editor_Index;
     // Direction of the last arrow (the sensitivity editor chooses its step by it).
     int Last_Direction = 0;
     // Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.

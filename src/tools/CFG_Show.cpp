@@ -4,6 +4,7 @@
 #include "core/UI_Events.h"
 
 #include "tools/CFG_Car_Record.h"
+#include "tools/Controls_Change_Batch.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
 #include "tools/CFG_Enabling.h"
@@ -55,7 +56,7 @@ void Radio(const std::string& name, bool on)
         Set_Checked("RadioButton_CFG_" + name, true);
 }
 void Combo(const std::string& name, const std::string& text) { Ctl("ComboBox_CFG_" + name).Text = text; }
-bool Enabled(const std::string& name) { return Ctl_Enabled(name); }
+bool Enabled(Ctl_Name name) { return Ctl_Enabled(name); }
 
 // A flag whose editor is disabled for the connected controller is written back as false.
 void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enabled_by)
@@ -73,15 +74,65 @@ std::string Without_Extension(const std::string& name)
 
 // Colours one editor: normal unless the condition holds, the editor is enabled and the value
 // differs from its reference.
-void Mark(const std::string& name, bool condition, bool equal)
+void Mark(Ctl_Name name, bool condition, bool equal)
 {
     Control_State& c = Ctl(name);
     c.Color = (!condition || !c.Enabled || equal) ? Mark_Color::Normal : Mark_Color::Not_Default;
 }
 
+// Set while Show_CFG fills the page: the handlers and limits it runs ask for the marks again and
+// again, and each asking colours every editor afresh, so only its own last one counts. Two marks
+// may be left as they were: those still follow every asking.
+int Marks_Held = 0;
+
+struct Hold_Marks {
+    Hold_Marks() { ++Marks_Held; }
+    ~Hold_Marks() { --Marks_Held; }
+    Hold_Marks(const Hold_Marks&) = delete;
+    Hold_Marks& operator=(const Hold_Marks&) = delete;
+};
+
+// The preheating temperature keeps its colour while the preheating time is enabled and it is not.
+void Mark_Preheating_Temp()
+{
+    if (!Enabled("Edit_CFG_PG_Preheating"))
+        Ctl("Edit_CFG_PG_Preheating_Temp").Color = Mark_Color::Normal;
+    else if (Enabled("Edit_CFG_PG_Preheating_Temp"))
+        Mark("Edit_CFG_PG_Preheating_Temp", true, At_Reference("PG_Preheating_Temp"));
+}
+
+// The whole model into the controls, the handlers of what it changes run as clicks would.
+void Fill_CFG_Page();
+
+bool Mazda_Box() { return Enabled("CheckBox_CFG_MAZDA_ON_Inject") || Enabled("CheckBox_CFG_LANOS_ON_Inject"); }
+
+// The second injection box keeps its colour while neither box is offered.
+void Mark_Lanos_Box()
+{
+    if (Mazda_Box())
+        Mark("CheckBox_CFG_LANOS_ON_Inject", true, At_Reference("LANOS_ON_Inject"));
+}
+
 } // namespace
 
 void Show_CFG()
+{
+    // The handlers, limits and marks run on the way each say the controls changed: the pages
+    // mirror them once, when the whole configuration is shown.
+    Controls_Change_Batch once;
+    {
+        Hold_Marks held;
+        Fill_CFG_Page();
+    }
+    // Whatever the flag was before, a shown configuration leaves the page ready.
+    shell::state().UI_Ready_Flag = 1;
+    Mark_CFG_Changes();
+    Controls_Changed();
+}
+
+namespace {
+
+void Fill_CFG_Page()
 {
     shell::state().UI_Ready_Flag = 0;
     Configuration_Class& c = Cfg();
@@ -167,11 +218,9 @@ void Show_CFG()
     Show_Car_Record();
     CFG_Show_Parameters();
     Apply_Inject_Type();
-    // Whatever the flag was before, a shown configuration leaves the page ready.
-    shell::state().UI_Ready_Flag = 1;
-    Mark_CFG_Changes();
-    Controls_Changed();
 }
+
+} // namespace
 
 void Show_About_Fields()
 {
@@ -401,15 +450,18 @@ void Mark_CFG_Changes()
 {
     if (shell::Settings().Skin_On)
         return;
+    if (Marks_Held) {
+        Mark_Preheating_Temp();
+        Mark_Lanos_Box();
+        Controls_Changed();
+        return;
+    }
     for (const Param_Desc& row : Parameter_Table())
         if (row.mark_always)
             Mark(std::string("Edit_CFG_") + row.editor, true, At_Reference(row.name));
     Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
     Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
-    if (!Enabled("Edit_CFG_PG_Preheating"))
-        Ctl("Edit_CFG_PG_Preheating_Temp").Color = Mark_Color::Normal;
-    else if (Enabled("Edit_CFG_PG_Preheating_Temp"))
-        Mark("Edit_CFG_PG_Preheating_Temp", true, At_Reference("PG_Preheating_Temp"));
+    Mark_Preheating_Temp();
     Mark("CheckBox_CFG_GP_Buzzer", true, At_Reference("GP_Buzzer"));
     Mark("Edit_CFG_GP_TempVap", Enabled("UpDown_CFG_GP_TempVap"), At_Reference("GP_TempVap"));
     const bool rpm_temp = Enabled("CheckBox_CFG_GP_RPM_Temp");
@@ -448,10 +500,10 @@ void Mark_CFG_Changes()
     Mark("Edit_CFG_Inject_Corr_Count", corr_on, At_Reference("Inject_Corr_Count"));
     Mark("Edit_CFG_Inject_Corr_Factor", corr_on, At_Reference("Inject_Corr_Factor"));
     Mark("CheckBox_CFG_PG_GAS_Accident", Enabled("Label_CFG_PG_GAS_Accident"), At_Reference("PG_GAS_Accident"));
-    const bool mazda_box = Enabled("CheckBox_CFG_MAZDA_ON_Inject") || Enabled("CheckBox_CFG_LANOS_ON_Inject");
+    const bool mazda_box = Mazda_Box();
     if (mazda_box) {
         Mark("CheckBox_CFG_MAZDA_ON_Inject", true, At_Reference("MAZDA_ON_Inject"));
-        Mark("CheckBox_CFG_LANOS_ON_Inject", true, At_Reference("LANOS_ON_Inject"));
+        Mark_Lanos_Box();
     } else {
         Ctl("CheckBox_CFG_MAZDA_ON_Inject").Color = Mark_Color::Normal;
     }

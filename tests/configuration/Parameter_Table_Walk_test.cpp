@@ -6,6 +6,7 @@
 
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
+#include "model/Calibration_Map.h"
 #include "model/Car_Config_File.h"
 #include "tools/CFG_Show.h"
 #include "model/Parameter_Table.h"
@@ -425,6 +426,48 @@ TEST_F(Table_Car_File, A_Loaded_File_Is_Shown_And_Marked)
     EXPECT_EQ(Ctl("UpDown_CFG_Infl_TempGas_S").Position, 10);
     EXPECT_EQ(Ctl("Edit_CFG_Infl_TempGas_B").Color, Mark_Color::Normal);
     EXPECT_EQ(Ctl("Edit_CFG_Infl_TempGas_S").Color, Mark_Color::Not_Default);
+}
+
+// Files loaded one after the other: the page, its marks and the calibration map each show the file
+// loaded last, the map read from that file's lines after the page is shown (whether the configuration
+// was read along or only the calibration page is open).
+TEST_F(Table_Car_File, Files_Loaded_In_A_Row_Each_Show_Their_Own_Values)
+{
+    shell::Settings().Skin_On = 0;
+    const std::string first = "PG_Temper                    35 {}\r\n"
+                              "MAP_Gas_1                    4 {}\r\n"
+                              "MAP_Gas_2                    7 {}\r\n";
+    // PG_Temper at its reference of 30 and no second cell: that cell reads as empty.
+    const std::string second = "PG_Temper                    30 {}\r\n"
+                               "MAP_Gas_1                    5 {}\r\n";
+    const auto& map = calibration::map_state().Map;
+    for (const bool with_configuration : {true, false}) {
+        SCOPED_TRACE(with_configuration ? "configuration and map" : "map only");
+        shell::Settings().Save_Load_Data = with_configuration;
+        shell::state().Active_Page = with_configuration ? 1 : 2;
+        Set_CFG_Default();
+        Show_CFG();
+        const struct {
+            const std::string& Text;
+            int32_t Temper;
+            Mark_Color Color;
+            int32_t Cells[2];
+        } files[] = {{first, 35, Mark_Color::Not_Default, {4, 7}}, {second, 30, Mark_Color::Normal, {5, 0}}};
+        for (const auto& f : files) {
+            tmp.Write("Config/AB123.cfg", f.Text);
+            ASSERT_TRUE(Load_Car_Config_File());
+            EXPECT_EQ(map.CLB_MAP_Gas_Layer[0], f.Cells[0]);
+            EXPECT_EQ(map.CLB_MAP_Gas_Layer[1], f.Cells[1]);
+            if (!with_configuration)
+                continue;
+            EXPECT_EQ(Cfg().PG_Temper, f.Temper);
+            EXPECT_EQ(Ctl("Edit_CFG_PG_Temper").Text, std::to_string(f.Temper));
+            EXPECT_EQ(Ctl("Edit_CFG_PG_Temper").Color, f.Color);
+        }
+        // Without the configuration the page keeps what it showed.
+        if (!with_configuration)
+            EXPECT_EQ(Ctl("Edit_CFG_PG_Temper").Color, Mark_Color::Normal);
+    }
 }
 
 } // namespace
