@@ -559,7 +559,7 @@ void Hint_Main_Window_English(QWidget* main_window)
 {
     if (!Settings().English_Menu)
         return;
-    const auto* pages = main_window ? main_window->findChild<QTabWidget*>("PageControl_OstrelGAS") : nullptr;
+    const auto* pages = Find_Control<QTabWidget>(main_window, "PageControl_OstrelGAS");
     const bool configuration_page = pages && pages->currentIndex() == 1;
     // On the Configuration page the help line shows these hints in the chosen language.
     std::optional<Scoped_English> english;

@@ -30,6 +30,7 @@
 #include "windows/TForm_Sim.h"
 #include "windows/TForm_Sound.h"
 #include "windows/TabSheet_About.h"
+#include "windows/TabSheet_AutoCalibration.h"
 #include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -66,6 +67,13 @@ QColor Without_Default_Color() { return platform::Win_Color(color_state().MSG_Wi
 
 constexpr const char* No_Default_Editors[] = {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name",
                                               "ComboBox_Language", "Edit_Port_Name"};
+
+// The auto-calibration page, when it is in that window.
+calibration::TabSheet_AutoCalibration* ACB_Page(const QWidget* window)
+{
+    calibration::TabSheet_AutoCalibration* page = calibration::TabSheet_AutoCalibration::Instance();
+    return page && In_Window(page, window) ? page : nullptr;
+}
 
 void Set_Background(QWidget* w, const QColor* color)
 {
@@ -566,7 +574,7 @@ void TabSheet_Settings::Window_Position(int32_t& top, int32_t& left) const
 
 int32_t TabSheet_Settings::Active_Page() const
 {
-    if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+    if (auto* pc = Find_Control<QTabWidget>(window(), "PageControl_OstrelGAS"))
         return pc->currentIndex();
     return state().Active_Page;
 }
@@ -579,7 +587,7 @@ void TabSheet_Settings::Show_English_Menu_Box(bool visible)
 
 void TabSheet_Settings::Show_English_Menu_Captions(const English_Menu_Captions& captions)
 {
-    if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+    if (auto* pc = Find_Control<QTabWidget>(window(), "PageControl_OstrelGAS"))
         for (int i = 0; i < pc->count() && i < static_cast<int>(captions.Page_Tabs.size()); ++i)
             pc->setTabText(i, Decode_Text(captions.Page_Tabs[static_cast<size_t>(i)]));
 }
@@ -622,13 +630,9 @@ void TabSheet_Settings::ComboBox_LanguageChange()
         osc->Redraw_Oscilloscope();
     monitoring::Show_Current_Sensor_Errors();
     // The auto-calibration prompt in the new language, unless a run shows its own.
-    QWidget* w = window();
-    auto* prompt = w->findChild<QLabel*>("Label_ACB_Prompt");
-    auto* run = w->findChild<QAbstractButton*>("Button_ACB_StartStop");
-    auto* pages = w->findChild<QTabWidget*>("PageControl_ACB");
-    if (prompt && !(run && run->isChecked()))
-        prompt->setText(
-            Decode_Text(Translate_Once(pages && pages->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
+    if (calibration::TabSheet_AutoCalibration* acb = ACB_Page(window()); acb && !acb->Button_ACB_StartStop->isChecked())
+        acb->Label_ACB_Prompt->setText(Decode_Text(
+            Translate_Once(acb->PageControl_ACB->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
     configuration::Fill_Yellow_Wire_Modes();
 }
 
@@ -831,8 +835,8 @@ namespace {
 // A new reply delay changes the auto-calibration's and the RPM window's tick tables.
 void Refresh_Tick_Tables(QWidget* main_window)
 {
-    auto* pages = main_window->findChild<QTabWidget*>("PageControl_ACB");
-    if (pages && pages->currentIndex() == 1)
+    calibration::TabSheet_AutoCalibration* acb = ACB_Page(main_window);
+    if (acb && acb->PageControl_ACB->currentIndex() == 1)
         calibration::ADJ_Prepare_Progress();
     else
         calibration::ACB_Prepare_Progress();
