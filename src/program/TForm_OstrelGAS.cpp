@@ -1,4 +1,5 @@
 #include "program/TForm_OstrelGAS.h"
+#include "windows/Window_Controls.h"
 #include "windows/Path_Label.h"
 
 #include "tools/ACB_Steps.h"
@@ -190,6 +191,7 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Build_Controls();
     // The main buttons below the pages feed the Configuration page's help line too.
     TabSheet_Configuration->Bind_Help_Line();
+    Named_Controls = std::make_unique<Window_Controls>(this);
     resize(Designed_Client_Width, Designed_Client_Height);
 
     Timer_Resize.setInterval(10);

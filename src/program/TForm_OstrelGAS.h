@@ -26,6 +26,7 @@ namespace shell {
 class TabSheet_Settings;
 class TabSheet_About;
 class Hot_Keys;
+class Window_Controls;
 
 class TForm_OstrelGAS : public QWidget {
     Q_OBJECT
@@ -147,6 +148,9 @@ public:
     std::unique_ptr<comm::Link> Link_Engine;
     // The key preview: the hot keys see every key of the window before its controls do.
     std::unique_ptr<Hot_Keys> Key_Preview;
+    // The window's named controls, taken once they are made: the hints and the Settings page reach
+    // them by these pointers.
+    std::unique_ptr<Window_Controls> Named_Controls;
 
     QTimer Timer_Resize;
     QTimer Timer_Error;

@@ -1,5 +1,5 @@
 #include "windows/Hints.h"
-#include "windows/Name_Lookup.h"
+#include "windows/Window_Controls.h"
 
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_Configuration.h"
@@ -56,7 +56,7 @@ QWidget* Find(QWidget* main_window, const char* name)
         if (!main_window || page->window() == main_window || main_window->isAncestorOf(page))
             if (QWidget* w = page->Control(name))
                 return w;
-    return Find_Named<QWidget>(main_window, name);
+    return Find_Control<QWidget>(main_window, name);
 }
 
 // Sets a control's hint. A control that never had its tool-tip switched shows none until a set
@@ -510,7 +510,6 @@ const std::vector<const char*>& Help_Cursor_Other_Labels()
 
 void Hint_Main_Window(QWidget* main_window)
 {
-    Name_Lookup_Batch batch(main_window);
     for (const Hint_Row& r : Main_Window_Hint_Rows()) {
         std::string text;
         if (std::string_view(r.Key) == "Button_OstrelGAS_Hint")
@@ -525,7 +524,6 @@ void Hint_Main_Window(QWidget* main_window)
 
 void Hint_Configuration_Page(QWidget* main_window)
 {
-    Name_Lookup_Batch batch(main_window);
     for (const Hint_Row& r : Configuration_Hint_Rows()) {
         const char* key = r.Alt_Key && Flag_Set(r.Alt_When) ? r.Alt_Key : r.Key;
         std::string text = r.Prefix + Translate(key);
@@ -542,7 +540,6 @@ void Hint_Configuration_Page(QWidget* main_window)
 
 void Hint_Transfer_Buttons(QWidget* main_window)
 {
-    Name_Lookup_Batch batch(main_window);
     const std::string& model = comm::view().Model_Caption;
     const std::string t = Hot_Key_Prefix('T');
     const std::string r = Hot_Key_Prefix('R');
@@ -562,14 +559,13 @@ void Hint_Main_Window_English(QWidget* main_window)
 {
     if (!Settings().English_Menu)
         return;
-    const auto* pages = main_window ? main_window->findChild<QTabWidget*>("PageControl_OstrelGAS") : nullptr;
+    const auto* pages = Find_Control<QTabWidget>(main_window, "PageControl_OstrelGAS");
     const bool configuration_page = pages && pages->currentIndex() == 1;
     // On the Configuration page the help line shows these hints in the chosen language.
     std::optional<Scoped_English> english;
     if (!configuration_page)
         english.emplace();
     Scoped_Lists lists;
-    Name_Lookup_Batch batch(main_window);
     const std::vector<Hint_Row>& rows = Main_Window_Hint_Rows();
     Set_Hint(main_window, "Button_Input", Main_Window_Text(*Row_Of(rows, "Button_StepbyStep_Hint")));
     for (const char* key : {"Button_Gas_Fors1_Hint", "Button_Gas_Fors2_Hint", "Button_Gas_Fors3_Hint", "Button_Gas_Fors4_Hint",
@@ -582,29 +578,22 @@ void Hint_Main_Window_English(QWidget* main_window)
 
 void Apply_Show_Hint(QWidget* main_window)
 {
-    Name_Lookup_Batch batch(main_window);
     const bool on = Settings().Show_Hint != 0;
     Show_Hints(main_window, Main_Window_Hint_Set(), on);
     Set_Show_Hint_All(main_window, on);
     Set_Help_Cursor(main_window, on ? crHelp : crDefault);
 }
 
-void Set_Show_Hint_All(QWidget* main_window, bool on)
-{
-    Name_Lookup_Batch batch(main_window);
-    Show_Hints(main_window, Configuration_Hint_Set(), on);
-}
+void Set_Show_Hint_All(QWidget* main_window, bool on) { Show_Hints(main_window, Configuration_Hint_Set(), on); }
 
 void Set_Help_Cursor_CFG(QWidget* main_window, int cursor)
 {
-    Name_Lookup_Batch batch(main_window);
     for (const char* n : Help_Cursor_CFG_Labels())
         Apply_Cursor(Find(main_window, n), cursor);
 }
 
 void Set_Help_Cursor(QWidget* main_window, int cursor)
 {
-    Name_Lookup_Batch batch(main_window);
     Set_Help_Cursor_CFG(main_window, cursor);
     for (const char* n : Help_Cursor_Other_Labels())
         Apply_Cursor(Find(main_window, n), cursor);

@@ -154,12 +154,12 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
             l->hide();
         };
         label("Label_CFG_Ct", 500);
-        line("Edit_CFG_Ct", 560, 36);
-        QLineEdit* ct = line("Edit_CFG_Ct_Indic", 598, 14);
+        Edit_CFG_Ct = line("Edit_CFG_Ct", 560, 36);
+        Edit_CFG_Ct_Indic = line("Edit_CFG_Ct_Indic", 598, 14);
         label("Label_CFG_St", 616);
-        line("Edit_CFG_St", 676, 36);
-        QLineEdit* st = line("Edit_CFG_St_Indic", 714, 14);
-        for (QLineEdit* indicator : {ct, st}) {
+        Edit_CFG_St = line("Edit_CFG_St", 676, 36);
+        Edit_CFG_St_Indic = line("Edit_CFG_St_Indic", 714, 14);
+        for (QLineEdit* indicator : {Edit_CFG_Ct_Indic, Edit_CFG_St_Indic}) {
             QPalette p = indicator->palette();
             p.setColor(QPalette::Base, QColor(0, 255, 0));
             indicator->setPalette(p);

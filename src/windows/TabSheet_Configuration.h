@@ -20,6 +20,7 @@ class QColor;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 namespace configuration {
 
@@ -39,6 +40,12 @@ public:
     QWidget* Control(const std::string& name) const;
     // Copies every control state into its widget.
     void Sync_Controls();
+    // The service view's watchdog and send-clock boxes with their indicators (the Settings page
+    // fills them on every frame).
+    QLineEdit* Edit_CFG_Ct = nullptr;
+    QLineEdit* Edit_CFG_Ct_Indic = nullptr;
+    QLineEdit* Edit_CFG_St = nullptr;
+    QLineEdit* Edit_CFG_St_Indic = nullptr;
 
     // ---- Option list and help line (the logic is CFG_Option_List's; these mirror it) ----
     // The option list: which groups it offers and which one shows.

@@ -1,6 +1,6 @@
 #include "windows/TabSheet_Settings.h"
-#include "windows/Name_Lookup.h"
 #include "windows/Window_Placement.h"
+#include "windows/Window_Controls.h"
 #include "windows/Skins.h"
 #include "windows/TabSheet_Oscilloscope.h"
 #include "windows/Widget_Factory.h"
@@ -30,6 +30,8 @@
 #include "windows/TForm_Sim.h"
 #include "windows/TForm_Sound.h"
 #include "windows/TabSheet_About.h"
+#include "windows/TabSheet_AutoCalibration.h"
+#include "windows/TabSheet_Configuration.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_Oscilloscope.h"
 #include "core/Translate.h"
@@ -52,6 +54,7 @@
 namespace shell {
 
 using widgets::Placed;
+using Cfg_Page = configuration::TabSheet_Configuration;
 
 namespace {
 
@@ -64,6 +67,13 @@ QColor Without_Default_Color() { return platform::Win_Color(color_state().MSG_Wi
 
 constexpr const char* No_Default_Editors[] = {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name",
                                               "ComboBox_Language", "Edit_Port_Name"};
+
+// The auto-calibration page, when it is in that window.
+calibration::TabSheet_AutoCalibration* ACB_Page(const QWidget* window)
+{
+    calibration::TabSheet_AutoCalibration* page = calibration::TabSheet_AutoCalibration::Instance();
+    return page && In_Window(page, window) ? page : nullptr;
+}
 
 void Set_Background(QWidget* w, const QColor* color)
 {
@@ -352,30 +362,33 @@ TabSheet_Settings::File_Chooser& TabSheet_Settings::Choose_CFG_File()
     return chooser;
 }
 
-// Controls of other pages are looked up by name in the whole window, so each shows the settings
-// once its page has it.
-// A handler run on the way may make or take down controls: the batch's index is dropped then.
-QWidget* TabSheet_Settings::Find(const char* name) const { return Find_Named<QWidget>(window(), name); }
+// Controls of other pages are reached by name through the window's table, so each shows the
+// settings once its page has it; this page's own are its members.
+QWidget* TabSheet_Settings::Find(const char* name) const { return Find_Control<QWidget>(window(), name); }
+
+void TabSheet_Settings::Check(QCheckBox* box, uint8_t value) const { Set_Check(box, value != 0); }
 
 void TabSheet_Settings::Check(const char* name, uint8_t value) const
 {
-    if (Set_Check(Find_Named<QCheckBox>(window(), name), value != 0))
-        Name_Lookup_Batch::Drop();
+    Check(Find_Control<QCheckBox>(window(), name), value);
+}
+
+void TabSheet_Settings::Line(QLineEdit* edit, const std::string& text) const
+{
+    if (edit)
+        edit->setText(Decode_Text(text));
 }
 
 void TabSheet_Settings::Line(const char* name, const std::string& text) const
 {
-    if (auto* e = Find_Named<QLineEdit>(window(), name)) {
-        e->setText(Decode_Text(text));
-        Name_Lookup_Batch::Drop();
-    }
+    Line(Find_Control<QLineEdit>(window(), name), text);
 }
 
-void TabSheet_Settings::Spin(const char* name, int32_t value) const
+void TabSheet_Settings::Spin(QSpinBox* updown, int32_t value) const
 {
-    if (auto* s = Find_Named<QSpinBox>(window(), name)) {
-        QSignalBlocker block(s);
-        s->setValue(static_cast<int16_t>(value));
+    if (updown) {
+        QSignalBlocker block(updown);
+        updown->setValue(static_cast<int16_t>(value));
     }
 }
 
@@ -397,27 +410,37 @@ const QColor Indicator_Lime(0, 255, 0);
 
 } // namespace
 
+// Runs on every frame sent and every reply: the About and Configuration pages hand out these
+// controls, no search by name.
 void TabSheet_Settings::Service_View_Changed(int indicator)
 {
     const comm::State& l = comm::view();
-    const std::pair<const char*, const std::string*> dumps[] = {
-        {"Edit_Tx_byte", &l.Edit_Tx_byte},           {"Edit_Tx_buf", &l.Edit_Tx_buf},
-        {"Edit_Rx_byte", &l.Edit_Rx_byte},           {"Edit_Rx_buf", &l.Edit_Rx_buf},
-        {"Edit_Rx_Error_byte", &l.Edit_Rx_Error_byte}, {"Edit_Rx_Error_buf", &l.Edit_Rx_Error_buf},
-    };
-    for (const auto& [name, text] : dumps)
-        if (auto* e = window()->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            if (e->text().toStdString() != *text)
+    if (TabSheet_About* about = TabSheet_About::Instance(); about && In_Window(about, window())) {
+        const std::pair<QLineEdit*, const std::string*> dumps[] = {
+            {about->Edit_Tx_byte, &l.Edit_Tx_byte},           {about->Edit_Tx_buf, &l.Edit_Tx_buf},
+            {about->Edit_Rx_byte, &l.Edit_Rx_byte},           {about->Edit_Rx_buf, &l.Edit_Rx_buf},
+            {about->Edit_Rx_Error_byte, &l.Edit_Rx_Error_byte}, {about->Edit_Rx_Error_buf, &l.Edit_Rx_Error_buf},
+        };
+        for (const auto& [e, text] : dumps)
+            if (e && e->text().toStdString() != *text)
                 e->setText(QString::fromStdString(*text));
+    }
     switch (indicator) {
-    case 0: Set_Background(Find("Edit_CFG_St_Indic"), &Indicator_Blue); break;
-    case 1: Set_Background(Find("Edit_CFG_St_Indic"), &Indicator_Lime); break;
+    case 0: Set_Background(Service_Box(&Cfg_Page::Edit_CFG_St_Indic), &Indicator_Blue); break;
+    case 1: Set_Background(Service_Box(&Cfg_Page::Edit_CFG_St_Indic), &Indicator_Lime); break;
     case 2:
-        Set_Background(Find("Edit_CFG_Ct_Indic"), &Indicator_Blue);
+        Set_Background(Service_Box(&Cfg_Page::Edit_CFG_Ct_Indic), &Indicator_Blue);
         Timer_Tc.start();
         break;
     default: break;
     }
+}
+
+QLineEdit* TabSheet_Settings::Service_Box(QLineEdit* Cfg_Page::*box) const
+{
+    configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance();
+    QLineEdit* e = page ? page->*box : nullptr;
+    return e && In_Window(e, window()) ? e : nullptr;
 }
 
 void TabSheet_Settings::Timer_TTTimer()
@@ -425,8 +448,8 @@ void TabSheet_Settings::Timer_TTTimer()
     const comm::Link* link = comm::Link::Active();
     const bool watchdog = link && link->Timer_Connect.isActive();
     const bool sending = link && link->Timer_Sending.isActive();
-    Line("Edit_CFG_Ct", watchdog ? "ON" : "OFF");
-    Line("Edit_CFG_St", sending ? "ON" : "OFF");
+    Line(Service_Box(&Cfg_Page::Edit_CFG_Ct), watchdog ? "ON" : "OFF");
+    Line(Service_Box(&Cfg_Page::Edit_CFG_St), sending ? "ON" : "OFF");
 }
 
 void TabSheet_Settings::Link_Changed(bool up)
@@ -443,50 +466,46 @@ void TabSheet_Settings::Link_Changed(bool up)
 
 void TabSheet_Settings::Timer_TcTimer()
 {
-    Set_Background(Find("Edit_CFG_Ct_Indic"), &Indicator_Lime);
+    Set_Background(Service_Box(&Cfg_Page::Edit_CFG_Ct_Indic), &Indicator_Lime);
     Timer_Tc.stop();
 }
 
 void TabSheet_Settings::Enable_INI_Load(bool on)
 {
-    if (QWidget* w = Find("Button_INI_Load"))
-        w->setEnabled(on);
+    Button_INI_Load->setEnabled(on);
 }
 
 void TabSheet_Settings::Show_Settings_Page()
 {
     const Settings_Class& s = Settings();
-    Name_Lookup_Batch batch(window());
-    Line("Edit_Port_Name", s.Port_Name);
-    Check("CheckBox_Search_Port", s.Search_Port);
-    Spin("UpDown_Reply_Delay", s.Reply_Delay);
-    Spin("UpDown_INI_Delay_Compensation", s.Delay_Compensation);
+    Line(Edit_Port_Name, s.Port_Name);
+    Check(CheckBox_Search_Port, s.Search_Port);
+    Spin(UpDown_Reply_Delay, s.Reply_Delay);
+    Spin(UpDown_INI_Delay_Compensation, s.Delay_Compensation);
     // Each edit shows its up-down's position.
     Edit_Reply_Delay->setText(QString::number(UpDown_Reply_Delay->value()));
     Edit_INI_Delay_Compensation->setText(QString::number(UpDown_INI_Delay_Compensation->value()));
-    Check("CheckBox_Save_Dir", s.Save_Dir);
-    Check("CheckBox_Show_Dialogs", s.Show_Dialogs);
-    Check("CheckBox_SaveLoadData", s.Save_Load_Data);
-    Line("Edit_CFG_File_Path", s.CFG_File_Path);
-    Line("Edit_CFG_File_Name", s.CFG_File_Name);
-    if (QWidget* w = Find("Edit_CFG_File_Path"))
-        w->setEnabled(s.CFG_File_Name != "Default");
-    Check("CheckBox_Full_Screen", s.Full_Screen);
-    Check("CheckBox_Transmit_Now", s.Transmit_Now);
-    Check("CheckBox_Select_Page", s.Select_Page);
-    Check("CheckBox_Form_Style", s.Form_Style);
-    Check("CheckBox_Save_by_Closed", s.Save_by_Closed);
+    Check(CheckBox_Save_Dir, s.Save_Dir);
+    Check(CheckBox_Show_Dialogs, s.Show_Dialogs);
+    Check(CheckBox_SaveLoadData, s.Save_Load_Data);
+    Line(Edit_CFG_File_Path, s.CFG_File_Path);
+    Line(Edit_CFG_File_Name, s.CFG_File_Name);
+    Edit_CFG_File_Path->setEnabled(s.CFG_File_Name != "Default");
+    Check(CheckBox_Full_Screen, s.Full_Screen);
+    Check(CheckBox_Transmit_Now, s.Transmit_Now);
+    Check(CheckBox_Select_Page, s.Select_Page);
+    Check(CheckBox_Form_Style, s.Form_Style);
+    Check(CheckBox_Save_by_Closed, s.Save_by_Closed);
     Check("CheckBox_Show_New_Car", s.Show_New_Car);
-    Check("CheckBox_New_Car", s.Show_New_Car);
-    Check("CheckBox_Show_Hint", s.Show_Hint);
-    Check("CheckBox_UpDate", s.UpDate);
-    Check("CheckBox_CheckPassword", s.CheckPassword);
+    Check(CheckBox_New_Car, s.Show_New_Car);
+    Check(CheckBox_Show_Hint, s.Show_Hint);
+    Check(CheckBox_UpDate, s.UpDate);
+    Check(CheckBox_CheckPassword, s.CheckPassword);
     Paint_No_Default_Editors();
 }
 
 void TabSheet_Settings::Paint_No_Default_Editors()
 {
-    Name_Lookup_Batch batch(window());
     const QColor none = Without_Default_Color();
     for (const char* name : No_Default_Editors)
         Set_Background(Find(name), &none);
@@ -495,24 +514,20 @@ void TabSheet_Settings::Paint_No_Default_Editors()
 void TabSheet_Settings::Show_Settings_Rest()
 {
     const Settings_Class& s = Settings();
-    Name_Lookup_Batch batch(window());
     {
         QSignalBlocker block(ComboBox_Priority);
         ComboBox_Priority->setEditText(Local(s.Priority));
     }
     Check("CheckBox_GEN_Averaging", s.GEN_Averaging);
-    if (auto* b = Find_Named<QAbstractButton>(window(), "Button_GEN_Averaging_Petrol_Gas")) {
+    if (auto* b = Find_Control<QAbstractButton>(window(), "Button_GEN_Averaging_Petrol_Gas"))
         b->setChecked(s.GEN_Averaging != 0);
-        Name_Lookup_Batch::Drop();
-    }
     for (const char* name : {"Edit_GEN_Averaging", "UpDown_GEN_Averaging"})
         if (QWidget* w = Find(name))
             w->setEnabled(s.GEN_Averaging != 0);
-    if (auto* sp = Find_Named<QSpinBox>(window(), "UpDown_GEN_Averaging")) {
-        sp->setMaximum(100);
-        Name_Lookup_Batch::Drop();
-    }
-    Spin("UpDown_GEN_Averaging", s.GEN_Averaging_Num);
+    auto* averaging = Find_Control<QSpinBox>(window(), "UpDown_GEN_Averaging");
+    if (averaging)
+        averaging->setMaximum(100);
+    Spin(averaging, s.GEN_Averaging_Num);
     Check("CheckBox_CLB_Grid", s.CLB_View_Grid);
     Check("CheckBox_CLB_Diagram", s.CLB_Diagram);
 }
@@ -530,20 +545,20 @@ void TabSheet_Settings::Show_Skin_List(const std::vector<std::string>& names)
 void TabSheet_Settings::Show_Skin_Choice()
 {
     const Settings_Class& s = Settings();
-    Check("CheckBox_Skinned", s.Skin_On);
+    Check(CheckBox_Skinned, s.Skin_On);
     {
         QSignalBlocker block(ComboBox_Skins);
         ComboBox_Skins->setEditText(Local(s.Skin_Data));
     }
     if (s.Skin_On)
         Set_Skin_Name(s.Skin_Data);
-    Check("CheckBox_Colors", s.Colors_ON);
+    Check(CheckBox_Colors, s.Colors_ON);
 }
 
 void TabSheet_Settings::Mark_Changes(bool priority_changed, bool delay_changed)
 {
     const QColor c = Not_Default_Color();
-    Set_Background(Find("Edit_Reply_Delay"), delay_changed ? &c : nullptr);
+    Set_Background(Edit_Reply_Delay, delay_changed ? &c : nullptr);
     Set_Background(ComboBox_Priority, priority_changed ? &c : nullptr);
 }
 
@@ -559,7 +574,7 @@ void TabSheet_Settings::Window_Position(int32_t& top, int32_t& left) const
 
 int32_t TabSheet_Settings::Active_Page() const
 {
-    if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+    if (auto* pc = Find_Control<QTabWidget>(window(), "PageControl_OstrelGAS"))
         return pc->currentIndex();
     return state().Active_Page;
 }
@@ -572,7 +587,7 @@ void TabSheet_Settings::Show_English_Menu_Box(bool visible)
 
 void TabSheet_Settings::Show_English_Menu_Captions(const English_Menu_Captions& captions)
 {
-    if (auto* pc = window()->findChild<QTabWidget*>("PageControl_OstrelGAS"))
+    if (auto* pc = Find_Control<QTabWidget>(window(), "PageControl_OstrelGAS"))
         for (int i = 0; i < pc->count() && i < static_cast<int>(captions.Page_Tabs.size()); ++i)
             pc->setTabText(i, Decode_Text(captions.Page_Tabs[static_cast<size_t>(i)]));
 }
@@ -615,13 +630,9 @@ void TabSheet_Settings::ComboBox_LanguageChange()
         osc->Redraw_Oscilloscope();
     monitoring::Show_Current_Sensor_Errors();
     // The auto-calibration prompt in the new language, unless a run shows its own.
-    QWidget* w = window();
-    auto* prompt = w->findChild<QLabel*>("Label_ACB_Prompt");
-    auto* run = w->findChild<QAbstractButton*>("Button_ACB_StartStop");
-    auto* pages = w->findChild<QTabWidget*>("PageControl_ACB");
-    if (prompt && !(run && run->isChecked()))
-        prompt->setText(
-            Decode_Text(Translate_Once(pages && pages->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
+    if (calibration::TabSheet_AutoCalibration* acb = ACB_Page(window()); acb && !acb->Button_ACB_StartStop->isChecked())
+        acb->Label_ACB_Prompt->setText(Decode_Text(
+            Translate_Once(acb->PageControl_ACB->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
     configuration::Fill_Yellow_Wire_Modes();
 }
 
@@ -824,8 +835,8 @@ namespace {
 // A new reply delay changes the auto-calibration's and the RPM window's tick tables.
 void Refresh_Tick_Tables(QWidget* main_window)
 {
-    auto* pages = main_window->findChild<QTabWidget*>("PageControl_ACB");
-    if (pages && pages->currentIndex() == 1)
+    calibration::TabSheet_AutoCalibration* acb = ACB_Page(main_window);
+    if (acb && acb->PageControl_ACB->currentIndex() == 1)
         calibration::ADJ_Prepare_Progress();
     else
         calibration::ACB_Prepare_Progress();

@@ -16,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace configuration {
+class TabSheet_Configuration;
+}
+
 namespace shell {
 
 struct English_Menu_Captions;
@@ -207,13 +211,17 @@ protected:
 
 private:
     QWidget* Find(const char* name) const;
+    // One of the Configuration page's service boxes, when that page is in this window.
+    QLineEdit* Service_Box(QLineEdit* configuration::TabSheet_Configuration::*box) const;
     // A check box with the label beside it that toggles it; both wired to their handlers.
     QCheckBox* Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name, int x, int y,
                          int label_width, void (TabSheet_Settings::*on_click)(), void (TabSheet_Settings::*on_label)());
     QLineEdit* Display_Edit(QWidget* parent, const char* name, int x, int y, int w);
+    void Check(QCheckBox* box, uint8_t value) const;
     void Check(const char* name, uint8_t value) const;
+    void Line(QLineEdit* edit, const std::string& text) const;
     void Line(const char* name, const std::string& text) const;
-    void Spin(const char* name, int32_t value) const;
+    void Spin(QSpinBox* updown, int32_t value) const;
 };
 
 // Sets a check box as code would: only a change runs its click handlers (connected to clicked); true then.
