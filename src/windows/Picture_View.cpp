@@ -62,7 +62,9 @@ void Picture_View::Set_Picture(const QImage& picture)
     // changed is painted again (the picture fills the view unstretched when it has its size).
     const bool comparable = !Picture_.isNull() && !picture.isNull() && picture.size() == Picture_.size() &&
                             picture.format() == Picture_.format() && picture.size() == size();
-    const QRect changed = comparable ? Changed_Rect(Picture_, picture) : rect();
+    const QRect changed = !comparable                             ? rect()
+                          : picture.cacheKey() == Picture_.cacheKey() ? QRect()
+                                                                      : Changed_Rect(Picture_, picture);
     Picture_ = picture;
     if (!changed.isEmpty())
         update(changed);
