@@ -107,6 +107,10 @@ void Lambda_Trend::Push(int32_t lambda)
 
 QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
 {
+    const auto drawn_end = Points.begin() + std::max<int32_t>(1, Count + 1);
+    if (!Last_.Picture.isNull() && Last_.Color == color && Last_.Button_Face == button_face && Last_.W == W &&
+        Last_.H == H && Last_.Step == Step && std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end()))
+        return Last_.Picture;
     QImage picture(std::max(1, W), std::max(1, H), QImage::Format_RGB32);
     picture.fill(platform::Win_Color(button_face ? Button_Face : White));
     QPainter p(&picture);
@@ -120,6 +124,7 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
         from = to;
     }
     p.end();
+    Last_ = {color, button_face, W, H, Step, std::vector<int32_t>(Points.begin(), drawn_end), picture};
     return picture;
 }
 

@@ -33,6 +33,19 @@ public:
     double Step = 0.0;
     int32_t Count = -1;
     std::vector<int32_t> Points;
+
+private:
+    // The last picture drawn and what it was drawn from: the replies of a steady lambda ask for
+    // the same picture again and again.
+    struct Drawn {
+        uint32_t Color = 0;
+        bool Button_Face = false;
+        int W = 0, H = 0;
+        double Step = 0.0;
+        std::vector<int32_t> Points;
+        QImage Picture;
+    };
+    mutable Drawn Last_;
 };
 
 struct Trend_State {

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <cstring>
+
 #include <map>
 
 namespace monitoring {
@@ -15,10 +17,57 @@ Picture_View::Picture_View(const char* name, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel that differs between two pictures of one size and
+// format; empty when they are the same.
+QRect Changed_Rect(const QImage& a, const QImage& b)
+{
+    const int h = a.height();
+    const qsizetype row_bytes = qsizetype(a.width()) * a.depth() / 8;
+    auto row_differs = [&](int y) { return std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(row_bytes)) != 0; };
+    int top = 0;
+    while (top < h && !row_differs(top))
+        ++top;
+    if (top == h)
+        return {};
+    int bottom = h - 1;
+    while (bottom > top && !row_differs(bottom))
+        --bottom;
+    if (a.depth() != 32)
+        return QRect(0, top, a.width(), bottom - top + 1);
+    int left = a.width(), right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        for (int x = 0; x < left; ++x)
+            if (pa[x] != pb[x]) {
+                left = x;
+                break;
+            }
+        for (int x = a.width() - 1; x > right; --x)
+            if (pa[x] != pb[x]) {
+                right = x;
+                break;
+            }
+    }
+    return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+} // namespace
+
 void Picture_View::Set_Picture(const QImage& picture)
 {
+    // A new drawing arrives at every reply, mostly the same as the last one: only the part that
+    // changed is painted again (the picture fills the view unstretched when it has its size).
+    const bool comparable = !Picture_.isNull() && !picture.isNull() && picture.size() == Picture_.size() &&
+                            picture.format() == Picture_.format() && picture.size() == size();
+    const QRect changed = !comparable                             ? rect()
+                          : picture.cacheKey() == Picture_.cacheKey() ? QRect()
+                                                                      : Changed_Rect(Picture_, picture);
     Picture_ = picture;
-    update();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void Picture_View::paintEvent(QPaintEvent*)

@@ -112,7 +112,16 @@ void Set_Down(QPushButton* b, bool down)
 
 // ---- Inject_Gauge ----
 
-Inject_Gauge::Inject_Gauge(QWidget* parent) : QWidget(parent) {}
+// It paints every pixel of itself: a new position repaints only the gauge, not the panel under it.
+Inject_Gauge::Inject_Gauge(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+int Inject_Gauge::Bar_Width(int32_t position) const
+{
+    if (max_ <= 0 || position <= 0)
+        return 0;
+    const int inner = width() - 2;
+    return static_cast<int>(std::min<int64_t>(inner, int64_t(inner) * std::min(position, max_) / max_));
+}
 
 void Inject_Gauge::Set_Max(int32_t max)
 {
@@ -124,10 +133,13 @@ void Inject_Gauge::Set_Max(int32_t max)
 
 void Inject_Gauge::Set_Position(int32_t position)
 {
-    if (position_ != position) {
-        position_ = position;
-        update();
-    }
+    if (position_ == position)
+        return;
+    // Only the strip between the old and the new end of the bar changes.
+    const int from = Bar_Width(position_), to = Bar_Width(position);
+    position_ = position;
+    if (from != to)
+        update(1 + std::min(from, to), 1, std::abs(to - from), height() - 2);
 }
 
 void Inject_Gauge::Set_Bar_Color(const QColor& color)
@@ -145,11 +157,8 @@ void Inject_Gauge::paintEvent(QPaintEvent*)
     p.fillRect(r, Qt::white);
     p.setPen(Qt::gray);
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    if (max_ > 0 && position_ > 0) {
-        const int inner = r.width() - 2;
-        const int w = static_cast<int>(std::min<int64_t>(inner, int64_t(inner) * std::min(position_, max_) / max_));
+    if (const int w = Bar_Width(position_); w > 0)
         p.fillRect(1, 1, w, r.height() - 2, bar_);
-    }
 }
 
 // ---- layout ----

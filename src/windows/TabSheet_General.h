@@ -40,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int Bar_Width(int32_t position) const;
     int32_t max_ = 100;
     int32_t position_ = 0;
     QColor bar_ = Qt::blue;

@@ -220,6 +220,44 @@ TEST_F(Trends, Drawn_Line)
     EXPECT_NE(Pictures[Image_GEN_Lambda].pixelColor(100, 10), White);
 }
 
+// A steady trend is drawn again from what it was drawn from last: values and colours that go back
+// and forth show the last ones. At divisor 5 a value v lies at y = 102 - v.
+TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
+{
+    Cfg().Lambda_Divisor = 5;
+    Init_GEN_Lambda_Trend();
+    const struct {
+        const char* name;
+        int32_t value;
+        bool button_face;
+        int line_y, clear_y;
+    } steps[] = {
+        {"steady at 50", 50, false, 52, 77},
+        {"steady at 25", 25, false, 77, 52},
+        {"back at 50", 50, false, 52, 77},
+        {"under the skin's face", 50, true, 52, 77},
+        {"back to colours", 50, false, 52, 77},
+        {"at 25 again", 25, false, 77, 52},
+    };
+    for (const auto& s : steps) {
+        shell::Settings().Skin_On = s.button_face ? 1 : 0;
+        shell::Settings().Colors_ON = s.button_face ? 0 : 1;
+        for (int k = 0; k < 100; ++k)
+            trend_state().GEN.Push(s.value);
+        Draw_GEN_Lambda_Trend();
+        Draw_GEN_Lambda_Trend();
+        const QImage p = Pictures[Image_GEN_Lambda];
+        for (int x : {0, 100, 199}) {
+            // Under the skin's face the line takes the skin's colour: it only stands out.
+            if (s.button_face)
+                EXPECT_NE(p.pixelColor(x, s.line_y), p.pixelColor(x, s.clear_y)) << s.name << " x " << x;
+            else
+                EXPECT_EQ(p.pixelColor(x, s.line_y), Lambda_Purple) << s.name << " x " << x;
+            EXPECT_EQ(p.pixelColor(x, s.clear_y) == White, !s.button_face) << s.name << " x " << x;
+        }
+    }
+}
+
 // The place grows with the window (maximised at twice the size): the next picture fills it, and
 // the points so far stay: at divisor 5 a value v now lies at y = 202 - 2v (200 pixels for 100).
 TEST_F(Trends, A_Place_That_Grew_Is_Filled_With_The_Points_Kept)

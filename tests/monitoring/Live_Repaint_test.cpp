@@ -1,0 +1,111 @@
+// The live gauges and pictures repaint only the part that changed: after values going back and
+// forth, the window's stored picture (what the screen gets) shows the last value, pixel for pixel.
+#include "windows/Picture_View.h"
+#include "windows/TabSheet_General.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window as the screen has it: painted only where an update reached it.
+QImage On_Screen(QWidget& top)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(top.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A gauge 102 pixels wide: a grey frame around 100 inner columns, x 1 to 100; with a maximum of 100
+// a position of n fills columns 1 to n.
+TEST(Inject_Gauge, The_Bar_Shows_The_Last_Position_After_Going_Back_And_Forth)
+{
+    QWidget top;
+    top.resize(120, 40);
+    auto* g = new monitoring::Inject_Gauge(&top);
+    g->setGeometry(5, 5, 102, 20);
+    g->Set_Max(100);
+    g->Set_Bar_Color(Qt::blue);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    On_Screen(top);
+
+    const struct {
+        const char* name;
+        std::vector<int32_t> positions;
+        int last_blue;  // the bar's last column; 0 for no bar
+    } cases[] = {
+        {"up and back down", {30, 70, 30}, 30},
+        {"down and back up", {70, 10, 70}, 70},
+        {"to nothing and back", {45, 0, 45}, 45},
+        {"past the maximum and back", {100, 250, 5}, 5},
+        {"a step of one column", {50, 51, 50}, 50},
+        {"to nothing", {60, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        for (int32_t p : c.positions) {
+            g->Set_Position(p);
+            On_Screen(top);
+        }
+        const QImage shot = On_Screen(top);
+        for (int x = 1; x <= 100; ++x)
+            for (int y : {1, 10, 18}) {
+                const QColor want = x <= c.last_blue ? QColor(Qt::blue) : QColor(Qt::white);
+                ASSERT_EQ(shot.pixelColor(5 + x, 5 + y), want) << c.name << " x " << x << " y " << y;
+            }
+        EXPECT_EQ(shot.pixelColor(5, 15), QColor(Qt::gray)) << c.name;
+        EXPECT_EQ(shot.pixelColor(5 + 101, 15), QColor(Qt::gray)) << c.name;
+    }
+}
+
+// A picture of the view's own size, changed in a few places and back: the screen shows the last.
+TEST(Picture_View, The_Screen_Shows_The_Last_Picture_After_Going_Back_And_Forth)
+{
+    QWidget top;
+    top.resize(80, 50);
+    auto* v = new monitoring::Picture_View("Image_Test", &top);
+    v->setGeometry(10, 5, 60, 40);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+
+    auto picture = [](QRgb back, QRect mark, QRgb color) {
+        QImage i(60, 40, QImage::Format_RGB32);
+        i.fill(back);
+        for (int y = mark.top(); y <= mark.bottom(); ++y)
+            for (int x = mark.left(); x <= mark.right(); ++x)
+                i.setPixel(x, y, color);
+        return i;
+    };
+    const QImage a = picture(0xFFFFFF, QRect(5, 5, 6, 30), 0x0000FF);
+    const QImage b = picture(0xFFFFFF, QRect(40, 5, 6, 30), 0x0000FF);
+    const QImage corner = picture(0xFFFFFF, QRect(59, 39, 1, 1), 0xFF0000);
+    const QImage all_red = picture(0xFF0000, QRect(0, 0, 1, 1), 0xFF0000);
+    const struct {
+        const char* name;
+        std::vector<const QImage*> pictures;
+    } cases[] = {
+        {"a mark moved and back", {&a, &b, &a}},
+        {"the same picture twice", {&b, &b}},
+        {"one corner pixel and back", {&a, &corner, &a}},
+        {"everything and back", {&corner, &all_red, &corner}},
+    };
+    for (const auto& c : cases) {
+        for (const QImage* p : c.pictures) {
+            v->Set_Picture(*p);
+            On_Screen(top);
+        }
+        const QImage& want = *c.pictures.back();
+        const QImage shot = On_Screen(top);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(shot.pixel(10 + x, 5 + y), want.pixel(x, y)) << c.name << " at " << x << "," << y;
+    }
+}
+
+} // namespace
