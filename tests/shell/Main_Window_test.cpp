@@ -403,6 +403,22 @@ TEST_F(Main_Window, New_Car_Panel_Holds_Back_Rescaling)
     EXPECT_TRUE(w->Timer_Resize.isActive());
 }
 
+// A warning box at start (a missing temperature table) runs its own message loop before the main
+// window shows: the rescale must not run under it, but once the window shows.
+TEST_F(Main_Window, Rescaling_Waits_For_The_First_Show)
+{
+    Write_Settings("Full_Screen True\r\n");
+    Start();
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    ASSERT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(w->width() + 40, w->height() + 40);
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    w->show();
+    EXPECT_TRUE(w->Timer_Resize.isActive());
+}
+
 // The first argument through the real entry: the error window with its opening entry only for the
 // exact code with "_Errors_Show", with or without a settings file; the service flags only with one.
 TEST_F(Main_Window, Command_Line_Access_Code)
