@@ -1032,12 +1032,11 @@ void Wire_Windows()
     Connect(lang, &shell::Shell_Events::English_Menu_Applied, calibration::ACB_Fill_Script_List);
 
     // The transmission error window and the message window.
-    Connect(comm::link_events(), &comm::Link_Events::Error_Log_Opened, [] {
-        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
-            w->Show_Log();
-    });
+    Connect(comm::link_events(), &comm::Link_Events::Error_Log_Opened,
+            [] { comm::TForm_OG_Error::Instance()->Show_Log(); });
     Connect(comm::link_events(), &comm::Link_Events::Error_Log_Changed, [] {
-        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
+        // A window not built yet shows the log as it then stands.
+        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Built())
             w->Refresh();
     });
     Connect(shell::shell_events(), &shell::Shell_Events::Message_Requested, [] {

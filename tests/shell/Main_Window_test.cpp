@@ -2,6 +2,7 @@
 #include "link/Link_State.h"
 #include "windows/TForm_OG_Error.h"
 #include "link/TxRx_Error_Log.h"
+#include "link/Link_Events.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -16,6 +17,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
@@ -64,14 +69,18 @@ TEST_F(Main_Window, Starts_In_The_Fixed_Order)
     Write_Settings("Port_Name /nonexistent/ttyDrovan\r\n");
     Start();
     const auto& log = shell::state().Step_Log;
-    // The 22 windows, main window first.
+    // The 22 windows, main window first; the transmission error window is left for its first use.
     std::vector<std::string> created;
     for (const auto& s : log)
         if (s.rfind("Create T", 0) == 0)
             created.push_back(s.substr(7));
-    ASSERT_EQ(created.size(), 22u);
+    std::vector<std::string> expected;
     for (int i = 0; i < shell::Window_Count(); ++i)
-        EXPECT_EQ(created[static_cast<size_t>(i)], shell::Window_Order()[i]);
+        if (!shell::Built_On_First_Use(shell::Window_Order()[i]))
+            expected.push_back(shell::Window_Order()[i]);
+    ASSERT_EQ(shell::Window_Count(), 22);
+    ASSERT_EQ(expected.size(), 21u);
+    EXPECT_EQ(created, expected);
 
     // Inside the main window's creation: the shared objects in their order, all before window 2.
     // Only steps that do their work are in the order; calls into parts not built yet are left out.
@@ -401,6 +410,48 @@ TEST_F(Main_Window, New_Car_Panel_Holds_Back_Rescaling)
     w->Panel_New_Car->hide();
     w->FormCanResize();
     EXPECT_TRUE(w->Timer_Resize.isActive());
+}
+
+// The transmission error window is built when first reached. A start and a shutdown that never
+// reach it build none; built after the log has changed, it shows the log as one built at start,
+// having followed every change, would.
+TEST_F(Main_Window, Error_Window_Built_On_First_Use)
+{
+    Start();
+    shell::Destroy_All_Windows();
+    EXPECT_FALSE(Ran("Create TForm_OG_Error"));
+    EXPECT_EQ(comm::TForm_OG_Error::Built(), nullptr);
+
+    SetUp();
+    comm::Error_Log().Reset();
+    Start();
+    comm::OG_Error_View& v = comm::Error_Log().View;
+    v.Edit_OgErr_ConnectTimer = "False";
+    v.Edit_OgErr_SendingTimer = "True";
+    v.Edit_Rx_byte = "12";
+    v.Memo_OgErr_Msg = {"first entry", "second entry"};
+    v.Button_OgErr_Apply = false;
+    v.CheckBox_OgErr_Check_Tx = true;
+    Q_EMIT comm::link_events().Error_Log_Changed();
+    EXPECT_EQ(comm::TForm_OG_Error::Built(), nullptr) << "a change alone builds no window";
+
+    comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(comm::TForm_OG_Error::Instance(), w);
+    EXPECT_TRUE(Ran("Create TForm_OG_Error"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->Edit_OgErr_ConnectTimer->text(), "False");
+    // Off: red with white text; on: white with black.
+    EXPECT_EQ(w->Edit_OgErr_ConnectTimer->styleSheet(), "background: #FF0000; color: white;");
+    EXPECT_EQ(w->Edit_OgErr_SendingTimer->styleSheet(), "background: white; color: black;");
+    EXPECT_EQ(w->Edit_Rx_byte->text(), "12");
+    EXPECT_EQ(w->Memo_OgErr_Msg->toPlainText(), "first entry\nsecond entry");
+    EXPECT_FALSE(w->Button_OgErr_Apply->isChecked());
+    EXPECT_TRUE(w->CheckBox_OgErr_Check_Tx->isChecked());
+    // The window follows later changes as before.
+    v.Memo_OgErr_Msg.push_back("third entry");
+    Q_EMIT comm::link_events().Error_Log_Changed();
+    EXPECT_EQ(w->Memo_OgErr_Msg->toPlainText(), "first entry\nsecond entry\nthird entry");
 }
 
 // A warning box at start (a missing temperature table) runs its own message loop before the main
