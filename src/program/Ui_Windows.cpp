@@ -57,7 +57,7 @@ int Window_Count() { return static_cast<int>(sizeof Order / sizeof Order[0]); }
 
 bool Built_On_First_Use(const char* name)
 {
-    return std::string_view(name) == "TForm_OG_Error";
+    return std::string_view(name) == "TForm_OG_Error" || std::string_view(name) == "TForm_PSW";
 }
 
 void Create_All_Windows()
@@ -74,7 +74,7 @@ void Create_All_Windows()
     Make<configuration::TForm_Inject_Detect>(Order[9]);
     Make<monitoring::TForm_History>(Order[10]);
     Make<comm::TForm_Port>(Order[11]);
-    Make<comm::TForm_PSW>(Order[12]);
+    // Order[12], the device password window, is built when first reached.
     Make<calibration::TForm_Lambda>(Order[13]);
     Make<monitoring::TForm_Min_Max>(Order[14]);
     Make<monitoring::TForm_Sound>(Order[15]);
@@ -107,7 +107,7 @@ void Destroy_All_Windows()
     Drop<monitoring::TForm_Sound>();
     Drop<monitoring::TForm_Min_Max>();
     Drop<calibration::TForm_Lambda>();
-    Drop<comm::TForm_PSW>();
+    Drop_If_Built<comm::TForm_PSW>();
     Drop<comm::TForm_Port>();
     Drop<monitoring::TForm_History>();
     Drop<configuration::TForm_Inject_Detect>();
