@@ -875,6 +875,8 @@ void TForm_OstrelGAS::FormShow()
     if (!Settings().Skin_On)
         Caption_Group_Boxes();
     Post_UI_Event(1, 500);
+    // The rescale held back until now (a warning box at start would otherwise wait on it).
+    FormCanResize();
 }
 
 void TForm_OstrelGAS::FormActivate()
@@ -895,6 +897,9 @@ void TForm_OstrelGAS::FormActivate()
 void TForm_OstrelGAS::FormCanResize()
 {
     if (Panel_New_Car && !Panel_New_Car->isHidden())
+        return;
+    // Not shown yet: the first show starts the rescale.
+    if (!state().Form_Shown_Flag)
         return;
     Timer_Resize.start();
 }

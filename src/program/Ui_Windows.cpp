@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include <string_view>
+
 #include "windows/TForm_Lambda.h"
 #include "windows/TForm_RPM.h"
 #include "windows/TForm_RPM_Scaler.h"
@@ -53,6 +55,11 @@ template <typename T> void Make(const char* name)
 const char* const* Window_Order() { return Order; }
 int Window_Count() { return static_cast<int>(sizeof Order / sizeof Order[0]); }
 
+bool Built_On_First_Use(const char* name)
+{
+    return std::string_view(name) == "TForm_OG_Error" || std::string_view(name) == "TForm_PSW";
+}
+
 void Create_All_Windows()
 {
     Make<TForm_OstrelGAS>(Order[0]);
@@ -61,13 +68,13 @@ void Create_All_Windows()
     Make<configuration::TForm_DTB>(Order[3]);
     Make<firmware::TForm_Loader>(Order[4]);
     Make<calibration::TForm_RPM>(Order[5]);
-    Make<comm::TForm_OG_Error>(Order[6]);
+    // Order[6], the transmission error window, is built when first reached.
     Make<monitoring::TForm_OG_Drive>(Order[7]);
     Make<calibration::TForm_RPM_Scaler>(Order[8]);
     Make<configuration::TForm_Inject_Detect>(Order[9]);
     Make<monitoring::TForm_History>(Order[10]);
     Make<comm::TForm_Port>(Order[11]);
-    Make<comm::TForm_PSW>(Order[12]);
+    // Order[12], the device password window, is built when first reached.
     Make<calibration::TForm_Lambda>(Order[13]);
     Make<monitoring::TForm_Min_Max>(Order[14]);
     Make<monitoring::TForm_Sound>(Order[15]);
@@ -84,6 +91,8 @@ void Create_All_Windows()
 namespace {
 // The window's destructor clears its class's instance.
 template <typename T> void Drop() { delete T::Instance(); }
+// A window built on first use that was never reached has nothing to release.
+template <typename T> void Drop_If_Built() { delete T::Built(); }
 } // namespace
 
 void Destroy_All_Windows()
@@ -98,13 +107,13 @@ void Destroy_All_Windows()
     Drop<monitoring::TForm_Sound>();
     Drop<monitoring::TForm_Min_Max>();
     Drop<calibration::TForm_Lambda>();
-    Drop<comm::TForm_PSW>();
+    Drop_If_Built<comm::TForm_PSW>();
     Drop<comm::TForm_Port>();
     Drop<monitoring::TForm_History>();
     Drop<configuration::TForm_Inject_Detect>();
     Drop<calibration::TForm_RPM_Scaler>();
     Drop<monitoring::TForm_OG_Drive>();
-    Drop<comm::TForm_OG_Error>();
+    Drop_If_Built<comm::TForm_OG_Error>();
     Drop<calibration::TForm_RPM>();
     Drop<firmware::TForm_Loader>();
     Drop<configuration::TForm_DTB>();

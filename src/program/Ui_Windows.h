@@ -5,15 +5,17 @@
 
 namespace shell {
 
-// Creates the 22 windows in their fixed order; the main window first, so its creation handler runs
-// before any other window exists. Returns the class names in creation order.
+// Creates the windows in their fixed order; the main window first, so its creation handler runs
+// before any other window exists. Windows built on first use are left for their Instance().
 void Create_All_Windows();
 void Destroy_All_Windows();
-// Object names of the created windows, in creation order.
+// Class names of the 22 windows, in creation order.
 const char* const* Window_Order();
 int Window_Count();
+// The window of that class name is not made at start but when first reached.
+bool Built_On_First_Use(const char* name);
 
-// The entry up to the message loop: the first argument kept, the first title, the 22 windows, the
+// The entry up to the message loop: the first argument kept, the first title, the windows, the
 // error window when the argument asks for it, then the start-up after creation.
 void Main_Block_Start(const std::string& first_argument);
 

@@ -655,24 +655,23 @@ void Wire_Password_Window()
 {
     tools::Tools_Events& password = tools::tools_events();
     Connect(password, &tools::Tools_Events::Show_Password_Window, [] {
-        if (comm::TForm_PSW::Instance()) {
-            comm::TForm_PSW::Instance()->show();
-            comm::TForm_PSW::Instance()->raise();
-            comm::TForm_PSW::Instance()->Refresh();
-        }
+        comm::TForm_PSW* w = comm::TForm_PSW::Instance();
+        w->show();
+        w->raise();
+        w->Refresh();
     });
+    // A window not built yet is not open, and shows the fields as they then stand.
     Connect(password, &tools::Tools_Events::Close_Password_Window, [] {
-        if (comm::TForm_PSW::Instance())
-            comm::TForm_PSW::Instance()->close();
+        if (comm::TForm_PSW* w = comm::TForm_PSW::Built())
+            w->close();
     });
     Connect(password, &tools::Tools_Events::Password_Fields_Changed, [] {
-        if (comm::TForm_PSW::Instance())
-            comm::TForm_PSW::Instance()->Refresh();
+        if (comm::TForm_PSW* w = comm::TForm_PSW::Built())
+            w->Refresh();
     });
-    Connect(password, &tools::Tools_Events::Start_Password_Ok_Timer, [] {
-        if (comm::TForm_PSW::Instance())
-            comm::TForm_PSW::Instance()->Timer_PSW_OK.start();
-    });
+    // The clock's end steps the password state on, window or not.
+    Connect(password, &tools::Tools_Events::Start_Password_Ok_Timer,
+            [] { comm::TForm_PSW::Instance()->Timer_PSW_OK.start(); });
     Connect(password, &tools::Tools_Events::Set_Password_Access, [](bool on) {
         On_Main_Window([on](TForm_OstrelGAS& w) {
             w.PageControl_OstrelGAS->setEnabled(on);
@@ -1032,12 +1031,11 @@ void Wire_Windows()
     Connect(lang, &shell::Shell_Events::English_Menu_Applied, calibration::ACB_Fill_Script_List);
 
     // The transmission error window and the message window.
-    Connect(comm::link_events(), &comm::Link_Events::Error_Log_Opened, [] {
-        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
-            w->Show_Log();
-    });
+    Connect(comm::link_events(), &comm::Link_Events::Error_Log_Opened,
+            [] { comm::TForm_OG_Error::Instance()->Show_Log(); });
     Connect(comm::link_events(), &comm::Link_Events::Error_Log_Changed, [] {
-        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance())
+        // A window not built yet shows the log as it then stands.
+        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Built())
             w->Refresh();
     });
     Connect(shell::shell_events(), &shell::Shell_Events::Message_Requested, [] {

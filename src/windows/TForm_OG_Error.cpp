@@ -1,5 +1,6 @@
 #include "windows/TForm_OG_Error.h"
 
+#include "core/Shell_State.h"
 #include "link/TxRx_Error_Log.h"
 
 #include <QCheckBox>
@@ -136,7 +137,18 @@ TForm_OG_Error::~TForm_OG_Error()
     Error_Log().FormClose();
 }
 
-TForm_OG_Error* TForm_OG_Error::Instance() { return Window; }
+TForm_OG_Error* TForm_OG_Error::Instance()
+{
+    if (!Window) {
+        shell::Log_Step("Create TForm_OG_Error");
+        new TForm_OG_Error;
+        // One built at start would have followed every change of the log so far.
+        Window->Refresh();
+    }
+    return Window;
+}
+
+TForm_OG_Error* TForm_OG_Error::Built() { return Window; }
 
 void TForm_OG_Error::Show_Log()
 {

@@ -21,8 +21,10 @@ public:
     void Refresh();
     // The log's first entry opens the window.
     void Show_Log();
-    // The window while it exists (the program has one).
+    // The window, built when first reached: most runs never log a transmission error.
     static TForm_OG_Error* Instance();
+    // The window if it has been built, else null.
+    static TForm_OG_Error* Built();
 
     QLineEdit* Edit_OgErr_ConnectTimer = nullptr;
     QLineEdit* Edit_OgErr_SendingTimer = nullptr;

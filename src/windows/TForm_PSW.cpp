@@ -3,6 +3,7 @@
 
 #include "windows/Widget_Factory.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_State.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
 #include "windows/Font_Apply.h"
@@ -205,13 +206,22 @@ TForm_PSW::~TForm_PSW()
         Form = nullptr;
 }
 
-TForm_PSW* TForm_PSW::Instance() { return Form; }
+TForm_PSW* TForm_PSW::Instance()
+{
+    if (!Form) {
+        shell::Log_Step("Create TForm_PSW");
+        new TForm_PSW;
+    }
+    return Form;
+}
+
+TForm_PSW* TForm_PSW::Built() { return Form; }
 
 std::unique_ptr<QMessageBox> Make_PSW_Confirm_Box(const std::string& question)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, shell::Decode_Text("Warning"),
                                              shell::Decode_Text(question), QMessageBox::Yes | QMessageBox::No);
-    if (const TForm_PSW* w = TForm_PSW::Instance(); w && w->isVisible()) {
+    if (const TForm_PSW* w = TForm_PSW::Built(); w && w->isVisible()) {
         const QRect r = w->frameGeometry();
         const PSW_Box_Corner at = PSW_Confirm_Corner(r.x(), r.y(), r.width(), r.height(),
                                                      static_cast<int>(question.size()));

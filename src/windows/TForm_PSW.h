@@ -25,8 +25,10 @@ public:
     explicit TForm_PSW(QWidget* parent = nullptr);
     ~TForm_PSW() override;
 
-    // The window while it exists (the program has one).
+    // The window, built when first reached: its captions and fields come from the state then.
     static TForm_PSW* Instance();
+    // The window if it has been built, else null.
+    static TForm_PSW* Built();
     // Opened from the Configuration page: its "not show" box and label stay hidden.
     void Show_Without_Not_Show();
     // Shows the password state again (fields, panel, counter, record, colours).

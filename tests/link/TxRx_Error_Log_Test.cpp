@@ -44,6 +44,8 @@ protected:
     }
     void TearDown() override
     {
+        // An entry logged without a window of the test's own builds the program's.
+        delete comm::TForm_OG_Error::Built();
         comm::Error_Log().Reset();
         shell::state().Start_Folder.clear();
     }

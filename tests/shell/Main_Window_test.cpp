@@ -1,7 +1,11 @@
 #include "windows/TabSheet_AutoCalibration.h"
 #include "link/Link_State.h"
 #include "windows/TForm_OG_Error.h"
+#include "windows/TForm_PSW.h"
+#include "tools/Device_Password.h"
+#include "tools/Tools_Events.h"
 #include "link/TxRx_Error_Log.h"
+#include "link/Link_Events.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -16,6 +20,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
@@ -64,14 +72,19 @@ TEST_F(Main_Window, Starts_In_The_Fixed_Order)
     Write_Settings("Port_Name /nonexistent/ttyDrovan\r\n");
     Start();
     const auto& log = shell::state().Step_Log;
-    // The 22 windows, main window first.
+    // The 22 windows, main window first; the transmission error and password windows are left for
+    // their first use.
     std::vector<std::string> created;
     for (const auto& s : log)
         if (s.rfind("Create T", 0) == 0)
             created.push_back(s.substr(7));
-    ASSERT_EQ(created.size(), 22u);
+    std::vector<std::string> expected;
     for (int i = 0; i < shell::Window_Count(); ++i)
-        EXPECT_EQ(created[static_cast<size_t>(i)], shell::Window_Order()[i]);
+        if (!shell::Built_On_First_Use(shell::Window_Order()[i]))
+            expected.push_back(shell::Window_Order()[i]);
+    ASSERT_EQ(shell::Window_Count(), 22);
+    ASSERT_EQ(expected.size(), 20u);
+    EXPECT_EQ(created, expected);
 
     // Inside the main window's creation: the shared objects in their order, all before window 2.
     // Only steps that do their work are in the order; calls into parts not built yet are left out.
@@ -400,6 +413,116 @@ TEST_F(Main_Window, New_Car_Panel_Holds_Back_Rescaling)
     EXPECT_FALSE(w->Timer_Resize.isActive());
     w->Panel_New_Car->hide();
     w->FormCanResize();
+    EXPECT_TRUE(w->Timer_Resize.isActive());
+}
+
+// The transmission error window is built when first reached. A start and a shutdown that never
+// reach it build none; built after the log has changed, it shows the log as one built at start,
+// having followed every change, would.
+TEST_F(Main_Window, Error_Window_Built_On_First_Use)
+{
+    Start();
+    shell::Destroy_All_Windows();
+    EXPECT_FALSE(Ran("Create TForm_OG_Error"));
+    EXPECT_EQ(comm::TForm_OG_Error::Built(), nullptr);
+
+    SetUp();
+    comm::Error_Log().Reset();
+    Start();
+    comm::OG_Error_View& v = comm::Error_Log().View;
+    v.Edit_OgErr_ConnectTimer = "False";
+    v.Edit_OgErr_SendingTimer = "True";
+    v.Edit_Rx_byte = "12";
+    v.Memo_OgErr_Msg = {"first entry", "second entry"};
+    v.Button_OgErr_Apply = false;
+    v.CheckBox_OgErr_Check_Tx = true;
+    Q_EMIT comm::link_events().Error_Log_Changed();
+    EXPECT_EQ(comm::TForm_OG_Error::Built(), nullptr) << "a change alone builds no window";
+
+    comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(comm::TForm_OG_Error::Instance(), w);
+    EXPECT_TRUE(Ran("Create TForm_OG_Error"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->Edit_OgErr_ConnectTimer->text(), "False");
+    // Off: red with white text; on: white with black.
+    EXPECT_EQ(w->Edit_OgErr_ConnectTimer->styleSheet(), "background: #FF0000; color: white;");
+    EXPECT_EQ(w->Edit_OgErr_SendingTimer->styleSheet(), "background: white; color: black;");
+    EXPECT_EQ(w->Edit_Rx_byte->text(), "12");
+    EXPECT_EQ(w->Memo_OgErr_Msg->toPlainText(), "first entry\nsecond entry");
+    EXPECT_FALSE(w->Button_OgErr_Apply->isChecked());
+    EXPECT_TRUE(w->CheckBox_OgErr_Check_Tx->isChecked());
+    // The window follows later changes as before.
+    v.Memo_OgErr_Msg.push_back("third entry");
+    Q_EMIT comm::link_events().Error_Log_Changed();
+    EXPECT_EQ(w->Memo_OgErr_Msg->toPlainText(), "first entry\nsecond entry\nthird entry");
+}
+
+// The device password window is built when first reached, with the settings file's "not show"
+// choice and the fields the password state then holds, as one built at start would show them. A
+// shutdown that saves the settings with the window never built keeps that choice and builds none.
+TEST_F(Main_Window, Password_Window_Built_On_First_Use)
+{
+    const struct {
+        const char* stored;
+        bool not_show_ticked;
+    } cases[] = {{"True", false}, {"False", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetUp();
+        Write_Settings(std::string("CheckPassword ") + c.stored + "\r\n");
+        Start();
+        EXPECT_EQ(comm::TForm_PSW::Built(), nullptr);
+        comm::PSW_State& p = comm::psw_state();
+        p.Name = "Jonas";
+        p.Phone = "+370 600 12345";
+        p.Panel = comm::PSW_Panel::Set;
+        p.Set_Enabled = true;
+        Q_EMIT tools::tools_events().Password_Fields_Changed();
+        EXPECT_EQ(comm::TForm_PSW::Built(), nullptr) << "a change alone builds no window";
+
+        comm::TForm_PSW* w = comm::TForm_PSW::Instance();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(Ran("Create TForm_PSW"));
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->Edit_PSW_Name->text(), "Jonas");
+        EXPECT_EQ(w->Edit_PSW_Phone->text(), "+370 600 12345");
+        EXPECT_FALSE(w->Panel_PSW_Set->isHidden());
+        EXPECT_TRUE(w->Button_PSW_Set->isEnabled());
+        EXPECT_EQ(w->CheckBox_PSW_Not_Show->isChecked(), c.not_show_ticked);
+        // Later changes reach it as before.
+        p.Name = "Ona";
+        Q_EMIT tools::tools_events().Password_Fields_Changed();
+        EXPECT_EQ(w->Edit_PSW_Name->text(), "Ona");
+        shell::Destroy_All_Windows();
+    }
+
+    SetUp();
+    Write_Settings("Save_by_Closed True\r\nCheckPassword True\r\n");
+    Start();
+    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    shell::Destroy_All_Windows();
+    EXPECT_FALSE(Ran("Create TForm_PSW"));
+    EXPECT_EQ(comm::TForm_PSW::Built(), nullptr);
+    shell::Param_File_Class f;
+    ASSERT_TRUE(f.Load(dir.Path(Ini())));
+    ASSERT_TRUE(f.Find("CheckPassword"));
+    EXPECT_EQ(f.Param_Value, "True");
+}
+
+// A warning box at start (a missing temperature table) runs its own message loop before the main
+// window shows: the rescale must not run under it, but once the window shows.
+TEST_F(Main_Window, Rescaling_Waits_For_The_First_Show)
+{
+    Write_Settings("Full_Screen True\r\n");
+    Start();
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    ASSERT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(w->width() + 40, w->height() + 40);
+    EXPECT_FALSE(w->Timer_Resize.isActive());
+    w->show();
     EXPECT_TRUE(w->Timer_Resize.isActive());
 }
 
