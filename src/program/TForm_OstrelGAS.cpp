@@ -39,6 +39,7 @@
 #include "tools/Work_Mode_Display.h"
 #include "windows/TabSheet_Errors.h"
 #include "windows/TabSheet_General.h"
+#include "windows/Picture_View.h"
 #include "windows/TabSheet_Oscilloscope.h"
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
@@ -226,6 +227,13 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
 
 TForm_OstrelGAS* TForm_OstrelGAS::Instance() { return Main_Window; }
 
+// The Errors page shows no controller clock while none is linked.
+void TForm_OstrelGAS::Clear_Controller_Clock()
+{
+    TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText("0");
+    TabSheet_Errors->Label_ERR_Quartz_Freq_Err->hide();
+}
+
 void TForm_OstrelGAS::Fill_Combo(const std::string& name, const std::vector<std::string>& items)
 {
     for (QComboBox* box : findChildren<QComboBox*>(QString::fromStdString(name))) {
@@ -342,10 +350,7 @@ void TForm_OstrelGAS::Link_Lost()
     calibration::CLB_Link_Lost();
     Timer_Sound_Access.stop();
     Watchdog_Report();
-    if (auto* cpu = findChild<QLabel*>("Label_ERR_CPU_Freq_MHz"))
-        cpu->setText("0");
-    if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
-        quartz->hide();
+    Clear_Controller_Clock();
     // Auto-calibration and adjustment cannot go on without the controller.
     const bool adjustment = TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1;
     TabSheet_AutoCalibration->Label_ACB_Prompt->setText(
@@ -728,7 +733,7 @@ void TForm_OstrelGAS::FormCreate()
     s.Remembered_Client_Size[1] = height();
     s.Initial_Form_Width = outer.width();
     s.Initial_Form_Height = outer.height();
-    if (QWidget* b = findChild<QWidget*>("Button_CFG_Lambda"))
+    if (auto* b = Named_Controls->Get<QWidget>("Button_CFG_Lambda"))
         s.Lambda_Button_Width = b->width();
 
     s.Help_Folder = s.Start_Folder + "/Help";
@@ -748,7 +753,7 @@ void TForm_OstrelGAS::FormCreate()
     calibration::reset_state();
     configuration::Clear_Runtime_Marks();
 
-    if (QWidget* img = findChild<QWidget*>("Image_GEN_Lambda")) {
+    if (QWidget* img = TabSheet_General->Image_GEN_Lambda) {
         s.Lambda_Image_Size[0] = img->width();
         s.Lambda_Image_Size[1] = img->height();
     }
@@ -787,10 +792,7 @@ void TForm_OstrelGAS::FormCreate()
     monitoring::Build_Inject_Panels();
     comm::Decode_Live_Data();
 
-    if (auto* cpu = findChild<QLabel*>("Label_ERR_CPU_Freq_MHz"))
-        cpu->setText("0");
-    if (QWidget* quartz = findChild<QWidget*>("Label_ERR_Quartz_Freq_Err"))
-        quartz->hide();
+    Clear_Controller_Clock();
 
     if (!Settings().Show_New_Car) {
         Log_Step("Show_New_Car_Panel");
@@ -962,7 +964,7 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     }
     // The Settings page's box shows the state; its click handler would only store the same value.
     Settings().Full_Screen = full ? 1 : 0;
-    if (auto* box = findChild<QAbstractButton*>("CheckBox_Full_Screen")) {
+    if (QAbstractButton* box = TabSheet_Settings->CheckBox_Full_Screen) {
         QSignalBlocker block(box);
         box->setChecked(full);
     }

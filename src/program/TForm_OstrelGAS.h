@@ -167,6 +167,7 @@ protected:
 private:
     void Keep_On_Screen();
     void Build_Controls();
+    void Clear_Controller_Clock();
     void Build_New_Car_Panel();
     void Show_Link_Down();
     void Paint_Status(QLabel* label, int back_slot);
