@@ -390,7 +390,10 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
                                          g.height() - grow);
         Label_Loader_File_List->show();
     }
-    Label_Loader_Prompt->setGeometry(2, 2, Panel_Loader_Prompt->width() - 4, Panel_Loader_Prompt->height() - 4);
+    // The transfer gauge stays above a covering prompt, so the prompt's text ends above the gauge.
+    const int under_gauge = Prompt_Covers_List() ? Gauge_Loader_Transmit->height() + 4 : 0;
+    Label_Loader_Prompt->setGeometry(2, 2, Panel_Loader_Prompt->width() - 4,
+                                     Panel_Loader_Prompt->height() - 4 - under_gauge);
     const int font_size = shell::Settings().Font_Size;
     Loader_Protocol& ex = loader();
     if (show) {

@@ -136,9 +136,9 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
                                       {To_X, 62, Column_W, 24});
 
     // The arrow from the current engine speed to Set and up to the From column.
-    Label_Drive_Set_Up2 = Make_Label(Panel_OG_Drive, "Label_Drive_Set_Up2", QStringLiteral("^"), {From_X, 88, Column_W, 12},
+    Label_Drive_Set_Up2 = Make_Label(Panel_OG_Drive, "Label_Drive_Set_Up2", QStringLiteral("^"), {From_X, 86, Column_W, 14},
                                      Qt::AlignHCenter | Qt::AlignTop);
-    Label_Drive_Set_Up1 = Make_Label(Panel_OG_Drive, "Label_Drive_Set_Up1", QStringLiteral("|"), {From_X, 98, Column_W, 18},
+    Label_Drive_Set_Up1 = Make_Label(Panel_OG_Drive, "Label_Drive_Set_Up1", QStringLiteral("|"), {From_X, 100, Column_W, 16},
                                      Qt::AlignCenter);
     Label_Drive_Set_Right = Make_Label(Panel_OG_Drive, "Label_Drive_Set_Right", QStringLiteral("-------------------->"),
                                        {180, 124, From_X - 182, 18}, Qt::AlignRight | Qt::AlignVCenter);

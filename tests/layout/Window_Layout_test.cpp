@@ -13,13 +13,16 @@
 #include "support/Live_Program_Rig.h"
 #include "support/Screen_Start.h"
 #include "tools/CFG_Option_List.h"
+#include "windows/TForm_Loader.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -28,6 +31,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 using namespace test_support;
@@ -210,11 +214,37 @@ TEST_P(Window_Layout_Windows, Every_Window)
     Settle();
     for (int i = 1; i < shell::Window_Count(); ++i) {
         QWidget* w = nullptr;
+        // Windows are named as their classes without the leading T ("Form_RPM" for TForm_RPM).
+        const QString name = QLatin1String(shell::Window_Order()[i] + 1);
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String(shell::Window_Order()[i]))
+            if (top->objectName() == name)
                 w = top;
-        if (!w)
+        if (!w) {
+            EXPECT_TRUE(shell::Built_On_First_Use(shell::Window_Order()[i])) << shell::Window_Order()[i] << " not found";
             continue;
+        }
+        // The quick-settings window is only ever shown with one of its types laid out, never bare.
+        if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG")
+            continue;
+        if (std::string_view(shell::Window_Order()[i]) == "TForm_Loader") {
+            auto* loader = firmware::TForm_Loader::Instance();
+            loader->show();
+            Settle();
+            // Covering the list is what the prompt is for; the transfer gauge stays above it, so the
+            // prompt's text must end above the gauge.
+            loader->Show_Loader_Prompt(1, true);
+            Settle();
+            const QRect text(loader->Label_Loader_Prompt->mapTo(loader, QPoint()), loader->Label_Loader_Prompt->size());
+            EXPECT_LT(text.bottom(), loader->Gauge_Loader_Transmit->geometry().top());
+            // The list as a fitter picks a file from it (the prompt's own texts are checked where they are set).
+            loader->Label_Loader_Prompt->clear();
+            loader->Show_Loader_Prompt(0, false);
+            Settle();
+            Look(loader, "TForm_Loader");
+            loader->hide();
+            Settle();
+            continue;
+        }
         w->show();
         Settle();
         Look(w, shell::Window_Order()[i]);
