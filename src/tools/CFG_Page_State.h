@@ -54,6 +54,8 @@ struct Page_State {
     int Last_Direction = 0;
     // Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.
     int Apply_Depth = 0;
+    // Set while a whole configuration is being shown: the marks are coloured once at its end.
+    int Marks_Held = 0;
     Transfer_State Transfer;
     // The injector count the General page's per-injector panels were last built for (-1: none).
     int32_t Inject_Panels_Count = -1;

@@ -7,6 +7,7 @@
 #include "tools/Controls_Change_Batch.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Handlers.h"
+#include "tools/CFG_Page_State.h"
 #include "tools/CFG_Enabling.h"
 #include "tools/SL_Model_View.h"
 #include "model/CFG_Limits.h"
@@ -83,11 +84,9 @@ void Mark(Ctl_Name name, bool condition, bool equal)
 // Set while Show_CFG fills the page: the handlers and limits it runs ask for the marks again and
 // again, and each asking colours every editor afresh, so only its own last one counts. Two marks
 // may be left as they were: those still follow every asking.
-int Marks_Held = 0;
-
 struct Hold_Marks {
-    Hold_Marks() { ++Marks_Held; }
-    ~Hold_Marks() { --Marks_Held; }
+    Hold_Marks() { ++page_state().Marks_Held; }
+    ~Hold_Marks() { --page_state().Marks_Held; }
     Hold_Marks(const Hold_Marks&) = delete;
     Hold_Marks& operator=(const Hold_Marks&) = delete;
 };
@@ -450,7 +449,7 @@ void Mark_CFG_Changes()
 {
     if (shell::Settings().Skin_On)
         return;
-    if (Marks_Held) {
+    if (page_state().Marks_Held) {
         Mark_Preheating_Temp();
         Mark_Lanos_Box();
         Controls_Changed();
