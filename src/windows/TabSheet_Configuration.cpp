@@ -495,7 +495,16 @@ void TabSheet_Configuration::Place_Other_Controls()
             Place_Row(s.Option_Group, {{name, QRect(10, 0, 280, 21)}, {"Edit_CFG_Level" + n, QRect(296, 0, 90, 21)}});
             break;
         }
-        case Control_Kind::Button: Place_Row(s.Option_Group, {{name, QRect(10, 0, 200, 23)}}); break;
+        case Control_Kind::Button:
+            if (name == "Button_CFG_Lambda") {
+                // Its caption names the corrector's mode and is wrapped to the button's width onto
+                // two lines: the button takes two rows.
+                Place_Row(s.Option_Group, {{name, QRect(10, 0, 200, 23 + 24)}});
+                ++Rows_[static_cast<size_t>(s.Option_Group)];
+                break;
+            }
+            Place_Row(s.Option_Group, {{name, QRect(10, 0, 200, 23)}});
+            break;
         default: break;
         }
     }

@@ -13,13 +13,16 @@
 #include "support/Live_Program_Rig.h"
 #include "support/Screen_Start.h"
 #include "tools/CFG_Option_List.h"
+#include "windows/TForm_Lambda.h"
 #include "windows/TForm_Loader.h"
+#include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -223,9 +226,31 @@ TEST_P(Window_Layout_Windows, Every_Window)
             EXPECT_TRUE(shell::Built_On_First_Use(shell::Window_Order()[i])) << shell::Window_Order()[i] << " not found";
             continue;
         }
-        // The quick-settings window is only ever shown with one of its types laid out, never bare.
-        if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG")
+        // The quick-settings window is only ever shown with one of its types laid out, never bare:
+        // each type with its help area (1 to 27), holding the page's own controls as the page
+        // shows them (the corrector button names its mode, as once the corrector window closed).
+        if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG") {
+            calibration::Lambda_Mode_Caption(0);
+            auto* popup = configuration::TForm_MiniCFG::Instance();
+            for (int type = 1; type < 28; ++type) {
+                configuration::Show_MiniCFG(type);
+                Settle();
+                if (!popup->isVisible())
+                    continue;
+                Look(popup, "TForm_MiniCFG type " + std::to_string(type));
+                // The label of the "close" check box is as wide as the panel from beside the box,
+                // so its right end lies past the window; its text must show whole.
+                QLabel* label = popup->Label_MiniCFG;
+                std::erase_if(found, [](const Layout_Offender& o) {
+                    return o.Control == "Label_MiniCFG" && o.Problem.rfind("clipped by its parents", 0) == 0;
+                });
+                EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), popup->width() - label->x())
+                    << "type " << type << ": \"" << label->text().toStdString() << "\"";
+                popup->close();
+                Settle();
+            }
             continue;
+        }
         if (std::string_view(shell::Window_Order()[i]) == "TForm_Loader") {
             auto* loader = firmware::TForm_Loader::Instance();
             loader->show();

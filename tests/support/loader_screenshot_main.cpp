@@ -1,11 +1,12 @@
 // The firmware loader window in one of its states, saved as a picture, against the fake boot
 // loader on a pseudo-terminal:
-// drovan_loader_screenshot OUT.png waiting|off|controller|filter|loading|completed|update [--screen]
+// drovan_loader_screenshot OUT.png waiting|off|controller|nofiles|filter|loading|completed|update [--screen]
 // waiting: no boot loader answers (the help prompt); off: a 0.03 boot loader (the ignition-off
 // prompt); controller: firmware 4.50 of a "Clv 4", the fitting files listed and one selected;
-// filter: no controller known, the files of the boot loader's device by the filter boxes;
-// loading: an upload half-way; completed: its end; update: the message at connection for a
-// refused firmware. --screen saves the whole screen with the main window behind.
+// nofiles: as controller, with no firmware file in the HEX folder; filter: no controller known,
+// the files of the boot loader's device by the filter boxes; loading: an upload half-way;
+// completed: its end; update: the message at connection for a refused firmware. --screen saves
+// the whole screen with the main window behind.
 #include "program/Program.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     program::Program program;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUT.png waiting|off|controller|filter|loading|completed|update [--screen]\n",
+        std::fprintf(stderr, "usage: %s OUT.png waiting|off|controller|nofiles|filter|loading|completed|update [--screen]\n",
                      argv[0]);
         return 2;
     }
@@ -61,11 +62,17 @@ int main(int argc, char** argv)
     for (unsigned r = 1; r < 40; ++r)
         if (r * 32 != 0xE0)
             big.Plain(uint16_t(r * 32), hex_files::Counting(32, uint8_t(r)));
-    dir.Write("HEX/Clv4_461.hex", big.Bytes_Text());
-    dir.Write("HEX/Clv4_458.hex", hex_files::Small_Image('E', "Celvaro4", "4.58", "2025.11.03").Bytes_Text());
-    dir.Write("HEX/Clv4 405 no comparator.hex", hex_files::Small_Image('E', "Celvaro4", "4.05", "2025.06.30").Bytes_Text());
-    dir.Write("HEX/Clv6_460.hex", hex_files::Small_Image('E', "Celvaro6", "4.60", "2026.01.15").Bytes_Text());
-    dir.Write("HEX/Clv8_810.hex", hex_files::Small_Image('T', "Celvaro8", "8.10", "2026.01.15").Bytes_Text());
+    if (state == "nofiles") {
+        // The folder is there, without a firmware file in it.
+        dir.Write("HEX/readme.txt", "");
+    } else {
+        dir.Write("HEX/Clv4_461.hex", big.Bytes_Text());
+        dir.Write("HEX/Clv4_458.hex", hex_files::Small_Image('E', "Celvaro4", "4.58", "2025.11.03").Bytes_Text());
+        dir.Write("HEX/Clv4 405 no comparator.hex",
+                  hex_files::Small_Image('E', "Celvaro4", "4.05", "2025.06.30").Bytes_Text());
+        dir.Write("HEX/Clv6_460.hex", hex_files::Small_Image('E', "Celvaro6", "4.60", "2026.01.15").Bytes_Text());
+        dir.Write("HEX/Clv8_810.hex", hex_files::Small_Image('T', "Celvaro8", "8.10", "2026.01.15").Bytes_Text());
+    }
 
     Fake_Controller fake;
     Fake_Boot_Loader boot(state == "off" ? 3 : 5, 'E');
@@ -99,7 +106,7 @@ int main(int argc, char** argv)
         firmware::TForm_Loader& w = *firmware::TForm_Loader::Instance();
         if (state == "waiting") {
             Wait_Until([&] { return boot.Polls() >= 3; }, 5000);
-        } else if (state == "off") {
+        } else if (state == "off" || state == "nofiles") {
             Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1; }, 5000);
         } else {
             Wait_Until([&] { return firmware::state().Loader_Connected_Flag == 1 && !w.Timer_Loader_List.isActive() &&

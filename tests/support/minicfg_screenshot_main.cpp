@@ -14,6 +14,7 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/CFG_Editors.h"
+#include "windows/TForm_Lambda.h"
 #include "windows/TForm_MiniCFG.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     shell::TForm_OstrelGAS::Instance()->show();
     Settle();
 
-    // A newer controller: 19, 20 with every option, 21 and 22, 27, 28.
+    // A newer controller: 19, 20 with every option, 21 and 22, the lambda sensor's group, 27, 28.
     Identify(459);
     Shoot(out, 19, "");
     for (const char* c : {"Label_CFG_RPM_Sensitiv", "CheckBox_CFG_GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Petrol_Idle",
@@ -72,6 +73,9 @@ int main(int argc, char** argv)
     Shoot(out, 20, "_all");
     for (int type : {21, 22})
         Shoot(out, type, "_17");
+    // The corrector button's caption names the mode, as once the corrector window has closed.
+    calibration::Lambda_Mode_Caption(0);
+    Shoot(out, 10, "");
     Shoot(out, 27, "");
     Shoot(out, 28, "");
     // An older controller: the 16-group order, with the collector-pressure type of its own.
