@@ -376,6 +376,7 @@ void TForm_Loader::Set_Prompt(const std::string& text, uint32_t color, int size,
     Label_Loader_Prompt->setAlignment(align | Qt::AlignVCenter);
     Label_Loader_Prompt->setText(shell::Decode_Text(text));
     Set_Prompt_Color(color);
+    covering_text_ = false;
 }
 
 void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
@@ -417,13 +418,16 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
                 Timer_Loader.stop();
             }
         }
+        covering_text_ = true;
         return;
     }
     Paint(Panel_Loader_Prompt, Button_Face, 0, false);
     Paint(Label_Loader_Prompt, Button_Face, 0, false);
+    // A text set since the covering (the listing's) stays; the covering's own would not fit the line.
     const std::string text = ex.Loader_Restart_Flag
                                  ? Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2")
-                                 : shell::Encode_Text(Label_Loader_Prompt->text());
+                             : covering_text_ ? std::string()
+                                              : shell::Encode_Text(Label_Loader_Prompt->text());
     Set_Prompt(Resume_Notice() + text, ex.Loader_Restart_Flag ? Red : Blue, font_size, false, Qt::AlignHCenter);
 }
 

@@ -143,6 +143,9 @@ private:
     void Show_Combo_Text(QComboBox* box, const std::string& text);
 
     bool closing_ = false;
+    // The prompt shows a text made for covering the list (help, ignition, version needed): it
+    // does not stay once the list is uncovered.
+    bool covering_text_ = false;
     // A gauge value not yet shown.
     bool gauge_pending_ = false;
     // What the link-quality panel shows: quality, colours and skin (quality -1: nothing yet).

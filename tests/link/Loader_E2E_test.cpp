@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace test_support;
 using firmware::loader;
@@ -752,6 +753,39 @@ TEST_F(Loader_Window_Skinned, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
     w.Timer_LoaderTimer();
     EXPECT_GT(Drawn_In(w.Label_Loader_Prompt, QColor(0xFF, 0, 0)), 0);
     EXPECT_EQ(Drawn_In(w.Label_Loader_Prompt, QColor(0, 0x80, 0)), 0);
+}
+
+// The boot loader's first answer uncovers the list: the help that covered it goes, the listing's
+// own line shows. With no firmware file no listing runs and the line stays empty.
+TEST_F(Loader_Window_Skinned, Uncovering_The_List_Drops_The_Help_And_Keeps_The_Listing_Line)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::string> files;
+        std::string prompt;
+    };
+    const Row rows[] = {
+        {"no firmware file", {"notes.txt"}, ""},
+        {"two firmware files", {"a.hex", "b.hex"}, "Filtering software updates"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(dir.Path("HEX"));
+        for (const std::string& f : r.files)
+            dir.Write("HEX/" + f, hex_files::Small_Image('E', "Celvaro4", "4.60").Bytes_Text());
+        firmware::Open_Loader();
+        TForm_Loader& w = *firmware::TForm_Loader::Instance();
+        ASSERT_TRUE(w.isVisible());
+        ASSERT_TRUE(w.Prompt_Covers_List());
+        ASSERT_EQ(w.Label_Loader_Prompt->text().toStdString().substr(0, 3), "1. ");
+        loader().Loader_Version = 5;
+        loader().Loader_Version_Text = "0.05";
+        w.Loader_Connected_State();
+        EXPECT_FALSE(w.Prompt_Covers_List());
+        EXPECT_EQ(w.Label_Loader_Prompt->text().toStdString(), r.prompt);
+        w.Close_Loader();
+        ASSERT_FALSE(w.isVisible());
+    }
 }
 
 // The gauge fills blue while it counts (here the files of the list, half-way) and lime once an
