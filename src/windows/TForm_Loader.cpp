@@ -33,6 +33,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -83,6 +85,45 @@ QWidget* Make_Panel(QWidget* parent, const char* name, const char* label_name, Q
     return p;
 }
 
+// The transfer gauge writes its percent in two colours, as a Windows gauge does: over the filled
+// part in a colour that reads on the fill (white on blue, black on lime), elsewhere in the bar's
+// own text colour. The style draws the bar without its text.
+class Transfer_Gauge : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    // The fill's colour as set (a skin's style may keep its own in the palette); none: the palette's.
+    QColor Fill;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionProgressBar opt;
+        initStyleOption(&opt);
+        const QString text = opt.textVisible ? opt.text : QString();
+        opt.textVisible = false;
+        p.drawControl(QStyle::CE_ProgressBar, opt);
+        if (text.isEmpty())
+            return;
+        const QRect bar = style()->subElementRect(QStyle::SE_ProgressBarContents, &opt, this);
+        const qint64 span = qint64(maximum()) - minimum();
+        const int filled =
+            span > 0 ? int(bar.width() * std::clamp<qint64>(qint64(value()) - minimum(), 0, span) / span) : 0;
+        const QRect fill(bar.x(), bar.y(), filled, bar.height());
+        const QColor under = Fill.isValid() ? Fill : palette().color(QPalette::Highlight);
+        // The fill's brightness as the eye sees it: blue is dark, lime light.
+        const int luma = (299 * under.red() + 587 * under.green() + 114 * under.blue()) / 1000;
+        const QColor on_fill = luma < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        p.setFont(font());
+        p.setClipRegion(QRegion(rect()).subtracted(fill));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignCenter, text);
+        p.setClipRect(fill);
+        p.setPen(on_fill);
+        p.drawText(rect(), Qt::AlignCenter, text);
+    }
+};
+
 void Paint(QWidget* w, uint32_t back, uint32_t text, bool transparent)
 {
     QPalette p = w->palette();
@@ -125,7 +166,7 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
     Panel_Loader_Prompt =
         Make_Panel(this, "Panel_Loader_Prompt", "Label_Loader_Prompt", Label_Loader_Prompt, 8, 301, 784, 44);
     Label_Loader_Prompt->setWordWrap(true);
-    Gauge_Loader_Transmit = Placed<QProgressBar>(this, "Gauge_Loader_Transmit", {8, 349, 784, 20});
+    Gauge_Loader_Transmit = Placed<Transfer_Gauge>(this, "Gauge_Loader_Transmit", {8, 349, 784, 20});
     Gauge_Loader_Transmit->setRange(0, 1);
     Gauge_Loader_Transmit->setValue(0);
     Gauge_Loader_Transmit->setFormat("%p%");
@@ -518,6 +559,8 @@ static void Gauge_Color(QProgressBar* g, uint32_t color)
     g->setPalette(p);
     // A skin's style sheet would otherwise fill the bar in its own colour.
     g->setStyleSheet(QStringLiteral("#%1::chunk { background-color: %2; }").arg(g->objectName(), c.name()));
+    if (auto* gauge = dynamic_cast<Transfer_Gauge*>(g))
+        gauge->Fill = c;
 }
 
 void TForm_Loader::Upload_Completed()

@@ -721,13 +721,15 @@ protected:
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
-    // Pixels of the widget as drawn within a few steps of the colour.
-    static int Drawn_In(QWidget* w, const QColor& c)
+    // Pixels of the widget (or of a part of it) as drawn within a few steps of the colour.
+    static int Drawn_In(QWidget* w, const QColor& c, QRect part = {})
     {
         const QImage image = w->grab().toImage();
+        if (part.isNull())
+            part = image.rect();
         int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) {
                 const QColor p = image.pixelColor(x, y);
                 if (std::abs(p.red() - c.red()) <= 8 && std::abs(p.green() - c.green()) <= 8 && std::abs(p.blue() - c.blue()) <= 8)
                     ++n;
@@ -809,6 +811,12 @@ TEST_F(Loader_Window_Skinned, The_Gauge_Keeps_Blue_And_Lime_Under_The_Skin)
     EXPECT_GT(half, area / 4) << "half the bar blue";
     EXPECT_LT(half, area * 3 / 4);
     EXPECT_EQ(Drawn_In(g, lime), 0);
+    // "50%" stands across the fill's end: its part over the blue is written white, the rest dark.
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QRect filled(4, 4, g->width() / 2 - 8, g->height() - 8);
+    const QRect empty(g->width() / 2 + 4, 4, g->width() / 2 - 8, g->height() - 8);
+    EXPECT_GT(Drawn_In(g, white, filled), 0) << "white percent over the blue";
+    EXPECT_GT(Drawn_In(g, white, empty), empty.width() * empty.height() / 2) << "the empty part stays light";
 
     // The exchange reports the last data acknowledgement of a 110-byte file.
     loader().Gauge_Max = 110;
@@ -818,4 +826,6 @@ TEST_F(Loader_Window_Skinned, The_Gauge_Keeps_Blue_And_Lime_Under_The_Skin)
     ASSERT_EQ(g->value(), g->maximum());
     EXPECT_GT(Drawn_In(g, lime), area * 3 / 4) << "the whole bar lime";
     EXPECT_EQ(Drawn_In(g, blue), 0);
+    // On lime the percent is written dark.
+    EXPECT_EQ(Drawn_In(g, white, g->rect().adjusted(4, 4, -4, -4)), 0) << "no white percent on the lime";
 }
