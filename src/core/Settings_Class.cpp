@@ -378,6 +378,24 @@ void Load_Settings()
     Apply_Graph_Text_Size();
 }
 
+Start_Language Read_Start_Language()
+{
+    Start_Language l;
+    const std::string file = Settings_File_Path();
+    std::string bytes;
+    // A file that is not text is read as none (the settings' own load moves it aside).
+    if (!platform::Read_File(file, bytes) || Is_Binary(bytes))
+        return l;
+    Param_File_Class f;
+    if (!f.Load(file))
+        return l;
+    if (f.Find("Language"))
+        l.Language = f.Param_Value;
+    if (f.Read_Bool("English_Menu"))
+        l.English_Menu = f.Param_Bool;
+    return l;
+}
+
 std::function<std::string(const std::string& order, int cylinders)>& ACB_Order_Check()
 {
     static std::function<std::string(const std::string&, int)> check;

@@ -138,6 +138,13 @@ void Default_ACB_Script_Order();
 // Reads the settings file into the settings. A key that is missing or does not convert, or an
 // integer outside the range its editor allows, leaves the field as it is.
 void Load_Settings();
+// The settings file's "Language" and "English_Menu" over their start values, read on their own
+// and leaving the settings alone: for a text shown before the settings are made.
+struct Start_Language {
+    std::string Language = "English";
+    uint8_t English_Menu = 0;
+};
+Start_Language Read_Start_Language();
 // Auto-calibration and adjustment keys of the loaded settings file.
 void Load_ACB_Settings();
 void Load_ADJ_Settings();

@@ -235,12 +235,27 @@ Temperature_Source& temperature_source() { return state().Temperature; }
 
 void reset_temperature_source() { state().Temperature = Temperature_Source{}; }
 
+namespace {
+
+std::string Temperature_Table_Path() {
+    const Temperature_Source& s = temperature_source();
+    const auto& sh = shell::state();
+    return !s.File_Path.empty() ? s.File_Path : sh.Start_Folder + "/" + sh.Temperature_File_Name;
+}
+
+void Tell_Temperature_Table_Missing() {
+    const auto& sh = shell::state();
+    shell::Show_Warning(sh.Temperature_File_Name + " " + shell::Translate_For_File("Error_File_not_found") + " " +
+                        shell::Translate_For_File("Error_Temperature"));
+}
+
+} // namespace
+
 bool Ensure_Temperature_Table() {
     Temperature_Source& s = temperature_source();
     if (s.Table.Loaded()) return true;
-    const auto& sh = shell::state();
-    const std::string path = !s.File_Path.empty() ? s.File_Path : sh.Start_Folder + "/" + sh.Temperature_File_Name;
-    if (s.Table.Load_File(path)) {
+    if (s.Table.Load_File(Temperature_Table_Path())) {
+        s.Missing_Told = 0;
         if (!s.Temperature_File_OK) {
             s.Temperature_File_OK = 1;
             Q_EMIT link_events().Vaporizer_Temp_Enabled(true);
@@ -248,12 +263,20 @@ bool Ensure_Temperature_Table() {
         return true;
     }
     if (s.Temperature_File_OK) {
-        shell::Show_Warning(sh.Temperature_File_Name + " " + shell::Translate_For_File("Error_File_not_found") + " " +
-                            shell::Translate_For_File("Error_Temperature"));
+        if (!s.Missing_Told) Tell_Temperature_Table_Missing();
+        s.Missing_Told = 0;
         Q_EMIT link_events().Vaporizer_Temp_Enabled(false);
         s.Temperature_File_OK = 0;
     }
     return false;
+}
+
+void Check_Temperature_Table_Ahead() {
+    Temperature_Source& s = temperature_source();
+    if (s.Table.Loaded() || !s.Temperature_File_OK || s.Missing_Told) return;
+    if (s.Table.Load_File(Temperature_Table_Path())) return;
+    Tell_Temperature_Table_Missing();
+    s.Missing_Told = 1;
 }
 
 int32_t Temperature_From_Code(uint8_t high, uint8_t low) {

@@ -79,12 +79,17 @@ struct Temperature_Source {
     Temperature_Table Table;
     std::string File_Path;          // empty: the start folder and Temperature_File_Name
     uint8_t Temperature_File_OK = 1;
+    // The missing file was told already, before its first use: that use only switches off.
+    uint8_t Missing_Told = 0;
 };
 Temperature_Source& temperature_source();
 void reset_temperature_source();
 
 // Looks the table up, loading the file when it is not loaded yet; reports a missing file once.
 bool Ensure_Temperature_Table();
+// Loads the table ahead of its first use, or tells at once that its file is missing; the first
+// use then does not tell it again.
+void Check_Temperature_Table_Ahead();
 // Tenths of a degree; 0 when the table is missing or does not reach the code.
 int32_t Temperature_From_Code(uint8_t high, uint8_t low);
 // The code of a temperature in degrees; nothing when the table is missing.

@@ -23,6 +23,7 @@
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Port_Owner.h"
+#include "link/Value_Codecs.h"
 #include "windows/Font_Apply.h"
 #include "windows/Hints.h"
 #include "windows/Hot_Keys.h"
@@ -168,6 +169,59 @@ constexpr int Protokol_Transmit_Slot = 30;
 
 TForm_OstrelGAS* Main_Window = nullptr;
 
+// The start folder, the program's names and the folders and files taken below it.
+void Name_Start_Files(State& s)
+{
+    s.Start_Folder = QDir::currentPath().toStdString();
+    std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+    s.Exe_Base_Name = Strip_Extension(exe);
+    s.Application_Title = s.Exe_Base_Name + "  V" + Version_Text;
+    s.Help_Folder = s.Start_Folder + "/Help";
+    s.Language_Folder = s.Start_Folder + "/Language";
+    s.Settings_File_Name = s.Exe_Base_Name + ".ini";
+    s.Temperature_File_Name = s.Exe_Base_Name + ".dat";
+    s.Config_PNG_Folder = s.Start_Folder + "/Config_PNG/";
+    s.Skin_Folder = s.Start_Folder + "/Skins";
+}
+
+void Take_Start_Names(State& to, const State& from)
+{
+    to.Start_Folder = from.Start_Folder;
+    to.Exe_Base_Name = from.Exe_Base_Name;
+    to.Application_Title = from.Application_Title;
+    to.Help_Folder = from.Help_Folder;
+    to.Language_Folder = from.Language_Folder;
+    to.Settings_File_Name = from.Settings_File_Name;
+    to.Temperature_File_Name = from.Temperature_File_Name;
+    to.Config_PNG_Folder = from.Config_PNG_Folder;
+    to.Skin_Folder = from.Skin_Folder;
+}
+
+// A missing temperature table is told before the window is built: in an empty folder its warning
+// is the first thing on the screen, and building the pages would keep it waiting. The warning
+// needs only the names, the title and the settings file's language; the building runs without
+// them, as it always has, and the start-up sets them all again in its own order.
+void Check_Temperature_Table_Before_Building()
+{
+    State& s = state();
+    Settings_Class& st = Settings();
+    State before;
+    Take_Start_Names(before, s);
+    const std::string language = st.Language;
+    const uint8_t english_menu = st.English_Menu;
+    const QString application_name = QCoreApplication::applicationName();
+    Name_Start_Files(s);
+    const Start_Language chosen = Read_Start_Language();
+    st.Language = chosen.Language;
+    st.English_Menu = chosen.English_Menu;
+    QCoreApplication::setApplicationName(QString::fromStdString(s.Application_Title));
+    comm::Check_Temperature_Table_Ahead();
+    QCoreApplication::setApplicationName(application_name);
+    st.Language = language;
+    st.English_Menu = english_menu;
+    Take_Start_Names(s, before);
+}
+
 QString Caption_Or(const std::string& key, const char* fallback)
 {
     QString t = Ui_Text(key);
@@ -189,6 +243,7 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Link_Engine = std::make_unique<comm::Link>();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    Check_Temperature_Table_Before_Building();
     Build_Controls();
     // The main buttons below the pages feed the Configuration page's help line too.
     TabSheet_Configuration->Bind_Help_Line();
@@ -718,10 +773,7 @@ void TForm_OstrelGAS::FormCreate()
     s.Form_Shown_Flag = 0;
     // Pages redraw often; Qt widgets are double-buffered already.
 
-    s.Start_Folder = QDir::currentPath().toStdString();
-    std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    s.Exe_Base_Name = Strip_Extension(exe);
-    s.Application_Title = s.Exe_Base_Name + "  V" + Version_Text;
+    Name_Start_Files(s);
     QCoreApplication::setApplicationName(QString::fromStdString(s.Application_Title));
     setWindowTitle(QString::fromStdString(s.Application_Title));
     Log_Step("Title");
@@ -735,13 +787,6 @@ void TForm_OstrelGAS::FormCreate()
     s.Initial_Form_Height = outer.height();
     if (auto* b = Named_Controls->Get<QWidget>("Button_CFG_Lambda"))
         s.Lambda_Button_Width = b->width();
-
-    s.Help_Folder = s.Start_Folder + "/Help";
-    s.Language_Folder = s.Start_Folder + "/Language";
-    s.Settings_File_Name = s.Exe_Base_Name + ".ini";
-    s.Temperature_File_Name = s.Exe_Base_Name + ".dat";
-    s.Config_PNG_Folder = s.Start_Folder + "/Config_PNG/";
-    s.Skin_Folder = s.Start_Folder + "/Skins";
 
     // Initial state the other subsystems rely on.
     comm::Set_Start_Up_State();

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,55 @@ TEST_P(Temperature_Table_Missing, First_Reading_Warns_Once_And_Switches_The_Vapo
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 0);
     EXPECT_TRUE(vaporizer_off());
+}
+
+// In an empty folder the warning is the first window: it comes before the main window is built,
+// in the settings file's language (English under English_Menu) and under the program's title.
+TEST(Temperature_Table_Warning, Comes_Before_The_Main_Window_Is_Built_In_The_Chosen_Language)
+{
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    const struct {
+        const char* settings;
+        std::string text;
+    } cases[] = {
+        {"Language Test\r\n", exe + ".dat nicht gefunden Temperaturfehler"},
+        {"Language Test\r\nEnglish_Menu True\r\n", exe + ".dat file not found Temperature ERROR"},
+        {"", exe + ".dat file not found Temperature ERROR"},
+    };
+    struct Keep_Prompt {
+        shell::Warning_Prompt program = shell::Warning_Handler();
+        ~Keep_Prompt()
+        {
+            shell::Destroy_All_Windows();
+            shell::Warning_Handler() = program;
+        }
+    } keep;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Temp_Folder dir;
+        Scoped_Current_Dir cwd{dir.Root()};
+        dir.Write(exe + ".ini", c.settings);
+        dir.Write("Language/Test.lng", "Test\r\nError_File_not_found nicht gefunden\r\nError_Temperature Temperaturfehler\r\n");
+        program::Reset_Program_State();
+        struct Told {
+            std::string text;
+            std::string title;
+            bool window_started;
+        };
+        std::vector<Told> told;
+        shell::Warning_Handler() = [&](const std::string& text) {
+            const auto& log = shell::state().Step_Log;
+            told.push_back({text, QCoreApplication::applicationName().toStdString(),
+                            std::find(log.begin(), log.end(), "Title") != log.end()});
+        };
+        shell::Create_All_Windows();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text, c.text);
+        EXPECT_EQ(told[0].title, exe + "  V3.11 + sound + skins");
+        EXPECT_FALSE(told[0].window_started);
+        EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 0);
+        shell::Destroy_All_Windows();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(No_Table_Kinds, Temperature_Table_Missing,
