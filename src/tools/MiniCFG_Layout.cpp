@@ -454,16 +454,19 @@ private:
         plan_.Start_RPM_Tail = true;
         const QRect depend = Info("Panel_CFG_Depend").Geometry;
         const QRect clear = Info("Button_CFG_Infl_Clear").Geometry;
-        plan_.Panel = QSize(depend.width() + clear.width() + 25, depend.height());
         Borrow("Panel_CFG_Depend", QPoint(10, 10), -1);
         const int left = 10 + depend.width() + 5;
         Borrow("Button_CFG_Infl_Clear", QPoint(left, 10), -1);
+        // The column beside the map is as wide as its widest control (the range label is wider
+        // than the Clear button).
+        int column = clear.width();
         int next = 10 + clear.height() + 7;
         for (const char* c : {"Button_CFG_Infl_Default", "Edit_CFG_Depend", "Label_CFG_Depend"}) {
             const MiniCFG_Control_Info i = Info(c);
             if (!i.Exists)
                 continue;
             Borrow(c, QPoint(left, next), -1);
+            column = std::max(column, i.Geometry.width());
             next += i.Geometry.height() + 7;
         }
         for (const char* grid : {"Cols", "Rows"}) {
@@ -478,8 +481,11 @@ private:
             Borrow(label, QPoint(left, next), -1);
             Borrow(edit, QPoint(box_left, next), -1);
             Borrow(updown, QPoint(box_left + e.Geometry.width(), next), -1);
+            const MiniCFG_Control_Info u = Info(updown);
+            column = std::max(column, box_left + e.Geometry.width() + (u.Exists ? u.Geometry.width() : 0) - left);
             next += std::max(l.Geometry.height(), e.Geometry.height()) + 7;
         }
+        plan_.Panel = QSize(depend.width() + column + 25, depend.height());
     }
 
     int type_;
@@ -506,7 +512,8 @@ MiniCFG_Help_Area MiniCFG_Help_Layout(int type, QSize panel, int check_box_width
     } else {
         a.Help_Box = false;
         a.Check_Box = QRect(0, panel.height() + 12, check_box_width, 20);
-        a.Panel = QSize(panel.width(), panel.height() + 30);
+        // The panel ends with the check box: 30 more would cut its last 2 pixels off.
+        a.Panel = QSize(panel.width(), a.Check_Box.bottom() + 1);
     }
     a.Label = QRect(a.Check_Box.x() + a.Check_Box.width() + (type != 28 ? 5 : 4), a.Check_Box.y(), panel.width(), 20);
     return a;

@@ -117,6 +117,9 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     // The map covers the option boxes while it shows, so it lies on the page itself.
     Panel_CFG_Depend->setParent(page);
     Panel_CFG_Depend->hide();
+    // Lent to the quick-settings window and back: a style sheet drops the fitted font sizes of
+    // whatever changes parent, so they are fitted again.
+    Panel_CFG_Depend->installEventFilter(this);
 
     Grid_RPM = new QTableView(Panel_CFG_Depend);
     Grid_RPM->setObjectName("Grid_RPM");
@@ -492,6 +495,11 @@ void Depend_Panel::Toggle_Maximized()
 bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    if (watched == Panel_CFG_Depend) {
+        if (t == QEvent::ParentChange)
+            Depend_Fit_Font();
+        return false;
+    }
     if (watched == Edit_CFG_Depend) {
         if (t == QEvent::MouseButtonPress) {
             Depend_Edit_Click();

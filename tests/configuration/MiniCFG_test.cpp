@@ -117,12 +117,59 @@ TEST(MiniCFG_Layout_Rules, Help_Area_Below_The_Controls)
     EXPECT_EQ(a.Check_Box, QRect(10, 372, 17, 20));
     EXPECT_EQ(a.Label, QRect(32, 372, 500, 20));
     EXPECT_EQ(a.Panel, QSize(500, 395));
-    // The map has no help box: the check box 12 px below the panel, the label 4 px right of it.
+    // The map has no help box: the check box 12 px below the panel, the label 4 px right of it;
+    // the panel ends with the 20 px high box.
     a = MiniCFG_Help_Layout(28, QSize(600, 200), 17);
     EXPECT_FALSE(a.Help_Box);
     EXPECT_EQ(a.Check_Box, QRect(0, 212, 17, 20));
     EXPECT_EQ(a.Label, QRect(21, 212, 600, 20));
-    EXPECT_EQ(a.Panel, QSize(600, 230));
+    EXPECT_EQ(a.Panel, QSize(600, 232));
+}
+
+TEST(MiniCFG_Layout_Rules, Map_Column_As_Wide_As_Its_Widest_Control)
+{
+    // A 600 x 300 map; beside it, 5 px to its right, the Clear button, then each 7 px below the
+    // last: Default, the edit box, the range label, the column and row counts (label, box 5 px to
+    // its right, up-down right after the box). The panel is the map, the column and 25 px wide.
+    struct Case {
+        int Clear, Range_Label, Count_Label;
+        int Panel_Width;
+    } cases[] = {
+        {100, 150, 60, 600 + 150 + 25},          // the range label
+        {100, 90, 40, 600 + 40 + 5 + 40 + 18 + 25},  // a count row
+        {130, 90, 40, 600 + 130 + 25},           // the Clear button
+    };
+    for (const Case& c : cases) {
+        const std::map<std::string, QSize> sizes = {
+            {"Panel_CFG_Depend", {600, 300}},        {"Button_CFG_Infl_Clear", {c.Clear, 22}},
+            {"Button_CFG_Infl_Default", {100, 22}},  {"Edit_CFG_Depend", {70, 22}},
+            {"Label_CFG_Depend", {c.Range_Label, 22}}, {"Label_CFG_Grid_RPM_Cols", {c.Count_Label, 21}},
+            {"Edit_CFG_Grid_RPM_Cols", {40, 21}},    {"UpDown_CFG_Grid_RPM_Cols", {18, 21}},
+            {"Label_CFG_Grid_RPM_Rows", {c.Count_Label, 21}}, {"Edit_CFG_Grid_RPM_Rows", {40, 21}},
+            {"UpDown_CFG_Grid_RPM_Rows", {18, 21}},
+        };
+        const MiniCFG_Plan p = Plan_MiniCFG(28, true, [&](const std::string& name) {
+            MiniCFG_Control_Info i;
+            i.Exists = sizes.count(name) > 0;
+            if (i.Exists)
+                i.Geometry = QRect(QPoint(3, 4), sizes.at(name));
+            return i;
+        });
+        EXPECT_EQ(p.Panel, QSize(c.Panel_Width, 300)) << c.Range_Label;
+        std::map<std::string, QPoint> at;
+        for (const MiniCFG_Borrow& b : p.Borrows)
+            at[b.Control] = b.At;
+        EXPECT_EQ(at["Panel_CFG_Depend"], QPoint(10, 10));
+        EXPECT_EQ(at["Button_CFG_Infl_Clear"], QPoint(615, 10));
+        EXPECT_EQ(at["Button_CFG_Infl_Default"], QPoint(615, 39));
+        EXPECT_EQ(at["Edit_CFG_Depend"], QPoint(615, 68));
+        EXPECT_EQ(at["Label_CFG_Depend"], QPoint(615, 97));
+        EXPECT_EQ(at["Edit_CFG_Grid_RPM_Cols"], QPoint(615 + c.Count_Label + 5, 126));
+        EXPECT_EQ(at["UpDown_CFG_Grid_RPM_Rows"], QPoint(615 + c.Count_Label + 5 + 40, 154));
+        // Every control of the column ends at least 10 px inside the panel's right edge.
+        for (const auto& [name, size] : sizes)
+            EXPECT_LE(at[name].x() + size.width(), p.Panel.width() - 10) << name;
+    }
 }
 
 // A page of made-up controls: every control a row of its own, as the page stacks them.

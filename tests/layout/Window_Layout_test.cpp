@@ -227,12 +227,13 @@ TEST_P(Window_Layout_Windows, Every_Window)
             continue;
         }
         // The quick-settings window is only ever shown with one of its types laid out, never bare:
-        // each type with its help area (1 to 27), holding the page's own controls as the page
-        // shows them (the corrector button names its mode, as once the corrector window closed).
+        // each type with its help area (1 to 27) or the RPM map (28), holding the page's own
+        // controls as the page shows them (the corrector button names its mode, as once the
+        // corrector window closed). The map, given back, shows whole on the page again.
         if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG") {
             calibration::Lambda_Mode_Caption(0);
             auto* popup = configuration::TForm_MiniCFG::Instance();
-            for (int type = 1; type < 28; ++type) {
+            for (int type = 1; type <= 28; ++type) {
                 configuration::Show_MiniCFG(type);
                 Settle();
                 if (!popup->isVisible())
@@ -249,6 +250,14 @@ TEST_P(Window_Layout_Windows, Every_Window)
                 popup->close();
                 Settle();
             }
+            shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
+            configuration::TabSheet_Configuration::Instance()->Select_CFG_Option(14);
+            Settle();
+            // Looked at afresh: an offender the window showed counts again here.
+            for (Layout_Offender& o : Check_Layout(shell::TForm_OstrelGAS::Instance(),
+                                                   "page Configuration group 14 after the map's window, " +
+                                                       Name_Of(GetParam()) + ", " + Screen_Name()))
+                found.push_back(std::move(o));
             continue;
         }
         if (std::string_view(shell::Window_Order()[i]) == "TForm_Loader") {
