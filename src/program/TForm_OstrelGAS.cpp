@@ -310,10 +310,7 @@ void TForm_OstrelGAS::Clear_Status_Messages()
 
 void TForm_OstrelGAS::Paint_Status(QLabel* label, int back_slot)
 {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, platform::Win_Color(Scheme_Color(back_slot)));
-    label->setPalette(pal);
-    Paint_Text_Color(label, Scheme_Color(back_slot + 1));
+    Paint_Status_Colors(label, Scheme_Color(back_slot), Scheme_Color(back_slot + 1));
 }
 
 void TForm_OstrelGAS::Show_Port_Status(const std::string& text, int back_slot)

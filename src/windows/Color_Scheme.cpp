@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace shell {
 
@@ -188,12 +189,18 @@ constexpr const char* Sheet_Bar = "drovan_scheme_bar";
 constexpr const char* Sheet_Owned = "drovan_scheme_sheet";
 constexpr const char* Sheet_Back = "drovan_scheme_back";
 constexpr const char* Sheet_Mark = "drovan_mark_back";
+constexpr const char* Sheet_Back_Shown = "drovan_scheme_back_shown";
 
-void Write_Own_Sheet(QWidget* w)
+// filled: whether the control shows its background; by default as it is now.
+void Write_Own_Sheet(QWidget* w, std::optional<bool> filled = std::nullopt)
 {
     // A sheet that someone else gave the control stays.
     if (!w->styleSheet().isEmpty() && !w->property(Sheet_Owned).toBool())
         return;
+    // While a sheet paints the background, Qt turns the control's own fill off (and on again when
+    // the sheet goes): read as unfilled, every repaint would drop the background and put it back.
+    const bool fill = filled.value_or(w->autoFillBackground() || w->property(Sheet_Back_Shown).toBool());
+    bool back_shown = false;
     QString sheet;
     const QString id = QLatin1Char('#') + w->objectName();
     if (!qApp->styleSheet().isEmpty() && !w->objectName().isEmpty()) {
@@ -206,8 +213,10 @@ void Write_Own_Sheet(QWidget* w)
             sheet += id + QStringLiteral("::chunk { background-color: ") + bar.name() + QStringLiteral("; }");
         // The skin's sheet keeps the palette it found when it polished the control: a scheme
         // background that changes (the work mode's) goes through the control's own sheet.
-        if (back.isValid() && w->autoFillBackground())
+        if (back.isValid() && fill) {
             sheet += id + QStringLiteral(" { background-color: ") + back.name() + QStringLiteral("; }");
+            back_shown = true;
+        }
     }
     // A mark tells the fitter what he changed: it shows under every skin, and without one.
     const QColor mark = w->property(Sheet_Mark).value<QColor>();
@@ -215,6 +224,7 @@ void Write_Own_Sheet(QWidget* w)
         sheet += id + QStringLiteral(" { background-color: ") + mark.name() + QStringLiteral("; }");
     if (w->styleSheet() != sheet) {
         w->setProperty(Sheet_Owned, !sheet.isEmpty());
+        w->setProperty(Sheet_Back_Shown, back_shown);
         w->setStyleSheet(sheet);
     }
 }
@@ -265,8 +275,23 @@ void Paint_Text_Color(QWidget* control, uint32_t value)
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
     control->setPalette(p);
-    control->setProperty(Sheet_Text, color);
+    if (control->property(Sheet_Text).value<QColor>() != color)
+        control->setProperty(Sheet_Text, color);
     Write_Own_Sheet(control);
+}
+
+void Paint_Status_Colors(QWidget* control, uint32_t back, uint32_t text)
+{
+    const QColor color = platform::Win_Color(back);
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, color);
+    control->setPalette(p);
+    // A background the scheme put in the control's own sheet follows, or the sheet would show the
+    // scheme's colour over this one.
+    const QVariant sheet_back = control->property(Sheet_Back);
+    if (sheet_back.isValid() && sheet_back.value<QColor>() != color)
+        control->setProperty(Sheet_Back, color);
+    Paint_Text_Color(control, text);
 }
 
 void Paint_Mark_Background(QWidget* control, const QColor& mark)
@@ -309,7 +334,10 @@ void Apply_Color_Scheme_To(QWidget* main_window)
     for (const char* name : Skin_Transparent)
         if (QWidget* w = find(name)) {
             w->setAutoFillBackground(!transparent);
-            Write_Own_Sheet(w);
+            Write_Own_Sheet(w, !transparent);
+            // Dropping a sheet's background gives the control back the fill Qt had taken.
+            if (transparent)
+                w->setAutoFillBackground(false);
         }
     if (QWidget* w = find("Image_OSC"))
         w->setAutoFillBackground(false);

@@ -40,6 +40,9 @@ std::span<const Scheme_Row> Color_Scheme_Rows();
 // palette, the control gets a sheet of its own that carries the colour.
 void Paint_Text_Color(QWidget* control, uint32_t color);
 
+// A status panel's background and text colours (Windows values), under a skin's sheet too.
+void Paint_Status_Colors(QWidget* control, uint32_t back, uint32_t text);
+
 // A mark in a control's background (changed, not default, no default), besides its palette: it
 // shows under a skin's style sheet too. An invalid colour takes the mark away.
 void Paint_Mark_Background(QWidget* control, const QColor& mark);

@@ -10,6 +10,7 @@
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 #include "tools/Indicator_Slots.h"
+#include "windows/Backdrop_Label.h"
 #include "windows/Font_Apply.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TabSheet_Oscilloscope.h"
@@ -170,7 +171,7 @@ TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
     Panel_ICO_Dig = new QLabel(Panel_ICO);
     Panel_ICO_Dig->setObjectName("Panel_ICO_Dig");
     Panel_ICO_Dig->setAlignment(Qt::AlignCenter);
-    Label_ICO_Dig = new QLabel(Panel_ICO_Dig);
+    Label_ICO_Dig = new Backdrop_Label(Panel_ICO_Dig);
     Label_ICO_Dig->setObjectName("Label_ICO_Dig");
     Label_ICO_Dig->setAlignment(Qt::AlignCenter);
     Label_ICO_Dig->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -24,6 +24,7 @@
 #include "tools/Live_Page_Displays.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
+#include "windows/Backdrop_Label.h"
 #include "windows/Font_Apply.h"
 #include "windows/Picture_View.h"
 #include "windows/TForm_MiniCFG.h"
@@ -81,7 +82,7 @@ QFrame* Row_Panel(QWidget* parent, int points)
 
 QLabel* Row_Label(QFrame* panel, const QColor& color)
 {
-    auto* l = new QLabel(panel);
+    auto* l = new Backdrop_Label(panel);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(panel->contentsRect());
     QPalette pal = l->palette();
@@ -406,7 +407,7 @@ void TabSheet_General::Build_Value_Panels()
         return l;
     };
     auto value = [this](QWidget* parent, const char* name, QRect g) {
-        auto* l = new QLabel(parent);
+        auto* l = new Backdrop_Label(parent);
         l->setObjectName(name);
         l->setGeometry(g);
         l->setAlignment(Qt::AlignCenter);

@@ -1,9 +1,13 @@
 // The live gauges and pictures repaint only the part that changed: after values going back and
 // forth, the window's stored picture (what the screen gets) shows the last value, pixel for pixel.
+#include "windows/Backdrop_Label.h"
 #include "windows/Picture_View.h"
 #include "windows/TabSheet_General.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QTabWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -11,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -106,6 +112,93 @@ TEST(Picture_View, The_Screen_Shows_The_Last_Picture_After_Going_Back_And_Forth)
             for (int x = 0; x < 60; ++x)
                 ASSERT_EQ(shot.pixel(10 + x, 5 + y), want.pixel(x, y)) << c.name << " at " << x << "," << y;
     }
+}
+
+// A window as the pages have it: a tab widget, a page, a raised frame and a sunken value label in it.
+struct Value_Window {
+    QWidget top;
+    QFrame* frame;
+    QLabel* label;
+    explicit Value_Window(QLabel* l)
+    {
+        top.resize(200, 120);
+        auto* tabs = new QTabWidget(&top);
+        tabs->setGeometry(0, 0, 200, 120);
+        auto* page = new QWidget;
+        tabs->addTab(page, "General");
+        frame = new QFrame(page);
+        frame->setObjectName("Under");
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Raised);
+        frame->setGeometry(10, 10, 150, 60);
+        label = l;
+        label->setParent(frame);
+        label->setGeometry(4, 8, 140, 44);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        QFont f = label->font();
+        f.setPixelSize(24);
+        label->setFont(f);
+        top.show();
+    }
+};
+
+// The value label painting itself from what lies under it shows, after every change reached the
+// screen piecemeal, the same pixels as a see-through label beside it, with and without a skin's
+// sheet, after its fill going on and off and after the colour under it changing.
+TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
+{
+    const char* sheets[] = {
+        "",
+        "QTabWidget::pane { border: 1px solid #9fbcdc; background-color: #eef4fb; } QLabel { color: #1b3a5c; }",
+        "QTabWidget::pane { background-color: #eef8f2; } QFrame#Under { background-color: #f5fbf7; }",
+    };
+    using Step = std::function<void(Value_Window&)>;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"values back and forth",
+         {[](Value_Window& w) { w.label->setText("0.88"); }, [](Value_Window& w) { w.label->setText("1.02"); },
+          [](Value_Window& w) { w.label->setText("0.88"); }}},
+        {"the fill on and off",
+         {[](Value_Window& w) {
+              QPalette p = w.label->palette();
+              p.setColor(QPalette::Window, Qt::white);
+              w.label->setPalette(p);
+              w.label->setAutoFillBackground(true);
+              w.label->setText("2.40");
+          },
+          [](Value_Window& w) { w.label->setAutoFillBackground(false); }}},
+        {"the colour under it changed",
+         {[](Value_Window& w) { w.label->setText("13.80"); },
+          [](Value_Window& w) {
+              QPalette p = w.frame->palette();
+              p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00));
+              w.frame->setPalette(p);
+              w.frame->setAutoFillBackground(true);
+          },
+          [](Value_Window& w) { w.label->setText("13.90"); }}},
+        {"an empty text", {[](Value_Window& w) { w.label->setText("9.99"); }, [](Value_Window& w) { w.label->clear(); }}},
+    };
+    for (const char* sheet : sheets)
+        for (const auto& c : cases) {
+            qApp->setStyleSheet(sheet);
+            Value_Window own(new monitoring::Backdrop_Label), plain(new QLabel);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
+            for (const Step& step : c.steps)
+                for (Value_Window* w : {&own, &plain}) {
+                    step(*w);
+                    On_Screen(w->top);
+                }
+            const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 200; ++x)
+                    ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " sheet \"" << sheet << "\" at " << x << "," << y;
+        }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace

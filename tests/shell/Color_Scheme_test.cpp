@@ -265,6 +265,28 @@ TEST_F(Color_Scheme, Scheme_Colours_Show_Under_A_Skins_Style_Sheet)
 }
 
 // The start-up step selects the colour window's first slot before the scheme runs.
+// Under a skin's sheet a status panel repainted at every reply keeps its own sheet as it is (a new
+// sheet is parsed and polished again) and shows the colour it was given, not the scheme's earlier one.
+TEST_F(Color_Scheme, A_Status_Panel_Repainted_Under_A_Skin_Keeps_Its_Sheet_And_Shows_Its_Colour)
+{
+    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
+    shell::Settings().Skin_On = 1;
+    shell::Settings().Colors_ON = 1;
+    shell::Apply_Color_Scheme();  // port closed: the panel's scheme background is red (slot 48)
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    QLabel* panel = w->Panel_ConnectStatus_PerCent;
+    panel->resize(60, 20);
+    // Replies with a good link: slot 36, green on red text.
+    w->Show_Link_Quality(100, 36);
+    const QString sheet = panel->styleSheet();
+    EXPECT_TRUE(sheet.contains("#00ff00")) << sheet.toStdString();
+    for (int reply = 0; reply < 3; ++reply) {
+        w->Show_Link_Quality(100, 36);
+        ASSERT_EQ(panel->styleSheet().toStdString(), sheet.toStdString()) << "reply " << reply;
+        EXPECT_EQ(panel->grab().toImage().pixelColor(4, 4), QColor(0x00, 0xFF, 0x00)) << "reply " << reply;
+    }
+}
+
 TEST_F(Color_Scheme, Start_Up_Selects_The_First_Slot)
 {
     EXPECT_EQ(shell::color_state().Selected_Color_Slot, -1);
