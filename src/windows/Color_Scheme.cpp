@@ -214,8 +214,14 @@ void Write_Own_Sheet(QWidget* w)
     if (mark.isValid() && !w->objectName().isEmpty())
         sheet += id + QStringLiteral(" { background-color: ") + mark.name() + QStringLiteral("; }");
     if (w->styleSheet() != sheet) {
+        // Polishing for its own sheet gives the control back a font it had before the last
+        // rescale: the scaled one stays.
+        const bool own_font = w->testAttribute(Qt::WA_SetFont);
+        const QFont font = w->font();
         w->setProperty(Sheet_Owned, !sheet.isEmpty());
         w->setStyleSheet(sheet);
+        if (own_font && (w->font() != font || w->font().pointSizeF() != font.pointSizeF()))
+            w->setFont(font);
     }
 }
 
