@@ -105,7 +105,10 @@ void Remember_Design(QWidget* w, int old_scale, bool own_font)
     QRect g = w->geometry();
     w->setProperty(Designed_Rect, QRect(g.x() * 10000 / old_scale, g.y() * 10000 / old_scale,
                                         g.width() * 10000 / old_scale, g.height() * 10000 / old_scale));
-    // Controls without a font of their own inherit the panel's, which is scaled once.
+    // Controls without a font of their own inherit the panel's, which is scaled once. A size the
+    // font routines set is kept: the font shown may already be shrunk to fit its box.
+    if (own_font && w->property(Designed_Font).toDouble() > 0)
+        return;
     double pt = own_font ? w->font().pointSizeF() * 10000.0 / old_scale : 0.0;
     w->setProperty(Designed_Font, pt);
 }

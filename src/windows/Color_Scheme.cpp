@@ -223,9 +223,15 @@ void Write_Own_Sheet(QWidget* w, std::optional<bool> filled = std::nullopt)
     if (mark.isValid() && !w->objectName().isEmpty())
         sheet += id + QStringLiteral(" { background-color: ") + mark.name() + QStringLiteral("; }");
     if (w->styleSheet() != sheet) {
+        // Polishing for its own sheet gives the control back a font it had before the last
+        // rescale: the scaled one stays.
+        const bool own_font = w->testAttribute(Qt::WA_SetFont);
+        const QFont font = w->font();
         w->setProperty(Sheet_Owned, !sheet.isEmpty());
         w->setProperty(Sheet_Back_Shown, back_shown);
         w->setStyleSheet(sheet);
+        if (own_font && (w->font() != font || w->font().pointSizeF() != font.pointSizeF()))
+            w->setFont(font);
     }
 }
 

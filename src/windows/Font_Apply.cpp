@@ -301,8 +301,8 @@ void Set_Font_Points(QWidget* control, int points)
 {
     control->setProperty(Points_Property, points);
     const int shown = Shown_Points(points);
-    if (control->property(Designed_Font_Property).isValid())
-        control->setProperty(Designed_Font_Property, double(shown));
+    // The size before fitting is the one a rescale starts from.
+    control->setProperty(Designed_Font_Property, double(shown));
     QFont f = control->font();
     f.setPointSizeF(shown * Panel_Scale(control) / 10000.0);
     Fit_Font_To_Box(control, f);

@@ -12,10 +12,12 @@
 #include "support/Temp_Folder.h"
 #include "tools/Font_Tables.h"
 #include "windows/Font_Apply.h"
+#include "windows/Skins.h"
 #include "windows/TForm_Font.h"
 #include "windows/TForm_MSG.h"
 #include "windows/TabSheet_AutoCalibration.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -206,6 +209,50 @@ TEST_F(Fonts, A_Step_Made_On_The_Scaled_Window_Outlives_The_Next_Rescale)
     shell::Reset_Graph_Fonts(shell::TForm_OstrelGAS::Instance());
     shell::TForm_OstrelGAS::Instance()->Scale_Panel(15000);
     EXPECT_EQ(prompt->font().pointSizeF(), 19.5);
+}
+
+// The window manager's resize and the skin's steps reach a starting window in any order; the
+// value displays come out alike, at their base sizes times the window's scale.
+TEST_F(Fonts, The_First_Look_Does_Not_Hang_On_Whether_The_Rescale_Or_The_Skin_Comes_First)
+{
+    enum class Order { Rescale_First, Rescale_Inside_The_Skin_Switch, Rescale_Last };
+    struct Look {
+        double rpm_label, port, rpm_value;
+        QRect rpm_label_box;
+    };
+    std::vector<Look> looks;
+    for (const Order order : {Order::Rescale_First, Order::Rescale_Inside_The_Skin_Switch, Order::Rescale_Last}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        program::Reset_Program_State();
+        Start("Full_Screen False\r\nSkin_On True\r\nSkin_Data Air (internal)\r\n");
+        auto* w = shell::TForm_OstrelGAS::Instance();
+        QLabel* rpm_label = Stand_In("Label_GEN_RPM");
+        QLabel* rpm_value = Stand_In("Panel_GEN_RPM");
+        shell::Reset_Graph_Fonts(w);
+        w->show();
+        // The skin's steps: switch prepared, switch finished, recolour.
+        if (order == Order::Rescale_First)
+            w->Scale_Panel(15000);
+        w->Timer_EventTimer();
+        if (order == Order::Rescale_Inside_The_Skin_Switch)
+            w->Scale_Panel(15000);
+        w->Timer_EventTimer();
+        w->Timer_EventTimer();
+        if (order == Order::Rescale_Last)
+            w->Scale_Panel(15000);
+        ASSERT_TRUE(shell::Skin_Manager().Active);
+        // 14 and 8 points, one and a half times.
+        EXPECT_EQ(rpm_label->font().pointSizeF(), 21.0);
+        EXPECT_EQ(w->Label_PortStatus->font().pointSizeF(), 12.0);
+        looks.push_back({rpm_label->font().pointSizeF(), w->Label_PortStatus->font().pointSizeF(),
+                         rpm_value->font().pointSizeF(), rpm_label->geometry()});
+        shell::Destroy_All_Windows();
+        qApp->setStyleSheet(QString());
+    }
+    for (size_t i = 1; i < looks.size(); ++i) {
+        EXPECT_EQ(looks[i].rpm_value, looks[0].rpm_value) << i;
+        EXPECT_EQ(looks[i].rpm_label_box, looks[0].rpm_label_box) << i;
+    }
 }
 
 TEST_F(Fonts, The_Margin_Stays_Within_Its_Range)
