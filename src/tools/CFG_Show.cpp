@@ -119,6 +119,7 @@ void Show_CFG()
     // The handlers, limits and marks run on the way each say the controls changed: the pages
     // mirror them once, when the whole configuration is shown.
     Controls_Change_Batch once;
+    Decimal_Point_Held point;
     {
         Hold_Marks held;
         Fill_CFG_Page();
