@@ -23,13 +23,13 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b);
 }
 
-std::string Upper_Of(std::string_view s)
+// Puts s upper-cased into text, in the room text already has.
+void Assign_Upper(std::string& text, std::string_view s)
 {
-    std::string text(s);
+    text.assign(s);
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
-    return text;
 }
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
@@ -105,10 +105,10 @@ bool Split_Key(std::string_view line, std::string& key, std::string_view& rest)
             ++end;
     }
     if (end == s.size()) {
-        key = Upper_Of(Trim(s));
+        Assign_Upper(key, Trim(s));
         rest = {};
     } else {
-        key = Upper_Of(Trim(s.substr(0, end)));
+        Assign_Upper(key, Trim(s.substr(0, end)));
         rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
     }
     // A line starting with "=" has no key. Kept, it would be written with a blank key column and
@@ -257,7 +257,7 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
     Loaded = true;
     Ends_Inside_Line = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     For_Each_Line(bytes, [&](std::string_view line) {
-        std::string key, value, remark;
+        std::string key = Spare_String(), value = Spare_String(), remark = Spare_String();
         if (prefix < 0) {
             if (!Parse_Line(line, key, value, remark))
                 return;
@@ -393,8 +393,22 @@ void Param_File_Class::Restore_Lines(Held_Lines held)
     Last_Error.clear();
 }
 
+std::string Param_File_Class::Spare_String()
+{
+    if (Spare.empty())
+        return {};
+    std::string text = std::move(Spare.back());
+    Spare.pop_back();
+    return text;
+}
+
 void Param_File_Class::Clear_Lists()
 {
+    // The longer texts' room is kept for the next load (a folder of car files is read one by one).
+    for (std::vector<std::string>* list : {&Param_Keys, &Param_Values, &Param_Remarks})
+        for (std::string& text : *list)
+            if (text.capacity() > 15 && Spare.size() < Max_Spare)
+                Spare.push_back(std::move(text));
     Param_Keys.clear();
     Param_Values.clear();
     Param_Remarks.clear();

@@ -134,10 +134,15 @@ void Store(const Editor_Desc& e, int32_t p)
         e.Row->field.Set_Int(Cfg(), p);
 }
 
-void Show_Text(const Editor_Desc& e, int32_t raw) { Ctl(Edit_Name(e.Name)).Text = Editor_Text(e, raw); }
+void Show_Text(const Editor_Desc& e, int32_t raw)
+{
+    // As Edit_Name, without allocating.
+    const Joined_Name edit("Edit_CFG_", e.Name, std::string_view(e.Name).starts_with("RPM_CollPress_") ? "R" : "");
+    Ctl(std::string_view(edit)).Text = Editor_Text(e, raw);
+}
 
-int32_t Pos(std::string_view editor) { return Ctl(UpDown_Name(editor)).Position; }
-int32_t Inc(std::string_view editor) { return Ctl(UpDown_Name(editor)).Increment; }
+int32_t Pos(std::string_view editor) { return Ctl(std::string_view(Joined_Name("UpDown_CFG_", editor))).Position; }
+int32_t Inc(std::string_view editor) { return Ctl(std::string_view(Joined_Name("UpDown_CFG_", editor))).Increment; }
 
 // Stores and shows a neighbour that a rule moved, without running its own rule.
 void Store_Neighbour(std::string_view editor)
@@ -693,7 +698,7 @@ void Show_Editor(std::string_view name, int32_t raw)
     const Editor_Desc* e = Find_Editor(name);
     if (!e)
         return;
-    Set_Position(UpDown_Name(name), raw);
+    Set_Position(std::string_view(Joined_Name("UpDown_CFG_", name)), raw);
     Show_Text(*e, raw);
 }
 
