@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <sys/stat.h>
+#include <cstring>
+#include <utility>
 
 namespace shell {
 
@@ -22,13 +23,13 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b);
 }
 
-std::string Upper_Of(std::string_view s)
+// Puts s upper-cased into text, in the room text already has.
+void Assign_Upper(std::string& text, std::string_view s)
 {
-    std::string text(s);
+    text.assign(s);
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
-    return text;
 }
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
@@ -52,17 +53,40 @@ size_t Total_Error_Key_End(std::string_view s)
 // Calls line(view) for each line: CR, LF and CR LF end one.
 template <typename F> void For_Each_Line(std::string_view bytes, F line)
 {
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            line(bytes.substr(start, i - start));
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            start = i + 1;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    // The next LF, looked for again only once passed: a file of CR line ends is read once too.
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', bytes.size()));
+    while (p < end) {
+        if (lf && lf < p)
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        if (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)))) {
+            line(std::string_view(p, static_cast<size_t>(cr - p)));
+            p = cr + 1;
+            if (p < end && *p == '\n')
+                ++p;
+        } else {
+            line(std::string_view(p, static_cast<size_t>(stop - p)));
+            p = stop + (lf ? 1 : 0);
         }
     }
-    if (start < bytes.size())
-        line(bytes.substr(start));
+}
+
+// A key's hash without regard to ASCII case.
+uint32_t Key_Hash(std::string_view key)
+{
+    uint32_t h = 2166136261u;
+    for (char c : key) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    // The low bits pick the place: mix the high ones in.
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    return h;
 }
 
 // Splits off the key; returns the rest of the line as the rules give it. False for a skipped line.
@@ -75,13 +99,16 @@ bool Split_Key(std::string_view line, std::string& key, std::string_view& rest)
     if (s.empty() || s[0] == '{' || s[0] == '[')
         return false;
     size_t end = Total_Error_Key_End(s);
-    if (end == std::string::npos)
-        end = s.find_first_of(" =");
     if (end == std::string::npos) {
-        key = Upper_Of(Trim(s));
+        end = 0;
+        while (end < s.size() && s[end] != ' ' && s[end] != '=')
+            ++end;
+    }
+    if (end == s.size()) {
+        Assign_Upper(key, Trim(s));
         rest = {};
     } else {
-        key = Upper_Of(Trim(s.substr(0, end)));
+        Assign_Upper(key, Trim(s.substr(0, end)));
         rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
     }
     // A line starting with "=" has no key. Kept, it would be written with a blank key column and
@@ -203,17 +230,34 @@ bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
     Last_Error.clear();
     Open_Failed = false;
     std::string bytes;
-    if (!platform::File_Exists(path))
-        return false;
     if (!platform::Read_File(path, bytes, &Last_Error)) {
+        // A file that is not there (or a folder) is no error: only one that exists and cannot be
+        // read is.
+        if (!platform::File_Exists(path)) {
+            Last_Error.clear();
+            return false;
+        }
         Open_Failed = true;
         return false;
     }
+    Take_Lines(bytes, prefix);
+    return true;
+}
+
+void Param_File_Class::Load_Text(const std::string& bytes)
+{
+    Last_Error.clear();
+    Open_Failed = false;
+    Take_Lines(bytes, -1);
+}
+
+void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
+{
     Clear_Lists();
     Loaded = true;
     Ends_Inside_Line = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     For_Each_Line(bytes, [&](std::string_view line) {
-        std::string key, value, remark;
+        std::string key = Spare_String(), value = Spare_String(), remark = Spare_String();
         if (prefix < 0) {
             if (!Parse_Line(line, key, value, remark))
                 return;
@@ -229,27 +273,76 @@ bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
         Param_Remarks.push_back(std::move(remark));
     });
     Rebuild_Index();
-    return true;
 }
 
 void Param_File_Class::Add_Line(std::string key, std::string value, std::string remark)
 {
     Sync_Index();
-    // emplace keeps an earlier line of the same key: the first one counts.
-    Key_Index.emplace(Upper_Ascii(key), Param_Keys.size());
     Indexed_Last_Key = key;
     Param_Keys.push_back(std::move(key));
     Param_Values.push_back(std::move(value));
     Param_Remarks.push_back(std::move(remark));
+    Index_Line(Param_Keys.size() - 1);
     Indexed_Lines = Param_Keys.size();
+}
+
+void Param_File_Class::Index_Line(size_t i)
+{
+    // At most half the places taken, so that a look-up meets a free place soon.
+    if (2 * (i + 1) > Key_Index.size()) {
+        size_t places = 16;
+        while (places < 2 * (i + 1))
+            places *= 2;
+        std::vector<Key_Slot> old = std::exchange(Key_Index, std::vector<Key_Slot>(places));
+        for (const Key_Slot& slot : old) {
+            if (slot.Line == 0)
+                continue;
+            size_t at = slot.Hash & (places - 1);
+            while (Key_Index[at].Line != 0)
+                at = (at + 1) & (places - 1);
+            Key_Index[at] = slot;
+        }
+    }
+    const std::string& key = Param_Keys[i];
+    const uint32_t hash = Key_Hash(key);
+    const size_t mask = Key_Index.size() - 1;
+    size_t at = hash & mask;
+    for (; Key_Index[at].Line != 0; at = (at + 1) & mask) {
+        const Key_Slot& slot = Key_Index[at];
+        // The first line of a key counts.
+        if (slot.Hash == hash && slot.Line - 1 < Param_Keys.size() && Equal_No_Case(Param_Keys[slot.Line - 1], key))
+            return;
+    }
+    Key_Index[at] = {hash, static_cast<uint32_t>(i + 1)};
+}
+
+size_t Param_File_Class::Indexed_Line(std::string_view key, bool& stale) const
+{
+    stale = false;
+    if (Key_Index.empty())
+        return std::string::npos;
+    const uint32_t hash = Key_Hash(key);
+    const size_t mask = Key_Index.size() - 1;
+    for (size_t at = hash & mask; Key_Index[at].Line != 0; at = (at + 1) & mask) {
+        const Key_Slot& slot = Key_Index[at];
+        if (slot.Hash != hash)
+            continue;
+        const size_t line = slot.Line - 1;
+        if (line < Param_Keys.size() && Equal_No_Case(Param_Keys[line], key))
+            return line;
+        stale = true;
+    }
+    return std::string::npos;
 }
 
 void Param_File_Class::Rebuild_Index()
 {
-    Key_Index.clear();
-    Key_Index.reserve(Param_Keys.size());
+    size_t places = 16;
+    while (places < 2 * Param_Keys.size())
+        places *= 2;
+    Key_Index.assign(places, Key_Slot{});
     for (size_t i = 0; i < Param_Keys.size(); ++i)
-        Key_Index.emplace(Upper_Ascii(Param_Keys[i]), i);
+        Index_Line(i);
     Indexed_Lines = Param_Keys.size();
     Indexed_Last_Key = Param_Keys.empty() ? std::string() : Param_Keys.back();
 }
@@ -262,7 +355,7 @@ void Param_File_Class::Sync_Index()
     // Lines only added at the end: index those.
     if (n > Indexed_Lines && (Indexed_Lines == 0 || Param_Keys[Indexed_Lines - 1] == Indexed_Last_Key)) {
         for (size_t i = Indexed_Lines; i < n; ++i)
-            Key_Index.emplace(Upper_Ascii(Param_Keys[i]), i);
+            Index_Line(i);
         Indexed_Lines = n;
         Indexed_Last_Key = Param_Keys.back();
         return;
@@ -300,8 +393,22 @@ void Param_File_Class::Restore_Lines(Held_Lines held)
     Last_Error.clear();
 }
 
+std::string Param_File_Class::Spare_String()
+{
+    if (Spare.empty())
+        return {};
+    std::string text = std::move(Spare.back());
+    Spare.pop_back();
+    return text;
+}
+
 void Param_File_Class::Clear_Lists()
 {
+    // The longer texts' room is kept for the next load (a folder of car files is read one by one).
+    for (std::vector<std::string>* list : {&Param_Keys, &Param_Values, &Param_Remarks})
+        for (std::string& text : *list)
+            if (text.capacity() > 15 && Spare.size() < Max_Spare)
+                Spare.push_back(std::move(text));
     Param_Keys.clear();
     Param_Values.clear();
     Param_Remarks.clear();
@@ -327,16 +434,15 @@ bool Param_File_Class::Find(const std::string& key)
 {
     Param_Index = -1;
     Sync_Index();
-    const std::string k = Upper_Ascii(key);
-    auto it = Key_Index.find(k);
-    if (it != Key_Index.end() && (it->second >= Param_Keys.size() || !Equal_No_Case(Param_Keys[it->second], k))) {
+    bool stale = false;
+    size_t i = Indexed_Line(key, stale);
+    if (i == std::string::npos && stale) {
         // A line was changed in place by the lists' owner: look again over a fresh index.
         Rebuild_Index();
-        it = Key_Index.find(k);
+        i = Indexed_Line(key, stale);
     }
-    if (it == Key_Index.end())
+    if (i == std::string::npos)
         return false;
-    const size_t i = it->second;
     Param_Index = static_cast<int32_t>(i);
     Param_Value = Param_Values[i];
     Param_Remark = Param_Remarks[i];

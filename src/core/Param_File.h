@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace shell {
@@ -48,6 +47,8 @@ public:
 
     bool Load(const std::string& path);
     bool Load_Prefix(const std::string& path, int n);
+    // Takes the lines of a file's bytes already read, as Load takes them from the file.
+    void Load_Text(const std::string& bytes);
     bool Open(const std::string& path);
     bool Find(const std::string& key);
     bool Find_Value(const std::string& text);
@@ -66,12 +67,18 @@ public:
     // The text a save would write, without writing it.
     std::string Serialize() const;
 
+    // One place of the key index: a key's hash and its first line + 1 (0: a free place).
+    struct Key_Slot {
+        uint32_t Hash = 0;
+        uint32_t Line = 0;
+    };
+
     // A load's lines set aside, the object left released, and put back later as that load left
     // them: a file read once serves readers before and after work that may load other files.
     class Held_Lines {
         friend class Param_File_Class;
         std::vector<std::string> Keys, Values, Remarks;
-        std::unordered_map<std::string, size_t> Index;
+        std::vector<Key_Slot> Index;
         size_t Indexed_Lines = 0;
         std::string Indexed_Last_Key;
         bool Ends_Inside_Line = false;
@@ -81,17 +88,29 @@ public:
 
 private:
     bool Load_Lines(const std::string& path, int prefix);
+    void Take_Lines(const std::string& bytes, int prefix);
     void Add_Line(std::string key, std::string value, std::string remark);
+    // Indexes line i unless an earlier line holds its key.
+    void Index_Line(size_t i);
+    // The first indexed line of the key, or npos; stale is set when a place of the key's hash
+    // names a line that is gone or holds another key now.
+    size_t Indexed_Line(std::string_view key, bool& stale) const;
     void Rebuild_Index();
     // The index follows lines added or dropped at the end of the lists by their owners.
     void Sync_Index();
     void Clear_Lists();
+    // An empty text, with the room of one a release let go when there is one.
+    std::string Spare_String();
 
-    // Upper-cased key -> its first line, so that a look-up does not walk the file.
-    std::unordered_map<std::string, size_t> Key_Index;
+    // Key (without regard to case) -> its first line, so that a look-up does not walk the file:
+    // open addressing over the lines themselves, so indexing a line allocates nothing.
+    std::vector<Key_Slot> Key_Index;
     // The lists as the index last saw them: their length and their last key.
     size_t Indexed_Lines = 0;
     std::string Indexed_Last_Key;
+    // Texts of released lines, kept for their room: the next load writes into them.
+    std::vector<std::string> Spare;
+    static constexpr size_t Max_Spare = 4096;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "model/Param_Editor_Names.h"
 
+#include "core/Name_Index.h"
 #include "core/Param_File.h"
 
 #include <algorithm>
@@ -310,7 +311,7 @@ namespace {
 
 // The table's look-ups by name, by car file key and by editor, built once: a page shown or a
 // car file read asks hundreds of them. The first row of a name counts, as in the table's order.
-using Row_Index = std::unordered_map<std::string_view, const Param_Desc*>;
+using Row_Index = shell::Name_Index<const Param_Desc*>;
 
 const Row_Index& Rows_By_Name()
 {
@@ -354,8 +355,8 @@ const std::unordered_map<std::string, const Param_Desc*>& Rows_By_Key()
 
 const Param_Desc* Look_Up(const Row_Index& index, std::string_view name)
 {
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
+    const Param_Desc* const* hit = index.find(name);
+    return hit ? *hit : nullptr;
 }
 
 } // namespace

@@ -182,8 +182,10 @@ void Depend_Rebuild_Texts()
     Depend_Set_Shown_Size(m.Depend_Size[0], m.Depend_Size[1]);
     for (int c = 1; c <= m.Shown_Cols; ++c)
         m.Cols[size_t(c - 1)] = Depend_Default_RPM(c);
+    // The factory rows made once for all of them: every car file read comes here.
+    const std::vector<int32_t> rows = Default_Rows(m.Depend_Size[1]);
     for (int r = 1; r <= m.Shown_Rows; ++r)
-        m.Rows[size_t(r - 1)] = Depend_Default_Ms(r);
+        m.Rows[size_t(r - 1)] = r <= int(rows.size()) ? Depend_Ms_Text(rows[size_t(r - 1)]) : std::string();
     Depend_Reset_Texts();
 }
 

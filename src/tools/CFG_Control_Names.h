@@ -4,6 +4,7 @@
 // compiling, so Ctl("Typo") does not build; a name made at run time ("Edit_CFG_" + editor) is
 // checked when it is used, and an unknown one stops the program with its name: most are made by
 // Build_CFG_Controls at start-up, so a bad table entry shows at once.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -182,6 +183,32 @@ constexpr bool Is_Control_Name(std::string_view name)
 
 // A name that is not a control's: says so with the name and stops the program.
 [[noreturn]] void Unknown_Control_Name(std::string_view name);
+
+// A control's name joined from its parts on the stack: the page's hundreds of look-ups per car
+// file shown allocate nothing for their names.
+class Joined_Name {
+public:
+    Joined_Name(std::string_view a, std::string_view b, std::string_view c = {})
+    {
+        if (a.size() + b.size() + c.size() > sizeof text_) {
+            long_.append(a).append(b).append(c);
+            view_ = long_;
+            return;
+        }
+        char* end = text_;
+        for (std::string_view part : {a, b, c})
+            end = std::copy(part.begin(), part.end(), end);
+        view_ = std::string_view(text_, static_cast<std::size_t>(end - text_));
+    }
+    Joined_Name(const Joined_Name&) = delete;
+    Joined_Name& operator=(const Joined_Name&) = delete;
+    operator std::string_view() const { return view_; }
+
+private:
+    char text_[80];
+    std::string long_;
+    std::string_view view_;
+};
 
 // The name of a control state. A string literal is checked while compiling (an unknown one calls
 // the function above in a constant expression, which does not compile); any other string is

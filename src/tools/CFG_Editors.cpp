@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,10 +134,15 @@ void Store(const Editor_Desc& e, int32_t p)
         e.Row->field.Set_Int(Cfg(), p);
 }
 
-void Show_Text(const Editor_Desc& e, int32_t raw) { Ctl(Edit_Name(e.Name)).Text = Editor_Text(e, raw); }
+void Show_Text(const Editor_Desc& e, int32_t raw)
+{
+    // As Edit_Name, without allocating.
+    const Joined_Name edit("Edit_CFG_", e.Name, std::string_view(e.Name).starts_with("RPM_CollPress_") ? "R" : "");
+    Ctl(std::string_view(edit)).Text = Editor_Text(e, raw);
+}
 
-int32_t Pos(std::string_view editor) { return Ctl(UpDown_Name(editor)).Position; }
-int32_t Inc(std::string_view editor) { return Ctl(UpDown_Name(editor)).Increment; }
+int32_t Pos(std::string_view editor) { return Ctl(std::string_view(Joined_Name("UpDown_CFG_", editor))).Position; }
+int32_t Inc(std::string_view editor) { return Ctl(std::string_view(Joined_Name("UpDown_CFG_", editor))).Increment; }
 
 // Stores and shows a neighbour that a rule moved, without running its own rule.
 void Store_Neighbour(std::string_view editor)
@@ -526,8 +532,8 @@ Control_State& Ctl(Ctl_Name name)
         for (auto& [n, c] : Controls())
             index.Of.emplace(n, &c);
     }
-    if (auto hit = index.Of.find(name.view()); hit != index.Of.end())
-        return *hit->second;
+    if (Control_State* const* hit = index.Of.find(name.view()))
+        return **hit;
     name.Check();
     auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
     index.Of.emplace(it->first, &it->second);
@@ -604,25 +610,60 @@ const Editor_Desc* Find_Editor(std::string_view name)
     if (index.Editors != editors.size()) {
         index.Of.clear();
         // The first editor of a name is the one found.
-        for (size_t i = editors.size(); i-- > 0;)
-            index.Of[editors[i].Name] = i;
+        for (size_t i = 0; i < editors.size(); ++i)
+            index.Of.emplace(editors[i].Name, i);
         index.Editors = editors.size();
     }
-    const auto hit = index.Of.find(name);
-    return hit == index.Of.end() ? nullptr : &editors[hit->second];
+    const size_t* hit = index.Of.find(name);
+    return hit ? &editors[*hit] : nullptr;
 }
+
+namespace {
+
+std::string Decimal_Point()
+{
+    const std::string& held = page_state().Decimal_Point;
+    return held.empty() ? QLocale().decimalPoint().toStdString() : held;
+}
+
+// The number with the locale's decimal point in place of ".".
+std::string With_Decimal_Point(std::string text)
+{
+    const size_t point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, Decimal_Point());
+    return text;
+}
+
+} // namespace
+
+Decimal_Point_Held::Decimal_Point_Held() : previous_(page_state().Decimal_Point)
+{
+    page_state().Decimal_Point = QLocale().decimalPoint().toStdString();
+}
+
+Decimal_Point_Held::~Decimal_Point_Held() { page_state().Decimal_Point = previous_; }
 
 std::string Format_General(double value)
 {
+    // A page shows hundreds of these per car file: a plain number of the editors' range is written
+    // without Qt, digit for digit as Qt writes it (15 significant digits, no trailing zeros).
+    if (const double a = std::fabs(value); a >= 1e-4 && a < 1e15) {
+        char digits[40];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+        std::string text(digits, written.ptr);
+        if (text.find('e') == std::string::npos)
+            return With_Decimal_Point(std::move(text));
+    }
     QString s = QString::number(value, 'g', 15);
     if (s.contains('e'))
         s = QString::number(value, 'f', 6);
-    return s.replace('.', QLocale().decimalPoint()).toStdString();
+    return With_Decimal_Point(s.toStdString());
 }
 
 std::string Format_Fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals).replace('.', QLocale().decimalPoint()).toStdString();
+    return With_Decimal_Point(QString::number(value, 'f', decimals).toStdString());
 }
 
 std::string Lambda_Volts_Text(int32_t raw)
@@ -657,7 +698,7 @@ void Show_Editor(std::string_view name, int32_t raw)
     const Editor_Desc* e = Find_Editor(name);
     if (!e)
         return;
-    Set_Position(UpDown_Name(name), raw);
+    Set_Position(std::string_view(Joined_Name("UpDown_CFG_", name)), raw);
     Show_Text(*e, raw);
 }
 

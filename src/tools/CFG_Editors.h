@@ -114,6 +114,18 @@ std::string Editor_Text(const Editor_Desc& e, int32_t raw);
 // "/n" display: value / n, shortest form, the system's decimal separator.
 std::string Format_General(double value);
 std::string Format_Fixed(double value, int decimals);
+// While one lives, those two use the decimal point the locale had at its start: a page shown writes
+// hundreds of numbers, and the locale is asked once for them.
+class Decimal_Point_Held {
+public:
+    Decimal_Point_Held();
+    ~Decimal_Point_Held();
+    Decimal_Point_Held(const Decimal_Point_Held&) = delete;
+    Decimal_Point_Held& operator=(const Decimal_Point_Held&) = delete;
+
+private:
+    std::string previous_;
+};
 std::string Lambda_Volts_Text(int32_t raw);
 
 // Runs the editor's rule for the up-down's current position (store, show, neighbours, request,

@@ -317,15 +317,22 @@ void Apply_Inject_Num()
     Ctl("UpDown_ACB_SCR_Inject").Max = n;
     settings.ACB_Script_Cylinders = n;
     shell::Default_ACB_Script_Order();
-    // 2. The settings file may hold a script order of its own for this count.
-    shell::Param_File_Class file;
-    shell::state().Settings_File_Exists = file.Load(shell::Settings_File_Path()) ? 1 : 0;
+    // 2. The settings file may hold a script order of its own for this count. Every car file shown
+    // comes here: the file is read each time, but its lines are taken again only when its bytes
+    // differ from those last taken.
+    Settings_Copy& copy = page_state().Settings;
+    std::string bytes;
+    shell::state().Settings_File_Exists = platform::Read_File(shell::Settings_File_Path(), bytes) ? 1 : 0;
     if (shell::state().Settings_File_Exists) {
+        if (!copy.File.Loaded || bytes != copy.Bytes) {
+            copy.File.Load_Text(bytes);
+            copy.Bytes = std::move(bytes);
+        }
+        // The order is only read from the lines: they stay as the bytes give them.
         shell::Param_File_Class& loaded = shell::Param_File();
-        std::swap(loaded, file);
+        std::swap(loaded, copy.File);
         shell::Load_ACB_Script_Order(c.CNG_Variator != 0);
-        shell::Param_Release();
-        std::swap(loaded, file);
+        std::swap(loaded, copy.File);
         calibration::ACB_Show_Settings();
     }
     // 3. and 4. The gas-forcing buttons.

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Name_Index.h"
+#include "core/Param_File.h"
 #include "tools/CFG_Car_Record.h"
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
@@ -20,7 +22,7 @@ namespace configuration {
 // The controls by name in a hash, pointing into the map's nodes. A copied or moved page state
 // starts without it (its pointers would be the other map's); Ctl builds it again.
 struct Control_Name_Index {
-    std::unordered_map<std::string_view, Control_State*> Of;
+    shell::Name_Index<Control_State*> Of;
     Control_Name_Index() = default;
     Control_Name_Index(const Control_Name_Index&) {}
     Control_Name_Index& operator=(const Control_Name_Index&)
@@ -33,7 +35,7 @@ struct Control_Name_Index {
 // The editors by name, pointing at their places in the list; like the control index, a copy
 // starts empty and Find_Editor builds it again.
 struct Editor_Name_Index {
-    std::unordered_map<std::string_view, size_t> Of;
+    shell::Name_Index<size_t> Of;
     size_t Editors = 0;  // how many editors the list had when it was built
     Editor_Name_Index() = default;
     Editor_Name_Index(const Editor_Name_Index&) {}
@@ -43,6 +45,12 @@ struct Editor_Name_Index {
         Editors = 0;
         return *this;
     }
+};
+
+// The settings file's bytes as the injector count last took its lines.
+struct Settings_Copy {
+    std::string Bytes;
+    shell::Param_File_Class File;
 };
 
 struct Page_State {
@@ -56,6 +64,9 @@ struct Page_State {
     int Apply_Depth = 0;
     // Set while a whole configuration is being shown: the marks are coloured once at its end.
     int Marks_Held = 0;
+    Settings_Copy Settings;
+    // The locale's decimal point while Decimal_Point_Held lives (empty: ask the locale).
+    std::string Decimal_Point;
     Transfer_State Transfer;
     // The injector count the General page's per-injector panels were last built for (-1: none).
     int32_t Inject_Panels_Count = -1;

@@ -47,16 +47,17 @@ bool At_Reference(const char* name)
 
 // A box or radio button the model changes runs its handler, as a click would; while the page is
 // being filled the handlers store the same values again and their write requests are dropped.
-void Check(const std::string& name, bool on) { Set_Checked("CheckBox_CFG_" + name, on); }
-void Radio(const std::string& name, bool on)
+void Check(std::string_view name, bool on) { Set_Checked(Joined_Name("CheckBox_CFG_", name), on); }
+void Radio(std::string_view name, bool on)
 {
+    const Joined_Name radio("RadioButton_CFG_", name);
     // A radio button cleared here is cleared alone: its group's selected one is set on its own line.
     if (!on)
-        Ctl("RadioButton_CFG_" + name).Checked = false;
+        Ctl(std::string_view(radio)).Checked = false;
     else
-        Set_Checked("RadioButton_CFG_" + name, true);
+        Set_Checked(radio, true);
 }
-void Combo(const std::string& name, const std::string& text) { Ctl("ComboBox_CFG_" + name).Text = text; }
+void Combo(std::string_view name, const std::string& text) { Ctl(std::string_view(Joined_Name("ComboBox_CFG_", name))).Text = text; }
 bool Enabled(Ctl_Name name) { return Ctl_Enabled(name); }
 
 // A flag whose editor is disabled for the connected controller is written back as false.
@@ -119,6 +120,7 @@ void Show_CFG()
     // The handlers, limits and marks run on the way each say the controls changed: the pages
     // mirror them once, when the whole configuration is shown.
     Controls_Change_Batch once;
+    Decimal_Point_Held point;
     {
         Hold_Marks held;
         Fill_CFG_Page();
@@ -457,7 +459,7 @@ void Mark_CFG_Changes()
     }
     for (const Param_Desc& row : Parameter_Table())
         if (row.mark_always)
-            Mark(std::string("Edit_CFG_") + row.editor, true, At_Reference(row.name));
+            Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row.name));
     Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
     Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
     Mark_Preheating_Temp();

@@ -27,6 +27,7 @@
 
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <memory>
 
 using namespace configuration;
@@ -215,6 +216,18 @@ TEST_F(Cfg_Enabling, Injector_Count_Sets_The_Script_Order_And_Rebuilds_The_Panel
         Apply_Inject_Num();
         EXPECT_EQ(shell::Settings().ACB_Script_Order, "12+34+56+78") << n;
     }
+
+    // The file rewritten in place with as many bytes, and then removed: each change is read.
+    Cfg().Inject_Num = 8;
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "12+34+56+78");
+    dir.Write("Drovan.ini", "ACB_Script_8                  18+27+36+45 {}\r\n");
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "18+27+36+45");
+    std::filesystem::remove(dir.Path("Drovan.ini"));
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::state().Settings_File_Exists, 0);
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "15+26+37+48");
     QObject::disconnect(counted);
 }
 

@@ -262,7 +262,20 @@ TEST_F(Cfg_Page_Editors, Display_Formats)
     Cfg().Liambda_Type = "0 - 1 V";
     Show_CFG();
     EXPECT_EQ(Ctl("Edit_CFG_Support_Lambda").Text, "0,5");
+    EXPECT_EQ(Format_General(-0.25), "-0,25");
     QLocale::setDefault(system);
+
+    // Fifteen significant digits without trailing zeros; below 0.0001 six decimals.
+    const struct {
+        double value;
+        const char* text;
+    } numbers[] = {
+        {0, "0"},          {2, "2"},           {-2.5, "-2.5"},   {123456.7, "123456.7"},
+        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"},
+        {0.0001, "0.0001"}, {0.00005, "0.000050"}, {-0.00005, "-0.000050"},
+    };
+    for (const auto& n : numbers)
+        EXPECT_EQ(Format_General(n.value), n.text) << n.value;
 
     // Work counters in minutes show as hours with two decimals.
     Cfg().Work_Gas = 150;

@@ -57,6 +57,29 @@ TEST(Param_File, Reads_Each_Line_By_The_File_Rules)
     }
 }
 
+// CR, LF and CR LF each end a line, mixed in one file; a blank line between them is skipped.
+TEST(Param_File, Every_Line_End_Ends_A_Line)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool cut;
+    } cases[] = {
+        {"CR, LF, CR LF, CR CR LF", "A 1\rB 2\nC 3\r\nD 4\r\r\nE 5", true},
+        {"CR lines between LF lines", "A 1\nB 2\rC 3\rD 4\nE 5\n", false},
+        {"CR lines only", "A 1\rB 2\rC 3\rD 4\rE 5\r", false},
+    };
+    Temp_Folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Param_File_Class f;
+        ASSERT_TRUE(f.Load(dir.Write("e.ini", c.bytes)));
+        EXPECT_EQ(f.Param_Keys, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+        EXPECT_EQ(f.Param_Values, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(f.Ends_Inside_Line, c.cut);
+    }
+}
+
 TEST(Param_File, Key_Column_Is_Padded_To_29_And_A_Longer_Key_Is_Written_Whole)
 {
     EXPECT_EQ(Pad_Key("Search_Port"), "Search_Port" + std::string(18, ' '));
