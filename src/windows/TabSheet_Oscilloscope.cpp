@@ -30,6 +30,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace monitoring {
@@ -119,6 +120,17 @@ void Begin_Area(QPainter& p, QImage& layer, const OSC_Geometry& g)
     p.setClipRect(0, 0, g.W, g.H + 1);
 }
 
+// A rectangle of a layer made transparent, row by row: a painter's fill costs far more for a
+// narrow band.
+void Clear_Columns(QImage& layer, const QRect& r, qreal dpr)
+{
+    const QRect d = QRect(QPoint(int(r.left() * dpr), int(r.top() * dpr)),
+                          QPoint(int(std::ceil((r.right() + 1) * dpr)) - 1, int(std::ceil((r.bottom() + 1) * dpr)) - 1))
+                        .intersected(layer.rect());
+    for (int y = d.top(); y <= d.bottom(); ++y)
+        std::memset(layer.scanLine(y) + static_cast<size_t>(d.left()) * 4, 0, static_cast<size_t>(d.width()) * 4);
+}
+
 } // namespace
 
 void OSC_Image::Rebuild_Traces()
@@ -175,15 +187,13 @@ void OSC_Image::Redraw_Band(int left, int right)
         scratch_ = QImage(lines_.size(), lines_.format());
         scratch_.setDevicePixelRatio(lines_.devicePixelRatio());
     }
+    const qreal dpr = lines_.devicePixelRatio();
+    Clear_Columns(scratch_, QRect(OSC_Area_Left + clear_left, OSC_Area_Top, clear_right - clear_left, H + 1), dpr);
     QPainter p;
     Begin_Area(p, scratch_, scope.Geometry);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRect(clear_left, 0, clear_right - clear_left, H + 1), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     Paint_OSC_Lines(p, scope, Style, Plan, from, to);
     p.end();
     const QRect band(OSC_Area_Left + left, OSC_Area_Top, right - left, H + 1);
-    const qreal dpr = lines_.devicePixelRatio();
     p.begin(&lines_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(band, scratch_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
