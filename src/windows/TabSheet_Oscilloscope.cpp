@@ -244,6 +244,14 @@ void OSC_Image::resizeEvent(QResizeEvent*)
     Q_EMIT Resized();
 }
 
+void OSC_Image::changeEvent(QEvent* event)
+{
+    // The background may be a system colour, which a new palette or skin changes.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        Redraw_Traces();
+    QWidget::changeEvent(event);
+}
+
 void OSC_Image::paintEvent(QPaintEvent*)
 {
     ++Paints;
