@@ -5,6 +5,7 @@
 #include "Qt_Bench_Main.h"
 #include "Bench_Common.h"
 #include "core/Settings_Class.h"
+#include "link/Live_Data.h"
 #include "tools/Oscilloscope.h"
 #include "windows/TabSheet_Oscilloscope.h"
 
@@ -86,6 +87,56 @@ void Run(benchmark::State& st, bool both_sets)
     }
     Report(st, ms);
 }
+
+// A live reply as the page takes it, at the default grid step (a view of 100 points, scrolling):
+// the sample drawn into the kept picture and the changed part repainted, against the whole picture
+// drawn again for every reply.
+void Run_Live_Tick(benchmark::State& st, bool whole)
+{
+    shell::Reset_Settings();
+    Reset_OSC_Scope();
+    TabSheet_Oscilloscope page;
+    page.resize(775, 465);
+    page.Init_Oscilloscope();
+    page.show();
+    osc_scope().View_1.fill(true);
+    page.Button_OSC_StartStop->click();
+    QApplication::processEvents();
+    std::vector<double> ms;
+    int k = 0;
+    for (auto _ : st) {
+        const double t0 = bench::Thread_Cpu();
+        if (whole) {
+            osc_scope().Append_OSC_Sample(Page_Rig::Sample(k++));
+            page.Draw_Oscilloscope();
+        } else {
+            auto& v = comm::live_decoder().Values;
+            const OSC_Values s = Page_Rig::Sample(k++);
+            v.Live_RPM = s[0];
+            v.Osc_Gas_Time = s[1];
+            v.Osc_Petrol_Time = s[2];
+            v.Live_Temp_Vap = s[3];
+            v.Live_Temp_Gas = s[4];
+            v.Live_Press_Diff = s[5];
+            v.Live_Press_Coll = s[6];
+            v.Live_Lambda = s[7];
+            page.OSC_Sample_Tick();
+        }
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const double dt = bench::Thread_Cpu() - t0;
+        ms.push_back(dt * 1000.0);
+        st.SetIterationTime(dt);
+    }
+    Report(st, ms);
+    Reset_OSC_Scope();
+}
+
+void BM_OSC_Live_Tick_Kept_Picture_100(benchmark::State& st) { Run_Live_Tick(st, false); }
+BENCHMARK(BM_OSC_Live_Tick_Kept_Picture_100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+void BM_OSC_Live_Tick_Whole_Redraw_100(benchmark::State& st) { Run_Live_Tick(st, true); }
+BENCHMARK(BM_OSC_Live_Tick_Whole_Redraw_100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_OSC_Live_Reply_8_Channels_1000(benchmark::State& st) { Run(st, false); }
 BENCHMARK(BM_OSC_Live_Reply_8_Channels_1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2000);

@@ -259,55 +259,71 @@ void Paint_OSC_Scales(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style
     p.restore();
 }
 
-void Paint_OSC_Traces(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style, const OSC_Draw_Plan& plan)
+void Paint_OSC_Grid(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style)
 {
     const OSC_Geometry& g = scope.Geometry;
     const int W = g.W, H = g.H;
-    if (W <= 0)
+    p.fillRect(0, 0, W, H + 1, platform::Win_Color(style.Background));
+    if (!scope.View_Grid)
         return;
     p.save();
-    p.setClipRect(0, 0, W, H + 1);
-    p.fillRect(0, 0, W, H + 1, platform::Win_Color(style.Background));
-    if (scope.View_Grid) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        for (int i = 0; i <= g.Rows; ++i)
-            p.drawLine(0, H - OSC_Row_Pixels * i, W - 1, H - OSC_Row_Pixels * i);
-        p.drawLine(0, 0, 0, H);
-        for (int x : scope.Timebase.Grid_X)
-            p.drawLine(x, 0, x, H);
-        p.drawLine(W - 1, 0, W - 1, H);
-    }
-    const int n = scope.Point_Index;
-    if (n >= 1) {
-        QPolygon line(n + 1);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        auto draw_set = [&](int set, bool dash_dot) {
-            const auto& view = scope.View(set);
-            for (int c = 0; c < OSC_Channel_Count; ++c) {
-                if (!view[static_cast<size_t>(c)])
-                    continue;
-                const OSC_Class& t = scope.Trace(set, c);
-                for (int k = 0; k <= n; ++k)
-                    line.setPoint(k, scope.X[static_cast<size_t>(k)], t.Points[static_cast<size_t>(k)]);
-                const QColor color = platform::Win_Color(style.Channel_Colors[static_cast<size_t>(c)]);
-                if (dash_dot) {
-                    p.setPen(QPen(color, 1, Qt::DashDotLine));
-                    p.drawPolyline(line);
-                } else {
-                    // Two pixels wide as two one-pixel lines a pixel apart: a wide pen's stroker costs
-                    // some ten times as much for a thousand short segments, and looks the same.
-                    p.setPen(QPen(color, 1, Qt::SolidLine));
-                    p.drawPolyline(line);
-                    line.translate(0, 1);
-                    p.drawPolyline(line);
-                }
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    for (int i = 0; i <= g.Rows; ++i)
+        p.drawLine(0, H - OSC_Row_Pixels * i, W - 1, H - OSC_Row_Pixels * i);
+    p.drawLine(0, 0, 0, H);
+    for (int x : scope.Timebase.Grid_X)
+        p.drawLine(x, 0, x, H);
+    p.drawLine(W - 1, 0, W - 1, H);
+    p.restore();
+}
+
+void Paint_OSC_Lines(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style, const OSC_Draw_Plan& plan,
+                     int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, scope.Point_Index);
+    if (to - from < 1)
+        return;
+    p.save();
+    QPolygon line(to - from + 1);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    auto draw_set = [&](int set, bool dash_dot) {
+        const auto& view = scope.View(set);
+        for (int c = 0; c < OSC_Channel_Count; ++c) {
+            if (!view[static_cast<size_t>(c)])
+                continue;
+            const OSC_Class& t = scope.Trace(set, c);
+            for (int k = from; k <= to; ++k)
+                line.setPoint(k - from, scope.X[static_cast<size_t>(k)], t.Points[static_cast<size_t>(k)]);
+            const QColor color = platform::Win_Color(style.Channel_Colors[static_cast<size_t>(c)]);
+            if (dash_dot) {
+                p.setPen(QPen(color, 1, Qt::DashDotLine));
+                p.drawPolyline(line);
+            } else {
+                // Two pixels wide as two one-pixel lines a pixel apart: a wide pen's stroker costs
+                // some ten times as much for a thousand short segments, and looks the same.
+                p.setPen(QPen(color, 1, Qt::SolidLine));
+                p.drawPolyline(line);
+                line.translate(0, 1);
+                p.drawPolyline(line);
             }
-        };
-        if (plan.Set_1)
-            draw_set(1, false);
-        if (plan.Set_2)
-            draw_set(2, plan.Set_2_Dash_Dot);
-    }
+        }
+    };
+    if (plan.Set_1)
+        draw_set(1, false);
+    if (plan.Set_2)
+        draw_set(2, plan.Set_2_Dash_Dot);
+    p.restore();
+}
+
+void Paint_OSC_Traces(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style, const OSC_Draw_Plan& plan)
+{
+    if (scope.Geometry.W <= 0)
+        return;
+    p.save();
+    p.setClipRect(0, 0, scope.Geometry.W, scope.Geometry.H + 1);
+    Paint_OSC_Grid(p, scope, style);
+    Paint_OSC_Lines(p, scope, style, plan);
     p.restore();
 }
 

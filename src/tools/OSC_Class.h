@@ -184,5 +184,11 @@ struct OSC_Paint_Style {
 void Paint_OSC_Scales(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style);
 // The trace area (W x (H + 1)) at the painter's origin: background, grid, traces.
 void Paint_OSC_Traces(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style, const OSC_Draw_Plan& plan);
+// The two layers of the above: the background and grid, and the traces alone from point `from` to
+// point `to` (clamped to the newest). A part of the traces drawn with a clip well inside the points
+// drawn gives the pixels the whole traces give there.
+void Paint_OSC_Grid(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style);
+void Paint_OSC_Lines(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style, const OSC_Draw_Plan& plan,
+                     int from = 0, int to = OSC_Point_Count);
 
 } // namespace monitoring

@@ -30,6 +30,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace monitoring {
 
@@ -93,7 +95,148 @@ void OSC_Image::Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& sty
     Paint_OSC_Scales(p, scope, style);
     p.end();
     ++Scale_Renders;
+    // The traces' colours come with the strip's.
+    Redraw_Traces();
+}
+
+void OSC_Image::Redraw_Traces()
+{
+    traces_stale_ = true;
     update();
+}
+
+namespace {
+
+// The trace area in the picture.
+QRect Area_Rect(const OSC_Geometry& g) { return QRect(OSC_Area_Left, OSC_Area_Top, g.W, g.H + 1); }
+
+// A painter on a layer, its origin at the trace area and clipped to it as a whole redraw is: the
+// layers are the picture's size, for a line that leaves the area is clipped by where the picture
+// ends, and its pixels inside can depend on that.
+void Begin_Area(QPainter& p, QImage& layer, const OSC_Geometry& g)
+{
+    p.begin(&layer);
+    p.translate(OSC_Area_Left, OSC_Area_Top);
+    p.setClipRect(0, 0, g.W, g.H + 1);
+}
+
+// A rectangle of a layer made transparent, row by row: a painter's fill costs far more for a
+// narrow band.
+void Clear_Columns(QImage& layer, const QRect& r, qreal dpr)
+{
+    const QRect d = QRect(QPoint(int(r.left() * dpr), int(r.top() * dpr)),
+                          QPoint(int(std::ceil((r.right() + 1) * dpr)) - 1, int(std::ceil((r.bottom() + 1) * dpr)) - 1))
+                        .intersected(layer.rect());
+    for (int y = d.top(); y <= d.bottom(); ++y)
+        std::memset(layer.scanLine(y) + static_cast<size_t>(d.left()) * 4, 0, static_cast<size_t>(d.width()) * 4);
+}
+
+} // namespace
+
+void OSC_Image::Rebuild_Traces()
+{
+    const OSC_Scope& scope = osc_scope();
+    const OSC_Geometry& g = scope.Geometry;
+    traces_stale_ = false;
+    drawn_index_ = scope.Point_Index;
+    drawn_background_ = Style.Background;
+    drawn_plan_ = Plan;
+    if (g.W <= 0 || width() <= 0 || height() <= 0) {
+        grid_ = lines_ = QImage();
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * dpr).toSize();
+    if (grid_.size() != size || grid_.devicePixelRatio() != dpr) {
+        grid_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        lines_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        grid_.setDevicePixelRatio(dpr);
+        lines_.setDevicePixelRatio(dpr);
+    }
+    QPainter p;
+    Begin_Area(p, grid_, g);
+    Paint_OSC_Grid(p, scope, Style);
+    p.end();
+    lines_.fill(Qt::transparent);
+    Begin_Area(p, lines_, g);
+    Paint_OSC_Lines(p, scope, Style, Plan);
+}
+
+void OSC_Image::Redraw_Band(int left, int right)
+{
+    const OSC_Scope& scope = osc_scope();
+    const int W = scope.Geometry.W, H = scope.Geometry.H;
+    left = std::max(left, 0);
+    right = std::min(right, W);
+    if (left >= right)
+        return;
+    // The segments that reach the band, with pixels to spare for their ends: a trace's end is drawn
+    // a little past its point.
+    constexpr int Spare = 4;
+    const auto& X = scope.X;
+    int from = 0, to = scope.Point_Index;
+    while (from < to && X[static_cast<size_t>(from + 1)] < left - Spare)
+        ++from;
+    while (to > from && X[static_cast<size_t>(to - 1)] > right + Spare)
+        --to;
+    // They are drawn clipped as a whole redraw clips them (a line clipped elsewhere may take other
+    // pixels), on a scratch layer, and only the band is taken from it.
+    const int clear_left = std::max(0, std::min(left, X[static_cast<size_t>(from)] - Spare));
+    const int clear_right = std::min(W, std::max(right, X[static_cast<size_t>(std::max(to, 0))] + Spare + 1));
+    if (scratch_.size() != lines_.size() || scratch_.devicePixelRatio() != lines_.devicePixelRatio()) {
+        scratch_ = QImage(lines_.size(), lines_.format());
+        scratch_.setDevicePixelRatio(lines_.devicePixelRatio());
+    }
+    const qreal dpr = lines_.devicePixelRatio();
+    Clear_Columns(scratch_, QRect(OSC_Area_Left + clear_left, OSC_Area_Top, clear_right - clear_left, H + 1), dpr);
+    QPainter p;
+    Begin_Area(p, scratch_, scope.Geometry);
+    Paint_OSC_Lines(p, scope, Style, Plan, from, to);
+    p.end();
+    const QRect band(OSC_Area_Left + left, OSC_Area_Top, right - left, H + 1);
+    p.begin(&lines_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(band, scratch_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
+}
+
+void OSC_Image::Draw_New_Sample(int shift)
+{
+    const OSC_Scope& scope = osc_scope();
+    const int n = scope.Point_Index;
+    const OSC_Geometry& g = scope.Geometry;
+    // Anything else changed since the traces were drawn (or a second set, whose dashes run from
+    // the trace's start, or a scaled screen, whose pixels do not scroll whole): all of them again.
+    const bool follows = shift == 0 ? n == drawn_index_ + 1 : n == drawn_index_;
+    if (traces_stale_ || lines_.isNull() || !follows || Style.Background != drawn_background_ ||
+        Plan.Set_1 != drawn_plan_.Set_1 || Plan.Set_2 || drawn_plan_.Set_2 ||
+        (shift > 0 && (lines_.devicePixelRatio() != 1 || shift >= g.W)) ||
+        lines_.size() != size() * lines_.devicePixelRatio() || !rect().contains(Area_Rect(g))) {
+        Redraw_Traces();
+        return;
+    }
+    drawn_index_ = n;
+    // How far from a point its segments' pixels may reach.
+    constexpr int Margin = 2;
+    if (shift > 0) {
+        // The kept traces move left; what is new is their start and the band of the newest segment.
+        const size_t kept = static_cast<size_t>(g.W - shift) * 4;
+        for (int y = OSC_Area_Top; y <= OSC_Area_Top + g.H; ++y) {
+            uchar* area = lines_.scanLine(y) + static_cast<size_t>(OSC_Area_Left) * 4;
+            std::memmove(area, area + static_cast<size_t>(shift) * 4, kept);
+            std::memset(area + kept, 0, static_cast<size_t>(shift) * 4);
+        }
+        Redraw_Band(0, Margin + 1);
+        Redraw_Band(scope.X[static_cast<size_t>(n - 1)] - Margin, g.W);
+        update(Area_Rect(g));
+        return;
+    }
+    // A single point draws nothing.
+    if (n < 1)
+        return;
+    const int left = std::max(0, scope.X[static_cast<size_t>(n - 1)] - Margin);
+    const int right = std::min(g.W, scope.X[static_cast<size_t>(n)] + Margin + 1);
+    Redraw_Band(left, right);
+    update(QRect(OSC_Area_Left + left, OSC_Area_Top, right - left, g.H + 1));
 }
 
 void OSC_Image::resizeEvent(QResizeEvent*)
@@ -101,14 +244,30 @@ void OSC_Image::resizeEvent(QResizeEvent*)
     Q_EMIT Resized();
 }
 
+void OSC_Image::changeEvent(QEvent* event)
+{
+    // The background may be a system colour, which a new palette or skin changes.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        Redraw_Traces();
+    QWidget::changeEvent(event);
+}
+
 void OSC_Image::paintEvent(QPaintEvent*)
 {
     ++Paints;
+    if (traces_stale_)
+        Rebuild_Traces();
+    // Painting is clipped to the repainted region: the kept pictures cost only their part of it.
     QPainter p(this);
     p.fillRect(rect(), platform::Win_Color(Style.Background));
     p.drawPixmap(0, 0, scales_);
-    p.translate(OSC_Area_Left, OSC_Area_Top);
-    Paint_OSC_Traces(p, osc_scope(), Style, Plan);
+    if (!grid_.isNull()) {
+        const QRect area = Area_Rect(osc_scope().Geometry);
+        const qreal dpr = grid_.devicePixelRatio();
+        const QRectF source(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
+        p.drawImage(area, grid_, source);
+        p.drawImage(area, lines_, source);
+    }
 }
 
 // ---- the page ----
@@ -416,14 +575,19 @@ void TabSheet_Oscilloscope::Draw_OSC_Scales()
     Image_OSC->Redraw_Scales(scope, st);
 }
 
-void TabSheet_Oscilloscope::Draw_Oscilloscope()
+void TabSheet_Oscilloscope::Set_Draw_Plan()
 {
     const OSC_Scope& scope = osc_scope();
     const shell::Settings_Class& s = shell::Settings();
     Image_OSC->Style.Background = s.Skin_On != 0 && s.Colors_ON == 0 ? Button_Face : White;
     Image_OSC->Plan = OSC_Plan(Start_Down(), scope.OSC_Set_1_In_Use, scope.OSC_File_2_Loaded);
+}
+
+void TabSheet_Oscilloscope::Draw_Oscilloscope()
+{
+    Set_Draw_Plan();
     // One repaint, whenever the event loop comes to it.
-    Image_OSC->update();
+    Image_OSC->Redraw_Traces();
 }
 
 // ---- view flags ----
@@ -471,8 +635,12 @@ void TabSheet_Oscilloscope::OSC_Sample_Tick()
 {
     if (!Start_Down())
         return;
-    osc_scope().Append_OSC_Sample(OSC_Live_Values());
-    Draw_Oscilloscope();
+    OSC_Scope& scope = osc_scope();
+    // A full view moves every point left by its first step.
+    const int shift = scope.Point_Index >= scope.Timebase.Capacity ? scope.X[1] : 0;
+    scope.Append_OSC_Sample(OSC_Live_Values());
+    Set_Draw_Plan();
+    Image_OSC->Draw_New_Sample(shift);
 }
 
 QLineEdit* TabSheet_Oscilloscope::Channel_Edit_Named(const char* name) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QLocale>
 #include <QPixmap>
 #include <QTimer>
@@ -22,8 +23,8 @@ class QSpinBox;
 
 namespace monitoring {
 
-// The oscilloscope's picture: the scale strip, drawn only when it changes and kept, with the
-// trace area painted over it at every repaint.
+// The oscilloscope's picture: the scale strip, the trace area's grid and its traces, each kept as
+// drawn. A live sample draws and repaints only the new segment's band, or scrolls the kept traces.
 class OSC_Image : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,11 @@ public:
     // Renders the scale strip for the scope's geometry and labels.
     void Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& style);
     const QPixmap& Scales() const { return scales_; }
+    // The grid and traces drawn whole at the next repaint.
+    void Redraw_Traces();
+    // The scope's newest point was appended after every point moved `shift` pixels left (0: no
+    // scroll): only what that changes is drawn and repainted.
+    void Draw_New_Sample(int shift);
     // How often the strip was rendered and the picture painted (for the tests and the bench).
     int Scale_Renders = 0;
     int Paints = 0;
@@ -44,9 +50,21 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void Rebuild_Traces();
+    // Area columns [left, right) of the kept traces drawn again.
+    void Redraw_Band(int left, int right);
     QPixmap scales_;
+    // The trace area's background and grid; the traces alone over transparency; a layer a band of
+    // them is drawn on.
+    QImage grid_, lines_, scratch_;
+    bool traces_stale_ = true;
+    // What the kept traces were drawn for.
+    int drawn_index_ = -1;
+    uint32_t drawn_background_ = 0;
+    OSC_Draw_Plan drawn_plan_;
 };
 
 // Oscilloscope page of the main window: two sets of eight traces over a time grid, the channels'
@@ -192,6 +210,8 @@ private:
     void Build_Controls();
     std::array<bool, OSC_Channel_Count> Box_States() const;
     void Paint_Style_From_Scheme();
+    // The picture's background and the sets drawn, for the page's state.
+    void Set_Draw_Plan();
 };
 
 // The page, when there is one: its start-up from the main window's creation, and the settings

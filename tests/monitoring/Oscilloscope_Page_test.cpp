@@ -16,7 +16,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -318,7 +321,8 @@ TEST_F(Oscilloscope_Page, Replies_Repaint_The_Traces_And_Only_A_Scale_Change_Red
         comm::live_decoder().Values.Live_RPM = 1000 * k;
         p.OSC_Sample_Tick();
         QCoreApplication::processEvents();
-        EXPECT_EQ(p.Image_OSC->Paints, paints + 1);
+        // A single point draws nothing.
+        EXPECT_EQ(p.Image_OSC->Paints, paints + (k == 0 ? 0 : 1));
     }
     EXPECT_EQ(p.Image_OSC->Scale_Renders, strips);
     p.UpDown_OSC_Scale_RPM->setValue(4000);
@@ -336,6 +340,94 @@ TEST_F(Oscilloscope_Page, Replies_Repaint_The_Traces_And_Only_A_Scale_Change_Red
     EXPECT_EQ(osc_scope().Geometry.Rows, 24);
     EXPECT_EQ(p.Image_OSC->Scale_Renders, strips + 3);
     EXPECT_EQ(p.Image_OSC->Scales().height(), 24 * 15 + 33);
+}
+
+// Where two pictures first differ ("" where they are the same).
+std::string First_Difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    int count = 0;
+    std::ostringstream first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
+                first << "at " << x << "," << y << " " << std::hex << a.pixel(x, y) << " not " << b.pixel(x, y)
+                      << std::dec;
+    return count ? std::to_string(count) + " pixels, first " + first.str() : "";
+}
+
+// A live sample draws and repaints only its segment's band, and scrolls the picture once the
+// view is full; the picture stays, pixel for pixel, the one a whole redraw gives.
+TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_Redraw)
+{
+    struct Repaints : QObject {
+        QRegion Region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                Region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    const struct {
+        int step_grid;  // 1: ten points 64 or 65 pixels apart over 642; 4: a hundred 6 or 7 apart
+        bool grid;
+    } cases[] = {{1, true}, {4, true}, {2, false}};
+    for (const auto& c : cases) {
+        Reset_OSC_Scope();
+        shell::Settings().OSC_Step_Grid = c.step_grid;
+        shell::Settings().OSC_View_Grid = c.grid ? 1 : 0;
+        auto& p = Page();
+        for (QCheckBox* box : p.Channel_Box)
+            if (!box->isChecked())
+                box->click();
+        p.show();
+        p.Button_OSC_StartStop->click();
+        QCoreApplication::processEvents();
+        Repaints repaints;
+        p.Image_OSC->installEventFilter(&repaints);
+        const OSC_Scope& s = osc_scope();
+        ASSERT_EQ(s.Geometry.W, 642);
+        const int capacity = s.Timebase.Capacity;
+        auto& v = comm::live_decoder().Values;
+        for (int k = 0; k < capacity + 12; ++k) {
+            // Steep and flat segments, crossings, and values past the top and bottom.
+            v.Live_RPM = (k * 1700) % 9000;
+            v.Osc_Gas_Time = k % 2 ? 3300 : 200;
+            v.Osc_Petrol_Time = (k * 100) % 3300;
+            v.Live_Temp_Vap = (k * 130) % 1200 - 600;
+            v.Live_Temp_Gas = 400;
+            v.Live_Press_Diff = (k * 37) % 260;
+            v.Live_Press_Coll = 150 - k;
+            v.Live_Lambda = (k % 3) * 40;
+            repaints.Region = QRegion();
+            p.OSC_Sample_Tick();
+            QCoreApplication::processEvents();
+            const QRect repainted = repaints.Region.boundingRect();
+            if (k == 0) {
+                EXPECT_TRUE(repainted.isEmpty());
+            } else if (k <= capacity) {
+                // The band from the previous point to the new one, two pixels either side.
+                const int left = std::max(0, s.X[static_cast<size_t>(k - 1)] - 2);
+                const int right = std::min(642, s.X[static_cast<size_t>(k)] + 3);
+                EXPECT_EQ(repainted, QRect(55 + left, 20, right - left, 256)) << c.step_grid << " sample " << k;
+            } else {
+                EXPECT_EQ(repainted, QRect(55, 20, 642, 256)) << c.step_grid << " sample " << k;
+            }
+
+            QImage whole(p.Image_OSC->size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&whole);
+            painter.drawPixmap(0, 0, p.Image_OSC->Scales());
+            painter.translate(OSC_Area_Left, OSC_Area_Top);
+            Paint_OSC_Traces(painter, s, p.Image_OSC->Style, p.Image_OSC->Plan);
+            painter.end();
+            const QImage shown = p.Image_OSC->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_EQ(First_Difference(shown, whole), "") << "grid step " << c.step_grid << " sample " << k;
+        }
+        EXPECT_EQ(s.Point_Index, capacity);
+        page.reset();
+    }
 }
 
 } // namespace
