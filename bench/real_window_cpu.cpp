@@ -1,6 +1,8 @@
 // CPU per accepted live reply of the whole program (its own executable, in a real window on an X
 // display with a window manager) while it polls the stand-alone fake controller, against a bare
-// Qt window (this bench started again with --bare) over the same wall time in the same run.
+// Qt window (this bench started again with --bare) over the same wall time in the same run, and
+// against the same bare window flipping one small label's colour twice per reply: the protocol
+// lamp's two flashes per exchange, the least repainting a polling window can show.
 // Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself.
 //
 // The program is driven as a fitter would: its settings file in a fresh folder (the port, the
@@ -39,9 +41,11 @@
 
 namespace {
 
-// A bare window with a tab widget and a label, shown: the floor any Qt program pays.
+// A bare window with a tab widget and a label, shown: the floor any Qt program pays. Given a rate,
+// the label's colour flips that many times a second.
 int Run_Bare_Window(int argc, char** argv)
 {
+    const double flips = argc > 2 ? std::atof(argv[2]) : 0.0;
     QApplication app(argc, argv);
     QWidget w;
     auto* tabs = new QTabWidget(&w);
@@ -58,6 +62,16 @@ int Run_Bare_Window(int argc, char** argv)
         std::printf("shown\n");
         std::fflush(stdout);
     });
+    QTimer flip;
+    if (flips > 0) {
+        status->setAutoFillBackground(true);
+        QObject::connect(&flip, &QTimer::timeout, status, [status] {
+            QPalette p = status->palette();
+            p.setColor(QPalette::Window, p.color(QPalette::Window) == Qt::green ? Qt::gray : Qt::green);
+            status->setPalette(p);
+        });
+        flip.start(int(1000 / flips));
+    }
     return app.exec();
 }
 
@@ -203,7 +217,7 @@ const Scenario Scenarios[] = {
 };
 
 struct Figures {
-    double Seconds = 0, Replies = 0, Program = 0, Bare = 0;
+    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0;
     bool Ok = false;
 };
 
@@ -262,29 +276,43 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
             std::fprintf(stderr, "%s: keys not sent\n", sc.Name);
         }
     }
-    QProcess bare;
+    // The reply rate, for the lamp window's flips.
+    QElapsedTimer rate_wall;
+    rate_wall.start();
+    const auto rate0 = fake.Live();
+    Sleep_Ms(2000);
+    const auto rate1 = fake.Live();
+    const double rate = rate0 && rate1 ? double(*rate1 - *rate0) / (rate_wall.nsecsElapsed() / 1e9) : 0.0;
+    QProcess bare, lamp;
     bare.start(self, {"--bare"});
-    if (!bare.waitForStarted(5000) || !bare.waitForReadyRead(10000)) {
+    lamp.start(self, {"--bare", QString::number(2 * rate)});
+    if (!bare.waitForStarted(5000) || !bare.waitForReadyRead(10000) || !lamp.waitForStarted(5000) ||
+        !lamp.waitForReadyRead(10000)) {
         std::fprintf(stderr, "the bare window did not show\n");
         return f;
     }
-    Sleep_Ms(2000);  // both settle: first paints, the page's first draw
+    Sleep_Ms(2000);  // all settle: first paints, the page's first draw
 
     const auto live0 = fake.Live();
-    const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId());
+    const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId()),
+                 l0 = Process_Cpu(lamp.processId());
     QElapsedTimer wall;
     wall.start();
     Sleep_Ms(seconds * 1000);
-    const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId());
+    const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId()),
+                 l1 = Process_Cpu(lamp.processId());
     const auto live1 = fake.Live();
     f.Seconds = wall.nsecsElapsed() / 1e9;
     f.Program = p1 - p0;
     f.Bare = b1 - b0;
+    f.Lamp = l1 - l0;
     f.Replies = live0 && live1 ? double(*live1 - *live0) : 0;
     f.Ok = f.Replies > 0;
 
-    bare.terminate();
-    bare.waitForFinished(3000);
+    for (QProcess* p : {&bare, &lamp}) {
+        p->terminate();
+        p->waitForFinished(3000);
+    }
     app.terminate();
     if (!app.waitForFinished(10000)) {
         app.kill();
@@ -349,8 +377,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString self = QCoreApplication::applicationFilePath();
-    std::printf("%-32s %-10s %8s %9s %9s %9s %9s\n", "scenario", "program", "replies/s", "prog %", "prog ms/r",
-                "bare %", "bare ms/r");
+    std::printf("%-32s %-10s %8s %9s %9s %9s %9s %9s %9s\n", "scenario", "program", "replies/s", "prog %",
+                "prog ms/r", "bare %", "bare ms/r", "lamp %", "lamp ms/r");
     bool all_ok = true;
     for (const Scenario& sc : Scenarios) {
         if (!wanted.isEmpty() && !wanted.contains(sc.Name))
@@ -360,10 +388,11 @@ int main(int argc, char** argv)
                 const Figures f = Measure(programs[k], fake, fake_args, self, sc, seconds);
                 all_ok = all_ok && f.Ok;
                 const QString label = programs.size() > 1 ? QString("#%1").arg(k + 1) : QString("Drovan");
-                std::printf("%-32s %-10s %8.1f %8.2f%% %9.2f %8.2f%% %9.2f\n", sc.Title, qPrintable(label),
-                            f.Replies / std::max(f.Seconds, 1e-9), 100 * f.Program / std::max(f.Seconds, 1e-9),
-                            f.Replies ? 1000 * f.Program / f.Replies : 0.0, 100 * f.Bare / std::max(f.Seconds, 1e-9),
-                            f.Replies ? 1000 * f.Bare / f.Replies : 0.0);
+                const double s = std::max(f.Seconds, 1e-9);
+                auto per_reply = [&](double cpu) { return f.Replies ? 1000 * cpu / f.Replies : 0.0; };
+                std::printf("%-32s %-10s %8.1f %8.2f%% %9.2f %8.2f%% %9.2f %8.2f%% %9.2f\n", sc.Title,
+                            qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
+                            100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp));
                 std::fflush(stdout);
             }
     }
