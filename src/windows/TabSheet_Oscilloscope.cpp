@@ -12,6 +12,7 @@
 #include "tools/OSC_Replay.h"
 #include "tools/Oscilloscope.h"
 #include "tools/Reply_Turns.h"
+#include "windows/Backdrop_Line_Edit.h"
 #include "windows/TForm_MiniCFG.h"
 #include "windows/TForm_OG_Drive.h"
 
@@ -331,7 +332,8 @@ void TabSheet_Oscilloscope::Build_Controls()
         label->setObjectName(QString::fromStdString("Label_OSC_" + n));
         label->setGeometry(x + 24, 18, cell_width[c] - 26, 16);
         label->installEventFilter(this);
-        auto* edit = new QLineEdit(box);
+        // The values change with every reply: each box repaints alone.
+        auto* edit = new Backdrop_Line_Edit(box);
         edit->setObjectName(QString::fromStdString("Edit_OSC_" + n));
         edit->setGeometry(x + 6, 36, cell_width[c] - 12, 20);
         edit->setReadOnly(true);

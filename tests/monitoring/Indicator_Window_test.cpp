@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,64 @@ TEST_F(Indicator_Window_Test, Replay_Shows_The_Boxes_With_Osc_Only_For_The_Slots
         Show_Indicator_Values();
         EXPECT_EQ(Text(Window(c.slot)->Label_ICO_Dig), c.text);
         EXPECT_EQ(Window(c.slot)->Label_ICO_OSC->isVisibleTo(Window(c.slot)), c.osc);
+    }
+}
+
+// Paint events each widget of the watched windows received.
+struct Paint_Count : QObject {
+    std::map<QObject*, int> count;
+    void Watch(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    int Of(QWidget* window)
+    {
+        int n = count[window];
+        for (QWidget* w : window->findChildren<QWidget*>())
+            n += count[w];
+        return n;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count[watched];
+        return false;
+    }
+};
+
+// Each reply sets every open window's text: a window whose text stays is not painted, one whose
+// text changes paints its digits alone.
+TEST_F(Indicator_Window_Test, A_Window_Is_Painted_Only_When_Its_Text_Changes)
+{
+    for (int n : {1, 4})
+        Show_Indicator(n);
+    for (int n : {1, 4})
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window(n)));
+    QCoreApplication::processEvents();
+    Paint_Count paints;
+    for (int n : {1, 4})
+        paints.Watch(Window(n));
+    comm::Live_Values& v = comm::live_decoder().Values;
+    const struct {
+        const char* name;
+        int32_t rpm;
+        int rpm_window, temperature_window;  // paint events
+    } cases[] = {
+        {"the same values", 2450, 0, 0},
+        {"a new engine speed", 2460, 1, 0},
+        {"the same again", 2460, 0, 0},
+    };
+    for (const auto& c : cases) {
+        paints.count.clear();
+        v.Live_RPM = c.rpm;
+        Show_Indicator_Values();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.Of(Window(1)), c.rpm_window) << c.name;
+        EXPECT_EQ(paints.count[Window(1)->Label_ICO_Dig], c.rpm_window) << c.name;
+        EXPECT_EQ(paints.Of(Window(4)), c.temperature_window) << c.name;
     }
 }
 

@@ -1,11 +1,15 @@
 // The live gauges and pictures repaint only the part that changed: after values going back and
 // forth, the window's stored picture (what the screen gets) shows the last value, pixel for pixel.
 #include "windows/Backdrop_Label.h"
+#include "windows/Backdrop_Line_Edit.h"
 #include "windows/Picture_View.h"
+#include "windows/Skins.h"
 #include "windows/TabSheet_General.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTabWidget>
 #include <QGuiApplication>
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -198,6 +203,126 @@ TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
                 for (int x = 0; x < 200; ++x)
                     ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " sheet \"" << sheet << "\" at " << x << "," << y;
         }
+    qApp->setStyleSheet(QString());
+}
+
+// The oscilloscope page's value boxes: a tab widget, a page, a captioned group and a read-only box
+// in it, its text on the right.
+struct Box_Window {
+    QWidget top;
+    QTabWidget* tabs;
+    QGroupBox* group;
+    QLineEdit* box;
+    explicit Box_Window(QLineEdit* b)
+    {
+        top.resize(220, 110);
+        tabs = new QTabWidget(&top);
+        tabs->setGeometry(0, 0, 220, 110);
+        auto* page = new QWidget;
+        tabs->addTab(page, "Oscilloscope");
+        group = new QGroupBox("Pressure", page);
+        group->setObjectName("GroupBox_Test");
+        group->setGeometry(6, 6, 177, 64);
+        box = b;
+        box->setParent(group);
+        box->setObjectName("Edit_Test");
+        box->setGeometry(6, 36, 85, 20);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        top.show();
+    }
+};
+
+// Paint events each watched widget received.
+struct Paint_Count : QObject {
+    std::map<QObject*, int> count;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count[watched];
+        return false;
+    }
+};
+
+QString Skin(const char* name) { return shell::Skin_Style_Sheet(name).Text; }
+
+// The value box painting its parents' kept picture under itself shows, after every change reached
+// the screen piecemeal, the same pixels as a plain box beside it: without a skin and under both.
+TEST(Backdrop_Line_Edit, Shows_What_A_Plain_Box_Shows)
+{
+    const QString sheets[] = {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)};
+    using Step = std::function<void(Box_Window&)>;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"values back and forth",
+         {[](Box_Window& w) { w.box->setText("1.05"); }, [](Box_Window& w) { w.box->setText("12.40"); },
+          [](Box_Window& w) { w.box->setText("1.05"); }}},
+        {"the text colour set as the colour scheme does",
+         {[](Box_Window& w) {
+              QPalette p = w.box->palette();
+              p.setColor(QPalette::Text, QColor(0x00, 0x80, 0x00));
+              w.box->setPalette(p);
+              w.box->setStyleSheet("#Edit_Test { color: #008000; }");
+              w.box->setText("2.10");
+          }}},
+        {"the group's colour changed under it",
+         {[](Box_Window& w) { w.box->setText("0.95"); },
+          [](Box_Window& w) {
+              QPalette p = w.group->palette();
+              p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00));
+              w.group->setPalette(p);
+              w.group->setAutoFillBackground(true);
+          },
+          [](Box_Window& w) { w.box->setText("0.96"); }}},
+        {"the group disabled and enabled",
+         {[](Box_Window& w) { w.group->setEnabled(false); }, [](Box_Window& w) { w.box->setText("7"); },
+          [](Box_Window& w) { w.group->setEnabled(true); }}},
+        {"moved in its group", {[](Box_Window& w) { w.box->move(60, 30); }, [](Box_Window& w) { w.box->setText("3"); }}},
+        {"an empty text", {[](Box_Window& w) { w.box->setText("800"); }, [](Box_Window& w) { w.box->clear(); }}},
+    };
+    for (const QString& sheet : sheets)
+        for (const auto& c : cases) {
+            qApp->setStyleSheet(sheet);
+            Box_Window own(new monitoring::Backdrop_Line_Edit), plain(new QLineEdit);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
+            for (const Step& step : c.steps)
+                for (Box_Window* w : {&own, &plain}) {
+                    step(*w);
+                    On_Screen(w->top);
+                }
+            const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
+            for (int y = 0; y < 110; ++y)
+                for (int x = 0; x < 220; ++x)
+                    ASSERT_EQ(a.pixel(x, y), b.pixel(x, y))
+                        << c.name << " sheet " << sheet.left(12).toStdString() << " at " << x << "," << y;
+        }
+    qApp->setStyleSheet(QString());
+}
+
+// A new value repaints the box alone: the group and the tab widget under its corners are not
+// painted again, with or without a skin.
+TEST(Backdrop_Line_Edit, A_New_Value_Repaints_The_Box_Alone)
+{
+    for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
+        qApp->setStyleSheet(sheet);
+        Box_Window w(new monitoring::Backdrop_Line_Edit);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.top));
+        w.box->setText("800");
+        On_Screen(w.top);
+        Paint_Count paints;
+        for (QObject* o : {static_cast<QObject*>(w.box), static_cast<QObject*>(w.group), static_cast<QObject*>(w.tabs)})
+            o->installEventFilter(&paints);
+        for (const char* text : {"810", "1200", "790"}) {
+            w.box->setText(text);
+            On_Screen(w.top);
+        }
+        EXPECT_EQ(paints.count[w.box], 3) << sheet.left(12).toStdString();
+        EXPECT_EQ(paints.count[w.group], 0) << sheet.left(12).toStdString();
+        EXPECT_EQ(paints.count[w.tabs], 0) << sheet.left(12).toStdString();
+    }
     qApp->setStyleSheet(QString());
 }
 
