@@ -841,7 +841,6 @@ void TabSheet_General::UpDown_GEN_AveragingClick()
 {
     const int n = UpDown_GEN_Averaging->value();
     shell::Settings().GEN_Averaging_Num = n;
-    comm::live_pass_settings().GEN_Averaging_Num = n;
     Edit_GEN_Averaging->setText(QString::number(n));
 }
 

@@ -3,6 +3,7 @@
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "link/Link_State.h"
 #include "link/Reply_Participants.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -159,6 +161,43 @@ TEST_F(General_Page_Window, The_Jets_Bar_Is_Drawn_On_The_Page)
     v.Live_RPM = 1200;
     comm::run_reply_participants();
     EXPECT_TRUE(p.Panel_GEN_Jets->isHidden());
+}
+
+// A program started from settings that leave averaging on over 20 replies (the defaults): the
+// petrol replies after the change to petrol fill cylinder 1's buffer, and the blink ends with the
+// twentieth. Petrol times 3010, 3020, ... : after the 21st reply (3210) the mean shown is that of
+// the 20 held before it, 3010..3200, (3010 + 3200) / 2 = 3105.
+TEST_F(General_Page_Window, The_Averaging_Blink_Ends_When_The_Settings_Count_Of_Replies_Is_In)
+{
+    monitoring::TabSheet_General& p = Page();
+    ASSERT_EQ(shell::Settings().GEN_Averaging, 1);
+    ASSERT_EQ(shell::Settings().GEN_Averaging_Num, 20);
+    ASSERT_TRUE(p.CheckBox_GEN_Averaging->isChecked());
+    auto reply = [](int k) {
+        comm::State& s = comm::state();
+        std::fill(std::begin(s.Receive_Buf), std::end(s.Receive_Buf), uint8_t(0));
+        s.Receive_Buf[0] = 0x35;
+        s.Receive_Buf[1] = '#';
+        s.Receive_Buf[4] = 0x10;  // petrol
+        const int petrol = 3000 + 10 * k;
+        for (int c = 0; c < 4; ++c) {
+            s.Receive_Buf[20 + 2 * c] = uint8_t(petrol >> 8);
+            s.Receive_Buf[21 + 2 * c] = uint8_t(petrol & 0xFF);
+        }
+        comm::Run_Live_Data_Pass();
+    };
+    for (int k = 1; k <= 19; ++k) {
+        reply(k);
+        p.Timer_AVR_BlinkTimer();
+        ASSERT_TRUE(p.Timer_AVR_Blink.isActive()) << k;
+    }
+    reply(20);
+    p.Timer_AVR_BlinkTimer();
+    EXPECT_FALSE(p.Timer_AVR_Blink.isActive());
+    EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->text(), "A");
+    EXPECT_FALSE(p.Rows[0].Petrol_Row_Label->autoFillBackground());
+    reply(21);
+    EXPECT_EQ(comm::live_decoder().Values.Avg_Petrol_Times[0], 3105);
 }
 
 } // namespace
