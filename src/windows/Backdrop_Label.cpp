@@ -6,41 +6,41 @@
 
 namespace monitoring {
 
-Backdrop_Label::Backdrop_Label(QWidget* parent) : QLabel(parent)
+Backdrop::Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)
 {
     Watch_Parents();
     Sync_Opaque();
 }
 
-// A background of its own (filled, or from a style sheet) is painted by Qt: the label then works
-// as any other.
-void Backdrop_Label::Sync_Opaque()
+// A background of its own (from a style sheet) is painted by Qt: the owner then works as any
+// other control.
+void Backdrop::Sync_Opaque()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, !testAttribute(Qt::WA_StyledBackground));
+    Owner_->setAttribute(Qt::WA_OpaquePaintEvent, !Owner_->testAttribute(Qt::WA_StyledBackground));
 }
 
-void Backdrop_Label::Forget_Backdrop()
+void Backdrop::Forget()
 {
-    if (!Backdrop_.isNull()) {
-        Backdrop_ = QPixmap();
-        update();
+    if (!Picture_.isNull()) {
+        Picture_ = QPixmap();
+        Owner_->update();
     }
 }
 
 // What the parents show may change with their palette, style, size or place: each parent is
 // watched up to the window.
-void Backdrop_Label::Watch_Parents()
+void Backdrop::Watch_Parents()
 {
     for (QWidget* p : Parents_)
         p->removeEventFilter(this);
     Parents_.clear();
-    for (QWidget* p = parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+    for (QWidget* p = Owner_->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
         p->installEventFilter(this);
         Parents_.push_back(p);
     }
 }
 
-bool Backdrop_Label::eventFilter(QObject* watched, QEvent* event)
+bool Backdrop::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::PaletteChange:
@@ -49,50 +49,49 @@ bool Backdrop_Label::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Polish:
     case QEvent::ParentChange:
-        Forget_Backdrop();
+        Forget();
         if (event->type() == QEvent::ParentChange)
             Watch_Parents();
         break;
     default:
         break;
     }
-    return QLabel::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-bool Backdrop_Label::event(QEvent* event)
+void Backdrop::Owner_Event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
         Watch_Parents();
-        Forget_Backdrop();
+        Forget();
         break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::Polish:
         Sync_Opaque();
-        Forget_Backdrop();
+        Forget();
         break;
     case QEvent::Resize:
     case QEvent::Move:
     case QEvent::Show:
-        Forget_Backdrop();
+        Forget();
         break;
     default:
         break;
     }
-    return QLabel::event(event);
 }
 
-// The parents' own painting under the label, from the window down, without their other children.
-QPixmap Backdrop_Label::Take_Backdrop()
+// The parents' own painting under the owner, from the window down, without their other children.
+QPixmap Backdrop::Take()
 {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
+    const qreal ratio = Owner_->devicePixelRatioF();
+    QPixmap picture(Owner_->size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     Taking_ = true;
     for (auto p = Parents_.rbegin(); p != Parents_.rend(); ++p) {
-        const QRect under(mapTo(*p, QPoint(0, 0)), size());
+        const QRect under(Owner_->mapTo(*p, QPoint(0, 0)), Owner_->size());
         // The window paints its background whether it fills or not; the others as on the screen.
         (*p)->render(&picture, QPoint(), QRegion(under),
                      (*p)->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
@@ -101,24 +100,95 @@ QPixmap Backdrop_Label::Take_Backdrop()
     return picture;
 }
 
+void Backdrop::Paint(QPainter& painter, const QRect& rect)
+{
+    if (Picture_.isNull() || Picture_.deviceIndependentSize().toSize() != Owner_->size())
+        Picture_ = Take();
+    const qreal ratio = Picture_.devicePixelRatio();
+    painter.drawPixmap(rect, Picture_, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+}
+
+// The picture's keeper is a child: the owner's events reach it only once it is there.
+Backdrop_Label::Backdrop_Label(QWidget* parent) : QLabel(parent) { Backdrop_ = new Backdrop(this); }
+
+bool Backdrop_Label::event(QEvent* event)
+{
+    if (Backdrop_)
+        Backdrop_->Owner_Event(event);
+    return QLabel::event(event);
+}
+
 void Backdrop_Label::paintEvent(QPaintEvent* event)
 {
-    if (Taking_)
+    if (Backdrop_->Taking())
         return;
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        if (autoFillBackground()) {
-            QPainter p(this);
+        QPainter p(this);
+        if (autoFillBackground())
             p.fillRect(event->rect(), palette().brush(backgroundRole()));
-        } else {
-            if (Backdrop_.isNull() || Backdrop_.deviceIndependentSize().toSize() != size())
-                Backdrop_ = Take_Backdrop();
-            QPainter p(this);
-            p.drawPixmap(event->rect(), Backdrop_,
-                         QRectF(QPointF(event->rect().topLeft()) * Backdrop_.devicePixelRatio(),
-                                QSizeF(event->rect().size()) * Backdrop_.devicePixelRatio()));
-        }
+        else
+            Backdrop_->Paint(p, event->rect());
     }
     QLabel::paintEvent(event);
+}
+
+Lamp_Label::Lamp_Label(QWidget* parent) : Backdrop_Label(parent) {}
+
+void Lamp_Label::Light(const QColor& color)
+{
+    if (Lit_ != color) {
+        Lit_ = color;
+        update();
+    }
+}
+
+void Lamp_Label::Put_Out()
+{
+    if (Lit_.isValid()) {
+        Lit_ = QColor();
+        update();
+    }
+}
+
+void Lamp_Label::paintEvent(QPaintEvent* event)
+{
+    if (!Lit_.isValid() || testAttribute(Qt::WA_StyledBackground)) {
+        Backdrop_Label::paintEvent(event);
+        return;
+    }
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Lit_);
+    }
+    QLabel::paintEvent(event);
+}
+
+Backdrop_Button::Backdrop_Button(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    Backdrop_ = new Backdrop(this);
+}
+
+bool Backdrop_Button::event(QEvent* event)
+{
+    // After the button's own handling: its style's polish may set what the picture needs.
+    const bool done = QPushButton::event(event);
+    if (Backdrop_)
+        Backdrop_->Owner_Event(event);
+    return done;
+}
+
+void Backdrop_Button::paintEvent(QPaintEvent* event)
+{
+    if (Backdrop_->Taking())
+        return;
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QPainter p(this);
+        if (autoFillBackground())
+            p.fillRect(event->rect(), palette().brush(backgroundRole()));
+        else
+            Backdrop_->Paint(p, event->rect());
+    }
+    QPushButton::paintEvent(event);
 }
 
 } // namespace monitoring

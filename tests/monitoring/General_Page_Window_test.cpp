@@ -15,6 +15,7 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/Jets_Bar.h"
 #include "tools/Lambda_Trend.h"
+#include "windows/Backdrop_Label.h"
 #include "windows/Picture_View.h"
 #include "windows/TabSheet_General.h"
 
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,64 @@ TEST_F(General_Page_Window, The_Averaging_Blink_Ends_When_The_Settings_Count_Of_
     EXPECT_FALSE(p.Rows[0].Petrol_Row_Label->autoFillBackground());
     reply(21);
     EXPECT_EQ(comm::live_decoder().Values.Avg_Petrol_Times[0], 3105);
+}
+
+// The names of the controls painted while it is installed.
+struct Paint_Log : QObject {
+    std::set<std::string> painted;
+    Paint_Log() { qApp->installEventFilter(this); }
+    ~Paint_Log() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted.insert(o->objectName().toStdString());
+        return false;
+    }
+};
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// A blink of the averaging repaints the four petrol labels and the "A" button, and a flash of the
+// protocol lamp the lamp: nothing under them (the page, the tabs, the window) paints again.
+TEST_F(General_Page_Window, The_Blink_And_The_Lamp_Repaint_Only_Themselves)
+{
+    monitoring::TabSheet_General& p = Page();
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    ASSERT_EQ(configuration::state().Configuration.Inject_Num, 4);
+    // As while linked: the lamp's panel in place of the port button.
+    w->Button_Select_ComPort->hide();
+    w->Panel_ProtokolStatus->show();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    p.Restart_Averaging();
+    p.Timer_AVR_BlinkTimer();
+    // Until the window's first paints are done.
+    for (bool quiet = false; !quiet;) {
+        Paint_Log log;
+        Settle();
+        quiet = log.painted.empty();
+    }
+    {
+        Paint_Log log;
+        p.Timer_AVR_BlinkTimer();
+        Settle();
+        p.Timer_AVR_BlinkTimer();
+        Settle();
+        EXPECT_EQ(log.painted, (std::set<std::string>{"Petrol_Row_Label1", "Petrol_Row_Label2", "Petrol_Row_Label3",
+                                                      "Petrol_Row_Label4", "Button_GEN_Averaging_Petrol_Gas"}));
+    }
+    {
+        Paint_Log log;
+        w->Flash_Protokol_Status(30);
+        Settle();
+        w->Flash_Protokol_Status(31);
+        Settle();
+        EXPECT_EQ(log.painted, std::set<std::string>{"Label_ProtokolStatus"});
+    }
 }
 
 } // namespace
