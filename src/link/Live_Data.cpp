@@ -417,7 +417,7 @@ void Run_Live_Data_Pass()
     in.Inject_Num = cfg.Inject_Num;
     in.Pressure = {cfg.Pressure_1_Bar, s.Pressure_Factor};
     in.GEN_Averaging = shell::Settings().GEN_Averaging != 0;
-    in.GEN_Averaging_Num = ps.GEN_Averaging_Num;
+    in.GEN_Averaging_Num = shell::Settings().GEN_Averaging_Num;
     in.Sim_Checked = ps.Sim_Checked;
     in.SL_Model_Flag = s.SL_Model_Flag != 0;
     in.ACB_Run_Flag = calibration::state().ACB_Run_Flag != 0;

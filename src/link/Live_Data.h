@@ -136,7 +136,6 @@ struct Live_Turn {
 
 // The program's decoder and what the pages contribute to each pass.
 struct Live_Pass_Settings {
-    int32_t GEN_Averaging_Num = 10;
     bool Sim_Checked = false;
     bool Injection_Diagram_Down = false;
     bool Blow_Off_Active = false;

@@ -1,6 +1,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "windows/Window_Controls.h"
 #include "windows/Path_Label.h"
+#include "windows/Backdrop_Label.h"
 
 #include "tools/ACB_Steps.h"
 #include "tools/Calibration_Services.h"
@@ -334,14 +335,10 @@ void TForm_OstrelGAS::Flash_Protokol_Status(int slot)
         return;
     const Settings_Class& st = Settings();
     const bool skin_colors = st.Skin_On && !st.Colors_ON;
-    if (slot == Protokol_Transmit_Slot && skin_colors) {
-        Label_ProtokolStatus->setAutoFillBackground(false);
-    } else {
-        QPalette pal = Label_ProtokolStatus->palette();
-        pal.setColor(QPalette::Window, platform::Win_Color(Scheme_Color(slot)));
-        Label_ProtokolStatus->setPalette(pal);
-        Label_ProtokolStatus->setAutoFillBackground(true);
-    }
+    if (slot == Protokol_Transmit_Slot && skin_colors)
+        Label_ProtokolStatus->Put_Out();
+    else
+        Label_ProtokolStatus->Light(platform::Win_Color(Scheme_Color(slot)));
 }
 
 void TForm_OstrelGAS::Show_Transmit_Gauge()
@@ -527,7 +524,8 @@ void TForm_OstrelGAS::Build_Controls()
     Panel_ProtokolStatus->setFrameShape(QFrame::Panel);
     Panel_ProtokolStatus->setFrameShadow(QFrame::Sunken);
     Panel_ProtokolStatus->hide();
-    Label_ProtokolStatus = new QLabel(Panel_ProtokolStatus);
+    // It flashes at every frame out and every reply: each flash repaints the lamp alone.
+    Label_ProtokolStatus = new monitoring::Lamp_Label(Panel_ProtokolStatus);
     Label_ProtokolStatus->setObjectName("Label_ProtokolStatus");
     Label_ProtokolStatus->setGeometry(4, 4, 10, 10);
 

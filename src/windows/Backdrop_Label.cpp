@@ -8,48 +8,72 @@
 
 namespace monitoring {
 
-Backdrop_Label::Backdrop_Label(QWidget* parent) : QLabel(parent), Backdrop_(new Parent_Backdrop(this))
-{
-    Sync_Opaque();
-}
+// The picture's keeper is a child: the owner's events reach it only once it is there.
+Backdrop_Label::Backdrop_Label(QWidget* parent) : QLabel(parent) { Backdrop_ = new Parent_Backdrop(this); }
 
-// A background of its own (filled, or from a style sheet) is painted by Qt: the label then works
-// as any other.
-void Backdrop_Label::Sync_Opaque()
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, !testAttribute(Qt::WA_StyledBackground));
-}
-
-// After Qt's own handling: a skin's sheet that rounds the corners or leaves a margin clears the
-// opaque mark while polishing.
 bool Backdrop_Label::event(QEvent* event)
 {
     const bool done = QLabel::event(event);
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::Polish:
-        Sync_Opaque();
-        break;
-    default:
-        break;
-    }
-    Backdrop_->Owner_Event(event);
+    if (Backdrop_)
+        Backdrop_->Owner_Event(event);
     return done;
 }
 
 void Backdrop_Label::paintEvent(QPaintEvent* event)
 {
-    if (Backdrop_->Taking())
+    if (Backdrop_->Paint_Under(event))
+        QLabel::paintEvent(event);
+}
+
+Lamp_Label::Lamp_Label(QWidget* parent) : Backdrop_Label(parent) {}
+
+void Lamp_Label::Light(const QColor& color)
+{
+    if (Lit_ != color) {
+        Lit_ = color;
+        update();
+    }
+}
+
+void Lamp_Label::Put_Out()
+{
+    if (Lit_.isValid()) {
+        Lit_ = QColor();
+        update();
+    }
+}
+
+void Lamp_Label::paintEvent(QPaintEvent* event)
+{
+    if (!Lit_.isValid() || testAttribute(Qt::WA_StyledBackground)) {
+        Backdrop_Label::paintEvent(event);
         return;
-    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+    }
+    {
         QPainter p(this);
-        if (autoFillBackground())
-            p.fillRect(event->rect(), palette().brush(backgroundRole()));
-        else
-            Backdrop_->Paint(p, event->rect());
+        p.fillRect(event->rect(), Lit_);
     }
     QLabel::paintEvent(event);
+}
+
+Backdrop_Button::Backdrop_Button(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    Backdrop_ = new Parent_Backdrop(this);
+}
+
+bool Backdrop_Button::event(QEvent* event)
+{
+    // After the button's own handling: its style's polish may set what the picture needs.
+    const bool done = QPushButton::event(event);
+    if (Backdrop_)
+        Backdrop_->Owner_Event(event);
+    return done;
+}
+
+void Backdrop_Button::paintEvent(QPaintEvent* event)
+{
+    if (Backdrop_->Paint_Under(event))
+        QPushButton::paintEvent(event);
 }
 
 } // namespace monitoring

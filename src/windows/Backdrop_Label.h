@@ -1,8 +1,10 @@
 #pragma once
-// A label whose value changes often while what lies under it does not: it keeps a picture of the
-// controls under it (its parents' own painting, drawn once) and paints itself whole from it, so a
-// new text repaints the label alone and not every parent down from the window.
+// Controls whose look changes often while what lies under them does not: each keeps a picture of
+// the controls under it (windows/Parent_Backdrop) and paints itself whole from it, so a new text
+// or state repaints the control alone and not every parent down from the window.
+#include <QColor>
 #include <QLabel>
+#include <QPushButton>
 
 namespace monitoring {
 
@@ -17,9 +19,38 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Sync_Opaque();
+    Parent_Backdrop* Backdrop_ = nullptr;
+};
 
-    Parent_Backdrop* Backdrop_;
+// A small lamp, lit in one colour or dark (showing what lies under it). Lighting it in another
+// colour repaints the lamp alone: no palette change goes through it. A style sheet that paints its
+// background keeps that background, lit or dark.
+class Lamp_Label : public Backdrop_Label {
+public:
+    explicit Lamp_Label(QWidget* parent = nullptr);
+    void Light(const QColor& color);
+    void Put_Out();
+    // Invalid while dark.
+    QColor Lit_Color() const { return Lit_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor Lit_;
+};
+
+// A button whose caption or state changes while the page under it stays.
+class Backdrop_Button : public QPushButton {
+public:
+    explicit Backdrop_Button(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Parent_Backdrop* Backdrop_ = nullptr;
 };
 
 } // namespace monitoring

@@ -17,9 +17,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Sync_Opaque();
-
-    Parent_Backdrop* Backdrop_;
+    Parent_Backdrop* Backdrop_ = nullptr;
 };
 
 } // namespace monitoring

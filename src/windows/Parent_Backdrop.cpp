@@ -1,12 +1,22 @@
 #include "windows/Parent_Backdrop.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace monitoring {
 
-Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner) { Watch_Parents(); }
+Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)
+{
+    Watch_Parents();
+    Sync_Opaque();
+}
+
+void Parent_Backdrop::Sync_Opaque()
+{
+    Owner_->setAttribute(Qt::WA_OpaquePaintEvent, !Owner_->testAttribute(Qt::WA_StyledBackground));
+}
 
 void Parent_Backdrop::Forget()
 {
@@ -61,6 +71,9 @@ void Parent_Backdrop::Owner_Event(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::Polish:
+        Sync_Opaque();
+        Forget();
+        break;
     case QEvent::Resize:
     case QEvent::Move:
     case QEvent::Show:
@@ -86,6 +99,20 @@ QPixmap Parent_Backdrop::Take()
     }
     Taking_ = false;
     return picture;
+}
+
+bool Parent_Backdrop::Paint_Under(QPaintEvent* event)
+{
+    if (Taking_)
+        return false;
+    if (Owner_->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QPainter p(Owner_);
+        if (Owner_->autoFillBackground())
+            p.fillRect(event->rect(), Owner_->palette().brush(Owner_->backgroundRole()));
+        else
+            Paint(p, event->rect());
+    }
+    return true;
 }
 
 void Parent_Backdrop::Paint(QPainter& painter, const QRect& rect)

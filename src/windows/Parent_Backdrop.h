@@ -7,22 +7,25 @@
 
 #include <vector>
 
+class QPaintEvent;
 class QPainter;
 class QRect;
 class QWidget;
 
 namespace monitoring {
 
+// The owner is opaque unless a style sheet paints its background: then Qt paints what lies under
+// it as for any other control.
 class Parent_Backdrop : public QObject {
 public:
     explicit Parent_Backdrop(QWidget* owner);
 
-    // The part of the picture under rect (the owner's coordinates), taken first when it is missing.
-    void Paint(QPainter& painter, const QRect& rect);
-    // The owner is painted into the picture's parents: it draws nothing then.
-    bool Taking() const { return Taking_; }
-    // The owner's own events that move it or change what lies under it.
+    // The owner passes each of its events here after its own handling: a skin's sheet that rounds
+    // the corners or leaves a margin clears the opaque mark while polishing.
     void Owner_Event(QEvent* event);
+    // Paints what lies under the event's rectangle; false while the picture is being taken, when
+    // the owner paints nothing of its own.
+    bool Paint_Under(QPaintEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,7 +33,9 @@ protected:
 private:
     void Forget();
     void Watch_Parents();
+    void Sync_Opaque();
     QPixmap Take();
+    void Paint(QPainter& painter, const QRect& rect);
 
     QWidget* Owner_;
     QPixmap Picture_;

@@ -266,7 +266,12 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 
     Button_GEN_Injection_Diagram = button("Button_GEN_Injection_Diagram", "D", {136, 201, 24, 22}, true);
     connect(Button_GEN_Injection_Diagram, &QPushButton::clicked, this, [this] { Button_GEN_Injection_DiagramClick(); });
-    Button_GEN_Averaging_Petrol_Gas = button("Button_GEN_Averaging_Petrol_Gas", "A", {164, 201, 24, 22}, true);
+    // Its caption blinks while the means fill: each blink repaints the button alone.
+    Button_GEN_Averaging_Petrol_Gas = new Backdrop_Button("A", this);
+    Button_GEN_Averaging_Petrol_Gas->setObjectName("Button_GEN_Averaging_Petrol_Gas");
+    Button_GEN_Averaging_Petrol_Gas->setGeometry(164, 201, 24, 22);
+    Button_GEN_Averaging_Petrol_Gas->setCheckable(true);
+    Button_GEN_Averaging_Petrol_Gas->setFocusPolicy(Qt::NoFocus);
     connect(Button_GEN_Averaging_Petrol_Gas, &QPushButton::clicked, this,
             [this] { Button_GEN_Averaging_Petrol_GasClick(); });
     Button_GEN_Idle_Run_Correction = button("Button_GEN_Idle_Run_Correction", "=", {192, 201, 24, 22}, false);
@@ -841,7 +846,6 @@ void TabSheet_General::UpDown_GEN_AveragingClick()
 {
     const int n = UpDown_GEN_Averaging->value();
     shell::Settings().GEN_Averaging_Num = n;
-    comm::live_pass_settings().GEN_Averaging_Num = n;
     Edit_GEN_Averaging->setText(QString::number(n));
 }
 

@@ -66,7 +66,7 @@ protected:
         shell::Settings().Save_Load_Data = 0;
         shell::Settings().CFG_File_Name = "";
         shell::Settings().GEN_Averaging = 1;
-        comm::live_pass_settings().GEN_Averaging_Num = 4;
+        shell::Settings().GEN_Averaging_Num = 4;
         configuration::reset_state();
         configuration::Init_Configuration();
         Use_Linear_Temperature_Table(1);

@@ -80,7 +80,7 @@ protected:
             p.Button_GEN_Averaging_Petrol_Gas->click();
         ASSERT_TRUE(p.CheckBox_GEN_Averaging->isChecked());
         p.UpDown_GEN_Averaging->setValue(4);
-        ASSERT_EQ(comm::live_pass_settings().GEN_Averaging_Num, 4);
+        ASSERT_EQ(shell::Settings().GEN_Averaging_Num, 4);
         ASSERT_NO_FATAL_FAILURE(Connect());
         ASSERT_EQ(configuration::state().Configuration.Inject_Num, 4);
     }

@@ -3,6 +3,7 @@
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
+#include "link/Link_State.h"
 #include "link/Reply_Participants.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
@@ -14,6 +15,7 @@
 #include "tools/CFG_Handlers.h"
 #include "tools/Jets_Bar.h"
 #include "tools/Lambda_Trend.h"
+#include "windows/Backdrop_Label.h"
 #include "windows/Picture_View.h"
 #include "windows/TabSheet_General.h"
 
@@ -25,9 +27,11 @@
 #include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -159,6 +163,101 @@ TEST_F(General_Page_Window, The_Jets_Bar_Is_Drawn_On_The_Page)
     v.Live_RPM = 1200;
     comm::run_reply_participants();
     EXPECT_TRUE(p.Panel_GEN_Jets->isHidden());
+}
+
+// A program started from settings that leave averaging on over 20 replies (the defaults): the
+// petrol replies after the change to petrol fill cylinder 1's buffer, and the blink ends with the
+// twentieth. Petrol times 3010, 3020, ... : after the 21st reply (3210) the mean shown is that of
+// the 20 held before it, 3010..3200, (3010 + 3200) / 2 = 3105.
+TEST_F(General_Page_Window, The_Averaging_Blink_Ends_When_The_Settings_Count_Of_Replies_Is_In)
+{
+    monitoring::TabSheet_General& p = Page();
+    ASSERT_EQ(shell::Settings().GEN_Averaging, 1);
+    ASSERT_EQ(shell::Settings().GEN_Averaging_Num, 20);
+    ASSERT_TRUE(p.CheckBox_GEN_Averaging->isChecked());
+    auto reply = [](int k) {
+        comm::State& s = comm::state();
+        std::fill(std::begin(s.Receive_Buf), std::end(s.Receive_Buf), uint8_t(0));
+        s.Receive_Buf[0] = 0x35;
+        s.Receive_Buf[1] = '#';
+        s.Receive_Buf[4] = 0x10;  // petrol
+        const int petrol = 3000 + 10 * k;
+        for (int c = 0; c < 4; ++c) {
+            s.Receive_Buf[20 + 2 * c] = uint8_t(petrol >> 8);
+            s.Receive_Buf[21 + 2 * c] = uint8_t(petrol & 0xFF);
+        }
+        comm::Run_Live_Data_Pass();
+    };
+    for (int k = 1; k <= 19; ++k) {
+        reply(k);
+        p.Timer_AVR_BlinkTimer();
+        ASSERT_TRUE(p.Timer_AVR_Blink.isActive()) << k;
+    }
+    reply(20);
+    p.Timer_AVR_BlinkTimer();
+    EXPECT_FALSE(p.Timer_AVR_Blink.isActive());
+    EXPECT_EQ(p.Button_GEN_Averaging_Petrol_Gas->text(), "A");
+    EXPECT_FALSE(p.Rows[0].Petrol_Row_Label->autoFillBackground());
+    reply(21);
+    EXPECT_EQ(comm::live_decoder().Values.Avg_Petrol_Times[0], 3105);
+}
+
+// The names of the controls painted while it is installed.
+struct Paint_Log : QObject {
+    std::set<std::string> painted;
+    Paint_Log() { qApp->installEventFilter(this); }
+    ~Paint_Log() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted.insert(o->objectName().toStdString());
+        return false;
+    }
+};
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// A blink of the averaging repaints the four petrol labels and the "A" button, and a flash of the
+// protocol lamp the lamp: nothing under them (the page, the tabs, the window) paints again.
+TEST_F(General_Page_Window, The_Blink_And_The_Lamp_Repaint_Only_Themselves)
+{
+    monitoring::TabSheet_General& p = Page();
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    ASSERT_EQ(configuration::state().Configuration.Inject_Num, 4);
+    // As while linked: the lamp's panel in place of the port button.
+    w->Button_Select_ComPort->hide();
+    w->Panel_ProtokolStatus->show();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    p.Restart_Averaging();
+    p.Timer_AVR_BlinkTimer();
+    // Until the window's first paints are done.
+    for (bool quiet = false; !quiet;) {
+        Paint_Log log;
+        Settle();
+        quiet = log.painted.empty();
+    }
+    {
+        Paint_Log log;
+        p.Timer_AVR_BlinkTimer();
+        Settle();
+        p.Timer_AVR_BlinkTimer();
+        Settle();
+        EXPECT_EQ(log.painted, (std::set<std::string>{"Petrol_Row_Label1", "Petrol_Row_Label2", "Petrol_Row_Label3",
+                                                      "Petrol_Row_Label4", "Button_GEN_Averaging_Petrol_Gas"}));
+    }
+    {
+        Paint_Log log;
+        w->Flash_Protokol_Status(30);
+        Settle();
+        w->Flash_Protokol_Status(31);
+        Settle();
+        EXPECT_EQ(log.painted, std::set<std::string>{"Label_ProtokolStatus"});
+    }
 }
 
 } // namespace

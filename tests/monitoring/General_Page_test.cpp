@@ -270,7 +270,6 @@ TEST_F(General_Page, The_Averaging_Blink_Runs_Until_The_First_Petrol_Buffer_Is_F
         comm::state().Work_State = c.work;
         p.UpDown_GEN_Averaging->setValue(3);
         EXPECT_EQ(shell::Settings().GEN_Averaging_Num, 3);
-        EXPECT_EQ(comm::live_pass_settings().GEN_Averaging_Num, 3);
         EXPECT_EQ(p.Edit_GEN_Averaging->text(), "3");
 
         // Off: no restart, nothing blinks.

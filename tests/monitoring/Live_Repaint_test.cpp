@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QGuiApplication>
 #include <QImage>
@@ -323,6 +324,80 @@ TEST(Backdrop_Line_Edit, A_New_Value_Repaints_The_Box_Alone)
         EXPECT_EQ(paints.count[w.group], 0) << sheet.left(12).toStdString();
         EXPECT_EQ(paints.count[w.tabs], 0) << sheet.left(12).toStdString();
     }
+    qApp->setStyleSheet(QString());
+}
+
+// A checkable button on a page of a tab widget, as the General page has its "A".
+struct Button_Window {
+    QWidget top;
+    QWidget* page;
+    QPushButton* button;
+    explicit Button_Window(QPushButton* b)
+    {
+        top.resize(120, 80);
+        auto* tabs = new QTabWidget(&top);
+        tabs->setGeometry(0, 0, 120, 80);
+        page = new QWidget;
+        page->setObjectName("Page");
+        tabs->addTab(page, "General");
+        button = b;
+        button->setParent(page);
+        button->setGeometry(10, 10, 40, 26);
+        button->setCheckable(true);
+        top.show();
+    }
+};
+
+// The button painting itself from what lies under it shows, after its caption blinking, going
+// down and up and the page's colour changing, the same pixels as a plain button beside it, with
+// and without a skin's sheet (one with round corners, where the page shows through).
+TEST(Backdrop_Button, Shows_What_A_Plain_Button_Shows)
+{
+    const char* sheets[] = {
+        "",
+        "QTabWidget::pane { border: 1px solid #9fbcdc; background-color: #eef4fb; }",
+        "QWidget#Page { background-color: #eef8f2; } "
+        "QPushButton { border: 2px solid #3a6f4f; border-radius: 7px; background-color: #cfe8d8; } "
+        "QPushButton:checked { background-color: #7fbf97; }",
+    };
+    using Step = std::function<void(Button_Window&)>;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the caption blinking",
+         {[](Button_Window& w) { w.button->setText("A"); }, [](Button_Window& w) { w.button->setText(""); },
+          [](Button_Window& w) { w.button->setText("A"); }, [](Button_Window& w) { w.button->setText(""); }}},
+        {"down and up", {[](Button_Window& w) { w.button->setChecked(true); }, [](Button_Window& w) { w.button->setText(""); },
+                         [](Button_Window& w) { w.button->setChecked(false); }}},
+        {"the colour under it changed",
+         {[](Button_Window& w) { w.button->setText(""); },
+          [](Button_Window& w) {
+              QPalette p = w.page->palette();
+              p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00));
+              w.page->setPalette(p);
+              w.page->setAutoFillBackground(true);
+          },
+          [](Button_Window& w) { w.button->setText("A"); }}},
+    };
+    for (const char* sheet : sheets)
+        for (const auto& c : cases) {
+            qApp->setStyleSheet(sheet);
+            Button_Window own(new monitoring::Backdrop_Button("A")), plain(new QPushButton("A"));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
+            ASSERT_TRUE(own.button->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                        own.button->testAttribute(Qt::WA_StyledBackground));
+            for (const Step& step : c.steps)
+                for (Button_Window* w : {&own, &plain}) {
+                    step(*w);
+                    On_Screen(w->top);
+                }
+            const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 120; ++x)
+                    ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " sheet \"" << sheet << "\" at " << x << "," << y;
+        }
     qApp->setStyleSheet(QString());
 }
 

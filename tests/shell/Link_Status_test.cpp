@@ -1,3 +1,4 @@
+#include "windows/Backdrop_Label.h"
 // The main window's status bar follows the link end to end: the real port component and the fake
 // controller on a pseudo-terminal, the program wired as it starts.
 #include "core/Settings_Class.h"
@@ -168,9 +169,8 @@ TEST_F(Link_Status, Link_Up_And_Down)
     EXPECT_TRUE(Page_Control("Button_CFG_Receiv").isEnabled());
     EXPECT_TRUE(Page_Control("Button_CFG_Transmitt").isEnabled());
     // The mark flashes with the traffic: a frame out, then its reply.
-    ASSERT_TRUE(Wait_Until([&] { return Background(*w->Label_ProtokolStatus) == sent; }, 3000));
-    ASSERT_TRUE(Wait_Until([&] { return Background(*w->Label_ProtokolStatus) == answered; }, 3000));
-    EXPECT_TRUE(w->Label_ProtokolStatus->autoFillBackground());
+    ASSERT_TRUE(Wait_Until([&] { return w->Label_ProtokolStatus->Lit_Color() == sent; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return w->Label_ProtokolStatus->Lit_Color() == answered; }, 3000));
 
     // The controller's end of the line closes: the port is lost, and every control says so. A
     // controller's injector-count limit goes with it.

@@ -1,3 +1,4 @@
+#include "windows/Backdrop_Label.h"
 #include "windows/TabSheet_AutoCalibration.h"
 #include "link/Link_State.h"
 #include "windows/TForm_OG_Error.h"
@@ -16,6 +17,8 @@
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -376,27 +379,36 @@ TEST_F(Main_Window, Restored_The_Window_Takes_Its_Start_Size_And_The_Designed_Sc
 }
 
 // The protocol mark flashes in slot 30 as a frame goes out and 31 as a reply comes in; under the
-// skin's own colours (skins on, colours off) the outgoing flash shows the skin's panel instead.
+// skin's own colours (skins on, colours off) the outgoing flash shows the skin's panel instead. The
+// mark's pixels are what the screen gets.
 TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
 {
     const struct {
         int skin_on, colors_on, slot;
-        bool opaque;
-        uint32_t colour;  // 00BBGGRR, when opaque
+        bool lit;
+        uint32_t colour;  // 00BBGGRR, when lit
     } cases[] = {
         {0, 1, 30, true, 0xFF0000}, {0, 1, 31, true, 0x00FF00}, {1, 1, 30, true, 0xFF0000},
         {0, 0, 30, true, 0xFFFFFF}, {1, 0, 30, false, 0},       {1, 0, 31, true, 0x000000},
     };
     Start();
-    QLabel* mark = shell::TForm_OstrelGAS::Instance()->Label_ProtokolStatus;
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    monitoring::Lamp_Label* mark = w->Label_ProtokolStatus;
+    QPalette under = w->Panel_ProtokolStatus->palette();
+    under.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+    w->Panel_ProtokolStatus->setPalette(under);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "skin " << c.skin_on << " colours " << c.colors_on << " slot " << c.slot);
         shell::Settings().Skin_On = c.skin_on;
         shell::Settings().Colors_ON = c.colors_on;
-        shell::TForm_OstrelGAS::Instance()->Flash_Protokol_Status(c.slot);
-        EXPECT_EQ(mark->autoFillBackground(), c.opaque);
-        if (c.opaque) {
-            EXPECT_EQ(mark->palette().color(QPalette::Window), platform::Win_Color(c.colour));
+        w->Flash_Protokol_Status(c.slot);
+        EXPECT_EQ(mark->Lit_Color().isValid(), c.lit);
+        const QColor shown = mark->grab().toImage().pixelColor(5, 5);
+        if (c.lit) {
+            EXPECT_EQ(mark->Lit_Color(), platform::Win_Color(c.colour));
+            EXPECT_EQ(shown, platform::Win_Color(c.colour));
+        } else {
+            EXPECT_EQ(shown, QColor(0x12, 0x34, 0x56));
         }
     }
 }
