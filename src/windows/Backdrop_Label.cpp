@@ -4,12 +4,76 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace monitoring {
+
+// What a widget shows may change with its palette, style, size or place: one watch per widget
+// tells every label under it, so that an event of the window is seen once and not once per label.
+class Backdrop_Watch : public QObject {
+public:
+    // The widget's watch, made when it has none.
+    static Backdrop_Watch* Of(QWidget* widget)
+    {
+        for (QObject* child : widget->children())
+            if (auto* watch = dynamic_cast<Backdrop_Watch*>(child))
+                return watch;
+        return new Backdrop_Watch(widget);
+    }
+
+    void Add(Backdrop_Label* label) { Labels_.push_back(label); }
+
+    // A label is added before it is dropped when it watches the widget again: the watch goes with
+    // the widget's last label only.
+    void Drop(Backdrop_Label* label)
+    {
+        Labels_.erase(std::find(Labels_.begin(), Labels_.end(), label));
+        if (Labels_.empty())
+            delete this;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Polish:
+        case QEvent::ParentChange: {
+            // Watching the parents again adds to the list.
+            const std::vector<Backdrop_Label*> labels = Labels_;
+            for (Backdrop_Label* label : labels) {
+                label->Forget_Backdrop();
+                if (event->type() == QEvent::ParentChange)
+                    label->Watch_Parents();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit Backdrop_Watch(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    std::vector<Backdrop_Label*> Labels_;
+};
 
 Backdrop_Label::Backdrop_Label(QWidget* parent) : QLabel(parent)
 {
     Watch_Parents();
     Sync_Opaque();
+}
+
+Backdrop_Label::~Backdrop_Label()
+{
+    for (const Parent& p : Parents_)
+        if (p.Watch)
+            p.Watch->Drop(this);
 }
 
 // A background of its own (filled, or from a style sheet) is painted by Qt: the label then works
@@ -27,36 +91,19 @@ void Backdrop_Label::Forget_Backdrop()
     }
 }
 
-// What the parents show may change with their palette, style, size or place: each parent is
-// watched up to the window.
+// Each parent up to the window is watched.
 void Backdrop_Label::Watch_Parents()
 {
-    for (QWidget* p : Parents_)
-        p->removeEventFilter(this);
+    std::vector<Parent> old = std::move(Parents_);
     Parents_.clear();
     for (QWidget* p = parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
-        p->installEventFilter(this);
-        Parents_.push_back(p);
+        Backdrop_Watch* watch = Backdrop_Watch::Of(p);
+        watch->Add(this);
+        Parents_.push_back({p, watch});
     }
-}
-
-bool Backdrop_Label::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::Resize:
-    case QEvent::Move:
-    case QEvent::Polish:
-    case QEvent::ParentChange:
-        Forget_Backdrop();
-        if (event->type() == QEvent::ParentChange)
-            Watch_Parents();
-        break;
-    default:
-        break;
-    }
-    return QLabel::eventFilter(watched, event);
+    for (const Parent& p : old)
+        if (p.Watch)
+            p.Watch->Drop(this);
 }
 
 bool Backdrop_Label::event(QEvent* event)
@@ -92,10 +139,11 @@ QPixmap Backdrop_Label::Take_Backdrop()
     picture.fill(Qt::transparent);
     Taking_ = true;
     for (auto p = Parents_.rbegin(); p != Parents_.rend(); ++p) {
-        const QRect under(mapTo(*p, QPoint(0, 0)), size());
+        QWidget* w = p->Widget;
+        const QRect under(mapTo(w, QPoint(0, 0)), size());
         // The window paints its background whether it fills or not; the others as on the screen.
-        (*p)->render(&picture, QPoint(), QRegion(under),
-                     (*p)->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        w->render(&picture, QPoint(), QRegion(under),
+                  w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
     }
     Taking_ = false;
     return picture;
