@@ -1,38 +1,134 @@
 #pragma once
-// Names to small values in one flat table, for look-ups made thousands of times per shown page: a
-// look-up hashes the name once and compares only names of the same hash, without walking nodes.
-// The table keeps views: the owner keeps the names alive and unmoved while they are indexed.
+// Names to entries in one flat table, for look-ups made thousands of times per shown page or per
+// loaded file: a look-up hashes the name once and compares only names of the same hash, without
+// walking nodes. The places keep no names: the owner reads an entry's name when asked, so the
+// names may stay in the owner's own lists.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace shell {
 
+// Names compared exactly.
+struct Exact_Names {
+    static uint32_t Hash(std::string_view name)
+    {
+        return static_cast<uint32_t>(std::hash<std::string_view>{}(name) >> 32);
+    }
+    static bool Same(std::string_view a, std::string_view b) { return a == b; }
+};
+
+// Rule gives a name's 32-bit hash and tells whether two names are the same. The owner's Name_Of
+// gives an entry's name, or nothing for an entry it no longer has.
+template <class Rule> class Name_Places {
+public:
+    static constexpr size_t None = static_cast<size_t>(-1);
+
+    // The entry of the name, or None. Other is set when a place of the name's hash names an entry
+    // gone or one of another name: the owner changed its names behind the table.
+    template <class Name_Of> size_t Find(std::string_view name, const Name_Of& name_of, bool* other = nullptr) const
+    {
+        if (places_.empty())
+            return None;
+        const uint64_t place = places_[Place(name, Rule::Hash(name), name_of, other)];
+        return place != 0 ? Entry_Of(place) : None;
+    }
+
+    // Adds the entry under its name unless the name is there already (the first one stays).
+    template <class Name_Of> bool Add(std::string_view name, size_t entry, const Name_Of& name_of)
+    {
+        Reserve(used_ + 1);
+        const uint32_t hash = Rule::Hash(name);
+        uint64_t& place = places_[Place(name, hash, name_of, nullptr)];
+        if (place != 0)
+            return false;
+        place = (static_cast<uint64_t>(hash) << 32) | (entry + 1);
+        ++used_;
+        return true;
+    }
+
+    // Room for n names; at most half the places are taken, so that a look-up meets a free place soon.
+    void Reserve(size_t n)
+    {
+        if (2 * n <= places_.size())
+            return;
+        size_t size = places_.empty() ? 16 : places_.size();
+        while (size < 2 * n)
+            size *= 2;
+        if (used_ == 0) {
+            // A cleared table keeps its room.
+            places_.assign(size, 0);
+            return;
+        }
+        std::vector<uint64_t> old = std::exchange(places_, std::vector<uint64_t>(size, 0));
+        for (uint64_t place : old)
+            if (place != 0)
+                places_[Free_Place(static_cast<uint32_t>(place >> 32))] = place;
+    }
+
+    void clear()
+    {
+        places_.clear();
+        used_ = 0;
+    }
+
+private:
+    // A place holds the name's hash in its high half and its entry + 1 in the low one (0: a free
+    // place); the hash also picks where the name goes, so the places move on growth by themselves.
+    static size_t Entry_Of(uint64_t place) { return static_cast<size_t>(place & 0xFFFFFFFFu) - 1; }
+
+    size_t Free_Place(uint32_t hash) const
+    {
+        const size_t mask = places_.size() - 1;
+        size_t at = hash & mask;
+        while (places_[at] != 0)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    // The place holding the name, or the free place where it would go.
+    template <class Name_Of>
+    size_t Place(std::string_view name, uint32_t hash, const Name_Of& name_of, bool* other) const
+    {
+        const size_t mask = places_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const uint64_t place = places_[at];
+            if (place == 0)
+                return at;
+            if (static_cast<uint32_t>(place >> 32) != hash)
+                continue;
+            const std::optional<std::string_view> held = name_of(Entry_Of(place));
+            if (held && Rule::Same(*held, name))
+                return at;
+            if (other)
+                *other = true;
+        }
+    }
+
+    std::vector<uint64_t> places_;
+    size_t used_ = 0;
+};
+
+// Names to small values. The table keeps views: the owner keeps the names alive and unmoved while
+// they are indexed.
 template <class T> class Name_Index {
 public:
     // Adds the name with the value unless the name is there already (the first one stays).
     void emplace(std::string_view name, T value)
     {
-        if (2 * (entries_.size() + 1) > places_.size())
-            Grow();
-        const size_t hash = std::hash<std::string_view>{}(name);
-        uint64_t& place = places_[Place(name, hash)];
-        if (place != 0)
-            return;
-        entries_.push_back({name, std::move(value)});
-        place = Tag(hash) | entries_.size();
+        if (places_.Add(name, entries_.size(), Name_Of()))
+            entries_.push_back({name, std::move(value)});
     }
 
     // The value of the name, or nullptr.
     const T* find(std::string_view name) const
     {
-        if (entries_.empty())
-            return nullptr;
-        const uint64_t place = places_[Place(name, std::hash<std::string_view>{}(name))];
-        return place != 0 ? &entries_[Entry_Of(place)].Value : nullptr;
+        const size_t at = places_.Find(name, Name_Of());
+        return at != places_.None ? &entries_[at].Value : nullptr;
     }
 
     size_t size() const { return entries_.size(); }
@@ -49,33 +145,12 @@ private:
         T Value;
     };
 
-    // A place holds the high half of the name's hash and its entry + 1 (0: a free place), so that
-    // the table is small and only names of the same hash are compared.
-    static uint64_t Tag(size_t hash) { return static_cast<uint64_t>(hash) & 0xFFFFFFFF00000000u; }
-    static size_t Entry_Of(uint64_t place) { return static_cast<size_t>(place & 0xFFFFFFFFu) - 1; }
-
-    // The place holding the name, or the free place where it would go.
-    size_t Place(std::string_view name, size_t hash) const
+    auto Name_Of() const
     {
-        const size_t mask = places_.size() - 1;
-        const uint64_t tag = Tag(hash);
-        size_t at = hash & mask;
-        while (places_[at] != 0 && ((places_[at] & 0xFFFFFFFF00000000u) != tag || entries_[Entry_Of(places_[at])].Name != name))
-            at = (at + 1) & mask;
-        return at;
+        return [this](size_t at) { return std::optional<std::string_view>(entries_[at].Name); };
     }
 
-    // Doubles the table (at least 64 places) and places every name again; at most half is used.
-    void Grow()
-    {
-        places_.assign(places_.empty() ? 64 : 2 * places_.size(), 0);
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const size_t hash = std::hash<std::string_view>{}(entries_[i].Name);
-            places_[Place(entries_[i].Name, hash)] = Tag(hash) | (i + 1);
-        }
-    }
-
-    std::vector<uint64_t> places_;
+    Name_Places<Exact_Names> places_;
     std::vector<Entry> entries_;
 };
 

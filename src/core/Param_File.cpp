@@ -143,6 +143,8 @@ bool Parse_Line(std::string_view line, std::string& key, std::string& value, std
 
 } // namespace
 
+uint32_t Param_File_Class::Key_Rule::Hash(std::string_view key) { return Key_Hash(key); }
+
 bool Equal_No_Case(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -288,59 +290,19 @@ void Param_File_Class::Add_Line(std::string key, std::string value, std::string 
 
 void Param_File_Class::Index_Line(size_t i)
 {
-    // At most half the places taken, so that a look-up meets a free place soon.
-    if (2 * (i + 1) > Key_Index.size()) {
-        size_t places = 16;
-        while (places < 2 * (i + 1))
-            places *= 2;
-        std::vector<Key_Slot> old = std::exchange(Key_Index, std::vector<Key_Slot>(places));
-        for (const Key_Slot& slot : old) {
-            if (slot.Line == 0)
-                continue;
-            size_t at = slot.Hash & (places - 1);
-            while (Key_Index[at].Line != 0)
-                at = (at + 1) & (places - 1);
-            Key_Index[at] = slot;
-        }
-    }
-    const std::string& key = Param_Keys[i];
-    const uint32_t hash = Key_Hash(key);
-    const size_t mask = Key_Index.size() - 1;
-    size_t at = hash & mask;
-    for (; Key_Index[at].Line != 0; at = (at + 1) & mask) {
-        const Key_Slot& slot = Key_Index[at];
-        // The first line of a key counts.
-        if (slot.Hash == hash && slot.Line - 1 < Param_Keys.size() && Equal_No_Case(Param_Keys[slot.Line - 1], key))
-            return;
-    }
-    Key_Index[at] = {hash, static_cast<uint32_t>(i + 1)};
+    Key_Index.Add(Param_Keys[i], i, Key_Of());
 }
 
 size_t Param_File_Class::Indexed_Line(std::string_view key, bool& stale) const
 {
     stale = false;
-    if (Key_Index.empty())
-        return std::string::npos;
-    const uint32_t hash = Key_Hash(key);
-    const size_t mask = Key_Index.size() - 1;
-    for (size_t at = hash & mask; Key_Index[at].Line != 0; at = (at + 1) & mask) {
-        const Key_Slot& slot = Key_Index[at];
-        if (slot.Hash != hash)
-            continue;
-        const size_t line = slot.Line - 1;
-        if (line < Param_Keys.size() && Equal_No_Case(Param_Keys[line], key))
-            return line;
-        stale = true;
-    }
-    return std::string::npos;
+    return Key_Index.Find(key, Key_Of(), &stale);
 }
 
 void Param_File_Class::Rebuild_Index()
 {
-    size_t places = 16;
-    while (places < 2 * Param_Keys.size())
-        places *= 2;
-    Key_Index.assign(places, Key_Slot{});
+    Key_Index.clear();
+    Key_Index.Reserve(Param_Keys.size());
     for (size_t i = 0; i < Param_Keys.size(); ++i)
         Index_Line(i);
     Indexed_Lines = Param_Keys.size();

@@ -4,7 +4,10 @@
 // A file is loaded whole into three parallel lists (keys, values, remarks), queried and changed
 // there, then written back or released. The free functions below act on the program's one loaded
 // file, as every caller expects; tests may build their own Param_File_Class.
+#include "core/Name_Index.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,18 +70,19 @@ public:
     // The text a save would write, without writing it.
     std::string Serialize() const;
 
-    // One place of the key index: a key's hash and its first line + 1 (0: a free place).
-    struct Key_Slot {
-        uint32_t Hash = 0;
-        uint32_t Line = 0;
+    // Keys compare without regard to ASCII case.
+    struct Key_Rule {
+        static uint32_t Hash(std::string_view key);
+        static bool Same(std::string_view a, std::string_view b) { return Equal_No_Case(a, b); }
     };
+    using Key_Places = Name_Places<Key_Rule>;
 
     // A load's lines set aside, the object left released, and put back later as that load left
     // them: a file read once serves readers before and after work that may load other files.
     class Held_Lines {
         friend class Param_File_Class;
         std::vector<std::string> Keys, Values, Remarks;
-        std::vector<Key_Slot> Index;
+        Key_Places Index;
         size_t Indexed_Lines = 0;
         std::string Indexed_Last_Key;
         bool Ends_Inside_Line = false;
@@ -96,15 +100,21 @@ private:
     // names a line that is gone or holds another key now.
     size_t Indexed_Line(std::string_view key, bool& stale) const;
     void Rebuild_Index();
+    // A line's key, or nothing past the last line.
+    auto Key_Of() const
+    {
+        return [this](size_t line) {
+            return line < Param_Keys.size() ? std::optional<std::string_view>(Param_Keys[line]) : std::nullopt;
+        };
+    }
     // The index follows lines added or dropped at the end of the lists by their owners.
     void Sync_Index();
     void Clear_Lists();
     // An empty text, with the room of one a release let go when there is one.
     std::string Spare_String();
 
-    // Key (without regard to case) -> its first line, so that a look-up does not walk the file:
-    // open addressing over the lines themselves, so indexing a line allocates nothing.
-    std::vector<Key_Slot> Key_Index;
+    // Key -> its first line, so that a look-up does not walk the file; the keys stay in the lines.
+    Key_Places Key_Index;
     // The lists as the index last saw them: their length and their last key.
     size_t Indexed_Lines = 0;
     std::string Indexed_Last_Key;

@@ -13,7 +13,8 @@ inline constexpr const char* First_Application_Title = "Yendrith";
 // Service access code given on the command line or in the settings key "Secret_Key".
 inline constexpr const char* Service_Access_Code = "Kirdel5381";
 
-struct State {
+// The names the start-up takes from the start folder and the program's own name.
+struct Start_Names {
     std::string Start_Folder;
     std::string Exe_Base_Name;
     std::string Settings_File_Name;
@@ -22,8 +23,11 @@ struct State {
     std::string Language_Folder;
     std::string Config_PNG_Folder;
     std::string Skin_Folder;
-    std::string Command_Line_Arg;
     std::string Application_Title = First_Application_Title;
+};
+
+struct State : Start_Names {
+    std::string Command_Line_Arg;
 
     uint8_t Form_Shown_Flag = 0;
     uint8_t UI_Ready_Flag = 0;

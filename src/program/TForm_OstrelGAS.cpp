@@ -188,19 +188,6 @@ void Name_Start_Files(State& s)
     s.Skin_Folder = s.Start_Folder + "/Skins";
 }
 
-void Take_Start_Names(State& to, const State& from)
-{
-    to.Start_Folder = from.Start_Folder;
-    to.Exe_Base_Name = from.Exe_Base_Name;
-    to.Application_Title = from.Application_Title;
-    to.Help_Folder = from.Help_Folder;
-    to.Language_Folder = from.Language_Folder;
-    to.Settings_File_Name = from.Settings_File_Name;
-    to.Temperature_File_Name = from.Temperature_File_Name;
-    to.Config_PNG_Folder = from.Config_PNG_Folder;
-    to.Skin_Folder = from.Skin_Folder;
-}
-
 // A missing temperature table is told before the window is built: in an empty folder its warning
 // is the first thing on the screen, and building the pages would keep it waiting. The warning
 // needs only the names, the title and the settings file's language; the building runs without
@@ -209,8 +196,7 @@ void Check_Temperature_Table_Before_Building()
 {
     State& s = state();
     Settings_Class& st = Settings();
-    State before;
-    Take_Start_Names(before, s);
+    const Start_Names names = s;
     const std::string language = st.Language;
     const uint8_t english_menu = st.English_Menu;
     const QString application_name = QCoreApplication::applicationName();
@@ -223,7 +209,7 @@ void Check_Temperature_Table_Before_Building()
     QCoreApplication::setApplicationName(application_name);
     st.Language = language;
     st.English_Menu = english_menu;
-    Take_Start_Names(s, before);
+    static_cast<Start_Names&>(s) = names;
 }
 
 QString Caption_Or(const std::string& key, const char* fallback)

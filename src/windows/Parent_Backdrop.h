@@ -4,6 +4,7 @@
 // paints itself whole from it and repaints alone, not every parent down from the window.
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 
 #include <vector>
 
@@ -14,11 +15,14 @@ class QWidget;
 
 namespace monitoring {
 
+class Backdrop_Watch;
+
 // The owner is opaque unless a style sheet paints its background: then Qt paints what lies under
 // it as for any other control.
 class Parent_Backdrop : public QObject {
 public:
     explicit Parent_Backdrop(QWidget* owner);
+    ~Parent_Backdrop() override;
 
     // The owner passes each of its events here after its own handling: a skin's sheet that rounds
     // the corners or leaves a margin clears the opaque mark while polishing.
@@ -27,10 +31,8 @@ public:
     // the owner paints nothing of its own.
     bool Paint_Under(QPaintEvent* event);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    friend class Backdrop_Watch;
     void Forget();
     void Watch_Parents();
     void Sync_Opaque();
@@ -39,7 +41,13 @@ private:
 
     QWidget* Owner_;
     QPixmap Picture_;
-    std::vector<QWidget*> Parents_;
+    struct Parent {
+        QWidget* Widget;
+        // Null once the widget, being destroyed, has deleted its watch before this owner.
+        QPointer<Backdrop_Watch> Watch;
+    };
+    // From the owner's parent up to its window.
+    std::vector<Parent> Parents_;
     bool Taking_ = false;
 };
 

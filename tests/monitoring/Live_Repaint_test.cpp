@@ -401,4 +401,87 @@ TEST(Backdrop_Button, Shows_What_A_Plain_Button_Shows)
     qApp->setStyleSheet(QString());
 }
 
+// Two frames side by side; in the left one a label and an inner frame with a second label in it.
+struct Two_Frames {
+    QWidget top;
+    QFrame *left, *right, *inner;
+    QLabel *first, *second;
+    explicit Two_Frames(const std::function<QLabel*()>& make)
+    {
+        top.resize(200, 100);
+        left = new QFrame(&top);
+        left->setGeometry(5, 5, 90, 90);
+        right = new QFrame(&top);
+        right->setGeometry(105, 5, 90, 90);
+        inner = new QFrame(left);
+        inner->setGeometry(5, 45, 80, 40);
+        first = make();
+        first->setParent(left);
+        first->setGeometry(5, 5, 80, 30);
+        second = make();
+        second->setParent(inner);
+        second->setGeometry(5, 5, 70, 30);
+        for (QLabel* l : {first, second}) {
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Sunken);
+            l->setText("4.20");
+        }
+        top.show();
+    }
+};
+
+void Fill(QWidget* w, QColor color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// Labels under the same parents follow what those parents show after one of them went away, after
+// one moved to another parent and after a parent of theirs moved.
+TEST(Backdrop_Label, Labels_Follow_Their_Parents_After_Going_Away_Or_Moving)
+{
+    using Step = std::function<void(Two_Frames&)>;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a label gone, then the colour under the other",
+         {[](Two_Frames& w) { delete w.second; }, [](Two_Frames& w) { Fill(w.left, Qt::yellow); }}},
+        {"a label moved to the other frame, then that frame's colour",
+         {[](Two_Frames& w) {
+              w.first->setParent(w.right);
+              w.first->setGeometry(5, 5, 80, 30);
+              w.first->show();
+          },
+          [](Two_Frames& w) { Fill(w.right, Qt::yellow); }, [](Two_Frames& w) { Fill(w.left, Qt::cyan); }}},
+        {"the inner frame moved to the other frame, then that frame's colour",
+         {[](Two_Frames& w) {
+              w.inner->setParent(w.right);
+              w.inner->setGeometry(5, 45, 80, 40);
+              w.inner->show();
+          },
+          [](Two_Frames& w) { Fill(w.right, Qt::yellow); }, [](Two_Frames& w) { Fill(w.left, Qt::cyan); }}},
+        {"the colour of the window under both",
+         {[](Two_Frames& w) { Fill(&w.top, Qt::green); }, [](Two_Frames& w) { w.first->setText("4.30"); }}},
+    };
+    for (const auto& c : cases) {
+        Two_Frames own([] { return new monitoring::Backdrop_Label; }), plain([] { return new QLabel; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
+        On_Screen(own.top);
+        On_Screen(plain.top);
+        for (const Step& step : c.steps)
+            for (Two_Frames* w : {&own, &plain}) {
+                step(*w);
+                On_Screen(w->top);
+            }
+        const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " at " << x << "," << y;
+    }
+}
+
 } // namespace
