@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace monitoring;
 
@@ -239,6 +240,8 @@ TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
         {"back to colours", 50, false, 52, 77},
         {"at 25 again", 25, false, 77, 52},
     };
+    // Pictures kept from earlier steps: a later drawing must not land in one of them.
+    std::vector<QImage> kept;
     for (const auto& s : steps) {
         shell::Settings().Skin_On = s.button_face ? 1 : 0;
         shell::Settings().Colors_ON = s.button_face ? 0 : 1;
@@ -255,7 +258,11 @@ TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
                 EXPECT_EQ(p.pixelColor(x, s.line_y), Lambda_Purple) << s.name << " x " << x;
             EXPECT_EQ(p.pixelColor(x, s.clear_y) == White, !s.button_face) << s.name << " x " << x;
         }
+        kept.push_back(p);
     }
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_NE(kept[k].pixelColor(100, steps[k].line_y), kept[k].pixelColor(100, steps[k].clear_y))
+            << "kept " << steps[k].name;
 }
 
 // The place grows with the window (maximised at twice the size): the next picture fills it, and
