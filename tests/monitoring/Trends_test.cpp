@@ -311,6 +311,9 @@ TEST_F(Trends, Jets_Bar_Zones_And_Pointer)
         {"above the range", 9000, {{193, Bad}, {194, Pointer}, {199, Pointer}}},
         {"gas time 0: no pointer", 0, {{0, Bad}, {1, Bad}, {5, Bad}, {100, Good}}},
         {"the left end itself", 3050, {{0, Pointer}, {2, Pointer}, {3, Bad}}},
+        // Drawn over an earlier picture: nothing of the pointers before stays.
+        {"back in the middle", 4750, {{0, Bad}, {2, Bad}, {5, Bad}, {97, Pointer}, {102, Pointer}, {194, Bad}, {199, Bad}}},
+        {"a little more, the same pixel", 4752, {{96, Good}, {97, Pointer}, {102, Pointer}, {103, Good}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
