@@ -230,11 +230,14 @@ void Serial_Reader::Run()
                 } else {
                     ended_ = false;
                     // The missing bytes at the line's pace, but no longer than the gap: a reply cut
-                    // short still ends when the line has been silent for it.
+                    // short still ends when the line has been silent for it. The last byte is
+                    // waited for as it comes, so the reply ends as soon as it is whole; so are a
+                    // few bytes still missing after such a sleep (they are late).
                     const std::size_t missing = wanted_ - queue_.size();
+                    const std::size_t sleep_for = read_now && missing <= 2 ? 0 : missing - 1;
                     const auto gap_end = last_arrival_ + std::chrono::milliseconds(gap_ms_);
-                    rest_end_ = std::min<Clock::time_point>(last_arrival_ + byte_time_ * static_cast<long>(missing), gap_end);
-                    resting_ = !lost;
+                    rest_end_ = std::min<Clock::time_point>(last_arrival_ + byte_time_ * static_cast<long>(sleep_for), gap_end);
+                    resting_ = sleep_for > 0 && !lost;
                 }
             } else if (begun_ && !ended_ && !queue_.empty() &&
                        Clock::now() - last_arrival_ >= std::chrono::milliseconds(gap_ms_)) {
