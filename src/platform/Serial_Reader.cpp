@@ -52,6 +52,9 @@ void Serial_Reader::Stop()
 void Serial_Reader::Set_Wanted(std::size_t count)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    // Fewer bytes wanted: the reply may be whole already, which the thread must not sleep past.
+    if (count < wanted_)
+        Cut_Rest_Short();
     wanted_ = count;
     // A reply taken as over for a smaller count is still coming: its end is looked for again.
     if (ended_ && queue_.size() < wanted_)
@@ -74,6 +77,8 @@ void Serial_Reader::Reset_Reply()
 {
     begun_ = false;
     ended_ = false;
+    // The next byte begins a reply of its own: the owner hears of it as it comes.
+    Cut_Rest_Short();
 }
 
 std::size_t Serial_Reader::Available() const
@@ -129,43 +134,62 @@ std::size_t Serial_Reader::Wait_For(std::size_t count, int gap_ms, int total_ms)
 void Serial_Reader::Run()
 {
     std::uint8_t chunk[512];
-    // The time the line needs for the rest of the reply under way.
-    Clock::duration rest{0};
     while (!stopping_.load()) {
-        if (rest > Clock::duration::zero()) {
-            // Sleep while the rest crosses the line; only the stop event ends the sleep early.
-            pollfd stop = {stop_fd_, POLLIN, 0};
-            const timespec ts = To_Timespec(rest);
-            rest = Clock::duration::zero();
-            const int r = ::ppoll(&stop, 1, &ts, nullptr);
-            if (r > 0)
-                break;
-        }
-        // Wait for bytes; a reply under way also for the end of its gap.
-        Clock::duration wait = Poll_Slice;
+        // The rest of a reply under way crosses the line while the thread sleeps; then it reads
+        // what came without waiting for the device again. Only the stop event (or a poke from the
+        // owner, who cleared the queue or wants fewer bytes) ends the sleep early.
+        Clock::duration rest{0};
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (begun_ && !ended_ && !queue_.empty()) {
-                const auto gap_end = last_arrival_ + std::chrono::milliseconds(gap_ms_);
-                wait = std::clamp<Clock::duration>(gap_end - Clock::now(), Clock::duration::zero(), Poll_Slice);
+            if (resting_)
+                rest = rest_end_ - Clock::now();
+        }
+        bool read_now = false;
+        if (rest > Clock::duration::zero()) {
+            pollfd stop = {stop_fd_, POLLIN, 0};
+            const timespec ts = To_Timespec(rest);
+            const int r = ::ppoll(&stop, 1, &ts, nullptr);
+            if (r > 0 && !Drain_Pokes())
+                break;
+            read_now = true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            resting_ = false;
+        }
+        int r = 0;
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+        if (!read_now) {
+            // Wait for bytes; a reply under way also for the end of its gap.
+            Clock::duration wait = Poll_Slice;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (begun_ && !ended_ && !queue_.empty()) {
+                    const auto gap_end = last_arrival_ + std::chrono::milliseconds(gap_ms_);
+                    wait = std::clamp<Clock::duration>(gap_end - Clock::now(), Clock::duration::zero(), Poll_Slice);
+                }
+            }
+            const timespec ts = To_Timespec(wait);
+            r = ::ppoll(fds, 2, &ts, nullptr);
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                error_.store(errno);
+                hung_up_.store(true);
+                break;
+            }
+            if (r > 0 && fds[1].revents != 0) {
+                if (!Drain_Pokes())
+                    break;
+                if (r == 1)
+                    continue;
             }
         }
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
-        const timespec ts = To_Timespec(wait);
-        const int r = ::ppoll(fds, 2, &ts, nullptr);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            error_.store(errno);
-            hung_up_.store(true);
-            break;
-        }
-        if (r > 0 && fds[1].revents != 0)
-            break;
         bool got = false;
         bool lost = r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (r > 0 && (fds[0].revents & POLLIN)) {
-            // Drain what the driver holds; a flood is bounded by the queue's capacity.
+        if (read_now || (r > 0 && (fds[0].revents & POLLIN))) {
+            // Drain what the driver holds; a flood is bounded by the queue's capacity. A short
+            // read took all there was.
             for (int rounds = 0; rounds < 64; ++rounds) {
                 const ssize_t n = ::read(fd_, chunk, sizeof chunk);
                 if (n > 0) {
@@ -177,6 +201,8 @@ void Serial_Reader::Run()
                         dropped_.fetch_add(static_cast<std::size_t>(n) - keep);
                     last_arrival_ = Clock::now();
                     got = true;
+                    if (static_cast<std::size_t>(n) < sizeof chunk)
+                        break;
                     continue;
                 }
                 if (n < 0 && errno == EINTR)
@@ -203,10 +229,15 @@ void Serial_Reader::Run()
                     ended_ = true;
                 } else {
                     ended_ = false;
-                    // All but the last byte of the rest: that one ends the next wait as it comes.
+                    // The missing bytes at the line's pace, but no longer than the gap: a reply cut
+                    // short still ends when the line has been silent for it. The last byte is
+                    // waited for as it comes, so the reply ends as soon as it is whole; so are a
+                    // few bytes still missing after such a sleep (they are late).
                     const std::size_t missing = wanted_ - queue_.size();
-                    if (missing > 3)
-                        rest = byte_time_ * static_cast<int>(missing - 1);
+                    const std::size_t sleep_for = read_now && missing <= 2 ? 0 : missing - 1;
+                    const auto gap_end = last_arrival_ + std::chrono::milliseconds(gap_ms_);
+                    rest_end_ = std::min<Clock::time_point>(last_arrival_ + byte_time_ * static_cast<long>(sleep_for), gap_end);
+                    resting_ = sleep_for > 0 && !lost;
                 }
             } else if (begun_ && !ended_ && !queue_.empty() &&
                        Clock::now() - last_arrival_ >= std::chrono::milliseconds(gap_ms_)) {
@@ -229,6 +260,22 @@ void Serial_Reader::Run()
         if (lost)
             break;
     }
+}
+
+bool Serial_Reader::Drain_Pokes()
+{
+    std::uint64_t n = 0;
+    [[maybe_unused]] ssize_t r = ::read(stop_fd_, &n, sizeof n);
+    return !stopping_.load();
+}
+
+void Serial_Reader::Cut_Rest_Short()
+{
+    if (!resting_)
+        return;
+    resting_ = false;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t w = ::write(stop_fd_, &one, sizeof one);
 }
 
 }  // namespace platform

@@ -58,11 +58,15 @@ private:
     void Run();
     // Under the lock: the queue emptied, so the next byte begins a new reply.
     void Reset_Reply();
+    // Under the lock: ends the thread's sleep for the rest of a reply now.
+    void Cut_Rest_Short();
+    // Reads the stop event's counter; false when it is the stop.
+    bool Drain_Pokes();
 
     const int fd_;
     const std::size_t capacity_;
     std::function<void()> wake_;
-    int stop_fd_ = -1;
+    int stop_fd_ = -1;  // also pokes the thread out of its sleep for the rest of a reply
     std::atomic<bool> stopping_{false};
     std::atomic<bool> hung_up_{false};
     std::atomic<int> error_{0};
@@ -79,6 +83,8 @@ private:
     std::chrono::microseconds byte_time_{1042};
     bool begun_ = false;  // the owner was told a reply began
     bool ended_ = false;  // the owner was told it is over
+    bool resting_ = false;  // the thread sleeps (or is about to) until rest_end_
+    Clock::time_point rest_end_{};
 
     std::thread thread_;
 };

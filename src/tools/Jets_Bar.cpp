@@ -57,7 +57,30 @@ void Jets_Bar::Setup(int32_t lo, int32_t hi)
 
 QImage Jets_Bar::Draw(int32_t gas_time, uint32_t bad, uint32_t medium, uint32_t good, uint32_t indicator) const
 {
-    QImage picture(std::max(1, W), std::max(1, H), QImage::Format_RGB32);
+    // The pointer's [from, to); none for no gas time.
+    int pointer_from = 0, pointer_to = 0;
+    if (gas_time > 0) {
+        const int32_t x = Trunc_To_Int((gas_time - Lower_End) * Scale);
+        if (x < 0)
+            pointer_from = 1, pointer_to = 6;
+        else if (x > W)
+            pointer_from = W - 6, pointer_to = W;
+        else
+            pointer_from = x - 3, pointer_to = x + 3;
+    }
+    const Drawn now{W, H, M1, M2, M3, M4, pointer_from, pointer_to, bad, medium, good, indicator, {}};
+    const auto same = [&](const Drawn& d) {
+        return d.W == now.W && d.H == now.H && d.M1 == now.M1 && d.M2 == now.M2 && d.M3 == now.M3 && d.M4 == now.M4 &&
+               d.Pointer_From == now.Pointer_From && d.Pointer_To == now.Pointer_To && d.Bad == now.Bad &&
+               d.Medium == now.Medium && d.Good == now.Good && d.Indicator == now.Indicator;
+    };
+    if (!Last_.Picture.isNull() && same(Last_))
+        return Last_.Picture;
+    // The picture before the last one is ours alone again once the page took the last: drawn over.
+    const QSize size(std::max(1, W), std::max(1, H));
+    QImage picture = std::move(Spare_);
+    if (picture.size() != size || !picture.isDetached())
+        picture = QImage(size, QImage::Format_RGB32);
     picture.fill(platform::Win_Color(bad));
     QPainter p(&picture);
     // [a, b): x from a up to b - 1, the full height.
@@ -68,16 +91,11 @@ QImage Jets_Bar::Draw(int32_t gas_time, uint32_t bad, uint32_t medium, uint32_t 
     zone(M1, M2, medium);
     zone(M4, M3, medium);
     zone(M2, M4, good);
-    if (gas_time > 0) {
-        const int32_t x = Trunc_To_Int((gas_time - Lower_End) * Scale);
-        if (x < 0)
-            zone(1, 6, indicator);
-        else if (x > W)
-            zone(W - 6, W, indicator);
-        else
-            zone(x - 3, x + 3, indicator);
-    }
+    zone(pointer_from, pointer_to, indicator);
     p.end();
+    Spare_ = std::move(Last_.Picture);
+    Last_ = now;
+    Last_.Picture = picture;
     return picture;
 }
 

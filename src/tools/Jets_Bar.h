@@ -20,6 +20,19 @@ struct Jets_Bar {
     void Setup(int32_t lo, int32_t hi);
     // The zones and, for a gas time above 0, the pointer.
     QImage Draw(int32_t gas_time, uint32_t bad, uint32_t medium, uint32_t good, uint32_t indicator) const;
+
+private:
+    // The last picture and what it was drawn from: a pointer that stays where it was asks for the
+    // same picture again.
+    struct Drawn {
+        int W = 0, H = 0;
+        int32_t M1 = 0, M2 = 0, M3 = 0, M4 = 0;
+        int Pointer_From = 0, Pointer_To = 0;
+        uint32_t Bad = 0, Medium = 0, Good = 0, Indicator = 0;
+        QImage Picture;
+    };
+    mutable Drawn Last_;
+    mutable QImage Spare_;
 };
 Jets_Bar& jets_bar();
 

@@ -25,6 +25,11 @@ constexpr uint32_t Button_Face = 0xFF00000F;
 constexpr uint32_t White = 0xFFFFFF;
 constexpr int Color_Lambda = 3;
 
+// The names as the hooks take them, made once: each is too long to be kept inside a string.
+const std::string GEN_Name = Image_GEN_Lambda;
+const std::string CLB_Name = Image_CLB_Lambda;
+const std::string ACB_Name = Image_ACB_Lambda;
+
 int32_t Trunc_To_Int(double v)
 {
     if (!(v == v))
@@ -32,12 +37,12 @@ int32_t Trunc_To_Int(double v)
     return static_cast<int32_t>(std::clamp(std::trunc(v), double(INT_MIN / 2), double(INT_MAX / 2)));
 }
 
-void Show(const char* image, const QImage& picture)
+void Show(const std::string& image, const QImage& picture)
 {
     Q_EMIT tools::tools_events().Monitor_Picture_Drawn(image, picture);
 }
 
-QSize Size_Of(const char* image, QSize known)
+QSize Size_Of(const std::string& image, QSize known)
 {
     if (picture_hooks().Picture_Size) {
         const QSize s = picture_hooks().Picture_Size(image);
@@ -49,7 +54,7 @@ QSize Size_Of(const char* image, QSize known)
 
 int32_t& Divisor() { return configuration::state().Configuration.Lambda_Divisor; }
 
-void Draw(Lambda_Trend& t, const char* image)
+void Draw(Lambda_Trend& t, const std::string& image)
 {
     // The picture fills its place as the place is now.
     t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
@@ -111,7 +116,12 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     if (!Last_.Picture.isNull() && Last_.Color == color && Last_.Button_Face == button_face && Last_.W == W &&
         Last_.H == H && Last_.Step == Step && std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end()))
         return Last_.Picture;
-    QImage picture(std::max(1, W), std::max(1, H), QImage::Format_RGB32);
+    // The picture before the last one is ours alone again once its page took the last: drawn over,
+    // it spares a new picture and its painter's set-up at every reply.
+    const QSize size(std::max(1, W), std::max(1, H));
+    QImage picture = std::move(Spare_);
+    if (picture.size() != size || !picture.isDetached())
+        picture = QImage(size, QImage::Format_RGB32);
     picture.fill(platform::Win_Color(button_face ? Button_Face : White));
     QPainter p(&picture);
     p.setPen(QPen(platform::Win_Color(color), 2, Qt::SolidLine));
@@ -124,7 +134,14 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
         from = to;
     }
     p.end();
-    Last_ = {color, button_face, W, H, Step, std::vector<int32_t>(Points.begin(), drawn_end), picture};
+    Spare_ = std::move(Last_.Picture);
+    Last_.Color = color;
+    Last_.Button_Face = button_face;
+    Last_.W = W;
+    Last_.H = H;
+    Last_.Step = Step;
+    Last_.Points.assign(Points.begin(), drawn_end);
+    Last_.Picture = picture;
     return picture;
 }
 
@@ -143,29 +160,29 @@ void Init_GEN_Lambda_Trend()
         Divisor() = 1;
     const int32_t* size = shell::state().Lambda_Image_Size;
     Lambda_Trend& t = trend_state().GEN;
-    t.Setup(Size_Of(Image_GEN_Lambda, size[0] > 0 && size[1] > 0 ? QSize(size[0], size[1]) : QSize(t.W, t.H)),
+    t.Setup(Size_Of(GEN_Name, size[0] > 0 && size[1] > 0 ? QSize(size[0], size[1]) : QSize(t.W, t.H)),
             Divisor());
 }
 
 void Init_CLB_Lambda_Trend()
 {
     Lambda_Trend& t = trend_state().CLB;
-    t.Setup(Size_Of(Image_CLB_Lambda, QSize(t.W, t.H)), Divisor());
+    t.Setup(Size_Of(CLB_Name, QSize(t.W, t.H)), Divisor());
 }
 
 void Init_ACB_Lambda_Trend()
 {
     Lambda_Trend& t = trend_state().ACB;
-    t.Setup(Size_Of(Image_ACB_Lambda, QSize(t.W, t.H)), Divisor());
+    t.Setup(Size_Of(ACB_Name, QSize(t.W, t.H)), Divisor());
 }
 
 void Push_GEN_Lambda_Trend() { Push(trend_state().GEN); }
 void Push_CLB_Lambda_Trend() { Push(trend_state().CLB); }
 void Push_ACB_Lambda_Trend() { Push(trend_state().ACB); }
 
-void Draw_GEN_Lambda_Trend() { Draw(trend_state().GEN, Image_GEN_Lambda); }
-void Draw_CLB_Lambda_Trend() { Draw(trend_state().CLB, Image_CLB_Lambda); }
-void Draw_ACB_Lambda_Trend() { Draw(trend_state().ACB, Image_ACB_Lambda); }
+void Draw_GEN_Lambda_Trend() { Draw(trend_state().GEN, GEN_Name); }
+void Draw_CLB_Lambda_Trend() { Draw(trend_state().CLB, CLB_Name); }
+void Draw_ACB_Lambda_Trend() { Draw(trend_state().ACB, ACB_Name); }
 
 void Restart_Lambda_Trends()
 {
@@ -180,7 +197,7 @@ void Lambda_Trends_Tick()
         return;
     Trend_State& s = trend_state();
     // A trend on a page not shown is not drawn: nobody would see it.
-    const auto tick = [](Lambda_Trend& t, const char* image, bool shown, bool& stale) {
+    const auto tick = [](Lambda_Trend& t, const std::string& image, bool shown, bool& stale) {
         Push(t);
         if (shown)
             Draw(t, image);
@@ -188,24 +205,24 @@ void Lambda_Trends_Tick()
             t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
         stale = !shown;
     };
-    tick(s.GEN, Image_GEN_Lambda, s.GEN_Shown, s.GEN_Stale);
-    tick(s.CLB, Image_CLB_Lambda, s.CLB_Shown, s.CLB_Stale);
-    tick(s.ACB, Image_ACB_Lambda, s.ACB_Shown, s.ACB_Stale);
+    tick(s.GEN, GEN_Name, s.GEN_Shown, s.GEN_Stale);
+    tick(s.CLB, CLB_Name, s.CLB_Shown, s.CLB_Stale);
+    tick(s.ACB, ACB_Name, s.ACB_Shown, s.ACB_Stale);
 }
 
 void Lambda_Trends_Shown(bool gen, bool clb, bool acb)
 {
     Trend_State& s = trend_state();
-    const auto show = [](Lambda_Trend& t, const char* image, bool shown, bool& flag, bool& stale) {
+    const auto show = [](Lambda_Trend& t, const std::string& image, bool shown, bool& flag, bool& stale) {
         flag = shown;
         if (shown && stale) {
             Draw(t, image);
             stale = false;
         }
     };
-    show(s.GEN, Image_GEN_Lambda, gen, s.GEN_Shown, s.GEN_Stale);
-    show(s.CLB, Image_CLB_Lambda, clb, s.CLB_Shown, s.CLB_Stale);
-    show(s.ACB, Image_ACB_Lambda, acb, s.ACB_Shown, s.ACB_Stale);
+    show(s.GEN, GEN_Name, gen, s.GEN_Shown, s.GEN_Stale);
+    show(s.CLB, CLB_Name, clb, s.CLB_Shown, s.CLB_Stale);
+    show(s.ACB, ACB_Name, acb, s.ACB_Shown, s.ACB_Stale);
 }
 
 void Lambda_Trends_Take_Turn() { Take_Reply_Turn(Reply_Turn::Lambda_Trends, Lambda_Trends_Tick); }

@@ -46,6 +46,7 @@ private:
         QImage Picture;
     };
     mutable Drawn Last_;
+    mutable QImage Spare_;
 };
 
 struct Trend_State {

@@ -7,7 +7,10 @@
 
 #include <cstring>
 
+#include <functional>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace monitoring {
 
@@ -83,13 +86,28 @@ void Picture_View::paintEvent(QPaintEvent*)
 
 namespace {
 
+// Root and name, looked up without copying the name.
+struct Root_Name_Less {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const
+    {
+        if (a.first != b.first)
+            return std::less<const QWidget*>()(a.first, b.first);
+        return std::string_view(a.second) < std::string_view(b.second);
+    }
+};
+
 // Found once per root and name: the drawings arrive at every reply.
 QWidget* Find(QWidget* root, const std::string& name)
 {
     if (!root)
         return nullptr;
-    static std::map<std::pair<const QWidget*, std::string>, QPointer<QWidget>> found;
-    QPointer<QWidget>& w = found[{root, name}];
+    static std::map<std::pair<const QWidget*, std::string>, QPointer<QWidget>, Root_Name_Less> found;
+    auto it = found.find(std::pair<const QWidget*, std::string_view>(root, name));
+    if (it == found.end())
+        it = found.emplace(std::pair<const QWidget*, std::string>(root, name), nullptr).first;
+    QPointer<QWidget>& w = it->second;
     if (!w)
         w = root->findChild<QWidget*>(QString::fromStdString(name));
     return w;

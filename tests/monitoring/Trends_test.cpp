@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace monitoring;
 
@@ -239,6 +240,8 @@ TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
         {"back to colours", 50, false, 52, 77},
         {"at 25 again", 25, false, 77, 52},
     };
+    // Pictures kept from earlier steps: a later drawing must not land in one of them.
+    std::vector<QImage> kept;
     for (const auto& s : steps) {
         shell::Settings().Skin_On = s.button_face ? 1 : 0;
         shell::Settings().Colors_ON = s.button_face ? 0 : 1;
@@ -255,7 +258,11 @@ TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
                 EXPECT_EQ(p.pixelColor(x, s.line_y), Lambda_Purple) << s.name << " x " << x;
             EXPECT_EQ(p.pixelColor(x, s.clear_y) == White, !s.button_face) << s.name << " x " << x;
         }
+        kept.push_back(p);
     }
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_NE(kept[k].pixelColor(100, steps[k].line_y), kept[k].pixelColor(100, steps[k].clear_y))
+            << "kept " << steps[k].name;
 }
 
 // The place grows with the window (maximised at twice the size): the next picture fills it, and
@@ -304,6 +311,9 @@ TEST_F(Trends, Jets_Bar_Zones_And_Pointer)
         {"above the range", 9000, {{193, Bad}, {194, Pointer}, {199, Pointer}}},
         {"gas time 0: no pointer", 0, {{0, Bad}, {1, Bad}, {5, Bad}, {100, Good}}},
         {"the left end itself", 3050, {{0, Pointer}, {2, Pointer}, {3, Bad}}},
+        // Drawn over an earlier picture: nothing of the pointers before stays.
+        {"back in the middle", 4750, {{0, Bad}, {2, Bad}, {5, Bad}, {97, Pointer}, {102, Pointer}, {194, Bad}, {199, Bad}}},
+        {"a little more, the same pixel", 4752, {{96, Good}, {97, Pointer}, {102, Pointer}, {103, Good}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
