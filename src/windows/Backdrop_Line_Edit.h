@@ -2,22 +2,15 @@
 // A read-only value box whose text changes often inside controls that do not: the skins round its
 // corners, so Qt would repaint everything under it for each new value. It paints its parents'
 // kept picture under itself instead and repaints alone.
+#include "windows/Parent_Backdrop.h"
+
 #include <QLineEdit>
 
 namespace monitoring {
 
-class Parent_Backdrop;
-
-class Backdrop_Line_Edit : public QLineEdit {
+class Backdrop_Line_Edit : public With_Backdrop<QLineEdit> {
 public:
-    explicit Backdrop_Line_Edit(QWidget* parent = nullptr);
-
-protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Parent_Backdrop* Backdrop_ = nullptr;
+    explicit Backdrop_Line_Edit(QWidget* parent = nullptr) : With_Backdrop(parent) {}
 };
 
 } // namespace monitoring

@@ -2,10 +2,12 @@
 // What a widget's parents paint under it (their own painting, from the window down, without their
 // other children), kept as a picture: a widget that changes often while what lies under it does not
 // paints itself whole from it and repaints alone, not every parent down from the window.
+#include <QEvent>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 class QPaintEvent;
@@ -49,6 +51,35 @@ private:
     // From the owner's parent up to its window.
     std::vector<Parent> Parents_;
     bool Taking_ = false;
+};
+
+// A control of Base that paints its parents' kept picture under itself.
+template <class Base>
+class With_Backdrop : public Base {
+public:
+    // The picture's keeper is a child: the control's events reach it only once it is there.
+    template <class... Args>
+    explicit With_Backdrop(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        Backdrop_ = new Parent_Backdrop(this);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = Base::event(event);
+        if (Backdrop_)
+            Backdrop_->Owner_Event(event);
+        return done;
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (Backdrop_->Paint_Under(event))
+            Base::paintEvent(event);
+    }
+
+private:
+    Parent_Backdrop* Backdrop_ = nullptr;
 };
 
 } // namespace monitoring

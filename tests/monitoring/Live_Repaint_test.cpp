@@ -34,6 +34,16 @@ QImage On_Screen(QWidget& top)
     return QGuiApplication::primaryScreen()->grabWindow(top.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Where two pictures first differ inside width x height, as "x,y"; empty when they agree.
+std::string First_Difference(const QImage& a, const QImage& b, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y);
+    return {};
+}
+
 // A gauge 102 pixels wide: a grey frame around 100 inner columns, x 1 to 100; with a maximum of 100
 // a position of n fills columns 1 to n.
 TEST(Inject_Gauge, The_Bar_Shows_The_Last_Position_After_Going_Back_And_Forth)
@@ -200,9 +210,7 @@ TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
                     On_Screen(w->top);
                 }
             const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-            for (int y = 0; y < 120; ++y)
-                for (int x = 0; x < 200; ++x)
-                    ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " sheet \"" << sheet << "\" at " << x << "," << y;
+            ASSERT_EQ(First_Difference(a, b, 200, 120), "") << c.name << " sheet \"" << sheet << "\"";
         }
     qApp->setStyleSheet(QString());
 }
@@ -295,10 +303,7 @@ TEST(Backdrop_Line_Edit, Shows_What_A_Plain_Box_Shows)
                     On_Screen(w->top);
                 }
             const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-            for (int y = 0; y < 110; ++y)
-                for (int x = 0; x < 220; ++x)
-                    ASSERT_EQ(a.pixel(x, y), b.pixel(x, y))
-                        << c.name << " sheet " << sheet.left(12).toStdString() << " at " << x << "," << y;
+            ASSERT_EQ(First_Difference(a, b, 220, 110), "") << c.name << " sheet " << sheet.left(12).toStdString();
         }
     qApp->setStyleSheet(QString());
 }
@@ -394,9 +399,7 @@ TEST(Backdrop_Button, Shows_What_A_Plain_Button_Shows)
                     On_Screen(w->top);
                 }
             const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-            for (int y = 0; y < 80; ++y)
-                for (int x = 0; x < 120; ++x)
-                    ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " sheet \"" << sheet << "\" at " << x << "," << y;
+            ASSERT_EQ(First_Difference(a, b, 120, 80), "") << c.name << " sheet \"" << sheet << "\"";
         }
     qApp->setStyleSheet(QString());
 }
@@ -478,9 +481,7 @@ TEST(Backdrop_Label, Labels_Follow_Their_Parents_After_Going_Away_Or_Moving)
                 On_Screen(w->top);
             }
         const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x)
-                ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << c.name << " at " << x << "," << y;
+        ASSERT_EQ(First_Difference(a, b, 200, 100), "") << c.name;
     }
 }
 
