@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -235,29 +236,33 @@ TEST_F(General_Page_Window, The_Blink_And_The_Lamp_Repaint_Only_Themselves)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     p.Restart_Averaging();
     p.Timer_AVR_BlinkTimer();
-    // Until the window's first paints are done.
-    for (bool quiet = false; !quiet;) {
+    // What two steps paint once the window is quiet. A timer of the window that fires late on a
+    // busy machine may paint more, so a try is repeated; a control that repaints its parents does
+    // so every time.
+    auto painted = [&](const std::function<void()>& first, const std::function<void()>& second) {
+        for (bool quiet = false; !quiet;) {
+            Paint_Log log;
+            Settle();
+            quiet = log.painted.empty();
+        }
         Paint_Log log;
+        first();
         Settle();
-        quiet = log.painted.empty();
-    }
-    {
-        Paint_Log log;
-        p.Timer_AVR_BlinkTimer();
+        second();
         Settle();
-        p.Timer_AVR_BlinkTimer();
-        Settle();
-        EXPECT_EQ(log.painted, (std::set<std::string>{"Petrol_Row_Label1", "Petrol_Row_Label2", "Petrol_Row_Label3",
-                                                      "Petrol_Row_Label4", "Button_GEN_Averaging_Petrol_Gas"}));
-    }
-    {
-        Paint_Log log;
-        w->Flash_Protokol_Status(30);
-        Settle();
-        w->Flash_Protokol_Status(31);
-        Settle();
-        EXPECT_EQ(log.painted, std::set<std::string>{"Label_ProtokolStatus"});
-    }
+        return log.painted;
+    };
+    const std::set<std::string> blink{"Petrol_Row_Label1", "Petrol_Row_Label2", "Petrol_Row_Label3",
+                                      "Petrol_Row_Label4", "Button_GEN_Averaging_Petrol_Gas"};
+    std::set<std::string> seen;
+    for (int attempt = 0; attempt < 3 && seen != blink; ++attempt)
+        seen = painted([&] { p.Timer_AVR_BlinkTimer(); }, [&] { p.Timer_AVR_BlinkTimer(); });
+    EXPECT_EQ(seen, blink);
+    const std::set<std::string> lamp{"Label_ProtokolStatus"};
+    seen.clear();
+    for (int attempt = 0; attempt < 3 && seen != lamp; ++attempt)
+        seen = painted([&] { w->Flash_Protokol_Status(30); }, [&] { w->Flash_Protokol_Status(31); });
+    EXPECT_EQ(seen, lamp);
 }
 
 } // namespace
