@@ -472,7 +472,6 @@ void Decode_Map_Reply(const uint8_t* reply, size_t length)
 
 void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
 {
-    Block_State& b = block_state();
     const size_t data = length >= 3 ? length - 3 : 0;
     calibration::CLB_Map& m = calibration::map_state().Map;
     // The controller's table length is a byte of its identification; the layer holds 32 cells.
@@ -485,7 +484,6 @@ void Decode_Layer_Reply(const uint8_t* reply, size_t length, bool gas)
 
 void Decode_Factor_Reply(const uint8_t* reply, size_t length)
 {
-    Block_State& b = block_state();
     const size_t data = length >= 3 ? length - 3 : 0;
     const auto f = Decode_Injector_Factors(reply, data, configuration::state().Configuration.Inject_Num);
     std::copy(f.begin(), f.end(), calibration::map_state().ADJ_Factors.begin());

@@ -568,7 +568,6 @@ void List_Protocol_Class::Decode_Service_Time()
 
 void List_Protocol_Class::End_Of_Write()
 {
-    List_State& l = list_state();
     state().CFG_Write_Chain_Flag = 0;
     if (state().Inject_Mode_Changed_Flag) {
         state().Inject_Mode_Changed_Flag = 0;

@@ -310,11 +310,13 @@ TEST_P(Calibration_E2E, With_Save_Load_Data_Transmit_Writes_The_Configuration_Th
         if (q[1] == '#')
             continue;
         writes += char(q[1]);
-        if (i > 0 && !ex[i - 1].Reply.empty())
+        if (i > 0 && !ex[i - 1].Reply.empty()) {
             EXPECT_NE(q, ex[i - 1].Request) << "frame " << i << " (" << char(q[1]) << ") sent again after its good reply";
+        }
     }
-    if (Block())
+    if (Block()) {
         EXPECT_EQ(writes, "ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_abcdefghijklmnopqrst_");
+    }
     // Receive reads the whole configuration, which carries the map.
     calibration::Button_CLB_ReceivClick();
     EXPECT_EQ(comm::state().Request_Code, 3);

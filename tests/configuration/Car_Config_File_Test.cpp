@@ -449,8 +449,9 @@ TEST_F(Car_File, A_File_Cut_Short_Is_Named_With_The_Groups_That_Kept_Their_Value
             EXPECT_EQ(cfg().Inject_Accelerator, k.tail_kept ? 10 : 55);
             EXPECT_EQ(cfg().Pressure_1_Bar, k.tail_kept ? 1315 : 1500);
             EXPECT_EQ(state().Last_File_Error.substr(0, k.message.size()), k.message);
-            if (k.message.empty())
+            if (k.message.empty()) {
                 EXPECT_EQ(state().Last_File_Error, "");
+            }
         }
     }
     // Cut between the CR and the LF of a line end: the file ends at a line end, so it reads as a

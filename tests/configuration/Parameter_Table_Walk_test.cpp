@@ -465,8 +465,9 @@ TEST_F(Table_Car_File, Files_Loaded_In_A_Row_Each_Show_Their_Own_Values)
             EXPECT_EQ(Ctl("Edit_CFG_PG_Temper").Color, f.Color);
         }
         // Without the configuration the page keeps what it showed.
-        if (!with_configuration)
+        if (!with_configuration) {
             EXPECT_EQ(Ctl("Edit_CFG_PG_Temper").Color, Mark_Color::Normal);
+        }
     }
 }
 

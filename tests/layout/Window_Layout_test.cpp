@@ -313,8 +313,9 @@ protected:
         }
         // Every up-down made arrows-only stays so.
         for (QSpinBox* s : shell::TForm_OstrelGAS::Instance()->findChildren<QSpinBox*>())
-            if (s->property("drovan_arrows_only").toBool())
+            if (s->property("drovan_arrows_only").toBool()) {
                 EXPECT_TRUE(s->findChild<QLineEdit*>()->isHidden()) << when << ": " << s->objectName().toStdString();
+            }
     }
     // A window manager's maximise or restore, and the rescale its clock runs.
     void Resize_To(Qt::WindowState state, const std::string& when)

@@ -6,6 +6,7 @@
 #include "core/Shell_Services.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -262,6 +263,29 @@ TEST_F(Color_Scheme, Scheme_Colours_Show_Under_A_Skins_Style_Sheet)
     shell::Apply_Color_Scheme();
     EXPECT_TRUE(rpm->styleSheet().isEmpty());
     EXPECT_GT(count(rpm->grab().toImage(), C(0xFF0000)), 20);
+}
+
+// A skin's sheet polishes a control again whenever a parent takes a sheet of its own, and hands it
+// back the font it had at its first polish: the injector rows get theirs after they are shown.
+TEST_F(Color_Scheme, The_Injector_Rows_Keep_Their_Fonts_When_The_Scheme_Paints_Under_A_Skin)
+{
+    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
+    shell::Settings().Skin_On = 1;
+    shell::Settings().Colors_ON = 1;
+    configuration::state().Configuration.Inject_Num = 4;
+    auto* w = shell::TForm_OstrelGAS::Instance();
+    w->show();
+    w->TabSheet_General->Build_Inject_Panels();
+    const monitoring::Inject_Row& row = w->TabSheet_General->Rows[0];
+    ASSERT_TRUE(row.Petrol_Row_Label && row.Gas_Row_Label);
+    // Four cylinders: 20 points.
+    ASSERT_EQ(row.Petrol_Row_Label->font().pointSize(), 20);
+    for (bool colors_on : {true, false}) {
+        shell::Settings().Colors_ON = colors_on;
+        shell::Apply_Color_Scheme();
+        for (const QLabel* l : {row.Petrol_Row_Label, row.Petrol_Gas_Row_Label, row.Gas_Row_Label})
+            EXPECT_EQ(l->font().pointSize(), 20) << l->objectName().toStdString() << " colours on " << colors_on;
+    }
 }
 
 // The start-up step selects the colour window's first slot before the scheme runs.

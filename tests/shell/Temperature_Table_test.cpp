@@ -63,8 +63,9 @@ TEST_P(Temperature_Table_Missing, First_Reading_Warns_Once_And_Switches_The_Vapo
     ASSERT_FALSE(dir.Exists(exe + ".dat"));
     if (GetParam() == No_Table::Empty_File)
         dir.Write(exe + ".dat", "");
-    else if (GetParam() == No_Table::Folder)
+    else if (GetParam() == No_Table::Folder) {
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.Path(exe + ".dat"))));
+    }
     EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 1);
     // Start-up resets the live displays through the live decoder: the first temperature reading.
     shell::Create_All_Windows();
