@@ -535,6 +535,12 @@ void TabSheet_General::Build_Inject_Panels()
     pal = Panel_GEN_Petrol_Injectors->palette();
     pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00));
     Panel_GEN_Petrol_Injectors->setPalette(pal);
+    // The means shown outlive the rows (a resize builds them again): the petrol label of the fuel
+    // not running keeps its last text, and the idle-run correction reads it.
+    std::array<std::array<QString, 3>, 8> texts;
+    for (size_t n = 0; n < Rows.size(); ++n)
+        if (const Inject_Row& r = Rows[n]; r.Gas_Row_Label)
+            texts[n] = {r.Gas_Row_Label->text(), r.Petrol_Row_Label->text(), r.Petrol_Gas_Row_Label->text()};
     Free_Inject_Rows();
 
     const int n_rows = Row_Count_For(configuration::state().Configuration.Inject_Num);
@@ -556,6 +562,10 @@ void TabSheet_General::Build_Inject_Panels()
         Create_Inject_Row(n);
         // The labels get the row font of their own: a skin's style sheet stops them inheriting it.
         const Inject_Row& r = Rows[n - 1];
+        const std::array<QString, 3>& kept = texts[size_t(n - 1)];
+        r.Gas_Row_Label->setText(kept[0]);
+        r.Petrol_Row_Label->setText(kept[1]);
+        r.Petrol_Gas_Row_Label->setText(kept[2]);
         for (QWidget* w : std::initializer_list<QWidget*>{r.Gas_Row_Panel, r.Gas_Row_Label, r.Petrol_Row_Panel,
                                                            r.Petrol_Row_Label, r.Petrol_Gas_Row_Panel,
                                                            r.Petrol_Gas_Row_Label})

@@ -97,6 +97,30 @@ TEST_F(General_Page, Rows_Take_Their_Computed_Places)
     }
 }
 
+// A resize builds the rows again: the means they show stay, and with them the idle-run difference
+// (4 x 3.11 - 4 x 3.00 = 0.44 ms).
+TEST_F(General_Page, Rows_Built_Again_Keep_The_Means_They_Showed)
+{
+    auto& p = Page(4);
+    for (int n = 0; n < 4; ++n) {
+        p.Rows[size_t(n)].Gas_Row_Label->setText("3.32");
+        p.Rows[size_t(n)].Petrol_Row_Label->setText("3.00");
+        p.Rows[size_t(n)].Petrol_Gas_Row_Label->setText("3.11");
+    }
+    ASSERT_EQ(p.Idle_Correction_Difference(), 44);
+    p.Panel_GEN_Petrol_Injectors->resize(760, 466);
+    p.Panel_GEN_Gas_Injectors->resize(760, 466);
+    p.Build_Inject_Panels();
+    ASSERT_EQ(p.Inject_Row_Count, 4);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(p.Rows[size_t(n)].Gas_Row_Label->text(), "3.32");
+        EXPECT_EQ(p.Rows[size_t(n)].Petrol_Row_Label->text(), "3.00");
+        EXPECT_EQ(p.Rows[size_t(n)].Petrol_Gas_Row_Label->text(), "3.11");
+    }
+    EXPECT_EQ(p.Idle_Correction_Difference(), 44);
+}
+
 // With T[1] = 0 every bar is 0 wide at the left of bar 1; eight cylinders all placed.
 TEST_F(General_Page, The_Diagram_Places_The_Petrol_Bars_On_One_Axis)
 {
