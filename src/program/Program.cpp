@@ -1,5 +1,7 @@
 #include "program/Program.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +19,10 @@ Program::Program()
     }
     States.emplace();
     current = this;
+    // Under a skin's style sheet a control takes its parent's font once, when it is polished, and
+    // keeps it: the scaled panel's fonts would not reach the controls that take theirs from it.
+    // With this, a sheet that sets no font leaves fonts to pass down as without one.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
 }
 
 Program::~Program()

@@ -244,6 +244,13 @@ TEST_F(Fonts, The_First_Look_Does_Not_Hang_On_Whether_The_Rescale_Or_The_Skin_Co
         // 14 and 8 points, one and a half times.
         EXPECT_EQ(rpm_label->font().pointSizeF(), 21.0);
         EXPECT_EQ(w->Label_PortStatus->font().pointSizeF(), 12.0);
+        // Controls with the panel's font (10 points) under the skin's sheet take it scaled too:
+        // a page's caption and the tabs.
+        for (const char* name : {"Label_GEN_Averaging", "qt_tabwidget_tabbar"}) {
+            const QWidget* c = w->findChild<QWidget*>(name);
+            ASSERT_TRUE(c) << name;
+            EXPECT_EQ(c->font().pointSizeF(), 15.0) << name;
+        }
         looks.push_back({rpm_label->font().pointSizeF(), w->Label_PortStatus->font().pointSizeF(),
                          rpm_value->font().pointSizeF(), rpm_label->geometry()});
         shell::Destroy_All_Windows();
