@@ -348,13 +348,55 @@ void TForm_OstrelGAS::Show_Connect_Status(const std::string& text, int back_slot
     Connect_Status_Slot_ = back_slot;
 }
 
+// The link quality comes with every reply, mostly in the colours its label has already: they are
+// painted again only when they differ or when anything the painting reads changed on the label
+// since (its palette, its own or the skin's sheet, its properties, a new polish).
+class TForm_OstrelGAS::Status_Memo : public QObject {
+public:
+    explicit Status_Memo(QWidget* label) : QObject(label) { label->installEventFilter(this); }
+    bool Holds(uint32_t back, uint32_t text) const { return Valid_ && Back_ == back && Text_ == text; }
+    void Painted(uint32_t back, uint32_t text)
+    {
+        Back_ = back;
+        Text_ = text;
+        Valid_ = true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::DynamicPropertyChange:
+            Valid_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    uint32_t Back_ = 0, Text_ = 0;
+    bool Valid_ = false;
+};
+
 void TForm_OstrelGAS::Show_Link_Quality(int32_t quality, int back_slot)
 {
     // While the loader window has the main window disabled, its own label shows the quality.
     if (!isEnabled())
         return;
     Panel_ConnectStatus_PerCent->setText(QString::number(quality) + "%");
-    Paint_Status(Panel_ConnectStatus_PerCent, back_slot);
+    if (!Quality_Memo_)
+        Quality_Memo_ = new Status_Memo(Panel_ConnectStatus_PerCent);
+    const uint32_t back = Scheme_Color(back_slot), text = Scheme_Color(back_slot + 1);
+    if (Quality_Memo_->Holds(back, text))
+        return;
+    Paint_Status_Colors(Panel_ConnectStatus_PerCent, back, text);
+    Quality_Memo_->Painted(back, text);
 }
 
 void TForm_OstrelGAS::Link_Quality_Stopped()

@@ -173,6 +173,10 @@ private:
     void Paint_Status(QLabel* label, int back_slot);
     void Enable_Control(const char* name, bool on);
 
+    // The colours the link quality label was last painted in, forgotten when anything that
+    // painting reads changes on the label.
+    class Status_Memo;
+    Status_Memo* Quality_Memo_ = nullptr;
     int Panel_Scale_ = 10000;
     int Connect_Status_Slot_ = 48;  // the colour pair Label_ConnectStatus shows
     bool Creating_ = true;

@@ -62,12 +62,12 @@ QRect Changed_Rect(const QImage& a, const QImage& b)
 void Picture_View::Set_Picture(const QImage& picture)
 {
     // A new drawing arrives at every reply, mostly the same as the last one: only the part that
-    // changed is painted again (the picture fills the view unstretched when it has its size).
+    // changed is painted again (the picture fills the view unstretched when it has its size). The
+    // very same picture again changes nothing, stretched or not.
+    const bool same = !Picture_.isNull() && picture.cacheKey() == Picture_.cacheKey();
     const bool comparable = !Picture_.isNull() && !picture.isNull() && picture.size() == Picture_.size() &&
                             picture.format() == Picture_.format() && picture.size() == size();
-    const QRect changed = !comparable                             ? rect()
-                          : picture.cacheKey() == Picture_.cacheKey() ? QRect()
-                                                                      : Changed_Rect(Picture_, picture);
+    const QRect changed = same ? QRect() : !comparable ? rect() : Changed_Rect(Picture_, picture);
     Picture_ = picture;
     if (!changed.isEmpty())
         update(changed);

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -184,6 +185,40 @@ TEST_F(Link_Status, Link_Up_And_Down)
     EXPECT_EQ(configuration::Ctl("UpDown_CFG_Inject_Num").Max, 8);
     EXPECT_FALSE(Page_Control("Button_CFG_Receiv").isEnabled());
     EXPECT_FALSE(Page_Control("Button_CFG_Transmitt").isEnabled());
+}
+
+// The quality comes with every reply, mostly in the colours its label has: a label whose colours
+// someone else changed meanwhile (a scheme put over it, the quality clock stopping in the
+// controller label's colours) takes the quality's colours again at the next reply.
+TEST_F(Link_Status, The_Quality_Colours_Come_Back_At_The_Next_Reply_After_Anyone_Changed_Them)
+{
+    shell::TForm_OstrelGAS& w = *shell::TForm_OstrelGAS::Instance();
+    const bool colours = shell::Settings().Colors_ON != 0;
+    // Slots 36 and 37 (linked, its text), 00BBGGRR.
+    const QColor linked = platform::Win_Color(colours ? 0x00FF00 : 0xC0C0C0);
+    const QColor linked_text = platform::Win_Color(colours ? 0xFF0000 : 0x000000);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"its palette set over it",
+         [] {
+             QPalette p = Percent().palette();
+             p.setColor(QPalette::Window, QColor(0xFF, 0x00, 0xFF));
+             p.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0xFF));
+             Percent().setPalette(p);
+         }},
+        {"the quality clock stopped while not linked", [&w] { w.Link_Quality_Stopped(); }},
+    };
+    for (const auto& c : cases) {
+        w.Show_Link_Quality(100, 36);
+        w.Show_Link_Quality(100, 36);
+        c.change();
+        ASSERT_NE(Background(Percent()), linked) << c.name;
+        w.Show_Link_Quality(100, 36);
+        EXPECT_EQ(Background(Percent()), linked) << c.name;
+        EXPECT_EQ(Text_Colour(Percent()), linked_text) << c.name;
+    }
 }
 
 // A whole configuration written to the older generation: the gauge takes the place of the input
