@@ -148,8 +148,12 @@ void OSC_Image::Rebuild_Traces()
     }
     const qreal dpr = devicePixelRatioF();
     const QSize size = (QSizeF(this->size()) * dpr).toSize();
-    if (grid_.size() != size || grid_.devicePixelRatio() != dpr) {
-        grid_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // An opaque grid is copied under the traces, not blended, and hides what lies under it.
+    const QImage::Format grid_format = platform::Win_Color(Style.Background).alpha() == 255
+                                           ? QImage::Format_RGB32
+                                           : QImage::Format_ARGB32_Premultiplied;
+    if (grid_.size() != size || grid_.devicePixelRatio() != dpr || grid_.format() != grid_format) {
+        grid_ = QImage(size, grid_format);
         lines_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         grid_.setDevicePixelRatio(dpr);
         lines_.setDevicePixelRatio(dpr);
@@ -253,17 +257,21 @@ void OSC_Image::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void OSC_Image::paintEvent(QPaintEvent*)
+void OSC_Image::paintEvent(QPaintEvent* event)
 {
     ++Paints;
     if (traces_stale_)
         Rebuild_Traces();
     // Painting is clipped to the repainted region: the kept pictures cost only their part of it.
     QPainter p(this);
-    p.fillRect(rect(), platform::Win_Color(Style.Background));
-    p.drawPixmap(0, 0, scales_);
+    const QRect area = Area_Rect(osc_scope().Geometry);
+    // A live reply repaints inside the trace area, where an opaque grid hides the background and
+    // the strip (on a scaled screen the area's edges may take part of a pixel).
+    if (grid_.format() != QImage::Format_RGB32 || grid_.devicePixelRatio() != 1 || !area.contains(event->rect())) {
+        p.fillRect(rect(), platform::Win_Color(Style.Background));
+        p.drawPixmap(0, 0, scales_);
+    }
     if (!grid_.isNull()) {
-        const QRect area = Area_Rect(osc_scope().Geometry);
         const qreal dpr = grid_.devicePixelRatio();
         const QRectF source(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
         p.drawImage(area, grid_, source);
