@@ -33,6 +33,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -557,6 +558,12 @@ void TabSheet_General::Build_Inject_Panels()
     Row_First_Top = t0;
     if (Button_GEN_Injection_Diagram->isChecked())
         Diagram_Width = width - 32 - 2 * Inject_Col_Width;
+    // The size by the window's height alone may not leave room across a narrower window (4:3,
+    // 5:4): the widest mean a row shows, "88.88", stays inside its box (the panel's frame is 1).
+    QFont row_font = User_Font(size, true);
+    const int room = Inject_Col_Width - 2;
+    while (row_font.pointSizeF() > 4 && QFontMetrics(row_font).horizontalAdvance(QStringLiteral("88.88")) > room)
+        row_font.setPointSizeF(row_font.pointSizeF() * 0.95);
     for (int n = 1; n <= n_rows; ++n) {
         ++Inject_Row_Count;
         Create_Inject_Row(n);
@@ -569,7 +576,7 @@ void TabSheet_General::Build_Inject_Panels()
         for (QWidget* w : std::initializer_list<QWidget*>{r.Gas_Row_Panel, r.Gas_Row_Label, r.Petrol_Row_Panel,
                                                            r.Petrol_Row_Label, r.Petrol_Gas_Row_Panel,
                                                            r.Petrol_Gas_Row_Label})
-            w->setFont(User_Font(size, true));
+            w->setFont(row_font);
         Place_Inject_Row(n, t0 + (f + 3) * (n - 1), 8, Inject_Col_Width, f);
     }
     calibration::ADJ_Build_Panel();

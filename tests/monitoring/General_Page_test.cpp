@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,20 @@ TEST_F(General_Page, Rows_Take_Their_Computed_Places)
         for (int n = c.rows; n < 8; ++n)
             EXPECT_EQ(p.Rows[size_t(n)].Gas_Row_Panel, nullptr);
     }
+}
+
+// A panel narrower than its height asks for (a 4:3 or 5:4 window maximised): the row font gives way
+// so that the widest mean still fits its box.
+TEST_F(General_Page, A_Narrow_Panel_Keeps_The_Widest_Mean_Inside_Its_Row)
+{
+    auto& p = Page(4, 160, 233);  // rows 40 wide, 38 inside their frames
+    const QLabel* l = p.Rows[0].Petrol_Row_Label;
+    ASSERT_EQ(l->width(), 38);
+    EXPECT_LT(l->font().pointSizeF(), 20.0);
+    EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance("88.88"), 38);
+    for (const auto& r : {p.Rows[0], p.Rows[3]})
+        for (const QLabel* other : {r.Gas_Row_Label, r.Petrol_Gas_Row_Label})
+            EXPECT_EQ(other->font(), l->font());
 }
 
 // A resize builds the rows again: the means they show stay, and with them the idle-run difference

@@ -335,6 +335,9 @@ TEST_F(Settings_Page_Test, Another_File_Picked_On_A_Save_Is_Shown)
     Start("Save_Dir True\r\nCFG_File_Path " + dir.Path("Config") + "\r\nCFG_File_Name AB123.cfg\r\n");
     TabSheet_Settings& p = Page();
     ASSERT_EQ(p.Edit_CFG_File_Name->text(), "AB123.cfg");
+    // The handlers are the process's: the next tests get them back as they were.
+    const auto ask = Ask_Yes_No_Handler();
+    const auto choose = configuration::state().Choose_CFG_Save_File;
     Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
     std::string pick;
     configuration::state().Choose_CFG_Save_File = [&](std::string& folder, std::string& file) {
@@ -354,8 +357,8 @@ TEST_F(Settings_Page_Test, Another_File_Picked_On_A_Save_Is_Shown)
     configuration::Ask_CFG_OverWrite();
     EXPECT_EQ(configuration::Ctl("Edit_Car_Num").Text, "EF789");
     EXPECT_EQ(p.Edit_CFG_File_Name->text(), "CD456.cfg");
-    Ask_Yes_No_Handler() = nullptr;
-    configuration::state().Choose_CFG_Save_File = nullptr;
+    Ask_Yes_No_Handler() = ask;
+    configuration::state().Choose_CFG_Save_File = choose;
 }
 
 // The simulator box opens the simulator window below a main window in the normal state, centred on
