@@ -17,8 +17,6 @@
 
 #include <array>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace shell {
 
@@ -225,22 +223,15 @@ void Write_Own_Sheet(QWidget* w, std::optional<bool> filled = std::nullopt)
     if (mark.isValid() && !w->objectName().isEmpty())
         sheet += id + QStringLiteral(" { background-color: ") + mark.name() + QStringLiteral("; }");
     if (w->styleSheet() != sheet) {
-        // Polishing for the new sheet gives the control, and every control under it, back the font
-        // it had at its first polish: a font set since (a rescale, the injector rows' sizes) stays.
-        std::vector<std::pair<QWidget*, QFont>> own_fonts;
-        const auto keep = [&](QWidget* c) {
-            if (c->testAttribute(Qt::WA_SetFont))
-                own_fonts.emplace_back(c, c->font());
-        };
-        keep(w);
-        for (QWidget* c : w->findChildren<QWidget*>())
-            keep(c);
+        // Polishing for its own sheet gives the control back a font it had before the last
+        // rescale: the scaled one stays.
+        const bool own_font = w->testAttribute(Qt::WA_SetFont);
+        const QFont font = w->font();
         w->setProperty(Sheet_Owned, !sheet.isEmpty());
         w->setProperty(Sheet_Back_Shown, back_shown);
         w->setStyleSheet(sheet);
-        for (const auto& [c, font] : own_fonts)
-            if (c->font() != font || c->font().pointSizeF() != font.pointSizeF())
-                c->setFont(font);
+        if (own_font && (w->font() != font || w->font().pointSizeF() != font.pointSizeF()))
+            w->setFont(font);
     }
 }
 
