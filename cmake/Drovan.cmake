@@ -26,6 +26,23 @@ if(DROVAN_TSAN)
   target_link_options(drovan_common INTERFACE -fsanitize=thread)
 endif()
 
+# Precompiled headers: the standard, Qt and GoogleTest headers that nearly every source includes are
+# parsed once per group of targets instead of once per source. Targets of a group have the same
+# compile flags, so they share one precompiled header (REUSE_FROM).
+#   drovan_pch(TARGET Qt_Gui|Qt_Widgets|Tests)  makes TARGET the group's first, with its own header
+#   drovan_pch_reuse(TARGET FROM)                gives TARGET the header FROM made
+option(DROVAN_PCH "Precompiled headers" ON)
+function(drovan_pch TARGET HEADER)
+  if(DROVAN_PCH)
+    target_precompile_headers(${TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${HEADER}.h)
+  endif()
+endfunction()
+function(drovan_pch_reuse TARGET FROM)
+  if(DROVAN_PCH)
+    target_precompile_headers(${TARGET} REUSE_FROM ${FROM})
+  endif()
+endfunction()
+
 # Lowest first; the order is the layer order that tools/check_layers.sh enforces.
 set(DROVAN_LAYERS platform texts core model link tools windows program)
 
@@ -37,6 +54,17 @@ function(drovan_layer NAME)
   add_library(drovan_${NAME} STATIC ${_src})
   target_link_libraries(drovan_${NAME} PUBLIC drovan_common ${L_DEPENDS} ${L_QT} Threads::Threads)
   set_target_properties(drovan_${NAME} PROPERTIES AUTOMOC ON)
+  # The first Qt layer below the windows and the windows make the two headers; the layers above
+  # each reuse the nearest one below (texts has no Qt and few sources).
+  if(NAME STREQUAL "platform")
+    drovan_pch(drovan_${NAME} Qt_Gui)
+  elseif(NAME STREQUAL "windows")
+    drovan_pch(drovan_${NAME} Qt_Widgets)
+  elseif(NAME STREQUAL "program")
+    drovan_pch_reuse(drovan_${NAME} drovan_windows)
+  elseif(L_QT)
+    drovan_pch_reuse(drovan_${NAME} drovan_platform)
+  endif()
 endfunction()
 
 # Every program, test and benchmark links the whole program less its entry; each layer brings the

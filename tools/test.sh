@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-# With --sanitize the suite is built and run under AddressSanitizer + UndefinedBehaviorSanitizer;
-# that build makes the test programs only (the benches and screenshot programs are the plain build's).
+# With --sanitize the suite is built and run under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Each build makes the test programs and what they run (the program and its picture maker), not the
+# benches and screenshot programs: tools/build.sh builds those.
 # DROVAN_CMAKE_ARGS adds cmake arguments to the build, DROVAN_TEST_JOBS sets how many tests run at
-# once (default: one a core); .ci/run sets both.
+# once (default: one a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
 read -r -a extra <<<"${DROVAN_CMAKE_ARGS:-}"
+start=$SECONDS
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-asan
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDROVAN_SANITIZE=ON -DDROVAN_BENCH=OFF "${extra[@]}" >/dev/null
+  # Optimised a little: the reports keep file and line, and the suite runs far faster than at -O0.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" \
+        -DDROVAN_SANITIZE=ON -DDROVAN_BENCH=OFF "${extra[@]}" >/dev/null
   ninja -C "$dir" drovan_tests
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build
-  bash tools/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+  DROVAN_BUILD_TARGETS=drovan_tests bash tools/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 fi
+echo "build took $((SECONDS - start)) s"
+start=$SECONDS
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure -j "${DROVAN_TEST_JOBS:-$jobs}" --timeout 300
+echo "suite took $((SECONDS - start)) s"

@@ -137,12 +137,20 @@ void Fill_RPM_Sources()
     state().RPM_Source_List = Make_List({"1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"});
 }
 
+std::vector<std::string> Inject_Type_Names()
+{
+    std::vector<std::string> names;
+    for (const Inject_Type_Row& row : Inject_Types)
+        names.emplace_back(row.Name);
+    return names;
+}
+
 void Fill_Inject_Types()
 {
     Counted_Name_List list;
     list.push_back(std::to_string(Inject_Type_Count));
-    for (const Inject_Type_Row& row : Inject_Types)
-        list.emplace_back(row.Name);
+    for (std::string& name : Inject_Type_Names())
+        list.push_back(std::move(name));
     state().Inject_Type_List = std::move(list);
 }
 

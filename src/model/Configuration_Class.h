@@ -197,6 +197,8 @@ std::string List_Name_Or_Default(const std::string& name, const Counted_Name_Lis
 // Type tables, filled once at start-up.
 void Fill_RPM_Sources();
 void Fill_Inject_Types();
+// The injector types' names in table order (type 1 first); needs no state.
+std::vector<std::string> Inject_Type_Names();
 void Fill_Lambda_Types();
 // n level sensor records, the known ones filled in order; refills the page's level type list.
 void Create_Level_Sensor_Boxes(uint8_t n);

@@ -1,7 +1,6 @@
 #include "tools/Program_Pictures.h"
 
 #include "model/Configuration_Class.h"
-#include "model/Configuration_State.h"
 #include "platform/File_System.h"
 #include "tools/CFG_Option_List.h"
 
@@ -299,11 +298,9 @@ std::vector<std::string> Write_Program_Pictures(const std::string& start_folder)
         if (done.insert(file).second)
             write("Config_PNG", file, Option_Group_Picture(n), "PNG");
     }
-    if (state().Inject_Type_List.empty())
-        Fill_Inject_Types();
-    const Counted_Name_List& types = state().Inject_Type_List;
-    for (size_t i = 1; i < types.size(); ++i)
-        write("Injectors", types[i] + ".jpg", Injector_Type_Picture(types[i]), "JPG");
+    // The picture maker runs without the program's state: the names come from the table itself.
+    for (const std::string& type : Inject_Type_Names())
+        write("Injectors", type + ".jpg", Injector_Type_Picture(type), "JPG");
     return written;
 }
 
