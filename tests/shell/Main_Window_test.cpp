@@ -256,7 +256,7 @@ TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
         int reply_delay;
     } cases[] = {
         {"empty", "", 60},
-        {"binary", std::string("\0\x01\xff\xfe junk\0\x1a\r\nReply_Delay 75\r\n", 29), 60},
+        {"binary", std::string("\0\x01\xff\xfe junk\0\x1a\r\nReply_Delay 75\r\n", 29), 75},
         {"1 MB line", "Comment_Key " + huge + "\r\nReply_Delay 75\r\n", 75},
         {"no closing brace", "Reply_Delay 75 {remark without its end\r\n", 75},
         {"no value", "Reply_Delay\r\nSearch_Port\r\n", 60},
@@ -272,10 +272,8 @@ TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         EXPECT_TRUE(f.Find("Language"));
-        // A file that is not text is set aside whole, and the program goes on without it.
-        if (c.text.find('\0') != std::string::npos) {
-            EXPECT_EQ(dir.Read(Ini() + ".bad"), c.text);
-        }
+        // Bytes that are no text make one odd entry; nothing is set aside.
+        EXPECT_FALSE(dir.Exists(Ini() + ".bad"));
         if (c.text.find("Comment_Key") != std::string::npos) {
             ASSERT_TRUE(f.Find("Comment_Key"));
             EXPECT_EQ(f.Param_Value, huge);
