@@ -1017,10 +1017,15 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     if (outer.width() == s.Remembered_Form_Size[0] && outer.height() == s.Remembered_Form_Size[1])
         return;
     Timer_Resize.stop();
+    // A minimised window (the skin's switch minimises it, also during the first show while its
+    // frame arrives) is neither of the fitter's choices: its size says nothing, and the setting and
+    // the scale wait for it to come back, whose state change arms this timer again.
+    if (windowState() & Qt::WindowMinimized)
+        return;
     // Restored, the window takes its start size back; maximised, it has what the window manager
     // gave. Either way the panel's scale follows the client area it gets, so nothing of it lies
     // off the screen.
-    const bool full = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
+    const bool full = windowState() & Qt::WindowMaximized;
     const QSize start(s.Remembered_Client_Size[0], s.Remembered_Client_Size[1]);
     if (!full)
         resize(start);

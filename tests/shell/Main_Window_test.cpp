@@ -14,6 +14,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "windows/TabSheet_Settings.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
 
@@ -374,6 +375,49 @@ TEST_F(Main_Window, Restored_The_Window_Takes_Its_Start_Size_And_The_Designed_Sc
     EXPECT_EQ(w->Panel_OstrelGAS->font().pointSizeF(), designed_font);
     EXPECT_EQ(shell::Settings().Full_Screen, 0);
     EXPECT_EQ(shell::state().Remembered_Form_Size[1], w->frameGeometry().height());
+}
+
+// The skin's start-up minimises the window while it first shows, and the window's frame comes
+// with the first show: a rescale that then finds the window minimised is no choice of the fitter's.
+// A window started normal stays normal across a shutdown and the next start; one started
+// maximised stays maximised.
+TEST_F(Main_Window, Full_Screen_Setting_Survives_The_Skin_Start_And_The_Next_Start)
+{
+    for (const char* stored : {"False", "True"}) {
+        SCOPED_TRACE(stored);
+        const bool full = std::string(stored) == "True";
+        Write_Settings(std::string("Full_Screen ") + stored + "\r\nSkin_On True\r\nSave_by_Closed True\r\n");
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            SetUp();
+            Start();
+            auto* w = shell::TForm_OstrelGAS::Instance();
+            QCheckBox* box = w->TabSheet_Settings->CheckBox_Full_Screen;
+            EXPECT_EQ(box->isChecked(), full);
+            w->show();
+            // The timers' steps in the order their delays give: the rescale's 10 ms ticks first,
+            // then the skin's start, its switch and the recolouring.
+            auto tick = [w] {
+                if (w->Timer_Resize.isActive())
+                    w->Timer_ResizeTimer();
+            };
+            tick();
+            for (int step = 0; step < 3; ++step) {
+                w->Timer_EventTimer();
+                tick();
+            }
+            EXPECT_EQ(bool(w->windowState() & Qt::WindowMaximized), full);
+            EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
+            EXPECT_EQ(box->isChecked(), full);
+            EXPECT_EQ(shell::Settings().Full_Screen, full ? 1 : 0);
+            w->FormDestroy();
+            shell::Param_File_Class f;
+            ASSERT_TRUE(f.Load(dir.Path(Ini())));
+            ASSERT_TRUE(f.Find("Full_Screen"));
+            EXPECT_EQ(f.Param_Value, stored);
+            shell::Destroy_All_Windows();
+        }
+    }
 }
 
 // The protocol mark flashes in slot 30 as a frame goes out and 31 as a reply comes in; under the
