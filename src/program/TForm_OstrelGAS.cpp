@@ -131,12 +131,10 @@ bool Placed_By_Owner(const QWidget* w)
     return parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
 }
 
-void Scale_Widget(QWidget* w, int scale)
+// The control's font at its designed size and this scale, made smaller where its text does not
+// fit its box.
+void Scale_Font(QWidget* w, int scale)
 {
-    QRect d = w->property(Designed_Rect).toRect();
-    if (!Placed_By_Owner(w))
-        w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
-                       d.height() * scale / 10000);
     double pt = w->property(Designed_Font).toDouble();
     if (pt > 0) {
         QFont f = w->font();
@@ -157,6 +155,15 @@ void Scale_Widget(QWidget* w, int scale)
         w->setFont(f);
         w->setProperty(Shrunk_Font, true);
     }
+}
+
+void Scale_Widget(QWidget* w, int scale)
+{
+    QRect d = w->property(Designed_Rect).toRect();
+    if (!Placed_By_Owner(w))
+        w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
+                       d.height() * scale / 10000);
+    Scale_Font(w, scale);
 }
 
 std::string Page_Caption_Key(int index)
@@ -1008,6 +1015,20 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
     for (QWidget* w : children)
         if (auto* caption = qobject_cast<QLabel*>(w); caption && caption->objectName().startsWith("Skin_Caption_Label_"))
             caption->resize(caption->sizeHint().width(), caption->height());
+}
+
+void TForm_OstrelGAS::Fit_Fonts_To_Captions()
+{
+    // Before the first show the first rescale fits them, with the captions then in force.
+    if (!state().Form_Shown_Flag)
+        return;
+    // A font made smaller for one text stays too large or too small for another: each control the
+    // rescaling knows starts again from its designed size.
+    QList<QWidget*> controls = Panel_OstrelGAS->findChildren<QWidget*>();
+    controls.prepend(Panel_OstrelGAS);
+    for (QWidget* w : controls)
+        if (w->property(Designed_Rect).isValid())
+            Scale_Font(w, Panel_Scale_);
 }
 
 void TForm_OstrelGAS::Timer_ResizeTimer()
