@@ -4,7 +4,6 @@
 #include "core/Color_Slots.h"
 #include "core/Controller_Models.h"
 #include "core/Font_Settings.h"
-#include "platform/File_System.h"
 #include "platform/Process_Priority.h"
 #include "core/Param_File.h"
 #include "core/Shell_Events.h"
@@ -71,8 +70,6 @@ void Read_Seconds(const std::string& key, int32_t& field)
         field = v * 1000;
 }
 
-bool Is_Binary(const std::string& bytes) { return bytes.find('\0') != std::string::npos; }
-
 // A value is one line without "{": a line break would start a new entry, "{" would cut the value.
 std::string Clean_Value(std::string text)
 {
@@ -100,24 +97,6 @@ void Check_Scale(int32_t& scale, int32_t min, int32_t max, int32_t fallback)
 {
     if (scale < min || scale > max)
         scale = fallback;
-}
-
-// A settings file that is not text (it holds NUL bytes) is moved aside as ".bad" with all its
-// bytes, and the program goes on as without a settings file; the next save writes a clean one.
-// False when the file was such a file.
-bool Settings_File_Usable(const std::string& path)
-{
-    std::string bytes;
-    if (!platform::Read_File(path, bytes) || !Is_Binary(bytes))
-        return true;
-    for (int n = 0; n < 10; ++n) {
-        const std::string aside = path + ".bad" + (n ? std::to_string(n) : std::string());
-        if (!platform::File_Exists(aside)) {
-            platform::Replace_File(path, aside);
-            break;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -264,7 +243,7 @@ void Load_Settings()
     Settings_Class& s = Settings();
     State& st = state();
     const std::string file = Settings_File_Path();
-    st.Settings_File_Exists = Settings_File_Usable(file) && Param_Load(file) ? 1 : 0;
+    st.Settings_File_Exists = Param_Load(file) ? 1 : 0;
     if (st.Settings_File_Exists) {
         // Service access code, from the file and then from the command line; a match only sets.
         const std::string code = Service_Access_Code;
@@ -382,10 +361,6 @@ Start_Language Read_Start_Language()
 {
     Start_Language l;
     const std::string file = Settings_File_Path();
-    std::string bytes;
-    // A file that is not text is read as none (the settings' own load moves it aside).
-    if (!platform::Read_File(file, bytes) || Is_Binary(bytes))
-        return l;
     Param_File_Class f;
     if (!f.Load(file))
         return l;

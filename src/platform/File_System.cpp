@@ -38,20 +38,22 @@ bool Write_All(int fd, const std::string& bytes)
 
 bool Atomic_Write_File(const std::string& path, const std::string& bytes, std::string* error)
 {
+    // The temporary file is this helper's own business: every failure names the file the caller
+    // asked for, which is the one the fitter chose and knows.
     std::string temp = path + ".tmp~";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Set_Error(error, temp);
+        Set_Error(error, path);
         return false;
     }
     if (!Write_All(fd, bytes)) {
-        Set_Error(error, temp);
+        Set_Error(error, path);
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Set_Error(error, temp);
+        Set_Error(error, path);
         ::unlink(temp.c_str());
         return false;
     }

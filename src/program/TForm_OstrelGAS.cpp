@@ -131,12 +131,10 @@ bool Placed_By_Owner(const QWidget* w)
     return parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
 }
 
-void Scale_Widget(QWidget* w, int scale)
+// The control's font at its designed size and this scale, made smaller where its text does not
+// fit its box.
+void Scale_Font(QWidget* w, int scale)
 {
-    QRect d = w->property(Designed_Rect).toRect();
-    if (!Placed_By_Owner(w))
-        w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
-                       d.height() * scale / 10000);
     double pt = w->property(Designed_Font).toDouble();
     if (pt > 0) {
         QFont f = w->font();
@@ -157,6 +155,15 @@ void Scale_Widget(QWidget* w, int scale)
         w->setFont(f);
         w->setProperty(Shrunk_Font, true);
     }
+}
+
+void Scale_Widget(QWidget* w, int scale)
+{
+    QRect d = w->property(Designed_Rect).toRect();
+    if (!Placed_By_Owner(w))
+        w->setGeometry(d.x() * scale / 10000, d.y() * scale / 10000, d.width() * scale / 10000,
+                       d.height() * scale / 10000);
+    Scale_Font(w, scale);
 }
 
 std::string Page_Caption_Key(int index)
@@ -1010,6 +1017,20 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
             caption->resize(caption->sizeHint().width(), caption->height());
 }
 
+void TForm_OstrelGAS::Fit_Fonts_To_Captions()
+{
+    // Before the first show the first rescale fits them, with the captions then in force.
+    if (!state().Form_Shown_Flag)
+        return;
+    // A font made smaller for one text stays too large or too small for another: each control the
+    // rescaling knows starts again from its designed size.
+    QList<QWidget*> controls = Panel_OstrelGAS->findChildren<QWidget*>();
+    controls.prepend(Panel_OstrelGAS);
+    for (QWidget* w : controls)
+        if (w->property(Designed_Rect).isValid())
+            Scale_Font(w, Panel_Scale_);
+}
+
 void TForm_OstrelGAS::Timer_ResizeTimer()
 {
     State& s = state();
@@ -1017,10 +1038,15 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     if (outer.width() == s.Remembered_Form_Size[0] && outer.height() == s.Remembered_Form_Size[1])
         return;
     Timer_Resize.stop();
+    // A minimised window (the skin's switch minimises it, also during the first show while its
+    // frame arrives) is neither of the fitter's choices: its size says nothing, and the setting and
+    // the scale wait for it to come back, whose state change arms this timer again.
+    if (windowState() & Qt::WindowMinimized)
+        return;
     // Restored, the window takes its start size back; maximised, it has what the window manager
     // gave. Either way the panel's scale follows the client area it gets, so nothing of it lies
     // off the screen.
-    const bool full = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
+    const bool full = windowState() & Qt::WindowMaximized;
     const QSize start(s.Remembered_Client_Size[0], s.Remembered_Client_Size[1]);
     if (!full)
         resize(start);

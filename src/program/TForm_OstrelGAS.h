@@ -109,6 +109,9 @@ public:
     static int Panel_Scale_For(QSize client);
     // Scales the panel with all its controls and fonts from their designed geometry.
     void Scale_Panel(int scale);
+    // The controls' fonts fitted again to their boxes after their captions changed (a language
+    // change), at the scale in force.
+    void Fit_Fonts_To_Captions();
 
     QWidget* Panel_OstrelGAS = nullptr;
     QTabWidget* PageControl_OstrelGAS = nullptr;

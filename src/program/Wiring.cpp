@@ -989,6 +989,9 @@ void Wire_Windows()
         if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
             p->Layout_CFG_Options();
     });
+    // Then the new captions get fonts that fit their boxes, as at a start in that language.
+    Connect(settings, &Shell::Language_Settings_Applied,
+            [] { On_Main_Window([](TForm_OstrelGAS& w) { w.Fit_Fonts_To_Captions(); }); });
     Connect(settings, &Shell::Settings_Changes_Marked, [](bool priority_changed, bool delay_changed) {
         On_Settings_Page([=](TabSheet_Settings& p) { p.Mark_Changes(priority_changed, delay_changed); });
     });

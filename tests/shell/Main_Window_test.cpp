@@ -14,6 +14,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "windows/TabSheet_Settings.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
 
@@ -256,7 +257,7 @@ TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
         int reply_delay;
     } cases[] = {
         {"empty", "", 60},
-        {"binary", std::string("\0\x01\xff\xfe junk\0\x1a\r\nReply_Delay 75\r\n", 29), 60},
+        {"binary", std::string("\0\x01\xff\xfe junk\0\x1a\r\nReply_Delay 75\r\n", 29), 75},
         {"1 MB line", "Comment_Key " + huge + "\r\nReply_Delay 75\r\n", 75},
         {"no closing brace", "Reply_Delay 75 {remark without its end\r\n", 75},
         {"no value", "Reply_Delay\r\nSearch_Port\r\n", 60},
@@ -272,10 +273,8 @@ TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         EXPECT_TRUE(f.Find("Language"));
-        // A file that is not text is set aside whole, and the program goes on without it.
-        if (c.text.find('\0') != std::string::npos) {
-            EXPECT_EQ(dir.Read(Ini() + ".bad"), c.text);
-        }
+        // Bytes that are no text make one odd entry; nothing is set aside.
+        EXPECT_FALSE(dir.Exists(Ini() + ".bad"));
         if (c.text.find("Comment_Key") != std::string::npos) {
             ASSERT_TRUE(f.Find("Comment_Key"));
             EXPECT_EQ(f.Param_Value, huge);
@@ -376,6 +375,49 @@ TEST_F(Main_Window, Restored_The_Window_Takes_Its_Start_Size_And_The_Designed_Sc
     EXPECT_EQ(w->Panel_OstrelGAS->font().pointSizeF(), designed_font);
     EXPECT_EQ(shell::Settings().Full_Screen, 0);
     EXPECT_EQ(shell::state().Remembered_Form_Size[1], w->frameGeometry().height());
+}
+
+// The skin's start-up minimises the window while it first shows, and the window's frame comes
+// with the first show: a rescale that then finds the window minimised is no choice of the fitter's.
+// A window started normal stays normal across a shutdown and the next start; one started
+// maximised stays maximised.
+TEST_F(Main_Window, Full_Screen_Setting_Survives_The_Skin_Start_And_The_Next_Start)
+{
+    for (const char* stored : {"False", "True"}) {
+        SCOPED_TRACE(stored);
+        const bool full = std::string(stored) == "True";
+        Write_Settings(std::string("Full_Screen ") + stored + "\r\nSkin_On True\r\nSave_by_Closed True\r\n");
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            SetUp();
+            Start();
+            auto* w = shell::TForm_OstrelGAS::Instance();
+            QCheckBox* box = w->TabSheet_Settings->CheckBox_Full_Screen;
+            EXPECT_EQ(box->isChecked(), full);
+            w->show();
+            // The timers' steps in the order their delays give: the rescale's 10 ms ticks first,
+            // then the skin's start, its switch and the recolouring.
+            auto tick = [w] {
+                if (w->Timer_Resize.isActive())
+                    w->Timer_ResizeTimer();
+            };
+            tick();
+            for (int step = 0; step < 3; ++step) {
+                w->Timer_EventTimer();
+                tick();
+            }
+            EXPECT_EQ(bool(w->windowState() & Qt::WindowMaximized), full);
+            EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
+            EXPECT_EQ(box->isChecked(), full);
+            EXPECT_EQ(shell::Settings().Full_Screen, full ? 1 : 0);
+            w->FormDestroy();
+            shell::Param_File_Class f;
+            ASSERT_TRUE(f.Load(dir.Path(Ini())));
+            ASSERT_TRUE(f.Find("Full_Screen"));
+            EXPECT_EQ(f.Param_Value, stored);
+            shell::Destroy_All_Windows();
+        }
+    }
 }
 
 // The protocol mark flashes in slot 30 as a frame goes out and 31 as a reply comes in; under the

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -576,4 +577,78 @@ TEST_F(Settings_Page_Test, Unconfirmed_Language_Text_Is_Dropped_When_The_Windows
     ASSERT_TRUE(typed->hasFocus());
     Destroy_All_Windows();
     EXPECT_EQ(Settings().Language, "English");
+}
+
+namespace {
+
+// Windows-1251 bytes of "Скины вкл", worked out from the code page's table.
+const char* const Rus_Language = "Rus\r\nLabel_Skinned \xd1\xea\xe8\xed\xfb \xe2\xea\xeb\r\n";
+
+struct Label_Look {
+    QString text;
+    int box_width;
+    int text_width;
+    double points;
+    bool operator==(const Label_Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Label_Look& l)
+{
+    return out << l.text.toStdString() << " in " << l.box_width << " px: " << l.text_width << " px at " << l.points
+               << " pt";
+}
+
+Label_Look Look_Of(const QLabel* l)
+{
+    return {l->text(), l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()), l->font().pointSizeF()};
+}
+
+// The first show as the timers bring it: the rescale's ticks, then the skin's start, its switch
+// and the recolouring.
+void Show_And_Settle(shell::TForm_OstrelGAS* w)
+{
+    w->show();
+    auto tick = [w] {
+        if (w->Timer_Resize.isActive())
+            w->Timer_ResizeTimer();
+    };
+    tick();
+    for (int step = 0; step < 3; ++step) {
+        w->Timer_EventTimer();
+        tick();
+    }
+}
+
+} // namespace
+
+// A language chosen while the program runs captions the page as a start in that language does:
+// "Skins on" in a longer language gets the font that fits it whole, and back in English its own.
+TEST_F(Settings_Page_Test, Language_Chosen_While_Running_Fits_The_Captions_As_A_Start_In_It_Does)
+{
+    dir.Write("Language/Rus.lng", Rus_Language);
+    auto fresh_look = [&](const char* language) {
+        program::Reset_Program_State();
+        Start(std::string("Full_Screen False\r\nRus_C 204\r\nLanguage ") + language + "\r\n");
+        Show_And_Settle(shell::TForm_OstrelGAS::Instance());
+        const Label_Look look = Look_Of(Page().Label_Skinned);
+        Destroy_All_Windows();
+        Reset_Settings();
+        reset_translation_state();
+        return look;
+    };
+    const Label_Look rus = fresh_look("Rus");
+    const Label_Look english = fresh_look("English");
+    ASSERT_EQ(rus.text, QStringLiteral(u"Скины вкл"));
+    ASSERT_LE(rus.text_width, rus.box_width) << rus;
+
+    program::Reset_Program_State();
+    Start("Full_Screen False\r\nRus_C 204\r\n");
+    Show_And_Settle(shell::TForm_OstrelGAS::Instance());
+    TabSheet_Settings& p = Page();
+    for (const auto& [language, expected] : {std::pair{"Rus", rus}, std::pair{"English", english}}) {
+        SCOPED_TRACE(language);
+        p.ComboBox_Language->setEditText(language);
+        p.ComboBox_LanguageChange();
+        EXPECT_EQ(Look_Of(p.Label_Skinned), expected);
+    }
 }

@@ -492,26 +492,53 @@ TEST_F(Settings_Test, Broken_Lines_Lose_No_Good_Key)
         EXPECT_EQ(Saved_Value(k.key), k.value) << k.key;
 }
 
-TEST_F(Settings_Test, Empty_And_Binary_Files_Start_On_Defaults_And_Are_Not_Lost)
+TEST_F(Settings_Test, Empty_File_Reads_As_A_File_Without_Keys)
 {
-    // Empty: read as a file without keys.
     Start("");
     EXPECT_EQ(state().Settings_File_Exists, 1);
     EXPECT_EQ(S().Reply_Delay, 60);
     Save_All();
     EXPECT_EQ(Saved_Value("Reply_Delay"), "60");
+}
 
-    // Not a text file: moved aside whole, and the next save writes a clean one.
-    const std::string binary("Reply_Delay 75\r\n\0\x01\xFF\xFE binary", 26);
-    Reset_Settings();
-    Start(binary);
-    EXPECT_EQ(S().Reply_Delay, 60);
-    EXPECT_EQ(state().Settings_File_Exists, 0);
-    EXPECT_EQ(dir.Read("Kasbrand.ini.bad"), binary);
+// A file is read line by line: a line holding NUL bytes, or bytes that are no text at all, is one
+// odd entry, and every other line is read and written back. Nothing is moved aside.
+TEST_F(Settings_Test, A_Line_With_NUL_Bytes_Leaves_Every_Other_Line_In_Force)
+{
+    const std::string odd("Workshop_Note di\0ng", 19);
+    const std::string text = "Port_Name /dev/ttyUSB3\r\nReply_Delay 75\r\n" + odd + "\r\nPage_Number 3\r\n" +
+                             std::string("\0\x01\xFF\xFE", 4) + "\r\nLanguage Testlang\r\nFull_Screen False\r\n";
+    Start(text);
+    EXPECT_EQ(state().Settings_File_Exists, 1);
+    EXPECT_EQ(S().Port_Name, "/dev/ttyUSB3");
+    EXPECT_EQ(S().Reply_Delay, 75);
+    EXPECT_EQ(S().Page_Number, 3);
+    EXPECT_EQ(S().Full_Screen, 0);
+    EXPECT_EQ(Read_Start_Language().Language, "Testlang");
+    EXPECT_EQ(dir.Read("Kasbrand.ini"), text) << "reading changes nothing";
+    EXPECT_FALSE(dir.Exists("Kasbrand.ini.bad"));
+
     Save_All();
-    EXPECT_EQ(Saved_Value("Reply_Delay"), "60");
-    EXPECT_EQ(dir.Read("Kasbrand.ini").find('\0'), std::string::npos);
+    EXPECT_EQ(Saved_Value("Port_Name"), "/dev/ttyUSB3");
+    EXPECT_EQ(Saved_Value("Reply_Delay"), "75");
+    EXPECT_EQ(Saved_Value("Language"), "Testlang");
+    EXPECT_EQ(Saved_Value("Workshop_Note"), std::string("di\0ng", 5)) << "the odd line is kept as it was read";
+    EXPECT_FALSE(dir.Exists("Kasbrand.ini.bad"));
+}
 
+// A save the disk refuses is said with the settings file's own name, and the file stays whole.
+TEST_F(Settings_Test, A_Refused_Save_Names_The_Settings_File)
+{
+    const std::string text = "Reply_Delay 75\r\n";
+    Start(text);
+    // A folder where the save's temporary file would go refuses the write, whoever runs it.
+    dir.Write("Kasbrand.ini.tmp~/x", "");
+    S().Reply_Delay = 90;
+    Save_All();
+    const std::string said = message_state().Message_Text;
+    EXPECT_EQ(said.rfind("The settings file was not saved: " + Ini() + ": ", 0), 0u) << said;
+    EXPECT_EQ(said.find("tmp~"), std::string::npos) << said;
+    EXPECT_EQ(dir.Read("Kasbrand.ini"), text);
 }
 
 // Runs the step without the rights that read or write any file: as a normal user, in a child
