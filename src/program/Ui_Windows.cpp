@@ -136,7 +136,10 @@ protected:
     {
         if (event->type() == QEvent::Close && watched == TForm_OstrelGAS::Instance() && !g_ending) {
             g_ending = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+            // exit, not quit: quit would close every other window first, running each one's
+            // close handler as if the fitter had closed it (an indicator window then drops its
+            // keys before the shutdown's save). The windows stay as they are until released.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
                                       Qt::QueuedConnection);
         }
         return false;

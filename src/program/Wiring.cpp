@@ -1118,10 +1118,9 @@ void Connect_Tools_Events()
                 return;
             label->setAutoFillBackground(true);
             label->setText(shell::Decode_Text(text));
-            QPalette p = label->palette();
-            p.setColor(QPalette::Window, platform::Win_Color(shell::Scheme_Color(back_slot)));
-            p.setColor(QPalette::WindowText, platform::Win_Color(shell::Scheme_Color(font_slot)));
-            label->setPalette(p);
+            // Through the label's own sheet as well: under a skin the colour scheme put the last
+            // state's colours there, and they would win over the palette until the next scheme.
+            shell::Paint_Status_Colors(label, shell::Scheme_Color(back_slot), shell::Scheme_Color(font_slot));
         });
     });
     Connect(e, &tools::Tools_Events::Automat_Blink_Changed, [](bool on) {

@@ -139,8 +139,13 @@ void Create_Indicator()
     w->Panel_ICO_Dim->setText(shell::Decode_Text(Indicator_Unit_Line(n)));
 }
 
-// The window's place from the settings, kept where the user can reach it.
-void Place_On_Desktop(TForm_ICO* w) { shell::Place_Window(w, w->pos()); }
+// The frame the window system puts round a window now.
+QMargins Frame_Of(const QWidget* w)
+{
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 
 } // namespace
 
@@ -375,14 +380,26 @@ void Relayout_Indicator_Windows()
         }
 }
 
+Indicator_Place Indicator_Place_Of(const QRect& client, int size_dig, int size_dim)
+{
+    return {client.top(), client.left(), client.width(), client.height(), size_dig, size_dim};
+}
+
+QRect Indicator_Client_From(const Indicator_Stored& k, const QRect& present, const QMargins& frame, const QRect& area)
+{
+    QRect client(k.Left.value_or(present.left()), k.Top.value_or(present.top()), k.Width.value_or(present.width()),
+                 k.Height.value_or(present.height()));
+    const QRect outer = client.marginsAdded(frame);
+    client.moveTopLeft(shell::Keep_Inside(outer, area) + QPoint(frame.left(), frame.top()));
+    return client;
+}
+
 void Save_Indicator_Windows()
 {
     for (int n = 1; n <= Indicator_Slot_Count; ++n)
-        if (TForm_ICO* w = Open_Window(n)) {
-            const QRect g = w->frameGeometry();
-            Save_Indicator_Keys(n, {g.top(), g.left(), g.width(), g.height(), w->Label_ICO_Dig->font().pointSize(),
-                                    w->Label_ICO_Dim->font().pointSize()});
-        }
+        if (TForm_ICO* w = Open_Window(n))
+            Save_Indicator_Keys(n, Indicator_Place_Of(w->geometry(), w->Label_ICO_Dig->font().pointSize(),
+                                                      w->Label_ICO_Dim->font().pointSize()));
 }
 
 void Load_Indicator_Windows()
@@ -395,13 +412,12 @@ void Load_Indicator_Windows()
         s.Indicator_Current = n;
         Create_Indicator();
         TForm_ICO* w = s.Window[size_t(n)];
-        if (k.Top || k.Left)
-            w->move(k.Left.value_or(w->x()), k.Top.value_or(w->y()));
-        // The stored size is the outer one, frame included.
-        const int frame_w = w->frameGeometry().width() - w->width();
-        const int frame_h = w->frameGeometry().height() - w->height();
-        if (k.Width || k.Height)
-            w->resize(k.Width ? *k.Width - frame_w : w->width(), k.Height ? *k.Height - frame_h : w->height());
+        if (k.Top || k.Left || k.Width || k.Height) {
+            const QMargins frame = Frame_Of(w);
+            const QRect wanted = Indicator_Client_From(k, w->geometry(), frame, QRect());
+            w->setGeometry(Indicator_Client_From(
+                k, w->geometry(), frame, shell::Available_Area_For(wanted.marginsAdded(frame), w)));
+        }
         if (k.Size_Dig) {
             Set_Points(w->Panel_ICO_Dig, *k.Size_Dig);
             Set_Points(w->Label_ICO_Dig, *k.Size_Dig);
@@ -414,7 +430,6 @@ void Load_Indicator_Windows()
             s.Indicator_Size_Width = std::max(*k.Width, Indicator_Min_Width);
         if (k.Height)
             s.Indicator_Size_Height = std::max(*k.Height, Indicator_Min_Height);
-        Place_On_Desktop(w);
         Layout_Indicator(n);
         if (shell::Settings().Skin_On)
             w->showMinimized();

@@ -2,12 +2,16 @@
 // Floating indicator windows: one small always-on-top window per live value, its digits sized to
 // the window. The slots' texts, formats and keys are in tools/Indicator_Slots.h.
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "tools/Indicator_Slots.h"
 
 class QLabel;
 class QFrame;
@@ -73,6 +77,13 @@ void Layout_Indicator(int slot);
 void Fit_Indicator_Fonts(int slot);
 void Show_Indicator_Values();
 void Relayout_Indicator_Windows();
+// A window's place as stored is its client area, which the window system gives back as it was
+// asked for. Its frame (margins, zero while the window system has not framed a window just shown)
+// counts only for keeping the whole window on the desktop `area`, and a stored place that comes
+// back is a fixed point: saving a window restored from it writes the same values again.
+Indicator_Place Indicator_Place_Of(const QRect& client, int size_dig, int size_dim);
+QRect Indicator_Client_From(const Indicator_Stored& stored, const QRect& present_client, const QMargins& frame,
+                            const QRect& area);
 // With the settings file's lists loaded.
 void Save_Indicator_Windows();
 void Load_Indicator_Windows();

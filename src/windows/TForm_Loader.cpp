@@ -413,9 +413,12 @@ void TForm_Loader::Set_Prompt(const std::string& text, uint32_t color, int size,
     f.setBold(true);
     f.setUnderline(underline);
     f.setPointSize(std::max(1, size));
-    Label_Loader_Prompt->setFont(f);
     Label_Loader_Prompt->setAlignment(align | Qt::AlignVCenter);
     Label_Loader_Prompt->setText(shell::Decode_Text(text));
+    // A prompt longer than its line (the resume notice over the update message, a large user
+    // font, a small screen's font) takes a smaller font rather than losing its last lines.
+    shell::Fit_Font_To_Box(Label_Loader_Prompt, f);
+    Label_Loader_Prompt->setFont(f);
     Set_Prompt_Color(color);
     covering_text_ = false;
 }
@@ -444,8 +447,9 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
         Paint(Label_Loader_Prompt, Window_Color, 0, false);
         if (kind == 1) {
             std::string text;
+            // A line feed alone: a carriage return after it would start the next line with a blank.
             for (int i = 1; i <= 8; ++i)
-                text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n\r";
+                text += std::to_string(i) + ". " + Once(("Label_Loader_msg_Help_" + std::to_string(i)).c_str()) + "\n";
             Set_Prompt(Resume_Notice() + text, Blue, font_size, false, Qt::AlignLeft);
         } else if (kind == 2) {
             Set_Prompt(Once("Label_Loader_Prompt") + " " + Needed_Version, Red, 20, true, Qt::AlignHCenter);
@@ -466,7 +470,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
     Paint(Label_Loader_Prompt, Button_Face, 0, false);
     // A text set since the covering (the listing's) stays; the covering's own would not fit the line.
     const std::string text = ex.Loader_Restart_Flag
-                                 ? Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2")
+                                 ? Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2")
                              : covering_text_ ? std::string()
                                               : shell::Encode_Text(Label_Loader_Prompt->text());
     Set_Prompt(Resume_Notice() + text, ex.Loader_Restart_Flag ? Red : Blue, font_size, false, Qt::AlignHCenter);
@@ -616,7 +620,7 @@ void TForm_Loader::Button_Loader_LoadClick()
     }
     Gauge_Color(Gauge_Loader_Transmit, Blue);
     Show_Gauge();
-    Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n\r" + Once("Label_Loader_msg_UpDate_2"), Red,
+    Set_Prompt(Once("Label_Loader_msg_UpDate_1") + "\n" + Once("Label_Loader_msg_UpDate_2"), Red,
                shell::Settings().Font_Size, false, Qt::AlignHCenter);
     comm::Request_Job(comm::Comm_Request_Loader_Start);
     Lock_Loader_Controls(true);

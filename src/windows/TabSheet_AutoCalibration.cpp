@@ -19,6 +19,7 @@
 #include "tools/ACB_Steps.h"
 #include "tools/Tools_Events.h"
 #include "tools/Calibration_Services.h"
+#include "windows/Skins.h"
 #include "windows/Widget_Factory.h"
 
 #include <QCheckBox>
@@ -443,7 +444,15 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     // In the adjustment the two settings stand one under the other, their captions whole.
     // At the main window's scale in force: the sub-page changes after a rescale too.
     shell::Place_Designed(GroupBox_ACB_Settings, adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
-    GroupBox_ACB_Settings->setTitle(adjustment ? QString() : shell::Ui_Text_Or("GroupBox_ACB_Settings", "Settings"));
+    // The row has no room for the caption: the box shows none there, nor does a skin's label
+    // over it (the captions are set again with the property in force).
+    const bool was_hidden = GroupBox_ACB_Settings->property(shell::Caption_Hidden_Property).toBool();
+    GroupBox_ACB_Settings->setProperty(shell::Caption_Hidden_Property, adjustment);
+    if (shell::state().Form_Shown_Flag) {
+        if (was_hidden != adjustment)
+            shell::Caption_Group_Boxes();
+    } else
+        GroupBox_ACB_Settings->setTitle(adjustment ? QString() : shell::Ui_Text_Or("GroupBox_ACB_Settings", "Settings"));
     for (const Place& p : places)
         shell::Place_Designed(p.w, adjustment ? p.row : p.full);
     for (QWidget* w : std::initializer_list<QWidget*>{Label_ACB_CompareRange, Edit_ACB_Compar_Range,

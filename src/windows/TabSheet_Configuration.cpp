@@ -829,10 +829,9 @@ void TabSheet_Configuration::Layout_CFG_Options()
     for (int n = 1; n <= 18; ++n) {
         const CFG_Option_Group_Desc& g = CFG_Option_Group(n);
         const QString caption = shell::Decode_Text(shell::Translate(g.Caption_Key) + g.Caption_Suffix);
+        // The list's short names only: each group box keeps the caption of its own key
+        // (Caption_Group_Boxes_Text), which a relayout at a rescale must not overwrite.
         Option_Labels[static_cast<size_t>(n)]->setText(caption);
-        // While a skin is on, the box captions are the skin labels' (Caption_Group_Boxes_Text).
-        if (!shell::Settings().Skin_On)
-            Group_Boxes[static_cast<size_t>(n)]->setTitle(caption);
     }
     shell::End_Translation();
     // 3. The rows of the last layout go; they are built again below.
@@ -868,6 +867,9 @@ void TabSheet_Configuration::Make_CFG_Option_Button(int k, int group, const QRec
     Option_Row_Widgets row;
     auto* b = new QPushButton(source->text(), Panel_CFG_Options_List);
     b->setObjectName(QString("Button_CFG_Option_%1").arg(k));
+    // The label's font, scaled with the page: under a skin's sheet a push button takes the
+    // class's own small font instead of the list's.
+    b->setFont(source->font());
     b->setGeometry(label);
     b->setCursor(source->cursor());
     b->setCheckable(true);

@@ -13,6 +13,7 @@
 #include "support/Live_Program_Rig.h"
 #include "support/Screen_Start.h"
 #include "tools/CFG_Option_List.h"
+#include "tools/Loader_Protocol.h"
 #include "windows/TForm_Lambda.h"
 #include "windows/TForm_Loader.h"
 #include "windows/TForm_MiniCFG.h"
@@ -22,7 +23,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -288,6 +293,33 @@ TEST_P(Window_Layout_Windows, Every_Window)
     Expect_None();
 }
 
+// The loader's prompt while an upload resumes: the notice over the update message on the line
+// under the list, and over the help while the prompt covers the list, whole in its label.
+TEST_P(Window_Layout_Windows, Loader_Resume_Message_Fits_Its_Label)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
+    auto* loader = firmware::TForm_Loader::Instance();
+    loader->show();
+    Settle();
+    firmware::loader().Loader_Restart_Flag = 1;
+    for (const bool covering : {true, false}) {
+        SCOPED_TRACE(covering ? "covering the list" : "under the list");
+        loader->Show_Loader_Prompt(1, covering);
+        Settle();
+        QLabel* label = loader->Label_Loader_Prompt;
+        ASSERT_TRUE(label->text().startsWith("The upload was interrupted")) << label->text().toStdString();
+        const QRect room = label->contentsRect();
+        const QRect need = QFontMetrics(label->font()).boundingRect(room, int(label->alignment() | Qt::TextWordWrap),
+                                                                    label->text());
+        EXPECT_LE(need.height(), room.height()) << Screen_Name() << ": \"" << label->text().toStdString() << "\"";
+        EXPECT_LE(need.width(), room.width()) << Screen_Name();
+    }
+    firmware::loader().Loader_Restart_Flag = 0;
+    loader->Show_Loader_Prompt(0, false);
+    loader->hide();
+    Settle();
+}
+
 INSTANTIATE_TEST_SUITE_P(, Window_Layout_Windows,
                          ::testing::Values(Layout_Case{View::Newer, true}, Layout_Case{View::Newer, false}),
                          [](const ::testing::TestParamInfo<Layout_Case>& i) { return Name_Of(i.param); });
@@ -349,6 +381,116 @@ TEST_P(Window_Layout_Rescale, F_Twice_And_A_Skin_Switch_Leave_The_Page_Whole)
     for (Layout_Offender& o : Check_Layout(shell::TForm_OstrelGAS::Instance(), "after the switches, " + Name_Of(GetParam()) + ", " + Screen_Name()))
         found.push_back(std::move(o));
     Expect_None();
+}
+
+// A group box's caption as shown: the skin's label over it while skins are on, else its own.
+QString Shown_Caption(const QGroupBox* box)
+{
+    for (const QLabel* l : box->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->objectName().startsWith("Skin_Caption_Label_"))
+            return l->text();
+    return box->title();
+}
+// The caption's font (the label's, or the box's own).
+QFont Caption_Font(const QGroupBox* box)
+{
+    for (const QLabel* l : box->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->objectName().startsWith("Skin_Caption_Label_"))
+            return l->font();
+    return box->font();
+}
+// Where the caption is drawn in the box; empty when there is none.
+QRect Caption_Rect(const QGroupBox* box)
+{
+    for (const QLabel* l : box->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->objectName().startsWith("Skin_Caption_Label_"))
+            return l->isVisibleTo(box) && !l->text().trimmed().isEmpty() ? l->geometry() : QRect();
+    if (box->title().trimmed().isEmpty())
+        return {};
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    opt.textAlignment = box->alignment();
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+}
+
+// F twice (maximised, restored, maximised again): the option groups' boxes keep the captions of
+// their own keys, not the option list's short names, and the captions, the list's rows included,
+// grow with the page like its other texts.
+TEST_P(Window_Layout_Rescale, Option_Group_Captions_Keep_Their_Own_Text_And_Scale_With_The_Page)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
+    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    main->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
+    Settle();
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowNoState, Qt::WindowMaximized}) {
+        main->setWindowState(state);
+        Settle();
+    }
+    // A parameter label of the page: its text is as large as the page's texts are.
+    const int page_text = QFontInfo(main->findChild<QLabel*>("Label_CFG_RPM_Source")->font()).pixelSize();
+    const struct {
+        const char* box;
+        const char* caption;
+    } boxes[] = {
+        {"GroupBox_CFG_SwitchPG", "Switching Petrol -> Gas"},
+        {"GroupBox_CFG_SwitchGP", "Switching Gas -> Petrol"},
+        {"GroupBox_CFG_SwitchGP_RPM", "Temporary switching Gas <-> Petrol"},
+        {"GroupBox_CFG_RPM_Source", "R.P.M. source"},
+        {"GroupBox_CFG_Save_Map", "Save map"},
+        {"GroupBox_CFG_Injection", "Gas injectors"},
+        {"RadioGroup_CFG_Check_Sensors", "Sensors checking"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        auto* box = main->findChild<QGroupBox*>(b.box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(Shown_Caption(box).toStdString(), b.caption);
+        EXPECT_GE(QFontInfo(Caption_Font(box)).pixelSize() * 10, page_text * 8) << "page " << page_text;
+    }
+    // The list's rows: the skinned buttons while skins are on, else the labels.
+    int rows = 0;
+    for (QWidget* row : main->findChild<QWidget*>("Panel_CFG_Options_List")->findChildren<QWidget*>()) {
+        const bool button = row->objectName().startsWith("Button_CFG_Option_");
+        const bool label = qobject_cast<QLabel*>(row) && row->objectName().startsWith("Label_CFG_");
+        if (!row->isVisible() || !(GetParam().skins ? button : label))
+            continue;
+        ++rows;
+        EXPECT_GE(QFontInfo(row->font()).pixelSize() * 10, page_text * 8)
+            << row->objectName().toStdString() << " against the page's " << page_text;
+    }
+    EXPECT_EQ(rows, 16);
+}
+
+// At design size the AutoCalibration page's adjustment shows its settings in one row, where the
+// box's "Settings" caption (or the skin's label for it) would cover "Pause".
+TEST_P(Window_Layout_Rescale, Adjustment_Settings_Caption_Leaves_Pause_Clear)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
+    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    main->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::AutoCalibration);
+    Settle();
+    auto* box = main->findChild<QGroupBox*>("GroupBox_ACB_Settings");
+    auto* pause = main->findChild<QLabel*>("Label_ACB_Pause");
+    auto* sub_pages = main->findChild<QTabWidget*>("PageControl_ACB");
+    ASSERT_TRUE(box && pause && sub_pages);
+    for (const int sub_page : {1, 0, 1}) {
+        SCOPED_TRACE(sub_page);
+        sub_pages->setCurrentIndex(sub_page);
+        Settle();
+        ASSERT_EQ(sub_pages->currentIndex(), sub_page);
+        const QRect caption = Caption_Rect(box);
+        EXPECT_FALSE(caption.intersects(pause->geometry()))
+            << "caption at " << caption.x() << "," << caption.y() << " " << caption.width() << "x" << caption.height()
+            << ", Pause at " << pause->x() << "," << pause->y();
+        // Where the box has room for it, the caption shows.
+        if (sub_page == 0) {
+            EXPECT_FALSE(caption.isEmpty());
+            EXPECT_EQ(Shown_Caption(box).toStdString(), "Settings");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, Window_Layout_Rescale,

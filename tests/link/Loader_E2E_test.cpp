@@ -22,6 +22,8 @@
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace test_support;
@@ -192,7 +195,7 @@ TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_An
     EXPECT_FALSE(W().ListBox_Loader_File_List->isEnabled());
     EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Loader_Save_CFG);
     // Its two lines joined by a line feed and a carriage return.
-    EXPECT_EQ(Prompt(), "The process of updating the software on your device.\n\rPROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !");
+    EXPECT_EQ(Prompt(), "The process of updating the software on your device.\nPROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !");
     ASSERT_TRUE(Upload_Done());
 
     EXPECT_TRUE(dir.Exists("Config/Temp.cfg"));
@@ -454,15 +457,16 @@ TEST_F(Loader_E2E, Exit_Closes_At_Once_While_Waiting_And_At_The_Next_Answer_Whil
     ASSERT_TRUE(Wait_Until([&] { return W().isVisible() && boot->Polls() >= 2; }, 10000));
     EXPECT_EQ(Prompt().substr(0, 3), "1. ");
     {
-        // The help's eight lines, each ended by a line feed and a carriage return.
+        // The help's eight lines, each ended by a line feed alone: a carriage return would be
+        // drawn as a blank at the start of the next line.
         const std::string help = Prompt();
+        EXPECT_EQ(help.find('\r'), std::string::npos) << help;
         size_t at = 0;
         for (int line = 1; line <= 8; ++line) {
             EXPECT_EQ(help.substr(at, 3), std::to_string(line) + ". ") << help;
             const size_t end = help.find('\n', at);
             ASSERT_NE(end, std::string::npos) << help;
-            EXPECT_EQ(help.substr(end, 2), "\n\r") << "line " << line;
-            at = end + 2;
+            at = end + 1;
         }
         EXPECT_EQ(at, help.size());
     }
@@ -755,6 +759,33 @@ TEST_F(Loader_Window_Skinned, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
     w.Timer_LoaderTimer();
     EXPECT_GT(Drawn_In(w.Label_Loader_Prompt, QColor(0xFF, 0, 0)), 0);
     EXPECT_EQ(Drawn_In(w.Label_Loader_Prompt, QColor(0, 0x80, 0)), 0);
+}
+
+// Open, the window asks the window system for a title bar without minimise, maximise or close
+// boxes, keeps its size, and a close from the window system (its box where the window manager
+// draws one anyway, Alt+F4) leaves it open: Exit closes it.
+TEST_F(Loader_Window_Skinned, The_Window_Has_No_Border_Icons_And_Closes_Only_Through_Exit)
+{
+    firmware::Open_Loader();
+    TForm_Loader& w = *firmware::TForm_Loader::Instance();
+    ASSERT_TRUE(w.isVisible());
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    for (const auto& [hint, name] : std::vector<std::pair<Qt::WindowType, const char*>>{
+             {Qt::WindowSystemMenuHint, "system menu"},
+             {Qt::WindowMinimizeButtonHint, "minimise"},
+             {Qt::WindowMaximizeButtonHint, "maximise"},
+             {Qt::WindowCloseButtonHint, "close"},
+             {Qt::WindowContextHelpButtonHint, "help"}})
+        EXPECT_FALSE(flags & hint) << name;
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    QCloseEvent by_window_system;
+    QCoreApplication::sendEvent(w.windowHandle(), &by_window_system);
+    EXPECT_TRUE(w.isVisible());
+    w.Button_Loader_Exit->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 // The boot loader's first answer uncovers the list: the help that covered it goes, the listing's

@@ -18,8 +18,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -63,6 +67,45 @@ TEST_F(Indicator_Widgets, Work_Mode_Label)
         EXPECT_EQ(label->text(), r.text);
         EXPECT_EQ(label->palette().color(QPalette::Window), platform::Win_Color(shell::Scheme_Color(r.back)));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), platform::Win_Color(shell::Scheme_Color(r.font)));
+    }
+}
+
+// A reply that changes the work state paints the work-mode panel in the new state's colours at
+// once, under the skin the program starts with and without a skin: the colour scheme, applied
+// while the last state stood, must not keep its colours there until the next page change.
+TEST_F(Indicator_Widgets, Work_Mode_Panel_Takes_The_New_States_Colours_At_The_Reply)
+{
+    for (const char* skin : {"True", "False"}) {
+        SCOPED_TRACE(std::string("Skin_On ") + skin);
+        shell::Destroy_All_Windows();
+        program::Reset_Program_State();
+        const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+        dir.Write(exe + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nColors_ON True\r\nSkin_On " +
+                                    std::string(skin) + "\r\n");
+        shell::Main_Block_Start("");
+        shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        w->show();
+        // The start-up's delayed steps: the skin and the colour scheme after it.
+        for (int i = 0; i < 5 && w->Timer_Event.isActive(); ++i)
+            w->Timer_EventTimer();
+        auto* label = w->findChild<QLabel*>("Label_WorkMode");
+        ASSERT_NE(label, nullptr);
+        comm::State& s = comm::state();
+        const struct {
+            uint8_t status_a;
+            const char* text;
+            int back;
+        } replies[] = {{0x20, "Automatic", 16}, {0x40, "Gas", 12}, {0x10, "Petrol", 14}, {0x20, "Automatic", 16}};
+        for (const auto& r : replies) {
+            SCOPED_TRACE(r.text);
+            std::fill(std::begin(s.Receive_Buf), std::end(s.Receive_Buf), uint8_t(0));
+            s.Receive_Buf[4] = r.status_a;
+            comm::Run_Live_Data_Pass();
+            EXPECT_EQ(label->text(), r.text);
+            // Drawn: a corner of the panel, clear of the text.
+            const QImage drawn = label->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(2, 2), platform::Win_Color(shell::Scheme_Color(r.back)));
+        }
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(Indicator_Window_Test, Opening_Makes_One_Tool_Window_With_Its_Texts_Once)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_EQ(w->windowTitle().toStdString(), "Temperature");
+    EXPECT_EQ(w->windowTitle().toStdString(), "Temperature(\u00B0C)");
     EXPECT_EQ(w->Label_ICO_Dig->text().toStdString(), "85.3");
     EXPECT_EQ(w->Label_ICO_Dim->text().toStdString(), "Vaporizer temperature,  \u00B0C");
     EXPECT_TRUE(w->Label_ICO_Dim->isVisibleTo(w));
@@ -270,13 +270,15 @@ TEST_F(Indicator_Window_Test, Open_Windows_Save_Seven_Keys_And_Open_Again_From_T
                                            "Form_ICO_Size_Dig_4", "Form_ICO_Size_Dim_4"};
     EXPECT_EQ(shell::Param_File().Param_Keys, keys);
     EXPECT_EQ(shell::Param_File().Param_Values[0], "True");
-    // Outer sizes, frame included.
-    const QRect outer = Window(4)->frameGeometry();
-    EXPECT_GE(outer.width(), 240);
-    EXPECT_EQ(shell::Param_File().Param_Values[10], std::to_string(outer.width()));
-    EXPECT_EQ(shell::Param_File().Param_Values[11], std::to_string(outer.height()));
-    EXPECT_EQ(shell::Param_File().Param_Values[8], std::to_string(outer.top()));
-    EXPECT_EQ(shell::Param_File().Param_Values[9], std::to_string(outer.left()));
+    // The client area, which comes back as it is asked for: the frame, which the window system
+    // may not have put round a window just shown, is not in the stored place.
+    const QRect client = Window(4)->geometry();
+    EXPECT_EQ(client.size(), QSize(240, 180));
+    EXPECT_NE(Window(4)->frameGeometry(), client) << "this platform frames its windows";
+    EXPECT_EQ(shell::Param_File().Param_Values[10], "240");
+    EXPECT_EQ(shell::Param_File().Param_Values[11], "180");
+    EXPECT_EQ(shell::Param_File().Param_Values[8], std::to_string(client.top()));
+    EXPECT_EQ(shell::Param_File().Param_Values[9], std::to_string(client.left()));
     shell::Param_Release();
 
     reset_indicator_state();
@@ -291,10 +293,10 @@ TEST_F(Indicator_Window_Test, Open_Windows_Save_Seven_Keys_And_Open_Again_From_T
     for (int n = 1; n <= 11; ++n)
         EXPECT_EQ(indicator_state().Open[size_t(n)], n == 2 || n == 3 ? 1 : 0) << n;
     EXPECT_EQ(indicator_state().Indicator_Fit_Enabled, 1);
-    // Width 90 is taken at the minimum; the stored size is the outer one.
+    // Width 90 is taken at the minimum; the stored size is the client's.
     EXPECT_EQ(indicator_state().Indicator_Size_Width, 150);
     EXPECT_EQ(indicator_state().Indicator_Size_Height, 300);
-    EXPECT_EQ(Window(3)->frameGeometry().height(), 300);
+    EXPECT_EQ(Window(3)->size(), QSize(150, 300));
     EXPECT_EQ(Window(3)->Label_ICO_Dim->font().pointSize() > 0, true);
     // Far off the screen comes back onto it.
     EXPECT_EQ(Window(2)->y(), 0);
@@ -302,6 +304,83 @@ TEST_F(Indicator_Window_Test, Open_Windows_Save_Seven_Keys_And_Open_Again_From_T
     const QRect area = Window(2)->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(Window(2)->frameGeometry())) << "wholly on the screen, not only its grip";
     EXPECT_EQ(Text(Window(3)->Label_ICO_Dim), "ms");
+}
+
+// Open windows saved, then opened again from the keys in a fresh set: the same windows at the same
+// places and sizes, and a second save writes the same values.
+TEST_F(Indicator_Window_Test, Saved_Windows_Open_Again_As_They_Were_And_Save_The_Same_Again)
+{
+    Show_Indicator(2);
+    Show_Indicator(7);
+    // Sized as by the user: each resize's relayout fits the fonts that are saved.
+    for (const auto& [n, g] : std::map<int, QRect>{{2, {120, 90, 230, 170}}, {7, {420, 260, 180, 140}}}) {
+        Window(n)->setGeometry(g);
+        Window(n)->Timer_ICOTimer();
+    }
+    const std::map<int, QRect> placed = {{2, Window(2)->geometry()}, {7, Window(7)->geometry()}};
+    auto save = [&] {
+        shell::Param_Open(dir.Path("Drovan.ini"));
+        Save_Indicator_Windows();
+        const std::vector<std::string> values = shell::Param_File().Param_Values;
+        EXPECT_TRUE(shell::Param_Save(dir.Path("Drovan.ini")));
+        shell::Param_Release();
+        return values;
+    };
+    const std::vector<std::string> first = save();
+    ASSERT_EQ(first.size(), 14u);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        reset_indicator_state();
+        ASSERT_TRUE(shell::Param_Load(dir.Path("Drovan.ini")));
+        Load_Indicator_Windows();
+        shell::Param_Release();
+        for (int n = 1; n <= 11; ++n)
+            EXPECT_EQ(indicator_state().Open[size_t(n)], placed.count(n)) << n;
+        for (const auto& [n, g] : placed)
+            EXPECT_EQ(Window(n)->geometry(), g) << n;
+        EXPECT_EQ(save(), first);
+    }
+}
+
+// What is stored is what comes back, whatever frame the window system puts round the window when
+// it is saved and when it is restored (none yet, just after it was shown), and stays a fixed point.
+TEST_F(Indicator_Window_Test, Stored_Place_Is_A_Fixed_Point_Whatever_The_Frame)
+{
+    const QRect area(0, 0, 1920, 1050);
+    const QMargins none, decorated(1, 24, 1, 1), thick(4, 30, 4, 4);
+    const struct {
+        const char* name;
+        QMargins at_save, at_restore;
+    } cases[] = {
+        {"no frame", none, none},
+        {"framed both times", decorated, decorated},
+        {"framed, restored before the frame is known", decorated, none},
+        {"restored under another frame", decorated, thick},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect client(300, 200, 180, 130);
+        Indicator_Place stored = Indicator_Place_Of(client, 44, 12);
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            Indicator_Stored k;
+            k.Open = true;
+            k.Top = stored.Top, k.Left = stored.Left, k.Width = stored.Width, k.Height = stored.Height;
+            // A new window stands centred somewhere else until its place is restored.
+            client = Indicator_Client_From(k, QRect(880, 465, 160, 120), c.at_restore, area);
+            EXPECT_EQ(client, QRect(300, 200, 180, 130)) << cycle;
+            const Indicator_Place again = Indicator_Place_Of(client, 44, 12);
+            EXPECT_EQ(std::vector<int>({again.Top, again.Left, again.Width, again.Height}),
+                      std::vector<int>({200, 300, 180, 130})) << cycle;
+            stored = again;
+        }
+    }
+    // Kept on the desktop with the whole frame: a place past the bottom right comes back so that the
+    // frame ends at the area's edge.
+    Indicator_Stored k;
+    k.Open = true;
+    k.Top = 1000, k.Left = 1850, k.Width = 180, k.Height = 130;
+    EXPECT_EQ(Indicator_Client_From(k, QRect(0, 0, 160, 120), decorated, area),
+              QRect(1920 - 1 - 180, 1050 - 1 - 130, 180, 130));
 }
 
 TEST_F(Indicator_Window_Test, Closing_A_Window_Takes_Its_Keys_Out_Of_The_File_At_Once)

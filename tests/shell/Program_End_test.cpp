@@ -6,6 +6,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/TForm_Color.h"
+#include "windows/TForm_ICO.h"
 #include "windows/TForm_OG_Error.h"
 #include "windows/TForm_Port.h"
 #include "windows/TForm_Sim.h"
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,41 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
         ASSERT_TRUE(f.Load(dir.Path(ini)));
         EXPECT_TRUE(f.Find("Language"));
         EXPECT_TRUE(f.Find("Reply_Delay"));
+        shell::Destroy_All_Windows();
+    }
+}
+
+// Indicator windows still open when the program ends keep their keys, with or without the save of
+// all settings, and open again at the next start. Only a window the fitter closes drops them.
+TEST(Program_End, Indicator_Windows_Open_At_The_End_Keep_Their_Keys)
+{
+    const std::string ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini";
+    const std::string keys = "Form_ICO_Flag_3 True\r\nForm_ICO_Top_3 200\r\nForm_ICO_Left_3 300\r\n"
+                             "Form_ICO_Width_3 180\r\nForm_ICO_Height_3 130\r\n"
+                             "Form_ICO_Flag_9 True\r\nForm_ICO_Top_9 400\r\nForm_ICO_Left_9 500\r\n"
+                             "Form_ICO_Width_9 240\r\nForm_ICO_Height_9 160\r\n";
+    for (const bool save_all : {true, false}) {
+        SCOPED_TRACE(save_all ? "Save_by_Closed on" : "Save_by_Closed off");
+        Temp_Folder dir;
+        Scoped_Current_Dir cwd{dir.Root()};
+        program::Reset_Program_State();
+        dir.Write(ini, "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nSave_by_Closed " +
+                           std::string(save_all ? "True" : "False") + "\r\n" + keys);
+        shell::Main_Block_Start("");
+        for (int n : {3, 9})
+            ASSERT_EQ(monitoring::indicator_state().Open[size_t(n)], 1) << n;
+        QTimer::singleShot(0, [] { shell::TForm_OstrelGAS::Instance()->close(); });
+        EXPECT_EQ(shell::Run_Message_Loop(), 0);
+        shell::Param_File_Class f;
+        ASSERT_TRUE(f.Load(dir.Path(ini)));
+        for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+                 {"Form_ICO_Flag_3", "True"}, {"Form_ICO_Top_3", "200"}, {"Form_ICO_Left_3", "300"},
+                 {"Form_ICO_Width_3", "180"}, {"Form_ICO_Height_3", "130"}, {"Form_ICO_Flag_9", "True"},
+                 {"Form_ICO_Top_9", "400"}, {"Form_ICO_Left_9", "500"}, {"Form_ICO_Width_9", "240"},
+                 {"Form_ICO_Height_9", "160"}}) {
+            ASSERT_TRUE(f.Find(key)) << key;
+            EXPECT_EQ(f.Param_Values[size_t(f.Param_Index)], value) << key;
+        }
         shell::Destroy_All_Windows();
     }
 }
