@@ -920,7 +920,7 @@ void Wire_Windows()
             }
         });
     });
-    Connect(handlers, &tools::Tools_Events::Main_Window_Close_Asked, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
+    Connect(handlers, &tools::Tools_Events::Main_Shutdown_Asked, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.FormDestroy(); }); });
     // Letter 128 carries bit 7 while either RPM window's start button is down.
     comm::list_state().Hooks.RPM_Button_Down = [] {
         return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
