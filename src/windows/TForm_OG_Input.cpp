@@ -516,9 +516,7 @@ void TForm_OG_Input::Input_Save_Step()
         s.Car_Number_Changed_Flag = 0;
         if (auto* label = findChild<QLabel*>("Label_Car_File")) {
             label->setText(Text_Or("Error_CurrentWrite", "File : current"));
-            QPalette p = label->palette();
-            p.setColor(QPalette::WindowText, platform::Win_Color(Green));
-            label->setPalette(p);
+            OG_Input_Steps::Set_Label_Color(label, Green);
             label->show();
         }
     }

@@ -24,12 +24,14 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
+#include "windows/Skins.h"
 #include "windows/TForm_OG_Input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,6 +365,12 @@ TEST_F(OG_Input_Walk, The_Car_The_Controller_Reports_And_An_Existing_Client_Type
         ++questions;
         return answer;
     };
+    // Under the skin the program starts with, whose sheet gives every label one colour.
+    struct Skin_Back {
+        Skin_Back() { shell::Set_Skin_Active(true); }
+        ~Skin_Back() { shell::Set_Skin_Active(false); }
+    } skin_back;
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
     int dialogs = 0;
     struct Chooser_Back {
         shell::File_Chooser saved = shell::File_Chooser_Handler();
@@ -374,9 +382,15 @@ TEST_F(OG_Input_Walk, The_Car_The_Controller_Reports_And_An_Existing_Client_Type
     };
     auto* number = qobject_cast<QLineEdit*>(C("Edit_Car_Num"));
     auto* label = qobject_cast<QLabel*>(C("Label_Car_File"));
+    // The text, drawn in its colour (also where a skin colours labels its own way).
     auto shows = [&](const char* text, uint32_t color) {
         EXPECT_EQ(label->text().toStdString(), text);
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), platform::Win_Color(color));
+        const QImage drawn = label->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixelColor(x, y) == platform::Win_Color(color);
+        EXPECT_GT(inked, 0) << text;
     };
     // The port opens; the wizard is opened before the controller has answered.
     ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(fake, block, Fake_Identity{}));
