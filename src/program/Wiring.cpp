@@ -416,8 +416,13 @@ void Wire_Tools()
     // shows the group, a new injector count rebuilds the General page's panels.
     Connect(comm::link_events(), &comm::Link_Events::Vaporizer_Temp_Enabled, configuration::Enable_Vaporizer_Temp);
     Connect(events, &comm::Link_Events::Service_Time_Decoded, configuration::Show_Service_Time);
-    // The car number the controller reports, in both generations.
-    Connect(events, &comm::Link_Events::Car_Number_Decoded, configuration::Car_Number_From_Reply);
+    // The car number the controller reports, in both generations; an open new-car wizard shows
+    // the car it names, so that its number and file state are those its step save writes.
+    Connect(events, &comm::Link_Events::Car_Number_Decoded, [] {
+        configuration::Car_Number_From_Reply();
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Input_Car_Number_Read();
+    });
 
     // The calibration map: the chart after a map reply, the emptied gas layer's sound, the map
     // write after a configuration write, and the shown layers of the newer generation's programs.
@@ -920,7 +925,7 @@ void Wire_Windows()
             }
         });
     });
-    Connect(handlers, &tools::Tools_Events::Main_Window_Close_Asked, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
+    Connect(handlers, &tools::Tools_Events::Main_Shutdown_Asked, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.FormDestroy(); }); });
     // Letter 128 carries bit 7 while either RPM window's start button is down.
     comm::list_state().Hooks.RPM_Button_Down = [] {
         return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;

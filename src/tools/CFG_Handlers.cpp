@@ -823,7 +823,8 @@ void Grid_RPMKeyDown(int key)
         return;
     }
     if (key == VK_F10) {
-        Q_EMIT tools::tools_events().Main_Window_Close_Asked();
+        // As F10 anywhere else: the shutdown sequence, and the program goes on.
+        Q_EMIT tools::tools_events().Main_Shutdown_Asked();
         return;
     }
     calibration::Depend_Grid_Key(key);

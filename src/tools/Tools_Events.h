@@ -117,14 +117,14 @@ Q_SIGNALS:
     void Scaler_Wheel_Step();
     // The Configuration page's handlers ask for windows: the RPM window shown (open) or closed, and
     // followed while open; the RPM scaler and lambda windows shown; a main page 0..7 chosen by the
-    // map grid's function keys, the main window closed by F10; the injection-type detection window
-    // opened from the page (open) or closed.
+    // map grid's function keys, the main window's shutdown run by F10 (the window stays open); the
+    // injection-type detection window opened from the page (open) or closed.
     void RPM_Form_Asked(bool open);
     void RPM_Form_Follow_Asked();
     void RPM_Scaler_Form_Asked();
     void Lambda_Form_Asked();
     void Main_Page_Asked(int page);
-    void Main_Window_Close_Asked();
+    void Main_Shutdown_Asked();
     void Inject_Detect_Form_Asked(bool open);
     // The firmware loader's window is to show (the older protocol has no boot-loader request).
     void Loader_Form_Asked();

@@ -1,6 +1,7 @@
 #include "windows/Depend_Panel.h"
 #include "windows/Widget_Factory.h"
 #include "windows/Font_Apply.h"
+#include "windows/Hot_Keys.h"
 
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
@@ -42,6 +43,12 @@ QString Text_Or(const char* key, const char* english)
 }
 
 bool Borrowed(const QWidget* w) { return w && w->property("drovan_borrowed").toBool(); }
+
+bool Taken_By_Main_Window(const QEvent* key)
+{
+    const shell::Hot_Keys* preview = shell::Hot_Keys::Instance();
+    return preview && preview->Took(key);
+}
 
 bool Popup_Shows_Map()
 {
@@ -526,7 +533,9 @@ bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
         if (key >= Qt::Key_F1 && key <= Qt::Key_F8)
             vk = VK_F1 + (key - Qt::Key_F1);
         else if (key == Qt::Key_F10)
-            vk = VK_F10;
+            // The main window's key preview has run F10's shutdown already, unless its guards held
+            // (a value being edited) or the grid sits in the help pop-up.
+            vk = Taken_By_Main_Window(event) ? 0 : VK_F10;
         else if (key == Qt::Key_Return || key == Qt::Key_Enter)
             vk = VK_Return;
         else if (key == Qt::Key_F)
@@ -535,7 +544,7 @@ bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
             configuration::Grid_RPMKeyDown(vk);
             return true;
         }
-        return false;
+        return key == Qt::Key_F10;
     }
     // The viewport kept from the start: the grid may already be half gone when its last events come.
     if (watched == Grid_Viewport) {

@@ -209,6 +209,8 @@ bool Hot_Keys::eventFilter(QObject* watched, QEvent* event)
 {
     const bool again = event == acted_on_;
     acted_on_ = nullptr;
+    if (!again)
+        taken_ = nullptr;
     const QEvent::Type type = event->type();
     if (again || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
         return false;
@@ -225,7 +227,10 @@ bool Hot_Keys::eventFilter(QObject* watched, QEvent* event)
     if (code == 0)
         return false;
     if (type == QEvent::KeyPress) {
+        const bool guarded = Keys_Ignored();
         FormKeyDown(code);
+        if (!guarded)
+            taken_ = event;
     } else if (!key->isAutoRepeat()) {
         // X11 repeats a held key as release and press pairs; only the real release counts.
         FormKeyUp(code);

@@ -128,6 +128,9 @@ public:
     bool Keys_Ignored() const;
     // The focused control takes typed text: letters and digits are the user's typing there.
     static bool Is_Typing_Focus(const QWidget* focus);
+    // This key press went through FormKeyDown while no guard held: a control that sees it after
+    // the preview leaves the keys the window acted on alone.
+    bool Took(const QEvent* event) const { return event == taken_; }
 
 Q_SIGNALS:
     // What the main window does itself: its page change run for the page already shown, and
@@ -147,6 +150,8 @@ private:
     // application filter installed during a command (a hint's tooltip) shifts the filter list, and
     // the application then hands the same event to this filter once more. Only compared, never read.
     const QEvent* acted_on_ = nullptr;
+    // The key press FormKeyDown last acted on unguarded, while no other event has passed since.
+    const QEvent* taken_ = nullptr;
 };
 
 } // namespace shell

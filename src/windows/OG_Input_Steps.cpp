@@ -581,6 +581,7 @@ void OG_Input_Steps::Set_Label_Color(QWidget* w, uint32_t color)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, platform::Win_Color(color));
     w->setPalette(p);
+    w->setStyleSheet(QStringLiteral("#%1 { color: %2; }").arg(w->objectName(), platform::Win_Color(color).name()));
 }
 
 int OG_Input_Steps::Step() const { return state().Input_Step; }

@@ -45,6 +45,9 @@ public:
     // ---- Filling ----
     void Input_Show_Configuration();
     void Input_Show_Car_Num();
+    // A label's text colour (Windows value), also under a skin's style sheet, which colours every
+    // label alike.
+    static void Set_Label_Color(QWidget* w, uint32_t color);
     void Input_Sync_Enabled();
     void Input_Sync_Petrol_Options();
     void Input_Color_Defaults();
@@ -146,7 +149,6 @@ private:
     void Set_Position_Quiet(const std::string& updown, int position);
     void Set_Text(const std::string& name, const std::string& text);
     void Set_Enabled(const std::string& name, bool on);
-    void Set_Label_Color(QWidget* w, uint32_t color);
     int Step() const;
     void Draw_Polarity(bool positive);
     void Draw_Signs();

@@ -286,6 +286,12 @@ void TForm_OG_Input::Input_Open()
     Input_Start_Step();
 }
 
+void TForm_OG_Input::Input_Car_Number_Read()
+{
+    if (state().Input_Open_Flag)
+        Steps.Input_Show_Car_Num();
+}
+
 void TForm_OG_Input::Paint(QLabel* label, uint32_t back, uint32_t text)
 {
     QPalette p = label->palette();
@@ -510,9 +516,7 @@ void TForm_OG_Input::Input_Save_Step()
         s.Car_Number_Changed_Flag = 0;
         if (auto* label = findChild<QLabel*>("Label_Car_File")) {
             label->setText(Text_Or("Error_CurrentWrite", "File : current"));
-            QPalette p = label->palette();
-            p.setColor(QPalette::WindowText, platform::Win_Color(Green));
-            label->setPalette(p);
+            OG_Input_Steps::Set_Label_Color(label, Green);
             label->show();
         }
     }
@@ -624,7 +628,32 @@ void TForm_OG_Input::showEvent(QShowEvent* event)
         // since the wizard was laid out.
         Place_On_Main_Window();
         FormShow();
+        Follow_Main_Window(true);
     }
+}
+
+void TForm_OG_Input::Follow_Main_Window(bool on)
+{
+    if (Followed_Main_)
+        Followed_Main_->removeEventFilter(this);
+    Followed_Main_ = on ? shell::Main_Window_Widget() : nullptr;
+    if (Followed_Main_)
+        Followed_Main_->installEventFilter(this);
+}
+
+bool TForm_OG_Input::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (watched == Followed_Main_ && (t == QEvent::Move || t == QEvent::Resize) && !Placement_Posted_) {
+        // Placed after the window manager's event is handled, not from inside it.
+        Placement_Posted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            Placement_Posted_ = false;
+            if (state().Input_Open_Flag && isVisible())
+                Place_On_Main_Window();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm_OG_Input::closeEvent(QCloseEvent* event)
@@ -639,6 +668,7 @@ void TForm_OG_Input::closeEvent(QCloseEvent* event)
         Cancel_Steps(true);
     }
     Timer_Wait_Save.stop();
+    Follow_Main_Window(false);
     FormClose();
     event->accept();
 }

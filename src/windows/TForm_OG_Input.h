@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -40,7 +41,9 @@ public:
     void FormShow();
     void FormClose();
     void Input_Setup();
-    // Centred on the main window, kept on the screen.
+    // Centred on the main window, kept on the screen. Also once more after the main window's place
+    // or size changed while the wizard is open: a window manager settles the main window (back from
+    // maximised to its stored place) only after the wizard has opened.
     void Place_On_Main_Window();
     void Input_Show_Step();
     void Input_Place_Step(QWidget* panel, QWidget* box);
@@ -57,6 +60,9 @@ public:
     // The wizard's part of opening it: shown and set up, the main window disabled, filled, and
     // its first step chosen.
     void Input_Open();
+    // The controller reported its car number (the current car file may have changed under an
+    // open wizard): the car number, its file state and the record shown again.
+    void Input_Car_Number_Read();
     // Every control from the configuration.
     void Input_Show_Configuration();
     void Input_Sync_Enabled();
@@ -122,6 +128,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build_Controls();
@@ -134,10 +141,15 @@ private:
     void Set_Car_Number(const std::string& number);
     void Show_Date_Save();
     void Paint(QLabel* label, uint32_t back, uint32_t text);
+    // While open, the wizard is placed again when the main window moves or changes its size.
+    void Follow_Main_Window(bool on);
 
     enum class Wait_Path { Save_Confirmation, Show_Refresh };
     Wait_Path Wait_Path_ = Wait_Path::Save_Confirmation;
     bool Closing_ = false;
+    // The main window followed while the wizard is open, and a placement waiting to run.
+    QPointer<QWidget> Followed_Main_;
+    bool Placement_Posted_ = false;
 };
 
 } // namespace configuration

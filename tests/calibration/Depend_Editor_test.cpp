@@ -1,6 +1,7 @@
 // The RPM-dependence map's editor: the edit modes through the real widgets of the Configuration
 // page (the program's windows offscreen, no controller), the operating cell and its tail.
 #include "core/Color_Slots.h"
+#include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "model/Calibration_Run_State.h"
@@ -217,6 +218,36 @@ TEST_F(Depend_Editor, The_Size_Editors_And_Hiding_Follow_The_Map_And_The_Popup)
     EXPECT_FALSE(cols->isVisible());
     EXPECT_FALSE(panel->UpDown_CFG_Grid_RPM_Rows->isVisible());
     EXPECT_TRUE(configuration::Timer_CFG_RPM_Tail().isActive());
+}
+
+// F10 on the grid, as everywhere else: the shutdown sequence runs (the settings are written as at
+// shutdown) and the program goes on with its window open; also while a column's speed is being
+// edited, when the window's own keys step aside.
+TEST_F(Depend_Editor, F10_On_The_Grid_Runs_The_Shutdown_And_The_Window_Stays_Open)
+{
+    ASSERT_NO_FATAL_FAILURE(Show_Map());
+    QWidget* main = shell::TForm_OstrelGAS::Instance();
+    main->activateWindow();
+    QApplication::setActiveWindow(main);
+    const std::string ini = Exe_Base() + ".ini";
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "a column being edited" : "cells chosen");
+        dir.Write(ini, "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
+        if (editing)
+            Depend_Edit_Col(1);
+        panel->Grid_RPM->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), panel->Grid_RPM);
+        ASSERT_EQ(calibration::state().Depend_Editing_Flag != 0, editing);
+        Key(panel->Grid_RPM, Qt::Key_F10);
+        EXPECT_TRUE(main->isVisible());
+        shell::Param_File_Class f;
+        ASSERT_TRUE(f.Load(dir.Path(ini)));
+        EXPECT_TRUE(f.Find("Language"));
+        Depend_End_Edit();
+    }
+    // The window goes on working.
+    Key(panel->Grid_RPM, Qt::Key_F7);
+    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 6);
 }
 
 // ---- operating cell and tail, against a view that records what it is asked to repaint ----

@@ -794,18 +794,18 @@ TEST_F(Cfg_Handlers, Rpm_Window_Toggle_And_Virtual_Speed)
 TEST_F(Cfg_Handlers, Grid_Keys_And_Cell_Colours)
 {
     std::vector<int> pages;
-    int closes = 0;
+    int shutdowns = 0;
     {
         QObject context;
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Main_Page_Asked, &context,
                          [&](int p) { pages.push_back(p); });
-        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Main_Window_Close_Asked, &context,
-                         [&] { ++closes; });
+        QObject::connect(&tools::tools_events(), &tools::Tools_Events::Main_Shutdown_Asked, &context,
+                         [&] { ++shutdowns; });
         for (int key : {112, 114, 119, 121, 120})
             Grid_RPMKeyDown(key);
     }
     EXPECT_EQ(pages, (std::vector<int>{0, 2, 7}));
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(shutdowns, 1);
 
     struct Case {
         const char* text;

@@ -2,6 +2,7 @@
 // the fake controller on a pseudo-terminal. The controller's live replies tell the wizard the
 // engine state and the saved bit; the walks through every step set the engine flag by hand.
 #include "core/Color_Slots.h"
+#include "core/File_Chooser.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -23,12 +24,14 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
+#include "windows/Skins.h"
 #include "windows/TForm_OG_Input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +349,101 @@ TEST_F(OG_Input_Walk, Without_The_Link_The_Steps_Are_Saved_And_Nothing_Is_Writte
     EXPECT_FALSE(W().Button_IN_Start_ACB->isEnabled());
     W().Button_IN_CancelClick();
     EXPECT_TRUE(Main_Enabled());
+}
+
+// Opened from the start panel before the link is up, the wizard shows the car number of the
+// settings; the controller then reports its own car, whose file becomes the current one: the wizard
+// shows that car ("File : current"), not the old number as a new file. A fitter who then types an
+// existing client's number is told the file exists and asked before the step save writes it: No
+// with the save dialog cancelled leaves it byte for byte; typed again, Yes writes the steps into it.
+TEST_F(OG_Input_Walk, The_Car_The_Controller_Reports_And_An_Existing_Client_Typed_Over_It)
+{
+    dir.Write("Config/AB12.cfg", "Car_Model                     Kept {old}\r\n");
+    shell::Settings().CFG_File_Name = "OLD1.cfg";
+    bool answer = false;
+    shell::Ask_Yes_No_Handler() = [&](const std::string&, const std::string&) {
+        ++questions;
+        return answer;
+    };
+    // Under the skin the program starts with, whose sheet gives every label one colour.
+    struct Skin_Back {
+        Skin_Back() { shell::Set_Skin_Active(true); }
+        ~Skin_Back() { shell::Set_Skin_Active(false); }
+    } skin_back;
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    int dialogs = 0;
+    struct Chooser_Back {
+        shell::File_Chooser saved = shell::File_Chooser_Handler();
+        ~Chooser_Back() { shell::File_Chooser_Handler() = saved; }
+    } chooser_back;
+    shell::File_Chooser_Handler() = [&](const shell::File_Choice&) {
+        ++dialogs;
+        return std::string();
+    };
+    auto* number = qobject_cast<QLineEdit*>(C("Edit_Car_Num"));
+    auto* label = qobject_cast<QLabel*>(C("Label_Car_File"));
+    // The text, drawn in its colour (also where a skin colours labels its own way).
+    auto shows = [&](const char* text, uint32_t color) {
+        EXPECT_EQ(label->text().toStdString(), text);
+        const QImage drawn = label->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixelColor(x, y) == platform::Win_Color(color);
+        EXPECT_GT(inked, 0) << text;
+    };
+    // The port opens; the wizard is opened before the controller has answered.
+    ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(fake, block, Fake_Identity{}));
+    shell::Settings().Port_Name = fake->Port_Path();
+    comm::Set_Port_Name(fake->Port_Path());
+    ASSERT_TRUE(comm::Open_Port());
+    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    ASSERT_EQ(comm::state().Link_Up_Flag, 0);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(number->text(), "OLD1");
+    shows("File : new", 0xFF0000);
+
+    // The fake controller's car is AB12.
+    ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 8000));
+    ASSERT_TRUE(Wait_Until([this] { return Polling(); }, 10000));
+    ASSERT_EQ(configuration::state().Input_Open_Flag, 1);
+    ASSERT_EQ(shell::Settings().CFG_File_Name, "AB12.cfg");
+    EXPECT_EQ(number->text(), "AB12");
+    shows("File : current", 0x008000);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(C("Edit_Car_Model"))->text(), "Kept");
+    ASSERT_NO_FATAL_FAILURE(Live_Reply(true));
+    ASSERT_NO_FATAL_FAILURE(Next(2));
+
+    const std::string before = dir.Read("Config/KR77.cfg");
+    // Over what a field shows.
+    auto retype = [&](const char* edit, const QString& text) {
+        auto* e = qobject_cast<QLineEdit*>(C(edit));
+        e->setFocus();
+        e->selectAll();
+        Key(e, Qt::Key_Backspace, QString());
+        Type(edit, text);
+    };
+    retype("Edit_Car_Num", "KR77");
+    shows("File : exists", 0x0000FF);
+    retype("Edit_Car_Model", "Astra");
+    ASSERT_NO_FATAL_FAILURE(Next(3));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_NO_FATAL_FAILURE(Next(4));
+    EXPECT_EQ(dir.Read("Config/KR77.cfg"), before);
+
+    answer = true;
+    W().Button_IN_BackClick();
+    W().Button_IN_BackClick();
+    ASSERT_EQ(Step(), 2);
+    retype("Edit_Car_Num", "KR77");
+    shows("File : exists", 0x0000FF);
+    ASSERT_NO_FATAL_FAILURE(Next(3));
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Key_Of("Car_Model").first, "Astra");
+    EXPECT_EQ(Key_Of("Keep_This").first, "5");
+    W().Button_IN_CancelClick();
 }
 
 TEST_F(OG_Input_E2E, Linked_With_The_Engine_Turning_It_Starts_At_Step_Two_And_Releases_The_Injectors)

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include "program/Ui_Windows.h"
+#include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
 #include "windows/TForm_OG_Input.h"
@@ -143,6 +144,31 @@ TEST_F(OG_Input, Opens_Centred_On_The_Main_Window_As_It_Stands_Now)
     const QRect wizard = W().frameGeometry();
     EXPECT_EQ(wizard.topLeft(), TForm_OG_Input::Centred_On(main, wizard.size()));
     W().Button_IN_CancelClick();
+}
+
+// The window manager settles the main window (from maximised back to its stored place and size)
+// only after the wizard has opened: the wizard is centred on it where it ends up. Closed, the
+// wizard no longer moves with it.
+TEST_F(OG_Input, Centred_On_The_Main_Window_Where_The_Window_Manager_Settles_It)
+{
+    QWidget* main_window = shell::TForm_OstrelGAS::Instance();
+    main_window->show();
+    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    const QPoint opened_at = W().pos();
+    main_window->setGeometry(QRect(main_window->geometry().topLeft() + QPoint(37, 23), main_window->size() - QSize(40, 20)));
+    auto centred = [&] {
+        const QRect main = main_window->frameGeometry();
+        return W().frameGeometry().topLeft() == TForm_OG_Input::Centred_On(main, W().frameGeometry().size());
+    };
+    ASSERT_TRUE(test_support::Wait_Until(centred, 5000)) << W().pos().x() << "," << W().pos().y();
+    EXPECT_NE(W().pos(), opened_at);
+
+    W().Button_IN_CancelClick();
+    const QPoint closed_at = W().pos();
+    main_window->move(main_window->pos() + QPoint(-30, -15));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(W().pos(), closed_at);
 }
 
 TEST_F(OG_Input, Without_The_Link_It_Opens_At_Step_One_And_Cancel_Asks_Nothing)
