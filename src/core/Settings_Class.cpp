@@ -368,6 +368,8 @@ Start_Language Read_Start_Language()
         l.Language = f.Param_Value;
     if (f.Read_Bool("English_Menu"))
         l.English_Menu = f.Param_Bool;
+    if (f.Read_Int(l.Language + "_C"))
+        l.Language_Charset = f.Param_Int;
     return l;
 }
 

@@ -138,11 +138,13 @@ void Default_ACB_Script_Order();
 // Reads the settings file into the settings. A key that is missing or does not convert, or an
 // integer outside the range its editor allows, leaves the field as it is.
 void Load_Settings();
-// The settings file's "Language" and "English_Menu" over their start values, read on their own
-// and leaving the settings alone: for a text shown before the settings are made.
+// The settings file's "Language", "English_Menu" and the language's character set (Language + "_C")
+// over their start values, read on their own and leaving the settings alone: for a text shown
+// before the settings are made.
 struct Start_Language {
     std::string Language = "English";
     uint8_t English_Menu = 0;
+    int32_t Language_Charset = 1;
 };
 Start_Language Read_Start_Language();
 // Auto-calibration and adjustment keys of the loaded settings file.

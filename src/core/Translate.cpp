@@ -337,4 +337,6 @@ QString Decode_Text(const std::string& bytes) { return platform::To_Unicode(byte
 
 std::string Encode_Text(const QString& text) { return platform::From_Unicode(text, Storage().Language_Charset); }
 
+char32_t Foreign_Character(const QString& text) { return platform::First_Unencodable(text, Storage().Language_Charset); }
+
 } // namespace shell

@@ -113,5 +113,8 @@ QString Ui_Text_Or(const std::string& key, const char* fallback);
 QString Decode_Text(const std::string& bytes);
 // Text typed by the user, in the current language's character set.
 std::string Encode_Text(const QString& text);
+// The first character of a typed text that the current language's character set cannot carry
+// (Encode_Text gives "?" for it); 0 when there is none.
+char32_t Foreign_Character(const QString& text);
 
 } // namespace shell

@@ -108,4 +108,18 @@ std::string From_Unicode(const QString& text, int charset)
     return out;
 }
 
+char32_t First_Unencodable(const QString& text, int charset)
+{
+    if (To_Unicode(From_Unicode(text, charset), charset) == text)
+        return 0;
+    const QList<uint> code_points = text.toUcs4();
+    for (uint code_point : code_points) {
+        const char32_t c = code_point;
+        const QString one = QString::fromUcs4(&c, 1);
+        if (To_Unicode(From_Unicode(one, charset), charset) != one)
+            return c;
+    }
+    return 0;
+}
+
 } // namespace platform

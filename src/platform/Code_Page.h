@@ -14,4 +14,8 @@ QString To_Unicode(const std::string& bytes, int charset = 0);
 // Unicode back to the character set; characters it cannot hold become "?".
 std::string From_Unicode(const QString& text, int charset = 0);
 
+// The first character of the text that the character set cannot carry, that is whose bytes do
+// not decode back to it; 0 when every character comes back as typed.
+char32_t First_Unencodable(const QString& text, int charset = 0);
+
 } // namespace platform

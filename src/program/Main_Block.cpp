@@ -9,19 +9,13 @@
 #include "windows/TabSheet_Calibration.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QThread>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     program::Program program;
     shell::Install_Stop_Signals();
-    shell::Ask_Yes_No_Handler() = [](const std::string& caption, const std::string& question) {
-        return QMessageBox::question(nullptr, QString::fromLocal8Bit(caption.c_str()),
-                                     QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
-    };
+    shell::Ask_Yes_No_Handler() = shell::Run_Yes_No_Box;
     shell::Ask_Yes_No_Cancel_Handler() = shell::Run_Yes_No_Cancel_Box;
     shell::File_Chooser_Handler() = shell::Run_File_Dialog;
     // Map control's boxes come from the fitter's click and stand where the run places them.
@@ -29,15 +23,7 @@ int main(int argc, char* argv[])
     comm::PSW_Confirm_Handler() = comm::Run_PSW_Confirm_Box;
     // A warning may be asked for inside the link's receive handler: the box then waits until the
     // handler returns. At close, after the event loop, it shows at once.
-    shell::Warning_Handler() = [](const std::string& text) {
-        auto show = [text] {
-            QMessageBox::warning(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(text.c_str()));
-        };
-        if (QThread::currentThread()->loopLevel() > 0)
-            QTimer::singleShot(0, show);
-        else
-            show();
-    };
+    shell::Warning_Handler() = shell::Run_Warning_Box;
     shell::Main_Block_Start(argc > 1 ? argv[1] : "");
     return shell::Run_Message_Loop();
 }

@@ -206,14 +206,18 @@ void Check_Temperature_Table_Before_Building()
     const Start_Names names = s;
     const std::string language = st.Language;
     const uint8_t english_menu = st.English_Menu;
+    const int charset = translation_state().Language_Charset;
     const QString application_name = QCoreApplication::applicationName();
     Name_Start_Files(s);
     const Start_Language chosen = Read_Start_Language();
     st.Language = chosen.Language;
     st.English_Menu = chosen.English_Menu;
+    // The text is shown in the language's code page, as the captions will be.
+    translation_state().Language_Charset = chosen.Language_Charset;
     QCoreApplication::setApplicationName(QString::fromStdString(s.Application_Title));
     comm::Check_Temperature_Table_Ahead();
     QCoreApplication::setApplicationName(application_name);
+    translation_state().Language_Charset = charset;
     st.Language = language;
     st.English_Menu = english_menu;
     static_cast<Start_Names&>(s) = names;

@@ -21,6 +21,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace comm {
 
@@ -105,6 +106,14 @@ void Update_Set_Button()
 }
 
 void Set_Request(uint8_t code) { Request_Job(code); }
+
+// "U+044F"
+std::string Code_Point_Text(char32_t c)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", unsigned(c));
+    return buf;
+}
 
 void Queue(const std::vector<uint8_t>& frame, uint8_t request_length, uint8_t reply_length)
 {
@@ -536,10 +545,10 @@ void PSW_Form_Show()
     Changed();
 }
 
-void PSW_Check(const std::string& typed)
+void PSW_Check(const std::string& typed, char32_t foreign)
 {
     PSW_State& s = psw_state();
-    if (typed != s.PSW_Password) {
+    if (foreign != 0 || typed != s.PSW_Password) {
         s.PSW_Access_Granted = false;
         s.Input.clear();
         s.Input_Warning = true;
@@ -556,9 +565,15 @@ void PSW_Check(const std::string& typed)
     Show_PSW_Result(PSW_Text("Label_PSW_Ok"));
 }
 
-void PSW_Set()
+void PSW_Set(char32_t foreign)
 {
     PSW_State& s = psw_state();
+    // A character the code page cannot carry would go out as "?", and any other such character
+    // would then match it. It cannot be shown in the 8-bit message either: its code is.
+    if (foreign != 0) {
+        shell::Show_Message(shell::Kind_Text, PSW_Text("Error_PSW_Character") + " " + Code_Point_Text(foreign), Red);
+        return;
+    }
     // The block pads with 0xFF and the read skips it: a text holding that byte ("я" in code page
     // 1251) would come back without it, and a password never match again. Refused before the
     // question, so nothing is sent.

@@ -164,8 +164,10 @@ PSW_Confirm_Prompt& PSW_Confirm_Handler();
 void PSW_Form_Show();
 // The text of a key of the window (8-bit, in the language's code page).
 std::string PSW_Text(const std::string& key);
-void PSW_Check(const std::string& typed);
-void PSW_Set();
+// foreign: a typed character that the language's code page cannot carry (0: none). The typed bytes
+// hold "?" in its place, so such a text is never compared, stored or sent.
+void PSW_Check(const std::string& typed, char32_t foreign = 0);
+void PSW_Set(char32_t foreign = 0);
 void PSW_Clear();
 void PSW_Default();
 void PSW_Setting();

@@ -1,8 +1,12 @@
 #include "windows/File_Dialogs.h"
 
+#include "core/Translate.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 
 namespace shell {
 
@@ -35,7 +39,7 @@ std::string Run_File_Dialog(const File_Choice& choice)
 Yes_No_Cancel Run_Yes_No_Cancel_Box(const std::string& caption, const std::string& question)
 {
     const auto answer = QMessageBox::question(QApplication::activeWindow(), QString::fromLocal8Bit(caption.c_str()),
-                                              QString::fromLocal8Bit(question.c_str()),
+                                              Decode_Text(question),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                               QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
@@ -43,6 +47,26 @@ Yes_No_Cancel Run_Yes_No_Cancel_Box(const std::string& caption, const std::strin
     if (answer == QMessageBox::No)
         return Yes_No_Cancel::No;
     return Yes_No_Cancel::Cancel;
+}
+
+bool Run_Yes_No_Box(const std::string& caption, const std::string& question)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QString::fromLocal8Bit(caption.c_str()),
+                                 Decode_Text(question)) == QMessageBox::Yes;
+}
+
+void Run_Warning_Box(const std::string& text)
+{
+    // Decoded now, in the code page of the language the text was asked in.
+    auto show = [text = Decode_Text(text)] {
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    };
+    if (QThread::currentThread()->loopLevel() > 0)
+        QTimer::singleShot(0, show);
+    else
+        show();
 }
 
 } // namespace shell

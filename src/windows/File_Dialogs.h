@@ -20,4 +20,12 @@ std::string Run_File_Dialog(const File_Choice& choice);
 
 Yes_No_Cancel Run_Yes_No_Cancel_Box(const std::string& caption, const std::string& question);
 
+// The plain yes/no question and the warning with OK. Their texts are the language's 8-bit texts,
+// decoded by its code page; each box is a dialog of the window the fitter works in, so it opens
+// above it.
+bool Run_Yes_No_Box(const std::string& caption, const std::string& question);
+// Shown at once outside the event loop (at close); inside it, after the handler that asked has
+// returned.
+void Run_Warning_Box(const std::string& text);
+
 } // namespace shell

@@ -9,6 +9,7 @@
 #include "core/Translate.h"
 #include "tools/Busy_Wheel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
@@ -174,11 +175,20 @@ void TForm_MSG::Timer_MSG_runTimer()
         const QRect owner = Owner_Window->frameGeometry();
         shell::Place_Window(this, owner.center() - rect().center());
     }
-    // A dialog of the main window: window managers give such a window no minimise button.
+    // A dialog of the window the fitter works in (the wizard, the password window, or else the
+    // main window), so that it stands above that one; window managers give it no minimise button.
+    QWidget* over = QApplication::activeWindow();
+    if (!over || over == this)
+        over = Owner_Window ? Owner_Window->window() : nullptr;
+    // Set once shown: showing a dialog window gives it a transient parent of its own choice.
     winId();
-    if (Owner_Window && Owner_Window->window()->windowHandle())
-        windowHandle()->setTransientParent(Owner_Window->window()->windowHandle());
     show();
+    if (over && over->windowHandle())
+        windowHandle()->setTransientParent(over->windowHandle());
+    raise();
+    // A message that waits for a button takes the focus; one that closes by itself leaves it.
+    if (Message_Look_Of(message_state().Shown).Countdown_Ms == 0)
+        activateWindow();
 }
 
 void TForm_MSG::showEvent(QShowEvent* event)

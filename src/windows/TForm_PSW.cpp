@@ -66,10 +66,29 @@ QString Counter_Text(const std::string& bytes)
     return t;
 }
 
-void Set_Text(QLineEdit* e, const QString& text)
+// An edit keeps the text as typed while it stands for the same bytes: a character the code page
+// cannot carry stays visible to the checks instead of turning into the "?" that the bytes hold.
+void Set_Text(QLineEdit* e, const std::string& bytes)
 {
-    if (e->text() != text)
-        e->setText(text);
+    if (shell::Encode_Text(e->text()) != bytes)
+        e->setText(Ui(bytes));
+}
+
+// The memo's text as the record carries it: line breaks as CR LF.
+std::string Comment_Bytes(const QString& text)
+{
+    std::string record;
+    for (char c : shell::Encode_Text(text))
+        record += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return record;
+}
+
+char32_t Foreign_In(std::initializer_list<QString> texts)
+{
+    for (const QString& t : texts)
+        if (const char32_t c = shell::Foreign_Character(t))
+            return c;
+    return 0;
 }
 
 } // namespace
@@ -175,13 +194,18 @@ TForm_PSW::TForm_PSW(QWidget* parent) : QDialog(parent)
     connect(Memo_PSW_Comm, &QPlainTextEdit::textChanged, this, [this] { Comment_Changed(); });
     connect(Edit_PSW_Input, &QLineEdit::textEdited, this,
             [](const QString& t) { psw_state().Input = shell::Encode_Text(t); });
-    connect(Edit_PSW_Input, &QLineEdit::returnPressed, this,
-            [this] { PSW_Check(shell::Encode_Text(Edit_PSW_Input->text())); });
-    connect(Button_PSW_Check, &QPushButton::clicked, this,
-            [this] { PSW_Check(shell::Encode_Text(Edit_PSW_Input->text())); });
+    const auto check = [this] {
+        const QString typed = Edit_PSW_Input->text();
+        PSW_Check(shell::Encode_Text(typed), shell::Foreign_Character(typed));
+    };
+    connect(Edit_PSW_Input, &QLineEdit::returnPressed, this, check);
+    connect(Button_PSW_Check, &QPushButton::clicked, this, check);
     connect(CheckBox_PSW_Save, &QCheckBox::toggled, this, [](bool on) { psw_state().Save_Checked = on; });
     connect(CheckBox_PSW_Not_Show, &QCheckBox::clicked, this, [](bool on) { PSW_Not_Show_Click(on); });
-    connect(Button_PSW_Set, &QPushButton::clicked, this, [] { PSW_Set(); });
+    connect(Button_PSW_Set, &QPushButton::clicked, this, [this] {
+        PSW_Set(Foreign_In({Edit_PSW_pass1->text(), Edit_PSW_pass2->text(), Edit_PSW_Name->text(), Edit_PSW_Phone->text(),
+                            Memo_PSW_Comm->toPlainText()}));
+    });
     connect(Button_PSW_Clr, &QPushButton::clicked, this, [] { PSW_Clear(); });
     connect(Button_PSW_Default, &QPushButton::clicked, this, [] { PSW_Default(); });
     connect(Button_PSW_Setting, &QPushButton::clicked, this, [this] {
@@ -219,9 +243,15 @@ TForm_PSW* TForm_PSW::Built() { return Form; }
 
 std::unique_ptr<QMessageBox> Make_PSW_Confirm_Box(const std::string& question)
 {
+    // The window that asks stays on top: the box is its dialog and stays on top as well, or it
+    // would open under it where the fitter cannot answer.
+    TForm_PSW* w = TForm_PSW::Built();
+    if (w && !w->isVisible())
+        w = nullptr;
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, shell::Decode_Text("Warning"),
-                                             shell::Decode_Text(question), QMessageBox::Yes | QMessageBox::No);
-    if (const TForm_PSW* w = TForm_PSW::Built(); w && w->isVisible()) {
+                                             shell::Decode_Text(question), QMessageBox::Yes | QMessageBox::No, w);
+    if (w) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         const QRect r = w->frameGeometry();
         const PSW_Box_Corner at = PSW_Confirm_Corner(r.x(), r.y(), r.width(), r.height(),
                                                      static_cast<int>(question.size()));
@@ -272,16 +302,15 @@ void TForm_PSW::Refresh()
     Panel_PSW_Check->setVisible(s.Panel == PSW_Panel::Check);
     Panel_PSW_Warning->setVisible(s.Panel == PSW_Panel::Warning);
     Panel_PSW_Ok->setVisible(s.Panel == PSW_Panel::Ok);
-    Set_Text(Edit_PSW_pass1, Ui(s.Pass1));
-    Set_Text(Edit_PSW_pass2, Ui(s.Pass2));
-    Set_Text(Edit_PSW_Name, Ui(s.Name));
-    Set_Text(Edit_PSW_Phone, Ui(s.Phone));
-    const QString comment = Ui(s.Comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (Memo_PSW_Comm->toPlainText() != comment) {
+    Set_Text(Edit_PSW_pass1, s.Pass1);
+    Set_Text(Edit_PSW_pass2, s.Pass2);
+    Set_Text(Edit_PSW_Name, s.Name);
+    Set_Text(Edit_PSW_Phone, s.Phone);
+    if (Comment_Bytes(Memo_PSW_Comm->toPlainText()) != s.Comment) {
         const QSignalBlocker block(Memo_PSW_Comm);
-        Memo_PSW_Comm->setPlainText(comment);
+        Memo_PSW_Comm->setPlainText(Ui(s.Comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
-    Set_Text(Edit_PSW_Input, Ui(s.Input));
+    Set_Text(Edit_PSW_Input, s.Input);
     Label_PSW_Date_Set->setText(Ui(s.Date_Set));
     Label_PSW_Cnt->setText(Counter_Text(s.Counter_Text));
     Button_PSW_Set->setEnabled(s.Set_Enabled);
@@ -309,25 +338,27 @@ void TForm_PSW::Refresh()
 
 void TForm_PSW::Comment_Changed()
 {
-    QString text = Memo_PSW_Comm->toPlainText();
-    const int before = text.size();
+    const QString typed = Memo_PSW_Comm->toPlainText();
+    QString text = typed;
     text.remove(QLatin1Char('/'));
-    std::string bytes = shell::Encode_Text(text);
-    // Line breaks count as the record carries them (CR LF).
-    std::string record;
-    for (char c : bytes)
-        record += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    if (int(Trim_Text(record).size()) > Comment_Limit) {
-        while (!record.empty() && int(Trim_Text(record).size()) > Comment_Limit)
-            record.pop_back();
-        if (!record.empty() && record.back() == '\r')
-            record.pop_back();
+    // Line breaks count as the record carries them (CR LF). A text over the limit is cut by whole
+    // characters, so the memo keeps them as typed: the longest start that fits.
+    const auto fits = [this](const QString& t) { return int(Trim_Text(Comment_Bytes(t)).size()) <= Comment_Limit; };
+    if (!fits(text)) {
+        qsizetype lo = 0, hi = text.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (fits(text.left(mid)))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        text.truncate(lo);
     }
-    PSW_Field_Typed(Owner_Field::Comment, record);
-    const QString shown = Ui(psw_state().Comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (shown != Memo_PSW_Comm->toPlainText() || text.size() != before) {
+    PSW_Field_Typed(Owner_Field::Comment, Comment_Bytes(text));
+    if (text != typed) {
         const QSignalBlocker block(Memo_PSW_Comm);
-        Memo_PSW_Comm->setPlainText(shown);
+        Memo_PSW_Comm->setPlainText(text);
         Memo_PSW_Comm->moveCursor(QTextCursor::End);
     }
     Refresh();

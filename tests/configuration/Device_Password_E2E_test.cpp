@@ -9,6 +9,7 @@
 #include "core/Show_Message.h"
 #include "core/Translate.h"
 #include "link/Link.h"
+#include "platform/Code_Page.h"
 #include "program/TForm_OstrelGAS.h"
 #include "tools/Device_Password.h"
 #include "windows/TForm_PSW.h"
@@ -409,6 +410,79 @@ TEST_F(Device_Password_E2E, A_Character_The_Block_Cannot_Hold_Is_Refused_Before_
     comm::psw_state().PSW_Password.clear();
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     EXPECT_EQ(comm::psw_state().PSW_Password, "\xCA\xEB\xFE\xF7");
+    EXPECT_TRUE(Pages_Enabled());
+}
+
+// In the Western code page (English) "я" and "ж" have no byte: typed, they would go out as
+// "?" and be remembered so, and afterwards any such letter would unlock the pages. Set refuses a
+// text holding one in any field before anything is sent or stored; typed at the check it is a
+// wrong password, while a real "?" still matches.
+TEST_F(Device_Password_E2E, A_Character_Outside_The_Code_Page_Is_Neither_Sent_Nor_Matched)
+{
+    ASSERT_NO_FATAL_FAILURE(Link_Up());
+    ASSERT_EQ(std::string(platform::Code_Page_Name(shell::translation_state().Language_Charset)), "WINDOWS-1252");
+    const auto type = [](QWidget* e, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e, &press);
+        }
+    };
+    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    const struct {
+        const char* field;
+        QWidget* edit;
+        const char* code;
+    } rows[] = {
+        {"password", nullptr, "U+044F"},
+        {"name", W().Edit_PSW_Name, "U+0436"},
+        {"phone", W().Edit_PSW_Phone, "U+0436"},
+        {"comment", W().Memo_PSW_Comm, "U+0436"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        shell::reset_message_state();
+        QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
+        if (row.edit) {
+            QTest::keyClicks(W().Edit_PSW_pass1, "ab?1");
+            QTest::keyClicks(W().Edit_PSW_pass2, "ab?1");
+            type(row.edit, QString::fromUtf8("Aж"));
+        } else {
+            type(W().Edit_PSW_pass1, QString::fromUtf8("abя1"));
+            type(W().Edit_PSW_pass2, QString::fromUtf8("abя1"));
+        }
+        ASSERT_TRUE(W().Button_PSW_Set->isEnabled());
+        Clear_Commands();
+        QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
+        EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(comm::state().Request_Code, 0);
+        EXPECT_TRUE(W().Panel_PSW_Set->isVisible());
+        EXPECT_EQ(shell::message_state().Message_Text,
+                  std::string("The controller cannot hold this character in the password or the owner's record. "
+                              "Nothing was sent: ") + row.code);
+        ASSERT_TRUE(Wait_Polling());
+        for (uint8_t c : Commands())
+            EXPECT_NE(c, '8');
+        EXPECT_EQ(list->Password_Writes(), 0);
+        EXPECT_FALSE(dir.Exists("Passwords.txt"));
+    }
+    W().close();
+
+    // The controller holds "ab?1".
+    list->Set_Password_Block(Cat({B("ab?1"), FF(60)}));
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_TRUE(W().Panel_PSW_Check->isVisible());
+    QTest::mouseClick(W().CheckBox_PSW_Save, Qt::LeftButton);
+    type(W().Edit_PSW_Input, QString::fromUtf8("abж1"));
+    QTest::mouseClick(W().Button_PSW_Check, Qt::LeftButton);
+    EXPECT_TRUE(W().Panel_PSW_Check->isVisible());
+    EXPECT_TRUE(W().Label_PSW_Input->styleSheet().contains("#FF0000"));
+    EXPECT_FALSE(Pages_Enabled());
+    EXPECT_FALSE(dir.Exists("Passwords.txt"));
+    QTest::keyClicks(W().Edit_PSW_Input, "ab?1");
+    QTest::keyClick(W().Edit_PSW_Input, Qt::Key_Return);
+    EXPECT_TRUE(W().Panel_PSW_Ok->isVisible());
+    EXPECT_EQ(Passwords().substr(0, 29), "ab?1" + std::string(25, ' '));
+    W().Timer_PSW_OKTimer();
     EXPECT_TRUE(Pages_Enabled());
 }
 

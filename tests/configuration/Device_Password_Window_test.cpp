@@ -12,13 +12,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -212,6 +216,67 @@ TEST_F(Device_Password_Window, Check_Panel_Shows_The_Record_And_The_Warning)
     EXPECT_TRUE(w->Panel_PSW_Ok->isVisible());
     EXPECT_EQ(w->Label_PSW_Ok->text(), "Correct password");
     EXPECT_TRUE(Password_Remembered(dir.Path("Passwords.txt"), "Key1"));
+}
+
+// The window stays on top, so its "Are you sure" box must be its own dialog, standing inside it:
+// a box of no window opens under it, where the fitter cannot answer. The box is the program's
+// own (run modal from the click), answered No by a watcher of its event loop.
+TEST_F(Device_Password_Window, Are_You_Sure_Is_A_Dialog_Inside_The_Window)
+{
+    struct Prompt_Back {
+        PSW_Confirm_Prompt saved = PSW_Confirm_Handler();
+        ~Prompt_Back() { PSW_Confirm_Handler() = saved; }
+    } back;
+    PSW_Confirm_Handler() = Run_PSW_Confirm_Box;
+    struct Seen {
+        QWidget* parent = nullptr;
+        QWindow* transient = nullptr;
+        QRect frame;
+        bool on_top = false;
+    };
+    std::vector<Seen> seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.push_back({box->parentWidget(), box->windowHandle()->transientParent(), box->frameGeometry(),
+                        box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+        box->button(QMessageBox::No)->click();
+    });
+    watcher.start(1);
+
+    const struct {
+        const char* what;
+        bool set_panel;
+    } rows[] = {{"Set", true}, {"factory settings", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        seen.clear();
+        if (row.set_panel) {
+            ASSERT_NO_FATAL_FAILURE(Open_Set_Panel());
+            QTest::keyClicks(w->Edit_PSW_pass1, "ab");
+            QTest::keyClicks(w->Edit_PSW_pass2, "ab");
+            QTest::mouseClick(w->Button_PSW_Set, Qt::LeftButton);
+        } else {
+            psw_state().PSW_Password = "Key1";
+            psw_state().PSW_Access_Granted = false;
+            w->Show_Without_Not_Show();
+            ASSERT_TRUE(w->Panel_PSW_Check->isVisible());
+            QTest::mouseClick(w->Button_PSW_Default, Qt::LeftButton);
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].parent, w.get());
+        EXPECT_EQ(seen[0].transient, w->windowHandle());
+        EXPECT_TRUE(seen[0].on_top);
+        EXPECT_TRUE(w->frameGeometry().contains(seen[0].frame))
+            << seen[0].frame.x() << "," << seen[0].frame.y() << " " << seen[0].frame.width() << "x" << seen[0].frame.height()
+            << " in " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
+            << w->frameGeometry().height();
+        // Answered No: nothing changed.
+        EXPECT_EQ(comm::state().Request_Code, 0);
+        w->close();
+    }
 }
 
 } // namespace

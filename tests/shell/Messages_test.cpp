@@ -16,6 +16,9 @@
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QWindow>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -593,6 +596,42 @@ TEST_F(Message_Window, A_Request_While_Shown_Waits_For_The_Close)
     form->Timer_MSG_runTimer();
     Button("Yes")->click();
     EXPECT_EQ(loader_opened, 1);
+}
+
+// A message stands above the window the fitter works in: it is a dialog of the active window (the
+// wizard here), not of the main window behind it, and one that waits for a button takes the
+// focus. With no window active it belongs to the main window.
+TEST_F(Message_Window, Stands_Above_The_Window_The_Fitter_Works_In)
+{
+    QWidget main;
+    main.setGeometry(0, 0, 600, 400);
+    main.show();
+    form->Owner_Window = &main;
+    QDialog wizard;
+    wizard.setGeometry(50, 50, 300, 200);
+    const struct {
+        const char* what;
+        int kind;
+        QWidget* active;
+    } rows[] = {
+        {"OK over the wizard", shell::Kind_Text, &wizard},
+        {"Yes/No over the wizard", shell::Kind_New_HEX_Version, &wizard},
+        {"timed over the wizard", shell::Kind_Timed_Text, &wizard},
+        {"OK with the main window active", shell::Kind_Text, &main},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        wizard.setVisible(row.active == &wizard);
+        row.active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(row.active));
+        Show(row.kind, "Check the wiring");
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(form->windowHandle()->transientParent(), row.active->windowHandle());
+        if (row.kind != shell::Kind_Timed_Text) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        form->close();
+    }
 }
 
 TEST_F(Message_Window, A_Request_Before_The_Window_Exists_Shows_Once_It_Does)

@@ -9,6 +9,7 @@
 #include "link/Value_Codecs.h"
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
+#include "windows/File_Dialogs.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
 #include "support/Fake_List.h"
@@ -16,7 +17,11 @@
 #include "support/Temp_Folder.h"
 #include "tools/CFG_Editors.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -137,6 +142,46 @@ TEST(Temperature_Table_Warning, Comes_Before_The_Main_Window_Is_Built_In_The_Cho
         EXPECT_EQ(comm::temperature_source().Temperature_File_OK, 0);
         shell::Destroy_All_Windows();
     }
+}
+
+// In a language of code page 1251 the warning's box shows the Cyrillic letters, as the main
+// window's captions do: the program's own box decodes the text by the language's code page.
+TEST(Temperature_Table_Warning, Box_Shows_The_Letters_Of_A_Language_In_Code_Page_1251)
+{
+    const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    struct Keep_Prompt {
+        shell::Warning_Prompt program = shell::Warning_Handler();
+        ~Keep_Prompt()
+        {
+            shell::Destroy_All_Windows();
+            shell::Warning_Handler() = program;
+        }
+    } keep;
+    Temp_Folder dir;
+    Scoped_Current_Dir cwd{dir.Root()};
+    dir.Write(exe + ".ini", "Language Test\r\nTest_C 204\r\n");
+    // "не найден" and "Ошибка температуры" in code page 1251.
+    dir.Write("Language/Test.lng", "Test\r\n"
+                                   "Error_File_not_found \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED\r\n"
+                                   "Error_Temperature \xCE\xF8\xE8\xE1\xEA\xE0 \xF2\xE5\xEC\xEF\xE5\xF0\xE0\xF2\xF3\xF0\xFB\r\n");
+    program::Reset_Program_State();
+    shell::Warning_Handler() = shell::Run_Warning_Box;
+    // The box runs modal at start-up; a watcher of its event loop reads it and answers OK.
+    std::vector<QString> shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        shown.push_back(box->text());
+        box->button(QMessageBox::Ok)->click();
+    });
+    watcher.start(1);
+    shell::Create_All_Windows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].toStdString(), exe + ".dat не найден "
+                                            "Ошибка "
+                                            "температуры");
 }
 
 INSTANTIATE_TEST_SUITE_P(No_Table_Kinds, Temperature_Table_Missing,
