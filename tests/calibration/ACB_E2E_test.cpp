@@ -599,9 +599,9 @@ TEST_F(ACB_E2E, Script_Button_Is_Held_Until_The_Run_Ends)
 
 // The engine stops mid-run on the older generation (firmware 2.30): the stop program samples the
 // supports from an engine that no longer runs, which measures none, so the controller keeps the
-// supports it held: "K" 15 and 6 (a differential pressure of 1.5 bar and a manifold one of 0.6, set
-// so before the link, unlike anything the idle sensors give) and "O" 40 degrees with the map
-// period 100, the fake's own. The influences still come back.
+// supports it held: "K" 15 and 4 (a differential pressure of 1.5 bar, set so before the link,
+// unlike the 1.0 the idle sensors give, and the fake's manifold 0.4 bar, which its "]" holds too)
+// and "O" 40 degrees with the map period 100, the fake's own. The influences still come back.
 TEST_F(ACB_E2E, An_Engine_Stop_Leaves_The_Controllers_Supports)
 {
     Fake_Map lean{};
@@ -614,7 +614,7 @@ TEST_F(ACB_E2E, An_Engine_Stop_Leaves_The_Controllers_Supports)
     ASSERT_NO_FATAL_FAILURE(Start_Fake(id, {}, [&](Fake_Block& b) {
         b.Map = lean;
         b.Factors.fill(128);
-        b.Set_Letter('K', 15, 6);
+        b.Set_Letter('K', 15, 4);
         b.Start_Simulation({});
     }));
     ASSERT_NO_FATAL_FAILURE(Link_Program());
@@ -631,7 +631,7 @@ TEST_F(ACB_E2E, An_Engine_Stop_Leaves_The_Controllers_Supports)
     ASSERT_EQ(letter('L')[0], 5) << "no influence";
     fake->With_Lock([&] { block->Engine.Set_Rpm(0); });
     ASSERT_TRUE(Wait_Run_End()) << "prompt: " << Prompt();
-    EXPECT_EQ(letter('K'), (std::array<uint8_t, 2>{15, 6}));
+    EXPECT_EQ(letter('K'), (std::array<uint8_t, 2>{15, 4}));
     EXPECT_EQ(letter('O'), (std::array<uint8_t, 2>{40, 100}));
     EXPECT_EQ(letter('L'), influence_l);
 }
