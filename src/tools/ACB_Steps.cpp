@@ -330,7 +330,8 @@ void ACB_Op_Support_Sample()
     s[1] += v.Live_Press_Coll;
     s[2] += v.Live_Temp_Gas;
     s[3] += v.Live_Power;
-    if (!comm::view().Engine_Turning_Flag)
+    // Stopped: the controller reports neither its running bit nor a speed.
+    if (!comm::view().Engine_Turning_Flag && v.Live_RPM == 0)
         R().ACB_Support_Engine_Off = true;
     const int32_t pc = M().ACB_PC;
     const int32_t left = M().Cell(pc + 3) - M().Cell(pc + 4);

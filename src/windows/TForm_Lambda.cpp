@@ -7,7 +7,6 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
-#include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
@@ -97,16 +96,11 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
         if (Instance() == this)
             Label_Lambda_TranslationClick();
     });
-    // The main window's captions give the page's button the bare mode word; the button names the
-    // configuration's mode as the corrector's, from the start and after every language change.
-    const auto caption = [this] {
-        if (Instance() == this)
-            Lambda_Mode_Caption(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
-    };
-    connect(&shell::shell_events(), &shell::Shell_Events::Language_Applied, this, caption);
     Build();
     FormCreate();
-    caption();
+    // The main window's captions have given the page's button the bare mode word; from the start
+    // it names the configuration's mode as the corrector's.
+    Lambda_Mode_Caption(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
 }
 
 TForm_Lambda::~TForm_Lambda()

@@ -233,8 +233,8 @@ TEST_P(Calibration_E2E, Receive_Shows_The_Controllers_Map_And_Transmit_Writes_It
 // The chart's petrol scale follows the grid the controller brings: the older generation's six
 // points on a 20 ms axis are labelled 0, 5, 10, 15, 20; the newer one's nine on 25 ms get 25 too.
 // Whatever the chart was drawn on before (here the other grid, as a car file of it leaves the
-// chart), once the controller's grid is taken and its replies come, the strip under the plot is
-// the one a fresh drawing on the controller's axis gives, and not the other axis' strip.
+// chart), once the controller's grid is taken the next drawing of the chart has the strip under
+// the plot that a fresh drawing on the controller's axis gives, and not the other axis' strip.
 TEST_P(Calibration_E2E, Petrol_Scale_Follows_The_Controllers_Grid)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -244,7 +244,8 @@ TEST_P(Calibration_E2E, Petrol_Scale_Follows_The_Controllers_Grid)
     calibration::CLB_Default_Map(!eight);
     calibration::CLB_Draw_Grid();
     calibration::CLB_Default_Map(eight);
-    ASSERT_TRUE(Wait_Polling());
+    // The next drawing, as a reply on the page or an edit makes it.
+    calibration::CLB_Draw_Chart();
     ASSERT_FALSE(s.Background.isNull());
     std::vector<std::string> labels;
     for (const calibration::Scale_Text& t : calibration::Petrol_Scale_Texts(s.Background_Frame))

@@ -10,7 +10,6 @@
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
-#include "core/Translate.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
@@ -113,14 +112,10 @@ TEST_F(Lambda_Window, Starts_In_Translation_With_Its_Designed_Values)
     EXPECT_EQ(w.height(), 430);
 }
 
-// The page's button names the corrector's mode before its window was ever opened: at start, and
-// again after the main window's captions were laid anew by a language change.
-TEST_F(Lambda_Window, Page_Button_Names_The_Mode_Without_The_Window)
+// The page's button names the corrector's mode from the start, before its window was ever opened.
+TEST_F(Lambda_Window, Page_Button_Names_The_Mode_From_The_Start)
 {
     EXPECT_EQ(Page_Button_Text(), "Corrector. Mode : Translation");
-    Words(0x5000, 250, 250);
-    shell::Apply_Language();
-    EXPECT_EQ(Page_Button_Text(), "Corrector. Mode : Emulation");
     EXPECT_FALSE(state().Lambda_Form_Shown);
 }
 
