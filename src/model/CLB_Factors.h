@@ -27,6 +27,9 @@ struct Factor_State {
     // Petrol time and factor of the point the last hit test found; a drag moves them in steps of 50.
     int32_t CLB_Grab_Petrol = 0;
     int32_t CLB_Grab_Value = 0;
+    // The point the point edits under the chart last showed (-1 none); they keep showing it after
+    // the pointer has left it, in either view.
+    int CLB_Edits_Point = -1;
 };
 Factor_State& factor_state();
 void reset_factor_state();

@@ -5,6 +5,7 @@
 #include "core/Shell_State.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
+#include "model/Calibration_Run_State.h"
 #include "model/Car_Calibration_Keys.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
@@ -81,15 +82,24 @@ void ACB_Page_View()
         acb_page()->Page_View();
 }
 
+// A run holds the script button and the options from its start until its end step gives them
+// back: a page shown again or an engine starting in the meantime enables only Start, which is
+// the run's Stop. The script button would redo the page's view under the run: the stage's
+// samples and the gauge cleared, the start prompt shown.
 void ACB_Enable_Start(bool on)
 {
-    if (acb_page())
-        acb_page()->Enable_Start(on);
+    ACB_Page_Iface* page = acb_page();
+    if (!page)
+        return;
+    if (on && state().ACB_Run_Flag)
+        page->Enable_Start_Button(true);
+    else
+        page->Enable_Start(on);
 }
 
 void ACB_Enable_Options(bool on)
 {
-    if (acb_page())
+    if (acb_page() && !(on && state().ACB_Run_Flag))
         acb_page()->Enable_Options(on);
 }
 

@@ -13,6 +13,7 @@ public:
     virtual void Init_Page() = 0;                 // ACB_Init_Page's page part
     virtual void Page_View() = 0;                 // ACB_Page_View
     virtual void Enable_Start(bool on) = 0;       // ACB_Enable_Start
+    virtual void Enable_Start_Button(bool on) = 0;  // Start (a run's Stop) alone
     virtual void Enable_Options(bool on) = 0;     // ACB_Enable_Options
     virtual void Enable_Script_Buttons(bool on) = 0;
     virtual void Show_Panel(bool on) = 0;         // ACB_Show_Panel

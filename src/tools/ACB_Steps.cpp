@@ -330,6 +330,9 @@ void ACB_Op_Support_Sample()
     s[1] += v.Live_Press_Coll;
     s[2] += v.Live_Temp_Gas;
     s[3] += v.Live_Power;
+    // Stopped: the controller reports neither its running bit nor a speed.
+    if (!comm::view().Engine_Turning_Flag && v.Live_RPM == 0)
+        R().ACB_Support_Engine_Off = true;
     const int32_t pc = M().ACB_PC;
     const int32_t left = M().Cell(pc + 3) - M().Cell(pc + 4);
     Show_Text(R().ACB_Prompt + " (" + std::to_string(left) + ")");
@@ -338,23 +341,27 @@ void ACB_Op_Support_Sample()
 
 void ACB_Op_Support_Apply()
 {
-    const auto& s = R().ACB_Support_Sums;
-    auto i32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    configuration::Configuration_Class& c = Cfg();
-    // The first generation divides by 30 although 31 samples were summed; kept as the controller
-    // has always been given it.
-    c.Sup_Diff_Press = i32((s[0] / 30 + 5) / 10);
-    configuration::Show_Editor("Support_DifferentPressure", c.Sup_Diff_Press);
-    c.Sup_Coll_Press = i32((s[1] / 30 + 5) / 10);
-    configuration::Show_Editor("Support_CollectorPressure", c.Sup_Coll_Press);
-    // The gas-temperature editor keeps its range 10..150.
-    c.Sup_Temp_Gas = i32(std::clamp<int64_t>((s[2] / 30 + 5) / 10, 10, 150));
-    configuration::Show_Editor("Support_TempGas", c.Sup_Temp_Gas);
-    c.Supp_DiffPress = i32(s[0] / 31);
-    c.Supp_CollPress = i32(s[1] / 31);
-    c.Supp_TempGas = i32((s[2] / 31 + 5) / 10);
-    c.Supp_Lambda = i32(s[3] / 31);
-    configuration::CFG_Show_Supports();
+    // A stopped engine's sensors measure no support: the values the controller held before the
+    // run stay (a run changes the supports nowhere else), and only the influences go back.
+    if (!R().ACB_Support_Engine_Off) {
+        const auto& s = R().ACB_Support_Sums;
+        auto i32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+        configuration::Configuration_Class& c = Cfg();
+        // The first generation divides by 30 although 31 samples were summed; kept as the
+        // controller has always been given it.
+        c.Sup_Diff_Press = i32((s[0] / 30 + 5) / 10);
+        configuration::Show_Editor("Support_DifferentPressure", c.Sup_Diff_Press);
+        c.Sup_Coll_Press = i32((s[1] / 30 + 5) / 10);
+        configuration::Show_Editor("Support_CollectorPressure", c.Sup_Coll_Press);
+        // The gas-temperature editor keeps its range 10..150.
+        c.Sup_Temp_Gas = i32(std::clamp<int64_t>((s[2] / 30 + 5) / 10, 10, 150));
+        configuration::Show_Editor("Support_TempGas", c.Sup_Temp_Gas);
+        c.Supp_DiffPress = i32(s[0] / 31);
+        c.Supp_CollPress = i32(s[1] / 31);
+        c.Supp_TempGas = i32((s[2] / 31 + 5) / 10);
+        c.Supp_Lambda = i32(s[3] / 31);
+        configuration::CFG_Show_Supports();
+    }
     ACB_Restore_Influence();
     R().ACB_Prompt = T("ACB_Prompt_CFG_Transmitt");
     Show();
@@ -476,6 +483,7 @@ bool ACB_Action(int32_t op)
     case 37:
         r.ACB_Sample_Hold = 1;
         r.ACB_Support_Sums = {};
+        r.ACB_Support_Engine_Off = false;
         r.ACB_Prompt = T("ACB_Prompt_Support_Sample");
         Show();
         ACB_Gauge_Reset(30);

@@ -51,6 +51,8 @@ struct ACB_Run_State {
     bool ACB_Influence_Saved = false;
     // Sums of Live_Press_Diff, Live_Press_Coll, Live_Temp_Gas and Live_Power.
     std::array<int64_t, 4> ACB_Support_Sums{};
+    // A support sample came while the controller reported the engine stopped.
+    bool ACB_Support_Engine_Off = false;
 };
 
 ACB_Run_State& acb_run();

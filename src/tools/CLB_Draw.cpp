@@ -762,6 +762,19 @@ bool Ready(Chart_State& s)
     return s.CLB_Plot_Width > 0 && s.CLB_Plot_Height > 0;
 }
 
+bool Same_Frame(const Chart_Frame& a, const Chart_Frame& b)
+{
+    return a.Plot_Width == b.Plot_Width && a.Plot_Height == b.Plot_Height && a.Petrol_Max == b.Petrol_Max &&
+           a.Gas_Max == b.Gas_Max;
+}
+
+void Paint_Background_Now(Chart_State& s)
+{
+    s.Background = QImage(s.CLB_Image_Width, s.CLB_Image_Height, QImage::Format_ARGB32_Premultiplied);
+    s.Background_Frame = Current_Frame();
+    Paint_Background(s.Background, s.Background_Frame, Current_Chart_View(), s);
+}
+
 } // namespace
 
 void CLB_Draw_Grid()
@@ -769,8 +782,7 @@ void CLB_Draw_Grid()
     Chart_State& s = chart_state();
     if (!Ready(s))
         return;
-    s.Background = QImage(s.CLB_Image_Width, s.CLB_Image_Height, QImage::Format_ARGB32_Premultiplied);
-    Paint_Background(s.Background, Current_Frame(), Current_Chart_View(), s);
+    Paint_Background_Now(s);
     Show(s);
 }
 
@@ -781,9 +793,11 @@ void CLB_Draw_Chart()
         return;
     if (shell::Settings().CLB_Diagram)
         CLB_Factor_Axis();
-    if (s.Background.isNull()) {
-        s.Background = QImage(s.CLB_Image_Width, s.CLB_Image_Height, QImage::Format_ARGB32_Premultiplied);
-        Paint_Background(s.Background, Current_Frame(), Current_Chart_View(), s);
+    // The axis ends change under the chart (the grid a controller or a car file brings): the
+    // scale texts follow them, or every time read off the chart would be read on the old scale.
+    if (s.Background.isNull() || !Same_Frame(s.Background_Frame, Current_Frame())) {
+        CLB_Scale();
+        Paint_Background_Now(s);
     }
     if (s.Plot.size() != QSize(s.CLB_Plot_Width, s.CLB_Plot_Height))
         s.Plot = QImage(s.CLB_Plot_Width, s.CLB_Plot_Height, QImage::Format_ARGB32_Premultiplied);

@@ -69,6 +69,8 @@ struct Chart_State {
 
     // The last drawings: the whole background, the plot, and the two put together.
     QImage Background;
+    // The geometry and axis ends the background's scale texts were drawn for.
+    Chart_Frame Background_Frame;
     QImage Plot;
     QImage Composed;
     // Redraws since start-up (for the tests and the bench).

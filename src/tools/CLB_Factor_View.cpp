@@ -102,6 +102,21 @@ void Move_Top(int32_t v)
     FS().CLB_Factor_Backup = F();
 }
 
+// The point the edits show, in the units of the view just switched to: the other view's text (a
+// factor read as a time, or the reverse) would stay there otherwise.
+void Show_Edits_Point(bool factor_view)
+{
+    const int i = FS().CLB_Edits_Point;
+    if (!View() || !Is_Point(i))
+        return;
+    const CLB_Map& m = Map();
+    const int32_t p = m.CLB_Petrol_Points[size_t(i)];
+    if (factor_view)
+        Show_Position(p, F()[size_t(i)], true);
+    else
+        View()->Show_Position(CLB_Position_Text(p), CLB_Position_Text(m.CLB_Gas_Points[size_t(i)]), true);
+}
+
 } // namespace
 
 void CLB_Factor_Axis(bool redraw_background)
@@ -136,6 +151,7 @@ void CLB_Factor_View_Toggle()
         CLB_Factor_Axis(true);
         CLB_Draw_Chart();
         FS().CLB_Factor_Backup = F();
+        Show_Edits_Point(true);
         return;
     }
     m.CLB_Gas_Max = CLB_Gas_Axis_End;
@@ -144,6 +160,7 @@ void CLB_Factor_View_Toggle()
     CLB_Draw_Grid();
     s.CLB_Selected_Point = s.CLB_Factor_Selected;
     CLB_Draw_Chart();
+    Show_Edits_Point(false);
 }
 
 void CLB_Factor_Reshape(int32_t n, int anchor, int moved, int from, int to)
@@ -187,6 +204,7 @@ void CLB_Factor_Hit_Test(int32_t a, int32_t v)
     const int32_t f = F()[size_t(found)];
     if (View())
         View()->Show_Factor_Point(found, Two_Decimals(p / 10), Two_Decimals(f / 100));
+    FS().CLB_Edits_Point = found;
     if (Idle_Protected(found))
         return;
     FS().CLB_Grab_Petrol = p;
@@ -229,7 +247,12 @@ void CLB_Factor_Mouse_Move(int32_t a, int32_t v)
             Move_Inner_Factor(sel, a, v);
         else
             Move_Point_0(v, lo, hi);
+        const int32_t asked = f[size_t(sel)];
         Factors_To_Points(m, f);
+        // A gas time cut to the axis end gives the point a lower factor: the edits show the one
+        // the point now has, as the chart draws it.
+        if (f[size_t(sel)] != asked)
+            Show_Position(a, f[size_t(sel)], true);
         CLB_Draw_Chart();
     } else {
         CLB_Factor_Hit_Test(a, v);

@@ -465,6 +465,7 @@ void CLB_Hit_Test(int32_t a, int32_t b)
     if (View())
         View()->Show_Point(found, shell::Thousandths_To_Str(m.CLB_Petrol_Points[size_t(found)]),
                            shell::Thousandths_To_Str(m.CLB_Gas_Points[size_t(found)]));
+    factor_state().CLB_Edits_Point = found;
     if (Idle_Protected(found))
         return;
     Take_Point(found, s.CLB_Selected_Point,

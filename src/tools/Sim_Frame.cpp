@@ -138,7 +138,7 @@ void Sim_Frame::T_Gas(int32_t code, int32_t last_press_diff, const Sim_Config& c
 
 void Sim_Frame::T_Inside(int32_t code) { Put(16, code); }
 
-void Sim_Frame::Pressure(bool reducer, int32_t v, int32_t m, int32_t last_press_coll, const Sim_Config& c)
+void Sim_Frame::Pressure(bool reducer, int32_t v, int32_t m, const Sim_Config& c)
 {
     const size_t at = reducer ? 10 : 12;
     if (m > v) {
@@ -152,8 +152,13 @@ void Sim_Frame::Pressure(bool reducer, int32_t v, int32_t m, int32_t last_press_
             Set_Bit(Bytes[6], Gas_Pressure_Bit, true);
             Factors.Pressure = Sim_Pressure_Factor(diff, c.Sup_Diff_Press, c.Inf_Diff_Press);
         }
-        if (!reducer)
-            Factors.Manifold = Sim_Pressure_Factor(last_press_coll, c.Sup_Coll_Press, c.Inf_Coll_Press);
+        // The manifold pressure this slider puts in the frame, not the last decoded frame's: at
+        // switch-on that frame still holds 0 and the factor would be far off until the next move.
+        if (!reducer) {
+            const Byte_Pair own = Split_Word(m);
+            Factors.Manifold =
+                Sim_Pressure_Factor(Pressure_From_Code(own.p1, own.p2, c.Pressure), c.Sup_Coll_Press, c.Inf_Coll_Press);
+        }
     }
     Put(at, reducer ? v : m);
 }

@@ -87,8 +87,8 @@ public:
     void T_Gas(int32_t code, int32_t last_press_diff, const Sim_Config& c);
     void T_Inside(int32_t code);
     // The reducer (reducer = true, bytes 10-11) or the manifold slider moved; v and m are both
-    // sliders' positions, last_press_coll the manifold pressure of the last decoded frame.
-    void Pressure(bool reducer, int32_t v, int32_t m, int32_t last_press_coll, const Sim_Config& c);
+    // sliders' positions. The manifold factor follows the manifold slider's own pressure.
+    void Pressure(bool reducer, int32_t v, int32_t m, const Sim_Config& c);
     void Power(int32_t code);
     void Lambda(int32_t position, const Sim_Config& c);
     // Cylinder 1..6.

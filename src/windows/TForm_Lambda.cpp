@@ -98,6 +98,9 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
     });
     Build();
     FormCreate();
+    // The main window's captions have given the page's button the bare mode word; from the start
+    // it names the configuration's mode as the corrector's.
+    Lambda_Mode_Caption(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
 }
 
 TForm_Lambda::~TForm_Lambda()

@@ -200,7 +200,13 @@ void TForm_Sim::Reset_Simulator()
     if (const auto code = Code_From_Temperature(c.Sup_Temp_Gas))
         TrackBar_Sim_T_Gas->setValue(Code_Of(*code));
     TrackBar_Sim_PressVap->setValue(Code_Of(Split_Pressure_Code(10, c.Sup_Coll_Press + c.Sup_Diff_Press, c.Pressure)));
-    TrackBar_Sim_PressCollect->setValue(Code_Of(Split_Pressure_Code(10, c.Sup_Coll_Press, c.Pressure)));
+    // The switch-on runs every other handler itself; a manifold slider already in place would
+    // leave its factor at the 1.0 just reset.
+    const int manifold = Code_Of(Split_Pressure_Code(10, c.Sup_Coll_Press, c.Pressure));
+    if (TrackBar_Sim_PressCollect->value() == manifold)
+        TrackBar_Sim_PressCollectChange();
+    else
+        TrackBar_Sim_PressCollect->setValue(manifold);
     TrackBar_Sim_Petrol->setValue(0);
 }
 
@@ -252,16 +258,14 @@ void TForm_Sim::Show_Pressures(QLineEdit* own, size_t at)
 
 void TForm_Sim::TrackBar_Sim_PressVapChange()
 {
-    Frame.Pressure(true, TrackBar_Sim_PressVap->value(), TrackBar_Sim_PressCollect->value(),
-                   live_decoder().Values.Live_Press_Coll, Config());
+    Frame.Pressure(true, TrackBar_Sim_PressVap->value(), TrackBar_Sim_PressCollect->value(), Config());
     Sim_Send_Frame();
     Show_Pressures(Edit_Sim_PressVap, 10);
 }
 
 void TForm_Sim::TrackBar_Sim_PressCollectChange()
 {
-    Frame.Pressure(false, TrackBar_Sim_PressVap->value(), TrackBar_Sim_PressCollect->value(),
-                   live_decoder().Values.Live_Press_Coll, Config());
+    Frame.Pressure(false, TrackBar_Sim_PressVap->value(), TrackBar_Sim_PressCollect->value(), Config());
     Sim_Send_Frame();
     Show_Pressures(Edit_Sim_PressCollect, 12);
 }

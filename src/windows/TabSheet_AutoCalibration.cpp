@@ -550,6 +550,8 @@ void TabSheet_AutoCalibration::Enable_Start(bool on)
     Button_ACB_StartStop->setEnabled(on);
 }
 
+void TabSheet_AutoCalibration::Enable_Start_Button(bool on) { Button_ACB_StartStop->setEnabled(on); }
+
 void TabSheet_AutoCalibration::Enable_Options(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_ACB_Animate, Label_ACB_Animate, CheckBox_ACB_Default_CLB,

@@ -122,6 +122,7 @@ public:
     void Init_Page() override;
     void Page_View() override;
     void Enable_Start(bool on) override;
+    void Enable_Start_Button(bool on) override;
     void Enable_Options(bool on) override;
     void Enable_Script_Buttons(bool on) override;
     void Show_Panel(bool on) override;

@@ -565,6 +565,77 @@ TEST_P(ACB_E2E_Stops, Leave_The_Start_Map_And_Influences)
 INSTANTIATE_TEST_SUITE_P(Table, ACB_E2E_Stops, ::testing::ValuesIn(Stop_Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The script button is held from Start to the end of the run. Showing the page again (the run's
+// view timer brings it back so after each map it sends) gives back Start, the run's Stop, and
+// nothing else: during the run, and during the stop program after Stop. The end gives it back.
+TEST_F(ACB_E2E, Script_Button_Is_Held_Until_The_Run_Ends)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Engine(Lean));
+    Use_Another("1234", 60);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
+    QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+    const auto show_page_again = [pages] {
+        pages->setCurrentIndex(2);
+        pages->setCurrentIndex(4);
+    };
+    show_page_again();
+    Expect_Page_Held();
+    // Into the petrol sample, after the influences were cleared.
+    ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().M.ACB_PC >= 8; }, 30000)) << Prompt();
+    show_page_again();
+    Expect_Page_Held();
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(false));
+    ASSERT_TRUE(Running());
+    show_page_again();
+    auto* script = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(QStringLiteral("Button_ACB_Script"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_FALSE(script->isEnabled()) << "the stop program still runs";
+    EXPECT_TRUE(Start_Button()->isEnabled());
+    ASSERT_TRUE(Wait_Run_End()) << "prompt: " << Prompt();
+    EXPECT_EQ(Prompt(), Stopped);
+    ASSERT_TRUE(Wait_Polling());
+    Expect_Page_Given_Back();
+}
+
+// The engine stops mid-run on the older generation (firmware 2.30): the stop program samples the
+// supports from an engine that no longer runs, which measures none, so the controller keeps the
+// supports it held: "K" 15 and 4 (a differential pressure of 1.5 bar, set so before the link,
+// unlike the 1.0 the idle sensors give, and the fake's manifold 0.4 bar, which its "]" holds too)
+// and "O" 40 degrees with the map period 100, the fake's own. The influences still come back.
+TEST_F(ACB_E2E, An_Engine_Stop_Leaves_The_Controllers_Supports)
+{
+    Fake_Map lean{};
+    const int grid[6] = {0, 2000, 5000, 10000, 15000, 20000};
+    const int gas[6] = {800, 2720, 5600, 10400, 15200, 20000};
+    for (size_t i = 0; i < 6; ++i)
+        lean[i] = {128, uint16_t(gas[i]), uint16_t(grid[i])};
+    Fake_Identity id = Block_Identity();
+    id.Live_Length = uint8_t(Fake_Live_Length(230));
+    ASSERT_NO_FATAL_FAILURE(Start_Fake(id, {}, [&](Fake_Block& b) {
+        b.Map = lean;
+        b.Factors.fill(128);
+        b.Set_Letter('K', 15, 4);
+        b.Start_Simulation({});
+    }));
+    ASSERT_NO_FATAL_FAILURE(Link_Program());
+    const auto letter = [&](char l) { return fake->With_Lock([&] { return block->Letter(uint8_t(l)); }); };
+    const std::array<uint8_t, 2> influence_l = letter('L');
+    shell::Settings_Class& s = shell::Settings();
+    s.Delay_Compensation = 10000;
+    s.ACB_Default_CLB = 0;
+    s.ACB_Animate = 0;
+    Use_Another("1234", 60);
+    ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
+    // Into the petrol sample, the influences cleared in the controller.
+    ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().M.ACB_PC >= 8; }, 30000)) << Prompt();
+    ASSERT_EQ(letter('L')[0], 5) << "no influence";
+    fake->With_Lock([&] { block->Engine.Set_Rpm(0); });
+    ASSERT_TRUE(Wait_Run_End()) << "prompt: " << Prompt();
+    EXPECT_EQ(letter('K'), (std::array<uint8_t, 2>{15, 4}));
+    EXPECT_EQ(letter('O'), (std::array<uint8_t, 2>{40, 100}));
+    EXPECT_EQ(letter('L'), influence_l);
+}
+
 // Bad link input. Replies missing through the gas sample (the controller drops four answers, the
 // program asks again) only make the run longer: it ends as the row without them. The line closed
 // mid-run (the adapter pulled) takes the link down; nothing crashes, the run can no longer finish

@@ -166,8 +166,9 @@ public:
         QObject::connect(&e, &tools::Tools_Events::ACB_Start_Button_Set, &page,
                          [this](bool down) { start_button = down ? 1 : 0; });
         QObject::connect(&e, &tools::Tools_Events::ACB_Gas_Fors_Down, &page, [this](int d) { gas_buttons.push_back(d); });
-        // An engine that runs: petrol pulses on the four cylinders.
+        // An engine that runs: petrol pulses on the four cylinders, the controller's running bit.
         comm::live_decoder().Values.Avg_Petrol_Times = {3000, 3000, 3000, 3000};
+        comm::state().Engine_Turning_Flag = 1;
         // A map of its own.
         CLB_Map& m = map_state().Map;
         m.CLB_Point_Count = 5;
@@ -357,6 +358,53 @@ TEST_F(ACB_Run_Rig, Supports_From_31_Samples)
     EXPECT_EQ(c.Sup_Temp_Gas, 10);     // (930 div 30 + 5) div 10 = 3, raised to the editor's 10
     EXPECT_EQ(c.Supp_Lambda, 7);       // 217 div 31
     EXPECT_EQ(c.Inf_Diff_Press, 30) << "nothing saved in this run: the influences stay";
+}
+
+// The engine stops while the supports are sampled (the controller's running bit clear from the
+// 16th sample on): no support changes, whatever the sensors read; the configuration still goes
+// out with the influences the run saved.
+TEST_F(ACB_Run_Rig, A_Stopped_Engine_Leaves_The_Supports)
+{
+    ACB_Run_State& r = acb_run();
+    r.Ticks = ACB_Compute_Ticks(60, 0, 0, 0, shell::Settings().ACB_Steps);
+    configuration::Configuration_Class& c = configuration::state().Configuration;
+    c.Sup_Diff_Press = 12;
+    c.Sup_Coll_Press = 5;
+    c.Sup_Temp_Gas = 40;
+    c.Supp_DiffPress = 120;
+    c.Supp_CollPress = 50;
+    c.Supp_TempGas = 40;
+    c.Supp_Lambda = 1380;
+    // What action 22 saved, the influences zeroed since.
+    r.ACB_Saved_Influence = {30, 45, 50, 20, 15, 0, 0, 0, 11, 0, 0, 0, 22, -33, 0, 44, 0, 55};
+    r.ACB_Influence_Saved = true;
+    c.Inf_Diff_Press = c.Inf_Coll_Press = c.Inf_Coll_Press_Big = c.Inf_Temp_Gas = c.Inf_Lambda = 0;
+    comm::Live_Values& v = comm::live_decoder().Values;
+    v.Live_Press_Diff = 0;
+    v.Live_Press_Coll = 0;
+    v.Live_Temp_Gas = 200;
+    v.Live_Power = 1200;
+    ACB_Load_Listing(r.M, ACB_Listing_Cells(ACB_Listing::Stop));
+    r.M.ACB_PC = 2;
+    calibration::state().ACB_Run_Flag = 1;
+    r.M.ACB_Wait_Ticks = 1;
+    for (int replies = 0; replies < 40 && r.M.ACB_PC < 9; ++replies) {
+        if (replies == 16)
+            comm::state().Engine_Turning_Flag = 0;
+        Reply();
+    }
+    ASSERT_EQ(r.M.ACB_PC, 9);
+    EXPECT_EQ(c.Sup_Diff_Press, 12);
+    EXPECT_EQ(c.Sup_Coll_Press, 5);
+    EXPECT_EQ(c.Sup_Temp_Gas, 40);
+    EXPECT_EQ(c.Supp_DiffPress, 120);
+    EXPECT_EQ(c.Supp_CollPress, 50);
+    EXPECT_EQ(c.Supp_TempGas, 40);
+    EXPECT_EQ(c.Supp_Lambda, 1380);
+    EXPECT_EQ(c.Inf_Diff_Press, 30);
+    EXPECT_EQ(c.Inf_Lambda, 15);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Realize transmit configuration data.");
 }
 
 TEST_F(ACB_Run_Rig, Tick_Counts_Down_And_Waits_For_The_End_Of_A_Write)

@@ -19,6 +19,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
+#include "tools/CLB_Draw.h"
 #include "tools/CLB_Page_Handlers.h"
 #include "tools/Sound_Events.h"
 
@@ -227,6 +228,45 @@ TEST_P(Calibration_E2E, Receive_Shows_The_Controllers_Map_And_Transmit_Writes_It
         EXPECT_EQ(Answered('3'), 1);
         EXPECT_EQ(Answered('2'), 0);
     }
+}
+
+// The chart's petrol scale follows the grid the controller brings: the older generation's six
+// points on a 20 ms axis are labelled 0, 5, 10, 15, 20; the newer one's nine on 25 ms get 25 too.
+// Whatever the chart was drawn on before (here the other grid, as a car file of it leaves the
+// chart), once the controller's grid is taken the next drawing of the chart has the strip under
+// the plot that a fresh drawing on the controller's axis gives, and not the other axis' strip.
+TEST_P(Calibration_E2E, Petrol_Scale_Follows_The_Controllers_Grid)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const bool eight = GetParam().points == 8;
+    ASSERT_EQ(calibration::map_state().Map.CLB_Petrol_Max, eight ? 25000 : 20000);
+    const calibration::Chart_State& s = calibration::chart_state();
+    calibration::CLB_Default_Map(!eight);
+    calibration::CLB_Draw_Grid();
+    calibration::CLB_Default_Map(eight);
+    // The next drawing, as a reply on the page or an edit makes it.
+    calibration::CLB_Draw_Chart();
+    ASSERT_FALSE(s.Background.isNull());
+    std::vector<std::string> labels;
+    for (const calibration::Scale_Text& t : calibration::Petrol_Scale_Texts(s.Background_Frame))
+        labels.push_back(t.Text);
+    const std::vector<std::string> five = {"0", "5", "10", "15", "20"};
+    const std::vector<std::string> eight_labels = {"0", "5", "10", "15", "20", "25"};
+    EXPECT_EQ(labels, eight ? eight_labels : five);
+
+    // The strip under the plot, as drawn and as drawn afresh on either axis.
+    const QRect strip(0, s.CLB_Plot_Height + 20, s.CLB_Image_Width, s.CLB_Image_Height - s.CLB_Plot_Height - 20);
+    const auto drawn_on = [&](int32_t petrol_max) {
+        calibration::Chart_State scratch = s;
+        QImage image(s.Background.size(), s.Background.format());
+        const calibration::Chart_Frame f{s.CLB_Plot_Width, s.CLB_Plot_Height, petrol_max,
+                                         calibration::map_state().Map.CLB_Gas_Max};
+        calibration::Paint_Background(image, f, calibration::Current_Chart_View(), scratch);
+        return image.copy(strip);
+    };
+    const QImage shown = s.Background.copy(strip);
+    EXPECT_TRUE(shown == drawn_on(eight ? 25000 : 20000));
+    EXPECT_FALSE(shown == drawn_on(eight ? 20000 : 25000));
 }
 
 // A car file's points beyond the chart's time range are not taken: on the wire a petrol word's top

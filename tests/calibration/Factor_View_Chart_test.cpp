@@ -147,6 +147,34 @@ TEST_F(Factor_Chart, Hover_Shows_Factors_And_The_Box_Switches_The_View)
     EXPECT_EQ(map_state().Map.CLB_Gas_Points, G5);
 }
 
+// The top point dragged to 2.40 (pointer 2.4027, in steps of 50 from 1.25): 20000 × 2.40 = 48000 µs
+// is cut to 32000, whose factor is 32000 × 10000 / 20000 = 1.60, where the chart draws the point.
+// Both edits that show the factor show 1.60, during the drag and after it; switched to the times,
+// the edits show the point's 32 ms (and 20 ms), and back in the factor view its 1.60 again.
+TEST_F(Factor_Chart, A_Cut_Drag_Shows_The_Cut_Value_In_Both_Views)
+{
+    Load(true);
+    Run({Move(470, 200), Press(470, 200), Move(470, 34)});
+    ASSERT_EQ(map_state().Map.CLB_Gas_Points[5], 32000);
+    ASSERT_EQ(factor_state().CLB_Factor_Points[5], 16000);
+    EXPECT_EQ(page->Edit_y_pos->text(), "1.60");
+    EXPECT_EQ(page->Edit_CLB_Gas->text(), "1.60");
+    EXPECT_EQ(page->Edit_CLB_Petrol->text(), "20.00");
+    Run({Release(470, 34)});
+    EXPECT_EQ(page->Edit_y_pos->text(), "1.60");
+    EXPECT_EQ(page->Edit_CLB_Gas->text(), "1.60");
+
+    page->CheckBox_CLB_Diagram->click();
+    ASSERT_EQ(shell::Settings().CLB_Diagram, 0);
+    EXPECT_EQ(page->Edit_CLB_Gas->text(), "32");
+    EXPECT_EQ(page->Edit_CLB_Petrol->text(), "20");
+    EXPECT_EQ(page->Edit_y_pos->text(), "32");
+    page->CheckBox_CLB_Diagram->click();
+    ASSERT_EQ(shell::Settings().CLB_Diagram, 1);
+    EXPECT_EQ(page->Edit_CLB_Gas->text(), "1.60");
+    EXPECT_EQ(page->Edit_y_pos->text(), "1.60");
+}
+
 namespace {
 
 int Count_Colour(const QImage& image, QRgb rgb)

@@ -112,6 +112,13 @@ TEST_F(Lambda_Window, Starts_In_Translation_With_Its_Designed_Values)
     EXPECT_EQ(w.height(), 430);
 }
 
+// The page's button names the corrector's mode from the start, before its window was ever opened.
+TEST_F(Lambda_Window, Page_Button_Names_The_Mode_From_The_Start)
+{
+    EXPECT_EQ(Page_Button_Text(), "Corrector. Mode : Translation");
+    EXPECT_FALSE(state().Lambda_Form_Shown);
+}
+
 // Activated, the window takes the words: its mode and settings panel, the page button's caption,
 // the values and their steps; a pair of 0 / 0 keeps period and duty.
 TEST_F(Lambda_Window, Activation_Shows_The_Words)

@@ -61,8 +61,8 @@ protected:
     // The sliders in the order the main window's box runs them, then one send.
     //   T gas code 90: 50 degrees, factor (50 - 40) x 1.0 / 40 + 1 = 1.25.
     //   Reducer 225, manifold 123: code 102 reads 50 hundredths, above 40: pressure factor
-    //   (100 - 50) x 1.0 / 100 + 1 = 1.5. The last decoded manifold pressure 60 gives the
-    //   manifold factor (100 - 60) x 0.5 / 100 + 1 = 1.2.
+    //   (100 - 50) x 1.0 / 100 + 1 = 1.5. The manifold's own code 123 reads trunc(60.12 + 0.5) = 60
+    //   hundredths: manifold factor (100 - 60) x 0.5 / 100 + 1 = 1.2.
     //   Lambda 82 / 2 = code 41, 41 x 500 / 1023 = 20 hundredths: (10 - 20) x 0.5 / 10 + 1 = 0.5.
     static void Drive(Sim_Frame& f, const Sim_Config& c, uint8_t work_state, int32_t petrol, int32_t lambda = 82)
     {
@@ -70,8 +70,8 @@ protected:
         f.T_Gas(90, 0, c);
         f.T_Vap(90, work_state);
         f.T_Inside(520);
-        f.Pressure(true, 225, 123, 60, c);
-        f.Pressure(false, 225, 123, 60, c);
+        f.Pressure(true, 225, 123, c);
+        f.Pressure(false, 225, 123, c);
         f.Power(600);
         f.Lambda(lambda, c);
         for (int n = 1; n <= 6; ++n)
@@ -185,7 +185,7 @@ TEST_F(Sim_Frame_Logic, Status_Bits_Of_Byte_Six)
     };
     Sim_Frame f;
     for (const Pressure_Row& r : pressures) {
-        f.Pressure(true, r.reducer, r.manifold, 0, c);
+        f.Pressure(true, r.reducer, r.manifold, c);
         EXPECT_EQ(bool(f.Bytes[6] & 0x40), r.bit) << r.reducer << " " << r.manifold;
         EXPECT_DOUBLE_EQ(f.Factors.Pressure, r.factor) << r.reducer << " " << r.manifold;
         EXPECT_EQ(f.Word(10), r.reducer);
@@ -280,8 +280,8 @@ TEST_F(Sim_Frame_Logic, Bad_Settings_Keep_Gas_Times_In_Their_Limits)
                     Sim_Frame f;
                     f.RPM(comm::Sim_RPM_Min);
                     f.T_Gas(code, 0, c);
-                    f.Pressure(true, code, 1023 - code, 0, c);
-                    f.Pressure(false, code, 1023 - code, 5000, c);
+                    f.Pressure(true, code, 1023 - code, c);
+                    f.Pressure(false, code, 1023 - code, c);
                     f.Lambda(code, c);
                     for (int n = 1; n <= 6; ++n)
                         f.Petrol(n, petrol);

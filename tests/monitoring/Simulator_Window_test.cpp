@@ -173,6 +173,36 @@ TEST_F(Simulator_Window, Sliders_Decode_Once_Each_And_Feed_The_General_Page)
     EXPECT_EQ(comm::state().Work_State, comm::Work_Petrol);
 }
 
+// Switched on, every correction comes from the sliders as the switch-on sets them, each at its
+// support: manifold 1.0 bar (code 204 reads 100 hundredths), reducer 2.0 bar (code 409, the
+// difference 205 reads 100), gas 40 degrees (code 80). Every factor is 1, so the gas time is the
+// map's: 500 µs at petrol 0, and 4502 µs at 3502 µs. A manifold factor taken from a frame that
+// still held 0 would be (100 - 0) x 2.0 / 100 + 1 = 3: 1500 and 13507 µs. Again after a second
+// switch-on, where the sliders are already in place.
+TEST_F(Simulator_Window, Switch_On_Gives_The_Maps_Gas_Times_At_The_Supports)
+{
+    auto& cfg = configuration::state().Configuration;
+    cfg.Inf_Coll_Press = 20;
+    cfg.Inf_Diff_Press = 10;
+    cfg.Inf_Temp_Gas = 10;
+    cfg.GP_Pressure = 5;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(Switch_On());
+        comm::TForm_Sim& sim = Sim();
+        ASSERT_NE(comm::state().Work_State, comm::Work_Petrol);
+        EXPECT_EQ(sim.TrackBar_Sim_PressCollect->value(), 204);
+        EXPECT_EQ(sim.TrackBar_Sim_PressVap->value(), 409);
+        EXPECT_EQ(sim.TrackBar_Sim_T_Gas->value(), 80);
+        EXPECT_EQ(Live().Live_Gas_Times[0], 500);
+        sim.TrackBar_Sim_Petrol->setValue(3502);
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(Live().Live_Gas_Times[size_t(n)], 4502) << n;
+        Settings_Page().CheckBox_Sim->click();
+        ASSERT_FALSE(comm::live_pass_settings().Sim_Checked);
+    }
+}
+
 // Auto: the sweep starts from 0 at the pace of Speed and moves Step at every tick of its timer;
 // without Back it starts again from 0 after the top, with Back it turns at both ends. Junk typed
 // into the two edits leaves their up-downs' values, numbers out of range are held in 10..1000.
