@@ -75,9 +75,10 @@ bool Serial_Device::Open(const std::string& path, int* error)
         *error = errno;
         return false;
     }
-    // The exclusive mode below does not keep root out (the start command runs the program as root):
-    // a lock on the device does. Taken before anything touches the line, so a refused opening leaves the holder's
-    // settings alone; the kernel drops it with the descriptor, so a crash leaves none behind.
+    // The exclusive mode below does not keep root out (the start command runs the program as
+    // root): a lock on the device does. Taken before anything touches the line, so a refused
+    // opening leaves the holder's settings alone; the kernel drops it with the descriptor, so a
+    // crash leaves none behind.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
         *error = EBUSY;

@@ -183,8 +183,8 @@ void Port_Search::Try_Next_Port(bool from_identify)
     if (!s.Port_Open_Flag) {
         if (Port_Index >= Port_Count - 1) {
             Failed_Ports.clear();
-            // No port of the round answered: the stored port goes back to the one remembered, so
-            // the settings never keep a port that was only tried.
+            // No port of the round answered: the stored port goes back to the remembered one, so a
+            // port that was only tried does not stay in the settings.
             if (!Remembered_Port_Name.empty())
                 shell::Settings().Port_Name = Remembered_Port_Name;
         }
