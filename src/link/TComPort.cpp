@@ -26,6 +26,12 @@ std::string Win_Error_Text(const char* text, int code)
     return buf;
 }
 
+// What the fitter is told when another program holds the port.
+std::string Port_In_Use_Text(const std::string& port)
+{
+    return "Port " + port + " is in use by another program";
+}
+
 }  // namespace
 
 TComPort::TComPort(QObject* parent) : QObject(parent) {}
@@ -69,8 +75,14 @@ void TComPort::Open_Port()
     if (Connected_)
         return;
     int error = 0;
-    if (!Device_.Open(platform::Serial_Port_Path(Port_), &error))
+    if (!Device_.Open(platform::Serial_Port_Path(Port_), &error)) {
         Fault(error);
+        // The link only shows "Disconnect": the fitter is told why, once, not at every reopen.
+        if (error == EBUSY && Busy_Reported_.insert(Port_).second)
+            shell::Show_Message(shell::Kind_Text, Port_In_Use_Text(Port_), Error_Color);
+    } else {
+        Busy_Reported_.erase(Port_);
+    }
     Connected_ = true;
     std::string error_text;
     if (!Setup_Port(&error_text)) {
@@ -109,7 +121,8 @@ void TComPort::Open_Port()
     }
     if (Listener_)
         Listener_->Port_After_Open();
-    if (Connected_)
+    // After a failed opening the flag is set already; the opening's error stays the one reported.
+    if (Connected_ && Device_.Is_Open())
         Modem_Signals();
 }
 
@@ -165,9 +178,10 @@ void TComPort::Set_Port_Name(const std::string& name)
 
 bool TComPort::Setup_Port(std::string* error_text)
 {
-    // Buffer sizes: the driver keeps its own; a missing device is the only refusal.
+    // Buffer sizes: the driver keeps its own; a missing device is the only refusal. The opening's
+    // own error stays the one reported.
     if (!Device_.Is_Open())
-        Fault(EBADF);
+        state().Port_Fault_Flag = 1;
     if (!Apply_Line_Settings(error_text))
         return false;
     return true;

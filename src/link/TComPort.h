@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace platform { class Serial_Reader; }
@@ -138,6 +139,8 @@ private:
     bool Rx_Under_Way_ = false;
     Port_Listener* Listener_ = nullptr;
     std::uint64_t Hand_Overs_ = 0;
+    // Ports found held by another program and reported so; one opened again is taken out.
+    std::set<std::string> Busy_Reported_;
 };
 
 }  // namespace comm

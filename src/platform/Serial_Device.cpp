@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,6 +75,15 @@ bool Serial_Device::Open(const std::string& path, int* error)
         *error = errno;
         return false;
     }
+    // The exclusive mode below does not keep root out (the start command runs the program as
+    // root): a lock on the device does. Taken before anything touches the line, so a refused
+    // opening leaves the holder's settings alone; the kernel drops it with the descriptor, so a
+    // crash leaves none behind.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        *error = EBUSY;
+        return false;
+    }
     // open() has just raised DTR and RTS: drop them again and keep them low on close.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd, TIOCMBIC, &lines);
@@ -91,7 +101,8 @@ bool Serial_Device::Open(const std::string& path, int* error)
 void Serial_Device::Close()
 {
     if (fd_ >= 0) {
-        // Exclusive use ends with us, also when another holder keeps the device open.
+        // Only the lock holder gets here: the exclusive mode it set ends with it, also when another
+        // program keeps the device open (a pseudo-terminal's far end).
         ::ioctl(fd_, TIOCNXCL);
         ::close(fd_);
         fd_ = -1;

@@ -46,7 +46,8 @@ public:
     Serial_Device& operator=(const Serial_Device&) = delete;
 
     // Opens the device for reading and writing, exclusive, non-blocking, not as the
-    // controlling terminal; clears DTR, RTS and hang-up on close at once.
+    // controlling terminal; clears DTR, RTS and hang-up on close at once. Another program
+    // holding the device (root included) makes it fail with EBUSY.
     bool Open(const std::string& path, int* error);
     void Close();
     bool Is_Open() const { return fd_ >= 0; }

@@ -181,13 +181,17 @@ void Port_Search::Try_Next_Port(bool from_identify)
         break;
     }
     if (!s.Port_Open_Flag) {
-        if (Port_Index >= Port_Count - 1)
+        if (Port_Index >= Port_Count - 1) {
             Failed_Ports.clear();
+            // No port of the round answered: the stored port goes back to the remembered one, so a
+            // port that was only tried does not stay in the settings.
+            if (!Remembered_Port_Name.empty())
+                shell::Settings().Port_Name = Remembered_Port_Name;
+        }
         View_.Port_Name.clear();
         View_.Port_Number.clear();
         View_.Progress = 0;
-        Timer_Select_ComPort.setInterval(Restart_Interval_Ms);
-        Timer_Select_ComPort.start();
+        Restart_In_A_Second();
         Q_EMIT Port_Status_Cleared();
     }
     Changed();
@@ -214,8 +218,18 @@ void Port_Search::Port_Search_Continue()
     // A port that failed while tried waits for the next round; the others go first.
     if (s.Port_Search_Flag && !shell::Settings().Port_Name.empty())
         Failed_Ports.insert(shell::Settings().Port_Name);
-    Timer_Select_ComPort.setInterval(Restart_Interval_Ms);
-    Timer_Select_ComPort.start();
+    Restart_In_A_Second();
+}
+
+void Port_Search::Restart_In_A_Second()
+{
+    // Switched on, not started again: between two rounds the link keeps identifying on the stored
+    // port and asks for the next port every second or faster; restarting the second each time
+    // would hold the next round off for good.
+    if (Timer_Select_ComPort.interval() != Restart_Interval_Ms)
+        Timer_Select_ComPort.setInterval(Restart_Interval_Ms);
+    if (!Timer_Select_ComPort.isActive())
+        Timer_Select_ComPort.start();
 }
 
 void Port_Search::Form_Show()

@@ -95,6 +95,7 @@ Q_SIGNALS:
 
 private:
     void Changed();
+    void Restart_In_A_Second();
     bool Usable(const std::string& name) const;
     Port_Search_View View_;
 };

@@ -6,6 +6,7 @@
 
 #include "model/Configuration_Services.h"
 #include "program/Program_State.h"
+#include "program/Wiring.h"
 #include "link/Link.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
@@ -26,6 +27,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMetaMethod>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -83,12 +85,21 @@ protected:
         QObject::connect(search.get(), &comm::Port_Search::View_Changed, form.get(), [this] { form->Show_View(); });
         receiver = std::make_unique<QObject>();
         comm::Link_Events& e = comm::link_events();
+        // The program's own search follows the link too; here only this rig's search does, so that one
+        // started by a lost port cannot go on trying the system's ports in a later test.
+        for (const QMetaMethod& signal :
+             {QMetaMethod::fromSignal(&comm::Link_Events::Try_Next_Port),
+              QMetaMethod::fromSignal(&comm::Link_Events::Port_Search_Continue),
+              QMetaMethod::fromSignal(&comm::Link_Events::Search_Ports)})
+            QObject::disconnect(&e, signal, nullptr, QMetaMethod());
         QObject::connect(&e, &comm::Link_Events::Try_Next_Port, receiver.get(), [this] { search->Try_Next_Port(); });
         QObject::connect(&e, &comm::Link_Events::Port_Search_Continue, receiver.get(), [this] {
             ++lost_ports;
             search->Port_Search_Continue();
         });
         QObject::connect(&e, &comm::Link_Events::Link_Established, receiver.get(), [this] { form->close(); });
+        QObject::connect(search.get(), &comm::Port_Search::Port_Status_Cleared, receiver.get(),
+                         [this] { round_ends.push_back(shell::Settings().Port_Name); });
         QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, receiver.get(),
                          [this] { messages.push_back(shell::message_state().Message_Text); });
         link = std::make_unique<comm::Link>();
@@ -110,6 +121,7 @@ protected:
         comm::reset_block_state();
         comm::reset_temperature_source();
         comm::state().Port_Search_Flag = 0;
+        program::Wire_Program();
     }
 
     std::string Port(const std::string& name, const std::string& target)
@@ -138,6 +150,8 @@ protected:
     int lost_ports = 0;
     std::string tried;
     std::vector<int> held;
+    // Port_Name each time a round of the search was used up without an answer.
+    std::vector<std::string> round_ends;
 };
 
 // In order: a silent port, one whose far end closes before its turn, another silent port, the
@@ -232,6 +246,52 @@ TEST_F(Port_Search_E2E, A_Port_Appearing_During_The_Search_Is_Found)
     ASSERT_TRUE(Linked(15000));
     EXPECT_EQ(shell::Settings().Port_Name, found);
     EXPECT_FALSE(form->isVisible());
+}
+
+// The remembered port is a pseudo-terminal, named by its own path or by a link to it outside the
+// folder the system's ports are in; another port is silent. The controller answers only once a
+// whole round has gone without an answer: the next round tries the remembered port again and finds
+// it. Every opening of the silent port gets its two identify requests, and the stored port stays the
+// remembered one throughout.
+TEST_F(Port_Search_E2E, A_Remembered_Pseudo_Terminal_Stays_In_The_Search_Until_It_Answers)
+{
+    for (const bool by_link : {false, true}) {
+        SCOPED_TRACE(by_link ? "a link to the terminal" : "the terminal's own path");
+        TearDown();
+        fs::remove_all(dir.Root() + "/dev");
+        fs::remove_all(dir.Root() + "/kit");
+        SetUp();
+        round_ends.clear();
+        auto silent = Silent_Port();
+        Fake_Of_Generation controller(List_Identity());
+        ASSERT_TRUE(silent->Ok() && controller.fake->Ok());
+        controller.fake->Go_Silent(true);
+        Port("ttyUSB0", silent->Port_Path());
+        std::string remembered = controller.fake->Port_Path();
+        if (by_link) {
+            remembered = dir.Root() + "/kit";
+            fs::create_symlink(controller.fake->Port_Path(), remembered);
+        }
+        shell::Settings().Port_Name = remembered;
+        search->Remembered_Port_Name = remembered;
+
+        search->Search_Ports();
+        EXPECT_EQ(search->Port_Try_List, (std::vector<std::string>{remembered, dir.Root() + "/dev/ttyUSB0"}));
+        ASSERT_TRUE(Wait_Until([&] { return !round_ends.empty(); }, 8000)) << tried;
+        EXPECT_EQ(round_ends[0], remembered) << "a port that never answered is not stored";
+        EXPECT_EQ(Identify_Requests(*silent), 2u);
+
+        // The next round goes through the silent port again; the controller answers from then on.
+        ASSERT_TRUE(Wait_Until([&] { return Identify_Requests(*silent) >= 4; }, 8000)) << tried;
+        controller.fake->Go_Silent(false);
+        ASSERT_TRUE(Linked(15000)) << tried;
+        EXPECT_EQ(Identify_Requests(*silent), 4u) << tried;
+        EXPECT_EQ(shell::Settings().Port_Name, remembered);
+        EXPECT_EQ(link->ComPort.Port(), remembered);
+        EXPECT_FALSE(form->isVisible());
+        for (const std::string& stored : round_ends)
+            EXPECT_EQ(stored, remembered);
+    }
 }
 
 } // namespace
