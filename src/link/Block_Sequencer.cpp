@@ -444,6 +444,7 @@ void Decode_Config_Block(const uint8_t* reply, size_t length)
     if (!Decode_Config_Fields(reply, data, Codec_Context(), cs.Configuration, &b.Controller_Car_ID)) return;
     const int32_t v = Version();
     if (v < 210) configuration::Check_CFG_Range();
+    else configuration::Tell_Values_Outside_Editors();
     if (v < 220) {
         configuration::Clear_Car_Record();
     } else {

@@ -48,11 +48,14 @@ void Reset_Yellow_Wire_Modes()
 }
 
 // The chosen yellow-wire mode stays when the feature set offers it; a car file loaded just before
-// keeps its setting.
+// keeps its setting. A byte that is none of the modes is the controller's own (the box shows
+// "Error"): it stays as read, so that a car file gives it back and the next controller gets it.
 void Keep_Offered_Yellow_Wire_Mode()
 {
     const auto& modes = configuration::state().Yellow_Wire_Modes;
     int32_t& mode = Config().PG_Yellow_Wire;
+    if (mode != 1 && mode != 2 && mode != 4)
+        return;
     for (int i = 1; i <= modes[0]; ++i)
         if (modes[i] == mode)
             return;

@@ -333,6 +333,45 @@ std::vector<std::string> Check_Loaded_CFG_Range()
     return repaired;
 }
 
+std::vector<std::string> Values_Outside_Editors()
+{
+    std::vector<std::string> outside;
+    const State& s = state();
+    const Configuration_Class& c = s.Configuration;
+    for (const Param_Desc& row : Parameter_Table()) {
+        // The injector timing follows the injector type, not an editor of its own range.
+        if (!row.has_limits || !row.editor || row.lock.rule == Lock_Rule::Free_Timing)
+            continue;
+        const int32_t v = row.field.Get_Int(c);
+        bool shown = v >= Param_Min(row, c) && v <= Param_Max(row, c);
+        // One byte; with the save count its low half is the period, its high half the count.
+        if (row.check == Range_Check::Map_Period)
+            shown = v >= 1 && v <= 255 && (!Controller().Cap_Map_Save || ((v & 0x0F) >= 1 && (v >> 4) >= 1));
+        if (!shown)
+            outside.push_back(Param_Cfg_Key(row) + " " + std::to_string(v));
+    }
+    const auto& modes = s.Yellow_Wire_Modes;
+    bool offered = false;
+    for (size_t i = 1; i <= modes[0] && i < modes.size(); ++i)
+        offered = offered || modes[i] == c.PG_Yellow_Wire;
+    if (!offered)
+        outside.push_back("PG_Yellow_Wire " + std::to_string(c.PG_Yellow_Wire));
+    return outside;
+}
+
+void Tell_Values_Outside_Editors()
+{
+    const std::vector<std::string> outside = Values_Outside_Editors();
+    if (outside.empty())
+        return;
+    std::string text = shell::Translate_Once("Error_CFG_Read_Limits");
+    if (text.empty())
+        text = "The controller holds values outside their limits:";
+    for (size_t i = 0; i < outside.size(); ++i)
+        text += (i ? ", " : " ") + outside[i];
+    shell::Show_Message(shell::Kind_Text, text, 0x0000FF);
+}
+
 void Check_CFG_Range()
 {
     State& s = state();

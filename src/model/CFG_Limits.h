@@ -48,6 +48,12 @@ bool Range_Checked_Firmware(int32_t firmware_version);
 // built yet), without CFG_Errors_Flag (a load writes nothing to the controller) and without a
 // message (the caller reports). Returns "KEY value" of each repaired field.
 std::vector<std::string> Check_Loaded_CFG_Range();
+// "KEY value" of each number of a configuration just read from a controller that its editor on
+// the page cannot show (the yellow-wire byte: a mode the controller does not offer). The values
+// stay as read: the fitter is told once, at the read, and a car file gives them back unchanged.
+std::vector<std::string> Values_Outside_Editors();
+// Tells the fitter of them in one message; nothing when there are none.
+void Tell_Values_Outside_Editors();
 // field := def and CFG_Errors_Flag := 1 when field lies outside the up-down's Min..Max.
 void Check_Field_Range(const char* updown, int32_t def, int32_t& field);
 // name := the list's element default_index and CFG_Errors_Flag := 1 when name is "Error".

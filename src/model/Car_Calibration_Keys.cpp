@@ -22,14 +22,16 @@ namespace {
 shell::Param_File_Class& File() { return shell::Param_File(); }
 
 // A point travels as a 16-bit word: a value outside 0..65535 would wrap on the wire, so it counts
-// as no value, like a key that holds no integer.
+// as no value, like a key that holds no integer, and is named with the other refused values.
 std::optional<int32_t> Point_Key(const std::string& key)
 {
     if (!File().Read_Int(key))
         return std::nullopt;
     const int32_t v = File().Param_Int;
-    if (v < 0 || v > 0xFFFF)
+    if (v < 0 || v > 0xFFFF) {
+        configuration::Refuse_File_Value(key, v);
         return std::nullopt;
+    }
     return v;
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,12 +52,11 @@ void Report_Unsafe_Name(const std::string& file)
     Report(Text_Or("Error_CFG_File_Name", "The car number cannot be used as a file name:") + " \"" + file + "\"");
 }
 
-std::string Joined(std::vector<std::string>& keys)
+std::string Joined(const std::vector<std::string>& keys)
 {
     std::string list;
     for (const std::string& k : keys)
         list += (list.empty() ? "" : ", ") + k;
-    keys.clear();
     return list;
 }
 
@@ -125,16 +125,29 @@ std::vector<std::string> Drop_Cut_Short_Tail()
         const std::string key = row.cfg_key ? row.cfg_key : row.name;
         return f.Find(key) || (row.power_cfg_key && f.Find(row.power_cfg_key));
     };
+    auto is_cut = [&](const Param_Desc& row) {
+        const std::string key = row.cfg_key ? row.cfg_key : row.name;
+        return shell::Equal_No_Case(key, last_key) || (row.power_cfg_key && shell::Equal_No_Case(row.power_cfg_key, last_key));
+    };
     std::vector<const Param_Desc*> rows;
     for (const Param_Desc& row : Parameter_Table())
         // The identity is written only for a named car on some firmware.
         if (Is_Configuration_Group(row.group) && row.rule != Key_Rule::Car_ID)
             rows.push_back(&row);
     int last = -1;
+    bool reached = false;
     for (int i = 0; i < int(rows.size()); ++i)
-        if (present(*rows[size_t(i)]))
+        if (present(*rows[size_t(i)])) {
             last = i;
-    for (int i = last + 1; last >= 0 && i < int(rows.size()); ++i) {
+            reached = true;
+        }
+    // A file cut inside its only configuration line lacks that line's group and every one after.
+    for (int i = 0; !reached && i < int(rows.size()); ++i)
+        if (is_cut(*rows[size_t(i)])) {
+            last = i - 1;
+            reached = true;
+        }
+    for (int i = last + 1; reached && i < int(rows.size()); ++i) {
         const char* caption = Caption_Key_Of(*rows[size_t(i)]);
         if (!*caption)
             continue;
@@ -154,11 +167,15 @@ std::vector<std::string> Drop_Cut_Short_Tail()
 
 // The groups the file being read did not reach.
 std::vector<std::string> Kept_Groups;
+// What the read told so far: a later report of the same read tells only when it has more.
+std::string Told;
 
 } // namespace
 
 // One message, in the order of the reading: the groups a file cut short did not reach, the
-// values refused, the values the range check set to their defaults.
+// values refused, the values the range check set to their defaults. Keys read later from the same
+// file (the start-up reads the injector factors and chart points after the configuration) are
+// told with the earlier ones.
 void Report_Car_File_Read()
 {
     State& s = state();
@@ -177,8 +194,9 @@ void Report_Car_File_Read()
     std::string text;
     for (const std::string& p : parts)
         text += (text.empty() ? "" : "\n") + p;
-    if (!text.empty())
+    if (!text.empty() && text != Told)
         Report(text);
+    Told = text;
 }
 
 void Begin_Car_File_Read()
@@ -186,21 +204,19 @@ void Begin_Car_File_Read()
     state().Out_Of_Limits.clear();
     state().Range_Repaired.clear();
     Kept_Groups.clear();
+    Told.clear();
 }
 
 namespace {
 
-// A number the page's editor cannot hold is not taken from a file: the model keeps its value.
-bool Within_Editor_Range(const Param_Desc& row, const Configuration_Class& c, int32_t v)
+// A number no controller can hold is not taken from a file: the model keeps its value. One that
+// lies outside its editor's range is taken: a controller held it, and the fitter was told when it
+// was read from there.
+bool Within_Held_Range(const Param_Desc& row, int32_t v)
 {
-    // One byte on the wire; with the save count its high half holds the count.
-    if (row.check == Range_Check::Map_Period)
-        return v >= 1 && v <= 255;
-    // The injector timing follows the injector type: a type of fixed timing keeps 0 where it has
-    // none, and Apply_Inject_Type sets it on showing.
-    if (!row.has_limits || row.lock.rule == Lock_Rule::Free_Timing)
-        return true;
-    return v >= Param_Min(row, c) && v <= Param_Max(row, c);
+    if (const std::optional<Held_Range> held = Param_Held_Range(row))
+        return v >= held->Min && v <= held->Max;
+    return true;
 }
 
 // Keys of the calibration, injector-factor, RPM-dependence, lambda-corrector and error families
@@ -418,7 +434,7 @@ void Load_Param_Key(const Param_Desc& row)
     default:
         if (!read)
             break;
-        if (Within_Editor_Range(row, c, f.Param_Int))
+        if (Within_Held_Range(row, f.Param_Int))
             row.field.Set_Int(c, f.Param_Int);
         else
             Refuse_File_Value(key, f.Param_Int);

@@ -38,8 +38,9 @@ void Clear_Car_Record();
 void Load_Param_Key(const Param_Desc& row);
 
 // Around a reading of a car file: nothing refused yet; then one message naming what was not
-// taken (a file cut short and the groups it did not reach, values outside their editors' range,
-// values the range check set to their defaults), nothing when all was taken.
+// taken (a file cut short and the groups it did not reach, values no controller can hold, values
+// the range check set to their defaults), nothing when all was taken. Reported again after later
+// keys of the same file were read, the message is told again only when it names more.
 void Begin_Car_File_Read();
 void Report_Car_File_Read();
 

@@ -1,5 +1,6 @@
 #include "model/Parameter_Table.h"
 
+#include "model/Code_Words.h"
 #include "model/Param_Editor_Names.h"
 
 #include "core/Name_Index.h"
@@ -395,6 +396,110 @@ int32_t Param_Min(const Param_Desc& row, const Configuration_Class& c)
 int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c)
 {
     return row.max_fn ? row.max_fn(c) : row.max;
+}
+
+namespace {
+
+// Whole degrees of a temperature code: the table holds 16-bit tenths.
+constexpr Held_Range Held_Degrees{-3276, 3276};
+// Engine speed from a period: 0 (none) up to the 8000 that every shorter period reads as.
+constexpr Held_Range Held_RPM{0, 8000};
+constexpr Held_Range Held_Byte{0, 255};
+constexpr Held_Range Held_Word{0, 0xFFFF};
+
+// Hundredths of a bar the top sensor code reads as at the finest scale a sensor can have (1 mV a
+// bar, with the pressure factor of the emergency-start controllers).
+int32_t Held_Pressure_Max()
+{
+    static const int32_t max = comm::Pressure_From_Code(0x03, 0xFF, comm::Pressure_Scale{1, 0.8479});
+    return max;
+}
+
+// What a field of a List_Protocol letter reads as, by its place in the letter (1 main, 2 second,
+// 3 alternative).
+std::optional<Held_Range> List_Held(List_Codec codec, int place, int32_t scale)
+{
+    switch (codec) {
+    case K::Word:
+    case K::Lambda_Word: return Held_Word;
+    case K::Word_Scaled: return Held_Range{0, scale > 0 ? 0xFFFF / scale : 0xFFFF};
+    case K::Temperature: return Held_Degrees;
+    case K::Pressure_10:
+    case K::Blow_Off_High: return Held_Range{0, Held_Pressure_Max() / 10};
+    case K::Pressure_1: return Held_Range{0, Held_Pressure_Max()};
+    case K::RPM: return Held_RPM;
+    case K::Byte_Name:
+    case K::Time_Flags: return place == 1 ? std::optional(Held_Byte) : std::nullopt;
+    case K::Level_Type_Byte: return place == 2 ? std::optional(Held_Byte) : std::nullopt;
+    // A word of percent of the injector period, which may be as short as 1.
+    case K::Period_Percent: return Held_Range{0, 0xFFFF * 100};
+    case K::Level1_Flags: return Held_Range{0, comm::Sensor_Code_Max};
+    case K::Sensitivity: return Held_Range{0, 2500};
+    case K::RPM_Filter: return Held_Range{0, 0xFFFF * 4 / 100};
+    case K::Yellow_Or_RPM:
+    case K::YW_Or_RPM: return place == 3 ? Held_RPM : Held_Byte;
+    case K::Influence_Pressure:
+    case K::Influence_Temp: return Held_Range{-99, 99};
+    case K::Supp_Power_Lambda: return Held_Range{0, comm::Sensor_Code_Max * 2};
+    case K::Infl_Power_Lambda: return Held_Range{0, 199};
+    case K::Byte_Percent: return place == 1 ? Held_Byte : Held_Range{0, 255 * 100 / 128};
+    // The pulse in halves; the period per injector, of up to a byte's count of injectors.
+    case K::Blow_Off_Pulse: return place == 1 ? Held_Range{0, 255 * 2} : Held_Range{0, 255 * 255};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Held_Range> Block_Held(Block_Codec codec)
+{
+    switch (codec) {
+    case B::Byte:
+    case B::Time_128: return Held_Byte;
+    case B::Word: return Held_Word;
+    case B::Word_Milli: return Held_Range{0, 0xFFFF / 1000};
+    case B::Level_Word: return Held_Range{0, comm::Sensor_Code_Max};
+    case B::Temperature: return Held_Degrees;
+    case B::Pressure: return Held_Range{0, Held_Pressure_Max() / 10};
+    case B::RPM_Period: return Held_RPM;
+    case B::Half: return Held_Range{0, 255 * 2};
+    case B::Influence_Press:
+    case B::Influence_Temp:
+    case B::Lambda_Influence: return Held_Range{0, 199};
+    case B::Influence_Press_Signed: return Held_Range{-99, 99};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Held_Range> Joined(std::optional<Held_Range> a, std::optional<Held_Range> b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return Held_Range{std::min(a->Min, b->Min), std::max(a->Max, b->Max)};
+}
+
+} // namespace
+
+std::optional<Held_Range> Param_Held_Range(const Param_Desc& row)
+{
+    if (!row.field.is_number())
+        return std::nullopt;
+    std::optional<Held_Range> held;
+    for (const Block_Place& p : row.block)
+        if (p.letter != 0 && p.read_from >= 0)
+            held = Joined(held, Block_Held(p.codec));
+    const List_Place& l = row.list;
+    if (l.letter != 0 && l.role == List_Role::Main) {
+        held = Joined(held, List_Held(l.codec, 1, l.scale));
+    } else if (l.letter != 0 && (l.role == List_Role::Second || l.role == List_Role::Alternative)) {
+        // The letter's codec sits on the row of its main field.
+        for (const Param_Desc& main : Rows)
+            if (main.list.letter == l.letter && main.list.role == List_Role::Main) {
+                held = Joined(held, List_Held(main.list.codec, l.role == List_Role::Second ? 2 : 3, main.list.scale));
+                break;
+            }
+    }
+    return held;
 }
 
 int32_t Param_Mark_Reference(const Param_Desc& row, const Configuration_Class& c)

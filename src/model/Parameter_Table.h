@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -316,6 +317,14 @@ std::string Param_Remark_Key(const Param_Desc& row);
 // The row's current minimum / maximum (min_fn / max_fn when given).
 int32_t Param_Min(const Param_Desc& row, const Configuration_Class& c);
 int32_t Param_Max(const Param_Desc& row, const Configuration_Class& c);
+// The values the codes of some controller read as for a number, whichever protocol carries it:
+// a car file takes any of them, so that what a controller held loads back as it was read. Nothing
+// for a row that no frame carries.
+struct Held_Range {
+    int32_t Min = 0;
+    int32_t Max = 0;
+};
+std::optional<Held_Range> Param_Held_Range(const Param_Desc& row);
 // The value the change mark compares the field with (mark_fn when given, else def).
 int32_t Param_Mark_Reference(const Param_Desc& row, const Configuration_Class& c);
 // Row of an editor name (the "PG_Temper" of "UpDown_CFG_PG_Temper"), or nullptr.

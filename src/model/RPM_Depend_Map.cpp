@@ -386,6 +386,12 @@ std::vector<std::string> Depend_Read_Map_Keys()
     auto take = [&](const std::string& key, std::string& text, bool (*parse)(const std::string&, int32_t&)) {
         if (!f.Find(key))
             return;
+        // A key alone on its line reads as one blank, which a number reading takes for 0; kept,
+        // it would be saved as an empty value that the next load refuses.
+        if (f.Param_Value == " ") {
+            refused.push_back(key + " \"\"");
+            return;
+        }
         int32_t unused = 0;
         if (parse(f.Param_Value, unused))
             text = f.Param_Value;

@@ -12,6 +12,7 @@
 #include "windows/Main_Window_Ref.h"
 #include "windows/ADJ_Panel.h"
 #include "windows/TabSheet_Calibration.h"
+#include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "windows/TForm_MiniCFG.h"
@@ -859,6 +860,9 @@ void TForm_OstrelGAS::FormCreate()
     calibration::CLB_Init_Map();
     monitoring::Init_Oscilloscope();
     calibration::ACB_Init_Page();
+    // The last car file's injector factors and chart points were read by their pages: what they
+    // refused is named with what the configuration refused.
+    configuration::Report_Car_File_Read();
     monitoring::Draw_GEN_Lambda_Trend();
     if (configuration::state().Configuration.Liambda_Sensor)
         monitoring::Init_GEN_Lambda_Trend();

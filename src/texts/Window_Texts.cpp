@@ -325,6 +325,7 @@ constexpr Text_Pair Program_Text_Pairs[] = {
     {"Error_CFG_Range", "Configuration values from the controller were out of range and have been set to their defaults"},
     {"Error_CFG_File_Range", "Values outside their limits in the car file were set to their defaults:"},
     {"Error_CFG_Limits", "Values outside their limits were not taken from the car file:"},
+    {"Error_CFG_Read_Limits", "The controller holds values outside their limits:"},
     {"Error_CFG_File_Short", "The car file is incomplete. These groups kept their earlier values:"},
     {"Error_CFG_Brace", "The car file cannot hold the character \"{\"; it is stored as \"(\"."},
     {"Error_CFG_Save", "The configuration file was not saved:"},

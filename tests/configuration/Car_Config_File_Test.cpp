@@ -8,8 +8,10 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
+#include "model/RPM_Depend_Map.h"
 #include "link/Link_State.h"
 #include "tools/CFG_Show.h"
+#include "tools/Calibration_Services.h"
 #include "tools/Param_Controls.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -85,6 +87,9 @@ void Change_Every_Field(C& c)
                 // A number outside its editor's limits is refused on load: use the other end.
                 row.field.Set_Int(c, row.field.Get_Int(c) == Param_Max(row, c) ? Param_Min(row, c)
                                                                                 : Param_Max(row, c));
+            else if (const auto held = Param_Held_Range(row); held && row.field.Get_Int(c) + 1000 + n > held->Max)
+                // A number no controller can hold is refused on load too: the end of what it can.
+                row.field.Set_Int(c, row.field.Get_Int(c) == held->Max ? held->Min : held->Max);
             else
                 row.field.Set_Int(c, row.field.Get_Int(c) + 1000 + n);
         }
@@ -304,13 +309,16 @@ TEST_F(Car_File, A_File_Without_Car_Keys_Is_Refused_With_A_Message)
     EXPECT_TRUE(Is_Car_Config_File(tmp.Path("Config/None.cfg")));
 }
 
-// A number outside the range its editor on the page has is not taken from a car file, whatever
-// controller the file names: the field keeps its value and the key and value are named in one
-// message. The injector type's fixed timing is still put back for the older generation. The file
+// A number no controller can hold is not taken from a car file, whatever controller the file
+// names: the field keeps its value and the key and value are named in one message. One a
+// controller holds is taken even outside its editor's range (the fitter was told when it was
+// read). The older generation's range check still sets such values to their defaults, as it does
+// when they come from its controller, and puts back an injector type's fixed timing. The file
 // itself stays as it was, at start-up and on a load.
-TEST_F(Car_File, Numbers_Outside_Their_Editors_Range_Are_Refused_And_Named)
+TEST_F(Car_File, Numbers_No_Controller_Can_Hold_Are_Refused_And_Named)
 {
     const char* refused = "Values outside their limits were not taken from the car file: ";
+    const char* repaired = "Values outside their limits in the car file were set to their defaults: ";
     struct Case {
         const char* version;  // "" names no controller
         const char* lines;
@@ -319,28 +327,34 @@ TEST_F(Car_File, Numbers_Outside_Their_Editors_Range_Are_Refused_And_Named)
         std::string message;  // "" for no message
     };
     const Case cases[] = {
-        // 4.56 skips the controller's own range check: a zero MAP-sensor calibration and the like.
-        {"4.56", "Pressure_1_Bar 0\r\nPG_Pressure -5\r\nInfl_TempGas_S -300\r\nGP_Time 40\r\n",
-         {{&C::GP_Time, 40}},
-         {&C::Pressure_1_Bar, &C::PG_Pressure, &C::Infl_TempGas_S},
-         std::string(refused) + "PG_Pressure -5, Pressure_1_Bar 0, Infl_TempGas_S -300"},
-        // The injector timing follows the type; a fixed-timing type holds 0 there.
-        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\n", {{&C::Inject_Period, 0}},
-         {&C::PG_Delay, &C::GP_Time, &C::PG_Temper}, std::string(refused) + "PG_Temper 111, PG_Delay 0, GP_Time 3"},
-        {"4.10", "GP_Time 3\r\nInf_Coll_Press -100\r\nPressure_1_Bar 65535\r\n", {},
-         {&C::GP_Time, &C::Inf_Coll_Press, &C::Pressure_1_Bar},
-         std::string(refused) + "GP_Time 3, Inf_Coll_Press -100, Pressure_1_Bar 65535"},
-        // The older generation: refused the same way, also where its range check has a gate.
-        {"2.05", "PG_Delay 0\r\nGP_Time 3\r\nPG_Temper 111\r\nSup_Lambda 255\r\n", {{&C::Sup_Lambda, 255}},
-         {&C::PG_Delay, &C::GP_Time, &C::PG_Temper}, std::string(refused) + "PG_Temper 111, PG_Delay 0, GP_Time 3"},
-        {"2.00", "PG_Delay 70\r\nPressure_1_Bar 65535\r\n", {}, {&C::PG_Delay, &C::Pressure_1_Bar},
-         std::string(refused) + "PG_Delay 70, Pressure_1_Bar 65535"},
+        // A pressure is a sensor code, never below 0; a gas-to-petrol time one byte; an influence
+        // one byte of magnitude up to 0.99; the sensor's calibration a word. A temperature is what
+        // the temperature table (16-bit tenths) reads, a pressure above 1.5 bar is a code.
+        {"4.56",
+         "Pressure_1_Bar 65536\r\nPG_Pressure -5\r\nInfl_TempGas_S -300\r\nGP_Time 256\r\nPG_Temper -33\r\n"
+         "GP_Pressure_High 14\r\nBlow_Off_Press_High 0\r\nPG_Yellow_Wire 146\r\n",
+         {{&C::PG_Temper, -33}, {&C::GP_Pressure_High, 14}, {&C::Blow_Off_Press_High, 0}, {&C::PG_Yellow_Wire, 146}},
+         {&C::Pressure_1_Bar, &C::PG_Pressure, &C::Infl_TempGas_S, &C::GP_Time},
+         std::string(refused) + "PG_Pressure -5, GP_Time 256, Pressure_1_Bar 65536, Infl_TempGas_S -300"},
+        // Values the page's editors do not reach, as a controller of this generation sends them.
+        {"2.20", "PG_Delay 0\r\nGP_Time 3\r\nInject_Period 0\r\nPG_Temper 111\r\nSaveMap_TempVap -3277\r\n",
+         {{&C::PG_Delay, 0}, {&C::GP_Time, 3}, {&C::Inject_Period, 0}, {&C::PG_Temper, 111}},
+         {&C::SaveMap_TempVap}, std::string(refused) + "SaveMap_TempVap -3277"},
+        {"4.10", "GP_Time 3\r\nInf_Coll_Press -100\r\nPressure_1_Bar 65535\r\nPG_Yellow_Wire 256\r\n",
+         {{&C::GP_Time, 3}, {&C::Pressure_1_Bar, 65535}},
+         {&C::Inf_Coll_Press, &C::PG_Yellow_Wire}, std::string(refused) + "Inf_Coll_Press -100, PG_Yellow_Wire 256"},
+        // The older generation: its range check sets them to their defaults, also under its gate.
+        {"2.05", "PG_Delay 0\r\nGP_Time 3\r\nPG_Temper 111\r\nSup_Lambda 255\r\n",
+         {{&C::Sup_Lambda, 255}, {&C::PG_Temper, 30}, {&C::PG_Delay, 5}, {&C::GP_Time, 10}}, {},
+         std::string(repaired) + "PG_Temper 111, PG_Delay 0, GP_Time 3"},
+        {"2.00", "PG_Delay 70\r\nPressure_1_Bar 65535\r\n", {{&C::PG_Delay, 70}, {&C::Pressure_1_Bar, 1315}}, {},
+         std::string(repaired) + "Pressure_1_Bar 65535"},
         // PLANIjet has a fixed timing.
         {"2.05", "Inject_Type PLANIjet\r\nInject_Start 3000\r\nInject_Duty 170\r\nInject_Period 140\r\n",
          {{&C::Inject_Duty, 168}, {&C::Inject_Start, 3000}, {&C::Inject_Period, 140}}, {},
-         "Values outside their limits in the car file were set to their defaults: Inject_Duty 170"},
-        {"", "Inf_Coll_Press -100\r\nLevel3 1024\r\nLevel2 1023\r\n", {{&C::Level2, 1023}},
-         {&C::Inf_Coll_Press, &C::Level3}, std::string(refused) + "Inf_Coll_Press -100, Level3 1024"},
+         std::string(repaired) + "Inject_Duty 170"},
+        {"", "Inf_Coll_Press -100\r\nLevel3 65536\r\nLevel2 1023\r\n", {{&C::Level2, 1023}},
+         {&C::Inf_Coll_Press, &C::Level3}, std::string(refused) + "Inf_Coll_Press -100, Level3 65536"},
     };
     C before = cfg();
     before.GP_Time = 25;
@@ -820,6 +834,87 @@ TEST_F(Car_File, Comments_Keep_Their_Line_Breaks)
 {
     EXPECT_EQ(Encode_Car_Comments("ab\r\ncd"), "ab\x1D\x1A" "cd");
     EXPECT_EQ(Decode_Car_Comments("ab\x1D\x1A" "cd"), "ab\r\ncd");
+}
+
+// Every key a car file's load refuses is named, the injector factors and the chart points too, on
+// a load and at start-up, where their pages read them after the configuration.
+TEST_F(Car_File, Refused_Injector_Factors_And_Chart_Points_Are_Named_With_The_Other_Keys)
+{
+    const std::string lines = "ACB_Inject_Factor1 0\r\nACB_Inject_Factor2 255\r\nGP_Time 256\r\n"
+                              "Petrol_Point_0 1000\r\nPetrol_Point_1 2000\r\nPetrol_Point_2 3000\r\n"
+                              "Petrol_Point_3 4000\r\nPetrol_Point_4 5000\r\nPetrol_Point_5 6000\r\n"
+                              "Gas_Point_0 1100\r\nGas_Point_1 2200\r\nGas_Point_2 -100\r\nGas_Point_3 4400\r\n"
+                              "Gas_Point_4 5500\r\nGas_Point_5 6600\r\n";
+    tmp.Write("Config/AB123.cfg", lines);
+    const std::string named = "Values outside their limits were not taken from the car file: ";
+
+    // The Load button, configuration and calibration taken together.
+    shell::Settings().Save_Load_Data = 1;
+    calibration::adj_data().ADJ_Row_Count = 4;
+    calibration::map_state().ADJ_Factors.fill(128);
+    calibration::map_state().Map.CLB_Point_Count = 5;
+    calibration::map_state().Map.CLB_Gas_Points[2] = 3300;
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(state().Last_File_Error,
+              named + "ACB_Inject_Factor1 0, ACB_Inject_Factor2 255, GP_Time 256, Gas_Point_2 -100");
+    EXPECT_EQ(calibration::map_state().ADJ_Factors[0], 128);
+    EXPECT_EQ(calibration::map_state().ADJ_Factors[1], 128);
+    EXPECT_EQ(calibration::map_state().Map.CLB_Gas_Points[2], 3300);
+    EXPECT_EQ(calibration::map_state().Map.CLB_Gas_Points[3], 4400);
+
+    // The next start: the configuration, then the chart and the injector factors from their pages.
+    shell::reset_message_state();
+    state().Last_File_Error.clear();
+    Init_Configuration();
+    EXPECT_EQ(state().Last_File_Error, named + "GP_Time 256");
+    calibration::CLB_Init_Map();
+    calibration::ACB_Init_Page();
+    Report_Car_File_Read();
+    EXPECT_EQ(state().Last_File_Error,
+              named + "GP_Time 256, Gas_Point_2 -100, ACB_Inject_Factor1 0, ACB_Inject_Factor2 255");
+    EXPECT_EQ(shell::message_state().Message_Text, state().Last_File_Error);
+    // Nothing more read: nothing told again.
+    shell::reset_message_state();
+    Report_Car_File_Read();
+    EXPECT_EQ(shell::message_state().Message_Kind, 0);
+    EXPECT_EQ(Cfg_Text(), lines);
+}
+
+// A text of the RPM-dependence map is taken only as it loads back: a key alone on its line (a
+// damaged line) reads as a blank, which is no number; it is refused and named at the first load,
+// and the map keeps the factory text there. Saved, the file loads back the same without a word.
+TEST_F(Car_File, A_Blank_RPM_Map_Text_Is_Refused_At_The_First_Load_And_The_Map_Saves_As_It_Loads)
+{
+    shell::Settings().Save_Load_Data = 0;
+    shell::state().Active_Page = 1;
+    tmp.Write("Config/AB123.cfg",
+              "Program_Name Clv 8\r\nProgram_Version 4.56\r\nCols_Number 5\r\nRows_Number 6\r\nCols_2\r\nRows_5\r\n"
+              "Rows_3 5.5\r\nCell_1_2\r\nCell_0_0 1.05\r\n");
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(state().Last_File_Error,
+              "Values outside their limits were not taken from the car file: Cols_2 \"\", Rows_5 \"\", Cell_1_2 \"\"");
+    const calibration::Depend_Map& m = calibration::depend_map();
+    // The factory texts of 5 columns and 6 rows.
+    EXPECT_EQ(m.Cols[1], "1000");
+    EXPECT_EQ(m.Rows[4], "10.0");
+    EXPECT_EQ(m.Rows[2], "5.5");
+    EXPECT_EQ(m.Cells[1][2], "1,00");
+    EXPECT_EQ(m.Cells[0][0], "1.05");
+
+    state().Car_File_Named_Flag = 1;
+    ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+    const std::string saved = Cfg_Text();
+    const calibration::Depend_Map before = m;
+    shell::reset_message_state();
+    state().Last_File_Error.clear();
+    EXPECT_TRUE(Load_Car_Config_File());
+    EXPECT_EQ(state().Last_File_Error, "");
+    EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
+    EXPECT_EQ(m.Cols, before.Cols);
+    EXPECT_EQ(m.Rows, before.Rows);
+    EXPECT_EQ(m.Cells, before.Cells);
+    ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
+    EXPECT_EQ(Cfg_Text(), saved);
 }
 
 } // namespace

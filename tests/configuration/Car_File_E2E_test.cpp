@@ -59,34 +59,39 @@ protected:
 };
 
 // What the program receives and stores reads back: the controller holds values at the ends of
-// its page editors' ranges; saved and loaded back, the model is what was saved, and the next start
-// loads the same file without a word. Values the editors cannot show at all (a PG_Delay of 0,
-// 0.3 s gas-to-petrol time) are stored as received, but a car file does not give them back: the
-// load keeps the model's values and names them.
+// its page editors' ranges, or beyond them (a PG_Delay of 0, 0.3 s gas-to-petrol time), which the
+// fitter is told of when they are read; saved and loaded back, the model is what was saved, and
+// the next start loads the same file without a word.
 TEST_F(Car_File_E2E, What_Was_Received_And_Saved_Loads_Back_And_Starts_Without_A_Message)
 {
     struct Held {
         uint8_t delay, time, period_high, period_low;  // the controller's bytes
         int32_t PG_Delay, GP_Time, Inject_Period;      // as received
+        const char* told;                              // what the read names beyond the editors
     };
     // 2.05 and later: a delay byte of 128 is a delay of 0.
-    const Held beyond{128, 3, 0x00, 0x00, 0, 3, 0};
-    const Held ends{60, 50, 0x00, 0x00, 60, 50, 0};
+    const Held beyond{128, 3, 0x00, 0x00, 0, 3, 0, "PG_Delay 0, GP_Time 3"};
+    const Held ends{60, 50, 0x00, 0x00, 60, 50, 0, ""};
     for (const Held& h : {beyond, ends}) {
         SCOPED_TRACE(h.GP_Time);
         fake->With_Lock([&] {
             block->Set_Letter('\\', h.delay, block->Letter('\\')[1]);
             block->Set_Letter('E', h.time, block->Letter('E')[1]);
             block->Set_Letter('J', h.period_high, h.period_low);
+            // Temperatures the editors show: code i stands for i - 40 degrees.
+            block->Set_Letter('A', 0, 85);
+            block->Set_Letter('[', 0, 100);
         });
+        shell::reset_message_state();
         ASSERT_TRUE(Receive());
         ASSERT_EQ(Cfg().PG_Delay, h.PG_Delay);
         ASSERT_EQ(Cfg().GP_Time, h.GP_Time);
         ASSERT_EQ(Cfg().Inject_Period, h.Inject_Period);
-        // The test's temperature table reads this controller's temperatures far beyond the
-        // editors' ranges; the fitter's values here keep the check to the three above.
-        Cfg().PG_Temper = 45;
-        Cfg().SaveMap_TempVap = 60;
+        if (*h.told)
+            EXPECT_EQ(shell::message_state().Message_Text,
+                      std::string("The controller holds values outside their limits: ") + h.told);
+        else
+            EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
         const Configuration_Class saved = Cfg();
 
         std::filesystem::remove(folder.Path("Config/AB123.cfg"));
@@ -102,17 +107,9 @@ TEST_F(Car_File_E2E, What_Was_Received_And_Saved_Loads_Back_And_Starts_Without_A
         Button_CFG_LoadClick();
         ASSERT_TRUE(Wait_Until([&] { return Cfg().GP_Time == h.GP_Time || !state().Last_File_Error.empty(); }, 3000));
         ASSERT_TRUE(Two_More_Polls());
-        if (h.GP_Time == ends.GP_Time) {
-            EXPECT_EQ(Differences(Cfg(), saved), "");
-            EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
-        } else {
-            EXPECT_EQ(state().Last_File_Error, "Values outside their limits were not taken from the car file: "
-                                               "PG_Delay 0, GP_Time 3");
-            EXPECT_EQ(Cfg().PG_Delay, 30);
-            EXPECT_EQ(Cfg().GP_Time, 20);
-            // The timing follows the injector type, whose fixed timing may hold 0.
-            EXPECT_EQ(Cfg().Inject_Period, 0);
-        }
+        EXPECT_EQ(Differences(Cfg(), saved), "");
+        EXPECT_EQ(state().Last_File_Error, "");
+        EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
     }
 
     // The next start: no link, the last car file loaded by the model's creation.

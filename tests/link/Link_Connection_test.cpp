@@ -124,6 +124,9 @@ protected:
         receiver = std::make_unique<QObject>();
         QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, receiver.get(), [this] {
             const shell::Message_State& m = shell::message_state();
+            // The fake's configuration holds values beyond the page's editors; each read says so.
+            if (m.Message_Text.rfind("The controller holds values outside their limits:", 0) == 0)
+                return;
             messages.push_back(std::to_string(m.Message_Kind) + " " + m.Message_Text);
         });
         comm::Link_Events& e = comm::link_events();

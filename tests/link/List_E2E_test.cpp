@@ -475,10 +475,9 @@ TEST_F(List_E2E, Identification_Too_Short)
     now.Program_Version = before.Program_Version;
     now.Work_Gas = before.Work_Gas;
     now.Work_Petrol = before.Work_Petrol;
-    // The features of version 0 are applied all the same: the yellow wire takes the one mode
-    // they offer, in place of the fresh model's 0.
-    EXPECT_EQ(now.PG_Yellow_Wire, 1);
-    now.PG_Yellow_Wire = before.PG_Yellow_Wire;
+    // The features of version 0 are applied all the same; the fresh model's yellow-wire 0, which
+    // is no mode, is left as it is.
+    EXPECT_EQ(now.PG_Yellow_Wire, 0);
     EXPECT_TRUE(now == before);
 }
 
