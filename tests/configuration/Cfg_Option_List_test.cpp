@@ -363,6 +363,8 @@ TEST(Cfg_Option_Pictures, The_Programs_Own_Pictures_Stand_For_Every_Group_And_In
 
     const std::string start = shell::state().Start_Folder;
     shell::state().Start_Folder = dir.Root();
+    // The type list as the program fills it at start; the picture maker needs none of the state.
+    Fill_Inject_Types();
     const size_t types = state().Inject_Type_List.size() - 1;
     ASSERT_EQ(types, 24u);
     for (int index = 0; index < static_cast<int>(types); ++index) {

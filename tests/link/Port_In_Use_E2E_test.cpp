@@ -93,6 +93,16 @@ protected:
         return second_fault;
     }
 
+    // The port's own messages: the first link's reading of the controller may tell of other things.
+    std::vector<std::string> In_Use_Messages() const
+    {
+        std::vector<std::string> port;
+        for (const std::string& m : messages)
+            if (m.find("is in use") != std::string::npos)
+                port.push_back(m);
+        return port;
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<Fake_Of_Generation> controller;
     std::unique_ptr<QObject> receiver;
@@ -122,8 +132,8 @@ TEST_F(Port_In_Use_E2E, A_Second_Instance_Is_Refused_With_The_Reason_And_The_Fir
     EXPECT_EQ(As_Second_Instance([&] { second->Open_Port(); }), 1);
     EXPECT_EQ(second->Last_Error(), EBUSY);
     EXPECT_EQ(second_opened, 1) << "a port that would not open still reports its opening";
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Port " + port + " is in use by another program");
+    ASSERT_EQ(In_Use_Messages().size(), 1u);
+    EXPECT_EQ(In_Use_Messages()[0], "Port " + port + " is in use by another program");
     // Its reopen attempts, as its link makes them, stay refused and are not reported again.
     for (int i = 0; i < 3; ++i)
         As_Second_Instance([&] {
@@ -132,7 +142,7 @@ TEST_F(Port_In_Use_E2E, A_Second_Instance_Is_Refused_With_The_Reason_And_The_Fir
             second->Open_Port();
         });
     EXPECT_EQ(second_fault, 1);
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(In_Use_Messages().size(), 1u);
     As_Second_Instance([&] { second->Close_Port(); });
     EXPECT_TRUE(Exclusive(port)) << "the second instance's close leaves the first one's port exclusive";
 
@@ -153,7 +163,7 @@ TEST_F(Port_In_Use_E2E, A_Second_Instance_Is_Refused_With_The_Reason_And_The_Fir
     EXPECT_EQ(As_Second_Instance([&] { second->Open_Port(); }), 0);
     EXPECT_TRUE(second->Connected());
     EXPECT_TRUE(Exclusive(port));
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(In_Use_Messages().size(), 1u);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ injectors=$(find "$folder/Injectors" -name '*.jpg' | wc -l)
 [[ $options == 16 ]] || fail "$options option pictures, not 16"
 [[ $injectors == 24 ]] || fail "$injectors injector pictures, not 24"
 (cd "$folder" && find . -type f -exec md5sum {} + | sort) >"$tmp/sums1.txt"
-(cd "$folder" && "$build/src/Drovan_Pictures" .) >"$tmp/second.txt" 2>&1 || { cat "$tmp/second.txt"; fail "second picture maker run"; }
+# It names each picture it writes on its standard output: the second run names none.
+(cd "$folder" && "$build/src/Drovan_Pictures" .) >"$tmp/second.txt" 2>"$tmp/second.err" || { cat "$tmp/second.txt" "$tmp/second.err"; fail "second picture maker run"; }
 [[ -s $tmp/second.txt ]] && { cat "$tmp/second.txt"; fail "the second run wrote pictures again"; }
 (cd "$folder" && find . -type f -exec md5sum {} + | sort) >"$tmp/sums2.txt"
 cmp -s "$tmp/sums1.txt" "$tmp/sums2.txt" || fail "the second run changed the pictures"
@@ -43,14 +44,21 @@ unset QT_QPA_PLATFORM
 # The program as the start command starts it (run.sh ends in an exec: its process is the program's).
 DROVAN_START_FOLDER=$folder bash "$repo/tools/run.sh" "$build" >"$tmp/program.log" 2>&1 &
 program_pid=$!
+# The start folder has no temperature table, so a warning comes first: the fitter answers it with
+# Enter, as he would, and the main window follows.
 main_window=""
+answered=0
 for _ in $(seq 600); do
   kill -0 "$program_pid" 2>/dev/null || { cat "$tmp/program.log"; fail "the program ended before its window showed"; }
+  small=""
   for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
     width=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    ((width >= 600)) && main_window=$id
+    if ((width >= 600)); then main_window=$id; else small=$id; fi
   done
   [[ -n $main_window ]] && break
+  if [[ -n $small ]] && ((answered < 5)); then
+    xdotool windowfocus --sync "$small" key Return 2>/dev/null && answered=$((answered + 1))
+  fi
   sleep 0.2
 done
 [[ -n $main_window ]] || { cat "$tmp/program.log"; fail "no main window shown"; }
