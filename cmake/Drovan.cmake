@@ -43,6 +43,17 @@ function(drovan_pch_reuse TARGET FROM)
   endif()
 endfunction()
 
+# Unity builds: a target's sources are compiled a batch at a time, so the headers, the precompiled
+# header and the inline code they share are read and emitted once per batch instead of once per
+# source. Names in anonymous namespaces therefore have to be unique within a target.
+option(DROVAN_UNITY "Compile each target's sources in batches" ON)
+set(DROVAN_UNITY_BATCH 12 CACHE STRING "Sources per batch of a unity build")
+function(drovan_unity TARGET)
+  if(DROVAN_UNITY)
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DROVAN_UNITY_BATCH})
+  endif()
+endfunction()
+
 # Lowest first; the order is the layer order that tools/check_layers.sh enforces.
 set(DROVAN_LAYERS platform texts core model link tools windows program)
 
@@ -54,6 +65,7 @@ function(drovan_layer NAME)
   add_library(drovan_${NAME} STATIC ${_src})
   target_link_libraries(drovan_${NAME} PUBLIC drovan_common ${L_DEPENDS} ${L_QT} Threads::Threads)
   set_target_properties(drovan_${NAME} PROPERTIES AUTOMOC ON)
+  drovan_unity(drovan_${NAME})
   # The first Qt layer below the windows and the windows make the two headers; the layers above
   # each reuse the nearest one below (texts has no Qt and few sources).
   if(NAME STREQUAL "platform")

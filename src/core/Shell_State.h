@@ -52,6 +52,8 @@ struct State : Start_Names {
 };
 
 State& state();
+// The windows are made and shown: handlers that would act on a half-built page hold back.
+inline bool UI_Ready() { return state().UI_Ready_Flag != 0; }
 void reset_state();
 
 // Records one start-up or shutdown step.

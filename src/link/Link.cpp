@@ -1,4 +1,5 @@
 #include "link/Link.h"
+#include "platform/Win_Color.h"
 
 #include "link/Comm_Request.h"
 #include "link/Identification.h"
@@ -50,7 +51,7 @@ constexpr int Port_Open_Slots[2] = {32, 33};
 constexpr int Port_Closed_Slots[2] = {34, 35};
 constexpr int Linked_Slots[2] = {36, 37};
 constexpr int Not_Linked_Slots[2] = {48, 49};
-constexpr uint32_t Red = 255;
+using platform::cl::Red;
 
 void Port_Status(const int (&slots)[2])
 {

@@ -19,7 +19,6 @@ using C = Configuration_Class;
 
 Limits_Editors* Page = nullptr;
 
-Configuration_Class& Cfg() { return state().Configuration; }
 
 std::string Up_Down(const char* editor) { return std::string("UpDown_CFG_") + editor; }
 

@@ -54,6 +54,7 @@ struct Map_State {
 };
 
 Map_State& map_state();
+inline CLB_Map& Map() { return map_state().Map; }
 void reset_map_state();
 
 // Slope 0 is 1.0; slope i the gas rise over the petrol rise from point i-1 (1.0 when the petrol

@@ -82,6 +82,8 @@ struct State {
 };
 
 State& state();
+// The configuration the page and the car files work on.
+inline Configuration_Class& Cfg() { return state().Configuration; }
 void reset_state();
 
 // Names a value of the car file being read that the model did not take: "KEY value", once.

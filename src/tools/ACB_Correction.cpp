@@ -27,7 +27,6 @@ ACB_Correction_Run* g_run_seam = nullptr;
 
 ACB_Correction_Run& Run() { return g_run_seam ? *g_run_seam : program_correction_run(); }
 
-CLB_Map& Map() { return map_state().Map; }
 // The highest point index, within the nine points the map holds.
 int Top(const CLB_Map& m) { return std::clamp(m.CLB_Point_Count, 0, 8); }
 

@@ -8,9 +8,9 @@ namespace calibration {
 
 namespace {
 
-using Row = std::array<int32_t, 6>;
+using Script_Row = std::array<int32_t, 6>;
 
-void Fill(int32_t (&table)[3][6], const Row& r4, const Row& r5, const Row& r6)
+void Fill(int32_t (&table)[3][6], const Script_Row& r4, const Script_Row& r5, const Script_Row& r6)
 {
     for (int s = 0; s < 6; ++s) {
         table[0][s] = r4[size_t(s)];
@@ -34,7 +34,7 @@ ACB_SCR_Class Staged(const char* name)
 ACB_SCR_Class Standard(const char* name)
 {
     ACB_SCR_Class c = Staged(name);
-    const Row r4{2, 3, 4, 8, 0, 0}, r5{2, 3, 4, 4, 8, 0}, r6{2, 4, 8, 8, 8, 8};
+    const Script_Row r4{2, 3, 4, 8, 0, 0}, r5{2, 3, 4, 4, 8, 0}, r6{2, 4, 8, 8, 8, 8};
     Fill(c.Pause_Sec, r4, r5, r6);
     Fill(c.Stabil_Sec, r4, r5, r6);
     Fill(c.Compar_Range, {300, 300, 200, 150, 0, 0}, {300, 300, 200, 200, 150, 0}, {300, 200, 150, 150, 150, 150});
@@ -44,7 +44,7 @@ ACB_SCR_Class Standard(const char* name)
 std::array<ACB_SCR_Class, ACB_Script_Count> Build_Table()
 {
     ACB_SCR_Class offset = Staged("Only OFFSET calibration");
-    const Row o4{2, 2, 2, 10, 0, 0}, o5{2, 2, 2, 2, 10, 0}, o6{2, 2, 5, 5, 5, 10};
+    const Script_Row o4{2, 2, 2, 10, 0, 0}, o5{2, 2, 2, 2, 10, 0}, o6{2, 2, 5, 5, 5, 10};
     Fill(offset.Pause_Sec, o4, o5, o6);
     Fill(offset.Stabil_Sec, o4, o5, o6);
     Fill(offset.Compar_Range, {100, 100, 100, 50, 0, 0}, {100, 100, 100, 100, 50, 0}, {100, 100, 50, 50, 50, 50});
@@ -56,10 +56,10 @@ std::array<ACB_SCR_Class, ACB_Script_Count> Build_Table()
     high.Order_5 = "12345";
     high.Order_6 = "142536";
     high.Order_8 = "12345678";
-    const Row h{10, 0, 0, 0, 0, 0};
+    const Script_Row h{10, 0, 0, 0, 0, 0};
     Fill(high.Pause_Sec, h, h, h);
     Fill(high.Stabil_Sec, h, h, h);
-    const Row hc{100, 0, 0, 0, 0, 0};
+    const Script_Row hc{100, 0, 0, 0, 0, 0};
     Fill(high.Compar_Range, hc, hc, hc);
 
     return {Standard("Progressive"), offset, Standard("Fast calibration"), high};

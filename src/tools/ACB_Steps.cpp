@@ -40,7 +40,6 @@ namespace {
 
 ACB_Run_State& R() { return acb_run(); }
 ACB_Machine& M() { return acb_run().M; }
-CLB_Map& Map() { return map_state().Map; }
 configuration::Configuration_Class& Cfg() { return configuration::state().Configuration; }
 std::string T(const char* key) { return shell::Translate(key); }
 

@@ -19,11 +19,11 @@ namespace calibration {
 
 namespace {
 
-ACB_Run_State& R() { return acb_run(); }
-std::string T(const char* key) { return shell::Translate(key); }
+ACB_Run_State& Adj_Run_State() { return acb_run(); }
+std::string Tr(const char* key) { return shell::Translate(key); }
 
 template <typename F, typename... A>
-void Call(const F& f, A&&... a)
+void Call_If(const F& f, A&&... a)
 {
     if (f)
         f(std::forward<A>(a)...);
@@ -31,21 +31,21 @@ void Call(const F& f, A&&... a)
 
 void Show_Prompt(const std::string& text)
 {
-    R().ACB_Prompt = text;
-    Q_EMIT tools::tools_events().ACB_Prompt_Shown(R().ACB_Prompt);
+    Adj_Run_State().ACB_Prompt = text;
+    Q_EMIT tools::tools_events().ACB_Prompt_Shown(Adj_Run_State().ACB_Prompt);
 }
 
 // The link loads the wait once the factors' write has ended; until then the tick counts below 0.
-void Transmission_Wait()
+void Wait_For_Transmission()
 {
-    R().ACB_Transmit_Wait = R().Ticks.ACB_Default_Ticks;
-    R().M.ACB_Step_Wait = 1;
+    Adj_Run_State().ACB_Transmit_Wait = Adj_Run_State().Ticks.ACB_Default_Ticks;
+    Adj_Run_State().M.ACB_Step_Wait = 1;
 }
 
 // The cylinder of the current group: its first digit; 0 without one.
 int Group_Cylinder()
 {
-    const std::string& g = R().ACB_Group;
+    const std::string& g = Adj_Run_State().ACB_Group;
     return !g.empty() && g[0] >= '1' && g[0] <= '8' ? g[0] - '0' : 0;
 }
 
@@ -69,20 +69,20 @@ int32_t ADJ_Gauge_Maximum(const std::string& order, const ACB_Tick_Times& ticks)
 
 void ADJ_Op_Clear_Factors()
 {
-    ACB_Run_State& r = R();
+    ACB_Run_State& r = Adj_Run_State();
     r.ACB_Pause_Ticks = r.Ticks.ADJ_Pause_Ticks;
     r.ACB_Stabil_Ticks = r.Ticks.ADJ_Stabil_Ticks;
     r.ACB_Sample_Hold = 1;
-    Show_Prompt(T("ACB_Prompt_Wait") + " " + T("ACB_Prompt_Test_Clear_Factor"));
+    Show_Prompt(Tr("ACB_Prompt_Wait") + " " + Tr("ACB_Prompt_Test_Clear_Factor"));
     ADJ_Clear_Averages();
     ADJ_Default_Factors();
     ADJ_Transmit_Factors();
-    Transmission_Wait();
+    Wait_For_Transmission();
 }
 
 bool ADJ_Cond_Groups_Done()
 {
-    ACB_Run_State& r = R();
+    ACB_Run_State& r = Adj_Run_State();
     acb_correction().ACB_Out_Of_Range = 0;
     const int32_t length = int32_t(r.ACB_Order.size());
     if (r.ACB_Order_Pos < 0 || r.ACB_Order_Pos >= length)
@@ -112,19 +112,19 @@ void ADJ_Op_Mark_Phase(int32_t op)
 
 void ADJ_Op_Set_Factors()
 {
-    R().ACB_Sample_Hold = 1;
-    Show_Prompt(T("ACB_Prompt_Wait") + " " + T("ACB_Prompt_Test_Set_Factor"));
+    Adj_Run_State().ACB_Sample_Hold = 1;
+    Show_Prompt(Tr("ACB_Prompt_Wait") + " " + Tr("ACB_Prompt_Test_Set_Factor"));
     ADJ_Transmit_Factors();
-    Transmission_Wait();
+    Wait_For_Transmission();
 }
 
 void ADJ_Op_Completion()
 {
-    R().ACB_Final_Prompt = T("ACB_Prompt_Test_Completion");
+    Adj_Run_State().ACB_Final_Prompt = Tr("ACB_Prompt_Test_Completion");
     Q_EMIT tools::tools_events().ACB_Prompt_Colors_Set(ACB_Prompt_Colors::Complete);
 }
 
-void ADJ_Op_Reset_Progress() { ACB_Gauge_Reset(R().Ticks.ACB_Default_Ticks); }
+void ADJ_Op_Reset_Progress() { ACB_Gauge_Reset(Adj_Run_State().Ticks.ACB_Default_Ticks); }
 
 void ADJ_Op_End()
 {
@@ -137,12 +137,12 @@ void ADJ_Op_End()
     ADJ_Unmark_Rows();
     ADJ_Enable_Controls();
     state().ACB_Run_Flag = 0;
-    R().M.ACB_Step_Wait = 1;
+    Adj_Run_State().M.ACB_Step_Wait = 1;
 }
 
 void ADJ_Prepare_Progress()
 {
-    ACB_Run_State& r = R();
+    ACB_Run_State& r = Adj_Run_State();
     ACB_Tick_Table();
     const std::string order = ADJ_Group_Order(configuration::state().Configuration.Inject_Num);
     if (!order.empty())
@@ -162,7 +162,7 @@ void ADJ_Live_Sample_Texts()
     const int k = Group_Cylinder();
     if (!ACB_Start_Down() || k == 0)
         return;
-    const ACB_Run_State& r = R();
+    const ACB_Run_State& r = Adj_Run_State();
     if (r.ACB_Petrol_Mode) {
         ADJ_Set_Petrol_Average(k, r.ACB_Petrol_Sum, r.ACB_Petrol_Count);
     } else {

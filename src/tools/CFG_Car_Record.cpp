@@ -25,7 +25,6 @@ constexpr int Key_Up = 38;
 constexpr int Key_Down = 40;
 
 Car_Record_State& Rec() { return page_state().Car_Record; }
-Configuration_Class& Cfg() { return state().Configuration; }
 
 // The record's edits with their fields and labels, in the order of Match_Car_Search and of the
 // labels Mark_Car_Matches colours (the date of the last save is display only).
@@ -51,7 +50,6 @@ constexpr const char* Car_Chain[] = {"Edit_Car_Num", "Edit_Car_Model", "Edit_Car
                                      "Edit_Date_Mounting_set"};
 constexpr const char* User_Chain[] = {"Edit_User_Name", "Edit_User_Phone", "Edit_User_Address", "Edit_User_eMail"};
 
-std::string Without_Extension(const std::string& name) { return shell::Strip_Extension(name); }
 
 // The record emptied and no file chosen, as when a search finds nothing.
 void Show_Empty_Record()
@@ -399,7 +397,7 @@ bool Find_Car_File_Match()
     Car_Key_Values<Car_Search_Keys.size()> keys;
     if (!Read_Car_Keys(path, Car_Search_Keys, keys))
         return false;
-    if (!Match_Car_Search(keys.Values, r.Search_Text) && Without_Extension(name) != r.Search_Text)
+    if (!Match_Car_Search(keys.Values, r.Search_Text) && shell::Strip_Extension(name) != r.Search_Text)
         return false;
     if (r.Before_Full_Load)
         r.Before_Full_Load(path);

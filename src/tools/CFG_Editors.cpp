@@ -45,7 +45,6 @@ std::vector<Editor_Desc>& Editors() { return page_state().Editors; }
 int& Last_Direction() { return page_state().Last_Direction; }
 int& Apply_Depth() { return page_state().Apply_Depth; }
 
-Configuration_Class& Cfg() { return state().Configuration; }
 
 std::string UpDown_Name(std::string_view editor) { return "UpDown_CFG_" + std::string(editor); }
 
@@ -126,7 +125,6 @@ struct Apply_Context {
     int32_t P;
 };
 
-bool UI_Ready() { return shell::state().UI_Ready_Flag != 0; }
 
 void Store(const Editor_Desc& e, int32_t p)
 {
@@ -706,7 +704,7 @@ void Apply_Param_Editor(std::string_view name)
 {
     const Editor_Desc* e = Find_Editor(name);
     // Copies into the page (Show_CFG) fire the handlers too: they neither store nor transmit.
-    if (!e || !UI_Ready() || Apply_Depth() > 8)
+    if (!e || !shell::UI_Ready() || Apply_Depth() > 8)
         return;
     ++Apply_Depth();
     const int32_t p = Pos(name);
@@ -803,7 +801,7 @@ bool UpDown_Arrow_Key(int key, std::string_view name)
 
 void Apply_Level_TrackBar(int n)
 {
-    if (n < 1 || n > 5 || !UI_Ready())
+    if (n < 1 || n > 5 || !shell::UI_Ready())
         return;
     Configuration_Class& c = Cfg();
     // The software sensor learns its levels itself: the bars change nothing then.
@@ -887,7 +885,7 @@ void CFG_Request_Transmit(uint8_t letter)
         return;
     }
     const bool window_enabled = !Page_Hooks().Main_Window_Enabled || Page_Hooks().Main_Window_Enabled();
-    if (!UI_Ready() || !shell::Settings().Transmit_Now || !comm::view().Link_Up_Flag || !window_enabled ||
+    if (!shell::UI_Ready() || !shell::Settings().Transmit_Now || !comm::view().Link_Up_Flag || !window_enabled ||
         !Writable_On_Link(letter))
         return;
     comm::Queue_Param_Letter(letter);
@@ -898,7 +896,7 @@ void CFG_Request_Transmit(uint8_t letter)
 
 void CFG_Request_Transmit_Now(uint8_t letter)
 {
-    if (!UI_Ready() || !comm::view().Link_Up_Flag || !Writable_On_Link(letter))
+    if (!shell::UI_Ready() || !comm::view().Link_Up_Flag || !Writable_On_Link(letter))
         return;
     comm::Queue_Param_Letter(letter);
     Lock_Other_Letters();

@@ -3,6 +3,7 @@
 #include "tools/ACB_Page.h"
 #include "tools/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
+#include "platform/Win_Color.h"
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Option_List.h"
@@ -30,7 +31,6 @@ namespace configuration {
 
 namespace {
 
-Configuration_Class& Cfg() { return state().Configuration; }
 
 // An editor is its label, its edit and its up-down.
 void Editor_Enabled(const std::string& editor, bool on)
@@ -251,7 +251,7 @@ void Show_Inject_Timing(bool)
 // ---- Polarity pictures ----
 
 namespace {
-constexpr uint32_t Red = 0x0000FF;
+using platform::cl::Red;
 } // namespace
 
 Picture_Lines Polarity_Pulse_Lines(bool positive, int width)

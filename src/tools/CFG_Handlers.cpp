@@ -31,14 +31,12 @@ namespace configuration {
 
 namespace {
 
-Configuration_Class& Cfg() { return state().Configuration; }
-bool UI_Ready() { return shell::state().UI_Ready_Flag != 0; }
 bool Checked(std::string_view c) { return Ctl(c).Checked; }
 
 // The message of a changed injector type or PMC option: the calibration must be run again.
 void Run_ACB_Message()
 {
-    if (shell::state().Form_Shown_Flag && UI_Ready())
+    if (shell::state().Form_Shown_Flag && shell::UI_Ready())
         shell::Show_Message(shell::Kind_Text_Key, "Error_MSG_Run_ACB", 0x0000FF);
 }
 
@@ -483,7 +481,7 @@ void CheckBox_CFG_LANOS_ON_InjectClick()
 void RadioButton_CFG_LPGClick()
 {
     // While a configuration is being shown only the marks follow.
-    if (UI_Ready()) {
+    if (shell::UI_Ready()) {
         Cfg().LPG_on = 1;
         CFG_Infl_CollPress_Default();
         Set_And_Apply("Infl_TempGas_S", 10);
@@ -498,7 +496,7 @@ void RadioButton_CFG_LPGClick()
 
 void RadioButton_CFG_CNGClick()
 {
-    if (UI_Ready()) {
+    if (shell::UI_Ready()) {
         Cfg().LPG_on = 0;
         CFG_Infl_CollPress_Set_All(0);
         Set_And_Apply("Infl_TempGas_S", 20);

@@ -21,7 +21,7 @@ namespace configuration {
 
 namespace {
 
-constexpr uint32_t Button_Face = 0xFF00000F;
+using platform::cl::Button_Face;
 // The level mode in which the software sensor measures against its reference.
 constexpr uint8_t Level_Mode_Work = 8;
 

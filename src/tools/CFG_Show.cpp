@@ -19,6 +19,7 @@
 #include "link/Link_State.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
+#include "core/Param_File.h"
 #include "core/Shell_State.h"
 
 #include <string>
@@ -27,7 +28,6 @@ namespace configuration {
 
 namespace {
 
-Configuration_Class& Cfg() { return state().Configuration; }
 
 void Show(const char* editor, int32_t raw) { Show_Editor(editor, raw); }
 
@@ -68,11 +68,6 @@ void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enable
     Check(box, flag != 0);
 }
 
-std::string Without_Extension(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 // Colours one editor: normal unless the condition holds, the editor is enabled and the value
 // differs from its reference.
@@ -241,7 +236,7 @@ void Show_Car_Record()
     // The number's consequences (enabled fields, the file's state) follow only a new number: the
     // state looks the file up, which a folder of thousands of cars makes worth sparing.
     Control_State& number = Ctl("Edit_Car_Num");
-    const std::string shown = Without_Extension(shell::Settings().CFG_File_Name);
+    const std::string shown = shell::Strip_Extension(shell::Settings().CFG_File_Name);
     const bool new_number = number.Text != shown;
     number.Text = shown;
     Ctl("Edit_Car_Model").Text = c.Car_Model;

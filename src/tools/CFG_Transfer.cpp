@@ -36,11 +36,6 @@ bool Linked() { return comm::view().Link_Up_Flag != 0; }
 
 bool Keeps_Car_ID(int32_t fw) { return fw >= 220 || (fw >= 155 && fw <= 199); }
 
-std::string Without_Extension(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 QDateTime Now() { return state().Clock ? state().Clock() : QDateTime::currentDateTime(); }
 
@@ -135,7 +130,7 @@ void Request_Car_Name_Write()
     // "Default" is the factory configuration, not a car: it has no number to send.
     if (shell::Settings().CFG_File_Name == "Default")
         return;
-    const std::string name = Without_Extension(shell::Settings().CFG_File_Name);
+    const std::string name = shell::Strip_Extension(shell::Settings().CFG_File_Name);
     if (c.Car_File_Base == name || !Keeps_Car_ID(comm::view().Firmware_Version))
         return;
     comm::block_state().Car_Name_Index = 0;
@@ -198,7 +193,7 @@ void Button_CFG_SaveClick()
         s.CFG_File_Path = folder;
         s.CFG_File_Name = file;
         state().Car_Number_Changed_Flag = 0;
-        Ctl("Edit_Car_Num").Text = Without_Extension(file);
+        Ctl("Edit_Car_Num").Text = shell::Strip_Extension(file);
         Show_File_State();
         Remember_CFG_File();
     } else if (s.CFG_File_Name == "Default") {

@@ -21,7 +21,6 @@ using namespace edit_common;
 
 namespace {
 
-CLB_Map& Map() { return map_state().Map; }
 Factor_State& FS() { return factor_state(); }
 CLB_Point_Values& F() { return factor_state().CLB_Factor_Points; }
 CLB_Edit_View* View() { return clb_edit_view(); }

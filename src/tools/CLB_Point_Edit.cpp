@@ -29,7 +29,6 @@ void reset_clb_edit() { clb_edit() = CLB_Edit_State{}; }
 
 namespace {
 
-CLB_Map& Map() { return map_state().Map; }
 CLB_Edit_View* View() { return clb_edit_view(); }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr int Max_Input_Length = 6;
 // Colour slots of the range label and the tail.
 constexpr int Slot_RPM = 0, Slot_Pet_Pet = 20, Slot_MapRPM_Factor = 90, Slot_Gas_Tail = 91, Slot_Pet_Tail = 92;
 
-Depend_View* View() { return depend_view(); }
+Depend_View* Dep_View() { return depend_view(); }
 
 int32_t Read(const std::string& text, int decimals, bool& ok)
 {
@@ -64,24 +64,24 @@ std::string Text_Of(Depend_Mode mode, int32_t value)
 void Show_Range(uint32_t color)
 {
     Depend_Editor_State& e = depend_editor();
-    if (View())
-        View()->Set_Range_Label(e.Range_Low + " .. " + e.Range_High, color);
+    if (Dep_View())
+        Dep_View()->Set_Range_Label(e.Range_Low + " .. " + e.Range_High, color);
 }
 
 void Start_Axis_Edit(const std::string& value)
 {
-    if (!View())
+    if (!Dep_View())
         return;
-    View()->Set_Edit_Read_Only(false);
-    View()->Set_Edit_Text(value);
-    View()->Focus_Edit();
+    Dep_View()->Set_Edit_Read_Only(false);
+    Dep_View()->Set_Edit_Text(value);
+    Dep_View()->Focus_Edit();
 }
 
 // The text of the selection's top-left cell, for the edit box.
 std::string Top_Left_Text()
 {
     const Depend_Map& m = depend_map();
-    const Depend_Cells s = View() ? View()->Selection() : Depend_Cells{};
+    const Depend_Cells s = Dep_View() ? Dep_View()->Selection() : Depend_Cells{};
     if (s.Left < 0 || s.Top < 0 || s.Left >= m.Shown_Cols || s.Top >= m.Shown_Rows)
         return {};
     std::string t = m.Cells[size_t(s.Left)][size_t(s.Top)];
@@ -92,15 +92,15 @@ std::string Top_Left_Text()
 
 void Back_To_Cells(bool apply)
 {
-    if (View())
-        View()->Release_Axis_Buttons();
+    if (Dep_View())
+        Dep_View()->Release_Axis_Buttons();
     if (apply)
         Depend_Apply_Edit();
     Depend_End_Edit();
     Depend_Edit_Cells();
-    if (View()) {
-        View()->Set_Edit_Text(Top_Left_Text());
-        View()->Focus_Grid();
+    if (Dep_View()) {
+        Dep_View()->Set_Edit_Text(Top_Left_Text());
+        Dep_View()->Focus_Grid();
     }
 }
 
@@ -148,24 +148,24 @@ void Depend_End_Edit()
     Depend_Editor_State& e = depend_editor();
     Set_Mode(Depend_Mode::None);
     e.Used = true;
-    if (View())
-        View()->Set_Edit_Read_Only(true);
+    if (Dep_View())
+        Dep_View()->Set_Edit_Read_Only(true);
 }
 
 void Depend_Col_Click(int k, bool down)
 {
     if (down)
         Depend_Edit_Col(k);
-    else if (View())
-        View()->Focus_Grid();
+    else if (Dep_View())
+        Dep_View()->Focus_Grid();
 }
 
 void Depend_Row_Click(int k, bool down)
 {
     if (down)
         Depend_Edit_Row(k);
-    else if (View())
-        View()->Focus_Grid();
+    else if (Dep_View())
+        Dep_View()->Focus_Grid();
 }
 
 void Depend_Edit_Col(int k)
@@ -226,12 +226,12 @@ void Depend_Edit_Cells()
     Set_Mode(Depend_Mode::Cells);
     e.Range_Low = "0.01";
     e.Range_High = "1.99";
-    if (View()) {
-        View()->Set_Edit_Read_Only(false);
-        e.Saved_Selection = View()->Selection();
+    if (Dep_View()) {
+        Dep_View()->Set_Edit_Read_Only(false);
+        e.Saved_Selection = Dep_View()->Selection();
         Show_Range(shell::Scheme_Color(Slot_MapRPM_Factor));
-        View()->Release_Axis_Buttons();
-        View()->Focus_Edit();
+        Dep_View()->Release_Axis_Buttons();
+        Dep_View()->Focus_Edit();
     }
 }
 
@@ -243,8 +243,8 @@ int32_t Depend_Check_Input(const std::string& text)
     bool ok = false;
     const int32_t v = Read(text, Decimals(e.Mode), ok);
     if (!ok || text.size() > size_t(Max_Input_Length)) {
-        if (View())
-            View()->Set_Edit_Text(e.Saved_Text);
+        if (Dep_View())
+            Dep_View()->Set_Edit_Text(e.Saved_Text);
         return 0;
     }
     return v;
@@ -253,11 +253,11 @@ int32_t Depend_Check_Input(const std::string& text)
 void Depend_Apply_Edit()
 {
     Depend_Editor_State& e = depend_editor();
-    if (e.Mode == Depend_Mode::None || !View())
+    if (e.Mode == Depend_Mode::None || !Dep_View())
         return;
     const int32_t low = Depend_Check_Input(e.Range_Low);
     const int32_t high = Depend_Check_Input(e.Range_High);
-    int32_t value = Depend_Check_Input(View()->Edit_Text());
+    int32_t value = Depend_Check_Input(Dep_View()->Edit_Text());
     if (value < low || value > high)
         value = value < low ? low : high;
     Depend_Map& m = depend_map();
@@ -280,17 +280,17 @@ void Depend_Apply_Edit()
     }
     case Depend_Mode::None: break;
     }
-    View()->Set_Edit_Text(Text_Of(e.Mode, value));
-    View()->Refresh();
+    Dep_View()->Set_Edit_Text(Text_Of(e.Mode, value));
+    Dep_View()->Refresh();
     configuration::CFG_Request_Transmit(comm::Comm_Request_Write_RPM_Map);
 }
 
 void Depend_Edit_Key(int key)
 {
     Depend_Editor_State& e = depend_editor();
-    if (!View())
+    if (!Dep_View())
         return;
-    e.Saved_Text = View()->Edit_Text();
+    e.Saved_Text = Dep_View()->Edit_Text();
     switch (key) {
     case VK_Return: Back_To_Cells(true); break;
     case VK_Escape: Back_To_Cells(false); break;
@@ -299,39 +299,39 @@ void Depend_Edit_Key(int key)
         if (e.Mode == Depend_Mode::None)
             break;
         const int sign = key == VK_Up ? 1 : -1;
-        const int32_t v = Depend_Check_Input(View()->Edit_Text());
+        const int32_t v = Depend_Check_Input(Dep_View()->Edit_Text());
         // Rows step by 0.1 ms, written with two decimals as the cells are.
         const std::string text = e.Mode == Depend_Mode::Column ? std::to_string(v + sign * 100)
                                  : e.Mode == Depend_Mode::Row  ? Depend_Factor_Text((v + sign) * 10)
                                                                : Depend_Factor_Text(v + sign);
-        View()->Set_Edit_Text(text);
+        Dep_View()->Set_Edit_Text(text);
         Depend_Apply_Edit();
         break;
     }
-    case VK_F: View()->Toggle_Maximized(); break;
+    case VK_F: Dep_View()->Toggle_Maximized(); break;
     default: break;
     }
 }
 
 void Depend_Grid_Key_Press(int key)
 {
-    if (!View())
+    if (!Dep_View())
         return;
     if (key == VK_Return) {
         Depend_End_Edit();
         Depend_Edit_Cells();
-        View()->Set_Edit_Text(Top_Left_Text());
+        Dep_View()->Set_Edit_Text(Top_Left_Text());
     } else if (key == VK_F) {
-        View()->Toggle_Maximized();
+        Dep_View()->Toggle_Maximized();
     }
 }
 
 void Depend_Edit_Click()
 {
-    if (depend_editor().Mode != Depend_Mode::None || !View())
+    if (depend_editor().Mode != Depend_Mode::None || !Dep_View())
         return;
-    View()->Focus_Grid();
-    View()->Set_Edit_Read_Only(true);
+    Dep_View()->Focus_Grid();
+    Dep_View()->Set_Edit_Read_Only(true);
 }
 
 // ---- layout ----
@@ -427,8 +427,8 @@ void Depend_Show_Operating_Point(int32_t rpm, int32_t petrol_us)
                 if (std::find(changed.begin(), changed.end(), c) == changed.end())
                     changed.push_back(c);
             }
-    if (!changed.empty() && View())
-        View()->Repaint_Cells(changed);
+    if (!changed.empty() && Dep_View())
+        Dep_View()->Repaint_Cells(changed);
 }
 
 void Depend_Age_Tail()
@@ -441,8 +441,8 @@ void Depend_Age_Tail()
             continue;
         const Depend_Cell old = c;
         c = Depend_Cell{};
-        if (Inside_Shown(old) && View())
-            View()->Repaint_Cells({old});
+        if (Inside_Shown(old) && Dep_View())
+            Dep_View()->Repaint_Cells({old});
         return;
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/Device_Password.h"
 #include "tools/Tools_Layer_State.h"
+#include "platform/Win_Color.h"
 
 #include "tools/CFG_Editors.h"
 #include "tools/CFG_Show.h"
@@ -31,7 +32,7 @@ constexpr uint8_t Cmd_Write = '8';
 constexpr uint8_t Cmd_Read = '9';
 constexpr uint8_t Free_Byte = 0xFF;
 constexpr size_t Info_Width = 45;
-constexpr uint32_t Red = 0x0000FF;
+using platform::cl::Red;
 
 int Len(std::string_view s) { return int(s.size()); }
 

@@ -1,4 +1,5 @@
 #include "tools/Font_Tables.h"
+#include "platform/Win_Color.h"
 
 #include "model/Configuration_State.h"
 
@@ -257,7 +258,7 @@ constexpr const char* Graph_Label_Names[] = {
     "Label_ACB_Test_Inject_Factor",
 };
 
-constexpr uint32_t Black = 0x000000;
+using platform::cl::Black;
 
 constexpr Fixed_Font_Row Fixed_Font_Rows[] = {
     {"Panel_PortStatus", 8, Keep_Color},

@@ -21,8 +21,8 @@ namespace monitoring {
 
 namespace {
 
-constexpr uint32_t Button_Face = 0xFF00000F;
-constexpr uint32_t White = 0xFFFFFF;
+using platform::cl::Button_Face;
+using platform::cl::White;
 constexpr int Color_Lambda = 3;
 
 // The names as the hooks take them, made once: each is too long to be kept inside a string.

@@ -1,4 +1,5 @@
 #include "tools/OSC_Recorder.h"
+#include "platform/Win_Color.h"
 
 #include "core/Message_Kind.h"
 #include "core/Show_Message.h"
@@ -10,7 +11,7 @@
 namespace monitoring {
 
 namespace {
-constexpr uint32_t Red = 0x0000FF;
+using platform::cl::Red;
 }
 
 OSC_Recorder::OSC_Recorder()

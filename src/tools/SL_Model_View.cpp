@@ -54,7 +54,6 @@ constexpr const char* Oscilloscope_Pressure[] = {
     "Label_OSC_TempGas", "Edit_OSC_TempGas",
 };
 
-Configuration_Class& Cfg() { return state().Configuration; }
 
 // Boxes cleared by the view run their handlers, so the model follows them; nothing is asked to be
 // written meanwhile: the configuration of the controller just identified has not been read yet.

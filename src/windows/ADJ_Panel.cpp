@@ -21,7 +21,7 @@ namespace calibration {
 
 namespace {
 
-ADJ_Panel* instance = nullptr;
+ADJ_Panel* The_ADJ_Panel = nullptr;
 
 // The group labels beside the panel, the sub-page's buttons.
 constexpr int Panel_Left = 116, Panel_Top = 6, Panel_Width = 610, Panel_Height = 330;
@@ -85,21 +85,21 @@ ADJ_Panel::ADJ_Panel(QWidget* parent) : QFrame(parent)
     setObjectName("Panel_ADJ");
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
-    instance = this;
+    The_ADJ_Panel = this;
     // The program's panel (the last one made) shows the row.
     connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Row_Changed, this, [this](int row) {
-        if (instance == this)
+        if (The_ADJ_Panel == this)
             Show_Row(row);
     });
 }
 
 ADJ_Panel::~ADJ_Panel()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (The_ADJ_Panel == this)
+        The_ADJ_Panel = nullptr;
 }
 
-ADJ_Panel* ADJ_Panel::Instance() { return instance; }
+ADJ_Panel* ADJ_Panel::Instance() { return The_ADJ_Panel; }
 
 void ADJ_Panel::Free()
 {

@@ -8,14 +8,14 @@
 namespace calibration {
 
 namespace {
-CLB_Chart* instance = nullptr;
+CLB_Chart* The_CLB_Chart = nullptr;
 }
 
 
 CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Image_CLB");
-    instance = this;
+    The_CLB_Chart = this;
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Hovering selects the point under the pointer, so moves count without a button.
     setMouseTracking(true);
@@ -24,12 +24,12 @@ CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
     Timer_KnikPoint.setInterval(200);
     connect(&Timer_KnikPoint, &QTimer::timeout, this, [this] { Timer_KnikPointTimer(); });
     connect(this, &QObject::destroyed, [this] {
-        if (instance == this)
-            instance = nullptr;
+        if (The_CLB_Chart == this)
+            The_CLB_Chart = nullptr;
     });
 }
 
-CLB_Chart* CLB_Chart::Instance() { return instance; }
+CLB_Chart* CLB_Chart::Instance() { return The_CLB_Chart; }
 
 void CLB_Chart::Set_Picture(const QImage& picture)
 {

@@ -35,7 +35,7 @@ namespace {
 // What the routines last set, before the 1-point floor: steps from a size below 1 point keep count.
 constexpr const char* Points_Property = "drovan_font_points";
 // The button face of the style in force.
-constexpr uint32_t Button_Face = 0xFF00000F;
+using platform::cl::Button_Face;
 
 // Settings files come from Windows, whose fonts a Linux system seldom has: a missing one takes a
 // font of about its width, so texts sized for it still fit their controls.

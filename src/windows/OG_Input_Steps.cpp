@@ -45,7 +45,6 @@ namespace configuration {
 
 namespace {
 
-Configuration_Class& Cfg() { return state().Configuration; }
 
 constexpr int Row_Height = 24;
 constexpr int Polarity_Height = 50;

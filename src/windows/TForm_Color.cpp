@@ -27,7 +27,7 @@ using widgets::Placed;
 
 namespace {
 
-TForm_Color* Window = nullptr;
+TForm_Color* The_TForm_Color = nullptr;
 
 // The label beside the check box: a click toggles the box.
 class Toggle_Label : public QLabel {
@@ -81,7 +81,7 @@ void Paint_Swatch(QLabel* swatch, uint32_t color)
 
 TForm_Color::TForm_Color(QWidget* parent) : QDialog(parent)
 {
-    Window = this;
+    The_TForm_Color = this;
     setObjectName("Form_Color");
     setWindowTitle(QStringLiteral("Colors"));
     // A fixed border with only the system menu, above the main window.
@@ -118,11 +118,11 @@ TForm_Color::TForm_Color(QWidget* parent) : QDialog(parent)
 
 TForm_Color::~TForm_Color()
 {
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_Color == this)
+        The_TForm_Color = nullptr;
 }
 
-TForm_Color* TForm_Color::Instance() { return Window; }
+TForm_Color* TForm_Color::Instance() { return The_TForm_Color; }
 
 TForm_Color::Color_Dialog_Function& TForm_Color::Color_Dialog()
 {

@@ -27,7 +27,7 @@ namespace shell {
 
 namespace {
 
-TForm_Font* Window = nullptr;
+TForm_Font* The_TForm_Font = nullptr;
 
 // The settings file's reading accepts sizes 1..200; a size outside would not come back.
 constexpr int Font_Size_Min = 1;
@@ -110,7 +110,7 @@ void Step_Graph_Data_Size(bool up)
 
 TForm_Font::TForm_Font(QWidget* parent) : QDialog(parent)
 {
-    Window = this;
+    The_TForm_Font = this;
     setObjectName("Form_Font");
     // Single border with only the system menu, above the other windows.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -168,11 +168,11 @@ TForm_Font::TForm_Font(QWidget* parent) : QDialog(parent)
 
 TForm_Font::~TForm_Font()
 {
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_Font == this)
+        The_TForm_Font = nullptr;
 }
 
-TForm_Font* TForm_Font::Instance() { return Window; }
+TForm_Font* TForm_Font::Instance() { return The_TForm_Font; }
 
 void TForm_Font::showEvent(QShowEvent* event)
 {

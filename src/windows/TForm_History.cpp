@@ -13,10 +13,10 @@
 namespace monitoring {
 
 namespace {
-TForm_History* Form = nullptr;
+TForm_History* The_TForm_History = nullptr;
 } // namespace
 
-TForm_History* TForm_History::Instance() { return Form; }
+TForm_History* TForm_History::Instance() { return The_TForm_History; }
 
 QString History_Text(const std::string& bytes)
 {
@@ -61,13 +61,13 @@ TForm_History::TForm_History(QWidget* parent) : QDialog(parent)
         const QRect m = main->frameGeometry();
         shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
-    Form = this;
+    The_TForm_History = this;
 }
 
 TForm_History::~TForm_History()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_History == this)
+        The_TForm_History = nullptr;
 }
 
 void TForm_History::showEvent(QShowEvent* event)

@@ -46,7 +46,7 @@ std::string Replay_Text(const char* box)
     return edit ? edit->text().toStdString() : std::string();
 }
 
-TForm_ICO* Form = nullptr;
+TForm_ICO* The_TForm_ICO = nullptr;
 
 constexpr int Design_Width = 160, Design_Height = 120;
 
@@ -149,15 +149,15 @@ QMargins Frame_Of(const QWidget* w)
 
 } // namespace
 
-TForm_ICO::TForm_ICO(QWidget* parent) : TForm_ICO(0, parent) { Form = this; }
+TForm_ICO::TForm_ICO(QWidget* parent) : TForm_ICO(0, parent) { The_TForm_ICO = this; }
 
 TForm_ICO::~TForm_ICO()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_ICO == this)
+        The_TForm_ICO = nullptr;
 }
 
-TForm_ICO* TForm_ICO::Instance() { return Form; }
+TForm_ICO* TForm_ICO::Instance() { return The_TForm_ICO; }
 
 TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
 {

@@ -25,7 +25,7 @@ namespace configuration {
 namespace {
 
 // Windows colour values.
-constexpr uint32_t Button_Face = 0xFF00000F;
+using platform::cl::Button_Face;
 constexpr uint32_t Blink_All = 0x00FFFF;      // yellow
 constexpr uint32_t Blink_One = 0x0000FF;      // red
 constexpr uint32_t Detected = 0x00FF00;       // lime
@@ -39,7 +39,7 @@ constexpr int Tick_Ms = 1000;
 constexpr int Close_Ms = 500;
 constexpr int32_t Countdown_Seconds = 3;
 
-TForm_Inject_Detect* Form = nullptr;
+TForm_Inject_Detect* The_TForm_Inject_Detect = nullptr;
 
 int32_t Live_RPM() { return comm::live_decoder().Values.Live_RPM; }
 
@@ -114,22 +114,22 @@ TForm_Inject_Detect::TForm_Inject_Detect(QWidget* parent) : QDialog(parent)
 
     Timer_Inject_Detect.setInterval(Tick_Ms);
     connect(&Timer_Inject_Detect, &QTimer::timeout, this, [this] { Timer_Inject_DetectTimer(); });
-    Form = this;
+    The_TForm_Inject_Detect = this;
 }
 
 TForm_Inject_Detect::~TForm_Inject_Detect()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_Inject_Detect == this)
+        The_TForm_Inject_Detect = nullptr;
 }
 
-TForm_Inject_Detect* TForm_Inject_Detect::Instance() { return Form; }
+TForm_Inject_Detect* TForm_Inject_Detect::Instance() { return The_TForm_Inject_Detect; }
 
 void TForm_Inject_Detect::Take_Reply_Turn()
 {
     monitoring::Take_Reply_Turn(monitoring::Reply_Turn::Inject_Detect_Tick, [] {
-        if (Form && Form->Inject_Detect_Running)
-            Form->Inject_Detect_Tick();
+        if (The_TForm_Inject_Detect && The_TForm_Inject_Detect->Inject_Detect_Running)
+            The_TForm_Inject_Detect->Inject_Detect_Tick();
     });
 }
 

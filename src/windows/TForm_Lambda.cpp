@@ -31,7 +31,7 @@ using widgets::Set_Checked;
 
 namespace {
 
-TForm_Lambda* Form = nullptr;
+TForm_Lambda* The_TForm_Lambda = nullptr;
 
 const QColor Aqua(0x00, 0xFF, 0xFF);
 const QColor Purple(0x80, 0x00, 0x80);
@@ -85,7 +85,7 @@ QLineEdit* Zone_Text(QWidget* parent, const char* name, int x, int y, const char
 
 TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
 {
-    Form = this;
+    The_TForm_Lambda = this;
     setObjectName("Form_Lambda");
     connect(&tools::tools_events(), &tools::Tools_Events::Lambda_Corrector_Unavailable, this, [this] {
         if (Instance() == this)
@@ -105,11 +105,11 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
 
 TForm_Lambda::~TForm_Lambda()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_Lambda == this)
+        The_TForm_Lambda = nullptr;
 }
 
-TForm_Lambda* TForm_Lambda::Instance() { return Form; }
+TForm_Lambda* TForm_Lambda::Instance() { return The_TForm_Lambda; }
 
 void TForm_Lambda::Build()
 {

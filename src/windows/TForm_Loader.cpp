@@ -44,15 +44,15 @@ using widgets::Placed;
 
 namespace {
 
-TForm_Loader* Form = nullptr;
+TForm_Loader* The_TForm_Loader = nullptr;
 
 // Windows colour values.
-constexpr uint32_t Red = 0x0000FF;
-constexpr uint32_t Green = 0x008000;
-constexpr uint32_t Lime = 0x00FF00;
-constexpr uint32_t Blue = 0xFF0000;
+using platform::cl::Red;
+using platform::cl::Green;
+using platform::cl::Lime;
+using platform::cl::Blue;
 constexpr uint32_t Window_Color = 0xFF000005;
-constexpr uint32_t Button_Face = 0xFF00000F;
+using platform::cl::Button_Face;
 
 constexpr int List_Step_Ms = 100;
 constexpr int List_End_Ms = 500;
@@ -141,11 +141,11 @@ Loader_Window_Hooks& loader_window_hooks()
     return hooks;
 }
 
-TForm_Loader* TForm_Loader::Instance() { return Form; }
+TForm_Loader* TForm_Loader::Instance() { return The_TForm_Loader; }
 
 TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 {
-    Form = this;
+    The_TForm_Loader = this;
     setObjectName("Form_Loader");
     setWindowTitle(QStringLiteral("Loader"));
     // No border icons: the window closes only through Exit and Close_Loader.
@@ -216,8 +216,8 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 
 TForm_Loader::~TForm_Loader()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_Loader == this)
+        The_TForm_Loader = nullptr;
     if (comm::Current_Port_Owner() == this)
         comm::Set_Port_Owner(nullptr);
 }

@@ -29,7 +29,7 @@ namespace {
 constexpr int Wheel_Steps = 25;
 constexpr uint32_t Countdown_Color = 0xFFF75B;
 
-void Set_Text_Color(QWidget* w, uint32_t color)
+void Set_Message_Color(QWidget* w, uint32_t color)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, platform::Win_Color(color));
@@ -38,7 +38,7 @@ void Set_Text_Color(QWidget* w, uint32_t color)
     w->setStyleSheet(QStringLiteral("#%1 { color: %2; }").arg(w->objectName(), platform::Win_Color(color).name()));
 }
 
-TForm_MSG* Window = nullptr;
+TForm_MSG* The_TForm_MSG = nullptr;
 
 // Laid out as the message label shows it: centred lines, broken between words and, for a word
 // longer than the line, inside it.
@@ -108,7 +108,7 @@ int Message_Point_Size(const std::string& text, const QFont& font, QSize area)
 
 TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
 {
-    Window = this;
+    The_TForm_MSG = this;
     setObjectName("Form_MSG");
     // Single border with only the system menu (its close box), above every other window. The
     // hints are given exactly, so the window manager offers no minimise or maximise.
@@ -147,11 +147,11 @@ TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
 
 TForm_MSG::~TForm_MSG()
 {
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_MSG == this)
+        The_TForm_MSG = nullptr;
 }
 
-TForm_MSG* TForm_MSG::Instance() { return Window; }
+TForm_MSG* TForm_MSG::Instance() { return The_TForm_MSG; }
 
 void TForm_MSG::Request_Show()
 {
@@ -271,11 +271,11 @@ void TForm_MSG::FormShow()
     f.setPointSize(Message_Point_Size(look.Text, f, label->Text_Rect().size()));
     Label_MSG_Text->setFont(f);
     Label_MSG_Text->setText(Decode_Text(look.Text));
-    Set_Text_Color(Label_MSG_Text, shown.Color);
+    Set_Message_Color(Label_MSG_Text, shown.Color);
     Label_MSG_Text->show();
 
     if (Label_MSG_Countdown && !Settings().Skin_On)
-        Set_Text_Color(Label_MSG_Countdown, Countdown_Color);
+        Set_Message_Color(Label_MSG_Countdown, Countdown_Color);
 
     if (countdown) {
         Remaining_Ms_ = look.Countdown_Ms;

@@ -3,22 +3,22 @@
 namespace monitoring {
 
 namespace {
-TForm_Min_Max* Form = nullptr;
+TForm_Min_Max* The_TForm_Min_Max = nullptr;
 } // namespace
 
 TForm_Min_Max::TForm_Min_Max(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form_Min_Max");
     setWindowTitle(QStringLiteral("Min/Max"));
-    Form = this;
+    The_TForm_Min_Max = this;
 }
 
 TForm_Min_Max::~TForm_Min_Max()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_Min_Max == this)
+        The_TForm_Min_Max = nullptr;
 }
 
-TForm_Min_Max* TForm_Min_Max::Instance() { return Form; }
+TForm_Min_Max* TForm_Min_Max::Instance() { return The_TForm_Min_Max; }
 
 } // namespace monitoring

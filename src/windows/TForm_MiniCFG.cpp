@@ -27,7 +27,7 @@ namespace configuration {
 
 namespace {
 
-TForm_MiniCFG* Window = nullptr;
+TForm_MiniCFG* The_TForm_MiniCFG = nullptr;
 
 constexpr const char* Show_Hint_Property = "drovan_show_hint";
 constexpr const char* Hint_Gate_Property = "drovan_hint_gate";
@@ -114,7 +114,7 @@ bool Show_Hint_Switched(const QWidget* control) { return control && control->pro
 
 TForm_MiniCFG::TForm_MiniCFG(QWidget* parent) : QWidget(parent)
 {
-    Window = this;
+    The_TForm_MiniCFG = this;
     setObjectName("Form_MiniCFG");
     // The help line follows the Configuration page's.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
@@ -147,11 +147,11 @@ TForm_MiniCFG::~TForm_MiniCFG()
 {
     // Everything borrowed goes back while the page still stands.
     FormClose();
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_MiniCFG == this)
+        The_TForm_MiniCFG = nullptr;
 }
 
-TForm_MiniCFG* TForm_MiniCFG::Instance() { return Window; }
+TForm_MiniCFG* TForm_MiniCFG::Instance() { return The_TForm_MiniCFG; }
 
 void TForm_MiniCFG::showEvent(QShowEvent* event)
 {

@@ -23,9 +23,9 @@ namespace monitoring {
 
 namespace {
 
-TForm_OG_Drive* Form = nullptr;
+TForm_OG_Drive* The_TForm_OG_Drive = nullptr;
 
-constexpr uint32_t Blue = 0x00FF0000;
+using platform::cl::Blue;
 
 QLabel* Make_Label(QWidget* parent, const char* name, const QString& text, QRect place,
                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -56,7 +56,7 @@ void Set_Back(QWidget* w, uint32_t color)
     w->setPalette(pal);
 }
 
-void Set_Text_Color(QWidget* w, uint32_t color)
+void Set_Drive_Text_Color(QWidget* w, uint32_t color)
 {
     // Disabled text stays grey.
     QPalette pal = w->palette();
@@ -77,7 +77,7 @@ QString Text(const std::string& key) { return shell::Decode_Text(shell::Translat
 
 } // namespace
 
-TForm_OG_Drive* TForm_OG_Drive::Instance() { return Form; }
+TForm_OG_Drive* TForm_OG_Drive::Instance() { return The_TForm_OG_Drive; }
 
 TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
 {
@@ -111,7 +111,7 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
     Label_Drive_RPM_Current = Make_Label(Panel_Drive_RPM, "Label_Drive_RPM_Current", QStringLiteral("0"),
                                          {4, 2, 162, 46}, Qt::AlignCenter);
     Big(Label_Drive_RPM_Current);
-    Set_Text_Color(Label_Drive_RPM_Current, Blue);
+    Set_Drive_Text_Color(Label_Drive_RPM_Current, Blue);
 
     // Right: the two rows of From and To, and Set under the From column.
     constexpr int From_X = 310, To_X = 382, Column_W = 66;
@@ -143,7 +143,7 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
     Label_Drive_Set_Right = Make_Label(Panel_OG_Drive, "Label_Drive_Set_Right", QStringLiteral("-------------------->"),
                                        {180, 124, From_X - 182, 18}, Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {Label_Drive_Set_Up2, Label_Drive_Set_Up1, Label_Drive_Set_Right})
-        Set_Text_Color(l, Blue);
+        Set_Drive_Text_Color(l, Blue);
     Button_Drive_Set = new QPushButton(Panel_OG_Drive);
     Button_Drive_Set->setObjectName("Button_Drive_Set");
     Button_Drive_Set->setGeometry(From_X, 118, Column_W, 30);
@@ -170,14 +170,14 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
     Drive.Create();
     Drive_Captions();
     Refresh();
-    Form = this;
+    The_TForm_OG_Drive = this;
 }
 
 TForm_OG_Drive::~TForm_OG_Drive()
 {
     Timer_OG_Drive.stop();
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_OG_Drive == this)
+        The_TForm_OG_Drive = nullptr;
 }
 
 QSpinBox* TForm_OG_Drive::Editor(Drive_Editor_Id id) const
@@ -294,7 +294,7 @@ void TForm_OG_Drive::Refresh()
     for (QWidget* c : {Panel_Drive_Time, static_cast<QWidget*>(Label_Drive_Time), static_cast<QWidget*>(Label_Drive_Current_Time)})
         c->setEnabled(Drive.Time_Enabled);
     Set_Back(Panel_Drive_Time, Drive.Panel_Color);
-    Set_Text_Color(Label_Drive_Current_Time, Drive.Time_Color);
+    Set_Drive_Text_Color(Label_Drive_Current_Time, Drive.Time_Color);
     Label_Drive_Current_Time->setText(QString::fromStdString(Drive.Time_Text));
     Label_Drive_RPM_Current->setText(QString::number(Drive.Current_RPM));
     if (Drive.Timer_On && !Timer_OG_Drive.isActive())

@@ -48,13 +48,13 @@ void Show_Timer_State(QLineEdit* edit, const std::string& text)
                                         : (text == "True" ? "background: white; color: black;" : ""));
 }
 
-TForm_OG_Error* Window = nullptr;
+TForm_OG_Error* The_TForm_OG_Error = nullptr;
 
 } // namespace
 
 TForm_OG_Error::TForm_OG_Error(QWidget* parent) : QDialog(parent)
 {
-    Window = this;
+    The_TForm_OG_Error = this;
     setObjectName("Form_OG_Error");
     setWindowTitle(QStringLiteral("OstrelGas Rx Tx Errors"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -132,23 +132,23 @@ TForm_OG_Error::TForm_OG_Error(QWidget* parent) : QDialog(parent)
 
 TForm_OG_Error::~TForm_OG_Error()
 {
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_OG_Error == this)
+        The_TForm_OG_Error = nullptr;
     Error_Log().FormClose();
 }
 
 TForm_OG_Error* TForm_OG_Error::Instance()
 {
-    if (!Window) {
+    if (!The_TForm_OG_Error) {
         shell::Log_Step("Create TForm_OG_Error");
         new TForm_OG_Error;
         // One built at start would have followed every change of the log so far.
-        Window->Refresh();
+        The_TForm_OG_Error->Refresh();
     }
-    return Window;
+    return The_TForm_OG_Error;
 }
 
-TForm_OG_Error* TForm_OG_Error::Built() { return Window; }
+TForm_OG_Error* TForm_OG_Error::Built() { return The_TForm_OG_Error; }
 
 void TForm_OG_Error::Show_Log()
 {

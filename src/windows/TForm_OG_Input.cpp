@@ -50,11 +50,11 @@ constexpr uint8_t Comm_Request_Read_Car_Number = 18;
 constexpr uint8_t Param_Letter_E = 69;
 
 // Colour values (00BBGGRR) of the engine status.
-constexpr uint32_t Lime = 0x00FF00;
-constexpr uint32_t Blue = 0xFF0000;
-constexpr uint32_t Red = 0x0000FF;
-constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t Green = 0x008000;
+using platform::cl::Lime;
+using platform::cl::Blue;
+using platform::cl::Red;
+using platform::cl::White;
+using platform::cl::Green;
 
 // Colour slots of the link status and of errors.
 constexpr int Color_Connect_BG = 36;

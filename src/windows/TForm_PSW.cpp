@@ -26,7 +26,7 @@ using widgets::Placed;
 
 namespace {
 
-TForm_PSW* Form = nullptr;
+TForm_PSW* The_TForm_PSW = nullptr;
 
 constexpr int Client_Width = 420;
 constexpr int Client_Height = 300;
@@ -221,25 +221,25 @@ TForm_PSW::TForm_PSW(QWidget* parent) : QDialog(parent)
 
     PSW_Set_Captions();
     Refresh();
-    Form = this;
+    The_TForm_PSW = this;
 }
 
 TForm_PSW::~TForm_PSW()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_PSW == this)
+        The_TForm_PSW = nullptr;
 }
 
 TForm_PSW* TForm_PSW::Instance()
 {
-    if (!Form) {
+    if (!The_TForm_PSW) {
         shell::Log_Step("Create TForm_PSW");
         new TForm_PSW;
     }
-    return Form;
+    return The_TForm_PSW;
 }
 
-TForm_PSW* TForm_PSW::Built() { return Form; }
+TForm_PSW* TForm_PSW::Built() { return The_TForm_PSW; }
 
 std::unique_ptr<QMessageBox> Make_PSW_Confirm_Box(const std::string& question)
 {

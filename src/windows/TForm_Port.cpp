@@ -24,9 +24,9 @@ using widgets::Placed;
 
 namespace {
 
-constexpr uint32_t Red = 0x0000FF;
+using platform::cl::Red;
 
-TForm_Port* Form = nullptr;
+TForm_Port* The_TForm_Port = nullptr;
 
 void Text_Color(QWidget* w, uint32_t color)
 {
@@ -80,16 +80,16 @@ TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
     ProgressBar_Port->setTextVisible(false);
     ProgressBar_Port->setRange(0, 1);
     ProgressBar_Port->setValue(0);
-    Form = this;
+    The_TForm_Port = this;
 }
 
 TForm_Port::~TForm_Port()
 {
-    if (Form == this)
-        Form = nullptr;
+    if (The_TForm_Port == this)
+        The_TForm_Port = nullptr;
 }
 
-TForm_Port* TForm_Port::Instance() { return Form; }
+TForm_Port* TForm_Port::Instance() { return The_TForm_Port; }
 
 void TForm_Port::Bind(Port_Search* search)
 {

@@ -37,7 +37,7 @@ namespace calibration {
 
 namespace {
 
-TForm_RPM* Form = nullptr;
+TForm_RPM* The_TForm_RPM = nullptr;
 
 // An up-down without a number of its own: its arrows call the handler.
 class Arrows : public QAbstractSpinBox {
@@ -226,17 +226,17 @@ TForm_RPM::TForm_RPM(QWidget* parent) : QDialog(parent)
 
     RPM_Form_Translate();
     RPM_Form_Init();
-    Form = this;
+    The_TForm_RPM = this;
 }
 
 TForm_RPM::~TForm_RPM()
 {
-    if (Form == this) {
-        Form = nullptr;
+    if (The_TForm_RPM == this) {
+        The_TForm_RPM = nullptr;
     }
 }
 
-TForm_RPM* TForm_RPM::Instance() { return Form; }
+TForm_RPM* TForm_RPM::Instance() { return The_TForm_RPM; }
 
 void TForm_RPM::RPM_Form_Translate()
 {

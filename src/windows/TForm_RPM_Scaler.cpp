@@ -22,7 +22,7 @@ namespace calibration {
 
 namespace {
 
-TForm_RPM_Scaler* Form = nullptr;
+TForm_RPM_Scaler* The_TForm_RPM_Scaler = nullptr;
 
 // The wait wheel: 25 steps of a full turn, thin spokes; black and white under a skin.
 constexpr int32_t Wheel_Steps = 25;
@@ -118,17 +118,17 @@ TForm_RPM_Scaler::TForm_RPM_Scaler(QWidget* parent) : QDialog(parent)
     // The waits in replies at start-up, with the sensitivity window closed.
     RPM_Tick_Setup(4000);
     Texts();
-    Form = this;
+    The_TForm_RPM_Scaler = this;
 }
 
 TForm_RPM_Scaler::~TForm_RPM_Scaler()
 {
-    if (Form == this) {
-        Form = nullptr;
+    if (The_TForm_RPM_Scaler == this) {
+        The_TForm_RPM_Scaler = nullptr;
     }
 }
 
-TForm_RPM_Scaler* TForm_RPM_Scaler::Instance() { return Form; }
+TForm_RPM_Scaler* TForm_RPM_Scaler::Instance() { return The_TForm_RPM_Scaler; }
 
 QColor TForm_RPM_Scaler::Panel_Color(const QWidget* panel) { return panel->palette().color(QPalette::Window); }
 

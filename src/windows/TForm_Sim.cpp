@@ -29,7 +29,7 @@
 namespace comm {
 
 namespace {
-TForm_Sim* Window = nullptr;
+TForm_Sim* The_TForm_Sim = nullptr;
 
 // One row: a caption, the slider and its read-out.
 constexpr int Row_Height = 26;
@@ -90,7 +90,7 @@ TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form_Sim");
     setWindowTitle(QStringLiteral("Sim"));
-    Window = this;
+    The_TForm_Sim = this;
 
     int row = 0;
     Caption(this, "Label_Sim_RPM", "RPM", row);
@@ -168,11 +168,11 @@ TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
 
 TForm_Sim::~TForm_Sim()
 {
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_Sim == this)
+        The_TForm_Sim = nullptr;
 }
 
-TForm_Sim* TForm_Sim::Instance() { return Window; }
+TForm_Sim* TForm_Sim::Instance() { return The_TForm_Sim; }
 
 Sim_Config TForm_Sim::Config() const
 {

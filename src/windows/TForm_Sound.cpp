@@ -29,7 +29,7 @@ using widgets::Placed;
 
 namespace {
 
-TForm_Sound* Window = nullptr;
+TForm_Sound* The_TForm_Sound = nullptr;
 
 // The parameter's up-down with its edit: the position is the stored value, the edit shows it
 // divided as the event's unit asks ("0.70" bar for 70).
@@ -60,7 +60,7 @@ std::string Path_Bytes(const QString& text) { return text.toLocal8Bit().toStdStr
 
 TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
 {
-    Window = this;
+    The_TForm_Sound = this;
     setObjectName("Form_Sound");
     connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, this,
             [this](const std::string& text) {
@@ -131,11 +131,11 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
 
 TForm_Sound::~TForm_Sound()
 {
-    if (Window == this)
-        Window = nullptr;
+    if (The_TForm_Sound == this)
+        The_TForm_Sound = nullptr;
 }
 
-TForm_Sound* TForm_Sound::Instance() { return Window; }
+TForm_Sound* TForm_Sound::Instance() { return The_TForm_Sound; }
 
 void TForm_Sound::showEvent(QShowEvent* event)
 {

@@ -54,7 +54,7 @@ using widgets::Value;
 
 namespace {
 
-TabSheet_AutoCalibration* instance = nullptr;
+TabSheet_AutoCalibration* The_TabSheet_AutoCalibration = nullptr;
 
 // Colour slots of the prompt: background, then text.
 constexpr int Color_MSG_Error_BG = 55;
@@ -125,12 +125,12 @@ shell::ACB_Step& Step(int s) { return shell::Settings().ACB_Steps[size_t(std::cl
 
 } // namespace
 
-TabSheet_AutoCalibration* TabSheet_AutoCalibration::Instance() { return instance; }
+TabSheet_AutoCalibration* TabSheet_AutoCalibration::Instance() { return The_TabSheet_AutoCalibration; }
 
 TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_AutoCalibration");
-    instance = this;
+    The_TabSheet_AutoCalibration = this;
     acb_page() = this;
 
     PageControl_ACB = new QTabWidget(this);
@@ -175,8 +175,8 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
     connect(&Timer_ACB_View, &QTimer::timeout, this, [this] { Timer_ACB_ViewTimer(); });
 
     connect(&tools::tools_events(), &tools::Tools_Events::ACB_Gauge_Changed, this, [] {
-        if (instance)
-            instance->Show_Gauge();
+        if (The_TabSheet_AutoCalibration)
+            The_TabSheet_AutoCalibration->Show_Gauge();
     });
     Connect_Run();
 }
@@ -185,7 +185,7 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
 void TabSheet_AutoCalibration::Connect_Run()
 {
     tools::Tools_Events& e = tools::tools_events();
-    const auto mine = [this] { return instance == this; };
+    const auto mine = [this] { return The_TabSheet_AutoCalibration == this; };
     connect(&e, &tools::Tools_Events::ACB_Prompt_Shown, this, [this, mine](const std::string& text) {
         if (mine())
             Show_Prompt(text);
@@ -227,8 +227,8 @@ void TabSheet_AutoCalibration::Connect_Run()
 
 TabSheet_AutoCalibration::~TabSheet_AutoCalibration()
 {
-    if (instance == this) {
-        instance = nullptr;
+    if (The_TabSheet_AutoCalibration == this) {
+        The_TabSheet_AutoCalibration = nullptr;
     }
     if (acb_page() == this)
         acb_page() = nullptr;

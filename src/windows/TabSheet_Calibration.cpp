@@ -48,36 +48,36 @@ using widgets::Value;
 
 namespace {
 
-TabSheet_Calibration* instance = nullptr;
+TabSheet_Calibration* The_TabSheet_Calibration = nullptr;
 
 } // namespace
 
 
-TabSheet_Calibration* TabSheet_Calibration::Instance() { return instance; }
+TabSheet_Calibration* TabSheet_Calibration::Instance() { return The_TabSheet_Calibration; }
 
 TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Calibration");
     setFocusPolicy(Qt::StrongFocus);
-    instance = this;
+    The_TabSheet_Calibration = this;
     // The map's commands and a run's start set the program's page (the last one made).
     tools::Tools_Events& e = tools::tools_events();
     connect(&e, &tools::Tools_Events::CLB_Top_Layer_Set, this, [this](int layer) {
-        if (instance == this)
+        if (The_TabSheet_Calibration == this)
             (layer == 0 ? RadioButton_MAP_TopLayer0 : RadioButton_MAP_TopLayer1)->setChecked(true);
     });
     connect(&e, &tools::Tools_Events::CLB_Idling_Box_Set, this, [this](bool on) {
-        if (instance != this)
+        if (The_TabSheet_Calibration != this)
             return;
         const QSignalBlocker block(CheckBox_CLB_Idling);
         CheckBox_CLB_Idling->setChecked(on);
     });
     connect(&e, &tools::Tools_Events::MC_Method_Boxes_Ticked, this, [this] {
-        if (instance == this)
+        if (The_TabSheet_Calibration == this)
             Tick_Map_Ctrl_Boxes();
     });
     connect(&e, &tools::Tools_Events::ACB_Map_View_Off, this, [this] {
-        if (instance != this)
+        if (The_TabSheet_Calibration != this)
             return;
         {
             const QSignalBlocker block(Button_CLB_Mapa);
@@ -107,8 +107,8 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
 
 TabSheet_Calibration::~TabSheet_Calibration()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (The_TabSheet_Calibration == this)
+        The_TabSheet_Calibration = nullptr;
 }
 
 void TabSheet_Calibration::Build_Chart_Row()

@@ -17,7 +17,7 @@ namespace monitoring {
 
 namespace {
 
-TabSheet_Errors* instance = nullptr;
+TabSheet_Errors* The_TabSheet_Errors = nullptr;
 
 // The controller checks its gas injectors' link while the option's label is enabled.
 bool GP_Link_Checked()
@@ -30,7 +30,7 @@ bool GP_Link_Checked()
 TabSheet_Errors::TabSheet_Errors(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Errors");
-    instance = this;
+    The_TabSheet_Errors = this;
     auto label = [this](const char* name, int x, int y, int w, int h) {
         auto* l = new QLabel(this);
         l->setObjectName(name);
@@ -55,11 +55,11 @@ TabSheet_Errors::TabSheet_Errors(QWidget* parent) : QWidget(parent)
 
 TabSheet_Errors::~TabSheet_Errors()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (The_TabSheet_Errors == this)
+        The_TabSheet_Errors = nullptr;
 }
 
-TabSheet_Errors* TabSheet_Errors::Instance() { return instance; }
+TabSheet_Errors* TabSheet_Errors::Instance() { return The_TabSheet_Errors; }
 
 void TabSheet_Errors::Button_ERR_ClearClick()
 {

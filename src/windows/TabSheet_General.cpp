@@ -50,7 +50,7 @@ namespace monitoring {
 
 namespace {
 
-TabSheet_General* instance = nullptr;
+TabSheet_General* The_TabSheet_General = nullptr;
 
 // Colour slots of the rows.
 constexpr int Color_Pet_Pet = 20;
@@ -178,7 +178,7 @@ int Row_Font_Size(int inject_num)
     }
 }
 
-TabSheet_General* TabSheet_General::Instance() { return instance; }
+TabSheet_General* TabSheet_General::Instance() { return The_TabSheet_General; }
 
 QLabel* TabSheet_General::Work_Mode_Label() const
 {
@@ -196,7 +196,7 @@ bool TabSheet_General::Is_Current_Page() const
 TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_General");
-    instance = this;
+    The_TabSheet_General = this;
     // The injector rows follow the configuration's count; the averaging follows the petrol pass.
     // Each only while this is the page the program reaches, not while it is taken down.
     connect(&tools::tools_events(), &tools::Tools_Events::Inject_Panels_Changed, this, [this] {
@@ -383,8 +383,8 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 
 TabSheet_General::~TabSheet_General()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (The_TabSheet_General == this)
+        The_TabSheet_General = nullptr;
     if (comm::live_pass_settings().Timer_Cut_Off == &cut_off_view_)
         comm::live_pass_settings().Timer_Cut_Off = nullptr;
 }

@@ -38,17 +38,17 @@ namespace monitoring {
 
 namespace {
 
-TabSheet_Oscilloscope* instance = nullptr;
+TabSheet_Oscilloscope* The_TabSheet_Oscilloscope = nullptr;
 
-constexpr uint32_t Button_Face = 0xFF00000F;
+using platform::cl::Button_Face;
 constexpr uint32_t Window_Color = 0xFF000005;
-constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t Lime = 0x00FF00;
-constexpr uint32_t Red = 0x0000FF;
-constexpr int Color_RPM = 0;
-constexpr int Color_Pressure = 4;
-constexpr int Color_Temperature = 8;
-constexpr int Color_Pet_Gas = 21;
+using platform::cl::White;
+using platform::cl::Lime;
+using platform::cl::Red;
+constexpr int Osc_Color_RPM = 0;
+constexpr int Osc_Color_Pressure = 4;
+constexpr int Osc_Color_Temperature = 8;
+constexpr int Osc_Color_Pet_Gas = 21;
 
 // Object names of each channel's box, label and value edit, in channel order.
 constexpr const char* Channel_Names[OSC_Channel_Count] = {"RPM",       "Gas",          "Petrol",    "TempVap",
@@ -281,13 +281,13 @@ void OSC_Image::paintEvent(QPaintEvent* event)
 
 // ---- the page ----
 
-TabSheet_Oscilloscope* TabSheet_Oscilloscope::Instance() { return instance; }
+TabSheet_Oscilloscope* TabSheet_Oscilloscope::Instance() { return The_TabSheet_Oscilloscope; }
 
 TabSheet_Oscilloscope::TabSheet_Oscilloscope(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Oscilloscope");
     setFocusPolicy(Qt::StrongFocus);
-    instance = this;
+    The_TabSheet_Oscilloscope = this;
     Build_Controls();
     Timer_OSC_Record.setInterval(2000);
     Timer_OSC_Record.setSingleShot(false);
@@ -298,8 +298,8 @@ TabSheet_Oscilloscope::~TabSheet_Oscilloscope()
 {
     // The program closing stops a recording too.
     Stop_OSC_Recording();
-    if (instance == this)
-        instance = nullptr;
+    if (The_TabSheet_Oscilloscope == this)
+        The_TabSheet_Oscilloscope = nullptr;
 }
 
 void TabSheet_Oscilloscope::Build_Controls()
@@ -492,10 +492,10 @@ void TabSheet_Oscilloscope::Paint_Style_From_Scheme()
     // The traces keep their own colours whatever the scheme shows.
     for (size_t c = 0; c < st.Channel_Colors.size(); ++c)
         st.Channel_Colors[c] = on[static_cast<size_t>(OSC_Channel_Slots[c])];
-    st.Color_Pet_Gas = on[Color_Pet_Gas];
-    st.Color_RPM = on[Color_RPM];
-    st.Color_Pressure = on[Color_Pressure];
-    st.Color_Temperature = on[Color_Temperature];
+    st.Color_Pet_Gas = on[Osc_Color_Pet_Gas];
+    st.Color_RPM = on[Osc_Color_RPM];
+    st.Color_Pressure = on[Osc_Color_Pressure];
+    st.Color_Temperature = on[Osc_Color_Temperature];
 }
 
 // ---- start-up and settings ----

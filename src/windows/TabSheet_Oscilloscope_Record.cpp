@@ -32,9 +32,9 @@ namespace monitoring {
 
 namespace {
 
-constexpr uint32_t Button_Face = 0xFF00000F;
-constexpr uint32_t Lime = 0x00FF00;
-constexpr uint32_t Red = 0x0000FF;
+using platform::cl::Button_Face;
+using platform::cl::Lime;
+using platform::cl::Red;
 constexpr const char* OSC_Filter = "oscilloscope files (*.osc)";
 
 void Set_Label_Back(QWidget* w, uint32_t color)

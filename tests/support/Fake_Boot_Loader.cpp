@@ -6,7 +6,7 @@ namespace test_support {
 
 namespace {
 
-constexpr uint8_t Header = 0xF1;
+constexpr uint8_t Loader_Header = 0xF1;
 constexpr uint8_t Poll = 0x81, Announce = 0x83, Data = 0x86;
 
 std::string Hex(uint8_t b)
@@ -117,7 +117,7 @@ void Fake_Boot_Loader::Check_Data(const Bytes& r)
 std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (r.size() < 3 || r[0] != Header)
+    if (r.size() < 3 || r[0] != Loader_Header)
         return std::nullopt;
     if (r[1] == Poll)
         ++polls_;
@@ -139,7 +139,7 @@ std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
             errors_.push_back("poll of another form");
         new_pass_ = true;
         announced_ = false;
-        reply = {Header, Poll, version_, uint8_t(letter_)};
+        reply = {Loader_Header, Poll, version_, uint8_t(letter_)};
         break;
     case Announce:
         // An announce again is right only when the answer to the one before was lost.
@@ -148,12 +148,12 @@ std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
         Check_Announce(r);
         pending_ = {r[2], r[3], {}};
         announced_ = true;
-        reply = {Header, Announce};
+        reply = {Loader_Header, Announce};
         break;
     case Data: {
         if (!announced_) {
             errors_.push_back("data frame without an announce");
-            reply = {Header, Data};
+            reply = {Loader_Header, Data};
             break;
         }
         Check_Data(r);
@@ -175,7 +175,7 @@ std::optional<Bytes> Fake_Boot_Loader::Answer(const Bytes& r)
             pass_.back() = pending_;
         else
             pass_.push_back(pending_);
-        reply = {Header, Data};
+        reply = {Loader_Header, Data};
         break;
     }
     default:
