@@ -63,7 +63,7 @@ bool Same(const Fake_Map& a, const Fake_Map& b)
     return true;
 }
 
-std::string Points(const Fake_Map& m)
+std::string Map_Points_Text(const Fake_Map& m)
 {
     std::string s;
     for (const auto& p : m)
@@ -307,8 +307,8 @@ TEST_P(ACB_E2E_Rows, Map_Meets_The_True_Relation)
     const int p = calibration::acb_run().ACB_Petrol_Average;
     EXPECT_NEAR(p, 3000, 1);
     const double off = Fake_Engine::Map_Gas_Exact(settled, p) - (1000 + 1.2 * p);
-    EXPECT_LE(std::abs(off), 1.2 * row.compare_us + 3) << Points(settled);
-    EXPECT_EQ(Fake_Engine::Flagged_Idle_Point(final_map), 2) << Points(final_map);
+    EXPECT_LE(std::abs(off), 1.2 * row.compare_us + 3) << Map_Points_Text(settled);
+    EXPECT_EQ(Fake_Engine::Flagged_Idle_Point(final_map), 2) << Map_Points_Text(final_map);
     for (size_t i : {size_t(0), size_t(5), size_t(6), size_t(7), size_t(8)})
         EXPECT_EQ(final_map[i].Gas, settled[i].Gas) << "point " << i;
     Expect_Influences_Zeroed_And_Back();
@@ -352,7 +352,7 @@ TEST_F(ACB_E2E, Older_Generation_Ends_With_The_Map_On_The_True_Relation)
     const Fake_Map final_map = Controller_Map();
     const int p = calibration::acb_run().ACB_Petrol_Average;
     EXPECT_NEAR(p, 3000, 1);
-    EXPECT_LE(std::abs(Fake_Engine::Map_Gas_Exact(final_map, p) - (1000 + 1.2 * p)), 1.2 * 60 + 3) << Points(final_map);
+    EXPECT_LE(std::abs(Fake_Engine::Map_Gas_Exact(final_map, p) - (1000 + 1.2 * p)), 1.2 * 60 + 3) << Map_Points_Text(final_map);
     EXPECT_EQ(Fake_Engine::Flagged_Idle_Point(final_map), 0);
     // written twice at least: cleared, and back with the supports
     EXPECT_GE(fake->With_Lock([&] { return block->Config_Writes; }), 2);
@@ -547,7 +547,7 @@ TEST_P(ACB_E2E_Stops, Leave_The_Start_Map_And_Influences)
     }
     ASSERT_TRUE(Wait_Run_End()) << "prompt: " << Prompt();
     EXPECT_EQ(Prompt(), c.prompt);
-    EXPECT_TRUE(Same(list->Map(), Lean)) << Points(list->Map());
+    EXPECT_TRUE(Same(list->Map(), Lean)) << Map_Points_Text(list->Map());
     if (c.influence_states) {
         EXPECT_EQ(Influences().size(), c.influence_states);
     }

@@ -33,11 +33,11 @@ using namespace test_support;
 
 namespace {
 
-using Points = std::vector<int32_t>;
+using E2E_Points = std::vector<int32_t>;
 
 // The controller's map, written down by hand: point 2 flagged as the idle point.
-const Points Fake_Petrol = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
-const Points Fake_Gas = {1800, 3700, 5600, 7400, 10200, 13000, 16600, 20300, 24900};
+const E2E_Points Fake_Petrol = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+const E2E_Points Fake_Gas = {1800, 3700, 5600, 7400, 10200, 13000, 16600, 20300, 24900};
 
 Fake_Map Hand_Map()
 {
@@ -51,13 +51,13 @@ Fake_Map Hand_Map()
     return m;
 }
 
-struct Protocol_Case {
+struct Protocol_Case_Calibration_E2E {
     Fake_Generation generation;
     const char* version;
     int points;  // the map's highest point index at this controller
 };
 
-class Calibration_E2E : public ::testing::TestWithParam<Protocol_Case> {
+class Calibration_E2E : public ::testing::TestWithParam<Protocol_Case_Calibration_E2E> {
 protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
@@ -173,9 +173,9 @@ protected:
             n += e.Request.size() > 1 && e.Request[1] == command && !e.Reply.empty();
         return n;
     }
-    static Points Program(const std::array<int32_t, 9>& a, int count)
+    static E2E_Points Program(const std::array<int32_t, 9>& a, int count)
     {
-        return Points(a.begin(), a.begin() + count + 1);
+        return E2E_Points(a.begin(), a.begin() + count + 1);
     }
 };
 
@@ -280,7 +280,7 @@ TEST_P(Calibration_E2E, A_Car_Files_Points_Beyond_The_Chart_Are_Refused_And_The_
     const int count = GetParam().points;
     calibration::Button_CLB_ReceivClick();
     ASSERT_TRUE(Wait_Polling());
-    ASSERT_EQ(Program(m.CLB_Gas_Points, count), Points(Fake_Gas.begin(), Fake_Gas.begin() + count + 1));
+    ASSERT_EQ(Program(m.CLB_Gas_Points, count), E2E_Points(Fake_Gas.begin(), Fake_Gas.begin() + count + 1));
 
     std::string text;
     for (int i = 0; i <= count; ++i) {
@@ -301,9 +301,9 @@ TEST_P(Calibration_E2E, A_Car_Files_Points_Beyond_The_Chart_Are_Refused_And_The_
     EXPECT_EQ(configuration::state().Last_File_Error,
               "Values outside their limits were not taken from the car file: Petrol_Point_2 60283, "
               "Petrol_Point_3 32768, Gas_Point_4 40000");
-    Points gas(Fake_Gas.begin(), Fake_Gas.begin() + count + 1);
+    E2E_Points gas(Fake_Gas.begin(), Fake_Gas.begin() + count + 1);
     gas[1] = 3900;
-    const Points petrol(Fake_Petrol.begin(), Fake_Petrol.begin() + count + 1);
+    const E2E_Points petrol(Fake_Petrol.begin(), Fake_Petrol.begin() + count + 1);
     EXPECT_EQ(Program(m.CLB_Gas_Points, count), gas);
     EXPECT_EQ(Program(m.CLB_Petrol_Points, count), petrol);
 
@@ -442,8 +442,8 @@ TEST_P(Calibration_E2E, An_Emptied_Gas_Layer_Sounds_Once_With_Auto_Correction)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Calibration_E2E,
-                         ::testing::Values(Protocol_Case{Fake_Generation::Block, "2.30", 5},
-                                           Protocol_Case{Fake_Generation::List, "4.50", 8}),
+                         ::testing::Values(Protocol_Case_Calibration_E2E{Fake_Generation::Block, "2.30", 5},
+                                           Protocol_Case_Calibration_E2E{Fake_Generation::List, "4.50", 8}),
                          [](const auto& info) { return std::string(info.param.generation == Fake_Generation::Block ? "Block" : "List"); });
 
 class Calibration_E2E_Single : public Calibration_E2E {};
@@ -460,8 +460,8 @@ TEST_P(Calibration_E2E_Single, Block_450_Keeps_Point_5_Through_Receive_And_Write
     m.CLB_Gas_Points[5] = 21500;
     calibration::Button_CLB_ReceivClick();
     ASSERT_TRUE(Wait_Polling());
-    EXPECT_EQ(Program(m.CLB_Petrol_Points, 5), (Points{0, 2000, 4000, 6000, 9000, 17000}));
-    EXPECT_EQ(Program(m.CLB_Gas_Points, 5), (Points{1800, 3700, 5600, 7400, 10200, 21500}));
+    EXPECT_EQ(Program(m.CLB_Petrol_Points, 5), (E2E_Points{0, 2000, 4000, 6000, 9000, 17000}));
+    EXPECT_EQ(Program(m.CLB_Gas_Points, 5), (E2E_Points{1800, 3700, 5600, 7400, 10200, 21500}));
 
     calibration::Button_CLB_TransmittClick();
     ASSERT_TRUE(Wait_Polling());
@@ -494,6 +494,6 @@ TEST_P(Calibration_E2E_Single, The_Engines_Gas_Times_Follow_The_Map)
 }
 
 INSTANTIATE_TEST_SUITE_P(Block, Calibration_E2E_Single,
-                         ::testing::Values(Protocol_Case{Fake_Generation::Block, "4.50", 5}));
+                         ::testing::Values(Protocol_Case_Calibration_E2E{Fake_Generation::Block, "4.50", 5}));
 
 } // namespace

@@ -20,7 +20,7 @@ using namespace calibration;
 
 namespace {
 
-using Points = std::vector<int32_t>;
+using Key_Points = std::vector<int32_t>;
 
 class Calibration_Keys_Test : public ::testing::Test {
 protected:
@@ -70,11 +70,11 @@ protected:
     {
         ASSERT_TRUE(shell::Param_File().Load(folder_.Write("car.cfg", text)));
     }
-    static Points Gas() { return Take(map_state().Map.CLB_Gas_Points); }
-    static Points Petrol() { return Take(map_state().Map.CLB_Petrol_Points); }
-    static Points Take(const std::array<int32_t, 9>& a)
+    static Key_Points Gas() { return Take(map_state().Map.CLB_Gas_Points); }
+    static Key_Points Petrol() { return Take(map_state().Map.CLB_Petrol_Points); }
+    static Key_Points Take(const std::array<int32_t, 9>& a)
     {
-        return Points(a.begin(), a.begin() + map_state().Map.CLB_Point_Count + 1);
+        return Key_Points(a.begin(), a.begin() + map_state().Map.CLB_Point_Count + 1);
     }
     static std::string Keys(int count, const char* gas_6 = nullptr)
     {
@@ -90,17 +90,17 @@ protected:
     Temp_Folder folder_;
 };
 
-const Points Default_8_Gas = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
-const Points Default_8_Petrol = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
-const Points Default_5_Gas = {2000, 4300, 7750, 13500, 19250, 25000};
-const Points Default_5_Petrol = {0, 2000, 5000, 10000, 15000, 20000};
-const Points Map_5_Gas = {1000, 1100, 1200, 1300, 1400, 1500};
+const Key_Points Default_8_Gas = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+const Key_Points Default_8_Petrol = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+const Key_Points Default_5_Gas = {2000, 4300, 7750, 13500, 19250, 25000};
+const Key_Points Default_5_Petrol = {0, 2000, 5000, 10000, 15000, 20000};
+const Key_Points Map_5_Gas = {1000, 1100, 1200, 1300, 1400, 1500};
 
 struct Read_Row {
     const char* name;
     int count;          // the map's point count before the load
     std::string file;   // the car file's text
-    Points gas, petrol; // the map after CLB_Read_Points
+    Key_Points gas, petrol; // the map after CLB_Read_Points
 };
 
 TEST_F(Calibration_Keys_Test, Reading_Points_From_Files)

@@ -36,7 +36,6 @@ using namespace calibration;
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 void Key(QWidget* w, int key, const QString& text = {})
 {
@@ -252,7 +251,7 @@ TEST_F(Depend_Editor, F10_On_The_Grid_Runs_The_Shutdown_And_The_Window_Stays_Ope
 
 // ---- operating cell and tail, against a view that records what it is asked to repaint ----
 
-class Recording_View : public Depend_View {
+class Recording_View_Depend_Editor : public Depend_View {
 public:
     std::vector<Depend_Cell> repainted;
     void Set_Size() override {}
@@ -301,7 +300,7 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i)
             m.Rows[i] = rows[i];
     }
-    Recording_View view;
+    Recording_View_Depend_Editor view;
     Depend_View* saved_view = nullptr;
 };
 

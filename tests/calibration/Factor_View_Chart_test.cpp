@@ -36,8 +36,8 @@ using namespace chart_rig;
 // Five points on the 0, 2, 5, 10, 15, 20 ms grid with the factors 1.20 (borrowed by point 0),
 // 1.20, 1.10, 1.15, 1.20 and 1.25 (highest 12500: axis 25000, step 2000). Their pixels:
 // x 30, 74, 140, 250, 360, 470 and y 208, 208, 222, 215, 208, 200.
-const Points P5 = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
-const Points G5 = {1500, 2400, 5500, 11500, 18000, 25000, 0, 0, 0};
+const Points P5_Factor_View_Chart = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
+const Points G5_Factor_View_Chart = {1500, 2400, 5500, 11500, 18000, 25000, 0, 0, 0};
 
 // Digits and arrows go to the factor view's keys.
 class Factor_Chart : public Chart_Page_Rig {
@@ -49,7 +49,7 @@ protected:
     }
     void Load(bool factor_view)
     {
-        Set_Map(5, 20000, P5, G5, true);
+        Set_Map(5, 20000, P5_Factor_View_Chart, G5_Factor_View_Chart, true);
         shell::Settings().CLB_Diagram = factor_view;
         page->CheckBox_CLB_Diagram->setChecked(factor_view);
         CLB_Init_Chart();
@@ -76,28 +76,28 @@ TEST_F(Factor_Chart, Drags_And_Keys_Edit_Factors_By_The_Rules_Of_Each_Point)
          {0, 2000, 5000, 10500, 15000, 20000, 0, 0, 0}, {1500, 2400, 5500, 12757, 18000, 25000, 0, 0, 0}},
         // Without crossing (1.54), 1.2150 lies above point 4's 1.20: nothing moves.
         {"an inner point held between its neighbours", 154,
-         {Move(250, 215), Press(250, 215), Move(262, 205), Release(262, 205)}, P5, G5},
+         {Move(250, 215), Press(250, 215), Move(262, 205), Release(262, 205)}, P5_Factor_View_Chart, G5_Factor_View_Chart},
         // Point 0 to 1.3850 (pointer 1.3888): every factor + 0.1850; point 0's gas (petrol 0)
         // stays 1500: 2000 × 1.3850 = 2770, 5000 × 1.2850 = 6425, 10000 × 1.3350, 15000 × 1.3850,
         // 20000 × 1.4350.
         {"point 0 shifts the factors and keeps its gas", 154,
-         {Move(30, 208), Press(30, 208), Move(30, 180), Release(30, 180)}, P5,
+         {Move(30, 208), Press(30, 208), Move(30, 180), Release(30, 180)}, P5_Factor_View_Chart,
          {1500, 2770, 6425, 13350, 20775, 28700, 0, 0, 0}},
         // The top point to 1.5250 (pointer 1.5277) about point 0 (1.20): ratio 3250 / 500 = 6.5 of
         // each factor's distance: point 2 5500 → 0.55 × 5000 = 2750, point 3 0.8750 × 10000.
         {"the top point reshapes about point 0", 154,
-         {Move(470, 200), Press(470, 200), Move(470, 160), Release(470, 160)}, P5,
+         {Move(470, 200), Press(470, 200), Move(470, 160), Release(470, 160)}, P5_Factor_View_Chart,
          {1500, 2400, 2750, 8750, 18000, 30500, 0, 0, 0}},
         // To 2.40: ratio 24; point 2 would go to -1.20 and keeps 1.10, point 3 reaches 0; the top
         // point's 20000 × 2.40 = 48000 µs is cut to 32000.
         {"a reshape that would leave the axis", 154,
-         {Move(470, 200), Press(470, 200), Move(470, 34), Release(470, 34)}, P5,
+         {Move(470, 200), Press(470, 200), Move(470, 34), Release(470, 34)}, P5_Factor_View_Chart,
          {1500, 2400, 5500, 0, 18000, 32000, 0, 0, 0}},
         // Digit 3, then up: + 0.01 (1.16, 11600 µs); then right: + 50 µs (11600 × 1.0050 = 11658).
         {"digit and arrows", 154, {Digit('3'), Arrow(38), Arrow(39)}, {0, 2000, 5000, 10050, 15000, 20000, 0, 0, 0},
          {1500, 2400, 5500, 11658, 18000, 25000, 0, 0, 0}},
         // The same digit again lets the point go: the arrow then does nothing.
-        {"digit twice lets go", 154, {Digit('3'), Digit('3'), Arrow(38)}, P5, G5},
+        {"digit twice lets go", 154, {Digit('3'), Digit('3'), Arrow(38)}, P5_Factor_View_Chart, G5_Factor_View_Chart},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -144,7 +144,7 @@ TEST_F(Factor_Chart, Hover_Shows_Factors_And_The_Box_Switches_The_View)
     page->CheckBox_CLB_Diagram->click();
     EXPECT_EQ(shell::Settings().CLB_Diagram, 1);
     EXPECT_EQ(map_state().Map.CLB_Gas_Max, 25000);
-    EXPECT_EQ(map_state().Map.CLB_Gas_Points, G5);
+    EXPECT_EQ(map_state().Map.CLB_Gas_Points, G5_Factor_View_Chart);
 }
 
 // The top point dragged to 2.40 (pointer 2.4027, in steps of 50 from 1.25): 20000 × 2.40 = 48000 µs

@@ -235,7 +235,7 @@ TEST_F(RPM_E2E, Prescaler_Search_Without_A_Reading_Or_Stopped_Writes_The_Factory
 }
 
 // The threshold values of the sweep, in hundredths of a volt.
-std::vector<int> Sweep_Values()
+std::vector<int> Sweep_Values_RPM_Searches_E2E()
 {
     std::vector<int> v;
     for (int x = 1; x <= 10; ++x) v.push_back(x);
@@ -280,7 +280,7 @@ TEST_F(RPM_E2E, A_Sweep_Writes_Every_Level_Keeps_The_Speeds_And_Finishes_After_A
     ASSERT_TRUE(Wait_Until([&] { return !s.Running(); }, 30000));
     ASSERT_TRUE(Wait_Until([&] { return list->Letter(92) == filter_before; }, 5000));
 
-    const std::vector<int> values = Sweep_Values();
+    const std::vector<int> values = Sweep_Values_RPM_Searches_E2E();
     const auto w128 = log.With([&] { return log.w128; });
     ASSERT_EQ(w128.size(), 74u);
     for (size_t i = 0; i < values.size(); ++i) {

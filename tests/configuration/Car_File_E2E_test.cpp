@@ -19,7 +19,7 @@ using namespace test_support;
 
 namespace {
 
-std::string Differences(const Configuration_Class& got, const Configuration_Class& want)
+std::string Differences_Car_File_E2E(const Configuration_Class& got, const Configuration_Class& want)
 {
     std::string out;
     for (const Param_Desc& row : Parameter_Table()) {
@@ -107,7 +107,7 @@ TEST_F(Car_File_E2E, What_Was_Received_And_Saved_Loads_Back_And_Starts_Without_A
         Button_CFG_LoadClick();
         ASSERT_TRUE(Wait_Until([&] { return Cfg().GP_Time == h.GP_Time || !state().Last_File_Error.empty(); }, 3000));
         ASSERT_TRUE(Two_More_Polls());
-        EXPECT_EQ(Differences(Cfg(), saved), "");
+        EXPECT_EQ(Differences_Car_File_E2E(Cfg(), saved), "");
         EXPECT_EQ(state().Last_File_Error, "");
         EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
     }
@@ -185,7 +185,7 @@ TEST_F(Car_File_Page, Load_Refuses_A_File_That_Is_Not_A_Car_File)
         return true;
     };
     Button_CFG_LoadClick();
-    EXPECT_EQ(Differences(Cfg(), before), "");
+    EXPECT_EQ(Differences_Car_File_E2E(Cfg(), before), "");
     EXPECT_EQ(shell::Settings().CFG_File_Name, "AB123.cfg");
     EXPECT_EQ(Ctl("Edit_Car_Num").Text, "AB123");
     EXPECT_EQ(state().CFG_Load_Path, folder.Path("Config/AB123.cfg"));
@@ -200,7 +200,7 @@ TEST_F(Car_File_Page, Load_Refuses_A_File_That_Is_Not_A_Car_File)
     folder.Write("Config/AB123.cfg", "Just a note about the car\r\n");
     shell::reset_message_state();
     Button_CFG_LoadClick();
-    EXPECT_EQ(Differences(Cfg(), before), "");
+    EXPECT_EQ(Differences_Car_File_E2E(Cfg(), before), "");
     EXPECT_EQ(shell::message_state().Message_Kind, 4);
 
     // A car file loads as before.

@@ -16,7 +16,7 @@ using namespace test_support;
 
 namespace {
 
-std::string Differences(const Configuration_Class& got, const Configuration_Class& want)
+std::string Differences_Car_File_Round_Trip_E2E(const Configuration_Class& got, const Configuration_Class& want)
 {
     std::string out;
     for (const Param_Desc& row : Parameter_Table()) {
@@ -80,7 +80,7 @@ TEST_P(Car_File_Round_Trip_E2E, A_File_Saved_From_The_Controller_Loads_Back_As_S
     Init_Configuration();
     EXPECT_EQ(state().Last_File_Error, "");
     EXPECT_EQ(shell::message_state().Message_Kind, 0) << shell::message_state().Message_Text;
-    EXPECT_EQ(Differences(Cfg(), saved), "");
+    EXPECT_EQ(Differences_Car_File_Round_Trip_E2E(Cfg(), saved), "");
 
     ASSERT_TRUE(Save_Car_Config_File()) << state().Last_File_Error;
     EXPECT_EQ(File_Bytes(), bytes);

@@ -34,7 +34,7 @@ using namespace configuration;
 
 namespace {
 
-std::string Line(const std::string& key, const std::string& value)
+std::string Line_Car_Record_Page(const std::string& key, const std::string& value)
 {
     return key + std::string(key.size() < 29 ? 29 - key.size() : 1, ' ') + value + " {}\r\n";
 }
@@ -91,10 +91,10 @@ protected:
 
 TEST_F(Car_Record_Page, Search_Typed_Into_The_Page)
 {
-    Write_Car("AA1.cfg", Line("Car_Model", "ABC-3") + Line("User_Name", "Petrov"));
-    Write_Car("BB2.cfg", Line("User_Address", "Abbey Road") + Line("Car_Model", "Golf"));
-    Write_Car("CC3.cfg", Line("User_eMail", "ab@mail") + Line("Car_Comments", "ab"));
-    Write_Car("DD4.cfg", Line("Car_Model", "Volvo"));
+    Write_Car("AA1.cfg", Line_Car_Record_Page("Car_Model", "ABC-3") + Line_Car_Record_Page("User_Name", "Petrov"));
+    Write_Car("BB2.cfg", Line_Car_Record_Page("User_Address", "Abbey Road") + Line_Car_Record_Page("Car_Model", "Golf"));
+    Write_Car("CC3.cfg", Line_Car_Record_Page("User_eMail", "ab@mail") + Line_Car_Record_Page("Car_Comments", "ab"));
+    Write_Car("DD4.cfg", Line_Car_Record_Page("Car_Model", "Volvo"));
     Write_Car("e0.cfg", "");
     Write_Car("e1.cfg", "Car_Model " + std::string(100000, 'q'));
     std::filesystem::create_directories(folder.Path("Config/e2.cfg"));
@@ -277,12 +277,12 @@ protected:
     void SetUp() override
     {
         Car_Record_Page::SetUp();
-        Write_Car("b2.cfg", Line("Car_Model", "golf") + Line("User_Name", "Zed") + Line("Car_Comments", "one\x1D\x1Atwo"));
-        Write_Car("A1.cfg", Line("Car_Model", "Audi") + Line("Car_Engine", "1.8") + Line("Car_Jet", "2.0") +
-                                Line("Date_Save", "01.02.2024") + Line("Date_Mounting", "03.04.2023") +
-                                Line("User_Name", "adam") + Line("User_Phone", "555") + Line("User_Address", "Main 1") +
-                                Line("User_eMail", "a@b") + Line("Car_Comments", "fine") + Line("GP_Time", "25"));
-        Write_Car("C3.CFG", Line("Car_Model", "BMW") + Line("User_Name", "Bob"));
+        Write_Car("b2.cfg", Line_Car_Record_Page("Car_Model", "golf") + Line_Car_Record_Page("User_Name", "Zed") + Line_Car_Record_Page("Car_Comments", "one\x1D\x1Atwo"));
+        Write_Car("A1.cfg", Line_Car_Record_Page("Car_Model", "Audi") + Line_Car_Record_Page("Car_Engine", "1.8") + Line_Car_Record_Page("Car_Jet", "2.0") +
+                                Line_Car_Record_Page("Date_Save", "01.02.2024") + Line_Car_Record_Page("Date_Mounting", "03.04.2023") +
+                                Line_Car_Record_Page("User_Name", "adam") + Line_Car_Record_Page("User_Phone", "555") + Line_Car_Record_Page("User_Address", "Main 1") +
+                                Line_Car_Record_Page("User_eMail", "a@b") + Line_Car_Record_Page("Car_Comments", "fine") + Line_Car_Record_Page("GP_Time", "25"));
+        Write_Car("C3.CFG", Line_Car_Record_Page("Car_Model", "BMW") + Line_Car_Record_Page("User_Name", "Bob"));
         // Files that give an empty row or none, and must not stop the list.
         Write_Car("d4.cfg", "");
         Write_Car("e5.cfg", std::string("\0\0\xFF\x01", 4) + std::string(100000, 'x'));
@@ -336,7 +336,7 @@ TEST_F(Clients_Window, Lists_Every_Car_File)
     EXPECT_EQ(dtb->Label_DTB_Comment->text(), "one\ntwo");
 
     // Rebuilt at every activation.
-    Write_Car("A0.cfg", Line("Car_Model", "Fiat"));
+    Write_Car("A0.cfg", Line_Car_Record_Page("Car_Model", "Fiat"));
     dtb->FormActivate();
     EXPECT_EQ(Column(0).front(), "A0");
     EXPECT_EQ(dtb->Label_DTB_Comment->text(), "");

@@ -20,7 +20,7 @@ using namespace configuration;
 namespace {
 
 // A car file line as the program writes it: the key padded to 29 columns, the value, the remark.
-std::string Line(const std::string& key, const std::string& value)
+std::string Line_Car_Record(const std::string& key, const std::string& value)
 {
     return key + std::string(key.size() < 29 ? 29 - key.size() : 1, ' ') + value + " {" + key + "_Rem}\r\n";
 }
@@ -87,7 +87,7 @@ TEST_F(Car_Record, Typed_Number_Names_The_Car_File)
 
 TEST_F(Car_Record, File_State_Label_Follows_The_Number)
 {
-    Write_Car("EXIST.cfg", Line("Car_Model", "Golf"));
+    Write_Car("EXIST.cfg", Line_Car_Record("Car_Model", "Golf"));
     Cfg().Car_File_Base = "CTRL";
     ASSERT_TRUE(Edit_Car_NumChange("ctrl"));
     EXPECT_EQ(Color("Label_Car_File"), 0x008000u);  // the controller's own car: current, green
@@ -101,7 +101,7 @@ TEST_F(Car_Record, File_State_Label_Follows_The_Number)
 
 TEST_F(Car_Record, Controller_Number_Loads_Its_Record)
 {
-    Write_Car("AB123.cfg", Line("User_Name", "Ivan") + Line("Car_Model", "Lada"));
+    Write_Car("AB123.cfg", Line_Car_Record("User_Name", "Ivan") + Line_Car_Record("Car_Model", "Lada"));
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;  // reply bytes 2..9
@@ -262,11 +262,11 @@ protected:
     void SetUp() override
     {
         Car_Record::SetUp();
-        Write_Car("AA1.cfg", Line("Car_Model", "ABC-3") + Line("User_eMail", "ab@mail") + Line("User_Name", "Petrov"));
-        Write_Car("BB2.cfg", Line("Car_Model", "Golf") + Line("User_Address", "Abbey Road 1"));
+        Write_Car("AA1.cfg", Line_Car_Record("Car_Model", "ABC-3") + Line_Car_Record("User_eMail", "ab@mail") + Line_Car_Record("User_Name", "Petrov"));
+        Write_Car("BB2.cfg", Line_Car_Record("Car_Model", "Golf") + Line_Car_Record("User_Address", "Abbey Road 1"));
         // Only the e-mail and the comments hold the text: they take no part.
-        Write_Car("CC3.cfg", Line("User_eMail", "abc@mail") + Line("Car_Comments", "ab"));
-        Write_Car("DD4.cfg", Line("Car_Model", "Volvo"));
+        Write_Car("CC3.cfg", Line_Car_Record("User_eMail", "abc@mail") + Line_Car_Record("Car_Comments", "ab"));
+        Write_Car("DD4.cfg", Line_Car_Record("Car_Model", "Volvo"));
         // Files that must not match nor stop the walk.
         Write_Car("e0.cfg", "");
         static const char binary[] = "\x00\xFF\x01\x02 ab\x00\r\nCar_\x00Model ab";
@@ -275,7 +275,7 @@ protected:
         static const char nul[] = "Car_Model a\0b {}\r\n";
         Write_Car("e3.cfg", std::string(nul, sizeof nul - 1));
         std::filesystem::create_directories(folder.Path("Config/e4.cfg"));
-        Write_Car("e5.cfg", Line("Car_Model", "ABBA"));
+        Write_Car("e5.cfg", Line_Car_Record("Car_Model", "ABBA"));
         folder.Chmod(folder.Path("Config/e5.cfg"), 0);
         Button_CFG_User_FindClick(true);
     }
@@ -342,7 +342,7 @@ TEST_F(Car_Search, No_Match_Clears_The_Record)
 TEST_F(Car_Search, Switching_Off_Brings_Back_The_File_Of_Before)
 {
     Button_CFG_User_FindClick(false);
-    Write_Car("OLD1.cfg", Line("User_Name", "Before"));
+    Write_Car("OLD1.cfg", Line_Car_Record("User_Name", "Before"));
     shell::Settings().CFG_File_Name = "OLD1.cfg";
     Button_CFG_User_FindClick(true);
     EXPECT_TRUE(Ctl("Edit_CFG_User_Find").Visible);

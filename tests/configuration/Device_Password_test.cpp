@@ -23,9 +23,9 @@ namespace {
 using namespace comm;
 using Bytes = std::vector<uint8_t>;
 
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
-Bytes FF(size_t n) { return Bytes(n, 0xFF); }
-Bytes Cat(std::initializer_list<Bytes> parts)
+Bytes B_Device_Password(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes FF_Device_Password(size_t n) { return Bytes(n, 0xFF); }
+Bytes Cat_Device_Password(std::initializer_list<Bytes> parts)
 {
     Bytes out;
     for (const Bytes& p : parts)
@@ -46,14 +46,14 @@ TEST(Device_Password_Block, Password_And_Record_To_The_64_Bytes)
 {
     const std::string record60 = "01.02.2026/" + std::string(49, 'x');
     const Block_Row rows[] = {
-        {"two letters, six 0xFF, no record", "ab", "", Cat({{'a', 'b'}, FF(6), FF(56)})},
+        {"two letters, six 0xFF, no record", "ab", "", Cat_Device_Password({{'a', 'b'}, FF_Device_Password(6), FF_Device_Password(56)})},
         {"eight letters and a record", "12345678", "01.02.2026/Ann//555///hi",
-         Cat({B("12345678"), B("01.02.2026/Ann//555///hi"), FF(56 - 24)})},
-        {"no password, the record of the last Set", "", "01.02.2026/Ann", Cat({FF(8), B("01.02.2026/Ann"), FF(42)})},
+         Cat_Device_Password({B_Device_Password("12345678"), B_Device_Password("01.02.2026/Ann//555///hi"), FF_Device_Password(56 - 24)})},
+        {"no password, the record of the last Set", "", "01.02.2026/Ann", Cat_Device_Password({FF_Device_Password(8), B_Device_Password("01.02.2026/Ann"), FF_Device_Password(42)})},
         {"a record past 56 bytes is cut at the block's end", "k", record60,
-         Cat({{'k'}, FF(7), B(record60.substr(0, 56))})},
+         Cat_Device_Password({{'k'}, FF_Device_Password(7), B_Device_Password(record60.substr(0, 56))})},
         {"bytes above 0x7F go as they are", "\xC8\xE2", "01.02.2026/\xC0\xED",
-         Cat({{0xC8, 0xE2}, FF(6), B("01.02.2026/"), {0xC0, 0xED}, FF(43)})},
+         Cat_Device_Password({{0xC8, 0xE2}, FF_Device_Password(6), B_Device_Password("01.02.2026/"), {0xC0, 0xED}, FF_Device_Password(43)})},
     };
     for (const Block_Row& r : rows) {
         const Password_Block b = Build_Password_Block(r.password, r.record);
@@ -64,10 +64,10 @@ TEST(Device_Password_Block, Password_And_Record_To_The_64_Bytes)
         EXPECT_EQ(t.Record, r.record.substr(0, 56)) << r.what;
     }
     // 0xFF anywhere is skipped; all 0xFF holds nothing.
-    const Block_Texts none = Read_Password_Block(FF(64));
+    const Block_Texts none = Read_Password_Block(FF_Device_Password(64));
     EXPECT_EQ(none.Password, "");
     EXPECT_EQ(none.Record, "");
-    const Block_Texts gaps = Read_Password_Block(Cat({{'a', 0xFF, 'b'}, FF(5), {'0', 0xFF, '1'}, FF(53)}));
+    const Block_Texts gaps = Read_Password_Block(Cat_Device_Password({{'a', 0xFF, 'b'}, FF_Device_Password(5), {'0', 0xFF, '1'}, FF_Device_Password(53)}));
     EXPECT_EQ(gaps.Password, "ab");
     EXPECT_EQ(gaps.Record, "01");
 }
@@ -422,7 +422,7 @@ TEST_F(Device_Password_Access, Buttons_After_The_Confirmation)
     EXPECT_EQ(comm::state().Request_Code, Comm_Request_Set_Password);
     EXPECT_EQ(s.Ok_Text, "Password canceled");
     const Password_Block b = Build_Password_Block(s.Pass1, s.PSW_Owner_Info);
-    EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), FF(8));
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), FF_Device_Password(8));
 }
 
 // Every byte value in the password and in the name, through Set, the block and a read: what Set

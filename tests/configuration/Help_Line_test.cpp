@@ -71,7 +71,6 @@ TEST(Help_Bindings, Each_Control_Event_Has_One_Handler)
     EXPECT_EQ(Find_Help_Binding("Edit_CFG_PG_Temper", Help_Event::Key_Press), nullptr);
 }
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 class Help_Line : public ::testing::Test {
 protected:
@@ -260,7 +259,7 @@ TEST_F(Help_Line, Yellow_Wire_Adds_The_Wires_Function)
         {3, "Label_CFG_PG_Yellow_Wire hint. "},
     };
     for (const auto& [mode, text] : modes) {
-        state().Configuration.PG_Yellow_Wire = static_cast<uint8_t>(mode);
+        configuration::state().Configuration.PG_Yellow_Wire = static_cast<uint8_t>(mode);
         Move_Over(label);
         EXPECT_EQ(Help(), text) << mode;
         EXPECT_EQ(Highlighted(), Names{"Label_CFG_PG_Yellow_Wire"}) << mode;
@@ -289,7 +288,7 @@ TEST_F(Help_Line, Open_Pop_Up_Shows_The_Text_Too_But_Not_The_Yellow_Wire)
     Move(edit, QPoint(3, 3));
     EXPECT_EQ(popup->Label_MiniCFG_Help->text(), "Label_CFG_PG_RPM hint");
     // The yellow wire writes the main window's line only.
-    state().Configuration.PG_Yellow_Wire = 1;
+    configuration::state().Configuration.PG_Yellow_Wire = 1;
     ASSERT_TRUE(yellow->isVisible());
     Move(yellow, QPoint(3, 3));
     EXPECT_EQ(Help(), "Label_CFG_PG_Yellow_Wire hint. Turn off petrol pump after switching to gas");

@@ -35,7 +35,7 @@ using configuration::TForm_Inject_Detect;
 
 namespace {
 
-const QColor Lime(0, 255, 0), Green(0, 128, 0), Yellow(255, 255, 0), Red(255, 0, 0), Black(0, 0, 0), White(255, 255, 255);
+const QColor Lime_Inject_Detect(0, 255, 0), Green(0, 128, 0), Yellow(255, 255, 0), Red_Inject_Detect(255, 0, 0), Black(0, 0, 0), White(255, 255, 255);
 
 QColor Pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y).toRgb(); }
 
@@ -68,7 +68,7 @@ TEST(Busy_Wheel, Spokes_Highlight_And_Next_Index)
         // 0xFFF75B is 5B F7 FF as red, green, blue; 0x0000FF is red.
         EXPECT_EQ(monitoring::Draw_Busy_Wheel(c.margin, 0, 360, c.steps, 4, 64, 64, c.current, 0xFFF75B, 0x0000FF, wheel), c.next);
         ASSERT_EQ(wheel.size(), QSize(64, 64));
-        EXPECT_EQ(Pixel(wheel, c.highlighted.x(), c.highlighted.y()), Red);
+        EXPECT_EQ(Pixel(wheel, c.highlighted.x(), c.highlighted.y()), Red_Inject_Detect);
         for (const QPoint& p : c.plain)
             EXPECT_EQ(Pixel(wheel, p.x(), p.y()), QColor(0x5B, 0xF7, 0xFF)) << p.x() << "," << p.y();
         for (const QPoint& p : c.empty)
@@ -170,7 +170,7 @@ protected:
         const QWidget* panels[] = {form->Panel_WID_Sequent, form->Panel_WID_NoSequent, form->Panel_WID_Mono};
         int red = 0;
         for (int i = 0; i < 3; ++i)
-            if (TForm_Inject_Detect::Panel_Color(panels[i]) == Red)
+            if (TForm_Inject_Detect::Panel_Color(panels[i]) == Red_Inject_Detect)
                 red = i + 1;
             else
                 EXPECT_EQ(TForm_Inject_Detect::Panel_Color(panels[i]), Yellow) << "panel " << i + 1;
@@ -251,7 +251,7 @@ TEST_F(Inject_Detect, Replies_Turn_The_Wheel_And_Blink_The_Panels_In_Turn)
     const struct {
         bool skin;
         QColor spoke, highlight;
-    } looks[] = {{false, Green, Lime}, {true, White, Black}};
+    } looks[] = {{false, Green, Lime_Inject_Detect}, {true, White, Black}};
     for (const auto& look : looks) {
         SCOPED_TRACE(look.skin);
         shell::Settings().Skin_On = look.skin;
@@ -284,7 +284,7 @@ TEST_F(Inject_Detect, The_Result_Counts_Down_And_Closes)
     Open();
     form->Inject_Detect_Tick();
     form->Show_Inject_Detect_Result();
-    EXPECT_EQ(TForm_Inject_Detect::Panel_Color(form->Panel_WID_NoSequent), Lime);
+    EXPECT_EQ(TForm_Inject_Detect::Panel_Color(form->Panel_WID_NoSequent), Lime_Inject_Detect);
     EXPECT_EQ(TForm_Inject_Detect::Panel_Color(form->Panel_WID_Sequent), platform::Win_Color(0xFF00000F));
     EXPECT_EQ(TForm_Inject_Detect::Panel_Color(form->Panel_WID_Mono), platform::Win_Color(0xFF00000F));
     EXPECT_TRUE(form->Label_Wait_Inject_Detect->isVisible());
@@ -294,7 +294,7 @@ TEST_F(Inject_Detect, The_Result_Counts_Down_And_Closes)
     // Replies go on: the wheel turns and the digits follow; the panels stay as they are.
     form->Inject_Detect_Tick();
     EXPECT_EQ(form->Label_Wait_Inject_Detect->text(), "3");
-    EXPECT_EQ(TForm_Inject_Detect::Panel_Color(form->Panel_WID_NoSequent), Lime);
+    EXPECT_EQ(TForm_Inject_Detect::Panel_Color(form->Panel_WID_NoSequent), Lime_Inject_Detect);
     for (int left : {2, 1, 0}) {
         form->Timer_Inject_DetectTimer();
         form->Inject_Detect_Tick();

@@ -254,7 +254,6 @@ TEST(MiniCFG_Layout_Rules, Composite_Groups_Stack_With_Their_Rows_Shifts_And_Hei
 
 // ---- The pop-up in the program ----
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 // What the pop-up may change of a control and must give back.
 struct Control_Snapshot {

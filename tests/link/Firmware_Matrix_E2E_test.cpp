@@ -340,7 +340,7 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
 TEST_P(Firmware_Matrix_E2E, Live_Polling_Fills_The_General_Page)
 {
     Engine_State s = Idle_Engine(2000, 4);
-    s.Work = Work_Gas;
+    s.Work = test_support::Work_Gas;
     s.Petrol = {3000, 3100, 3200, 3300};
     s.Gas = {2500, 2610, 2720, 2830};
     s.Injectors_On = 0x0F;

@@ -74,7 +74,7 @@ Fake_Identity Block_Identity(const char* version)
 }
 
 // The lengths a controller of this version announces.
-Fake_Identity List_Identity(const char* version)
+Fake_Identity Connection_List_Identity(const char* version)
 {
     return Fake_List::Identity_Of(version);
 }
@@ -198,8 +198,8 @@ TEST_F(Link_Connection, Either_Generation_Is_Identified_From_Cold)
     const Row rows[] = {
         {Block_Identity("2.10"), 210, "Klv 4", comm::Feature_Set_Kind::Basic, false},
         {Block_Identity("3.00"), 230, "Klv 4", comm::Feature_Set_Kind::Basic, false},
-        {List_Identity("2.58"), 258, "Clv 4", comm::Feature_Set_Kind::By_Version, false},
-        {List_Identity("4.50"), 450, "Clv 4", comm::Feature_Set_Kind::By_Version, true},
+        {Connection_List_Identity("2.58"), 258, "Clv 4", comm::Feature_Set_Kind::By_Version, false},
+        {Connection_List_Identity("4.50"), 450, "Clv 4", comm::Feature_Set_Kind::By_Version, true},
         {garbled, 0, "Unknow", comm::Feature_Set_Kind::Basic, false},
     };
     for (const Row& r : rows) {
@@ -314,7 +314,7 @@ TEST_F(Link_Connection, A_Port_That_Disappears_And_Reappears_Is_Reopened)
     link->Timer_SendingTimer();
     EXPECT_EQ(comm::state().Port_Open_Flag, 0) << "a port the system does not list stays closed";
 
-    controller = std::make_unique<Controller>(List_Identity("4.50"));
+    controller = std::make_unique<Controller>(Connection_List_Identity("4.50"));
     point_at(controller->fake.Port_Path());
     ASSERT_TRUE(Linked(8000));
     EXPECT_EQ(comm::state().Port_Open_Flag, 1);

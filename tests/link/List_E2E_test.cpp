@@ -40,7 +40,7 @@ configuration::Configuration_Class& Model()
 }
 
 // The lengths a controller of this version announces.
-Fake_Identity List_Identity(const char* version)
+Fake_Identity List_Identity_List_E2E(const char* version)
 {
     return Fake_List::Identity_Of(version);
 }
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
 {
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     EXPECT_EQ(comm::state().Firmware_Version, 450);
     EXPECT_EQ(Model().Program_Name, "Clv 4");
     EXPECT_EQ(comm::state().Link_Up_Flag, 1);
@@ -195,7 +195,7 @@ TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
 // the line.
 TEST_F(List_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
 {
-    Start(List_Identity("4.50"), true, std::chrono::milliseconds(400));
+    Start(List_Identity_List_E2E("4.50"), true, std::chrono::milliseconds(400));
     ASSERT_TRUE(Wait_Polling(8000));
     EXPECT_EQ(comm::state().Link_Up_Flag, 1);
     EXPECT_EQ(comm::state().Firmware_Version, 450);
@@ -218,7 +218,7 @@ TEST_F(List_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
 // oldest 2048 go, and what is kept is the most recent, in order, as on the Block side.
 TEST_F(List_E2E, The_List_Of_Commands_Sent_Stays_Bounded)
 {
-    Start(List_Identity("4.50"), false);
+    Start(List_Identity_List_E2E("4.50"), false);
     const std::vector<uint8_t>& sent = comm::list_state().Sent_Commands;
     std::vector<uint8_t> queued;
     for (int i = 0; i < 10000; ++i) {
@@ -235,7 +235,7 @@ TEST_F(List_E2E, The_List_Of_Commands_Sent_Stays_Bounded)
 
 TEST_F(List_E2E, Words_Come_High_Byte_First_Below_4_00)
 {
-    Start(List_Identity("2.58"));
+    Start(List_Identity_List_E2E("2.58"));
     EXPECT_EQ(comm::state().Firmware_Version, 258);
     EXPECT_EQ(Model().Pressure_1_Bar, 1315);
     EXPECT_EQ(Model().Inject_Period, 4000);
@@ -269,7 +269,7 @@ TEST_F(List_E2E, Write_Of_One_Parameter)
         {"answer to the frame lost", '2', Fault{Fault_Kind::Drop}, "1212", 2},
         {"answer to the frame with a wrong sum", '2', Fault{Fault_Kind::Corrupt, 0x01, -1}, "1212", 2},
     };
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = list->Write_Counts()['B'];
@@ -304,7 +304,7 @@ TEST_F(List_E2E, Write_Whole_Configuration_And_Read_It_Back)
 {
     for (bool lose : {false, true}) {
         SCOPED_TRACE(lose ? "answer to the frame lost" : "clean");
-        Start(List_Identity("4.50"));
+        Start(List_Identity_List_E2E("4.50"));
         const auto start_config = list->Config();
         const auto before = list->Write_Counts();
         const configuration::Configuration_Class read = Model();
@@ -370,7 +370,7 @@ TEST_F(List_E2E, Each_Request_Code_Runs_Its_Program)
         {18, ",,$%"},   {20, "?"},      {23, "\x29" "13"}, {24, "\"1255$%"}, {25, ""}, {28, "5"}, {29, "1:"},
         {30, ";"},      {'H', "12"},    {173, "12"},
     };
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     list->On_Request = [this](const Bytes& r) {
         // The controller reports its detection result after the first control word.
         if (r[1] == '5')
@@ -395,7 +395,7 @@ TEST_F(List_E2E, Live_Engine_Speed_In_Both_Word_Orders)
 {
     for (const char* version : {"2.58", "4.50"}) {
         SCOPED_TRACE(version);
-        Start(List_Identity(version));
+        Start(List_Identity_List_E2E(version));
         list->Set_Engine_Speed(800);
         ASSERT_TRUE(Wait_Polling());
         EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 800);
@@ -405,7 +405,7 @@ TEST_F(List_E2E, Live_Engine_Speed_In_Both_Word_Orders)
 
 TEST_F(List_E2E, Control_Word_Counter_Reset_Is_Sent_Once)
 {
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     comm::list_state().Control_Word |= 2;
     comm::state().Request_Code = 28;
     ASSERT_TRUE(Wait_Polling());
@@ -418,7 +418,7 @@ TEST_F(List_E2E, Control_Word_Counter_Reset_Is_Sent_Once)
 
 TEST_F(List_E2E, Service_Time_Written_And_Read)
 {
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     Model().Service_Time = 250;
     comm::state().Request_Code = 29;
     ASSERT_TRUE(Wait_Polling());
@@ -436,7 +436,7 @@ TEST_F(List_E2E, Service_Time_Written_And_Read)
 // their values; a longer one changes nothing more.
 TEST_F(List_E2E, Configuration_Reply_Length_Disagrees_With_The_Set)
 {
-    Fake_Identity id = List_Identity("4.50");
+    Fake_Identity id = List_Identity_List_E2E("4.50");
     id.Config_Length = 100; // 50 pairs of 64
     Start(id, false);
     Model().Inject_Accelerator = 77;
@@ -460,7 +460,7 @@ TEST_F(List_E2E, Configuration_Reply_Length_Disagrees_With_The_Set)
 // keeps asking and nothing lands in the configuration.
 TEST_F(List_E2E, Identification_Too_Short)
 {
-    Fake_Identity id = List_Identity("4.50");
+    Fake_Identity id = List_Identity_List_E2E("4.50");
     id.List_Id_Length = 10;
     Start(id, false);
     const configuration::Configuration_Class before = Model();
@@ -484,7 +484,7 @@ TEST_F(List_E2E, Identification_Too_Short)
 // A request code that is no job and no letter repeats the last request; nothing is written.
 TEST_F(List_E2E, Codes_Outside_The_Letters_Write_Nothing)
 {
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     for (uint8_t code : {uint8_t(64), uint8_t(174), uint8_t(200), uint8_t(255), uint8_t(19)}) {
         SCOPED_TRACE(int(code));
         const size_t mark = fake->Exchange_Count();
@@ -499,7 +499,7 @@ TEST_F(List_E2E, Codes_Outside_The_Letters_Write_Nothing)
 // program instead of hanging.
 TEST_F(List_E2E, A_Step_That_Never_Ends_Restarts_The_Link)
 {
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     const int identifies = list->Frames('!');
     const int32_t cells[] = {205, -1};
     lp->Interpreter.Load_Cells(cells);
@@ -515,7 +515,7 @@ TEST_F(List_E2E, A_Step_That_Never_Ends_Restarts_The_Link)
 // clears the request.
 TEST_F(List_E2E, A_Dead_Line_During_A_Write_Ends_At_The_Watchdog)
 {
-    Start(List_Identity("4.50"));
+    Start(List_Identity_List_E2E("4.50"));
     std::vector<std::string> messages;
     QObject listener;
     QObject::connect(&shell::shell_events(), &shell::Shell_Events::Message_Requested, &listener,

@@ -79,7 +79,7 @@ Engine_State Every_Field()
 {
     Engine_State s;
     s.Rpm = 3000;
-    s.Work = Work_Gas;
+    s.Work = test_support::Work_Gas;
     s.Inject_Set = true;
     s.Status_B = 0xC0;
     s.Lanos = true;
@@ -238,7 +238,7 @@ TEST(Live_Script, Steps_Follow_Each_Other_By_Replies)
     Engine_State slow, fast;
     slow.Rpm = 800;   // period 37500 = 0x927C
     fast.Rpm = 3000;  // 0x2710
-    fast.Work = Work_Gas;
+    fast.Work = test_support::Work_Gas;
     Fake f(Identity(Fake_Generation::List, "2.58", 36));
     f.Play({{slow, 2}, {fast, 1}});
     const Bytes expected[] = {{0x92, 0x7C, 0x10}, {0x92, 0x7C, 0x10}, {0x27, 0x10, 0x40}, {0x27, 0x10, 0x40}};

@@ -35,7 +35,7 @@ namespace {
 
 // n records laid out by hand: record i holds RPM first + i, gas time 100 + i, vaporizer -100 + i
 // (tenths), the rest zero.
-std::string Records(int n, int first)
+std::string Records_OSC_Record_Page(int n, int first)
 {
     std::string s;
     for (int i = 0; i < n; ++i) {
@@ -170,7 +170,7 @@ TEST_F(OSC_Record_Page, Record_Chooses_The_File_And_Writes_Its_Keys_At_Once)
 
 TEST_F(OSC_Record_Page, An_Existing_File_Is_Replaced_Appended_To_Or_Left)
 {
-    const std::string old = Records(3, 500);
+    const std::string old = Records_OSC_Record_Page(3, 500);
     struct Case {
         shell::Yes_No_Cancel answer;
         bool record_down;
@@ -231,7 +231,7 @@ TEST_F(OSC_Record_Page, Every_Way_Of_Stopping_Keeps_The_Last_Samples)
         {"Start released", [this] { Click(page->Button_OSC_StartStop); }},
         {"Clear", [this] { Click(page->Button_OSC_Clear); }},
         {"From file", [this] {
-             answer_path = dir.Write("other.osc", Records(2, 1));
+             answer_path = dir.Write("other.osc", Records_OSC_Record_Page(2, 1));
              Click(page->Button_OSC_FromFile);
          }},
         {"the page closing", [this] { page.reset(); }},
@@ -262,7 +262,7 @@ TEST_F(OSC_Record_Page, Every_Way_Of_Stopping_Keeps_The_Last_Samples)
 TEST_F(OSC_Record_Page, A_Full_File_Or_A_Failed_Block_Releases_Record)
 {
     // The limit: a file of 800 16-bit words is full.
-    dir.Write("full.osc", Records(100, 0));
+    dir.Write("full.osc", Records_OSC_Record_Page(100, 0));
     page->OSC_Record.Max_Words = 800;
     answer = shell::Yes_No_Cancel::No;
     Arm_And_Start("full.osc");
@@ -271,9 +271,9 @@ TEST_F(OSC_Record_Page, A_Full_File_Or_A_Failed_Block_Releases_Record)
     EXPECT_FALSE(page->Label_OSC_Record->isVisibleTo(page.get()));
     EXPECT_EQ(shell::message_state().Message_Kind, shell::Kind_Text_Key);
     EXPECT_EQ(shell::message_state().Message_Text, "Text_Full_File");
-    EXPECT_EQ(dir.Read("full.osc"), Records(100, 0));
+    EXPECT_EQ(dir.Read("full.osc"), Records_OSC_Record_Page(100, 0));
     Live(100, 200);
-    EXPECT_EQ(dir.Read("full.osc"), Records(100, 0)) << "never written again";
+    EXPECT_EQ(dir.Read("full.osc"), Records_OSC_Record_Page(100, 0)) << "never written again";
     Click(page->Button_OSC_StartStop);
 
     // The folder goes away while recording: a message naming the file, the earlier block kept
@@ -306,8 +306,8 @@ TEST_F(OSC_Record_Page, From_File_With_Good_And_Bad_Files)
     } cases[] = {
         {"empty.osc", "", false, 0, 0, ""},
         {"short.osc", std::string(15, '\x11'), false, 0, 0, ""},
-        {"odd.osc", Records(3, 700) + "\x01", false, 3, 2, "700"},
-        {"hundred.osc", Records(100, 700) + std::string(8, '\x02'), false, 100, 99, "700"},
+        {"odd.osc", Records_OSC_Record_Page(3, 700) + "\x01", false, 3, 2, "700"},
+        {"hundred.osc", Records_OSC_Record_Page(100, 700) + std::string(8, '\x02'), false, 100, 99, "700"},
         {"random.osc", random, false, 187, 101, nullptr},
         {"x.osc", "", true, -1, 0, ""},
         {"missing.osc", "", true, -1, 0, ""},
@@ -351,7 +351,7 @@ TEST_F(OSC_Record_Page, From_File_With_Good_And_Bad_Files)
 
 TEST_F(OSC_Record_Page, A_File_Cut_Short_Or_Deleted_After_Loading)
 {
-    answer_path = dir.Write("cut.osc", Records(30, 1000));
+    answer_path = dir.Write("cut.osc", Records_OSC_Record_Page(30, 1000));
     Click(page->Button_OSC_FromFile);
     page->TrackBar_OSC_1->setValue(3);
     EXPECT_EQ(page->Channel_Edit[0]->text(), "1003");
@@ -375,11 +375,11 @@ TEST_F(OSC_Record_Page, Two_Files_With_Both)
     shell::Settings().OSC_Step_Grid = 1;
     shell::Settings().OSC_View_RPM = 1;
     page->Apply_OSC_Settings();
-    answer_path = dir.Write("one.osc", Records(30, 1000));
+    answer_path = dir.Write("one.osc", Records_OSC_Record_Page(30, 1000));
     Click(page->Button_OSC_FromFile);
     EXPECT_FALSE(page->CheckBox_OSC_File_Both->isEnabled()) << "one file loaded";
     page->Edit_OSC_FileName_2Click();
-    answer_path = dir.Write("two.osc", Records(20, 2000));
+    answer_path = dir.Write("two.osc", Records_OSC_Record_Page(20, 2000));
     Click(page->Button_OSC_FromFile);
     EXPECT_EQ(page->Edit_OSC_FileName_1->text(), "one");
     EXPECT_EQ(page->Edit_OSC_FileName_2->text(), "two");

@@ -14,7 +14,7 @@ using namespace monitoring;
 namespace {
 
 // n records laid out by hand: record i holds RPM first + i, the other fields zero.
-std::string Records(int n, int first)
+std::string Records_OSC_Record_Replay(int n, int first)
 {
     std::string s;
     for (int i = 0; i < n; ++i) {
@@ -46,8 +46,8 @@ TEST(OSC_Replay_Read, Offsets_And_The_End_Of_The_Shorter_File)
 {
     Temp_Folder dir;
     // File 1: 30 samples, RPM 1000..1029; file 2: 20 samples, RPM 2000..2019.
-    const std::string f1 = dir.Write("one.osc", Records(30, 1000));
-    const std::string f2 = dir.Write("two.osc", Records(20, 2000) + "\x09\x09\x09");
+    const std::string f1 = dir.Write("one.osc", Records_OSC_Record_Replay(30, 1000));
+    const std::string f2 = dir.Write("two.osc", Records_OSC_Record_Replay(20, 2000) + "\x09\x09\x09");
     struct Case {
         const char* what;
         bool load_1, load_2;
@@ -81,8 +81,8 @@ TEST(OSC_Replay_Read, Offsets_And_The_End_Of_The_Shorter_File)
 TEST(OSC_Replay_Read, Files_Gone_Or_Cut_Short_After_Loading)
 {
     Temp_Folder dir;
-    const std::string f1 = dir.Write("one.osc", Records(30, 1000));
-    const std::string f2 = dir.Write("two.osc", Records(30, 2000));
+    const std::string f1 = dir.Write("one.osc", Records_OSC_Record_Replay(30, 1000));
+    const std::string f2 = dir.Write("two.osc", Records_OSC_Record_Replay(30, 2000));
     // Cut to 8 samples and half a record.
     std::filesystem::resize_file(f1, 8 * 16 + 8);
     OSC_Replay_View v = Read_OSC_Replay({true, f1, 2}, {true, f2, 0}, 1, 10);

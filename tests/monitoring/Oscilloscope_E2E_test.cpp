@@ -30,8 +30,8 @@ using namespace test_support;
 
 namespace {
 
-// Speeds that 30000000 divides, so the period the fake sends decodes back to the same speed.
-constexpr int Speeds[] = {1000, 2000, 3000, 4000, 5000, 6000};
+// Speeds_Oscilloscope_E2E that 30000000 divides, so the period the fake sends decodes back to the same speed.
+constexpr int Speeds_Oscilloscope_E2E[] = {1000, 2000, 3000, 4000, 5000, 6000};
 // Their y over 8000 rpm in 255 pixels: 255 - trunc(rpm x 255 / 8000).
 constexpr int Speed_Y[] = {224, 192, 160, 128, 96, 64};
 
@@ -74,7 +74,7 @@ protected:
         list = std::make_unique<Fake_List>(id);
         std::vector<Script_Step> steps;
         for (int n = 0; n < 2000; ++n)
-            steps.push_back({Idle_Engine(Speeds[n % 6], 4), 1});
+            steps.push_back({Idle_Engine(Speeds_Oscilloscope_E2E[n % 6], 4), 1});
         list->Play(std::move(steps));
         fake->Register(0x17, list->Protocol());
         fake->Start();

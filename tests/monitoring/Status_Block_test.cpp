@@ -48,7 +48,7 @@ std::string Words(const std::vector<Status_Action>& actions)
     return out;
 }
 
-struct Reply {
+struct Reply_Status_Block {
     uint8_t b;            // status byte B
     const char* actions;  // expected, as Words
     uint8_t kept;         // kept flags after the reply
@@ -58,7 +58,7 @@ struct Reply {
 struct Sequence {
     const char* name;
     Status_Block_Input setup;  // Status_B and Byte_16 come from the replies
-    std::vector<Reply> replies;
+    std::vector<Reply_Status_Block> replies;
 };
 
 Status_Block_Input Linked(uint8_t kept = 0xC0)
@@ -137,7 +137,7 @@ TEST(Status_Block, Reply_Sequences)
         Status_Block_Input in = s.setup;
         for (size_t k = 0; k < s.replies.size(); ++k) {
             SCOPED_TRACE("reply " + std::to_string(k + 1));
-            const Reply& r = s.replies[k];
+            const Reply_Status_Block& r = s.replies[k];
             in.Status_B = r.b;
             in.Byte_16 = r.byte_16;
             const Status_Block_Result out = Status_Block(in);
@@ -188,7 +188,7 @@ protected:
     }
     // A 4.56 reply (words low byte first): gas work state with the cut-off bit, status byte B,
     // cylinder 1 at 3000 us petrol and 4000 us gas.
-    static void Reply(uint8_t status_b)
+    static void Reply_Status_Block(uint8_t status_b)
     {
         comm::State& l = comm::state();
         l.Firmware_Version = 456;
@@ -207,14 +207,14 @@ protected:
 
 TEST_F(Status_Block_Pass, Blow_Off_Counts_In_The_Same_Reply)
 {
-    Reply(0xC4);
+    Reply_Status_Block(0xC4);
     EXPECT_EQ(comm::live_decoder().Values.Live_Petrol_Times[0], 0);
     EXPECT_EQ(comm::live_decoder().Values.Live_Gas_Times[0], 4000);
     EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC4);
     const shell::OstrelMSG_Class& m = *shell::Status_Messages;
     EXPECT_NE(std::find(m.Msg_Text.begin(), m.Msg_Text.begin() + m.Msg_Count, "Blow off gas"), m.Msg_Text.begin() + m.Msg_Count);
 
-    Reply(0xC0);
+    Reply_Status_Block(0xC0);
     EXPECT_EQ(comm::live_decoder().Values.Live_Gas_Times[0], 0);
     EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC0);
 }

@@ -91,7 +91,6 @@ const char* const Test_Language =
     "Label_CLB_Vacuum Vakuumas\r\n"
     "Button_CFG_Save_Hint Irasyti\r\n";
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 class Captions : public ::testing::Test {
 protected:

@@ -31,7 +31,6 @@
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 QColor Text_Color(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 

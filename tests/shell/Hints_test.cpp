@@ -46,10 +46,9 @@ using configuration::Show_Hint_Of;
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 // Texts of the test language; a key written alone has an empty text.
-const char* const Test_Language = "Test language\r\n"
+const char* const Test_Language_Hints = "Test language\r\n"
                                   "Button_WorkMode_Hint Keisti darbo rezima\r\n"
                                   "Button_OSC_StartStop_Hint Paleisti arba stabdyti osciloskopa\r\n"
                                   "Button_ACB_StartStop_Hint Paleisti arba stabdyti osciloskopa\r\n"
@@ -78,7 +77,7 @@ protected:
 
     void Start(const std::string& settings)
     {
-        dir.Write("Language/Test.lng", Test_Language);
+        dir.Write("Language/Test.lng", Test_Language_Hints);
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n" + settings);
         shell::Create_All_Windows();
         shell::TForm_OstrelGAS::Instance()->Startup_After_Create();

@@ -35,7 +35,6 @@
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 // A fresh program start in a temporary start folder.
 class Main_Window : public ::testing::Test {

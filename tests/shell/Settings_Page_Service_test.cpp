@@ -32,7 +32,6 @@ using namespace test_support;
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 std::string Hex(const Bytes& bytes)
 {

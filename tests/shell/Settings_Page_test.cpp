@@ -51,7 +51,6 @@ using namespace shell;
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 class Settings_Page_Test : public ::testing::Test {
 protected:

@@ -543,7 +543,7 @@ TEST_F(Settings_Test, A_Refused_Save_Names_The_Settings_File)
 
 // Runs the step without the rights that read or write any file: as a normal user, in a child
 // process when the tests run as root. Returns the step's result.
-int Without_Rights(const std::function<int()>& step, const std::string& root)
+int Without_Rights_Settings(const std::function<int()>& step, const std::string& root)
 {
     if (::geteuid() != 0)
         return step();
@@ -576,7 +576,7 @@ TEST_F(Settings_Test, Unreadable_File_Or_Folder_Is_Never_Truncated_And_The_Failu
         dir.Write("run/Kasbrand.ini", "Reply_Delay 75\r\n");
         dir.Chmod(dir.Path("run/Kasbrand.ini"), c.file_mode);
         dir.Chmod(dir.Path("run"), c.folder_mode);
-        const int result = Without_Rights(
+        const int result = Without_Rights_Settings(
             [&] {
                 Reset_Settings();
                 reset_message_state();
@@ -610,7 +610,7 @@ TEST_F(Settings_Test, Closing_In_A_Read_Only_Start_Folder_Says_Once_That_The_Set
         dir.Write(ini, text);
         dir.Chmod(dir.Path("run"), writable ? 0777 : 0555);
         dir.Chmod(dir.Path(ini), writable ? 0666 : 0444);
-        const int result = Without_Rights(
+        const int result = Without_Rights_Settings(
             [&] {
                 program::Reset_Program_State();
                 std::vector<std::string> warnings;
@@ -772,7 +772,6 @@ TEST(Settings_Helpers, Colour_Texts)
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 // The whole program started in a temporary start folder, as the main window does it.
 class Settings_Page : public ::testing::Test {

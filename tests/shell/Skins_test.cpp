@@ -36,7 +36,6 @@
 
 namespace {
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 class Skins : public ::testing::Test {
 protected:

@@ -174,7 +174,6 @@ TEST(UI_Greeting_Season, From_The_Twenty_First_Of_December_To_The_Fourteenth_Of_
         EXPECT_EQ(shell::Greeting_Season(c.month, c.day), c.shown) << c.day << "." << c.month;
 }
 
-std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
 
 // The real main window: its first show starts the sequence, and its Timer_Event handler runs it.
 class UI_Startup : public ::testing::Test {

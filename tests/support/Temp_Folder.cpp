@@ -1,5 +1,8 @@
 #include "support/Temp_Folder.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,3 +68,5 @@ Scoped_Current_Dir::~Scoped_Current_Dir()
     std::error_code ec;
     fs::current_path(old_, ec);
 }
+
+std::string Exe_Base() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }

@@ -27,6 +27,10 @@ private:
     std::string root_;
 };
 
+// The test program's name without its extension: the program names its settings and data files
+// after its own name.
+std::string Exe_Base();
+
 // Changes the working directory for one scope; the program takes its start folder from it.
 class Scoped_Current_Dir {
 public:
