@@ -29,8 +29,14 @@ macro(_flush)
     endif()
     add_test("${_name}${_suffix}" "${_program}" "--gtest_filter=${_filter}")
     math(EXPR _limit "${_timeout} * ${_n}")
+    # Until ctest has timed a run, the end-to-end suites, which wait on the paced line, start first
+    # rather than last.
+    set(_cost ${_n})
+    if(_suite MATCHES "E2E")
+      math(EXPR _cost "${_n} * 20")
+    endif()
     set_tests_properties("${_name}${_suffix}" PROPERTIES
-                         ENVIRONMENT "${_environment}" TIMEOUT ${_limit} PROCESSORS ${_processors})
+                         ENVIRONMENT "${_environment}" TIMEOUT ${_limit} PROCESSORS ${_processors} COST ${_cost})
     math(EXPR _part "${_part} + 1")
   endif()
   set(_cases "")
