@@ -3,6 +3,7 @@
 # the sanitizers), so one process per case spent more CPU on starting than most cases spend on
 # testing. The cases are listed when ctest runs, as GoogleTest's own discovery does; the cases of
 # one suite run together, at most DROVAN_TEST_CHUNK of them in one process, in their listed order.
+# Each process reports its cases in build/gtest-results/, where tools/test.sh counts them.
 #   drovan_test_chunks(TARGET [SUFFIX .s] [ENVIRONMENT e] [PROCESSORS n] [TIMEOUT seconds-per-case])
 set(DROVAN_TEST_CHUNK 6 CACHE STRING "Test cases of one suite run in one process")
 function(drovan_test_chunks TARGET)
@@ -21,6 +22,7 @@ set(_environment \"${C_ENVIRONMENT}\")
 set(_processors ${C_PROCESSORS})
 set(_timeout ${C_TIMEOUT})
 set(_chunk ${DROVAN_TEST_CHUNK})
+set(_results \"${CMAKE_BINARY_DIR}/gtest-results\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/Test_Chunks_Add.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})

@@ -27,7 +27,9 @@ macro(_flush)
       math(EXPR _last "${_first} + ${_n} - 1")
       set(_name "${_suite}[${_first}-${_last}]")
     endif()
-    add_test("${_name}${_suffix}" "${_program}" "--gtest_filter=${_filter}")
+    string(MAKE_C_IDENTIFIER "${_name}${_suffix}" _report)
+    add_test("${_name}${_suffix}" "${_program}" "--gtest_filter=${_filter}"
+             "--gtest_output=json:${_results}/${_report}.json")
     math(EXPR _limit "${_timeout} * ${_n}")
     # Until ctest has timed a run, the end-to-end suites, which wait on the paced line, start first
     # rather than last.

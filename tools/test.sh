@@ -32,8 +32,9 @@ slots=$((8 * jobs > 32 ? 32 : 8 * jobs))
 # Under the sanitizers every test costs several times the CPU, and at eight a core the paced
 # exchanges missed their link-ups: four a core there.
 [[ $dir == build-asan ]] && slots=$((4 * jobs > 32 ? 32 : 4 * jobs))
+rm -rf "$dir/gtest-results"
 ctest --test-dir "$dir" --output-on-failure -j "${DROVAN_TEST_JOBS:-$slots}" --timeout 300
 echo "suite took $((SECONDS - start)) s"
 # ctest runs a few cases of a suite in one process; the cases themselves are counted here.
-cases=$(grep -hoE '^\[  PASSED  \] [0-9]+ test' "$dir/Testing/Temporary/LastTest.log" | awk '{n += $4} END {print n + 0}')
-echo "GoogleTest cases passed: $cases"
+count() { cat "$dir"/gtest-results/*.json | grep -c "\"result\": \"$1\"" || true; }
+echo "GoogleTest cases: $(count COMPLETED) passed, $(count SKIPPED) skipped"
