@@ -34,7 +34,8 @@ macro(_flush)
     # Until ctest has timed a run, the end-to-end suites, which wait on the paced line, start first
     # rather than last.
     set(_cost ${_n})
-    if(_suite MATCHES "E2E")
+    string(FIND "${_suite}" "E2E" _e2e)
+    if(_e2e GREATER -1)
       math(EXPR _cost "${_n} * 20")
     endif()
     set_tests_properties("${_name}${_suffix}" PROPERTIES
@@ -58,8 +59,10 @@ foreach(_line IN LISTS _lines)
 endforeach()
 foreach(_line IN LISTS _lines)
   if(_line MATCHES "^([^ #][^ ]*\\.)")
+    # The match is taken before _flush, whose own tests would clear it.
+    set(_next "${CMAKE_MATCH_1}")
     _flush()
-    set(_suite "${CMAKE_MATCH_1}")
+    set(_suite "${_next}")
     set(_part 0)
     string(MAKE_C_IDENTIFIER "${_suite}" _key)
     set(_total ${_count_${_key}})

@@ -38,3 +38,8 @@ echo "suite took $((SECONDS - start)) s"
 # ctest runs a few cases of a suite in one process; the cases themselves are counted here.
 count() { cat "$dir"/gtest-results/*.json | grep -c "\"result\": \"$1\"" || true; }
 echo "GoogleTest cases: $(count COMPLETED) passed, $(count SKIPPED) skipped"
+# A process whose filter names no case passes with nothing tested.
+if grep -l '^  "tests": 0,' "$dir"/gtest-results/*.json; then
+  echo "these test processes ran no case" >&2
+  exit 1
+fi
