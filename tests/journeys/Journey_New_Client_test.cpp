@@ -77,7 +77,16 @@ protected:
 
 TEST_F(Journey_New_Client, Wizard_Car_Found_After_A_Restart_Configures_A_Second_Controller_Alike)
 {
-    Running_Car first(Older_Controller());
+    // The first car's controller was set up before: the second byte of each pressure influence is
+    // the one its influence and support give, (p1 and 7Fh) x 256 div the support's code, a bar being
+    // 0.2046 x 1315 codes: "L" 39 x 256 div 269 (1.0 bar) = 37, "M" and "^" 26 x 256 div 107
+    // (0.4 bar) = 62. Firmware 2.30 marks no idle point in its map.
+    Running_Car first(Older_Controller(), [](Fake_Block& b) {
+        b.Map[1].Petrol &= 0x7FFF;
+        b.Set_Letter('L', 39, 37);
+        b.Set_Letter('M', 0x9A, 62);
+        b.Set_Letter('^', 26, 62);
+    });
     ASSERT_TRUE(first.Ok());
     Report_Stand_In("first controller", first.fake.get());
     // The second car's controller holds other values: warmer switch-over, another speed source and
@@ -91,6 +100,7 @@ TEST_F(Journey_New_Client, Wizard_Car_Found_After_A_Restart_Configures_A_Second_
         b.Set_Letter('V', 0x01, 0x40);
         b.Set_Letter('\\', 8, 0x00);
         b.Car_Number = {'X', 'Y', '9', '9', 0xFF, 0xFF, 0xFF, 0xFF};
+        b.Map[1].Petrol &= 0x7FFF;
         for (auto& p : b.Map)
             p.Gas = uint16_t(p.Gas + 200);
     });
@@ -182,7 +192,7 @@ TEST_F(Journey_New_Client, Wizard_Car_Found_After_A_Restart_Configures_A_Second_
     if (!same) {
         const auto a = first.Configuration();
         const auto b = second.Configuration();
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (size_t i = 0; i + 1 < a.size() && i + 1 < b.size(); ++i)
             if (a[i] != b[i])
                 ADD_FAILURE() << "letter " << char(a[i].first) << ": first " << int(a[i].second[0]) << " "
                               << int(a[i].second[1]) << ", second " << int(b[i].second[0]) << " "
@@ -190,11 +200,21 @@ TEST_F(Journey_New_Client, Wizard_Car_Found_After_A_Restart_Configures_A_Second_
     }
     ASSERT_TRUE(same) << "the second controller did not end with the first one's configuration; car number "
                       << second.Car_Number();
-    EXPECT_TRUE(Wait_For([&] {
-        const auto a = first.fake->With_Lock([&] { return first.block->Map; });
-        const auto b = second.fake->With_Lock([&] { return second.block->Map; });
-        return Same_Map(a, b);
-    })) << "the calibration map of the client's file did not reach the second controller";
+    // The six points a 2.30 controller holds.
+    auto map_of = [](Running_Car& car) {
+        Fake_Map m = car.fake->With_Lock([&] { return car.block->Map; });
+        for (size_t i = 6; i < m.size(); ++i)
+            m[i] = {};
+        return m;
+    };
+    const bool same_map = Wait_For([&] { return Same_Map(map_of(first), map_of(second)); });
+    EXPECT_TRUE(same_map) << "the calibration map of the client's file did not reach the second controller";
+    if (!same_map) {
+        const auto a = map_of(first), b = map_of(second);
+        for (size_t i = 0; i < 6; ++i)
+            ADD_FAILURE() << "point " << i << ": first " << a[i].Slope << " " << a[i].Gas << " " << a[i].Petrol
+                          << ", second " << b[i].Slope << " " << b[i].Gas << " " << b[i].Petrol;
+    }
     // The client's record stays as the wizard saved it.
     const std::string again = Read_File(car_file);
     for (const auto& [key, value] : typed)
