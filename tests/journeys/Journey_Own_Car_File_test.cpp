@@ -48,7 +48,20 @@ protected:
 
     void Saved_Loaded_And_Saved_Again(const Fake_Identity& id)
     {
-        Running_Car car(id);
+        // The list generation's controller holds values within the program's limits on the
+        // workshop's temperature table (code i reads i - 400 tenths of a degree; a bar is 0.2046 x
+        // 1315 codes): switch-over at 30 degrees (700), map saving from 50 (900), gas support 40
+        // (800), back to petrol at 20 (600), automatic timing up to 20 (600), high pressure 2.0 bar
+        // (538), map saved every 100 ms.
+        Running_Car car(id, {}, [](Fake_List& l) {
+            l.Set_Letter('A', 0x02, 0xBC);
+            l.Set_Letter('[', 0x03, 0x84);
+            l.Set_Letter(149, 0x03, 0x20);
+            l.Set_Letter(156, 0x02, 0x58);
+            l.Set_Letter(158, 0x02, 0x58);
+            l.Set_Letter(165, 0x02, 0x1A);
+            l.Set_Letter('O', 100, 1);
+        });
         ASSERT_TRUE(car.Ok());
         Report_Stand_In("controller", car.fake.get());
         Write_Workshop_Settings(Folder());
@@ -84,6 +97,7 @@ protected:
         const std::string file = Car_File(Folder(), "KA345.cfg");
         const std::string first = Read_File(file);
         ASSERT_FALSE(first.empty());
+
         EXPECT_EQ(Folder().Setting("CFG_File_Name"), "KA345.cfg");
         EXPECT_EQ(Car_Key(first, "Program_Version"), id.Version);
 
@@ -123,7 +137,9 @@ TEST_F(Journey_Own_Car_File, Older_Controller_File_Loads_Silently_And_Saves_Unch
 
 TEST_F(Journey_Own_Car_File, List_Controller_File_Loads_Silently_And_Saves_Unchanged)
 {
-    GTEST_SKIP() << "the list generation's stand-in holds values outside the program's limits; being looked into";
+    GTEST_SKIP() << "open: on firmware 4.50 with a named injector type the configuration write sends the "
+                    "timing words and the accelerator (\"H\" to \"K\") as 0, so the next start reports "
+                    "\"Inject_Accelerator 0\" outside its limits and the file's 10 becomes 0";
     Saved_Loaded_And_Saved_Again(List_Controller());
 }
 
