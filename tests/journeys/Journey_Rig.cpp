@@ -38,6 +38,7 @@ std::string Program_Path() { return DROVAN_JOURNEY_PROGRAM; }
 std::string Pictures_Path() { return DROVAN_JOURNEY_PICTURES; }
 std::string Temperature_Table_Path() { return DROVAN_JOURNEY_TEMPERATURE_TABLE; }
 std::string Failure_Folder() { return DROVAN_JOURNEY_FAILURES; }
+std::string Tests_Source_Folder() { return DROVAN_JOURNEY_TESTS_SOURCE; }
 
 bool Wait_For(const std::function<bool()>& done, Millis timeout, Millis step)
 {
@@ -618,8 +619,13 @@ bool X_Display::Drag(unsigned long window, int x1, int y1, int x2, int y2) const
 
 bool X_Display::Close_By_Window_Manager(unsigned long window) const
 {
-    // Alt+F4: openbox's own key for its Close action, which asks the program to close the window.
-    return Key(window, "alt+F4");
+    // The window manager's Close, as its close button gives it: the program is asked to close the
+    // window (WM_DELETE_WINDOW). Alt+F4 would do the same, but a key with a modifier now and then
+    // reaches the program as the bare F4 (its Oscilloscope page key) instead of the window manager.
+    X_Connection x(name_);
+    if (!x)
+        return false;
+    return Client_Message(x, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
 }
 
 bool X_Display::Maximise(unsigned long window, bool on) const
@@ -781,6 +787,17 @@ unsigned long Program_Run::Wait_For_Main_Window(bool answer_warnings, Millis tim
     return main_window_;
 }
 
+std::vector<std::pair<unsigned long, std::string>> Program_Run::Other_Windows() const
+{
+    std::vector<std::pair<unsigned long, std::string>> out;
+    if (pid_ <= 0 || ended_)
+        return out;
+    for (const unsigned long w : display_.Windows_Of(pid_))
+        if (w != main_window_)
+            out.emplace_back(w, display_.Title(w));
+    return out;
+}
+
 bool Program_Run::Wait_For_Exit(Millis timeout)
 {
     return Wait_For([this] { return !Running(); }, timeout, 50ms);
@@ -809,6 +826,27 @@ void Program_Run::Kill()
         return;
     ::kill(pid_, SIGKILL);
     Wait_For_Exit(30s);
+}
+
+// ---- the stand-ins ----
+
+bool Live_Answered(Fake_Controller& fake, size_t from)
+{
+    const auto ex = fake.Exchanges();
+    for (size_t i = from; i < ex.size(); ++i)
+        if (ex[i].Request.size() > 1 && ex[i].Request[1] == '#' && !ex[i].Reply.empty())
+            return true;
+    return false;
+}
+
+size_t Requests_Of(Fake_Controller& fake, uint8_t command, size_t from)
+{
+    const auto ex = fake.Exchanges();
+    size_t n = 0;
+    for (size_t i = from; i < ex.size(); ++i)
+        if (ex[i].Request.size() > 1 && ex[i].Request[1] == command)
+            ++n;
+    return n;
 }
 
 // ---- reports ----
@@ -869,6 +907,17 @@ Program_Run& Journey::Start_Program(const Start_Folder* folder)
 
 void Journey::Report_Stand_In(const std::string& name, Fake_Controller* fake) { stand_ins_.emplace_back(name, fake); }
 
+test_support::Fake_Of_Generation& Journey::Start_Stand_In(const test_support::Fake_Identity& identity,
+                                                          const std::string& name)
+{
+    own_stand_ins_.push_back(std::make_unique<test_support::Fake_Of_Generation>(identity));
+    test_support::Fake_Of_Generation& f = *own_stand_ins_.back();
+    EXPECT_TRUE(f.fake && f.fake->Ok()) << "stand-in " << name << " did not start";
+    if (f.fake)
+        Report_Stand_In(name, f.fake.get());
+    return f;
+}
+
 std::string Journey::Screenshot(const std::string& label)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -914,6 +963,8 @@ void Journey::TearDown()
     for (auto& p : programs_)
         p->Kill();
     programs_.clear();
+    stand_ins_.clear();
+    own_stand_ins_.clear();
     display_.reset();
 }
 
