@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config git
           qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev libjpeg-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox mold
-          fonts-dejavu-core fonts-urw-base35 gsfonts fonts-noto-mono fonts-droid-fallback)
+          fonts-dejavu-core fonts-urw-base35 gsfonts fonts-noto-mono fonts-droid-fallback
+          libx11-dev)
 # The fonts are named: the layout tests measure texts in them, and a font that comes or goes with
 # some other package changes what fits.
 missing=()

@@ -504,6 +504,7 @@ void Load_CFG_Keys()
     calibration::Lambda_Hold_Keys();
     calibration::Lambda_Take_Held_Words();
     state().Range_Repaired = Check_Loaded_CFG_Range();
+    Q_EMIT model_events().Car_File_Keys_Read();
 }
 
 void Load_Car_Keys()

@@ -45,6 +45,9 @@ Q_SIGNALS:
     void Lambda_Divisor_Changed();
     // The lambda corrector's words are about to be read: an open window puts its edits in.
     void Lambda_Words_Due();
+    // A car file's configuration keys read into the model: its values are the file's now, not
+    // what the controller was read as.
+    void Car_File_Keys_Read();
     // The car file: named on the way of a save; saved with every parameter written so far.
     void Car_File_Named();
     void Car_File_Saved();

@@ -20,6 +20,7 @@
 #include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
+#include "link/Block_Config.h"
 #include "link/Block_Link.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
@@ -28,6 +29,7 @@
 #include "link/Link_Events.h"
 #include "link/Link_Protocols.h"
 #include "link/Link_State.h"
+#include "link/List_Letters.h"
 #include "link/List_Link.h"
 #include "link/List_Status.h"
 #include "link/Live_Data.h"
@@ -248,6 +250,13 @@ void Wire_Link()
     // Accepted replies by header go to their protocol; the newer protocol's connect program and
     // its link quality serve both generations.
     comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
+    // A value loaded from a car file goes to the controller coded afresh, even where it reads as the
+    // controller's own code did: the file, not the controller, holds it now, and two controllers
+    // given the same file hold the same bytes.
+    Connect(configuration::model_events(), &configuration::Model_Events::Car_File_Keys_Read, [] {
+        comm::block_read_codes() = comm::Read_Code_Memory();
+        comm::Read_Codes() = comm::Read_Code_Memory();
+    });
 }
 
 namespace {

@@ -5,10 +5,32 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 namespace shell {
+
+namespace {
+
+// The window a box or dialog belongs to, so that it opens above it. Right after a box closes the
+// window manager has not yet given the focus back and no window is active: a dialog that follows
+// at once (the save dialog after "No" to the overwrite question) belongs to the window the box was
+// over. Without an owner it would open under a window that stays on top, the new-car wizard.
+QWidget* Dialog_Parent()
+{
+    static QPointer<QWidget> last;
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    if (!w && last && last->isVisible())
+        w = last;
+    if (w)
+        last = w;
+    return w;
+}
+
+} // namespace
 
 std::unique_ptr<QFileDialog> Make_File_Dialog(const File_Choice& choice, QWidget* parent)
 {
@@ -30,7 +52,7 @@ std::unique_ptr<QFileDialog> Make_File_Dialog(const File_Choice& choice, QWidget
 
 std::string Run_File_Dialog(const File_Choice& choice)
 {
-    std::unique_ptr<QFileDialog> dialog = Make_File_Dialog(choice, QApplication::activeWindow());
+    std::unique_ptr<QFileDialog> dialog = Make_File_Dialog(choice, Dialog_Parent());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().front().toLocal8Bit().toStdString();
@@ -38,7 +60,7 @@ std::string Run_File_Dialog(const File_Choice& choice)
 
 Yes_No_Cancel Run_Yes_No_Cancel_Box(const std::string& caption, const std::string& question)
 {
-    const auto answer = QMessageBox::question(QApplication::activeWindow(), QString::fromLocal8Bit(caption.c_str()),
+    const auto answer = QMessageBox::question(Dialog_Parent(), QString::fromLocal8Bit(caption.c_str()),
                                               Decode_Text(question),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                               QMessageBox::Cancel);
@@ -51,7 +73,7 @@ Yes_No_Cancel Run_Yes_No_Cancel_Box(const std::string& caption, const std::strin
 
 bool Run_Yes_No_Box(const std::string& caption, const std::string& question)
 {
-    return QMessageBox::question(QApplication::activeWindow(), QString::fromLocal8Bit(caption.c_str()),
+    return QMessageBox::question(Dialog_Parent(), QString::fromLocal8Bit(caption.c_str()),
                                  Decode_Text(question)) == QMessageBox::Yes;
 }
 
@@ -60,7 +82,7 @@ void Run_Warning_Box(const std::string& text)
     // Decoded now, in the code page of the language the text was asked in.
     auto show = [text = Decode_Text(text)] {
         QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+                        Dialog_Parent());
         box.exec();
     };
     if (QThread::currentThread()->loopLevel() > 0)

@@ -132,6 +132,36 @@ TEST_F(Cfg_Page_E2E, Values_Left_Alone_Go_Back_As_The_Codes_They_Came_As)
         EXPECT_EQ(Fake_Letter(l), p) << "letter " << char(l);
 }
 
+// A car file loaded over values that read as the controller's own codes: the file's values go out
+// coded afresh, so that every controller given the same file holds the same bytes.
+TEST_F(Cfg_Page_E2E, Values_Loaded_From_A_Car_File_Go_Out_Coded_Afresh)
+{
+    Use_Linear_Temperature_Table(1);
+    fake->With_Lock([&] {
+        block->Set_Letter('A', 0x02, 0xC1);  // code 705: 30.5 degrees reads 30, which codes as 700
+        block->Set_Letter('C', 0x75, 0x00);  // period 29952 reads 1001 rpm, which codes as 29970
+    });
+    ASSERT_TRUE(Receive());
+    ASSERT_EQ(Cfg().PG_Temper, 30);
+    ASSERT_EQ(Cfg().PG_RPM, 1001);
+    ASSERT_TRUE(Edit_Car_NumChange("AB123"));
+    Button_CFG_SaveClick();
+    const std::string path = folder.Root() + "/Config/AB123.cfg";
+    ASSERT_TRUE(Wait_Until([&] { return QFile::exists(QString::fromStdString(path)); }, 3000));
+    Button_CFG_LoadClick();
+    ASSERT_EQ(comm::state().Request_Code, Comm_Request_Load_CFG_File);
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().Request_Code == 0 && Last_Command() == '#'; }, 3000));
+    ASSERT_EQ(Cfg().PG_Temper, 30);
+    ASSERT_EQ(Cfg().PG_RPM, 1001);
+
+    const int writes_before = fake->With_Lock([&] { return block->Config_Writes; });
+    Button_CFG_TransmittClick();
+    ASSERT_TRUE(Wait_Until([&] { return comm::state().CFG_Write_Chain_Flag == 0 && Last_Command() == '#'; }, 15000));
+    ASSERT_GT(fake->With_Lock([&] { return block->Config_Writes; }), writes_before);
+    EXPECT_EQ(Fake_Letter('A'), (std::array<uint8_t, 2>{0x02, 0xBC}));
+    EXPECT_EQ(Fake_Letter('C'), (std::array<uint8_t, 2>{0x75, 0x12}));
+}
+
 TEST_F(Cfg_Page_E2E, Save_And_Load_Through_The_Page_While_Linked)
 {
     ASSERT_TRUE(Receive());
