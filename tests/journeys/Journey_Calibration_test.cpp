@@ -13,6 +13,7 @@
 #include "support/Fake_Engine.h"
 #include "support/Temp_Folder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -35,15 +36,26 @@ Fake_Map Map_Of(const std::array<int, 9>& gas)
     return m;
 }
 
-// The map the stand-in starts with: 1.5 ms plus 1.1 x petrol, lean of the engine's 1.25.
-const std::array<int, 9> Lean = {1500, 3700, 5900, 8100, 11400, 14700, 19100, 23500, 29000};
-
-Simulated_Engine Engine()
+// The engine of the map control: it needs 1.5 ms of gas plus 1.25 x petrol, and the map the
+// stand-in starts with gives 1.5 ms plus 1.1 x petrol: lean.
+const std::array<int, 9> Lean_For_Map_Control = {1500, 3700, 5900, 8100, 11400, 14700, 19100, 23500, 29000};
+Simulated_Engine Map_Control_Engine()
 {
     Simulated_Engine e;
     e.True_Gas = {{0, 1500}, {25000, 32750}};
-    e.Flow = {1.00, 1.05, 0.95, 1.00, 1, 1, 1, 1};
     e.Need_Us = 4005;
+    return e;
+}
+// The engine of the auto-calibration and the adjustment: it needs 1 ms of gas plus 1.2 x petrol
+// (31 ms at the map's top, within the gas axis), and the stand-in's map gives 20 % less; its
+// injectors flow unequally, cylinder 2 5 % more and cylinder 3 5 % less.
+const std::array<int, 9> Lean_For_Auto_Calibration = {800, 2720, 4640, 6560, 9440, 12320, 16160, 20000, 24800};
+Simulated_Engine Auto_Calibration_Engine()
+{
+    Simulated_Engine e;
+    e.True_Gas = {{0, 1000}, {25000, 31000}};
+    e.Flow = {1.00, 1.05, 0.95, 1.00, 1, 1, 1, 1};
+    e.Need_Us = 3000;
     return e;
 }
 
@@ -70,9 +82,9 @@ QPoint Picture_Of(int petrol_us, int gas_us)
 // an auto-calibration clears them for its run and gives them back at its end.
 const uint8_t Influence_Letters[] = {138, 139, 140, 141, 142, 143, 144, 145, 147, 148, 150, 151, 153};
 
-// The prompt's backgrounds in the default colour scheme: a run completed, or stopped or failed.
+// The prompt's backgrounds in the default colour scheme: a run completed, and what to do next.
 constexpr QRgb Prompt_Complete = qRgb(0, 255, 0);
-constexpr QRgb Prompt_Error = qRgb(255, 0, 0);
+constexpr QRgb Prompt_Info = qRgb(255, 128, 128);
 // The chart's points.
 constexpr QRgb Point_Red = qRgb(255, 0, 0);
 
@@ -100,16 +112,16 @@ protected:
     }
 
     // The stand-in on its line, the workshop's settings, the program started and linked.
-    void Start_Linked()
+    void Start_Linked(const std::array<int, 9>& gas, const Simulated_Engine& engine)
     {
-        const Fake_Map lean = Map_Of(Lean);
+        const Fake_Map lean = Map_Of(gas);
         const Engine_Layers layers =
-            Layers_From_Engine(Engine(), lean, {128, 128, 128, 128, 128, 128, 128, 128}, 4, Cell_Petrol, 32);
+            Layers_From_Engine(engine, lean, {128, 128, 128, 128, 128, 128, 128, 128}, 4, Cell_Petrol, 32);
         ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity("4.50"), [&](Fake_List& l) {
             l.Set_Map(lean);
             l.Set_Factors({128, 128, 128, 128, 128, 128, 128, 128});
             l.Set_Layers(layers.Gas, layers.Petrol);
-            l.Start_Simulation(Engine());
+            l.Start_Simulation(engine);
         }));
         Report_Stand_In("controller", fake.get());
         maps = {list->Map()};
@@ -296,6 +308,12 @@ protected:
             text = found.size() == 1 ? Read_File(found[0].string()) : std::string();
             return Setting_In(text, "ACB_Inject_Factor4").has_value();
         });
+        if (text.empty()) {
+            std::string listed;
+            for (const fs::path& f : car_files())
+                listed += " " + f.filename().string();
+            Note("car files after the save:" + listed);
+        }
         return text;
     }
     // The program closed as the fitter closes it and started again: at its link it reads the
@@ -334,30 +352,60 @@ protected:
         EXPECT_EQ(Setting_In(Folder().Settings(), "Port_Name"), fake->Port_Path());
     }
 
-    // The AutoCalibration page's prompt, waited on until it shows an end: the completion's
-    // colours or the failure's. The colour seen, or 0 when neither came.
-    QRgb Wait_Prompt_End(Millis timeout)
+    // Whether the AutoCalibration page's prompt comes to stand on this background (most of it).
+    bool Prompt_Shows(QRgb background, Millis timeout = 30s)
     {
         const QRect prompt = places->On_Page({{430, 424, 344, 36}}).translated(Client_Origin());
-        QRgb seen = 0;
-        Wait_For(
-            [&] {
-                const QImage screen = Grab();
-                const int area = prompt.width() * prompt.height();
-                if (Count_Colour(screen, prompt, Prompt_Complete, 8) * 2 > area)
-                    seen = Prompt_Complete;
-                else if (Count_Colour(screen, prompt, Prompt_Error, 8) * 2 > area)
-                    seen = Prompt_Error;
-                return seen != 0;
-            },
-            timeout, 1s);
-        return seen;
+        return Wait_For(
+            [&] { return Count_Colour(Grab(), prompt, background, 8) * 2 > prompt.width() * prompt.height(); },
+            timeout, 500ms);
+    }
+    // Whether the AutoCalibration page's Script button is usable, its caption dark: a run holds it
+    // (greyed) from its Start to its very end.
+    bool Script_Usable()
+    {
+        const QRect script = places->On_Page({{76, 428, 70, 30}}).translated(Client_Origin());
+        return Count_Dark(Grab(), script) > 50;
+    }
+    // The page's Start clicked, the run seen to take the page, and waited on until it gives it back.
+    void Run_To_Its_End(Millis timeout)
+    {
+        ASSERT_NO_FATAL_FAILURE(Click(places->Centre_On_Page({{4, 428, 70, 30}})));
+        ASSERT_TRUE(Wait_For([&] { return !Script_Usable(); }, 60s, 200ms)) << "the run did not start"
+                                                                             << Screenshot("no-run");
+        ASSERT_TRUE(Wait_For([&] { return Script_Usable(); }, timeout, 500ms)) << "the run did not end"
+                                                                                << Screenshot("run-on");
+    }
+    // The AutoCalibration page's sub-page tabs stand down its left edge; the second (Adjustment)
+    // is the second long run of one colour down the tab column (a border line between them).
+    std::optional<QPoint> Adjustment_Tab()
+    {
+        const QRect tabs = places->On_Page({{2, 2, 773, 458}}).translated(Client_Origin());
+        const QImage screen = Grab();
+        const int x = tabs.x() + places->At(8);
+        int run = 0, runs = 0;
+        for (int y = tabs.y() + 1; y < tabs.bottom() && y + 1 < screen.height(); ++y) {
+            run = screen.pixel(x, y) == screen.pixel(x, y - 1) ? run + 1 : 0;
+            if (run == 20 && ++runs == 2)
+                return QPoint(x, y + 10) - Client_Origin();
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> Events()
+    {
+        std::lock_guard<std::mutex> lock(noted_mutex);
+        return events;
+    }
+    void Clear_Events()
+    {
+        std::lock_guard<std::mutex> lock(noted_mutex);
+        events.clear();
     }
 };
 
 TEST_F(Journey_Calibration, A_Dragged_Point_And_An_Accepted_Map_Control_Reach_The_Controller)
 {
-    ASSERT_NO_FATAL_FAILURE(Start_Linked());
+    ASSERT_NO_FATAL_FAILURE(Start_Linked(Lean_For_Map_Control, Map_Control_Engine()));
     ASSERT_NO_FATAL_FAILURE(Show_Calibration());
 
     // Transmit_Now on the Settings page: its box in the configuration-files group.
@@ -374,7 +422,7 @@ TEST_F(Journey_Calibration, A_Dragged_Point_And_An_Accepted_Map_Control_Reach_Th
     ASSERT_TRUE(Display().Drag(window, from.x(), from.y(), to.x(), to.y()));
     ASSERT_TRUE(Wait_For([&] { return (list->Map()[1].Petrol & 0x7FFF) == 2550 && list->Map()[1].Gas == 5350; }, 60s))
         << "the controller holds " << Points(list->Map());
-    const Fake_Map lean = Map_Of(Lean);
+    const Fake_Map lean = Map_Of(Lean_For_Map_Control);
     {
         const Fake_Map held = list->Map();
         for (size_t i : {0, 2, 3, 4, 5, 6, 7, 8}) {
@@ -421,6 +469,104 @@ TEST_F(Journey_Calibration, A_Dragged_Point_And_An_Accepted_Map_Control_Reach_Th
 
     ASSERT_NO_FATAL_FAILURE(Expect_Read_Back());
     EXPECT_EQ(Setting_In(Folder().Settings(), "Transmit_Now"), "True");
+}
+
+// The factor byte the adjustment gives a cylinder whose petrol time is `on_gas` us with it alone
+// on gas against `on_petrol` with none: in percent Trunc((1 - (1 - r) x 4 + 0.005) x 100) with
+// r = on_gas / on_petrol, kept within 80..120; the byte is Trunc(percent x 1.28 + 0.5).
+int Factor_Byte(double on_gas, double on_petrol)
+{
+    const double f = 1 - (1 - on_gas / on_petrol) * 4;
+    const int percent = std::clamp(int(std::trunc((f + 0.005) * 100)), 80, 120);
+    return int(std::trunc(percent * 1.28 + 0.5));
+}
+
+TEST_F(Journey_Calibration, An_Auto_Calibration_Then_Two_Adjustments_Leave_Their_Map_And_Factors)
+{
+    ASSERT_NO_FATAL_FAILURE(Start_Linked(Lean_For_Auto_Calibration, Auto_Calibration_Engine()));
+    ASSERT_NO_FATAL_FAILURE(Show_Calibration());
+    const Simulated_Engine engine = Auto_Calibration_Engine();
+
+    // Auto-calibration with the workshop's own script, from the page's Start to its end: the
+    // controller's influences cleared for the run and given back at its end, and the page saying
+    // it completed.
+    ASSERT_NO_FATAL_FAILURE(Show_Page("F5"));
+    ASSERT_NO_FATAL_FAILURE(Run_To_Its_End(300s));
+    EXPECT_TRUE(Prompt_Shows(Prompt_Complete)) << Screenshot("auto-calibration-end");
+    {
+        const std::vector<Bytes> seen = Noted(influences);
+        ASSERT_GE(seen.size(), 3u) << "the influences were never cleared";
+        EXPECT_EQ(seen.back(), seen.front()) << "the influences did not come back";
+    }
+    const std::vector<Fake_Map> seen = Noted(maps);
+    ASSERT_GE(seen.size(), 3u) << "no correction written";
+    // The map the run settled on (the one before its finish reshaped the idle region) gives at the
+    // engine's idle petrol time (3000 us a cylinder, all on petrol) the engine's true gas time
+    // within what the compare range allows (60 us of petrol, 1.2 us of gas each) and a little for
+    // the microsecond steps; the finish flags point 2 as the idle point and leaves the points
+    // above the idle region as they were.
+    const Fake_Map& settled = seen[seen.size() - 2];
+    const Fake_Map& final_map = seen.back();
+    const double off =
+        Fake_Engine::Map_Gas_Exact(settled, engine.Need_Us) - Fake_Engine::True_Gas(engine, engine.Need_Us);
+    EXPECT_LE(std::abs(off), 1.2 * 60 + 3) << Points(settled);
+    EXPECT_EQ(Fake_Engine::Flagged_Idle_Point(final_map), 2) << Points(final_map);
+    for (size_t i : {0, 5, 6, 7, 8})
+        EXPECT_EQ(final_map[i].Gas, settled[i].Gas) << "point " << i;
+
+    // The adjustment on its sub-page, twice from its Start to its end: each run clears the factors
+    // to 1.00, forces one cylinder after the other to gas, and writes what it measured. The
+    // measure is the engine's: with only cylinder k on gas under the controller's map, the petrol
+    // computer settles where the fuel of the four cylinders is what the engine needs.
+    const auto tab = Adjustment_Tab();
+    ASSERT_TRUE(tab) << Screenshot("no-adjustment-tab");
+    // Its tab, clicked until the sub-page shows (its prompt says to press Start).
+    ASSERT_TRUE(Wait_For(
+        [&] {
+            Click(*tab);
+            return Prompt_Shows(Prompt_Info, 3s);
+        },
+        60s))
+        << "the adjustment's sub-page did not show" << Screenshot("adjustment-page");
+    const Fake_Map map = list->Map();
+    const std::array<uint8_t, 8> unit = {128, 128, 128, 128, 128, 128, 128, 128};
+    const double on_petrol = Fake_Engine::Settled_Petrol(engine, map, unit, 0, 4, 800);
+    std::array<int, 4> expected{};
+    for (int k = 0; k < 4; ++k)
+        expected[size_t(k)] =
+            Factor_Byte(Fake_Engine::Settled_Petrol(engine, map, unit, uint8_t(1u << k), 4, 800), on_petrol);
+    std::vector<std::array<int, 4>> measured;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("adjustment run " + std::to_string(run));
+        Clear_Events();
+        ASSERT_NO_FATAL_FAILURE(Run_To_Its_End(180s));
+        EXPECT_TRUE(Prompt_Shows(Prompt_Complete)) << Screenshot("adjustment-end");
+        const std::vector<std::string> e = Events();
+        ASSERT_EQ(e.size(), 6u);
+        EXPECT_EQ(e[0], "F128 128 128 128");
+        EXPECT_EQ(std::vector<std::string>(e.begin() + 1, e.begin() + 5),
+                  (std::vector<std::string>{"G1", "G2", "G3", "G4"}));
+        const auto held = list->Factors();
+        EXPECT_EQ(e[5], "F" + std::to_string(held[0]) + " " + std::to_string(held[1]) + " " + std::to_string(held[2]) +
+                            " " + std::to_string(held[3]));
+        std::array<int, 4> got{};
+        for (size_t k = 0; k < 4; ++k) {
+            got[k] = held[k];
+            // The engine's petrol times wobble by a microsecond from reply to reply: an average may
+            // come out a microsecond off, a tenth of a percent of the factor.
+            EXPECT_NEAR(got[k], expected[k], 2) << "cylinder " << k + 1;
+        }
+        measured.push_back(got);
+        EXPECT_EQ(list->Engine().Forced(), 0) << "a cylinder was left on gas";
+    }
+    // The second run measures again what the first measured.
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(measured[1][k], measured[0][k], 1) << "cylinder " << k + 1;
+    // Cylinder 2 flows 5 % more and gets a factor below 1.00; cylinder 3 flows 5 % less.
+    EXPECT_LT(measured[1][1], measured[1][0]);
+    EXPECT_GT(measured[1][2], measured[1][3]);
+
+    ASSERT_NO_FATAL_FAILURE(Expect_Read_Back());
 }
 
 } // namespace

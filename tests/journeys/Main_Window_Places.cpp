@@ -111,6 +111,18 @@ int Count_Colour(const QImage& screen, const QRect& area, QRgb colour, int toler
     return n;
 }
 
+int Count_Dark(const QImage& screen, const QRect& area)
+{
+    const QRect a = area.intersected(screen.rect());
+    int n = 0;
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            n += qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128;
+        }
+    return n;
+}
+
 std::string Copy_Box_Text(const X_Display& display, unsigned long box)
 {
     Display* d = XOpenDisplay(display.Name().c_str());

@@ -69,6 +69,9 @@ QImage Grab_Screen(const X_Display& display, const std::string& png_path);
 bool Near_Colour(QRgb pixel, QRgb colour, int tolerance = 24);
 // How many pixels of the rectangle (screen coordinates) are near the colour.
 int Count_Colour(const QImage& screen, const QRect& area, QRgb colour, int tolerance = 24);
+// How many pixels of the rectangle are dark (each of red, green and blue below 128): a usable
+// control's caption; a disabled control's caption is greyed.
+int Count_Dark(const QImage& screen, const QRect& area);
 
 } // namespace journey
 
