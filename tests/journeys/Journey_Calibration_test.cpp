@@ -50,6 +50,7 @@ Simulated_Engine Map_Control_Engine()
 // (31 ms at the map's top, within the gas axis), and the stand-in's map gives 20 % less; its
 // injectors flow unequally, cylinder 2 5 % more and cylinder 3 5 % less.
 const std::array<int, 9> Lean_For_Auto_Calibration = {800, 2720, 4640, 6560, 9440, 12320, 16160, 20000, 24800};
+const std::array<int, 9> Right_For_Auto_Calibration_Engine = {1000, 3400, 5800, 8200, 11800, 15400, 20200, 25000, 31000};
 Simulated_Engine Auto_Calibration_Engine()
 {
     Simulated_Engine e;
@@ -471,17 +472,7 @@ TEST_F(Journey_Calibration, A_Dragged_Point_And_An_Accepted_Map_Control_Reach_Th
     EXPECT_EQ(Setting_In(Folder().Settings(), "Transmit_Now"), "True");
 }
 
-// The factor byte the adjustment gives a cylinder whose petrol time is `on_gas` us with it alone
-// on gas against `on_petrol` with none: in percent Trunc((1 - (1 - r) x 4 + 0.005) x 100) with
-// r = on_gas / on_petrol, kept within 80..120; the byte is Trunc(percent x 1.28 + 0.5).
-int Factor_Byte(double on_gas, double on_petrol)
-{
-    const double f = 1 - (1 - on_gas / on_petrol) * 4;
-    const int percent = std::clamp(int(std::trunc((f + 0.005) * 100)), 80, 120);
-    return int(std::trunc(percent * 1.28 + 0.5));
-}
-
-TEST_F(Journey_Calibration, An_Auto_Calibration_Then_Two_Adjustments_Leave_Their_Map_And_Factors)
+TEST_F(Journey_Calibration, An_Auto_Calibration_Runs_To_Its_End_And_Leaves_A_Map_That_Meets_The_Engine)
 {
     ASSERT_NO_FATAL_FAILURE(Start_Linked(Lean_For_Auto_Calibration, Auto_Calibration_Engine()));
     ASSERT_NO_FATAL_FAILURE(Show_Calibration());
@@ -514,10 +505,18 @@ TEST_F(Journey_Calibration, An_Auto_Calibration_Then_Two_Adjustments_Leave_Their
     for (size_t i : {0, 5, 6, 7, 8})
         EXPECT_EQ(final_map[i].Gas, settled[i].Gas) << "point " << i;
 
+    ASSERT_NO_FATAL_FAILURE(Expect_Read_Back());
+}
+
+TEST_F(Journey_Calibration, Two_Injector_Adjustments_Measure_The_Engines_Injectors_Alike)
+{
+    // A car whose map the fitter has already set right: on the engine's true relation.
+    ASSERT_NO_FATAL_FAILURE(Start_Linked(Right_For_Auto_Calibration_Engine, Auto_Calibration_Engine()));
+    ASSERT_NO_FATAL_FAILURE(Show_Calibration());
+    ASSERT_NO_FATAL_FAILURE(Show_Page("F5"));
+
     // The adjustment on its sub-page, twice from its Start to its end: each run clears the factors
-    // to 1.00, forces one cylinder after the other to gas, and writes what it measured. The
-    // measure is the engine's: with only cylinder k on gas under the controller's map, the petrol
-    // computer settles where the fuel of the four cylinders is what the engine needs.
+    // to 1.00, forces one cylinder after the other to gas, and writes what it measured.
     const auto tab = Adjustment_Tab();
     ASSERT_TRUE(tab) << Screenshot("no-adjustment-tab");
     // Its tab, clicked until the sub-page shows (its prompt says to press Start).
@@ -528,13 +527,13 @@ TEST_F(Journey_Calibration, An_Auto_Calibration_Then_Two_Adjustments_Leave_Their
         },
         60s))
         << "the adjustment's sub-page did not show" << Screenshot("adjustment-page");
-    const Fake_Map map = list->Map();
-    const std::array<uint8_t, 8> unit = {128, 128, 128, 128, 128, 128, 128, 128};
-    const double on_petrol = Fake_Engine::Settled_Petrol(engine, map, unit, 0, 4, 800);
-    std::array<int, 4> expected{};
-    for (int k = 0; k < 4; ++k)
-        expected[size_t(k)] =
-            Factor_Byte(Fake_Engine::Settled_Petrol(engine, map, unit, uint8_t(1u << k), 4, 800), on_petrol);
+    // Worked out from the engine: all on petrol the petrol computer settles at 3000 us a cylinder.
+    // With cylinder k alone on gas it settles at p where 3 p + (F (1000 + 1.2 p) - 1000) / 1.2 =
+    // 4 x 3000: F = 1.05 gives p = 11958.33 / 4.05 = 2952.67, r = 0.98422, 1 - (1 - r) x 4 =
+    // 0.93690, 93 %, Trunc(93 x 1.28 + 0.5) = 119; F = 0.95 gives p = 12041.67 / 3.95 = 3048.52,
+    // 106 %, 136; F = 1.00 gives 3000, 100 %, 128. The petrol times wobble by a microsecond from
+    // reply to reply, which may take an average a microsecond off: a tenth of a percent.
+    const std::array<int, 4> expected = {128, 119, 136, 128};
     std::vector<std::array<int, 4>> measured;
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("adjustment run " + std::to_string(run));
@@ -552,19 +551,15 @@ TEST_F(Journey_Calibration, An_Auto_Calibration_Then_Two_Adjustments_Leave_Their
         std::array<int, 4> got{};
         for (size_t k = 0; k < 4; ++k) {
             got[k] = held[k];
-            // The engine's petrol times wobble by a microsecond from reply to reply: an average may
-            // come out a microsecond off, a tenth of a percent of the factor.
-            EXPECT_NEAR(got[k], expected[k], 2) << "cylinder " << k + 1;
+            EXPECT_NEAR(got[k], expected[k], 1) << "cylinder " << k + 1;
         }
         measured.push_back(got);
         EXPECT_EQ(list->Engine().Forced(), 0) << "a cylinder was left on gas";
     }
     // The second run measures again what the first measured.
+    ASSERT_EQ(measured.size(), 2u);
     for (size_t k = 0; k < 4; ++k)
         EXPECT_NEAR(measured[1][k], measured[0][k], 1) << "cylinder " << k + 1;
-    // Cylinder 2 flows 5 % more and gets a factor below 1.00; cylinder 3 flows 5 % less.
-    EXPECT_LT(measured[1][1], measured[1][0]);
-    EXPECT_GT(measured[1][2], measured[1][3]);
 
     ASSERT_NO_FATAL_FAILURE(Expect_Read_Back());
 }

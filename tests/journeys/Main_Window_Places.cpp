@@ -1,13 +1,7 @@
 #include "Main_Window_Places.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-
-#include <poll.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace journey {
 
@@ -121,47 +115,6 @@ int Count_Dark(const QImage& screen, const QRect& area)
             n += qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128;
         }
     return n;
-}
-
-std::string Copy_Box_Text(const X_Display& display, unsigned long box)
-{
-    Display* d = XOpenDisplay(display.Name().c_str());
-    if (!d)
-        return {};
-    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
-    // No owner first, so that the text read is the one this Ctrl+C gave.
-    XSetSelectionOwner(d, clipboard, None, CurrentTime);
-    XSync(d, False);
-    std::string text;
-    if (display.Key(box, "ctrl+c") && Wait_For([&] { return XGetSelectionOwner(d, clipboard) != None; }, 20s, 50ms)) {
-        const Window me = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-        const Atom property = XInternAtom(d, "JOURNEY_BOX_TEXT", False);
-        XConvertSelection(d, clipboard, XInternAtom(d, "UTF8_STRING", False), property, me, CurrentTime);
-        XFlush(d);
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end) {
-            XEvent e;
-            if (XCheckTypedWindowEvent(d, me, SelectionNotify, &e)) {
-                Atom type = None;
-                int format = 0;
-                unsigned long items = 0, left = 0;
-                unsigned char* data = nullptr;
-                if (e.xselection.property != None &&
-                    XGetWindowProperty(d, me, property, 0, 1 << 20, False, AnyPropertyType, &type, &format, &items,
-                                       &left, &data) == Success &&
-                    data) {
-                    text.assign(reinterpret_cast<const char*>(data), items);
-                    XFree(data);
-                }
-                break;
-            }
-            pollfd p{ConnectionNumber(d), POLLIN, 0};
-            ::poll(&p, 1, 100);
-        }
-        XDestroyWindow(d, me);
-    }
-    XCloseDisplay(d);
-    return text;
 }
 
 } // namespace journey

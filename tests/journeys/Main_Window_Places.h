@@ -74,10 +74,3 @@ int Count_Colour(const QImage& screen, const QRect& area, QRgb colour, int toler
 int Count_Dark(const QImage& screen, const QRect& area);
 
 } // namespace journey
-
-namespace journey {
-
-// The text a box gives the clipboard on Ctrl+C, as the fitter would copy it ("" when none came).
-std::string Copy_Box_Text(const X_Display& display, unsigned long box);
-
-} // namespace journey
