@@ -15,6 +15,7 @@
 #include "link/Link_Events.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
+#include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 
@@ -444,7 +445,7 @@ void Decode_Config_Block(const uint8_t* reply, size_t length)
     if (!Decode_Config_Fields(reply, data, Codec_Context(), cs.Configuration, &b.Controller_Car_ID)) return;
     const int32_t v = Version();
     if (v < 210) configuration::Check_CFG_Range();
-    else configuration::Tell_Values_Outside_Editors();
+    else configuration::Tell_Values_Outside_Editors(temperature_source().Table.Loaded());
     if (v < 220) {
         configuration::Clear_Car_Record();
     } else {

@@ -542,7 +542,7 @@ void List_Protocol_Class::Parse_Config_Reply()
     List_State& l = list_state();
     l.Current_Set = Build_Request_Set(s.Firmware_Version);
     Decode_Config_Pairs(s.Receive_Buf, s.Rx_Expected_Length, l.Current_Set, *this);
-    configuration::Tell_Values_Outside_Editors();
+    configuration::Tell_Values_Outside_Editors(temperature_source().Table.Loaded());
 
     const auto& settings = shell::Settings();
     if (Car_ID_Differs_From_File(Config().Car_ID, block_state().Controller_Car_ID)) {

@@ -333,7 +333,7 @@ std::vector<std::string> Check_Loaded_CFG_Range()
     return repaired;
 }
 
-std::vector<std::string> Values_Outside_Editors()
+std::vector<std::string> Values_Outside_Editors(bool temperatures_read)
 {
     std::vector<std::string> outside;
     const State& s = state();
@@ -341,6 +341,8 @@ std::vector<std::string> Values_Outside_Editors()
     for (const Param_Desc& row : Parameter_Table()) {
         // The injector timing follows the injector type, not an editor of its own range.
         if (!row.has_limits || !row.editor || row.lock.rule == Lock_Rule::Free_Timing)
+            continue;
+        if (!temperatures_read && Is_Temperature_Param(row))
             continue;
         const int32_t v = row.field.Get_Int(c);
         bool shown = v >= Param_Min(row, c) && v <= Param_Max(row, c);
@@ -359,9 +361,9 @@ std::vector<std::string> Values_Outside_Editors()
     return outside;
 }
 
-void Tell_Values_Outside_Editors()
+void Tell_Values_Outside_Editors(bool temperatures_read)
 {
-    const std::vector<std::string> outside = Values_Outside_Editors();
+    const std::vector<std::string> outside = Values_Outside_Editors(temperatures_read);
     if (outside.empty())
         return;
     std::string text = shell::Translate_Once("Error_CFG_Read_Limits");

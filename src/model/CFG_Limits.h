@@ -51,9 +51,11 @@ std::vector<std::string> Check_Loaded_CFG_Range();
 // "KEY value" of each number of a configuration just read from a controller that its editor on
 // the page cannot show (the yellow-wire byte: a mode the controller does not offer). The values
 // stay as read: the fitter is told once, at the read, and a car file gives them back unchanged.
-std::vector<std::string> Values_Outside_Editors();
+// Without the temperature table (`temperatures_read` false) the temperatures read as 0 whatever the
+// controller holds: they are left out, the missing table having been told already.
+std::vector<std::string> Values_Outside_Editors(bool temperatures_read = true);
 // Tells the fitter of them in one message; nothing when there are none.
-void Tell_Values_Outside_Editors();
+void Tell_Values_Outside_Editors(bool temperatures_read = true);
 // field := def and CFG_Errors_Flag := 1 when field lies outside the up-down's Min..Max.
 void Check_Field_Range(const char* updown, int32_t def, int32_t& field);
 // name := the list's element default_index and CFG_Errors_Flag := 1 when name is "Error".

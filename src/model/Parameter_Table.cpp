@@ -371,6 +371,14 @@ const Param_Desc* Find_Param_By_Key(std::string_view key)
     return it == index.end() ? nullptr : it->second;
 }
 
+bool Is_Temperature_Param(const Param_Desc& row)
+{
+    for (const Block_Place& b : row.block)
+        if (b.letter && b.codec == Block_Codec::Temperature)
+            return true;
+    return row.list.letter && row.list.codec == List_Codec::Temperature;
+}
+
 std::string Param_Cfg_Key(const Param_Desc& row)
 {
     if (row.group == Key_Group::None)

@@ -125,6 +125,26 @@ TEST_F(Car_File_E2E, What_Was_Received_And_Saved_Loads_Back_And_Starts_Without_A
 
 // "Default" is the factory configuration, no car: a write to the controller stores nothing under
 // that name and sends the controller no car number.
+// Without the temperature table every temperature reads as 0 whatever the controller holds: the
+// fitter, told of the missing table already, is not told the controller holds them outside their
+// limits; a value truly beyond its editor is still named.
+TEST_F(Car_File_E2E, Read_Without_The_Temperature_Table_Names_No_Temperature)
+{
+    comm::reset_temperature_source();
+    comm::temperature_source().File_Path = folder.Path("missing.dat");
+    fake->With_Lock([&] {
+        // A delay byte of 128 is a delay of 0, beyond its editor; the temperatures are in range.
+        block->Set_Letter('\\', 128, block->Letter('\\')[1]);
+        block->Set_Letter('E', 50, block->Letter('E')[1]);
+        block->Set_Letter('A', 0, 85);
+        block->Set_Letter('[', 0, 100);
+    });
+    shell::reset_message_state();
+    ASSERT_TRUE(Receive());
+    EXPECT_EQ(Cfg().PG_Temper, 0);
+    EXPECT_EQ(shell::message_state().Message_Text, "The controller holds values outside their limits: PG_Delay 0");
+}
+
 TEST_F(Car_File_E2E, Default_Is_No_Car)
 {
     // A controller without a car number; the read leaves no car, and the fitter chooses none.

@@ -14,16 +14,6 @@ namespace {
 
 class Journey_First_Start : public Journey {};
 
-// The stand-in has answered a live-data request: the program is linked and asking.
-bool Live_Answered(Fake_Controller& fake, size_t from = 0)
-{
-    const auto ex = fake.Exchanges();
-    for (size_t i = from; i < ex.size(); ++i)
-        if (ex[i].Request.size() > 1 && ex[i].Request[1] == '#' && !ex[i].Reply.empty())
-            return true;
-    return false;
-}
-
 TEST_F(Journey_First_Start, Empty_Folder_Warns_Of_The_Table_Then_Closes_With_Its_Settings_Written)
 {
     // The start command lays out the pictures only: the temperature table is the kit's own.
@@ -67,9 +57,8 @@ TEST_F(Journey_First_Start, Empty_Folder_Warns_Of_The_Table_Then_Closes_With_Its
 
 TEST_F(Journey_First_Start, Closed_Program_Leaves_Its_Port_Free_For_The_Next)
 {
-    Fake_Of_Generation stand_in(Block_Identity());
+    Fake_Of_Generation& stand_in = Start_Stand_In(Block_Identity());
     ASSERT_TRUE(stand_in.fake);
-    Report_Stand_In("controller", stand_in.fake.get());
     // The fitter has set the controller's port on the Settings page.
     Folder().Write_Settings({"Port_Name " + stand_in.fake->Port_Path(), "Search_Port False"});
 

@@ -38,6 +38,7 @@ std::string Program_Path() { return DROVAN_JOURNEY_PROGRAM; }
 std::string Pictures_Path() { return DROVAN_JOURNEY_PICTURES; }
 std::string Temperature_Table_Path() { return DROVAN_JOURNEY_TEMPERATURE_TABLE; }
 std::string Failure_Folder() { return DROVAN_JOURNEY_FAILURES; }
+std::string Tests_Source_Folder() { return DROVAN_JOURNEY_TESTS_SOURCE; }
 
 bool Wait_For(const std::function<bool()>& done, Millis timeout, Millis step)
 {
@@ -367,8 +368,16 @@ X_Display::X_Display(int width, int height) : width_(width), height_(height)
 
 bool X_Display::Start_Window_Manager()
 {
-    // Its own empty home: openbox then takes the system's default configuration (Alt+F4 closes,
-    // new windows take the focus).
+    // Its own home with the system's default configuration (new windows take the focus), less the
+    // animation of minimising: a window is where it will stay as soon as it is shown again.
+    const std::string rc = Read_File("/etc/xdg/openbox/rc.xml");
+    if (!rc.empty()) {
+        std::string quiet = rc;
+        const std::string on = "<animateIconify>yes</animateIconify>";
+        if (const size_t at = quiet.find(on); at != std::string::npos)
+            quiet.replace(at, on.size(), "<animateIconify>no</animateIconify>");
+        home_->Write("config/openbox/rc.xml", quiet);
+    }
     Spawn_Options o;
     o.Out_File = home_->Path("openbox.log");
     wm_ = Spawn({"openbox", "--sm-disable"},
@@ -406,15 +415,15 @@ X_Display::~X_Display()
 namespace {
 
 // A part of the root window as the screen shows it.
-bool Grab(const std::string& display, int x, int y, int width, int height, const std::string& png_path)
+QImage Grab_Image(const std::string& display, int x, int y, int width, int height)
 {
     X_Connection c(display);
     if (!c || width <= 0 || height <= 0)
-        return false;
+        return {};
     Display* d = c.get();
     XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image)
-        return false;
+        return {};
     QImage out(width, height, QImage::Format_RGB32);
     for (int row = 0; row < height; ++row) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
@@ -425,9 +434,17 @@ bool Grab(const std::string& display, int x, int y, int width, int height, const
         }
     }
     XDestroyImage(image);
+    return out;
+}
+
+bool Grab(const std::string& display, int x, int y, int width, int height, const std::string& png_path)
+{
+    const QImage image = Grab_Image(display, x, y, width, height);
+    if (image.isNull())
+        return false;
     std::error_code ec;
     fs::create_directories(fs::path(png_path).parent_path(), ec);
-    return out.save(QString::fromStdString(png_path), "PNG");
+    return image.save(QString::fromStdString(png_path), "PNG");
 }
 
 }  // namespace
@@ -446,6 +463,14 @@ bool X_Display::Screenshot_Window(unsigned long window, const std::string& png_p
     const int x = std::max(g->X, 0), y = std::max(g->Y, 0);
     const int w = std::min(g->X + g->Width, width_) - x, h = std::min(g->Y + g->Height, height_) - y;
     return Grab(name_, x, y, w, h, png_path);
+}
+
+QImage X_Display::Grab_Part(unsigned long window, int x, int y, int width, int height) const
+{
+    const auto g = Geometry(window);
+    if (!g)
+        return {};
+    return Grab_Image(name_, g->X + x, g->Y + y, width, height);
 }
 
 std::vector<unsigned long> X_Display::Windows_Of(pid_t pid) const
@@ -574,6 +599,37 @@ bool X_Display::Key(unsigned long window, const std::string& keys) const
     return Run_Command({"xdotool", "key", "--delay", "60", keys}, name_).Ok();
 }
 
+bool X_Display::Key_To_Focus(const std::string& keys) const
+{
+    return Run_Command({"xdotool", "key", "--delay", "60", keys}, name_).Ok();
+}
+
+bool X_Display::Move_Window(unsigned long window, int x, int y) const
+{
+    const auto before = Geometry(window);
+    if (!before ||
+        !Run_Command({"xdotool", "windowmove", std::to_string(window), std::to_string(x), std::to_string(y)}, name_)
+             .Ok())
+        return false;
+    // The window manager places the frame there: the client area lands a border further in.
+    return Wait_For([&] {
+        const auto g = Geometry(window);
+        return g && (g->X != before->X || g->Y != before->Y) && std::abs(g->X - x) < 40 && std::abs(g->Y - y) < 60;
+    }, 20s, 50ms);
+}
+
+bool X_Display::Size_Window(unsigned long window, int width, int height) const
+{
+    if (!Run_Command({"xdotool", "windowsize", std::to_string(window), std::to_string(width), std::to_string(height)},
+                     name_)
+             .Ok())
+        return false;
+    return Wait_For([&] {
+        const auto g = Geometry(window);
+        return g && g->Width == width && g->Height == height;
+    }, 20s, 50ms);
+}
+
 bool X_Display::Type(unsigned long window, const std::string& text) const
 {
     if (!Activate(window))
@@ -618,8 +674,13 @@ bool X_Display::Drag(unsigned long window, int x1, int y1, int x2, int y2) const
 
 bool X_Display::Close_By_Window_Manager(unsigned long window) const
 {
-    // Alt+F4: openbox's own key for its Close action, which asks the program to close the window.
-    return Key(window, "alt+F4");
+    // The window manager's Close, as its close button gives it: the program is asked to close the
+    // window (WM_DELETE_WINDOW). Alt+F4 would do the same, but a key with a modifier now and then
+    // reaches the program as the bare F4 (its Oscilloscope page key) instead of the window manager.
+    X_Connection x(name_);
+    if (!x)
+        return false;
+    return Client_Message(x, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
 }
 
 bool X_Display::Maximise(unsigned long window, bool on) const
@@ -781,6 +842,17 @@ unsigned long Program_Run::Wait_For_Main_Window(bool answer_warnings, Millis tim
     return main_window_;
 }
 
+std::vector<std::pair<unsigned long, std::string>> Program_Run::Other_Windows() const
+{
+    std::vector<std::pair<unsigned long, std::string>> out;
+    if (pid_ <= 0 || ended_)
+        return out;
+    for (const unsigned long w : display_.Windows_Of(pid_))
+        if (w != main_window_)
+            out.emplace_back(w, display_.Title(w));
+    return out;
+}
+
 bool Program_Run::Wait_For_Exit(Millis timeout)
 {
     return Wait_For([this] { return !Running(); }, timeout, 50ms);
@@ -809,6 +881,27 @@ void Program_Run::Kill()
         return;
     ::kill(pid_, SIGKILL);
     Wait_For_Exit(30s);
+}
+
+// ---- the stand-ins ----
+
+bool Live_Answered(Fake_Controller& fake, size_t from)
+{
+    const auto ex = fake.Exchanges();
+    for (size_t i = from; i < ex.size(); ++i)
+        if (ex[i].Request.size() > 1 && ex[i].Request[1] == '#' && !ex[i].Reply.empty())
+            return true;
+    return false;
+}
+
+size_t Requests_Of(Fake_Controller& fake, uint8_t command, size_t from)
+{
+    const auto ex = fake.Exchanges();
+    size_t n = 0;
+    for (size_t i = from; i < ex.size(); ++i)
+        if (ex[i].Request.size() > 1 && ex[i].Request[1] == command)
+            ++n;
+    return n;
 }
 
 // ---- reports ----
@@ -869,6 +962,17 @@ Program_Run& Journey::Start_Program(const Start_Folder* folder)
 
 void Journey::Report_Stand_In(const std::string& name, Fake_Controller* fake) { stand_ins_.emplace_back(name, fake); }
 
+test_support::Fake_Of_Generation& Journey::Start_Stand_In(const test_support::Fake_Identity& identity,
+                                                          const std::string& name)
+{
+    own_stand_ins_.push_back(std::make_unique<test_support::Fake_Of_Generation>(identity));
+    test_support::Fake_Of_Generation& f = *own_stand_ins_.back();
+    EXPECT_TRUE(f.fake && f.fake->Ok()) << "stand-in " << name << " did not start";
+    if (f.fake)
+        Report_Stand_In(name, f.fake.get());
+    return f;
+}
+
 std::string Journey::Screenshot(const std::string& label)
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -914,6 +1018,8 @@ void Journey::TearDown()
     for (auto& p : programs_)
         p->Kill();
     programs_.clear();
+    stand_ins_.clear();
+    own_stand_ins_.clear();
     display_.reset();
 }
 

@@ -13,6 +13,8 @@
 #include "support/Fake_Start.h"
 #include "support/Temp_Folder.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,6 +37,8 @@ constexpr Millis Long_Wait = 90s;
 std::string Program_Path();
 std::string Pictures_Path();
 std::string Temperature_Table_Path();
+// The tests' source folder (for files the journeys lay out, such as a car file).
+std::string Tests_Source_Folder();
 // Where a failed journey leaves its screenshot and logs.
 std::string Failure_Folder();
 
@@ -103,8 +107,12 @@ public:
     // --- keys and mouse, as the fitter uses them ---
     // Brings the window to the front and gives it the focus, and waits until it has it.
     bool Activate(unsigned long window) const;
-    // Keys to the focused window, in xdotool's names ("Return", "alt+F4", "ctrl+c", "Tab").
+    // Keys to the window, given the focus first, in xdotool's names ("Return", "F7", "ctrl+s", "Tab").
+    // A chord with Alt was seen to arrive as the bare key now and then: the window manager's own
+    // actions have functions of their own here.
     bool Key(unsigned long window, const std::string& keys) const;
+    // Keys to whatever has the keyboard now (an open list of a combo box), the focus left alone.
+    bool Key_To_Focus(const std::string& keys) const;
     // Types text into the focused control of the window.
     bool Type(unsigned long window, const std::string& text) const;
     // A click (button 1 by default) at a point of the window's client area.
@@ -112,12 +120,18 @@ public:
     bool Double_Click(unsigned long window, int x, int y) const;
     // Presses at one point, moves to another and releases there.
     bool Drag(unsigned long window, int x1, int y1, int x2, int y2) const;
-    // Closes the window through the window manager, as its close button or Alt+F4 does.
+    // Closes the window through the window manager, as its close button does.
     bool Close_By_Window_Manager(unsigned long window) const;
+    // Moves or sizes the window as the fitter's drag of its title or its edge does, and waits until
+    // the window manager has done it: the frame's corner goes to x, y; the client area gets the size.
+    bool Move_Window(unsigned long window, int x, int y) const;
+    bool Size_Window(unsigned long window, int width, int height) const;
     // Asks the window manager to maximise or restore the window.
     bool Maximise(unsigned long window, bool on) const;
     // The window as it shows on the screen, as a PNG (its frame left out).
     bool Screenshot_Window(unsigned long window, const std::string& png_path) const;
+    // A part of the window's client area as the screen shows it (null when it cannot be grabbed).
+    QImage Grab_Part(unsigned long window, int x, int y, int width, int height) const;
 
 private:
     bool Start_Window_Manager();
@@ -184,6 +198,8 @@ public:
                                        const std::function<void(unsigned long box)>& on_warning = {});
     unsigned long Main_Window() const { return main_window_; }
     int Warnings_Answered() const { return warnings_answered_; }
+    // The program's visible windows other than its main window, with their titles.
+    std::vector<std::pair<unsigned long, std::string>> Other_Windows() const;
 
     // Closes the main window through the window manager and waits for the process to end.
     bool Close(Millis timeout = Long_Wait);
@@ -207,6 +223,12 @@ private:
     int warnings_answered_ = 0;
 };
 
+// The stand-in answered a live-data request ("#") among its exchanges from `from` on: the program is
+// linked and watching.
+bool Live_Answered(test_support::Fake_Controller& fake, size_t from = 0);
+// Requests of this command byte (the one after the header) among the exchanges from `from` on.
+size_t Requests_Of(test_support::Fake_Controller& fake, uint8_t command, size_t from = 0);
+
 // The bytes of frames as the log shows them: "35 23 23 23 9E".
 std::string Hex(const test_support::Bytes& bytes);
 // The last exchanges a stand-in had, one a line, for the failure report.
@@ -228,7 +250,11 @@ protected:
 
     // Starts the program in the start folder (or another one) on the display.
     Program_Run& Start_Program(const Start_Folder* folder = nullptr);
-    // A started stand-in, listed in the failure report under its name.
+    // A started stand-in controller of this identity on a pseudo-terminal of its own (its slave path
+    // is the port to give the program), kept until the journey ends and listed in its failure report.
+    test_support::Fake_Of_Generation& Start_Stand_In(const test_support::Fake_Identity& identity,
+                                                     const std::string& name = "controller");
+    // A stand-in the journey keeps itself (it must outlive the journey's body), listed in the report.
     void Report_Stand_In(const std::string& name, test_support::Fake_Controller* fake);
     // A line for the failure report.
     void Note(const std::string& line) { notes_.push_back(line); }
@@ -239,6 +265,7 @@ protected:
     std::unique_ptr<Start_Folder> folder_;
     std::vector<std::unique_ptr<Program_Run>> programs_;
     std::vector<std::pair<std::string, test_support::Fake_Controller*>> stand_ins_;
+    std::vector<std::unique_ptr<test_support::Fake_Of_Generation>> own_stand_ins_;
     std::vector<std::string> notes_;
 };
 
