@@ -1,11 +1,11 @@
 // The fitter calibrates on the running engine: the stand-in controller (the newer generation, 4.50,
-// four cylinders) runs a simulated engine whose true relation is gas = 1500 us + 1.25 x petrol
-// under a map that is lean of it, with injectors of unequal flow on cylinders 2 (5 % more) and 3
-// (5 % less). The program, started as the start command starts it, maximised on a 1366x768 screen,
-// is driven through the X server: the chart's points dragged with the mouse, the page's buttons
-// clicked, the questions answered with the keys. What counts is what the stand-in holds after each
-// step, what the window shows of it, and the car file the window saves, before and after reading
-// the controller back.
+// four cylinders) runs a simulated engine whose petrol computer keeps the mixture, under a map
+// lean of the engine's true relation (or, for the injector adjustment, already on it). The
+// program, started as the start command starts it, maximised on a 1366x768 screen, is driven
+// through the X server: the chart's points dragged with the mouse, the pages' buttons clicked, the
+// questions answered with the keys, the runs waited on as the page shows them. What counts is what
+// the stand-in holds after each step, what the window shows of it, and the car file the window
+// saves, before and after a restart has read the controller back.
 #include "Journey_Rig.h"
 #include "Main_Window_Places.h"
 
