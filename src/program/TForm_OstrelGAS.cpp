@@ -68,6 +68,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -899,6 +900,10 @@ void TForm_OstrelGAS::Restore_Window_Placement()
     }
     setWindowState(Qt::WindowNoState);
     shell::Place_Window(this, {st.Position_Left, st.Position_Top});
+    // The stored place is the frame's, as the close saves it. Before the first showing no frame is
+    // known, and the place would be taken for the client area's: the window would come back a
+    // title bar higher at every start. The showing tells the window system it is the frame's.
+    Frame_Place_Pending_ = !isVisible();
 }
 
 void TForm_OstrelGAS::Select_Start_Page()
@@ -1193,6 +1198,11 @@ void TForm_OstrelGAS::Timer_Sound_AccessTimer()
 
 void TForm_OstrelGAS::showEvent(QShowEvent* event)
 {
+    // Sent before the window is mapped: the window manager then puts the frame at the place.
+    if (Frame_Place_Pending_ && !event->spontaneous() && windowHandle() &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        windowHandle()->setFramePosition(pos());
+    Frame_Place_Pending_ = false;
     QWidget::showEvent(event);
     Keep_On_Screen();
     FormShow();

@@ -183,6 +183,8 @@ private:
     int Panel_Scale_ = 10000;
     int Connect_Status_Slot_ = 48;  // the colour pair Label_ConnectStatus shows
     bool Creating_ = true;
+    // The stored place of the window's frame, given to the window system at the first showing.
+    bool Frame_Place_Pending_ = false;
 };
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "windows/TForm_Loader.h"
 
 #include "windows/Font_Apply.h"
+#include "windows/Skins.h"
 #include "windows/Widget_Factory.h"
 #include "tools/Firmware_List.h"
 #include "tools/Firmware_Services.h"
@@ -500,12 +501,18 @@ void TForm_Loader::Loader_Form_Translate()
     auto t = [](const char* key) { return shell::Decode_Text(shell::Translate(key)); };
     setWindowTitle(t("Form_Loader"));
     Label_Connect_Loader->setText(t("Label_Connect_Loader"));
-    GroupBox_Loader->setTitle(t("GroupBox_Loader"));
+    // Under the skin a box's caption is the skin's label over a gap in the frame (the shared
+    // caption step keeps both); a title of the box's own would be drawn beside the label.
+    if (s.Skin_On) {
+        shell::Caption_Group_Boxes_Text();
+    } else {
+        GroupBox_Loader->setTitle(t("GroupBox_Loader"));
+        GroupBox_Loader_Filter->setTitle(t("GroupBox_Loader_Filter"));
+    }
     Label_Loader_File_Name->setText(t("Label_Loader_File_Name"));
     Label_Loader_File_Data->setText(t("Label_Loader_File_Data"));
     Label_Loader_File_Ver->setText(t("Label_Loader_File_Ver"));
     Label_Loader_File_List->setText(t("Label_Loader_File_List"));
-    GroupBox_Loader_Filter->setTitle(t("GroupBox_Loader_Filter"));
     Label_Loader_Filter_Device->setText(t("Label_Loader_Filter_Device"));
     Label_Loader_Filter_Cylinder->setText(t("Label_Loader_Filter_Cylinder"));
     Button_Loader_Load->setText(t("Button_Loader_Load"));

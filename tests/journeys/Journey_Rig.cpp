@@ -368,8 +368,16 @@ X_Display::X_Display(int width, int height) : width_(width), height_(height)
 
 bool X_Display::Start_Window_Manager()
 {
-    // Its own empty home: openbox then takes the system's default configuration (Alt+F4 closes,
-    // new windows take the focus).
+    // Its own home with the system's default configuration (new windows take the focus), less the
+    // animation of minimising: a window is where it will stay as soon as it is shown again.
+    const std::string rc = Read_File("/etc/xdg/openbox/rc.xml");
+    if (!rc.empty()) {
+        std::string quiet = rc;
+        const std::string on = "<animateIconify>yes</animateIconify>";
+        if (const size_t at = quiet.find(on); at != std::string::npos)
+            quiet.replace(at, on.size(), "<animateIconify>no</animateIconify>");
+        home_->Write("config/openbox/rc.xml", quiet);
+    }
     Spawn_Options o;
     o.Out_File = home_->Path("openbox.log");
     wm_ = Spawn({"openbox", "--sm-disable"},
@@ -407,15 +415,15 @@ X_Display::~X_Display()
 namespace {
 
 // A part of the root window as the screen shows it.
-bool Grab(const std::string& display, int x, int y, int width, int height, const std::string& png_path)
+QImage Grab_Image(const std::string& display, int x, int y, int width, int height)
 {
     X_Connection c(display);
     if (!c || width <= 0 || height <= 0)
-        return false;
+        return {};
     Display* d = c.get();
     XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image)
-        return false;
+        return {};
     QImage out(width, height, QImage::Format_RGB32);
     for (int row = 0; row < height; ++row) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
@@ -426,9 +434,17 @@ bool Grab(const std::string& display, int x, int y, int width, int height, const
         }
     }
     XDestroyImage(image);
+    return out;
+}
+
+bool Grab(const std::string& display, int x, int y, int width, int height, const std::string& png_path)
+{
+    const QImage image = Grab_Image(display, x, y, width, height);
+    if (image.isNull())
+        return false;
     std::error_code ec;
     fs::create_directories(fs::path(png_path).parent_path(), ec);
-    return out.save(QString::fromStdString(png_path), "PNG");
+    return image.save(QString::fromStdString(png_path), "PNG");
 }
 
 }  // namespace
@@ -447,6 +463,14 @@ bool X_Display::Screenshot_Window(unsigned long window, const std::string& png_p
     const int x = std::max(g->X, 0), y = std::max(g->Y, 0);
     const int w = std::min(g->X + g->Width, width_) - x, h = std::min(g->Y + g->Height, height_) - y;
     return Grab(name_, x, y, w, h, png_path);
+}
+
+QImage X_Display::Grab_Part(unsigned long window, int x, int y, int width, int height) const
+{
+    const auto g = Geometry(window);
+    if (!g)
+        return {};
+    return Grab_Image(name_, g->X + x, g->Y + y, width, height);
 }
 
 std::vector<unsigned long> X_Display::Windows_Of(pid_t pid) const
@@ -573,6 +597,37 @@ bool X_Display::Key(unsigned long window, const std::string& keys) const
     if (!Activate(window))
         return false;
     return Run_Command({"xdotool", "key", "--delay", "60", keys}, name_).Ok();
+}
+
+bool X_Display::Key_To_Focus(const std::string& keys) const
+{
+    return Run_Command({"xdotool", "key", "--delay", "60", keys}, name_).Ok();
+}
+
+bool X_Display::Move_Window(unsigned long window, int x, int y) const
+{
+    const auto before = Geometry(window);
+    if (!before ||
+        !Run_Command({"xdotool", "windowmove", std::to_string(window), std::to_string(x), std::to_string(y)}, name_)
+             .Ok())
+        return false;
+    // The window manager places the frame there: the client area lands a border further in.
+    return Wait_For([&] {
+        const auto g = Geometry(window);
+        return g && (g->X != before->X || g->Y != before->Y) && std::abs(g->X - x) < 40 && std::abs(g->Y - y) < 60;
+    }, 20s, 50ms);
+}
+
+bool X_Display::Size_Window(unsigned long window, int width, int height) const
+{
+    if (!Run_Command({"xdotool", "windowsize", std::to_string(window), std::to_string(width), std::to_string(height)},
+                     name_)
+             .Ok())
+        return false;
+    return Wait_For([&] {
+        const auto g = Geometry(window);
+        return g && g->Width == width && g->Height == height;
+    }, 20s, 50ms);
 }
 
 bool X_Display::Type(unsigned long window, const std::string& text) const

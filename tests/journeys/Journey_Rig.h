@@ -13,6 +13,8 @@
 #include "support/Fake_Start.h"
 #include "support/Temp_Folder.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,6 +111,8 @@ public:
     // A chord with Alt was seen to arrive as the bare key now and then: the window manager's own
     // actions have functions of their own here.
     bool Key(unsigned long window, const std::string& keys) const;
+    // Keys to whatever has the keyboard now (an open list of a combo box), the focus left alone.
+    bool Key_To_Focus(const std::string& keys) const;
     // Types text into the focused control of the window.
     bool Type(unsigned long window, const std::string& text) const;
     // A click (button 1 by default) at a point of the window's client area.
@@ -118,10 +122,16 @@ public:
     bool Drag(unsigned long window, int x1, int y1, int x2, int y2) const;
     // Closes the window through the window manager, as its close button does.
     bool Close_By_Window_Manager(unsigned long window) const;
+    // Moves or sizes the window as the fitter's drag of its title or its edge does, and waits until
+    // the window manager has done it: the frame's corner goes to x, y; the client area gets the size.
+    bool Move_Window(unsigned long window, int x, int y) const;
+    bool Size_Window(unsigned long window, int width, int height) const;
     // Asks the window manager to maximise or restore the window.
     bool Maximise(unsigned long window, bool on) const;
     // The window as it shows on the screen, as a PNG (its frame left out).
     bool Screenshot_Window(unsigned long window, const std::string& png_path) const;
+    // A part of the window's client area as the screen shows it (null when it cannot be grabbed).
+    QImage Grab_Part(unsigned long window, int x, int y, int width, int height) const;
 
 private:
     bool Start_Window_Manager();

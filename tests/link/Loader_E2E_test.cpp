@@ -788,6 +788,26 @@ TEST_F(Loader_Window_Skinned, The_Window_Has_No_Border_Icons_And_Closes_Only_Thr
     EXPECT_FALSE(w.isVisible());
 }
 
+// Under the skin a group box's caption is the skin's label over a gap left in the frame: the
+// window's opening keeps it so, and the box's own title, drawn as well, would double the caption.
+TEST_F(Loader_Window_Skinned, Opening_Leaves_The_Group_Box_Captions_To_The_Skin)
+{
+    firmware::Open_Loader();
+    TForm_Loader& w = *firmware::TForm_Loader::Instance();
+    ASSERT_TRUE(w.isVisible());
+    for (const auto& [box, caption] : std::vector<std::pair<QGroupBox*, std::string>>{
+             {w.GroupBox_Loader, "Loaded file inforamation"}, {w.GroupBox_Loader_Filter, "File filter"}}) {
+        SCOPED_TRACE(caption);
+        EXPECT_TRUE(box->title().trimmed().isEmpty()) << box->title().toStdString();
+        std::vector<std::string> labels;
+        for (QLabel* l : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->objectName().startsWith("Skin_Caption_Label_") && l->isVisible())
+                labels.push_back(l->text().toStdString());
+        EXPECT_EQ(labels, std::vector<std::string>{caption});
+    }
+    w.Button_Loader_Exit->click();
+}
+
 // The boot loader's first answer uncovers the list: the help that covered it goes, the listing's
 // own line shows. With no firmware file no listing runs and the line stays empty.
 TEST_F(Loader_Window_Skinned, Uncovering_The_List_Drops_The_Help_And_Keeps_The_Listing_Line)
