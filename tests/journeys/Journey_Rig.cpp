@@ -473,6 +473,17 @@ QImage X_Display::Grab_Part(unsigned long window, int x, int y, int width, int h
     return Grab_Image(name_, g->X + x, g->Y + y, width, height);
 }
 
+bool X_Display::Wait_Still(unsigned long window, int x, int y, int width, int height, Millis timeout) const
+{
+    QImage last;
+    return Wait_For([&] {
+        const QImage now = Grab_Part(window, x, y, width, height);
+        const bool still = !now.isNull() && now == last;
+        last = now;
+        return still;
+    }, timeout, 250ms);
+}
+
 std::vector<unsigned long> X_Display::Windows_Of(pid_t pid) const
 {
     std::vector<unsigned long> out;

@@ -73,6 +73,8 @@ protected:
         })) << "the window stayed full screen";
         // Dragged to where he wants it.
         ASSERT_TRUE(Display().Move_Window(main, 120, 90));
+        // Redrawn at its designed size before he clicks on it.
+        ASSERT_TRUE(Display().Wait_Still(main, 0, 0, 400, 280));
 
         // Two indicator windows, each placed and sized beside the main window.
         ASSERT_TRUE(Display().Click(main, RPM_Value.X, RPM_Value.Y));
