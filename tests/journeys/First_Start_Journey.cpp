@@ -32,10 +32,12 @@ TEST_F(Journey_First_Start, Empty_Folder_Warns_Of_The_Table_Then_Closes_With_Its
     ASSERT_NE(main, 0u) << "no main window";
     EXPECT_EQ(program.Warnings_Answered(), 1);
     EXPECT_TRUE(others.empty()) << "the warning was not alone";
-    // Shown maximised, as the defaults ask, and titled by the program's name.
-    const auto g = Display().Geometry(main);
-    ASSERT_TRUE(g);
-    EXPECT_GE(g->Width, Display().Width() - 20);
+    // Shown maximised, as the defaults ask (the window manager may take a moment after the showing),
+    // and titled by the program's name.
+    EXPECT_TRUE(Wait_For([&] {
+        const auto g = Display().Geometry(main);
+        return g && g->Width >= Display().Width() - 20;
+    })) << "not maximised: " << Screenshot("window");
     EXPECT_EQ(Display().Title(main).rfind("Drovan  ", 0), 0u) << Display().Title(main);
 
     ASSERT_TRUE(program.Close()) << "the close through the window manager did not end the program";

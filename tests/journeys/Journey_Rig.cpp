@@ -473,6 +473,17 @@ QImage X_Display::Grab_Part(unsigned long window, int x, int y, int width, int h
     return Grab_Image(name_, g->X + x, g->Y + y, width, height);
 }
 
+bool X_Display::Wait_Still(unsigned long window, int x, int y, int width, int height, Millis timeout) const
+{
+    QImage last;
+    return Wait_For([&] {
+        const QImage now = Grab_Part(window, x, y, width, height);
+        const bool still = !now.isNull() && now == last;
+        last = now;
+        return still;
+    }, timeout, 250ms);
+}
+
 std::vector<unsigned long> X_Display::Windows_Of(pid_t pid) const
 {
     std::vector<unsigned long> out;
@@ -607,15 +618,23 @@ bool X_Display::Key_To_Focus(const std::string& keys) const
 bool X_Display::Move_Window(unsigned long window, int x, int y) const
 {
     const auto before = Geometry(window);
-    if (!before ||
-        !Run_Command({"xdotool", "windowmove", std::to_string(window), std::to_string(x), std::to_string(y)}, name_)
-             .Ok())
+    if (!before)
         return false;
-    // The window manager places the frame there: the client area lands a border further in.
-    return Wait_For([&] {
-        const auto g = Geometry(window);
-        return g && (g->X != before->X || g->Y != before->Y) && std::abs(g->X - x) < 40 && std::abs(g->Y - y) < 60;
-    }, 20s, 50ms);
+    // A program busy sizing its window may put it back where it was: the fitter drags it again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Run_Command({"xdotool", "windowmove", std::to_string(window), std::to_string(x), std::to_string(y)},
+                         name_)
+                 .Ok())
+            return false;
+        // The window manager places the frame there: the client area lands a border further in.
+        if (Wait_For([&] {
+                const auto g = Geometry(window);
+                return g && (g->X != before->X || g->Y != before->Y) && std::abs(g->X - x) < 40 &&
+                       std::abs(g->Y - y) < 60;
+            }, 10s, 50ms))
+            return true;
+    }
+    return false;
 }
 
 bool X_Display::Size_Window(unsigned long window, int width, int height) const

@@ -132,6 +132,9 @@ public:
     bool Screenshot_Window(unsigned long window, const std::string& png_path) const;
     // A part of the window's client area as the screen shows it (null when it cannot be grabbed).
     QImage Grab_Part(unsigned long window, int x, int y, int width, int height) const;
+    // Waits until that part has stopped changing (the window has redrawn after a change of size or
+    // page): two grabs a quarter of a second apart alike.
+    bool Wait_Still(unsigned long window, int x, int y, int width, int height, Millis timeout = Long_Wait) const;
 
 private:
     bool Start_Window_Manager();

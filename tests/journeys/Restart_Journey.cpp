@@ -71,8 +71,10 @@ protected:
             const auto g = Display().Geometry(main);
             return g && g->Width == 785;
         })) << "the window stayed full screen";
-        // Dragged to where he wants it.
+        // Redrawn at its designed size, then dragged to where he wants it.
+        ASSERT_TRUE(Display().Wait_Still(main, 0, 0, 400, 280));
         ASSERT_TRUE(Display().Move_Window(main, 120, 90));
+        ASSERT_TRUE(Display().Wait_Still(main, 0, 0, 400, 280));
 
         // Two indicator windows, each placed and sized beside the main window.
         ASSERT_TRUE(Display().Click(main, RPM_Value.X, RPM_Value.Y));
