@@ -1,4 +1,5 @@
 #include "Car_Journey_Steps.h"
+#include "X_Connection.h"
 
 #include "support/Fake_Engine.h"
 #include "support/Fake_Start.h"
@@ -17,25 +18,6 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-int Quiet_X_Error(Display*, XErrorEvent*) { return 0; }
-
-// One connection for one look at the screen.
-struct Car_X {
-    explicit Car_X(const std::string& name)
-    {
-        XSetErrorHandler(Quiet_X_Error);
-        d = XOpenDisplay(name.c_str());
-    }
-    ~Car_X()
-    {
-        if (d)
-            XCloseDisplay(d);
-    }
-    Car_X(const Car_X&) = delete;
-    Car_X& operator=(const Car_X&) = delete;
-    Display* d = nullptr;
-};
 
 } // namespace
 
@@ -138,14 +120,14 @@ std::optional<Point> Page_Origin(const X_Display& display, unsigned long main_wi
     const auto g = display.Geometry(main_window);
     if (!g)
         return std::nullopt;
-    Car_X x(display.Name());
-    if (!x.d)
+    X_Connection x(display.Name());
+    if (!x.get())
         return std::nullopt;
     // Right of the last tab, inside the page control (2, 2, 781 wide): only the page frame's top
     // edge crosses this column below the client's top.
     const int column = 2 + 781 - 8;
     const int depth = 100;
-    XImage* image = XGetImage(x.d, DefaultRootWindow(x.d), g->X + column, g->Y, 1, unsigned(depth), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x.get(), DefaultRootWindow(x.get()), g->X + column, g->Y, 1, unsigned(depth), AllPlanes, ZPixmap);
     if (!image)
         return std::nullopt;
     std::optional<Point> origin;
@@ -215,22 +197,10 @@ bool Same_Map(const Fake_Map& a, const Fake_Map& b)
 std::vector<unsigned long> Stacking(const X_Display& display)
 {
     std::vector<unsigned long> out;
-    Car_X x(display.Name());
-    if (!x.d)
+    X_Connection x(display.Name());
+    if (!x)
         return out;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x.d, DefaultRootWindow(x.d), XInternAtom(x.d, "_NET_CLIENT_LIST_STACKING", False), 0,
-                           4096, False, XA_WINDOW, &actual, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* v = reinterpret_cast<const unsigned long*>(data);
-        out.assign(v, v + count);
-    }
-    if (data)
-        XFree(data);
-    return out;
+    return x.Longs(DefaultRootWindow(x.get()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
 }
 
 bool Stacked_Above(const X_Display& display, unsigned long upper, unsigned long lower)
