@@ -378,7 +378,11 @@ bool Decode_List_Letter(uint8_t letter, uint8_t a, uint8_t b, List_Env& env)
         env.Set_Inject_Num(b);
         break;
     case K::Period_Percent: {
-        set(r.Field, Period_Percent_From_Code(Hi(word), Lo(word), env.Field("Inject_Period")));
+        // A percent of no period carries no factor: an injector type without timing holds a
+        // period of 0, and the model's factor stays rather than reading as 0, outside its limits.
+        const int32_t period = env.Field("Inject_Period");
+        if (period > 0)
+            set(r.Field, Period_Percent_From_Code(Hi(word), Lo(word), period));
         break;
     }
     case K::Time_Flags:

@@ -10,6 +10,7 @@
 #include "link/List_Letters.h"
 #include "link/Value_Codecs.h"
 #include "tools/Param_Controls.h"
+#include "core/Show_Message.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,14 +121,44 @@ TEST_F(Cfg_Page_List_E2E, Transmit_Puts_The_Whole_Page_Into_The_Controller)
     EXPECT_EQ(Cfg().GP_Time, 15);
     EXPECT_EQ(Cfg().PG_RPM, 2000);
     EXPECT_EQ(Cfg().Inject_Range, 25);
-    // Every parameter the page shows came back as sent. The accelerator travels as a percent of
-    // the injector period, which this controller holds as 0: it can only come back as 0.
-    for (const Param_Desc& r : Parameter_Table()) {
-        if (std::string_view(r.name) != "Inject_Accelerator") {
-            EXPECT_EQ(r.field.Get_Int(Cfg()), r.field.Get_Int(sent)) << r.name;
-        }
-    }
+    // Every parameter the page shows came back as sent, the accelerator too although it travels
+    // as a percent of an injector period this injector type holds as 0.
+    for (const Param_Desc& r : Parameter_Table())
+        EXPECT_EQ(r.field.Get_Int(Cfg()), r.field.Get_Int(sent)) << r.name;
     EXPECT_EQ(Text("PG_RPM"), "2000");
+}
+
+// An injector type without timing of its own ("REG", the controller's type 3) holds a period of
+// 0, so the accelerator, a percent of the period, goes to the controller as 0. Read back, the
+// fitter's factor stays what it was: not 0, outside its limits, nor a message saying so.
+TEST_F(Cfg_Page_List_E2E, Accelerator_Of_A_Type_Without_Timing_Survives_Write_And_Read)
+{
+    // Period 4000 (J 0F A0) and accelerator word 1000 (K 03 E8): 25 % of the period.
+    ASSERT_EQ(list->Letter('F')[0], 3);
+    list->Set_Letter('J', 0x0F, 0xA0);
+    list->Set_Letter('K', 0x03, 0xE8);
+    Press("Button_CFG_Receiv");
+    ASSERT_TRUE(Wait_Polling());
+    ASSERT_EQ(Cfg().Inject_Type, "REG");
+    EXPECT_EQ(Cfg().Inject_Accelerator, 25);
+    EXPECT_EQ(Cfg().Inject_Period, 0);
+
+    const int frames = list->Frames('2');
+    Press("Button_CFG_Transmitt");
+    ASSERT_TRUE(Wait_Until([&] { return list->Frames('2') > frames; }, 3000));
+    ASSERT_TRUE(Wait_Polling(8000));
+    // The type's timing: none; 25 % of a period of 0 is 0.
+    for (uint8_t letter : {'H', 'I', 'J', 'K'}) {
+        EXPECT_EQ(list->Letter(letter)[0], 0) << letter;
+        EXPECT_EQ(list->Letter(letter)[1], 0) << letter;
+    }
+
+    shell::reset_message_state();
+    Press("Button_CFG_Receiv");
+    ASSERT_TRUE(Wait_Polling());
+    EXPECT_EQ(Cfg().Inject_Accelerator, 25);
+    EXPECT_EQ(shell::message_state().Message_Text.find("Inject_Accelerator"), std::string::npos)
+        << shell::message_state().Message_Text;
 }
 
 TEST_F(Cfg_Page_List_E2E, Save_Then_Load_Through_The_Page_Buttons)

@@ -137,9 +137,6 @@ TEST_F(Journey_Own_Car_File, Older_Controller_File_Loads_Silently_And_Saves_Unch
 
 TEST_F(Journey_Own_Car_File, List_Controller_File_Loads_Silently_And_Saves_Unchanged)
 {
-    GTEST_SKIP() << "open: on firmware 4.50 with a named injector type the configuration write sends the "
-                    "timing words and the accelerator (\"H\" to \"K\") as 0, so the next start reports "
-                    "\"Inject_Accelerator 0\" outside its limits and the file's 10 becomes 0";
     Saved_Loaded_And_Saved_Again(List_Controller());
 }
 
