@@ -188,14 +188,14 @@ TEST_F(List_E2E, Connect_Reads_The_Whole_Controller)
     EXPECT_GE(shown, 1);
 }
 
-// A controller (or a slow bridge before it) that needs 400 ms before the first byte of each answer
-// is still inside the 500 ms reply time-out (the 100 ms left over absorb a busy test machine's
-// scheduling, which the fake's clock does not see): the answer that has begun is read whole, so the
-// connect program reads everything once and polls, and no request goes out while an answer is on
-// the line.
+// A controller (or a slow bridge before it) that needs 300 ms before the first byte of each answer
+// is still inside the 500 ms reply time-out (the 200 ms left over absorb the scheduling of a test
+// machine running eight tests a core, which the fake's clock does not see; 100 ms did not): the
+// answer that has begun is read whole, so the connect program reads everything once and polls, and
+// no request goes out while an answer is on the line.
 TEST_F(List_E2E, A_Controller_That_Answers_Late_Is_Read_Whole_And_Asked_Once)
 {
-    Start(List_Identity_List_E2E("4.50"), true, std::chrono::milliseconds(400));
+    Start(List_Identity_List_E2E("4.50"), true, std::chrono::milliseconds(300));
     ASSERT_TRUE(Wait_Polling(8000));
     EXPECT_EQ(comm::state().Link_Up_Flag, 1);
     EXPECT_EQ(comm::state().Firmware_Version, 450);
