@@ -4,7 +4,7 @@
 # Each build makes the test programs and what they run (the program and its picture maker), not the
 # benches and screenshot programs: tools/build.sh builds those.
 # DROVAN_CMAKE_ARGS adds cmake arguments to the build, DROVAN_TEST_JOBS sets how many tests run at
-# once (default: eight a core, at most 32, two a core under the sanitizers: most tests wait on a paced
+# once (default: four a core, at most 32, two a core under the sanitizers: most tests wait on a paced
 # serial line or a timer nine tenths of their time; the few that keep a core busy take eight slots,
 # see tests/CMakeLists.txt).
 set -euo pipefail
@@ -28,9 +28,10 @@ fi
 echo "build took $((SECONDS - start)) s"
 start=$SECONDS
 export QT_QPA_PLATFORM=offscreen
-slots=$((8 * jobs > 32 ? 32 : 8 * jobs))
-# Under the sanitizers every test costs several times the CPU, and at eight a core the paced
-# exchanges missed their link-ups (at three, some on two cores): two a core there.
+slots=$((4 * jobs > 32 ? 32 : 4 * jobs))
+# At eight a core a few paced exchanges missed their time-outs on a loaded machine; under the
+# sanitizers every test costs several times the CPU (at three a core on two cores, link-ups were
+# missed): two a core there.
 [[ $dir == build-asan ]] && slots=$((2 * jobs > 32 ? 32 : 2 * jobs))
 rm -rf "$dir/gtest-results"
 ctest --test-dir "$dir" --output-on-failure -j "${DROVAN_TEST_JOBS:-$slots}" --timeout 300
