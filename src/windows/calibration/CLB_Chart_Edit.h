@@ -1,6 +1,6 @@
 #pragma once
 // The point editing on the Calibration page: the chart's mouse and its click timer go to the
-// editing logic (tools/CLB_Point_Edit), and the page's position edits, point label, Idling box and
+// editing logic (tools/calibration/CLB_Point_Edit), and the page's position edits, point label, Idling box and
 // the chart's pointer and hint show what it decides.
 #include <Qt>
 

@@ -2,7 +2,7 @@
 // Panel_CFG_Depend on the Configuration page: the RPM-dependence map as a grid of factors with a row
 // of speed buttons above it and a column of injection-time buttons to its left, the edit box with
 // its range label, and the size editors. What it shows and what an input does is decided by
-// tools/Depend_Editor; this is the widgets.
+// tools/calibration/Depend_Editor; this is the widgets.
 #include "tools/calibration/Depend_Editor.h"
 
 #include <QAbstractTableModel>

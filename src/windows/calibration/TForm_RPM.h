@@ -1,6 +1,6 @@
 #pragma once
 // The engine-speed signal window: the Configuration page's threshold, filter, automatic filter
-// and prescaler editors again, and the sensitivity sweep (tools/RPM_Sweep) with its plot of the
+// and prescaler editors again, and the sensitivity sweep (tools/calibration/RPM_Sweep) with its plot of the
 // speed per level, a cursor and a range chosen by mouse or by the steady-range search.
 #include <QDialog>
 #include <QImage>

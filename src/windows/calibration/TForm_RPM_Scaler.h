@@ -1,6 +1,6 @@
 #pragma once
 // The prescaler and sensitivity search window: it stays on top while the main window is
-// disabled, shows what the search (tools/RPM_Scaler_Wizard) holds after every reply, and turns a
+// disabled, shows what the search (tools/calibration/RPM_Scaler_Wizard) holds after every reply, and turns a
 // wait wheel while it waits.
 #include <QDialog>
 

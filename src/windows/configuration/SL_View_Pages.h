@@ -1,6 +1,6 @@
 #pragma once
 // The SL model's view on the General, Calibration and Oscilloscope pages, and the preheating
-// texts of the Configuration page: the window side of the view worked out in tools/SL_Model_View.
+// texts of the Configuration page: the window side of the view worked out in tools/configuration/SL_Model_View.
 #include "tools/configuration/SL_Model_View.h"
 
 #include <string>

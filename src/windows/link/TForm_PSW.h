@@ -1,6 +1,6 @@
 #pragma once
 // The device password window: four panels, one shown at a time (set, check, warning, ok). The
-// logic and the state are in tools/Device_Password; the window shows the state and hands every
+// logic and the state are in tools/link/Device_Password; the window shows the state and hands every
 // click, key and typed text to it.
 #include "tools/link/Device_Password.h"
 

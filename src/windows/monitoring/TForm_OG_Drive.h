@@ -1,6 +1,6 @@
 #pragma once
 // The test drive window: times the engine's run-up between two engine speeds, given directly or
-// as road speeds tied to the engine speed by Set. What it shows comes from tools/Test_Drive.
+// as road speeds tied to the engine speed by Set. What it shows comes from tools/monitoring/Test_Drive.
 #include "tools/monitoring/Test_Drive.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 // Controls whose look changes often while what lies under them does not: each keeps a picture of
-// the controls under it (windows/Parent_Backdrop) and paints itself whole from it, so a new text
+// the controls under it (windows/widgets/Parent_Backdrop) and paints itself whole from it, so a new text
 // or state repaints the control alone and not every parent down from the window.
 #include "windows/widgets/Parent_Backdrop.h"
 
