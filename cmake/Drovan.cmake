@@ -2,7 +2,7 @@
 #
 # Each src/<folder>/ is one static library, and the folder names its layer. A library links only the
 # libraries of the layers below it; a lower layer reaches a higher one through hooks that the program
-# layer binds (src/program/Wiring.cpp). tools/check_layers.sh keeps includes pointing downwards.
+# layer binds (src/program/wiring/). tools/check_layers.sh keeps includes pointing downwards.
 
 add_library(drovan_common INTERFACE)
 target_include_directories(drovan_common INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -30,5 +30,5 @@ for l in "${layers[@]}"; do
     done < "$tmp/hit"
   done
 done
-if (( bad )); then echo "Upward calls found: bind them as hooks in src/program/Wiring.cpp."; exit 1; fi
+if (( bad )); then echo "Upward calls found: bind them as hooks in src/program/wiring/."; exit 1; fi
 echo "Layers: no library calls a higher one."

@@ -39,7 +39,7 @@ if (( ${#files[@]} )) && ! awk -v root="$root" -v levels="$levels" '
   bad=1
 fi
 if (( bad )); then
-  echo "Upward includes found: a lower layer reaches a higher one only through a hook bound in src/program/Wiring.cpp."
+  echo "Upward includes found: a lower layer reaches a higher one only through a hook bound in src/program/wiring/."
   exit 1
 fi
 echo "Layers: every include points downwards."

@@ -1,5 +1,5 @@
 #pragma once
-// What the core asks of higher layers. src/program/Wiring.cpp binds these once at start-up; an
+// What the core asks of higher layers. src/program/wiring/ binds these once at start-up; an
 // empty hook is skipped. What the core tells them goes through Shell_Events.
 #include <functional>
 

@@ -2,7 +2,7 @@
 // The program's link: both protocols on one port. Install_Link_Protocols makes what belongs to one
 // link (the List_Protocol's interpreter); the hooks that join the protocols,
 // identification and the rest of the program to the link are bound once by the program
-// (src/program/Wiring.cpp) to the functions below, which act on the active link
+// (src/program/wiring/) to the functions below, which act on the active link
 // (Link::Active()) and do nothing without one.
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // What the link hands its accepted replies and its connect program to. The program installs both
-// generations' protocols at start-up (src/program/Wiring.cpp); a link test installs its own seam,
+// generations' protocols at start-up (src/program/wiring/); a link test installs its own seam,
 // or none: then a 0x17 or 0x35 reply goes nowhere and the connect program is an identify request.
 namespace comm {
 

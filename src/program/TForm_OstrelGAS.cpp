@@ -37,6 +37,8 @@
 #include "tools/configuration/CFG_Option_List.h"
 #include "link/Identification.h"
 #include "windows/link/TForm_Port.h"
+#include "windows/link/Port_Setup_Dialog.h"
+#include "tools/link/Port_Search.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
 #include "tools/monitoring/Work_Mode_Display.h"
@@ -452,8 +454,8 @@ void TForm_OstrelGAS::Link_Lost()
     // A lost port ends the new-car wizard; the watchdog's own reconnect steps it back instead.
     if (configuration::TForm_OG_Input::Instance() && !comm::view().Watchdog_Restart_Flag)
         configuration::TForm_OG_Input::Instance()->Input_Link_Lost();
-    // Without a controller the injector count may be any again.
-    configuration::Ctl("UpDown_CFG_Inject_Num").Max = 8;
+    // The link has given the injector count back to any already; the controls follow the states
+    // the link-loss steps above changed.
     configuration::Controls_Changed();
     Panel_ProtokolStatus->hide();
     Button_Select_ComPort->show();
@@ -548,8 +550,14 @@ void TForm_OstrelGAS::Build_Controls()
             PageControl_OstrelGASChange();
     });
 
-    // The bottom panel: port, protocol mark (or the port search button), controller, link quality,
-    // status messages, and the transmit gauge in the place of the input button.
+    Build_Bottom_Panel();
+    Build_New_Car_Panel();
+}
+
+// The bottom panel: port, protocol mark (or the port search button), controller, link quality,
+// status messages, and the transmit gauge in the place of the input button.
+void TForm_OstrelGAS::Build_Bottom_Panel()
+{
     Label_PortStatus = new widgets::Path_Label(Panel_OstrelGAS);
     Label_PortStatus->setObjectName("Label_PortStatus");
     Label_PortStatus->setGeometry(4, 497, 80, 18);
@@ -620,8 +628,6 @@ void TForm_OstrelGAS::Build_Controls()
     Button_Input->setObjectName("Button_Input");
     Button_Input->setGeometry(678, 497, 98, 18);
     connect(Button_Input, &QPushButton::clicked, this, [this] { Button_InputClick(); });
-
-    Build_New_Car_Panel();
 }
 
 void TForm_OstrelGAS::Build_New_Car_Panel()
@@ -806,6 +812,21 @@ void TForm_OstrelGAS::Show_Link_Down()
     Show_Port_Status(Settings().Port_Name, Port_Closed_Slot);
 }
 
+// The window's and the lambda button's sizes as the window is made.
+void TForm_OstrelGAS::Remember_Start_Sizes()
+{
+    State& s = state();
+    QSize outer = frameGeometry().size();
+    s.Remembered_Form_Size[0] = outer.width();
+    s.Remembered_Form_Size[1] = outer.height();
+    s.Remembered_Client_Size[0] = width();
+    s.Remembered_Client_Size[1] = height();
+    s.Initial_Form_Width = outer.width();
+    s.Initial_Form_Height = outer.height();
+    if (auto* b = Named_Controls->Get<QWidget>("Button_CFG_Lambda"))
+        s.Lambda_Button_Width = b->width();
+}
+
 void TForm_OstrelGAS::FormCreate()
 {
     State& s = state();
@@ -816,16 +837,7 @@ void TForm_OstrelGAS::FormCreate()
     QCoreApplication::setApplicationName(QString::fromStdString(s.Application_Title));
     setWindowTitle(QString::fromStdString(s.Application_Title));
     Log_Step("Title");
-
-    QSize outer = frameGeometry().size();
-    s.Remembered_Form_Size[0] = outer.width();
-    s.Remembered_Form_Size[1] = outer.height();
-    s.Remembered_Client_Size[0] = width();
-    s.Remembered_Client_Size[1] = height();
-    s.Initial_Form_Width = outer.width();
-    s.Initial_Form_Height = outer.height();
-    if (auto* b = Named_Controls->Get<QWidget>("Button_CFG_Lambda"))
-        s.Lambda_Button_Width = b->width();
+    Remember_Start_Sizes();
 
     // Initial state the other subsystems rely on.
     comm::Set_Start_Up_State();
@@ -1239,6 +1251,128 @@ void TForm_OstrelGAS::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+void TForm_OstrelGAS::Protocol_Version_Checked(bool on)
+{
+    if (on && configuration::state().Input_Open_Flag)
+        return;
+    setEnabled(on);
+}
+
+void TForm_OstrelGAS::Hint_Transfer_Buttons_For_Model()
+{
+    Load_Language_File();
+    Hint_Transfer_Buttons(this);
+    Release_Language_File();
+}
+
+void TForm_OstrelGAS::Show_Page_Asked(int page)
+{
+    if (page >= PageControl_OstrelGAS->count())
+        return;
+    PageControl_OstrelGAS->setCurrentIndex(page);
+    PageControl_OstrelGASChange();
+}
+
+void TForm_OstrelGAS::Start_AutoCalibration()
+{
+    PageControl_OstrelGAS->setCurrentIndex(AutoCalibration);
+    TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+    PageControl_OstrelGASChange();
+    if (!configuration::state().Configuration.MonoInject) {
+        Load_Language_File();
+        calibration::ACB_Set_Start_Button(true);
+        calibration::ACB_Start_Stop_Apply();
+        Release_Language_File();
+    }
+}
+
+void TForm_OstrelGAS::Show_Calibration_Page() { PageControl_OstrelGAS->setCurrentIndex(Calibration); }
+
+// The work mode, the script button, the input button, the sub-pages and the Configuration and
+// Calibration pages come back; the step buttons up; its own pause and sampling editors, not the
+// compare range; the script editor and the lambda options stay off.
+void TForm_OstrelGAS::ADJ_Controls_Restored()
+{
+    // The Configuration page's controls follow their states; the other pages' own widgets.
+    auto enable = [](const char* name, QWidget* c, bool on) {
+        if (configuration::Has_Ctl(name))
+            configuration::Ctl(name).Enabled = on;
+        else if (c)
+            c->setEnabled(on);
+    };
+    const monitoring::TabSheet_General* general = TabSheet_General;
+    const calibration::TabSheet_AutoCalibration* acb = TabSheet_AutoCalibration;
+    const std::pair<const char*, QWidget*> given_back[] = {
+        {"Button_WorkMode", general ? general->Button_WorkMode : nullptr},
+        {"Button_ACB_Script", acb ? acb->Button_ACB_Script : nullptr},
+        {"Button_Input", Button_Input},
+        {"PageControl_ACB", acb ? acb->PageControl_ACB : nullptr},
+        {"TabSheet_Configuration", TabSheet_Configuration},
+        {"TabSheet_Calibration", TabSheet_Calibration},
+        {"UpDown_ACB_Pause", acb ? acb->UpDown_ACB_Pause : nullptr},
+        {"UpDown_ACB_Stabil_Time", acb ? acb->UpDown_ACB_Stabil_Time : nullptr},
+    };
+    for (const auto& [name, c] : given_back)
+        enable(name, c, true);
+    PageControl_OstrelGAS->setTabEnabled(Configuration, true);
+    PageControl_OstrelGAS->setTabEnabled(Calibration, true);
+    if (acb)
+        for (QPushButton* b : acb->Button_ACB_SCR_Step)
+            if (b) {
+                const QSignalBlocker quiet(b);
+                b->setChecked(false);
+            }
+    const std::pair<const char*, QWidget*> kept_off[] = {
+        {"UpDown_ACB_Compar_Range", acb ? acb->UpDown_ACB_Compar_Range : nullptr},
+        {"GroupBox_Lambda_function", acb ? acb->GroupBox_Lambda_function : nullptr},
+        {"RadioButton_ACB_Lambda", acb ? acb->RadioButton_ACB_Lambda : nullptr},
+        {"Label_ACB_with_Lambda", acb ? acb->Label_ACB_with_Lambda : nullptr},
+        {"RadioButton_ACB_not_Lambda", acb ? acb->RadioButton_ACB_not_Lambda : nullptr},
+        {"Label_ACB_not_Lambda", acb ? acb->Label_ACB_not_Lambda : nullptr},
+        {"Label_ACB_Lambda_Diagram", acb ? acb->Label_ACB_Lambda_Diagram : nullptr},
+    };
+    for (const auto& [name, c] : kept_off)
+        enable(name, c, false);
+    calibration::ACB_Script_Editor_Enable(false);
+    configuration::Controls_Changed();
+}
+
+void TForm_OstrelGAS::Port_Search_No_Port()
+{
+    Show_Port_Status(Translate_Once("No_port"), 55);
+    Button_Select_ComPort->show();
+    Panel_ProtokolStatus->hide();
+}
+
+void TForm_OstrelGAS::Port_Setup_Asked()
+{
+    comm::Link* link = comm::Link::Active();
+    if (!link)
+        return;
+    comm::Port_Setup_View view;
+    view.Show_Edit_Port_Name = [](const std::string& name) {
+        if (shell::TabSheet_Settings* p = shell::TabSheet_Settings::Instance())
+            p->Edit_Port_Name->setText(QString::fromStdString(name));
+    };
+    view.Show_Port_Status_Text = [](const std::string& name) {
+        if (TForm_OstrelGAS* w = Instance())
+            w->Label_PortStatus->setText(Decode_Text(name));
+    };
+    comm::Setup_Port_Click(link->ComPort, comm::Port_Search_Instance(), view, Instance());
+}
+
+void TForm_OstrelGAS::Set_Password_Access(bool on)
+{
+    PageControl_OstrelGAS->setEnabled(on);
+    Button_Input->setEnabled(on);
+}
+
+void TForm_OstrelGAS::Show_General_Page_After_Password()
+{
+    PageControl_OstrelGAS->setCurrentIndex(General);
+    PageControl_OstrelGASChange();
 }
 
 } // namespace shell

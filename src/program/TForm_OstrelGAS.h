@@ -114,6 +114,30 @@ public:
     // change), at the scale in force.
     void Fit_Fonts_To_Captions();
 
+    // What the program's logic asks of the main window.
+    // The protocol-version check: an unknown protocol disables the window; a known one enables
+    // it, unless the new-car wizard holds it disabled.
+    void Protocol_Version_Checked(bool on);
+    // The transfer buttons name the model just identified.
+    void Hint_Transfer_Buttons_For_Model();
+    // A page asked for by a handler or a hot key; a page the window does not have is ignored.
+    void Show_Page_Asked(int page);
+    // The new-car wizard's way into auto-calibration: its first sub-page, the run started unless
+    // the engine has a single injector.
+    void Start_AutoCalibration();
+    // An auto-calibration run shows its chart on the Calibration page.
+    void Show_Calibration_Page();
+    // What an adjustment gives back at its end.
+    void ADJ_Controls_Restored();
+    // The port search found no port: the choice button instead of the protocol mark.
+    void Port_Search_No_Port();
+    // The Settings page's Setup button: the port settings dialog on the active link's port, over
+    // the main window when there is one.
+    static void Port_Setup_Asked();
+    // The device password opens or closes the pages and the input button.
+    void Set_Password_Access(bool on);
+    void Show_General_Page_After_Password();
+
     QWidget* Panel_OstrelGAS = nullptr;
     QTabWidget* PageControl_OstrelGAS = nullptr;
     monitoring::TabSheet_General* TabSheet_General = nullptr;
@@ -171,6 +195,8 @@ protected:
 private:
     void Keep_On_Screen();
     void Build_Controls();
+    void Build_Bottom_Panel();
+    void Remember_Start_Sizes();
     void Clear_Controller_Clock();
     void Build_New_Car_Panel();
     void Show_Link_Down();

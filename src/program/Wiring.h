@@ -1,6 +1,6 @@
 #pragma once
-// The one place where the program is wired: every hook by which a lower layer reaches a higher one
-// is bound here, once, in the order the program starts.
+// The one place where the program is wired (src/program/wiring/, a file per subsystem): every hook
+// by which a lower layer reaches a higher one is bound there, once, in the order the program starts.
 #include <functional>
 #include <string>
 #include <vector>

@@ -146,7 +146,7 @@ protected:
 
 TEST_F(Wiring, Registration_Names_Every_Hook_The_Sources_Declare)
 {
-    ASSERT_TRUE(fs::exists(Source_Root() / "program" / "Wiring.cpp")) << Source_Root();
+    ASSERT_TRUE(fs::exists(Source_Root() / "program" / "wiring" / "Wiring.cpp")) << Source_Root();
     const Declared declared = Scan_Sources(Source_Root());
     std::map<std::string, std::set<std::string>> registered;
     std::set<std::string> singles;

@@ -283,6 +283,24 @@ void Transmit_Run_Complete()
     Controls_Changed();
 }
 
+void Show_Status_After_Write()
+{
+    Ctl("Panel_ErrorStatus").Visible = transfer_state().Status_Shown_Flag != 0;
+    Controls_Changed();
+}
+
+void Show_Car_File_Number() { Ctl("Edit_Car_Num").Text = shell::Strip_Extension(shell::Settings().CFG_File_Name); }
+
+void Set_Inject_Period_Step(int32_t step) { Ctl("UpDown_CFG_Inject_PWM_Freq").Increment = step; }
+
+void Show_MAP_Sensor_Name(const std::string& name) { Ctl("ComboBox_CFG_Map_Type").Text = name; }
+
+void Limit_Injector_Count(int32_t limit)
+{
+    Ctl("UpDown_CFG_Inject_Num").Max = limit;
+    Controls_Changed();
+}
+
 bool GP_TempVap_Label_Enabled() { return Ctl_Enabled("Label_CFG_GP_TempVap"); }
 bool Inject_Auto_Label_Enabled() { return Ctl_Enabled("Label_CFG_Inject_Auto"); }
 bool GP_RPM_Petrol_Idle_Enabled() { return Ctl_Enabled("CheckBox_CFG_GP_RPM_Petrol_Idle"); }

@@ -65,6 +65,15 @@ bool CFG_Errors();  // the last configuration block had values out of range
 bool Timer_Transmit_Now_Running();
 void Show_Transmit_Progress(int32_t step, int32_t max);  // Gauge_Transmit
 void Transmit_Run_Complete();  // gauge hidden, the status panel back
+// The newer protocol's end of a write: the status panel as it was.
+void Show_Status_After_Write();
+// A car file named on the way of a save: its number in the car-number editor.
+void Show_Car_File_Number();
+// The injection period's step and the MAP sensor's name, as the model sets them.
+void Set_Inject_Period_Step(int32_t step);
+void Show_MAP_Sensor_Name(const std::string& name);
+// The controller's generation caps the injector count the editor offers.
+void Limit_Injector_Count(int32_t limit);
 // The editors' enabled states that the List_Protocol's frames read.
 bool GP_TempVap_Label_Enabled();
 bool Inject_Auto_Label_Enabled();

@@ -100,4 +100,9 @@ void CLB_Chart::mouseReleaseEvent(QMouseEvent* event)
     Image_CLBMouseUp(event->button(), pos.x(), pos.y());
 }
 
+QSize CLB_Chart::Designed_Size() const
+{
+    const QVariant designed = property("drovan_designed_rect");
+    return designed.isValid() ? designed.toRect().size() : size();
+}
 } // namespace calibration

@@ -19,6 +19,8 @@ public:
 
     // The composed chart, shown at the next paint.
     void Set_Picture(const QImage& picture);
+    // The size the chart is drawn at: the one it was designed with.
+    QSize Designed_Size() const;
     const QImage& Picture() const { return Picture_; }
     // The chart's pixel under a point of the widget (the picture is stretched with the page);
     // transparent outside the picture.

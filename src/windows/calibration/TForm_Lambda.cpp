@@ -2,6 +2,7 @@
 #include "tools/Tools_Events.h"
 
 #include "windows/shell/Font_Apply.h"
+#include "windows/shell/Window_Placement.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "model/Calibration_Run_State.h"
@@ -847,4 +848,11 @@ void Lambda_Mode_Caption(uint16_t mode_bits)
     button->setText(shell::Decode_Text(shell::Wrap_Text_To_Width(width, text, button->font())));
 }
 
+void TForm_Lambda::Show_Beside(QWidget* options_panel)
+{
+    show();
+    QWidget* main = options_panel->window();
+    const QPoint at = options_panel->mapTo(main, QPoint(0, 0));
+    shell::Place_Window(this, {main->x() + at.x() + 1, main->y() + at.y() + 55});
+}
 } // namespace calibration

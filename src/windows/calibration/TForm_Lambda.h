@@ -69,6 +69,9 @@ public:
 
     // The words from the window into the configuration, shown in hex in the service edits.
     void Encode_Lambda_Words();
+    // Shown beside the Configuration page's options: the main window's corner plus the options
+    // panel's place.
+    void Show_Beside(QWidget* options_panel);
     // The Configuration page's button names the words' mode; the shown window takes the words.
     void Decode_Lambda_Words();
     void Lambda_Apply_Mode();

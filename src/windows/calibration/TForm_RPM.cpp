@@ -685,4 +685,12 @@ void TForm_RPM::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+void TForm_RPM::Show_Asked(bool open)
+{
+    if (open)
+        show();
+    else
+        close();
+}
+
 } // namespace calibration

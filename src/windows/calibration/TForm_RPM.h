@@ -37,6 +37,8 @@ public:
     void RPM_Form_Init();
     // The editors show the configuration again (the page changed it).
     void Follow_Configuration();
+    // Opened or closed as the Configuration page's handler asks.
+    void Show_Asked(bool open);
     void RPM_Draw_Plot();
     void RPM_Analyse_Range(int32_t a, int32_t b);
     // Handlers named as the program knows them; tests call them directly.

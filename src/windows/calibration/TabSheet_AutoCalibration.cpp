@@ -1131,4 +1131,10 @@ void TabSheet_AutoCalibration::Page_View()
     }
 }
 
+void TabSheet_AutoCalibration::Show_Lambda_Panels(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Image_ACB_Lambda, Label_ACB_Lambda, Panel_ACB_Lambda})
+        if (w)
+            w->setVisible(on);
+}
 } // namespace calibration

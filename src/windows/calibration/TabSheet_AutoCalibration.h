@@ -112,6 +112,9 @@ public:
     QLabel* Panel_ACB_Lambda = nullptr;
     QLabel* Image_ACB_Lambda = nullptr;
 
+    // The lambda panels follow the configuration's lambda sensor.
+    void Show_Lambda_Panels(bool on);
+
     // The step 1..6 the step editors show.
     int ACB_Edit_Step = 1;
 

@@ -483,4 +483,16 @@ void CLB_Map_Toggle()
         p->CLB_Map_Toggle();
 }
 
+void TabSheet_Calibration::Follow_Top_Layer(int layer)
+{
+    QAbstractButton* radio = Top_Layer_Button(layer);
+    if (Button_CLB_Mapa && radio && Button_CLB_Mapa->isChecked())
+        radio->setChecked(true);
+}
+
+void TabSheet_Calibration::Show_Lambda_Panel(bool on)
+{
+    if (Panel_CLB_Lambda_Panel)
+        Panel_CLB_Lambda_Panel->setVisible(on);
+}
 } // namespace calibration

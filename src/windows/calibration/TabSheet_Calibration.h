@@ -100,6 +100,9 @@ public:
     QRadioButton* RadioButton_MAP_TopLayer1 = nullptr;
     // The top-layer choice's button of that layer (0 or 1); nullptr for another.
     QRadioButton* Top_Layer_Button(int layer) const;
+    // While the map button is down, the top-layer choice follows the map's top layer.
+    void Follow_Top_Layer(int layer);
+    void Show_Lambda_Panel(bool on);
     QCheckBox* CheckBox_CLB_Map_Ctrl = nullptr;
     QCheckBox* CheckBox_CLB_Map_Ctrl2 = nullptr;
     QPushButton* Button_CLB_Map_Ctrl = nullptr;

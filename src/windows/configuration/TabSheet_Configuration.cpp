@@ -8,6 +8,7 @@
 #include "windows/configuration/TForm_MiniCFG.h"
 
 #include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Level.h"
@@ -210,6 +211,13 @@ void TabSheet_Configuration::Feature_Set_Applied(comm::Feature_Set_Kind kind)
         Order_CFG_Options_Extended();
     else
         Order_CFG_Options_Basic();
+}
+
+void TabSheet_Configuration::Apply_Feature_Set(comm::Feature_Set_Kind kind)
+{
+    comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
+    Feature_Set_Applied(kind);
+    Fill_Yellow_Wire_Modes();
 }
 
 bool TabSheet_Configuration::Main_Window_Enabled() const { return window()->isEnabled(); }

@@ -5,6 +5,7 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "tools/configuration/CFG_Editors.h"
+#include "tools/monitoring/Live_Page_Displays.h"
 #include "tools/monitoring/Live_Status_Block.h"
 #include "tools/monitoring/Sensor_Errors.h"
 #include "tools/monitoring/Sound_Events.h"
@@ -110,4 +111,13 @@ void Show_Current_Sensor_Errors()
         page->Memo_ERR_Current->setPlainText(lines.join('\n'));
 }
 
+void TabSheet_Errors::Show_Clock_Texts(const Clock_Texts& t)
+{
+    if (QLabel* cpu = Label_ERR_CPU_Freq_MHz)
+        if (cpu->text() != QLatin1String(t.CPU_MHz.c_str()))
+            cpu->setText(QString::fromStdString(t.CPU_MHz));
+    if (QLabel* quartz = Label_ERR_Quartz_Freq_Err)
+        if (quartz->isVisibleTo(this) != t.Quartz_Error)
+            quartz->setVisible(t.Quartz_Error);
+}
 } // namespace monitoring

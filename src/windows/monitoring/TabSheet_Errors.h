@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace monitoring {
 
+struct Clock_Texts;
+
 // Errors page of the main window: the controller's current sensor errors, its processor clock, and
 // the button that clears the errors the controller keeps.
 class TabSheet_Errors : public QWidget {
@@ -27,6 +29,8 @@ public:
     // With the link, the controller is asked to clear its errors; the lines are written again at
     // the next reply in any case.
     void Button_ERR_ClearClick();
+    // The processor clock as the live pass reads it; a label already showing it is left alone.
+    void Show_Clock_Texts(const Clock_Texts& t);
 };
 
 // At every live reply: the lines are written again when asked for or when an error bit that the

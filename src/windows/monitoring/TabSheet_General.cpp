@@ -6,6 +6,8 @@
 #include "core/Color_Slots.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
+#include "core/Color_Slots.h"
+#include "windows/shell/Color_Scheme.h"
 #include "core/Shell_Services.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
@@ -1111,4 +1113,31 @@ bool TabSheet_General::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TabSheet_General::Gas_Fors_Down(int cylinder)
+{
+    QPushButton* b = Button_Gas_Fors[size_t(cylinder - 1)];
+    const QSignalBlocker block(b);
+    b->setChecked(true);
+}
+
+void TabSheet_General::Show_Work_Label(const std::string& text, int back_slot, int font_slot)
+{
+    QLabel* label = Work_Mode_Label();
+    if (!label)
+        return;
+    label->setAutoFillBackground(true);
+    label->setText(shell::Decode_Text(text));
+    // Through the label's own sheet as well: under a skin the colour scheme put the last state's
+    // colours there, and they would win over the palette until the next scheme.
+    shell::Paint_Status_Colors(label, shell::Scheme_Color(back_slot), shell::Scheme_Color(font_slot));
+}
+
+void TabSheet_General::Blink_Automat(bool on) { on ? Timer_Led_Automat.start() : Timer_Led_Automat.stop(); }
+
+void TabSheet_General::Show_Lambda_Panels(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(Panel_GEN_Lambda_OSC), static_cast<QWidget*>(Lambda_Frame)})
+        if (w)
+            w->setVisible(on);
+}
 } // namespace monitoring

@@ -149,6 +149,13 @@ public:
     bool Update_Gas_Fors_All();
     void Set_Gas_Fors_Buttons(bool down);
     void Enable_Gas_Fors_Buttons(bool on);
+    // An auto-calibration run holds a cylinder's gas button down, without its click.
+    void Gas_Fors_Down(int cylinder);
+    // The work-mode label in a colour pair of the scheme.
+    void Show_Work_Label(const std::string& text, int back_slot, int font_slot);
+    void Blink_Automat(bool on);
+    // The lambda panels follow the configuration's lambda sensor.
+    void Show_Lambda_Panels(bool on);
     void Check_Idle_Correction_Ready();
     int32_t Idle_Correction_Difference() const;
     void Enable_Idle_Correction(bool on);

@@ -969,4 +969,30 @@ void TabSheet_Settings::Button_INI_SoundClick()
     }
 }
 
+void TabSheet_Settings::No_Port()
+{
+    Edit_Port_Name->clear();
+    Button_Setup_Port->setEnabled(false);
+}
+
+void TabSheet_Settings::Car_File_Named()
+{
+    if (Settings().Save_Dir)
+        Show_File_Name();
+}
+
+void TabSheet_Settings::Check_Password_Box(bool on)
+{
+    if (QCheckBox* box = CheckBox_CheckPassword) {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+}
+
+void TabSheet_Settings::Show_Check_Password_Feature(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Label_checkPassword, CheckBox_CheckPassword})
+        if (w)
+            w->setEnabled(on);
+}
 } // namespace shell

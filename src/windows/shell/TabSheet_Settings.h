@@ -188,6 +188,13 @@ public:
     // A controller takes the simulator's place: the simulator window closes and its box waits
     // while the link is up; without a link a ticked box keeps the work-mode button enabled.
     void Link_Changed(bool up);
+    // The port search found no port: no name, nothing to set up.
+    void No_Port();
+    // A car file named on the way of a save: with Save_Dir its folder and name.
+    void Car_File_Named();
+    // The device password's box, set without its click, and whether the feature is offered.
+    void Check_Password_Box(bool on);
+    void Show_Check_Password_Feature(bool on);
 
     // The settings and the language on the window.
     void Show_Service_View(bool on);

@@ -1,0 +1,208 @@
+// The calibration subsystem: the map and its chart, the RPM-dependence map, the RPM and lambda
+// windows, auto-calibration and the injector adjustment.
+#include "program/wiring/Wire_Subsystems.h"
+
+#include "core/Shell_Events.h"
+#include "core/Shell_Services.h"
+#include "link/Block_Link.h"
+#include "link/List_Link.h"
+#include "model/Model_Events.h"
+#include "tools/Tools_Events.h"
+#include "tools/calibration/ACB_Page.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/ADJ_Factors.h"
+#include "tools/calibration/ADJ_Run.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/calibration/Depend_Editor.h"
+#include "tools/calibration/Depend_Transfer.h"
+#include "tools/calibration/RPM_Scaler_Wizard.h"
+#include "tools/calibration/RPM_Sweep.h"
+#include "tools/monitoring/Live_Pass.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/CLB_Chart_Edit.h"
+#include "windows/calibration/TForm_Lambda.h"
+#include "windows/calibration/TForm_RPM.h"
+#include "windows/calibration/TForm_RPM_Scaler.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+
+#include <QAbstractButton>
+
+namespace program {
+
+using shell::TForm_OstrelGAS;
+
+namespace {
+
+// What the model tells the chart, the factors and the RPM-dependence grid.
+void Wire_Calibration_Model()
+{
+    configuration::Model_Events& m = configuration::model_events();
+    using Model = configuration::Model_Events;
+    Connect(m, &Model::Configuration_Lists_Filled, calibration::Depend_Init_Grid);
+    Connect(m, &Model::Injector_Factors_Loaded, calibration::ADJ_Show_Factors);
+    Connect(m, &Model::Calibration_Loaded, calibration::CLB_Draw_Chart);
+    Connect(m, &Model::RPM_Map_Defaulted, calibration::Depend_Rebuild_Grid);
+    Connect(m, &Model::Inject_Time_Range_Changed, calibration::CLB_Draw_Chart);
+    Connect(m, &Model::Depend_Size_Shown, [] {
+        if (calibration::Depend_View* v = calibration::depend_view())
+            v->Set_Size();
+    });
+    Connect(m, &Model::Depend_Texts_Changed, [] {
+        if (calibration::Depend_View* v = calibration::depend_view())
+            v->Refresh();
+    });
+    // The lambda corrector window's settings go into the words before the car file's keys and
+    // before letter 160 go out, while it is shown.
+    Connect(m, &Model::Lambda_Words_Due, [] {
+        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+            f->Encode_Lambda_Words();
+    });
+}
+
+// The calibration's part of the transfers: the RPM windows' and the map's steps after every
+// reply, the dependence map's transfer, the map after its reply and after a configuration write.
+void Wire_Calibration_Transfer()
+{
+    // The sweep steps first, then the prescaler search; each runs only while its flag is set.
+    calibration::RPM_Sweep_Take_Turn();
+    calibration::RPM_Scaler_Take_Turn();
+    comm::Link_Events& events = comm::link_events();
+    Connect(events, &comm::Link_Events::Write_Run_Complete, calibration::ACB_Write_Ended);
+    calibration::Depend_Take_Turn();
+    comm::List_Hooks& l = comm::list_state().Hooks;
+    l.Depend_Action = calibration::Depend_Transfer_Action;
+    l.Depend_Complete = calibration::Depend_Transfer_Complete;
+    l.Depend_Begin_Write = calibration::Depend_Begin_Write;
+    Connect(events, &comm::Link_Events::Map_Decoded, calibration::CLB_Map_Decoded);
+    Connect(events, &comm::Link_Events::Gas_Layer_Decoded, calibration::CLB_MAP_Sound);
+    Connect(events, &comm::Link_Events::Map_Write_Due, calibration::CLB_Transmit_Map);
+    // The adjustment's samples while its sub-page is shown.
+    monitoring::Take_Live_Place(monitoring::Live_Place::Adjustment_Samples, [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        if (w && w->PageControl_OstrelGAS->currentWidget() == w->TabSheet_AutoCalibration &&
+            w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1)
+            calibration::ADJ_Live_Sample_Texts();
+    });
+}
+
+// The RPM windows and the lambda window, asked for by the Configuration page's handlers.
+void Wire_Calibration_Windows()
+{
+    tools::Tools_Events& handlers = tools::tools_events();
+    Connect(handlers, &tools::Tools_Events::RPM_Form_Asked, [](bool open) {
+        if (calibration::TForm_RPM::Instance())
+            calibration::TForm_RPM::Instance()->Show_Asked(open);
+    });
+    Connect(handlers, &tools::Tools_Events::RPM_Scaler_Form_Asked, [] {
+        if (calibration::TForm_RPM_Scaler::Instance())
+            calibration::TForm_RPM_Scaler::Instance()->show();
+    });
+    // The search centres on the main window and disables it; the sweep disables some of its
+    // buttons; the sensitivity window's editors follow the page's.
+    calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    Connect(handlers, &tools::Tools_Events::RPM_Form_Follow_Asked, [] {
+        if (calibration::TForm_RPM::Instance())
+            calibration::TForm_RPM::Instance()->Follow_Configuration();
+    });
+    Connect(handlers, &tools::Tools_Events::Lambda_Form_Asked, [] {
+        configuration::TabSheet_Configuration* p = configuration::TabSheet_Configuration::Instance();
+        if (calibration::TForm_Lambda::Instance() && p)
+            calibration::TForm_Lambda::Instance()->Show_Beside(p->Panel_CFG_Options);
+    });
+    // Letter 128 carries bit 7 while either RPM window's start button is down.
+    comm::list_state().Hooks.RPM_Button_Down = [] {
+        return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
+    };
+}
+
+// The chart in the page's Image_CLB, drawn at the size it was designed with; its points edited
+// with the mouse and the keys; map control's message boxes on the page.
+void Wire_Calibration_Chart()
+{
+    Connect(tools::tools_events(), &tools::Tools_Events::Chart_Drawn, [](const QImage& image) {
+        if (calibration::CLB_Chart* c = calibration::CLB_Chart::Instance())
+            c->Set_Picture(image);
+    });
+    calibration::chart_hooks().Chart_Size = [] {
+        const calibration::CLB_Chart* c = calibration::CLB_Chart::Instance();
+        return c ? c->Designed_Size() : QSize();
+    };
+    calibration::Connect_Chart_Edit();
+    calibration::mc_page_hooks().Page_Geometry = [] {
+        calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance();
+        return p ? p->Map_Ctrl_Geometry() : calibration::MC_Page_Geometry{};
+    };
+}
+
+// The auto-calibration run: the tick after every reply, the ends of the writes, and what the run
+// asks of the main window's AutoCalibration page.
+void Wire_Auto_Calibration_Run()
+{
+    calibration::ACB_Take_Turn();
+    shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
+    // The older protocol: its identification gives the page back, a cut-off write ends the wait.
+    On_Link_Event(&comm::Link_Events::ACB_Enable, calibration::ACB_Controller_Identified);
+    On_Link_Event(&comm::Link_Events::Write_Run_Interrupted, calibration::ACB_Write_Interrupted);
+    // The newer protocol's end of a write: the run's wait (the link then restarts the cut-off
+    // window).
+    On_Link_Event(&comm::Link_Events::End_Of_Write, calibration::ACB_Write_Ended);
+    calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
+    v.Sub_Page = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w ? w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() : 0;
+    };
+    v.Start_Button_Is_Down = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        const QAbstractButton* b =
+            w && w->TabSheet_AutoCalibration ? w->TabSheet_AutoCalibration->Button_ACB_StartStop : nullptr;
+        return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
+    };
+    v.Page_Shown = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
+    };
+}
+
+} // namespace
+
+void Wire_Calibration()
+{
+    Wire_Calibration_Model();
+    Wire_Calibration_Transfer();
+    Wire_Calibration_Windows();
+    Wire_Calibration_Chart();
+    Wire_Auto_Calibration_Run();
+    // The adjustment's factors as the controller reports them.
+    On_Link_Event(&comm::Link_Events::Factors_Decoded, calibration::ADJ_Show_Factors);
+    // The map layer on the Calibration page while its map button is down.
+    Connect(tools::tools_events(), &tools::Tools_Events::Map_Top_Layer_Changed, [](int layer) {
+        On_Main_Window([layer](TForm_OstrelGAS& w) {
+            if (w.TabSheet_Calibration)
+                w.TabSheet_Calibration->Follow_Top_Layer(layer);
+        });
+    });
+}
+
+void Wire_Calibration_After_Monitoring()
+{
+    // A language applied and the English menu applied: the script list, after the oscilloscope's
+    // scale words.
+    shell::Shell_Events& lang = shell::shell_events();
+    Connect(lang, &shell::Shell_Events::Language_Applied, calibration::ACB_Fill_Script_List);
+    Connect(lang, &shell::Shell_Events::English_Menu_Applied, calibration::ACB_Fill_Script_List);
+    // The lambda panels of the Calibration and AutoCalibration pages, after the General page's.
+    Connect(tools::tools_events(), &tools::Tools_Events::Lambda_Sensor_Changed, [](bool on) {
+        On_Main_Window([on](TForm_OstrelGAS& w) {
+            if (w.TabSheet_Calibration)
+                w.TabSheet_Calibration->Show_Lambda_Panel(on);
+            if (w.TabSheet_AutoCalibration)
+                w.TabSheet_AutoCalibration->Show_Lambda_Panels(on);
+        });
+    });
+}
+
+} // namespace program

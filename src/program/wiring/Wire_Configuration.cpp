@@ -1,0 +1,191 @@
+// The configuration subsystem: the page's logic and the Configuration page, the injection-type
+// detection and the new-car wizard, on the model's, the link's and the page logic's events.
+#include "program/wiring/Wire_Subsystems.h"
+
+#include "core/Shell_Events.h"
+#include "link/Block_Config.h"
+#include "link/Block_Link.h"
+#include "link/List_Link.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "model/Model_Events.h"
+#include "tools/Tools_Events.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Enabling.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/configuration/CFG_Level.h"
+#include "tools/configuration/CFG_Show.h"
+#include "tools/configuration/CFG_Transfer.h"
+#include "tools/configuration/SL_Model_View.h"
+#include "tools/link/Param_Controls.h"
+#include "tools/monitoring/Live_Pass.h"
+#include "windows/configuration/SL_View_Pages.h"
+#include "windows/configuration/TForm_Inject_Detect.h"
+#include "windows/configuration/TForm_OG_Input.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+
+namespace program {
+
+using configuration::TabSheet_Configuration;
+
+namespace {
+
+// What the model tells the page and its editors.
+void Wire_Configuration_Model()
+{
+    configuration::Model_Events& m = configuration::model_events();
+    using Model = configuration::Model_Events;
+    Connect(m, &Model::Configuration_Created, [] { configuration::Init_Level_Marker(1023); });
+    Connect(m, &Model::Configuration_Lists_Filled, configuration::Init_Level_LEDs);
+    Connect(m, &Model::Configuration_Changed, configuration::Show_CFG);
+    Connect(m, &Model::Inject_Period_Step_Changed, configuration::Set_Inject_Period_Step);
+    Connect(m, &Model::Inject_Auto_Offered, [] { configuration::Enable_Inject_Auto(true); });
+    Connect(m, &Model::Inject_Auto_Withdrawn, [] { configuration::Enable_Inject_Auto(false); });
+    Connect(m, &Model::Inject_Timing_Editable, configuration::Enable_Inject_Timing_Editors);
+    Connect(m, &Model::Inject_Type_Applied, configuration::Show_Inject_Timing);
+    Connect(m, &Model::Inject_Num_Editable, configuration::Enable_Inject_Num_Editor);
+    Connect(m, &Model::Pressure_Sensor_Chosen, configuration::Apply_Pressure_Sensor);
+    Connect(m, &Model::MAP_Sensor_Named, configuration::Show_MAP_Sensor_Name);
+    // A car file chosen on the way of a save: its number on the page.
+    Connect(m, &Model::Car_File_Named, configuration::Show_Car_File_Number);
+}
+
+// The page's logic behind both protocols' transfers, and the editors the frames read.
+void Wire_Configuration_Transfer()
+{
+    comm::Link_Events& events = comm::link_events();
+    Connect(events, &comm::Link_Events::Config_Decoded, configuration::Show_CFG);
+    Connect(events, &comm::Link_Events::Config_Errors_Pending, configuration::Transmit_Corrected_CFG);
+    comm::block_state().Hooks.Timer_Transmit_Now_Running = configuration::Timer_Transmit_Now_Running;
+    Connect(events, &comm::Link_Events::Transmit_Progress,
+            [](int step, int max) { configuration::Show_Transmit_Progress(step, max); });
+    Connect(events, &comm::Link_Events::Write_Run_Complete, configuration::Transmit_Run_Complete);
+    Connect(events, &comm::Link_Events::Car_File_Changed, configuration::Show_Car_File_State);
+
+    comm::List_Hooks& l = comm::list_state().Hooks;
+    l.GP_TempVap_Label_Enabled = configuration::GP_TempVap_Label_Enabled;
+    l.Inject_Auto_Label_Enabled = configuration::Inject_Auto_Label_Enabled;
+    l.GP_RPM_Petrol_Idle_Enabled = configuration::GP_RPM_Petrol_Idle_Enabled;
+    l.Service_Time_Block_Option = configuration::Service_Time_Block_Option;
+    l.Limit_Influence = configuration::Limit_Influence;
+
+    // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
+    // shows the group; the car number the controller reports, in both generations.
+    Connect(events, &comm::Link_Events::Vaporizer_Temp_Enabled, configuration::Enable_Vaporizer_Temp);
+    Connect(events, &comm::Link_Events::Service_Time_Decoded, configuration::Show_Service_Time);
+    Connect(events, &comm::Link_Events::Car_Number_Decoded, configuration::Car_Number_From_Reply);
+    // The newer protocol's end of a write: the status panel as it was.
+    Connect(events, &comm::Link_Events::End_Of_Write, configuration::Show_Status_After_Write);
+}
+
+// What identification switches on the page: the features' controls and the option order, the
+// SL model's view, the injector count the generation allows.
+void Wire_Configuration_Identification()
+{
+    On_Link_Event(&comm::Link_Events::Enable_Feature_Controls, [](comm::Feature f, bool on) {
+        if (TabSheet_Configuration::Instance())
+            comm::Enable_Feature_Controls(f, on);
+    });
+    On_Link_Event(&comm::Link_Events::Feature_Set_Applied, [](comm::Feature_Set_Kind kind) {
+        if (TabSheet_Configuration* page = TabSheet_Configuration::Instance())
+            page->Apply_Feature_Set(kind);
+    });
+    On_Link_Event(&comm::Link_Events::Apply_SL_Model_View, configuration::Apply_SL_Model_View);
+    On_Link_Event(&comm::Link_Events::Set_Cylinder_Limit, configuration::Limit_Injector_Count);
+}
+
+// The page's widgets: its pictures, its car-file dialogs, its option layout.
+void Wire_Configuration_Page()
+{
+    configuration::level_hooks().Picture_Size = [](const std::string& image) {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        QWidget* w = p ? p->Control(image) : nullptr;
+        return w ? w->size() : QSize();
+    };
+    configuration::enabling_hooks().Load_Injector_Picture = [](const std::string& path) {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return p && p->Load_Injector_Picture(path);
+    };
+    configuration::Page_Hooks().Main_Window_Enabled = [] {
+        const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return !p || p->Main_Window_Enabled();
+    };
+    configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
+        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        return p && p->Choose_CFG_File(save, folder, file);
+    };
+    // "No" to the overwrite question: the same save dialog as the Configuration page's.
+    configuration::state().Choose_CFG_Save_File = [](std::string& folder, std::string& file) {
+        const auto& choose = configuration::transfer_hooks().Choose_CFG_File;
+        return choose && choose(true, folder, file);
+    };
+    // The new-car start panel's way into auto-calibration, on the main window.
+    configuration::input_hooks().Start_AutoCalibration = [] {
+        On_Main_Window([](shell::TForm_OstrelGAS& w) { w.Start_AutoCalibration(); });
+    };
+    // A language change lays the option list out again in the order last chosen.
+    Connect(shell::shell_events(), &shell::Shell_Events::Language_Settings_Applied, [] {
+        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
+            p->Layout_CFG_Options();
+    });
+}
+
+} // namespace
+
+void Wire_Configuration()
+{
+    Wire_Configuration_Model();
+    Wire_Configuration_Transfer();
+    Wire_Configuration_Identification();
+    Wire_Configuration_Page();
+
+    // The injection-type detection window: opened by the page's toggle, ticked after every reply
+    // while it runs, and told the result when the link's detection program ends.
+    Connect(tools::tools_events(), &tools::Tools_Events::Inject_Detect_Form_Asked, [](bool open) {
+        configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
+    });
+    configuration::TForm_Inject_Detect::Take_Reply_Turn();
+    On_Link_Event(&comm::Link_Events::Inject_Detect_Ended, [] {
+        if (configuration::TForm_Inject_Detect::Instance())
+            configuration::TForm_Inject_Detect::Instance()->Show_Inject_Detect_Result();
+    });
+
+    // The SL model's pages and preheating texts.
+    tools::Tools_Events& e = tools::tools_events();
+    Connect(e, &tools::Tools_Events::SL_View_Applied, configuration::Apply_SL_View_Pages);
+    Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
+}
+
+void Wire_Configuration_After_Shell()
+{
+    // An open new-car wizard: the watchdog's report steps it back; identification mirrors the
+    // page's enabled states into it again; it shows the car the controller names, so that its
+    // number and file state are those its step save writes; the live pass shows it the engine
+    // speed while it holds the main window disabled.
+    On_Link_Event(&comm::Link_Events::Watchdog_Report, [] {
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Input_Watchdog_Report();
+    });
+    On_Link_Event(&comm::Link_Events::Input_Sync_Enabled, [] {
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Input_Sync_Enabled();
+    });
+    On_Link_Event(&comm::Link_Events::Car_Number_Decoded, [] {
+        if (configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Input_Car_Number_Read();
+    });
+    monitoring::Take_Live_Place(monitoring::Live_Place::New_Car_Wizard, [] {
+        const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        if (w && !w->isEnabled() && configuration::TForm_OG_Input::Instance())
+            configuration::TForm_OG_Input::Instance()->Steps.Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+    });
+}
+
+void Wire_Configuration_After_Calibration()
+{
+    // A language applied: the SL model's preheating texts, after the script list.
+    Connect(shell::shell_events(), &shell::Shell_Events::Language_Applied, configuration::Show_SL_Preheating);
+}
+
+} // namespace program

@@ -1,0 +1,130 @@
+// The link subsystem: the protocols on a link, what the link takes from the model, the device
+// password, the port search and its window, the password and transmission-error windows.
+#include "program/wiring/Wire_Subsystems.h"
+#include "program/Wiring.h"
+
+#include "core/Shell_Events.h"
+#include "link/Block_Link.h"
+#include "link/Comm_Request.h"
+#include "link/Link_Protocols.h"
+#include "link/Link_Services.h"
+#include "link/List_Link.h"
+#include "link/Value_Codecs.h"
+#include "model/Model_Events.h"
+#include "tools/Tools_Events.h"
+#include "tools/link/Device_Password.h"
+#include "tools/link/Param_Controls.h"
+#include "tools/link/Port_Search.h"
+#include "windows/link/TForm_OG_Error.h"
+#include "windows/link/TForm_PSW.h"
+#include "windows/link/TForm_Port.h"
+
+namespace program {
+
+void Wire_Link()
+{
+    // Accepted replies by header go to their protocol; the newer protocol's connect program and
+    // its link quality serve both generations.
+    comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
+    // A value loaded from a car file goes to the controller coded afresh, even where it reads as the
+    // controller's own code did: the file, not the controller, holds it now, and two controllers
+    // given the same file hold the same bytes.
+    Connect(configuration::model_events(), &configuration::Model_Events::Car_File_Keys_Read, [] {
+        comm::block_read_codes() = comm::Read_Code_Memory();
+        comm::Read_Codes() = comm::Read_Code_Memory();
+    });
+}
+
+namespace {
+
+// The link takes the firmware version, the capabilities and the version gates from the model.
+void Wire_Comm_Model()
+{
+    configuration::Model_Events& m = configuration::model_events();
+    using Model = configuration::Model_Events;
+    Connect(m, &Model::Configuration_Created, comm::Reset_Block_Lengths);
+    Connect(m, &Model::Capabilities_Changed, comm::Apply_Capabilities);
+    Connect(m, &Model::Firmware_Version_Loaded, comm::Parse_Firmware_Version);
+    Connect(m, &Model::Work_Hours_Loaded, comm::Show_Work_Hours);
+    Connect(m, &Model::Inject_Auto_Offered, comm::Version_Gate_Inject_Auto);
+    Connect(m, &Model::Inject_Auto_Offered, comm::Version_Gate_Inject_Auto_Value);
+    Connect(m, &Model::Lambda_Type_Set, comm::Version_Gate_Inject_Correction);
+    Connect(m, &Model::Lambda_Type_Set, comm::Gate_Lambda_Corrector_By_Type);
+    Connect(m, &Model::Car_File_Saved, [] { comm::Mark_CFG_Unsaved(false); });
+    Connect(m, &Model::Depend_Map_Write_Asked, [] { comm::Request_Job(comm::Comm_Request_Write_RPM_Map); });
+}
+
+// The port search: the link asks for the next port and reports lost ports; the search shows its
+// window.
+void Wire_Comm_Port_Search()
+{
+    comm::Port_Search& search = comm::Port_Search_Instance();
+    On_Link_Event(&comm::Link_Events::Try_Next_Port, [] { comm::Port_Search_Instance().Try_Next_Port(); });
+    On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::Port_Search_Instance().Port_Search_Continue(); });
+    On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::Port_Search_Instance().Search_Ports(); });
+    Connect(search, &comm::Port_Search::Window_Asked, [] {
+        if (comm::TForm_Port::Instance()) {
+            comm::TForm_Port::Instance()->Bind(&comm::Port_Search_Instance());
+            comm::TForm_Port::Instance()->show();
+        }
+    });
+    Connect(search, &comm::Port_Search::View_Changed, [] {
+        if (comm::TForm_Port::Instance() && comm::TForm_Port::Instance()->isVisible())
+            comm::TForm_Port::Instance()->Show_View();
+    });
+}
+
+// The device password window.
+void Wire_Comm_Password_Window()
+{
+    tools::Tools_Events& password = tools::tools_events();
+    Connect(password, &tools::Tools_Events::Show_Password_Window, [] {
+        comm::TForm_PSW* w = comm::TForm_PSW::Instance();
+        w->show();
+        w->raise();
+        w->Refresh();
+    });
+    // A window not built yet is not open, and shows the fields as they then stand.
+    Connect(password, &tools::Tools_Events::Close_Password_Window, [] {
+        if (comm::TForm_PSW* w = comm::TForm_PSW::Built())
+            w->close();
+    });
+    Connect(password, &tools::Tools_Events::Password_Fields_Changed, [] {
+        if (comm::TForm_PSW* w = comm::TForm_PSW::Built())
+            w->Refresh();
+    });
+    // The clock's end steps the password state on, window or not.
+    Connect(password, &tools::Tools_Events::Start_Password_Ok_Timer,
+            [] { comm::TForm_PSW::Instance()->Timer_PSW_OK.start(); });
+}
+
+} // namespace
+
+void Wire_Comm()
+{
+    Wire_Comm_Model();
+    Connect(shell::shell_events(), &shell::Shell_Events::Version_Error_Closed, [] { comm::Close_After_Reply(); });
+
+    // The device password: the feature decides whether the connect program reads the block; the
+    // block's frames and what a read unlocks.
+    comm::List_Hooks& l = comm::list_state().Hooks;
+    l.Password_Check_Enabled = comm::Password_Check_Enabled;
+    l.Write_Device_Password = comm::Write_Device_Password;
+    l.Read_Device_Password = comm::Read_Device_Password;
+    comm::Link_Events& events = comm::link_events();
+    Connect(events, &comm::Link_Events::Device_Password_Written, comm::Remember_Device_Password);
+    Connect(events, &comm::Link_Events::Device_Password_Read, comm::Decode_Device_Password);
+
+    Wire_Comm_Port_Search();
+    Wire_Comm_Password_Window();
+
+    // The transmission error window.
+    Connect(events, &comm::Link_Events::Error_Log_Opened, [] { comm::TForm_OG_Error::Instance()->Show_Log(); });
+    Connect(events, &comm::Link_Events::Error_Log_Changed, [] {
+        // A window not built yet shows the log as it then stands.
+        if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Built())
+            w->Refresh();
+    });
+}
+
+} // namespace program

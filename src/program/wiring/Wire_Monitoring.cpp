@@ -1,0 +1,154 @@
+// The monitoring subsystem: the live pass and its pages, the event sounds, the trends and the jets
+// bar, the General, Errors and Oscilloscope pages and the floating indicator windows.
+#include "program/wiring/Wire_Subsystems.h"
+
+#include "core/Shell_Events.h"
+#include "link/Link_State.h"
+#include "link/List_Status.h"
+#include "link/Live_Data.h"
+#include "model/Model_Events.h"
+#include "tools/Tools_Events.h"
+#include "tools/monitoring/Live_Page_Displays.h"
+#include "tools/monitoring/Live_Pass.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
+#include "windows/monitoring/Live_Pass_Pages.h"
+#include "windows/monitoring/TabSheet_Errors.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "windows/monitoring/TForm_Sound.h"
+#include "windows/widgets/Picture_View.h"
+
+namespace program {
+
+using shell::TForm_OstrelGAS;
+
+namespace {
+
+// The event sounds: their keys and defaults in the settings file, and event 13 from the
+// short-pulse check (the check itself looks at Sound_ON). No event sound starts in the first
+// 10 s of a link.
+void Wire_Monitoring_Sounds()
+{
+    shell::Shell_Events& settings_file = shell::shell_events();
+    Connect(settings_file, &shell::Shell_Events::Settings_Defaulted, monitoring::Sound_Defaults);
+    Connect(settings_file, &shell::Shell_Events::Settings_Loading, monitoring::Load_Sound_Settings);
+    Connect(settings_file, &shell::Shell_Events::Settings_Saving, monitoring::Save_Sound_Settings);
+    Connect(comm::link_events(), &comm::Link_Events::Short_Pulse_Sounded, [] { monitoring::Sound_Event(13); });
+    Connect(comm::link_events(), &comm::Link_Events::Short_Pulse_Sound_Rearmed,
+            [] { monitoring::Sound_Event_Table()[13].Latch = 0; });
+    monitoring::sound_hooks().Access_Running = [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        return w && w->Timer_Sound_Access.isActive();
+    };
+}
+
+// The pages' part of every live pass, at its steps: the windows take their places; the places
+// that ask the main window (program layer) are taken here.
+void Wire_Monitoring_Live_Pass()
+{
+    monitoring::Live_Pass_Take_Turn();
+    monitoring::Take_Live_Places();
+    monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        if (w && w->TabSheet_Errors)
+            w->TabSheet_Errors->Show_Clock_Texts(
+                monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::view().Firmware_Version));
+    });
+    monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [] {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        if (w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::Configuration)
+            monitoring::Show_Configuration_Live_Values();
+    });
+    monitoring::Lambda_Trends_Take_Turn();
+    monitoring::Jets_Bar_Take_Turn();
+}
+
+// The General page: its gas buttons for both protocols, the short-pulse warning's timer, what an
+// auto-calibration run asks of it, and its work-mode label, lambda and jets panels.
+void Wire_General_Page()
+{
+    On_Link_Event(&comm::Link_Events::Gas_Fors_Buttons_Enabled, [](bool on) {
+        On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
+    });
+    // The short-pulse warning leaves the status list when the page's Timer_Short_Pulse runs out.
+    comm::Short_Pulse_Class& pulse = comm::Short_Pulse();
+    pulse.Timer_Running = [] {
+        const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+        return p && p->Timer_Short_Pulse.isActive();
+    };
+    pulse.Timer_Start = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.start(); }); };
+    pulse.Timer_Stop = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.stop(); }); };
+
+    tools::Tools_Events& e = tools::tools_events();
+    Connect(e, &tools::Tools_Events::ACB_Gas_Fors_Down,
+            [](int cylinder) { On_General_Page([cylinder](monitoring::TabSheet_General& p) { p.Gas_Fors_Down(cylinder); }); });
+    Connect(e, &tools::Tools_Events::ACB_Cut_Off_Interval_Set,
+            [](int ms) { On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); }); });
+}
+
+// The main window's General page, as the page logic tells it.
+void Wire_Main_General_Page()
+{
+    tools::Tools_Events& e = tools::tools_events();
+    const auto general = [](auto&& f) {
+        On_Main_Window([&](TForm_OstrelGAS& w) {
+            if (w.TabSheet_General)
+                f(*w.TabSheet_General);
+        });
+    };
+    Connect(e, &tools::Tools_Events::Work_Label_Changed, [general](const std::string& text, int back, int font) {
+        general([&](monitoring::TabSheet_General& p) { p.Show_Work_Label(text, back, font); });
+    });
+    Connect(e, &tools::Tools_Events::Automat_Blink_Changed,
+            [general](bool on) { general([on](monitoring::TabSheet_General& p) { p.Blink_Automat(on); }); });
+    // The lambda panels follow the configuration's lambda sensor; without the main window the
+    // General page alone.
+    Connect(e, &tools::Tools_Events::Lambda_Sensor_Changed, [](bool on) {
+        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        if (monitoring::TabSheet_General* p = w ? w->TabSheet_General : monitoring::TabSheet_General::Instance())
+            p->Show_Lambda_Panels(on);
+    });
+    // The trends' and the jets bar's pictures on whichever page holds their place.
+    Connect(e, &tools::Tools_Events::Monitor_Picture_Drawn, [](const std::string& image, const QImage& picture) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { widgets::Show_Named_Picture(&w, image, picture); });
+    });
+    Connect(e, &tools::Tools_Events::Jets_Panel_Shown, [general](bool visible) {
+        general([visible](monitoring::TabSheet_General& p) {
+            if (p.Panel_GEN_Jets)
+                p.Panel_GEN_Jets->setVisible(visible);
+        });
+    });
+}
+
+} // namespace
+
+void Wire_Monitoring()
+{
+    configuration::Model_Events& m = configuration::model_events();
+    using Model = configuration::Model_Events;
+    Connect(m, &Model::Inject_Time_Range_Changed, monitoring::Setup_GEN_Jets_Bar);
+    Connect(m, &Model::Inject_Time_Range_Changed, monitoring::Draw_GEN_Jets_Bar);
+    Connect(m, &Model::Lambda_Divisor_Changed, monitoring::Restart_Lambda_Trends);
+
+    Wire_Monitoring_Sounds();
+    Wire_Monitoring_Live_Pass();
+    // The floating indicator windows, kept in the settings.
+    Connect(shell::shell_events(), &shell::Shell_Events::Settings_Loading, monitoring::Load_Indicator_Windows);
+    Connect(shell::shell_events(), &shell::Shell_Events::Settings_Saving, monitoring::Save_Indicator_Windows);
+    // The sizes of the trends' and the jets bar's places on whichever page holds them.
+    monitoring::picture_hooks().Picture_Size = [](const std::string& image) {
+        QSize size;
+        On_Main_Window([&](TForm_OstrelGAS& w) { size = widgets::Named_Widget_Size(&w, image); });
+        return size;
+    };
+    Wire_General_Page();
+    Wire_Main_General_Page();
+    // The Oscilloscope page: its part of every reply, its scale words in the English menu.
+    monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
+    Connect(shell::shell_events(), &shell::Shell_Events::English_Menu_Applied, [] {
+        if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
+            p->Redraw_Oscilloscope();
+    });
+}
+
+} // namespace program

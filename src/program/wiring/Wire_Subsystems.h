@@ -1,0 +1,67 @@
+#pragma once
+// The wiring's own tools, shared by the subsystems' wiring files: every connection is recorded so
+// that wiring again drops the old ones, and a receiver that needs a window finds it when it runs.
+#include "link/Link_Events.h"
+#include "program/TForm_OstrelGAS.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/shell/TabSheet_Settings.h"
+
+#include <QObject>
+#include <utility>
+#include <vector>
+
+namespace program {
+
+std::vector<QMetaObject::Connection>& Wired_Connections();
+
+template <typename Events, typename Signal, typename F>
+void Connect(Events& events, Signal signal, F&& receiver)
+{
+    Wired_Connections().push_back(QObject::connect(&events, signal, std::forward<F>(receiver)));
+}
+
+template <typename Signal, typename F>
+void On_Link_Event(Signal signal, F&& f)
+{
+    Connect(comm::link_events(), signal, std::forward<F>(f));
+}
+
+// The main window and the pages, when they exist.
+template <typename F>
+void On_Main_Window(F&& f)
+{
+    if (shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance())
+        f(*w);
+}
+
+template <typename F>
+void On_Settings_Page(F&& f)
+{
+    if (shell::TabSheet_Settings* p = shell::TabSheet_Settings::Instance())
+        f(*p);
+}
+
+template <typename F>
+void On_General_Page(F&& f)
+{
+    if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
+        f(*p);
+}
+
+// Each subsystem's wiring. Where two subsystems answer one signal, Qt calls them in the order
+// they were connected; Wire_Program calls these in the order that keeps it, and the parts that
+// must come after another subsystem's are wired on their own.
+void Wire_Configuration();
+void Wire_Comm();
+void Wire_Calibration();
+void Wire_Monitoring();
+void Wire_Shell();
+void Wire_Firmware();
+// The new-car wizard hears the watchdog's report after the main window.
+void Wire_Configuration_After_Shell();
+// The script list and the lambda panels follow the pages of the monitoring subsystem.
+void Wire_Calibration_After_Monitoring();
+// The preheating texts follow the script list at a language change.
+void Wire_Configuration_After_Calibration();
+
+} // namespace program

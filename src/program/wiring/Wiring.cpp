@@ -1,0 +1,100 @@
+// Every hook of the program, bound once, in start-up order: the core's and the model's own hooks,
+// the link's protocols, then each subsystem by its own wiring file. A binding that needs a window
+// finds it when it runs and does nothing while the window does not exist.
+#include "program/Wiring.h"
+#include "program/wiring/Wire_Subsystems.h"
+
+#include "core/Core_Hooks.h"
+#include "core/OstrelMSG_Class.h"
+#include "link/Link_State.h"
+#include "model/CFG_Limits.h"
+#include "model/Parameter_Table.h"
+#include "tools/configuration/CFG_Editors.h"
+
+namespace program {
+
+// The wiring's own connections: dropped when the program is wired again, so none runs twice.
+std::vector<QMetaObject::Connection>& Wired_Connections()
+{
+    static std::vector<QMetaObject::Connection> connections;
+    return connections;
+}
+
+namespace {
+
+void Drop_Wired_Connections()
+{
+    for (const QMetaObject::Connection& c : Wired_Connections())
+        QObject::disconnect(c);
+    Wired_Connections().clear();
+}
+
+void Wire_Core()
+{
+    shell::Core_Hooks& h = shell::hooks();
+    h.Link_Up = [] { return comm::view().Link_Up_Flag != 0; };
+}
+
+// What the model reads of the identified controller.
+configuration::Controller_Facts Controller_Facts()
+{
+    const comm::State& l = comm::view();
+    return {.Firmware_Version = l.Firmware_Version,
+            .Power_Input = l.Power_Input_Flag != 0,
+            .Cap_Map_Save = l.Cap_Map_Save != 0,
+            .Pressure_Factor = l.Pressure_Factor,
+            .Link_Up = l.Link_Up_Flag != 0,
+            .Table_Block_Length = l.Table_Block_Length,
+            .Level_Software = l.Level_Software_Flag != 0,
+            .Corrector_Feature = l.Corrector_Feature_Flag != 0,
+            .Error_Bits = {l.Controller_Error_Bits[0], l.Controller_Error_Bits[1]}};
+}
+
+void Wire_Model()
+{
+    configuration::Parameter_Table_Hooks().Controller = Controller_Facts;
+    configuration::Use_Limits_Editors(&configuration::Page_Limits_Editors());
+}
+
+} // namespace
+
+void Wire_Program()
+{
+    Drop_Wired_Connections();
+    Wire_Core();
+    Wire_Model();
+    Wire_Link();
+    // The subsystems in the order that keeps every signal's listeners in the order they run in.
+    Wire_Configuration();
+    Wire_Comm();
+    Wire_Calibration();
+    Wire_Monitoring();
+    Wire_Shell();
+    Wire_Firmware();
+    Wire_Configuration_After_Shell();
+    Wire_Calibration_After_Monitoring();
+    Wire_Configuration_After_Calibration();
+}
+
+namespace {
+
+// The main window's status panel, while the window exists.
+struct Main_Window_Status_Panel : shell::Status_Panel_Seam {
+    void Show(int slot, const std::string& text) override
+    {
+        On_Main_Window([&](shell::TForm_OstrelGAS& w) { w.Status_Panel_Show(slot, text); });
+    }
+    void Hide() override { On_Main_Window([](shell::TForm_OstrelGAS& w) { w.Status_Panel_Hide(); }); }
+    void Timer_On() override { On_Main_Window([](shell::TForm_OstrelGAS& w) { w.Status_Timer_On(); }); }
+    void Timer_Off() override { On_Main_Window([](shell::TForm_OstrelGAS& w) { w.Status_Timer_Off(); }); }
+};
+
+} // namespace
+
+void Wire_Status_List(shell::OstrelMSG_Class& list)
+{
+    static Main_Window_Status_Panel panel;
+    list.Panel = &panel;
+}
+
+} // namespace program
