@@ -202,6 +202,55 @@ struct Control_Lock {
     const char* other = nullptr;
 };
 
+// The Configuration page's texts of an editor, by text key: the layers above turn them into the
+// label's caption, the hints and the help line. The label is "Label_CFG_" + editor.
+enum class Label_Caption : uint8_t {
+    None,   // the page captions the label itself
+    Plain,  // the key's text
+    Above,  // the key's text and " >": the value switches above it
+    Below,  // the key's text and " <"
+};
+// The editor's controls that show its hint.
+enum class Hint_On : uint8_t { Label_UpDown, Label, UpDown, Label_Edit_UpDown };
+// The controls a pointer over the editor's label puts on the help line with the label's text.
+enum class Help_Line : uint8_t {
+    None,               // the page binds them itself
+    Label,              // the label alone
+    Edit_UpDown,
+    UpDown_Edit,
+    Edit_UpDown_Check,  // and the check box that switches the editor
+};
+// Where the page shows the field while it fills from the model: the editors of a step are shown
+// together, in table order, between the handlers the page runs before and after them.
+enum class Show_Step : uint8_t {
+    None,  // the page shows it itself, or never
+    Switch_PG,
+    Switch_GP,
+    Diff_Pressure_Influence,
+    Coll_Pressure_Influence,
+    Temp_Lambda_Influence,
+    Save_Map_Temp,
+    Inject_Num,
+    Inject_Range,
+    Pressure_Sensor,
+    RPM_Input,
+    RPM_Switch,
+    RPM_Bands,
+    Supports,
+    Petrol_Filter,
+    Preheating,
+    Inject_Auto,
+    Inject_Corr,
+    Petrol_Options,
+    Petrol_Idle,
+    Cut_Off,
+    Yellow_Wire,
+    Enrichment,
+    Blow_Off,
+    Blow_Off_Period,
+    Preheating_Temp,
+};
+
 using Value_Fn = int32_t (*)(const Configuration_Class&);
 
 struct Param_Desc {
@@ -268,6 +317,15 @@ struct Param_Desc {
     // The editor's edit is marked whenever the field differs from its mark reference; the marks
     // of other fields follow conditions of the page (CFG_Show.cpp).
     bool mark_always = false;
+
+    // The editor's texts on the Configuration page (see Label_Caption): the caption's key (nullptr: the
+    // label's own name), the hint's key (nullptr: the page gives it) and the controls it shows on.
+    Label_Caption caption = Label_Caption::None;
+    const char* caption_key = nullptr;
+    const char* hint_key = nullptr;
+    Hint_On hint_on = Hint_On::Label_UpDown;
+    Help_Line help = Help_Line::None;
+    Show_Step show = Show_Step::None;
 };
 
 // What the model reads about the connected controller. The link keeps it; the program binds the

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "model/Param_Editor_Names.h"
+#include "model/Parameter_Rows.h"
 
 namespace configuration {
 
@@ -133,6 +133,15 @@ constexpr bool Named_In(const CFG_Named_Control (&list)[N], std::string_view nam
     return false;
 }
 
+// An editor the parameter table names.
+constexpr bool Table_Editor(std::string_view name)
+{
+    for (const Param_Desc& row : table_rows::Rows)
+        if (row.editor && name == row.editor)
+            return true;
+    return false;
+}
+
 // An editor's controls: its label and up-down, and its edit (the breakpoints' edits end in "R").
 constexpr bool Editor_Control(std::string_view name)
 {
@@ -145,7 +154,7 @@ constexpr bool Editor_Control(std::string_view name)
             return false;
         rest.remove_suffix(1);
     }
-    return Listed(Param_Editor_Names, rest) || Listed(CFG_Own_Editors, rest);
+    return Table_Editor(rest) || Listed(CFG_Own_Editors, rest);
 }
 
 // The lists walked name by name: what the compiler checks a literal against.

@@ -486,8 +486,9 @@ bool Hashed_Control_Name(std::string_view name)
                 prefixed(prefix, e);
             made.push_back("Edit_CFG_" + std::string(e) + "R");
         };
-        for (std::string_view e : Param_Editor_Names)
-            editor(e);
+        for (const Param_Desc& p : Parameter_Table())
+            if (p.editor)
+                editor(p.editor);
         for (std::string_view e : CFG_Own_Editors)
             editor(e);
         for (const CFG_Named_Control& c : CFG_Check_Boxes) {

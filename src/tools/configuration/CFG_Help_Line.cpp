@@ -1,5 +1,7 @@
 #include "tools/configuration/CFG_Help_Line.h"
 
+#include "model/Parameter_Table.h"
+
 #include <map>
 #include <utility>
 
@@ -18,40 +20,28 @@ struct Label_Row {
 
 const Label_Row Label_Rows[] = {
     // Petrol to gas
-    {"Label_CFG_PG_Temper", "EU"}, {"Label_CFG_PG_Pressure", "EU"}, {"Label_CFG_PG_RPM", "EU"},
-    {"Label_CFG_PG_Time", "UE"}, {"Label_CFG_PG_Delay", "EU"}, {"Label_CFG_GAS_Accident_Current", "E"},
-    {"Label_CFG_GAS_Accident_Count", "EU"}, {"Label_CFG_PG_YW_Delay", "EU"}, {"Label_CFG_PG_YW_Impulse", "EU"},
+    {"Label_CFG_GAS_Accident_Current", "E"},
     // Gas to petrol
-    {"Label_CFG_GP_Buzzer", "C"}, {"Label_CFG_GP_Pressure", "EU"}, {"Label_CFG_GP_TempVap", "EU"},
-    {"Label_CFG_GP_Time", "EU"}, {"Label_CFG_GP_Link", "C"}, {"Label_CFG_GP_Pressure_High", "EUC"},
+    {"Label_CFG_GP_Buzzer", "C"}, {"Label_CFG_GP_Link", "C"},
     // Gas to petrol by engine speed
-    {"Label_CFG_GP_RPM_Gas", "EU"}, {"Label_CFG_GP_RPM_Petrol_Idle", "EUC"}, {"Label_CFG_GP_Cut_Off_Mode_Time", "EUC"},
-    {"Label_CFG_BO_On", "C"}, {"Label_CFG_BO_Press_High", "EU"}, {"Label_CFG_BO_Press_Low", "EU"},
-    {"Label_CFG_BO_Full_Group", "C"}, {"Label_CFG_BO_Gas_Period", "EU"}, {"Label_CFG_BO_Gas_Pulse", "EU"},
+    {"Label_CFG_BO_On", "C"}, {"Label_CFG_BO_Full_Group", "C"},
     // Engine speed source
-    {"Label_CFG_RPM_Sensitiv", "EU"}, {"Label_CFG_RPM_AutoFilter", "C"}, {"Label_CFG_RPM_Filter", "EU"},
-    {"Label_CFG_RPM_Prescaler", ""}, {"Label_CFG_RPM_Virtual", "C"},
+    {"Label_CFG_RPM_AutoFilter", "C"}, {"Label_CFG_RPM_Prescaler", ""}, {"Label_CFG_RPM_Virtual", "C"},
     // Petrol injection
     {"Label_CFG_SequentInjection", "R"}, {"Label_CFG_NoSequentInjection", "R"}, {"Label_CFG_MonoInjection", "R"},
-    {"Label_CFG_Petrol_Pass_ON", "C"}, {"Label_CFG_MAZDA_ON_Inject", "C"}, {"Label_CFG_MAZDA_Factor_Inject", "EU"},
-    {"Label_CFG_Petrol_Filter_Factor", "EU"}, {"Label_CFG_Enrichment_Petrol", "C"},
-    {"Label_CFG_Enrichment_Petrol_RPM", "EU"}, {"Label_CFG_Enrichment_Petrol_mls", "EU"},
+    {"Label_CFG_Petrol_Pass_ON", "C"}, {"Label_CFG_MAZDA_ON_Inject", "C"}, {"Label_CFG_Enrichment_Petrol", "C"},
     {"Label_CFG_LANOS_ON_Inject", "C"},
     // Gas injection
-    {"Label_CFG_Inject_Type", ""}, {"Label_CFG_Inject_Range", "EU"}, {"Label_CFG_Inject_Start", "EU"},
-    {"Label_CFG_Inject_PWM", ""}, {"Label_CFG_Inject_PWM_DutyCycle", "UE"}, {"Label_CFG_Inject_PWM_Freq", "EU"},
-    {"Label_CFG_Inject_PMC", "C"}, {"Label_CFG_Inject_PWM_Accelerator", "EU"},
+    {"Label_CFG_Inject_Type", ""}, {"Label_CFG_Inject_PWM", ""}, {"Label_CFG_Inject_PMC", "C"},
     {"Label_CFG_Inject_Auto", "CEU", "Label_CFG_Inject_AutoMouseMve"}, {"Label_CFG_Inject_SC", "C"},
-    {"Label_CFG_Inject_Corr", ""}, {"Label_CFG_Inject_Corr_Count", ""}, {"Label_CFG_Inject_Corr_Factor", ""},
+    {"Label_CFG_Inject_Corr", ""},
     // Map saving
-    {"Label_CFG_Save_Map", "C"}, {"Label_CFG_Auto_Corr_Map", "C"}, {"Label_CFG_SaveMap_TempVap", "EU"},
-    {"Label_CFG_SaveMap_RPM", ""}, {"Label_CFG_SaveMap_RPM_From", "EU"}, {"Label_CFG_SaveMap_RPM_To", "EU"},
+    {"Label_CFG_Save_Map", "C"}, {"Label_CFG_Auto_Corr_Map", "C"}, {"Label_CFG_SaveMap_RPM", ""},
     // Gas level
     {"Label_CFG_Level_Low", "C"}, {"Label_CFG_Level_Invert", "C"}, {"Label_CFG_Level_Mode", ""},
     {"Label_CFG_Level_Current", "E"}, {"Label_CFG_Level_Etalon", "EU"},
     // Pressure sensor
     {"Label_CFG_Map_Type", ""}, {"Label_CFG_PressureVap", "E"}, {"Label_CFG_PressureCol", "E"},
-    {"Label_CFG_Pressure_1_Bar", "EU"},
     // Lambda sensor
     {"Label_CFG_Liambda_Sensor", "C"}, {"Label_CFG_Liambda_Type", ""},
     // Gas type
@@ -59,9 +49,7 @@ const Label_Row Label_Rows[] = {
     // Collector pressure and the influences
     {"Label_CFG_Influence", ""}, {"Label_CFG_Infl_Smaller", ""}, {"Label_CFG_Infl_Bigger", ""},
     {"Label_CFG_Infl_Smaller2", ""}, {"Label_CFG_Infl_Bigger2", ""}, {"Label_CFG_Support2", ""},
-    {"Label_CFG_Infl_Support", ""}, {"Label_CFG_Influence_DifferentPressure", "EU"},
-    {"Label_CFG_Influence_CollectorPressure", ""}, {"Label_CFG_Influence_TempGas", "EU"},
-    {"Label_CFG_Influence_Lambda", "EU"},
+    {"Label_CFG_Infl_Support", ""},
     // Outside the option groups; the sensor checks' radio groups stand for their labels
     {"RadioGroup_CFG_Check_Sensors1", "R"}, {"RadioGroup_CFG_Check_Sensors2", "R"}, {"Label_CFG_Sensor_OFF", "C"},
     // Car and client
@@ -235,19 +223,37 @@ std::string Item_Control(const std::string& label, char kind)
     return Kind_Name(kind) + label.substr(cut);
 }
 
+Help_Binding Label_Binding(const std::string& label, const char* kinds, const char* handler)
+{
+    Help_Binding b;
+    b.Handler = handler ? handler : label + "MouseMove";
+    b.Bound.push_back(label);
+    for (const char* k = kinds; *k; ++k)
+        b.Bound.push_back(Item_Control(label, *k));
+    b.Text_From = label;
+    b.Highlighted = {label};
+    return b;
+}
+
+const char* Help_Kinds(Help_Line help)
+{
+    switch (help) {
+    case Help_Line::Edit_UpDown: return "EU";
+    case Help_Line::UpDown_Edit: return "UE";
+    case Help_Line::Edit_UpDown_Check: return "EUC";
+    default: return "";
+    }
+}
+
 std::vector<Help_Binding> Build_Bindings()
 {
     std::vector<Help_Binding> v;
-    for (const Label_Row& r : Label_Rows) {
-        Help_Binding b;
-        b.Handler = r.Handler ? r.Handler : std::string(r.Label) + "MouseMove";
-        b.Bound.push_back(r.Label);
-        for (const char* k = r.Kinds; *k; ++k)
-            b.Bound.push_back(Item_Control(r.Label, *k));
-        b.Text_From = r.Label;
-        b.Highlighted = {r.Label};
-        v.push_back(std::move(b));
-    }
+    // The parameter table's editors first, then the page's other labels.
+    for (const Param_Desc& p : Parameter_Table())
+        if (p.editor && p.help != Help_Line::None)
+            v.push_back(Label_Binding(std::string("Label_CFG_") + p.editor, Help_Kinds(p.help), nullptr));
+    for (const Label_Row& r : Label_Rows)
+        v.push_back(Label_Binding(r.Label, r.Kinds, r.Handler));
     for (const char* name : Text_Rows)
         v.push_back({std::string(name) + "MouseMove", Help_Kind::Text, Help_Event::Mouse_Move, {name}, name, {}});
     for (const char* name : Field_Rows) {

@@ -38,6 +38,14 @@ void Show_Field(const char* editor)
         Show_Editor(editor, row->field.Get_Int(Cfg()));
 }
 
+// The editors the table shows at this step, in table order.
+void Show_Fields(Show_Step step)
+{
+    for (const Param_Desc& row : Parameter_Table())
+        if (row.editor && row.show == step)
+            Show_Editor(row.editor, row.field.Get_Int(Cfg()));
+}
+
 // The field holds the value its change mark compares with.
 bool At_Reference(const char* name)
 {
@@ -134,31 +142,20 @@ void Fill_CFG_Page()
     Configuration_Class& c = Cfg();
     Show_About_Fields();
 
-    Show_Field("PG_Temper");
-    Show_Field("PG_Pressure");
-    Show_Field("PG_RPM");
-    Show_Field("PG_Time");
-    Show_Field("PG_Delay");
+    Show_Fields(Show_Step::Switch_PG);
     Flag_Shown(c.PG_Preheating, "PG_Preheating", "Label_CFG_PG_Preheating");
     Enable_Preheating_Editors(c.PG_Preheating != 0 && Enabled("Label_CFG_PG_Preheating"));
     Show_SL_Preheating();
 
     Check("GP_Buzzer", c.GP_Buzzer);
-    Show_Field("GP_Pressure");
-    Show_Field("GP_Time");
+    Show_Fields(Show_Step::Switch_GP);
 
-    Show_Field("Influence_DifferentPressure");
-    Show_Field("Support_DifferentPressure");
+    Show_Fields(Show_Step::Diff_Pressure_Influence);
     CFG_Limit_Inf_Diff_Press();
-    Show_Field("Influence_CollectorPressure_Big");
-    Show_Field("Influence_CollectorPressure");
-    Show_Field("Support_CollectorPressure");
+    Show_Fields(Show_Step::Coll_Pressure_Influence);
     CFG_Limit_Inf_Coll_Press();
     CFG_Limit_Inf_Coll_Press_Big();
-    Show_Field("Influence_TempGas");
-    Show_Field("Support_TempGas");
-    Show_Field("Influence_Lambda");
-    Show_Field("Support_Lambda");
+    Show_Fields(Show_Step::Temp_Lambda_Influence);
 
     Radio("Check_Sensors1", c.Check_Sensors);
     Radio("Check_Sensors2", !c.Check_Sensors);
@@ -182,7 +179,7 @@ void Fill_CFG_Page()
         }
     }
 
-    Show_Field("SaveMap_TempVap");
+    Show_Fields(Show_Step::Save_Map_Temp);
     Combo("RPM_Source", c.RPM_Source);
 
     Check("Polarity_Plius", c.Polarity_Pulse);
@@ -193,11 +190,11 @@ void Fill_CFG_Page()
     Radio("SequentInjection", !c.NoSequentInject && !c.MonoInject);
 
     Combo("Inject_Type", c.Inject_Type);
-    Show_Field("Inject_Num");
+    Show_Fields(Show_Step::Inject_Num);
     Apply_Inject_Num();
-    Show_Field("Inject_Range");
+    Show_Fields(Show_Step::Inject_Range);
 
-    Show_Field("Pressure_1_Bar");
+    Show_Fields(Show_Step::Pressure_Sensor);
     Check("Liambda_Sensor", c.Liambda_Sensor);
     Combo("Liambda_Type", c.Liambda_Type);
     Set_Lambda_Type();
@@ -259,8 +256,7 @@ namespace {
 void Show_RPM_Input()
 {
     Configuration_Class& c = Cfg();
-    Show_Field("RPM_Sensitiv");
-    Show_Field("RPM_Filter");
+    Show_Fields(Show_Step::RPM_Input);
     Check("RPM_AutoFilter", c.RPM_AutoFilter);
     if (Enabled("Label_CFG_RPM_AutoFilter") && Enabled("CheckBox_CFG_RPM_AutoFilter")) {
         Enable_RPM_Filter_Editor(!c.RPM_AutoFilter);
@@ -283,17 +279,12 @@ void Show_Switch_Over()
 {
     Configuration_Class& c = Cfg();
     Flag_Shown(c.GP_RPM_Temp, "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
-    Show_Field("GP_RPM_Petrol");
-    Show_Field("GP_RPM_Gas");
+    Show_Fields(Show_Step::RPM_Switch);
     {
         Enable_GP_RPM_Editors(Box_On("CheckBox_CFG_GP_RPM_Temp"));
     }
 
-    Show_Field("SaveMap_RPM_From");
-    Show_Field("SaveMap_RPM_To");
-    Show_Field("RPM_CollPress_1");
-    Show_Field("RPM_CollPress_2");
-    Show_Field("RPM_CollPress_3");
+    Show_Fields(Show_Step::RPM_Bands);
     Ctl("Edit_CFG_RPM_CollPress_2L").Text = std::to_string(c.RPM_CollPress_1);
     Ctl("Edit_CFG_RPM_CollPress_3L").Text = std::to_string(c.RPM_CollPress_2);
     Ctl("Edit_CFG_RPM_CollPress_4R").Text = std::to_string(c.RPM_CollPress_3);
@@ -324,7 +315,7 @@ void Show_Petrol_Options()
     if (Enabled("Label_CFG_Petrol_Filter_ON")) {
         Check("Petrol_Filter_ON", c.Petrol_Filter_ON);
         Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
-        Show_Field("Petrol_Filter");
+        Show_Fields(Show_Step::Petrol_Filter);
     } else {
         c.Petrol_Filter_ON = 0;
         Check("Petrol_Filter_ON", false);
@@ -343,10 +334,9 @@ void Show_Petrol_Options()
 void Show_Second_Generation_Options()
 {
     Configuration_Class& c = Cfg();
-    Show_Field("PG_Preheating");
-    Show_Field("GP_TempVap");
+    Show_Fields(Show_Step::Preheating);
     Flag_Shown(c.Inject_Auto, "Inject_Auto", "Label_CFG_Inject_Auto");
-    Show_Field("Inject_Auto");
+    Show_Fields(Show_Step::Inject_Auto);
     Flag_Shown(c.Auto_Corr_MAP, "Auto_Corr_Map", "Label_CFG_Auto_Corr_Map");
 
     Check("GP_Link", c.GP_Link);
@@ -354,32 +344,26 @@ void Show_Second_Generation_Options()
     Check("Inject_PMC", c.Inject_PMC);
     Check("Inject_SC", c.Inject_SC);
     Check("Inject_Corr", c.Inject_Corr);
-    Show_Field("Inject_Corr_Count");
-    Show_Field("Inject_Corr_Factor");
+    Show_Fields(Show_Step::Inject_Corr);
     Enable_Inject_Corr_Editors(Box_On("CheckBox_CFG_Inject_Corr"));
 
     Check("PG_GAS_Accident", c.PG_GAS_Accident);
     Check("MAZDA_ON_Inject", c.MAZDA_ON_Inject);
-    Show_Field("MAZDA_Factor_Inject");
-    Show_Field("GAS_Accident_Count");
-    Show_Field("GP_Pressure_High");
+    Show_Fields(Show_Step::Petrol_Options);
     Check("GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle_ON);
-    Show_Field("GP_RPM_Petrol_Idle");
+    Show_Fields(Show_Step::Petrol_Idle);
     Check("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time_ON);
-    Show_Field("GP_Cut_Off_Mode_Time");
-    Show_Field("Petrol_Filter_Factor");
+    Show_Fields(Show_Step::Cut_Off);
     Check("PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
     Enable_Petrol_Idle_Editor(Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
     Enable_Cut_Off_Time_Editor(Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
 
     // The timing editors show their values even while another mode hides them.
-    Show_Field("PG_YW_Delay");
-    Show_Field("PG_YW_Impulse");
+    Show_Fields(Show_Step::Yellow_Wire);
     Show_Yellow_Wire_Mode();
 
     Check("Enrichment_Petrol", c.Enrichment_Petrol_ON);
-    Show_Field("Enrichment_Petrol_RPM");
-    Show_Field("Enrichment_Petrol_mls");
+    Show_Fields(Show_Step::Enrichment);
     Enable_Enrichment_Petrol_Controls(c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
     Check("Level_DIN1", c.Level_DIN1);
 
@@ -396,12 +380,10 @@ void Show_Blow_Off()
     Check("BO_On", c.Blow_Off_Mode_ON);
     Check("BO_Valve_ON", c.Blow_Off_Valve_ON);
     Check("BO_Full_Group", c.Blow_Off_Full_Group_ON);
-    Show_Field("BO_Press_High");
-    Show_Field("BO_Press_Low");
-    Show_Field("BO_Gas_Pulse");
+    Show_Fields(Show_Step::Blow_Off);
     Enable_Blow_Off_Editors(Box_On("CheckBox_CFG_BO_On"));
     Limit_Blow_Off_Period();
-    Show_Field("BO_Gas_Period");
+    Show_Fields(Show_Step::Blow_Off_Period);
 }
 
 } // namespace
@@ -421,16 +403,13 @@ void CFG_Show_Parameters()
     Show_Second_Generation_Options();
     Show_Blow_Off();
     Check("LANOS_ON_Inject", Cfg().LANOS_ON_Inject);
-    Show_Field("PG_Preheating_Temp");
+    Show_Fields(Show_Step::Preheating_Temp);
     Show_Service_Time();
 }
 
 void CFG_Show_Supports()
 {
-    Show_Field("Supp_CollPress");
-    Show_Field("Supp_DiffPress");
-    Show_Field("Supp_TempGas");
-    Show_Field("Supp_Lambda");
+    Show_Fields(Show_Step::Supports);
 }
 
 void CFG_Show_Influences()

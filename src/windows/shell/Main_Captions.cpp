@@ -10,6 +10,7 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
+#include "model/Parameter_Table.h"
 #include "platform/Win_Color.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "windows/shell/Hints.h"
@@ -23,6 +24,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -116,29 +118,20 @@ const Caption_Row Caption_Table[] = {
     Tab("TabSheet_Configuration", "F2 ", 1),
     Own("Label_CFG_Ct"), Own("Label_CFG_St"), Own("Button_CFG_Receiv"), Own("Button_CFG_Transmitt"),
     Own("Button_CFG_Save"), Own("Button_CFG_Load"), Own("Button_CFG_Default"), Own("Label_CFG_BO_On"),
-    Own("Label_CFG_BO_Full_Group"), Own("Label_CFG_BO_Valve"), Own("Label_CFG_PG_Time"),
-    Own("Label_CFG_PG_Delay"), Own("Label_CFG_PG_Preheating"), Own("Label_CFG_PG_GAS_Accident"),
+    Own("Label_CFG_BO_Full_Group"), Own("Label_CFG_BO_Valve"), Own("Label_CFG_PG_GAS_Accident"),
     Own("Label_CFG_GAS_Accident_Current"), Own("Button_CFG_GAS_Accident_Current"),
-    Own("Label_CFG_GAS_Accident_Count"), Own("Label_CFG_PG_GAS_Hot_Engine"), Own("Label_CFG_PG_Yellow_Wire"),
-    Own("Label_CFG_PG_YW_Delay"), Own("Label_CFG_PG_YW_Impulse"), Own("Label_CFG_GP_Link"),
-    Own("Label_CFG_GP_Time"), Own("Label_CFG_GP_RPM_Current"), Own("Label_CFG_GP_Cut_Off_Mode_Time"),
-    Own("Label_CFG_InflCollPress_Big"), Own("Label_CFG_InflCollPress_Small"),
-    Own("Label_CFG_Influence_TempGas"), Own("Label_CFG_Support_TempGas_Dim"),
-    Own("Label_CFG_Influence_Lambda"), Own("Label_CFG_Support_Lambda_Dim"), Own("Label_CFG_RPM_Source"),
-    Own("Label_CFG_RPM_Sensitiv"), Own("Label_CFG_RPM_Filter"), Own("Label_CFG_RPM_AutoFilter"),
-    Own("Label_CFG_RPM_Virtual"), Own("Button_CFG_RPM_set"), Own("Label_CFG_RPM_Prescaler"),
-    Own("Label_CFG_Auto_Corr_Map"), Own("Label_CFG_SaveMap_mls"), Own("Label_CFG_SaveMap_TempVap"),
-    Own("Label_CFG_SaveMap_RPM"), Own("Label_CFG_SaveMap_RPM_From"), Own("Label_CFG_SaveMap_RPM_To"),
-    Own("Label_CFG_Polarity_Pulse"), Own("Label_CFG_SequentInjection"), Own("Label_CFG_NoSequentInjection"),
-    Own("Label_CFG_MonoInjection"), Own("Label_CFG_Petrol_Filter_ON"), Own("Label_CFG_Petrol_Filter_Factor"),
+    Own("Label_CFG_PG_GAS_Hot_Engine"), Own("Label_CFG_PG_Yellow_Wire"), Own("Label_CFG_GP_Link"),
+    Own("Label_CFG_GP_RPM_Current"), Own("Label_CFG_InflCollPress_Big"), Own("Label_CFG_InflCollPress_Small"),
+    Own("Label_CFG_Support_TempGas_Dim"), Own("Label_CFG_Support_Lambda_Dim"), Own("Label_CFG_RPM_Source"),
+    Own("Label_CFG_RPM_AutoFilter"), Own("Label_CFG_RPM_Virtual"), Own("Button_CFG_RPM_set"),
+    Own("Label_CFG_RPM_Prescaler"), Own("Label_CFG_Auto_Corr_Map"), Own("Label_CFG_SaveMap_mls"),
+    Own("Label_CFG_SaveMap_RPM"), Own("Label_CFG_Polarity_Pulse"), Own("Label_CFG_SequentInjection"),
+    Own("Label_CFG_NoSequentInjection"), Own("Label_CFG_MonoInjection"), Own("Label_CFG_Petrol_Filter_ON"),
     Own("Label_CFG_Petrol_Pass_ON"), Own("Button_Inject_Detect"), Own("Label_CFG_Depend"),
-    Own("Label_CFG_MAZDA_Factor_Inject"), Own("Label_CFG_Enrichment_Petrol"), Own("Label_CFG_Inject_Type"),
-    Own("Label_CFG_Inject_Number"), Own("Label_CFG_Inject_Range"), Own("Label_CFG_Inject_Start"),
-    Own("Label_CFG_Inject_PWM"), Own("Label_CFG_Inject_PWM_DutyCycle"), Own("Label_CFG_Inject_PWM_Freq"),
-    Own("Label_CFG_Inject_PMC"), Own("Label_CFG_Inject_PWM_Accelerator"), Own("Label_CFG_Inject_SC"),
-    Own("Label_CFG_Inject_Corr"), Own("Label_CFG_Inject_Corr_Count"), Own("Label_CFG_Inject_Corr_Factor"),
-    Own("Label_CFG_Map_Type"), Own("Label_CFG_PressureVap"), Own("Label_CFG_PressureCol"),
-    Own("Label_CFG_Pressure_1_Bar"), Own("Label_CFG_Liambda_Type"), Own("Label_CFG_Level_Sensor_Current"),
+    Own("Label_CFG_Enrichment_Petrol"), Own("Label_CFG_Inject_Type"), Own("Label_CFG_Inject_Number"),
+    Own("Label_CFG_Inject_PWM"), Own("Label_CFG_Inject_PMC"), Own("Label_CFG_Inject_SC"),
+    Own("Label_CFG_Inject_Corr"), Own("Label_CFG_Map_Type"), Own("Label_CFG_PressureVap"),
+    Own("Label_CFG_PressureCol"), Own("Label_CFG_Liambda_Type"), Own("Label_CFG_Level_Sensor_Current"),
     Own("Label_CFG_Level_Current"), Own("Label_CFG_Level_Etalon"), Own("Button_CFG_LevelSensor_Clr"),
     Own("Button_CFG_LevelSensor_Set"), Own("Label_CFG_CNG_Variator"), Own("Label_CFG_Infl_RPM"),
     Own("Label_CFG_Influence"), Own("Label_CFG_Infl_Bigger"), Own("Label_CFG_Infl_Smaller"),
@@ -150,8 +143,8 @@ const Caption_Row Caption_Table[] = {
     Own("Label_User_Phone"), Own("Label_User_Address"), Own("Label_User_eMail"), Own("Button_CFG_User_Find"),
     Own("Button_CFG_User_Find_Again"), Own("Button_CFG_Clear_Comments"), Own("Button_CFG_User_View"),
     Own("Button_CFG_User_Password"), Own("Label_CFG_ST_Block_Gas"), Own("Label_CFG_ST_Mileage"),
-    Own("Label_CFG_ST_Speed"), Own("Label_CFG_ST_Set"), Own("Label_CFG_ST_Remains"),
-    Own("Button_CFG_ST_Clr"), Own("Button_CFG_ST_Set"), Own("Button_CFG_ST_Refresh"),
+    Own("Label_CFG_ST_Speed"), Own("Label_CFG_ST_Set"), Own("Label_CFG_ST_Remains"), Own("Button_CFG_ST_Clr"),
+    Own("Button_CFG_ST_Set"), Own("Button_CFG_ST_Refresh"),
     State("Button_CFG_RPM_Scaler", Step::RPM_Scaler),
     State("Label_CFG_PG_Preheating_Temp", Step::Preheating_Temp),
     State("Label_CFG_Level_Mode", Step::Level_Mode),
@@ -159,18 +152,6 @@ const Caption_Row Caption_Table[] = {
     Unit("Label_CFG_BO_Press_Low", " (", "Dim_Bar_Long", ") <"),
     Unit("Label_CFG_BO_Gas_Period", "(", "Dim_MS_Short", ")"),
     Unit("Label_CFG_BO_Gas_Pulse", "(", "Dim_MS_Short", ")"),
-    Then("Label_CFG_PG_Temper", " >"),
-    Then("Label_CFG_PG_Pressure", " >"),
-    Then("Label_CFG_PG_RPM", " >"),
-    Then("Label_CFG_GP_RPM_Petrol", " >"),
-    Then("Label_CFG_Enrichment_Petrol_RPM", " >"),
-    Then("Label_CFG_Enrichment_Petrol_mls", " >"),
-    Then("Label_CFG_GP_Pressure", " <"),
-    Then("Label_CFG_GP_TempVap", " <"),
-    Then("Label_CFG_GP_RPM_Gas", " <"),
-    Then("Label_CFG_Inject_Auto", " <"),
-    Then("Label_CFG_GP_Pressure_High", " >", "Label_CFG_GP_Pressure"),
-    Then("Label_CFG_GP_RPM_Petrol_Idle", " <", "Label_CFG_GP_RPM_Petrol"),
     By("Label_CFG_GP_Buzzer", "CheckBox_CFG_GP_Buzzer"),
     By("Label_CFG_Influence_DifferentPressure", "Label_CFG_Influence_Diff_Press"),
     By("Label_CFG_Infl_Support", "Label_CFG_Support"),
@@ -523,6 +504,33 @@ private:
     QTabWidget* pages_ = nullptr;
 };
 
+const char* Caption_Sign(configuration::Label_Caption caption)
+{
+    switch (caption) {
+    case configuration::Label_Caption::Above: return " >";
+    case configuration::Label_Caption::Below: return " <";
+    default: return "";
+    }
+}
+
+// The table, with the parameter table's editor labels after the Configuration page's tab.
+const std::vector<Caption_Row>& Caption_Rows()
+{
+    static const std::vector<Caption_Row> rows = [] {
+        std::vector<Caption_Row> v;
+        for (const Caption_Row& row : Caption_Table) {
+            v.push_back(row);
+            if (row.Kind != Step::Tab || row.Tab != 1)
+                continue;
+            for (const configuration::Param_Desc& p : configuration::Parameter_Table())
+                if (p.editor && p.caption != configuration::Label_Caption::None)
+                    v.push_back(Then(Kept_Name(std::string("Label_CFG_") + p.editor), Caption_Sign(p.caption), p.caption_key));
+        }
+        return v;
+    }();
+    return rows;
+}
+
 } // namespace
 
 void Caption_Main_Window(QWidget* main_window)
@@ -530,7 +538,7 @@ void Caption_Main_Window(QWidget* main_window)
     if (!main_window)
         return;
     Captioner captions(main_window);
-    for (const Caption_Row& row : Caption_Table)
+    for (const Caption_Row& row : Caption_Rows())
         captions.Apply(row);
     // Last: the group boxes, the tool-tips and the car file's state.
     Caption_Group_Boxes_Text();
