@@ -3,6 +3,10 @@
 // test starts from a fresh one by making a fresh program. One exists at a time.
 #include "core/Layer_State_Mark.h"
 #include "core/Color_Slots.h"
+#include "core/Core_Hooks.h"
+#include "core/Not_Built.h"
+#include "core/Param_File.h"
+#include "core/Shell_Events.h"
 #include "core/Font_Settings.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -24,6 +28,8 @@ private:
     shell::Layer_State_Mark<Core_Layer_State> Mark{Current, this, "core"};
 
 public:
+    // First, so that it is made before and dropped after every member that tells it something.
+    Shell_Events Events;
     State Shell;
     Settings_Class Settings;
     Translation_State Translation;
@@ -33,6 +39,10 @@ public:
     UI_Event_Queue_State UI_Events;
     // Bound by the wiring; a fresh program has none bound.
     Settings_View_Hooks Settings_View;
+    Core_Hooks Hooks;
+    // The parameter file open for reading or writing.
+    Param_File_Class Param_File;
+    Not_Built_Log Not_Built;
 };
 
 // The one in place; stops the program when there is none (a state read before start-up).

@@ -1,21 +1,17 @@
 #include "core/Not_Built.h"
+#include "core/Core_Layer_State.h"
 
 #include <QtGlobal>
-
-#include <mutex>
-#include <set>
-#include <string>
 
 namespace shell {
 
 void Log_Not_Built(std::string_view name)
 {
-    static std::mutex lock;
-    static std::set<std::string, std::less<>> logged;
-    std::lock_guard guard(lock);
-    if (logged.contains(name))
+    Not_Built_Log& log = core_layer().Not_Built;
+    std::lock_guard guard(log.Lock);
+    if (log.Logged.contains(name))
         return;
-    logged.emplace(name);
+    log.Logged.emplace(name);
     qWarning("%.*s: not built yet", static_cast<int>(name.size()), name.data());
 }
 

@@ -1,4 +1,5 @@
 #include "core/Param_File.h"
+#include "core/Core_Layer_State.h"
 
 #include "platform/File_System.h"
 
@@ -557,11 +558,7 @@ bool Param_File_Class::Split_Path(const std::string& path)
     return true;
 }
 
-Param_File_Class& Param_File()
-{
-    static Param_File_Class instance;
-    return instance;
-}
+Param_File_Class& Param_File() { return core_layer().Param_File; }
 
 bool Param_Load(const std::string& path) { return Param_File().Load(path); }
 bool Param_Load_Prefix(const std::string& path, int n) { return Param_File().Load_Prefix(path, n); }

@@ -1,5 +1,6 @@
 #include "core/Translate.h"
 #include "core/Core_Layer_State.h"
+#include "core/Param_File.h"
 
 #include "platform/Code_Page.h"
 #include "platform/File_System.h"
@@ -21,15 +22,6 @@ namespace {
 Translation_State& Storage() { return core_layer().Translation; }
 
 bool Is_English() { return Settings().Language == "English"; }
-
-// Only a to z: the language files are 8-bit texts in many code pages, whose upper halves differ.
-std::string Upper_Ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool Is_Blank_Or_Control(char c) { return static_cast<unsigned char>(c) <= 32; }
 

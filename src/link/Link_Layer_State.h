@@ -2,6 +2,7 @@
 // The link layer's state in one object, made after the model's and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "link/Link_Events.h"
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
@@ -28,6 +29,8 @@ private:
     shell::Layer_State_Mark<Link_Layer_State> Mark{Current, this, "link"};
 
 public:
+    // First, so that it is made before and dropped after every member that tells it something.
+    Link_Events Events;
     State Link;
     // The per-reply work, in its order.
     std::vector<Reply_Participant> Reply_Participants;

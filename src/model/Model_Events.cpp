@@ -1,11 +1,9 @@
 #include "model/Model_Events.h"
+#include "model/Model_Layer_State.h"
 
 namespace configuration {
 
-Model_Events& model_events()
-{
-    static Model_Events events;
-    return events;
-}
+// Made and dropped with the layer's state: a renewed program has no listener of the one before.
+Model_Events& model_events() { return model_layer().Events; }
 
 } // namespace configuration

@@ -2,6 +2,7 @@
 // The model layer's state in one object, made after the core's and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "model/Model_Events.h"
 #include "model/ADJ_Data.h"
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
@@ -23,6 +24,8 @@ private:
     shell::Layer_State_Mark<Model_Layer_State> Mark{Current, this, "model"};
 
 public:
+    // First, so that it is made before and dropped after every member that tells it something.
+    Model_Events Events;
     State Configuration;
     calibration::State Calibration_Run;
     calibration::Map_State Calibration_Map;

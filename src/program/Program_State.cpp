@@ -56,13 +56,9 @@ void Reset_Program_State()
     // Every layer's state made afresh, in start-up order.
     program().Renew();
     shell::Status_Messages.reset();
-    comm::Timer_Transmit_Now().stop();
-    comm::Timer_Transmit_Save().stop();
     // The order check of the settings file, bound once more by the wiring.
     shell::ACB_Order_Check() = nullptr;
 
-    // The event sounds: table, queue, lambda flag and both timers.
-    monitoring::Reset_Sounds();
     shell::Set_UI_Event_Timer(nullptr);
     Wire_Program();
 }

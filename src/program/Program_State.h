@@ -4,9 +4,9 @@
 namespace program {
 
 // Renews the program object (every layer's state made afresh in start-up order), clears what
-// still lives outside it (status list, transmit timers, error log, indicator windows, sounds,
-// skin), forgets every hook, then binds them all (Wire_Program). Windows are not touched: a test
-// makes the ones it needs afterwards.
+// still lives outside it (status list, error log, indicator windows, skin), forgets every hook,
+// then binds them all (Wire_Program). Windows are not touched: a test makes the ones it needs
+// afterwards.
 void Reset_Program_State();
 
 } // namespace program

@@ -2,6 +2,7 @@
 // The tools layer's state in one object, made after the link's and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "tools/Tools_Events.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -14,6 +15,9 @@
 #include "tools/configuration/DTB_Clients.h"
 #include "tools/link/Device_Password.h"
 #include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Live_Status_Block.h"
+#include "tools/monitoring/OSC_Class.h"
+#include "tools/link/Port_Search.h"
 #include "tools/monitoring/Lambda_Trend.h"
 #include "tools/calibration/Depend_Editor.h"
 #include "tools/firmware/Firmware_Services.h"
@@ -25,8 +29,11 @@
 #include "tools/configuration/CFG_Transfer.h"
 #include "tools/monitoring/Work_Mode_Display.h"
 
+#include <QTimer>
+
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace tools {
 
@@ -42,6 +49,8 @@ private:
     shell::Layer_State_Mark<Tools_Layer_State> Mark{Current, this, "tools"};
 
 public:
+    // First, so that it is made before and dropped after every member that tells it something.
+    Tools_Events Events;
     firmware::State Firmware;
     firmware::Loader_Protocol Loader;
     configuration::Page_State CFG_Page;
@@ -59,10 +68,22 @@ public:
     monitoring::Work_Mode_State Work_Mode;
     monitoring::Trend_State Trends;
     monitoring::Jets_Bar Jets_Bar;
+    monitoring::Sound_State Sound;
+    monitoring::Live_Text_Cache Live_Texts;
+    calibration::Pair_Text_Cache Pair_Texts;
+    // Made at first use, as the oscilloscope page, the port search and the timers always were.
+    std::unique_ptr<monitoring::OSC_Scope> OSC_Scope;
+    std::unique_ptr<comm::Port_Search> Port_Search;
+    std::unique_ptr<QTimer> Timer_CFG_RPM_Tail;
+    std::unique_ptr<QTimer> Timer_Transmit_Now;
+    std::unique_ptr<QTimer> Timer_Transmit_Save;
+    std::unique_ptr<QTimer> Timer_Loader_UpDate;
     // The windows' parts of the live pass, by place.
     std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
     // Bound by the wiring; a fresh program has none bound.
     calibration::ACB_View_Hooks ACB_View;
+    calibration::Chart_Hooks Chart_View;
+    calibration::MC_Page_Hooks Map_Control_Page;
     configuration::CFG_Page_Hooks Page_Hooks;
     configuration::Transfer_Hooks Transfer;
     configuration::Enabling_Hooks Enabling;

@@ -5,6 +5,7 @@
 #include "windows/shell/Skins.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_OG_Input.h"
+#include "windows/firmware/TForm_Loader.h"
 
 namespace windows {
 
@@ -28,6 +29,7 @@ public:
     shell::Skin_Caption_Label_State Caption_Labels;
     // Bound by the wiring; a fresh program has none bound.
     configuration::Input_Hooks Input;
+    firmware::Loader_Window_Hooks Loader_Window;
 };
 
 // The one in place; stops the program when there is none.

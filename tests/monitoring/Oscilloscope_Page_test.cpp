@@ -8,6 +8,7 @@
 #include "core/Translate.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
+#include "program/Program_State.h"
 #include "support/Temp_Folder.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Oscilloscope.h"
@@ -71,6 +72,22 @@ protected:
 // The defaults: gas, petrol, both pressures and lambda shown.
 constexpr Flags Default_View = {false, true, true, false, false, true, true, true};
 constexpr Flags None = {};
+
+// The traces of the car before are not drawn again when the program is renewed.
+TEST(Oscilloscope_Renew, A_Renewed_Program_Starts_With_Empty_Traces)
+{
+    program::Reset_Program_State();
+    OSC_Values v{};
+    v.fill(100);
+    osc_scope().Append_OSC_Sample(v);
+    osc_scope().Append_OSC_Sample(v);
+    osc_scope().OSC_Set_1_In_Use = true;
+    ASSERT_EQ(osc_scope().Point_Index, 1);
+
+    program::Reset_Program_State();
+    EXPECT_EQ(osc_scope().Point_Index, -1);
+    EXPECT_FALSE(osc_scope().OSC_Set_1_In_Use);
+}
 
 TEST_F(Oscilloscope_Page, Start_Up_Sets_The_Picture_Height_And_Applies_The_Settings)
 {

@@ -80,7 +80,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 
 void Shoot(const QString& out, const QString& name)
 {
-    Settle_For(200);
+    Settle();
     shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
 }
 

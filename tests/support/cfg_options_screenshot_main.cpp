@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     configuration::Show_CFG();
     int rc = 0;
     auto shot = [&](const QString& name) {
-        Settle_For(50);
+        Settle();
         if (!page->grab().save(out + "/" + name + ".png"))
             rc = 1;
     };

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     page->show();
     for (int group = 1; group <= 18; ++group) {
         page->Select_CFG_Option(group);
-        Settle_For(50);
+        Settle();
         if (!page->grab().save(out + QString("/cfg_page_%1.png").arg(group, 2, 10, QChar('0'))))
             rc = 1;
     }

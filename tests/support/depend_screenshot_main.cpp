@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     shell::TForm_OstrelGAS::Instance()->move(0, 0);
     shell::TForm_OstrelGAS::Instance()->show();
     shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
-    Settle_For(2000, 10);
+    Settle_For(2000);
 
     Show_Map(false);
     Drive(comm::Work_Petrol);

@@ -42,16 +42,16 @@ int main(int argc, char** argv)
     shell::Create_All_Windows();
     shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     shell::TForm_OstrelGAS::Instance()->show();
-    Settle_For(300);
+    Settle();
 
     monitoring::TabSheet_Oscilloscope::Instance()->Button_OSC_Test_Drive->click();
     monitoring::TForm_OG_Drive* w = monitoring::TForm_OG_Drive::Instance();
     // The count comes from the ticks given here only, not from the real timer while pictures settle.
     QSignalBlocker quiet(&w->Timer_OG_Drive);
-    Settle_For(300);
+    Settle();
     auto shot = [&](const char* name, const std::function<void()>& drive) {
         drive();
-        Settle_For(200);
+        Settle();
         w->grab().save(out + "/drive_" + name + ".png");
     };
     // A finished run of 5.0 s, then the speed falls and the window waits for the next climb.
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     quiet.unblock();
 
     shell::TForm_OstrelGAS::Instance()->TabSheet_About->Button_About_History->click();
-    Settle_For(300);
+    Settle();
     monitoring::TForm_History::Instance()->grab().save(out + "/history.png");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(out + "/history_over_main.png");

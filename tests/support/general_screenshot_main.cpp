@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     auto settle = [&](int more) {
         const int until = replies() + more;
         Wait_Until([&] { return replies() >= until && !p.Timer_AVR_Blink.isActive(); }, 20000);
-        Settle_For(100);
+        Settle();
     };
     auto save = [&](const char* name) {
         const QString path = out + QString("/%1_%2.png").arg(n).arg(name);

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
     int rc = 0;
     auto save = [&](int slot, const std::string& name) {
-        Settle_For(100);
+        Settle();
         if (!Window(slot)->grab().save(out + "/" + QString::fromStdString(name)))
             rc = 1;
     };

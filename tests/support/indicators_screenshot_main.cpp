@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     page->show();
     int rc = 0;
     auto save = [&](QWidget* w, const std::string& name) {
-        Settle_For(50);
+        Settle();
         if (!w->grab().save(out + "/" + QString::fromStdString(name)))
             rc = 1;
     };

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     auto save = [&](int group, const char* name) {
         page->Sync_Controls();
         page->Select_CFG_Option(group);
-        Settle_For(50);
+        Settle();
         if (!page->grab().save(out + "/" + name))
             rc = 1;
     };

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         list.Play({{state, 1}});
         const int until = replies() + 3;
         Wait_Until([&] { return replies() >= until; }, 10000);
-        Settle_For(100);
+        Settle();
         if (!w.grab().save(out + "/" + name + ".png"))
             rc = 1;
     };

@@ -58,22 +58,22 @@ int main(int argc, char** argv)
     for (int k = 1; k <= 3; ++k) {
         if (k > 1)
             shell::Next_Status_Message();
-        Settle_For(300);
+        Settle();
         shell::TForm_OstrelGAS::Instance()->grab().save(out + QString("/status_%1.png").arg(k));
     }
 
     // The saved bit rising: a passing notice in the completion colours.
     Reply(0x18, 0, 0);
-    Settle_For(300);
+    Settle();
     shell::TForm_OstrelGAS::Instance()->grab().save(out + "/status_saved.png");
 
     configuration::Ctl("Label_CFG_GP_Link").Enabled = true;
     shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Errors);
     Reply(0xC0, 0x11, 0x1F);
-    Settle_For(300);
+    Settle();
     shell::TForm_OstrelGAS::Instance()->grab().save(out + "/errors_lines.png");
     Reply(0xC0, 0, 0);
-    Settle_For(300);
+    Settle();
     shell::TForm_OstrelGAS::Instance()->grab().save(out + "/errors_clear.png");
     shell::Destroy_All_Windows();
     return 0;

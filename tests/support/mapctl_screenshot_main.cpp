@@ -86,7 +86,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 
 void Shoot(const QString& out, const QString& name)
 {
-    Settle_For(200);
+    Settle();
     shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
 }
 
@@ -97,7 +97,7 @@ void Shoot_With_Box(const QString& out, const QString& name, MC_Box box, const s
     QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
                   shell::Decode_Text(text), box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
     m.show();
-    Settle_For(200);
+    Settle();
     // A box that stands out of the window widens the picture (the desktop shows white).
     const QPixmap window = shell::TForm_OstrelGAS::Instance()->grab();
     const QPixmap boxed = m.grab();
@@ -195,7 +195,7 @@ int main(int argc, char** argv)
     MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
         ++box;
         if (box == 2) {
-            Settle_For(100);
+            Settle();
             Shoot(out, "mapctl_curve_beside_map");
         }
         Shoot_With_Box(out, QStringLiteral("mapctl_box_%1").arg(box), kind, text, at);

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
     shell::TForm_OstrelGAS::Instance()->show();
     shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
-    Settle_For(300);
+    Settle();
     auto* page = monitoring::TabSheet_Oscilloscope::Instance();
     if (!page)
         return 1;
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     page->CheckBox_OSC_File_Both->setChecked(true);
     page->TrackBar_OSC_2->setValue(position_2);
     page->TrackBar_OSC_1->setValue(position_1);
-    Settle_For(300);
+    Settle();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     const bool saved = shot.save(out);
     shell::Destroy_All_Windows();

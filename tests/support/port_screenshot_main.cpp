@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     fs::create_directories(root + "/sys");
     int rc = 0;
     auto save = [&](QWidget& w, const char* name) {
-        Settle_For(50);
+        Settle();
         if (!w.grab().save(out + "/" + name))
             rc = 1;
     };

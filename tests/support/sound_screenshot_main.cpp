@@ -65,9 +65,9 @@ int main(int argc, char** argv)
             monitoring::Queue_Sound(9);
             monitoring::Queue_Sound(16);
         }
-        Settle_For(200);
+        Settle();
         monitoring::TForm_Sound::Instance()->CheckListBox_Sound->setCurrentRow(shot.event);
-        Settle_For(200);
+        Settle();
         const QString name = QString::fromLatin1(shot.name);
         monitoring::TForm_Sound::Instance()->grab().save(out + "/sound_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())

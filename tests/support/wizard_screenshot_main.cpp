@@ -31,7 +31,7 @@ QString Out;
 
 void Save(QWidget* w, const QString& name)
 {
-    Settle_For(50);
+    Settle();
     if (!w->grab().save(Out + "/" + name))
         std::fprintf(stderr, "could not save %s\n", qPrintable(name));
 }

@@ -107,8 +107,9 @@ QString Chart_Text(const Chart_View& v, int i, const char* fallback)
 // The service texts of the pair lines, looked up once per language.
 const std::string& Pair_Text(const char* key)
 {
-    static std::string language[2];
-    static std::string text[2];
+    Pair_Text_Cache& cache = tools::tools_layer().Pair_Texts;
+    std::string* language = cache.Language;
+    std::string* text = cache.Text;
     const int i = std::string_view(key) == "Image_CLB_Pair_Auto" ? 0 : 1;
     const std::string& now = shell::Settings().Language;
     if (language[i] != now || text[i].empty()) {
@@ -124,11 +125,7 @@ const std::string& Pair_Text(const char* key)
 
 Chart_State& chart_state() { return tools::tools_layer().Chart; }
 void reset_chart_state() { chart_state() = Chart_State{}; }
-Chart_Hooks& chart_hooks()
-{
-    static Chart_Hooks h;
-    return h;
-}
+Chart_Hooks& chart_hooks() { return tools::tools_layer().Chart_View; }
 
 // ---- conversions ----
 

@@ -92,6 +92,12 @@ void for_each_hook(const Chart_Hooks& h, Visit&& visit)
 }
 Chart_Hooks& chart_hooks();
 
+// The service texts of the two pair lines, looked up once per language.
+struct Pair_Text_Cache {
+    std::string Language[2];
+    std::string Text[2];
+};
+
 // The frame of the current geometry and map axes.
 Chart_Frame Current_Frame();
 int32_t CLB_Petrol_To_X(int32_t v);

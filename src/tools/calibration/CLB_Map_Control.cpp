@@ -180,11 +180,7 @@ MC_Prompt& MC_Prompt_Handler()
     return prompt;
 }
 
-MC_Page_Hooks& mc_page_hooks()
-{
-    static MC_Page_Hooks h;
-    return h;
-}
+MC_Page_Hooks& mc_page_hooks() { return tools::tools_layer().Map_Control_Page; }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "tools/configuration/CFG_Handlers.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/Tools_Events.h"
 
 #include "tools/configuration/CFG_Editors.h"
@@ -23,6 +24,7 @@
 #include "core/Translate.h"
 #include "core/Color_Slots.h"
 
+#include <memory>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -830,12 +832,13 @@ void Grid_RPMKeyDown(int key)
 
 QTimer& Timer_CFG_RPM_Tail()
 {
-    static QTimer* t = [] {
-        auto* timer = new QTimer;
-        timer->setInterval(500);
-        QObject::connect(timer, &QTimer::timeout, [] { Timer_CFG_RPM_TailTimer(); });
-        return timer;
-    }();
+    // Made on first use, in the tools layer's state: a renewed program has it stopped.
+    std::unique_ptr<QTimer>& t = tools::tools_layer().Timer_CFG_RPM_Tail;
+    if (!t) {
+        t = std::make_unique<QTimer>();
+        t->setInterval(500);
+        QObject::connect(t.get(), &QTimer::timeout, [] { Timer_CFG_RPM_TailTimer(); });
+    }
     return *t;
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <strings.h>
 
@@ -98,16 +99,16 @@ void Check_Firmware_Update()
 
 QTimer& Timer_Loader_UpDate()
 {
-    // Lives as long as the program; the loader window stops it when it closes.
-    static QTimer* timer = [] {
-        auto* t = new QTimer;
+    // Made on first use, in the tools layer's state; the loader window stops it when it closes.
+    std::unique_ptr<QTimer>& t = tools::tools_layer().Timer_Loader_UpDate;
+    if (!t) {
+        t = std::make_unique<QTimer>();
         t->setObjectName("Timer_Loader_UpDate");
         t->setSingleShot(true);
         t->setInterval(3000);
-        QObject::connect(t, &QTimer::timeout, [] { Timer_Loader_UpDateTimer(); });
-        return t;
-    }();
-    return *timer;
+        QObject::connect(t.get(), &QTimer::timeout, [] { Timer_Loader_UpDateTimer(); });
+    }
+    return *t;
 }
 
 void Timer_Loader_UpDateTimer()

@@ -1,4 +1,5 @@
 #include "tools/calibration/Calibration_Services.h"
+#include "tools/Tools_Layer_State.h"
 #include "tools/link/Param_Controls.h"
 
 #include "model/Car_Calibration_Keys.h"
@@ -13,6 +14,7 @@
 #include "link/Link_State.h"
 #include "core/Settings_Class.h"
 
+#include <memory>
 #include <map>
 
 namespace comm {
@@ -185,25 +187,27 @@ std::vector<std::string> Param_Letter_Controls(uint8_t letter)
 
 QTimer& Timer_Transmit_Now()
 {
-    static QTimer* t = [] {
-        auto* timer = new QTimer;
-        timer->setInterval(700);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [] { Timer_Transmit_NowTimer(); });
-        return timer;
-    }();
+    // Made on first use, in the tools layer's state: a renewed program has it stopped.
+    std::unique_ptr<QTimer>& t = tools::tools_layer().Timer_Transmit_Now;
+    if (!t) {
+        t = std::make_unique<QTimer>();
+        t->setInterval(700);
+        t->setSingleShot(true);
+        QObject::connect(t.get(), &QTimer::timeout, [] { Timer_Transmit_NowTimer(); });
+    }
     return *t;
 }
 
 QTimer& Timer_Transmit_Save()
 {
-    static QTimer* t = [] {
-        auto* timer = new QTimer;
-        timer->setInterval(1000);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [] { Timer_Transmit_SaveTimer(); });
-        return timer;
-    }();
+    // Made on first use, in the tools layer's state: a renewed program has it stopped.
+    std::unique_ptr<QTimer>& t = tools::tools_layer().Timer_Transmit_Save;
+    if (!t) {
+        t = std::make_unique<QTimer>();
+        t->setInterval(1000);
+        t->setSingleShot(true);
+        QObject::connect(t.get(), &QTimer::timeout, [] { Timer_Transmit_SaveTimer(); });
+    }
     return *t;
 }
 

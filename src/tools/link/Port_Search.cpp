@@ -6,9 +6,11 @@
 #include "link/Link_State.h"
 #include "platform/Serial_Device.h"
 #include "core/Settings_Class.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <unistd.h>
 
 namespace comm {
@@ -246,8 +248,11 @@ void Port_Search::Form_Close()
 
 Port_Search& Port_Search_Instance()
 {
-    static Port_Search search;
-    return search;
+    // Made on first use, in the tools layer's state: a renewed program searches afresh.
+    std::unique_ptr<Port_Search>& search = tools::tools_layer().Port_Search;
+    if (!search)
+        search = std::make_unique<Port_Search>();
+    return *search;
 }
 
 std::vector<std::string> List_Com_Ports(const std::string& stored_port, const platform::Port_Scan_Roots& roots)

@@ -3,6 +3,7 @@
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
 #include "platform/File_System.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <map>
 
@@ -129,20 +130,7 @@ Status_Block_Result Status_Block(const Status_Block_Input& in)
 
 namespace {
 
-// The language file read once per language; Translate's own lists are left alone, so a caller's
-// open load is not disturbed.
-struct Text_Cache {
-    bool Filled = false;
-    std::string Language;
-    shell::Language_Lists Lists;
-    std::map<std::string, std::string, std::less<>> Texts;
-};
-
-Text_Cache& Cache()
-{
-    static Text_Cache cache;
-    return cache;
-}
+Live_Text_Cache& Cache() { return tools::tools_layer().Live_Texts; }
 
 std::string Upper_Ascii(std::string s)
 {
@@ -156,10 +144,10 @@ std::string Upper_Ascii(std::string s)
 
 const std::string& Live_Text(const char* key)
 {
-    Text_Cache& c = Cache();
+    Live_Text_Cache& c = Cache();
     const std::string& language = shell::Settings().Language;
     if (!c.Filled || c.Language != language) {
-        c = Text_Cache{};
+        c = Live_Text_Cache{};
         c.Filled = true;
         c.Language = language;
         std::string bytes;
@@ -177,7 +165,7 @@ const std::string& Live_Text(const char* key)
 
 void Forget_Live_Texts()
 {
-    Cache() = Text_Cache{};
+    Cache() = Live_Text_Cache{};
 }
 
 } // namespace monitoring

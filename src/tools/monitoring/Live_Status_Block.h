@@ -2,7 +2,10 @@
 // The status block of every live reply: the controller's status bits against the bits kept from
 // the replies before give the status panel's messages, sounds, buttons and the saved-data flags.
 // The rule is a plain function of its inputs to a list of actions; the window side carries them out.
+#include "core/Translate.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,5 +72,14 @@ Status_Block_Result Status_Block(const Status_Block_Input& in);
 const std::string& Live_Text(const char* key);
 // Forgets the looked-up texts (the language file may have changed).
 void Forget_Live_Texts();
+
+// The language file read once per language, kept in the tools layer's state; Translate's own lists
+// are left alone, so a caller's open load is not disturbed.
+struct Live_Text_Cache {
+    bool Filled = false;
+    std::string Language;
+    shell::Language_Lists Lists;
+    std::map<std::string, std::string, std::less<>> Texts;
+};
 
 } // namespace monitoring

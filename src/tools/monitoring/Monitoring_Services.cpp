@@ -3,6 +3,7 @@
 #include "core/Not_Built.h"
 #include "core/Shell_State.h"
 #include "tools/Tools_Events.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <string>
 
@@ -16,11 +17,7 @@ void Build_Inject_Panels()
 }
 // Play_Welcome_Sound, Play_Sound_File, Start_Timer_Sound and Sound_Event_Param: tools/monitoring/Sound_Events.cpp.
 
-std::vector<uint8_t>& Sound_Queue()
-{
-    static std::vector<uint8_t> queue;
-    return queue;
-}
+std::vector<uint8_t>& Sound_Queue() { return tools::tools_layer().Sound.Queue; }
 
 void Petrol_Pass_Averaging(bool petrol_pass)
 {

@@ -8,6 +8,7 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "tools/monitoring/Monitoring_Services.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <string>
 
@@ -15,11 +16,8 @@ namespace monitoring {
 
 namespace {
 
-std::unique_ptr<OSC_Scope>& Scope_Holder()
-{
-    static std::unique_ptr<OSC_Scope> scope = std::make_unique<OSC_Scope>();
-    return scope;
-}
+// Made on first use, in the tools layer's state: a renewed program starts with empty traces.
+std::unique_ptr<OSC_Scope>& Scope_Holder() { return tools::tools_layer().OSC_Scope; }
 
 void Set_Int(const char* key, int32_t value)
 {
@@ -33,7 +31,13 @@ void Set_Bool(const char* key, uint8_t value)
 
 } // namespace
 
-OSC_Scope& osc_scope() { return *Scope_Holder(); }
+OSC_Scope& osc_scope()
+{
+    std::unique_ptr<OSC_Scope>& scope = Scope_Holder();
+    if (!scope)
+        scope = std::make_unique<OSC_Scope>();
+    return *scope;
+}
 void Reset_OSC_Scope() { Scope_Holder() = std::make_unique<OSC_Scope>(); }
 
 std::array<bool, OSC_Channel_Count> OSC_View_Keys(const shell::Settings_Class& s)

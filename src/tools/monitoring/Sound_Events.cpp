@@ -55,28 +55,16 @@ namespace {
 // The re-arm margin of the threshold events.
 constexpr double Hysteresis = 1.15;
 
-struct Sound_State {
-    std::array<Sound_Event_Entry, Sound_Event_Count> Table;
-    bool Lambda_Rich = false;
-    // Made on first use with the application as parent, so they go with it.
-    QPointer<QTimer> Timer_Sound;
-    QPointer<QTimer> Timer_Sound_Lambda;
-};
+Sound_State& sound() { return tools::tools_layer().Sound; }
 
-Sound_State& sound()
-{
-    static Sound_State s;
-    return s;
-}
-
-QTimer* Make_Timer(QPointer<QTimer>& slot, int interval, void (*handler)())
+QTimer* Make_Timer(std::unique_ptr<QTimer>& slot, int interval, void (*handler)())
 {
     if (!slot) {
-        slot = new QTimer(QCoreApplication::instance());
+        slot = std::make_unique<QTimer>();
         slot->setInterval(interval);
-        QObject::connect(slot.data(), &QTimer::timeout, slot.data(), handler);
+        QObject::connect(slot.get(), &QTimer::timeout, slot.get(), handler);
     }
-    return slot.data();
+    return slot.get();
 }
 QTimer* Timer_Sound() { return Make_Timer(sound().Timer_Sound, Sound_Slot_ms, Timer_Sound_Handler); }
 QTimer* Timer_Sound_Lambda()
@@ -573,8 +561,8 @@ void Reset_Sounds()
 
 int32_t& Sound_Event_Param(int event)
 {
-    static int32_t outside = 0;
     if (!Valid(event)) {
+        int32_t& outside = sound().Outside_Param;
         outside = 0;
         return outside;
     }

@@ -2,9 +2,12 @@
 // Event sounds: the table of 23 events (wave file, threshold or time, latch), the rules that raise
 // and re-arm them, the queue that plays one event per 10 s while the link is up, and the lambda
 // mixture tracker. Everything runs on the user-interface thread.
+#include <QTimer>
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,18 @@ struct Sound_Event_Info {
     const char* Default_File;  // empty: no sound by default
 };
 extern const std::array<Sound_Event_Info, Sound_Event_Count> Sound_Event_Infos;
+
+// The engine's state, kept in the tools layer's state so that a renewed program starts silent.
+struct Sound_State {
+    std::array<Sound_Event_Entry, Sound_Event_Count> Table;
+    bool Lambda_Rich = false;
+    std::vector<uint8_t> Queue;
+    // What an event number outside the table reads and writes.
+    int32_t Outside_Param = 0;
+    // Made on first use.
+    std::unique_ptr<QTimer> Timer_Sound;
+    std::unique_ptr<QTimer> Timer_Sound_Lambda;
+};
 
 std::array<Sound_Event_Entry, Sound_Event_Count>& Sound_Event_Table();
 

@@ -1,5 +1,6 @@
 #include "windows/firmware/TForm_Loader.h"
 
+#include "windows/Windows_Layer_State.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Skins.h"
 #include "windows/widgets/Widget_Factory.h"
@@ -136,11 +137,7 @@ void Paint(QWidget* w, uint32_t back, uint32_t text, bool transparent)
 
 } // namespace
 
-Loader_Window_Hooks& loader_window_hooks()
-{
-    static Loader_Window_Hooks hooks;
-    return hooks;
-}
+Loader_Window_Hooks& loader_window_hooks() { return windows::windows_layer().Loader_Window; }
 
 TForm_Loader* TForm_Loader::Instance() { return The_TForm_Loader; }
 
