@@ -3,8 +3,8 @@
 // a pseudo-terminal, the exchange as the port's owner. The firmware benches time what follows
 // Start(); the set-up is theirs in common.
 #include "Bench_Common.h"
-#include "tools/Firmware_Services.h"
-#include "tools/Loader_Protocol.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "tools/firmware/Loader_Protocol.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
 #include "link/Link_State.h"

@@ -5,9 +5,9 @@
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Lambda_Trend.h"
-#include "windows/TabSheet_General.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Lambda_Trend.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QCheckBox>
 #include <QPushButton>

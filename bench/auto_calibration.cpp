@@ -17,11 +17,11 @@
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/ACB_Gauge.h"
-#include "tools/ACB_Script.h"
-#include "tools/ACB_Steps.h"
-#include "tools/Reply_Turns.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/calibration/ACB_Gauge.h"
+#include "tools/calibration/ACB_Script.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/monitoring/Reply_Turns.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <QApplication>
 #include <QLabel>

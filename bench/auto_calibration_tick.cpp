@@ -16,8 +16,8 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
-#include "tools/ACB_Steps.h"
-#include "tools/Calibration_Services.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/Calibration_Services.h"
 
 #include <QApplication>
 #include <QTabWidget>

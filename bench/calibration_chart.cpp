@@ -11,11 +11,11 @@
 #include "link/Live_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Point_Edit.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Point_Edit.h"
 #include "tools/Tools_Events.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QPainter>

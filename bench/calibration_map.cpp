@@ -5,7 +5,7 @@
 // the line and the controller's pacing take.
 #include "Link_Bench_Rig.h"
 #include "Qt_Bench_Main.h"
-#include "tools/CLB_Page_Handlers.h"
+#include "tools/calibration/CLB_Page_Handlers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/Main_Captions.h"
+#include "windows/shell/Main_Captions.h"
 
 #include <QApplication>
 #include <QCoreApplication>

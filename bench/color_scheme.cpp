@@ -8,7 +8,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/Color_Scheme.h"
+#include "windows/shell/Color_Scheme.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // beside a baseline that only moves the same bytes (read, or read and atomic write).
 #include "program/Program.h"
 #include "model/Car_Config_File.h"
-#include "tools/CFG_Car_Record.h"
-#include "tools/DTB_Clients.h"
-#include "windows/TForm_DTB.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/DTB_Clients.h"
+#include "windows/configuration/TForm_DTB.h"
 #include "program/Wiring.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"

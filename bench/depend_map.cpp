@@ -23,11 +23,11 @@
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/Calibration_Services.h"
-#include "tools/Depend_Editor.h"
-#include "windows/Depend_Panel.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/calibration/Depend_Editor.h"
+#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -8,8 +8,8 @@
 #include "platform/File_System.h"
 #include "support/Hex_Files.h"
 #include "support/Temp_Folder.h"
-#include "tools/Firmware_List.h"
-#include "tools/Firmware_Services.h"
+#include "tools/firmware/Firmware_List.h"
+#include "tools/firmware/Firmware_Services.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,9 +21,9 @@
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
 #include "support/Temperature_Table.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Lambda_Trend.h"
-#include "windows/TabSheet_General.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Lambda_Trend.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QApplication>
 #include <QCheckBox>

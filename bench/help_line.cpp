@@ -1,8 +1,8 @@
 // One help-line handler call per mouse move over a Configuration page control (every highlight
 // cleared and the text set each time), against setting one label's text, in the same run.
 #include "Qt_Bench_Main.h"
-#include "tools/CFG_Help_Line.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Help_Line.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"

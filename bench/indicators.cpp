@@ -17,11 +17,11 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
-#include "tools/Indicator_Slots.h"
-#include "tools/Sound_Events.h"
-#include "windows/TForm_ICO.h"
+#include "tools/monitoring/Indicator_Slots.h"
+#include "tools/monitoring/Sound_Events.h"
+#include "windows/monitoring/TForm_ICO.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QApplication>
 #include <QLabel>

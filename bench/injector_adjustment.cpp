@@ -21,9 +21,9 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
-#include "tools/ACB_Gauge.h"
-#include "tools/ACB_Steps.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/calibration/ACB_Gauge.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <benchmark/benchmark.h>
 

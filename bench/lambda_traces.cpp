@@ -13,7 +13,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
-#include "windows/TForm_Lambda.h"
+#include "windows/calibration/TForm_Lambda.h"
 
 #include <QApplication>
 #include <QSlider>

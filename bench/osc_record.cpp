@@ -8,15 +8,15 @@
 #include "model/OSC_File.h"
 #include "platform/Record_File.h"
 #include "support/Temp_Folder.h"
-#include "tools/OSC_Recorder.h"
-#include "tools/OSC_Replay.h"
+#include "tools/monitoring/OSC_Recorder.h"
+#include "tools/monitoring/OSC_Replay.h"
 
 #include "core/File_Chooser.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "model/Configuration_State.h"
-#include "tools/Oscilloscope.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "Qt_Bench_Main.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "Bench_Common.h"
 #include "core/Settings_Class.h"
 #include "link/Live_Data.h"
-#include "tools/Oscilloscope.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 #include "program/Program.h"
 #include "Bench_Common.h"
 #include "program/Program_State.h"
-#include "tools/Port_Search.h"
+#include "tools/link/Port_Search.h"
 #include "link/Link.h"
 #include "link/Link_Events.h"
 #include "link/Link_Protocols.h"

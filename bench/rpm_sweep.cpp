@@ -15,9 +15,9 @@
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
-#include "tools/RPM_Scaler_Wizard.h"
-#include "tools/RPM_Sweep.h"
-#include "tools/Reply_Turns.h"
+#include "tools/calibration/RPM_Scaler_Wizard.h"
+#include "tools/calibration/RPM_Sweep.h"
+#include "tools/monitoring/Reply_Turns.h"
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 

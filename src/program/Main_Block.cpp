@@ -4,9 +4,9 @@
 #include "program/Stop_Signals.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "windows/File_Dialogs.h"
-#include "windows/TForm_PSW.h"
-#include "windows/TabSheet_Calibration.h"
+#include "windows/shell/File_Dialogs.h"
+#include "windows/link/TForm_PSW.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // Writes the program's own option and injector pictures into a start folder (the current folder
 // when none is given), keeping any picture already there. The start command runs it.
-#include "tools/Program_Pictures.h"
+#include "tools/configuration/Program_Pictures.h"
 
 #include <QGuiApplication>
 

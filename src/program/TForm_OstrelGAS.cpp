@@ -1,49 +1,49 @@
 #include "program/TForm_OstrelGAS.h"
-#include "windows/Window_Controls.h"
-#include "windows/Path_Label.h"
-#include "windows/Backdrop_Label.h"
+#include "windows/shell/Window_Controls.h"
+#include "windows/widgets/Path_Label.h"
+#include "windows/widgets/Backdrop_Label.h"
 
-#include "tools/ACB_Steps.h"
-#include "tools/Calibration_Services.h"
-#include "tools/Device_Password.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/link/Device_Password.h"
 #include "tools/Tools_Events.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/Window_Placement.h"
-#include "windows/Main_Window_Ref.h"
-#include "windows/ADJ_Panel.h"
-#include "windows/TabSheet_Calibration.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/shell/Window_Placement.h"
+#include "windows/shell/Main_Window_Ref.h"
+#include "windows/calibration/ADJ_Panel.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TForm_OG_Input.h"
-#include "windows/TForm_RPM.h"
-#include "windows/TabSheet_Configuration.h"
-#include "tools/Firmware_Services.h"
-#include "tools/Lambda_Trend.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TForm_OG_Input.h"
+#include "windows/calibration/TForm_RPM.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "tools/monitoring/Lambda_Trend.h"
 #include "link/Link.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/Port_Owner.h"
 #include "link/Value_Codecs.h"
-#include "windows/Font_Apply.h"
-#include "windows/Hints.h"
-#include "windows/Hot_Keys.h"
-#include "windows/TForm_Sim.h"
+#include "windows/shell/Font_Apply.h"
+#include "windows/shell/Hints.h"
+#include "windows/shell/Hot_Keys.h"
+#include "windows/link/TForm_Sim.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Controls_Change_Batch.h"
-#include "tools/CFG_Option_List.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/Controls_Change_Batch.h"
+#include "tools/configuration/CFG_Option_List.h"
 #include "link/Identification.h"
-#include "windows/TForm_Port.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
-#include "tools/Work_Mode_Display.h"
-#include "windows/TabSheet_Errors.h"
-#include "windows/TabSheet_General.h"
-#include "windows/Picture_View.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/link/TForm_Port.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
+#include "tools/monitoring/Work_Mode_Display.h"
+#include "windows/monitoring/TabSheet_Errors.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/widgets/Picture_View.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
@@ -57,9 +57,9 @@
 #include "core/Text_Helpers.h"
 #include "model/Calibration_Run_State.h"
 #include "platform/Picture_Loader.h"
-#include "windows/Color_Scheme.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/shell/Color_Scheme.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/shell/TabSheet_Settings.h"
 #include "core/Translate.h"
 
 #include <QAbstractButton>
@@ -550,7 +550,7 @@ void TForm_OstrelGAS::Build_Controls()
 
     // The bottom panel: port, protocol mark (or the port search button), controller, link quality,
     // status messages, and the transmit gauge in the place of the input button.
-    Label_PortStatus = new shell::Path_Label(Panel_OstrelGAS);
+    Label_PortStatus = new widgets::Path_Label(Panel_OstrelGAS);
     Label_PortStatus->setObjectName("Label_PortStatus");
     Label_PortStatus->setGeometry(4, 497, 80, 18);
     Label_PortStatus->setAutoFillBackground(true);
@@ -566,7 +566,7 @@ void TForm_OstrelGAS::Build_Controls()
     Panel_ProtokolStatus->setFrameShadow(QFrame::Sunken);
     Panel_ProtokolStatus->hide();
     // It flashes at every frame out and every reply: each flash repaints the lamp alone.
-    Label_ProtokolStatus = new monitoring::Lamp_Label(Panel_ProtokolStatus);
+    Label_ProtokolStatus = new widgets::Lamp_Label(Panel_ProtokolStatus);
     Label_ProtokolStatus->setObjectName("Label_ProtokolStatus");
     Label_ProtokolStatus->setGeometry(4, 4, 10, 10);
 

@@ -16,7 +16,8 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
-namespace monitoring { class TabSheet_General; class TabSheet_Oscilloscope; class TabSheet_Errors; class Lamp_Label; }
+namespace monitoring { class TabSheet_General; class TabSheet_Oscilloscope; class TabSheet_Errors; }
+namespace widgets { class Lamp_Label; }
 namespace configuration { class TabSheet_Configuration; }
 namespace comm { class Link; }
 namespace calibration { class TabSheet_Calibration; class TabSheet_AutoCalibration; }
@@ -131,7 +132,7 @@ public:
     QLabel* Label_ErrorStatus = nullptr;  // fills Panel_ErrorStatus
     // Shown only while linked; its label flashes at each frame and each accepted reply.
     QLabel* Panel_ProtokolStatus = nullptr;
-    monitoring::Lamp_Label* Label_ProtokolStatus = nullptr;
+    widgets::Lamp_Label* Label_ProtokolStatus = nullptr;
     // In the same place while not linked: starts the port search.
     QPushButton* Button_Select_ComPort = nullptr;
     // A write run's progress, in the place of the input button.

@@ -1,7 +1,7 @@
 #pragma once
 // What the page logic tells the windows above it: one signal per happening, emitted where it happens.
-#include "tools/CFG_Enabling.h"
-#include "tools/SL_Model_View.h"
+#include "tools/configuration/CFG_Enabling.h"
+#include "tools/configuration/SL_Model_View.h"
 
 #include <QImage>
 #include <QObject>

@@ -2,9 +2,9 @@
 // The windows layer's state in one object, made after the tools' and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
-#include "windows/Skins.h"
-#include "windows/TForm_ICO.h"
-#include "windows/TForm_OG_Input.h"
+#include "windows/shell/Skins.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/configuration/TForm_OG_Input.h"
 
 namespace windows {
 

@@ -11,8 +11,8 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
-#include "tools/ACB_Correction.h"
-#include "tools/ACB_Gauge.h"
+#include "tools/calibration/ACB_Correction.h"
+#include "tools/calibration/ACB_Gauge.h"
 #include "tools/Tools_Events.h"
 
 #include <gtest/gtest.h>

@@ -20,9 +20,9 @@
 #include "model/Configuration_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/ACB_Script.h"
-#include "tools/ACB_Steps.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/calibration/ACB_Script.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The auto-calibration interpreter on its own: small programs walked by a dispatcher that records
 // every action and answers the conditions from a script, then each built-in listing walked to its
 // end; the script error reported once since start.
-#include "tools/ACB_Interpreter.h"
-#include "tools/ACB_Script.h"
-#include "tools/ACB_Steps.h"
+#include "tools/calibration/ACB_Interpreter.h"
+#include "tools/calibration/ACB_Script.h"
+#include "tools/calibration/ACB_Steps.h"
 #include "core/Show_Message.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Order strings of the auto-calibration: the cumulative groups the stages switch to gas (and the
 // step buttons show), and the orders the script editor could not have made, refused.
-#include "tools/ACB_Orders.h"
-#include "tools/ACB_Steps.h"
+#include "tools/calibration/ACB_Orders.h"
+#include "tools/calibration/ACB_Steps.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "support/Temp_Folder.h"

@@ -13,11 +13,11 @@
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "support/Temp_Folder.h"
-#include "tools/ACB_Gauge.h"
-#include "tools/ACB_Page.h"
-#include "tools/ACB_Steps.h"
-#include "tools/Calibration_Services.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/calibration/ACB_Gauge.h"
+#include "tools/calibration/ACB_Page.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <gtest/gtest.h>
 

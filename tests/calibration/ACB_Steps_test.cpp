@@ -3,10 +3,10 @@
 // were cleared. The link's end of a write and the live pass's samples are given by the test, as
 // the link and the live pass give them.
 #include "tools/Tools_Events.h"
-#include "tools/ACB_Correction.h"
-#include "tools/ACB_Gauge.h"
-#include "tools/ACB_Steps.h"
-#include "tools/Calibration_Services.h"
+#include "tools/calibration/ACB_Correction.h"
+#include "tools/calibration/ACB_Gauge.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/Calibration_Services.h"
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
 #include "link/Block_Sequencer.h"

@@ -9,12 +9,12 @@
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/ACB_Script.h"
-#include "tools/ACB_Steps.h"
-#include "tools/ADJ_Factors.h"
-#include "tools/CFG_Editors.h"
-#include "windows/ADJ_Panel.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/calibration/ACB_Script.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/ADJ_Factors.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/calibration/ADJ_Panel.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <QLabel>
 #include <QPushButton>

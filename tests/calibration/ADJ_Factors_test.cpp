@@ -6,7 +6,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Car_Calibration_Keys.h"
 #include "support/Temp_Folder.h"
-#include "tools/ADJ_Factors.h"
+#include "tools/calibration/ADJ_Factors.h"
 #include "tools/Tools_Events.h"
 
 #include <gtest/gtest.h>

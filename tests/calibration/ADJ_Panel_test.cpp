@@ -12,12 +12,12 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/ADJ_Factors.h"
-#include "tools/ADJ_Layout.h"
-#include "tools/Calibration_Services.h"
-#include "windows/ADJ_Panel.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_General.h"
+#include "tools/calibration/ADJ_Factors.h"
+#include "tools/calibration/ADJ_Layout.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "windows/calibration/ADJ_Panel.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,11 +9,11 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "tools/Tools_Events.h"
-#include "tools/ACB_Correction.h"
-#include "tools/ACB_Gauge.h"
-#include "tools/ACB_Steps.h"
-#include "tools/ADJ_Factors.h"
-#include "tools/ADJ_Run.h"
+#include "tools/calibration/ACB_Correction.h"
+#include "tools/calibration/ACB_Gauge.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/ADJ_Factors.h"
+#include "tools/calibration/ADJ_Run.h"
 
 #include <gtest/gtest.h>
 

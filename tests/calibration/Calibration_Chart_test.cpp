@@ -12,10 +12,10 @@
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
-#include "tools/CLB_Draw.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
-#include "tools/Live_Pass.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -19,9 +19,9 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Page_Handlers.h"
-#include "tools/Sound_Events.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Page_Handlers.h"
+#include "tools/monitoring/Sound_Events.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/CLB_Point_Edit.h"
-#include "tools/Calibration_Services.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "tools/calibration/CLB_Point_Edit.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QCheckBox>

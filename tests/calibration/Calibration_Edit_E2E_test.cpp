@@ -14,9 +14,9 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/CLB_Draw.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QMouseEvent>

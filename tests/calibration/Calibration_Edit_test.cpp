@@ -6,9 +6,9 @@
 #include "link/Link_State.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Point_Edit.h"
-#include "tools/Calibration_Services.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Point_Edit.h"
+#include "tools/calibration/Calibration_Services.h"
 
 #include <gtest/gtest.h>
 

@@ -10,14 +10,14 @@
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Map_Control.h"
-#include "tools/CLB_Point_Edit.h"
-#include "tools/Calibration_Services.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Map_Control.h"
+#include "tools/calibration/CLB_Point_Edit.h"
+#include "tools/calibration/Calibration_Services.h"
 #include "tools/Tools_Events.h"
-#include "windows/CLB_Chart.h"
-#include "windows/CLB_Chart_Edit.h"
-#include "windows/TabSheet_Calibration.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/CLB_Chart_Edit.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QMouseEvent>

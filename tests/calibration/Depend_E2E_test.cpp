@@ -18,12 +18,12 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/Depend_Editor.h"
-#include "windows/Depend_Panel.h"
-#include "windows/TabSheet_Configuration.h"
-#include "tools/Param_Controls.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/calibration/Depend_Editor.h"
+#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "tools/link/Param_Controls.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,12 +11,12 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Handlers.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/Calibration_Services.h"
-#include "tools/Depend_Editor.h"
-#include "windows/Depend_Panel.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/calibration/Depend_Editor.h"
+#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -11,11 +11,11 @@
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Factor_View.h"
-#include "tools/CLB_Map_Control.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Factor_View.h"
+#include "tools/calibration/CLB_Map_Control.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QCheckBox>
 #include <QLabel>

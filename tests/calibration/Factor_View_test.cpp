@@ -8,10 +8,10 @@
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Factor_View.h"
-#include "tools/CLB_Map_Control.h"
-#include "tools/CLB_Point_Edit.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Factor_View.h"
+#include "tools/calibration/CLB_Map_Control.h"
+#include "tools/calibration/CLB_Point_Edit.h"
 
 #include <gtest/gtest.h>
 

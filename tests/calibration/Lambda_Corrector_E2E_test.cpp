@@ -5,7 +5,7 @@
 // replies draw the traces while it is shown.
 #include "support/Live_Program_Rig.h"
 
-#include "windows/TForm_Lambda.h"
+#include "windows/calibration/TForm_Lambda.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Comm_Request.h"

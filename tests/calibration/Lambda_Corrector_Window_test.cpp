@@ -2,10 +2,10 @@
 // shows when activated and puts back, the rules between its controls driven through the widgets,
 // the live traces and the preview as drawn, the settings button, the Configuration page's button
 // caption, and the window closing when the controller turns out to have no corrector.
-#include "windows/TForm_Lambda.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Handlers.h"
-#include "tools/Param_Controls.h"
+#include "windows/calibration/TForm_Lambda.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/link/Param_Controls.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"

@@ -1,7 +1,7 @@
 // The lambda corrector's words and rules as plain logic: the words each setting makes and what
 // words give back (golden words worked out bit by bit), a round trip over every mode and value step,
 // the rules the window's controls keep, the live traces and the emulation preview's wave.
-#include "tools/Lambda_Corrector.h"
+#include "tools/calibration/Lambda_Corrector.h"
 
 #include <gtest/gtest.h>
 

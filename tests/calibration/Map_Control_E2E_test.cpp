@@ -9,10 +9,10 @@
 #include "program/TForm_OstrelGAS.h"
 #include "support/Engine_Layers.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/CLB_Map_Control.h"
-#include "tools/Calibration_Services.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "tools/calibration/CLB_Map_Control.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "tools/Tools_Events.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Map_Control.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Map_Control.h"
 
 #include <gtest/gtest.h>
 

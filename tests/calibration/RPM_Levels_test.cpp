@@ -1,7 +1,7 @@
 // Sensitivity levels, the waits in replies, the threshold's up-down steps and the search for a
 // steady range: plain functions, expected values worked out by hand.
-#include "tools/RPM_Scaler_Wizard.h"
-#include "tools/RPM_Sweep.h"
+#include "tools/calibration/RPM_Scaler_Wizard.h"
+#include "tools/calibration/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
 #include "core/Settings_Class.h"
 

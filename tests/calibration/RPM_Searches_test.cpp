@@ -1,8 +1,8 @@
 // The prescaler search and the sensitivity sweep as state machines: reply ticks called one by one,
 // the writes recorded in order, the engine's speed given by the test.
 #include "tools/Tools_Events.h"
-#include "tools/RPM_Scaler_Wizard.h"
-#include "tools/RPM_Sweep.h"
+#include "tools/calibration/RPM_Scaler_Wizard.h"
+#include "tools/calibration/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
 #include "core/Settings_Class.h"
 #include "model/Configuration_State.h"

@@ -1,12 +1,12 @@
 // The two RPM windows offscreen, in the started program without a controller: the search window
 // on top with the main window disabled, its panels and wheel; the sensitivity window's plot
 // geometry, its range search, the mouse's selection and cursor, and its buttons.
-#include "windows/TForm_RPM.h"
-#include "windows/TForm_RPM_Scaler.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Calibration_Services.h"
-#include "tools/RPM_Scaler_Wizard.h"
-#include "tools/RPM_Sweep.h"
+#include "windows/calibration/TForm_RPM.h"
+#include "windows/calibration/TForm_RPM_Scaler.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/calibration/RPM_Scaler_Wizard.h"
+#include "tools/calibration/RPM_Sweep.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"

@@ -3,11 +3,11 @@
 // window's Load while linked runs between two frames of the running conversation.
 #include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Car_Record.h"
-#include "tools/CFG_Transfer.h"
-#include "tools/DTB_Clients.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Transfer.h"
+#include "tools/configuration/DTB_Clients.h"
 #include "model/Car_Config_File.h"
-#include "windows/TForm_DTB.h"
+#include "windows/configuration/TForm_DTB.h"
 #include "link/Comm_Request.h"
 
 #include <QDir>

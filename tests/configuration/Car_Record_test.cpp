@@ -2,9 +2,9 @@
 // the comments' line breaks, the focus chains and the client search through a folder of car files.
 #include "Cfg_Test_Fixture.h"
 
-#include "tools/CFG_Car_Record.h"
-#include "tools/CFG_Page_State.h"
-#include "tools/CFG_Show.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Page_State.h"
+#include "tools/configuration/CFG_Show.h"
 #include "model/Car_Config_File.h"
 #include "model/Car_File_Search.h"
 #include "support/Temp_Folder.h"

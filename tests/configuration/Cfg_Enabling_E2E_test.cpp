@@ -3,7 +3,7 @@
 // version and on the SL model, and the service-time group after a read.
 #include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Enabling.h"
+#include "tools/configuration/CFG_Enabling.h"
 #include "link/Firmware_Features.h"
 #include "link/Identity_Reply.h"
 #include "link/Value_Codecs.h"

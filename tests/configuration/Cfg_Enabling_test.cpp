@@ -5,9 +5,9 @@
 
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
-#include "tools/CFG_Enabling.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/CFG_Show.h"
+#include "tools/configuration/CFG_Enabling.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/CFG_Show.h"
 #include "tools/Tools_Events.h"
 #include "model/Code_Words.h"
 #include "model/Configuration_Services.h"
@@ -19,7 +19,7 @@
 #include "link/Value_Codecs.h"
 #include "core/OstrelMSG_Class.h"
 
-#include "windows/TabSheet_Configuration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QComboBox>
 #include <QLineEdit>

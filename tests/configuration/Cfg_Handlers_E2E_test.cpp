@@ -7,9 +7,9 @@
 #include "link/List_Letters.h"
 #include "link/Value_Codecs.h"
 #include "link/Firmware_Features.h"
-#include "tools/Param_Controls.h"
+#include "tools/link/Param_Controls.h"
 
-#include "tools/CFG_Handlers.h"
+#include "tools/configuration/CFG_Handlers.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

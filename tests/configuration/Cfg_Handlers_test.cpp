@@ -93,11 +93,11 @@ TEST_F(Cfg_Pending_Letters, Nothing_Waits_Without_Link_Or_Transmit_Now)
 
 // ---- The handlers on the page's control states ----
 
-#include "tools/CFG_Handlers.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/CFG_Show.h"
-#include "tools/CFG_Enabling.h"
-#include "tools/Monitoring_Services.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/CFG_Show.h"
+#include "tools/configuration/CFG_Enabling.h"
+#include "tools/monitoring/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
 #include "model/Calibration_Run_State.h"
 #include "link/Comm_Request.h"
@@ -828,7 +828,7 @@ TEST_F(Cfg_Handlers, Grid_Keys_And_Cell_Colours)
 
 // ---- The page offscreen ----
 
-#include "windows/TabSheet_Configuration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
 

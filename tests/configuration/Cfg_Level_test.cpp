@@ -3,9 +3,9 @@
 // Control states and the model, without a window; the pictures are read pixel by pixel.
 #include "Cfg_Test_Fixture.h"
 
-#include "tools/CFG_Handlers.h"
-#include "tools/CFG_Level.h"
-#include "tools/CFG_Show.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/configuration/CFG_Level.h"
+#include "tools/configuration/CFG_Show.h"
 #include "tools/Tools_Events.h"
 #include "model/Configuration_Services.h"
 #include "link/Comm_Request.h"
@@ -13,7 +13,7 @@
 #include "link/Live_Data.h"
 
 #include "program/Wiring.h"
-#include "windows/TabSheet_Configuration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QColor>
 #include <QLabel>

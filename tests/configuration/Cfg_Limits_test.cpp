@@ -2,7 +2,7 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "model/CFG_Limits.h"
-#include "tools/CFG_Show.h"
+#include "tools/configuration/CFG_Show.h"
 #include "model/Configuration_Services.h"
 
 

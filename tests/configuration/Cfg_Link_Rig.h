@@ -3,9 +3,9 @@
 // the real link and port component bound to it, and queries on what the fake received.
 #include "Cfg_Test_Fixture.h"
 
-#include "tools/CFG_Show.h"
-#include "tools/CFG_Transfer.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Show.h"
+#include "tools/configuration/CFG_Transfer.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "link/Block_Sequencer.h"
 #include "link/Identification.h"
 #include "link/Link.h"

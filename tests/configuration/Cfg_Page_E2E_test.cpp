@@ -2,8 +2,8 @@
 // against the fake controller (Block_Protocol) on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Car_Record.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Transfer.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
 #include "link/Value_Codecs.h"

@@ -3,10 +3,10 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "model/CFG_Limits.h"
-#include "tools/CFG_Show.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/configuration/CFG_Show.h"
+#include "tools/configuration/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
-#include "windows/TabSheet_Configuration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

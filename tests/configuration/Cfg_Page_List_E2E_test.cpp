@@ -3,13 +3,13 @@
 // controller's List_Protocol handler on a pseudo-terminal at 9600-baud pace.
 #include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Car_Record.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
 #include "model/Parameter_Table.h"
 #include "link/List_Letters.h"
 #include "link/Value_Codecs.h"
-#include "tools/Param_Controls.h"
+#include "tools/link/Param_Controls.h"
 #include "core/Show_Message.h"
 
 #include <QDir>

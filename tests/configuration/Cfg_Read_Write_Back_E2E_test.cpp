@@ -5,8 +5,8 @@
 // as, so the controller holds afterwards exactly what it held before.
 #include "Cfg_Link_Rig.h"
 
-#include "tools/CFG_Car_Record.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Transfer.h"
 
 #include <set>
 

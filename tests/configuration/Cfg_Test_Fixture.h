@@ -1,10 +1,10 @@
 #pragma once
 // A fresh configuration with its type tables and factory defaults, and the page's controls as built.
-#include "tools/CFG_Editors.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "model/Configuration_Class.h"
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"
-#include "tools/Param_Controls.h"
+#include "tools/link/Param_Controls.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "program/Program_State.h"

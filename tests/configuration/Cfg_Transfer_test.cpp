@@ -2,8 +2,8 @@
 // number written first, the car identity stamp and the file commands' refusals.
 #include "Cfg_Test_Fixture.h"
 
-#include "tools/Calibration_Services.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/configuration/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link_Events.h"

@@ -1,7 +1,7 @@
 // Control names: only the names of CFG_Control_Names.h reach a control state. A literal outside the
 // list does not compile (Ctl("Edit_CFG_PG_Tempr") fails in Ctl_Name's consteval constructor), so
 // it cannot be a test here; a name made at run time stops the program with the name.
-#include "tools/CFG_Editors.h"
+#include "tools/configuration/CFG_Editors.h"
 
 #include <gtest/gtest.h>
 

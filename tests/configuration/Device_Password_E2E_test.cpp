@@ -11,8 +11,8 @@
 #include "link/Link.h"
 #include "platform/Code_Page.h"
 #include "program/TForm_OstrelGAS.h"
-#include "tools/Device_Password.h"
-#include "windows/TForm_PSW.h"
+#include "tools/link/Device_Password.h"
+#include "windows/link/TForm_PSW.h"
 
 #include <QApplication>
 #include <QCheckBox>

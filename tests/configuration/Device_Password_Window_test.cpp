@@ -1,6 +1,6 @@
 // The device password window offscreen: its panels, the counter and the field limits on a click,
 // the keys that move between fields, what the edits accept, and the ok panel's timer.
-#include "windows/TForm_PSW.h"
+#include "windows/link/TForm_PSW.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"

@@ -1,7 +1,7 @@
 // The device password's block, owner record, field limits, record display and remembered
 // passwords, and what a read, a check and the buttons do to the access. Expected bytes and lines
 // are worked out by hand.
-#include "tools/Device_Password.h"
+#include "tools/link/Device_Password.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"

@@ -1,11 +1,11 @@
 // The Configuration page's help line, driven the way a user drives it: mouse moves delivered
 // through the main window (so only controls with mouse tracking on receive them), the focus
 // entering an edit and keys typed into it. The program runs as at start-up, offscreen.
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Help_Line.h"
-#include "tools/CFG_Option_List.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Help_Line.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"

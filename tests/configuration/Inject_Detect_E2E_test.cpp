@@ -1,16 +1,16 @@
 // Injection-type detection end to end: the program wired as it starts, its windows offscreen, the
 // real port component, and the fake controller on a pseudo-terminal reporting its engine speed and
 // learning the detection from the control word.
-#include "windows/TForm_Inject_Detect.h"
-#include "windows/TabSheet_Configuration.h"
-#include "tools/CFG_Editors.h"
+#include "windows/configuration/TForm_Inject_Detect.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "model/Configuration_State.h"
 #include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
-#include "tools/Reply_Turns.h"
+#include "tools/monitoring/Reply_Turns.h"
 #include "platform/Win_Color.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"

@@ -1,10 +1,10 @@
 // The injection-type detection window offscreen, its timers' handlers called tick by tick, and the
 // busy wheel it shares with the message window.
-#include "windows/TForm_Inject_Detect.h"
-#include "windows/TForm_MSG.h"
-#include "windows/TForm_OG_Input.h"
-#include "tools/Busy_Wheel.h"
-#include "tools/CFG_Editors.h"
+#include "windows/configuration/TForm_Inject_Detect.h"
+#include "windows/shell/TForm_MSG.h"
+#include "windows/configuration/TForm_OG_Input.h"
+#include "tools/monitoring/Busy_Wheel.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "model/Configuration_State.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
@@ -18,7 +18,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Cfg_Model_Setup.h"
 #include "support/Temp_Folder.h"
-#include "windows/Main_Window_Ref.h"
+#include "windows/shell/Main_Window_Ref.h"
 
 #include <QAbstractButton>
 

@@ -13,11 +13,11 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Param_Controls.h"
-#include "tools/MiniCFG_Layout.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/link/Param_Controls.h"
+#include "tools/configuration/MiniCFG_Layout.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

@@ -1,12 +1,12 @@
 // The configuration help pop-up: which type a request shows, where the pop-up goes, and above all
 // that it gives every borrowed page control back exactly as it found it, whatever happened while it
 // was open. The program runs as at start-up (all windows, offscreen, no controller).
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Handlers.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/MiniCFG_Layout.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/MiniCFG_Layout.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"

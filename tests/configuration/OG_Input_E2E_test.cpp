@@ -24,8 +24,8 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
-#include "windows/Skins.h"
-#include "windows/TForm_OG_Input.h"
+#include "windows/shell/Skins.h"
+#include "windows/configuration/TForm_OG_Input.h"
 
 #include <QAbstractButton>
 #include <QApplication>

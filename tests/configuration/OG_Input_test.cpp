@@ -5,7 +5,7 @@
 #include "core/Param_File.h"
 #include "core/Show_Message.h"
 #include "model/Car_Config_File.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/configuration/CFG_Transfer.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Link_Events.h"
@@ -20,7 +20,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
-#include "windows/TForm_OG_Input.h"
+#include "windows/configuration/TForm_OG_Input.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

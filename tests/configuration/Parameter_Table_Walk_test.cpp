@@ -8,7 +8,7 @@
 #include "link/List_Test_Env.h"
 #include "model/Calibration_Map.h"
 #include "model/Car_Config_File.h"
-#include "tools/CFG_Show.h"
+#include "tools/configuration/CFG_Show.h"
 #include "model/Parameter_Table.h"
 #include "core/Param_File.h"
 #include "support/Temp_Folder.h"

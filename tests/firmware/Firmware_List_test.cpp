@@ -5,8 +5,8 @@
 #include "link/Link_State.h"
 #include "support/Hex_Files.h"
 #include "support/Temp_Folder.h"
-#include "tools/Firmware_List.h"
-#include "tools/Firmware_Services.h"
+#include "tools/firmware/Firmware_List.h"
+#include "tools/firmware/Firmware_Services.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "model/Firmware_Versions.h"
 #include "support/Hex_Files.h"
 #include "support/Temp_Folder.h"
-#include "tools/Firmware_Services.h"
+#include "tools/firmware/Firmware_Services.h"
 
 #include <gtest/gtest.h>
 

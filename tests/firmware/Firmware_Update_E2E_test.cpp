@@ -14,8 +14,8 @@
 #include "support/Hex_Files.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "tools/Firmware_Services.h"
-#include "windows/TForm_MSG.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "windows/shell/TForm_MSG.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -39,4 +39,15 @@ expect 1 parent_folder '#include <../link/Link_A.h>'
 t=$(tree hpp_header)
 printf '#include <link/Link_A.h>\n' > "$t/core/Core_B.hpp"
 if bash "$check" "$t" > /dev/null 2>&1; then echo "FAIL hpp_header: passed"; fail=1; else echo "ok   hpp_header"; fi
+# A subsystem's sub-folder is still its layer: an upward include from there fails, and an include of
+# a lower layer's sub-folder passes.
+t=$(tree sub_folder_up)
+mkdir -p "$t/core/monitoring"
+printf '#include "windows/Page.h"\n' > "$t/core/monitoring/Gauge.cpp"
+if bash "$check" "$t" > /dev/null 2>&1; then echo "FAIL sub_folder_up: passed"; fail=1; else echo "ok   sub_folder_up"; fi
+t=$(tree sub_folder_down)
+mkdir -p "$t/link/monitoring" "$t/windows/monitoring"
+printf '#pragma once\n#include "core/Core_A.h"\n' > "$t/link/monitoring/Gauge.h"
+printf '#include "link/monitoring/Gauge.h"\n' > "$t/windows/monitoring/Page.cpp"
+if bash "$check" "$t" > "$tmp/sub_folder_down.out" 2>&1; then echo "ok   sub_folder_down"; else echo "FAIL sub_folder_down"; cat "$tmp/sub_folder_down.out"; fail=1; fi
 exit $fail

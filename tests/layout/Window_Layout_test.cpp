@@ -12,12 +12,12 @@
 #include "support/Layout_Check.h"
 #include "support/Live_Program_Rig.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/Loader_Protocol.h"
-#include "windows/TForm_Lambda.h"
-#include "windows/TForm_Loader.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/firmware/Loader_Protocol.h"
+#include "windows/calibration/TForm_Lambda.h"
+#include "windows/firmware/TForm_Loader.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Identification into the configuration and the link's globals, and the feature set it switches,
 // from hand-made identify replies of both generations at versions around each threshold.
 #include "program/Program_State.h"
-#include "tools/Calibration_Services.h"
+#include "tools/calibration/Calibration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
 #include "link/Link_Events.h"

@@ -2,9 +2,9 @@
 // port component, and the fake controller on a pseudo-terminal, first as a List_Protocol
 // controller and then as its boot loader. Small images of a few records each; the full flash is
 // the bench's.
-#include "windows/TForm_Loader.h"
-#include "tools/Firmware_Services.h"
-#include "tools/Loader_Protocol.h"
+#include "windows/firmware/TForm_Loader.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "tools/firmware/Loader_Protocol.h"
 #include "link/Link.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"

@@ -1,8 +1,8 @@
 // The boot-loader exchange on the real link and port, against the fake boot loader over a
 // pseudo-terminal: polls, the upload record by record with its frames and gauge, and the time-out
 // rules with the restart from the file's start. No window: its side is a few recorders here.
-#include "tools/Firmware_Services.h"
-#include "tools/Loader_Protocol.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "tools/firmware/Loader_Protocol.h"
 #include "link/Comm_Request.h"
 #include "link/Link.h"
 #include "link/Link_Protocols.h"

@@ -1,8 +1,8 @@
 // The port search end to end: a scan folder of links to pseudo-terminals, the real port component
 // and link, the search window, and fake controllers that stay silent, hang up or answer.
 #include "core/Shell_Events.h"
-#include "tools/Port_Search.h"
-#include "windows/TForm_Port.h"
+#include "tools/link/Port_Search.h"
+#include "windows/link/TForm_Port.h"
 
 #include "model/Configuration_Services.h"
 #include "program/Program_State.h"

@@ -2,7 +2,7 @@
 // handler, and ports that cannot be opened. The ports are links to a pseudo-terminal in a scan
 // folder of the test's own; opening is recorded instead of done (the link is tested end to end in
 // Port_Search_E2E_test.cpp).
-#include "tools/Port_Search.h"
+#include "tools/link/Port_Search.h"
 
 #include "link/Link_State.h"
 #include "program/Program_State.h"

@@ -1,15 +1,15 @@
 // The port settings dialog on the real port component over pseudo-terminals: the six lists and what
 // they show, OK applying everything once, values the driver refuses, Cancel, and the Setup button's
 // steps after OK, up to a controller identified on the chosen port.
-#include "windows/Port_Setup_Dialog.h"
-#include "tools/Port_Search.h"
+#include "windows/link/Port_Setup_Dialog.h"
+#include "tools/link/Port_Search.h"
 
 #include "model/Configuration_Services.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/shell/TabSheet_Settings.h"
 #include "link/Block_Sequencer.h"
 #include "link/Link.h"
 #include "link/Link_Protocols.h"

@@ -3,7 +3,7 @@
 #include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "program/Wiring.h"
-#include "windows/TForm_OG_Error.h"
+#include "windows/link/TForm_OG_Error.h"
 #include "link/TxRx_Error_Log.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"

@@ -15,9 +15,9 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
-#include "windows/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_General.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -12,12 +12,12 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Handlers.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Lambda_Trend.h"
-#include "windows/Backdrop_Label.h"
-#include "windows/Picture_View.h"
-#include "windows/TabSheet_General.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Lambda_Trend.h"
+#include "windows/widgets/Backdrop_Label.h"
+#include "windows/widgets/Picture_View.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

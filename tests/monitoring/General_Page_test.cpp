@@ -12,8 +12,8 @@
 #include "model/Configuration_State.h"
 #include "model/Idle_Correction.h"
 #include "platform/Win_Color.h"
-#include "windows/Picture_View.h"
-#include "windows/TabSheet_General.h"
+#include "windows/widgets/Picture_View.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QApplication>
 #include <QCheckBox>

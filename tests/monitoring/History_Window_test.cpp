@@ -9,9 +9,9 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/Main_Window_Ref.h"
-#include "windows/TForm_History.h"
-#include "windows/TabSheet_About.h"
+#include "windows/shell/Main_Window_Ref.h"
+#include "windows/monitoring/TForm_History.h"
+#include "windows/shell/TabSheet_About.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

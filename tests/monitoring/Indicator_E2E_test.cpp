@@ -9,11 +9,11 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "program/TForm_OstrelGAS.h"
-#include "tools/Indicator_Slots.h"
-#include "windows/TForm_ICO.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Indicator_Slots.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QLabel>
 #include <QLineEdit>

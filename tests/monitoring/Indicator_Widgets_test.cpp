@@ -12,9 +12,9 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Work_Mode_Display.h"
-#include "windows/Picture_View.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Work_Mode_Display.h"
+#include "windows/widgets/Picture_View.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -116,12 +116,12 @@ TEST_F(Indicator_Widgets, Jets_Bar_On_Its_Panel)
     QWidget* w = shell::TForm_OstrelGAS::Instance();
     QWidget* panel = w->findChild<QWidget*>("Panel_GEN_Jets");
     QWidget* found = w->findChild<QWidget*>(monitoring::Image_GEN_Jets);
-    auto* image = dynamic_cast<monitoring::Picture_View*>(found);
+    auto* image = dynamic_cast<widgets::Picture_View*>(found);
     if (!panel || !image) {
         ASSERT_EQ(found, nullptr) << "the jets picture is a Picture_View";
         panel = new QWidget(w);
         panel->setObjectName("Panel_GEN_Jets");
-        image = new monitoring::Picture_View(monitoring::Image_GEN_Jets, panel);
+        image = new widgets::Picture_View(monitoring::Image_GEN_Jets, panel);
     }
     image->resize(200, 16);
     configuration::state().Configuration.Inject_Type = "REG";

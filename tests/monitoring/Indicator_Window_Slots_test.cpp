@@ -5,7 +5,7 @@
 #include "core/Settings_Class.h"
 #include "link/Live_Data.h"
 #include "support/Temp_Folder.h"
-#include "tools/Indicator_Slots.h"
+#include "tools/monitoring/Indicator_Slots.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "link/Live_Data.h"
 #include "program/Program_State.h"
 #include "support/Temp_Folder.h"
-#include "tools/Indicator_Slots.h"
-#include "tools/Monitoring_Services.h"
-#include "windows/TForm_ICO.h"
-#include "windows/TabSheet_Oscilloscope.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Indicator_Slots.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,11 +7,11 @@
 #include "link/Comm_Request.h"
 #include "link/Link_Services.h"
 #include "link/Live_Data.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Level.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Level.h"
 #include "tools/Tools_Events.h"
-#include "tools/Work_Mode_Display.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Work_Mode_Display.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <array>
 #include <map>

@@ -2,7 +2,7 @@
 // reference units, its LEDs against the reference in work mode, the marker's scale, the level
 // code the marker and the indicators read afterwards, the sensor voltage and the image.
 #include "link/Comm_Request.h"
-#include "tools/Live_Page_Displays.h"
+#include "tools/monitoring/Live_Page_Displays.h"
 
 #include <gtest/gtest.h>
 

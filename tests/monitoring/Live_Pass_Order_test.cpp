@@ -9,7 +9,7 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 #include "support/Screen_Start.h"
 #include "support/Temp_Folder.h"
 

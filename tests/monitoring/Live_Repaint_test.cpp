@@ -1,10 +1,10 @@
 // The live gauges and pictures repaint only the part that changed: after values going back and
 // forth, the window's stored picture (what the screen gets) shows the last value, pixel for pixel.
-#include "windows/Backdrop_Label.h"
-#include "windows/Backdrop_Line_Edit.h"
-#include "windows/Picture_View.h"
-#include "windows/Skins.h"
-#include "windows/TabSheet_General.h"
+#include "windows/widgets/Backdrop_Label.h"
+#include "windows/widgets/Backdrop_Line_Edit.h"
+#include "windows/widgets/Picture_View.h"
+#include "windows/shell/Skins.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -91,7 +91,7 @@ TEST(Picture_View, The_Screen_Shows_The_Last_Picture_After_Going_Back_And_Forth)
 {
     QWidget top;
     top.resize(80, 50);
-    auto* v = new monitoring::Picture_View("Image_Test", &top);
+    auto* v = new widgets::Picture_View("Image_Test", &top);
     v->setGeometry(10, 5, 60, 40);
     top.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
@@ -201,7 +201,7 @@ TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
     for (const char* sheet : sheets)
         for (const auto& c : cases) {
             qApp->setStyleSheet(sheet);
-            Value_Window own(new monitoring::Backdrop_Label), plain(new QLabel);
+            Value_Window own(new widgets::Backdrop_Label), plain(new QLabel);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
             for (const Step& step : c.steps)
@@ -294,7 +294,7 @@ TEST(Backdrop_Line_Edit, Shows_What_A_Plain_Box_Shows)
     for (const QString& sheet : sheets)
         for (const auto& c : cases) {
             qApp->setStyleSheet(sheet);
-            Box_Window own(new monitoring::Backdrop_Line_Edit), plain(new QLineEdit);
+            Box_Window own(new widgets::Backdrop_Line_Edit), plain(new QLineEdit);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
             for (const Step& step : c.steps)
@@ -314,7 +314,7 @@ TEST(Backdrop_Line_Edit, A_New_Value_Repaints_The_Box_Alone)
 {
     for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
         qApp->setStyleSheet(sheet);
-        Box_Window w(new monitoring::Backdrop_Line_Edit);
+        Box_Window w(new widgets::Backdrop_Line_Edit);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.top));
         w.box->setText("800");
         On_Screen(w.top);
@@ -388,7 +388,7 @@ TEST(Backdrop_Button, Shows_What_A_Plain_Button_Shows)
     for (const char* sheet : sheets)
         for (const auto& c : cases) {
             qApp->setStyleSheet(sheet);
-            Button_Window own(new monitoring::Backdrop_Button("A")), plain(new QPushButton("A"));
+            Button_Window own(new widgets::Backdrop_Button("A")), plain(new QPushButton("A"));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
             ASSERT_TRUE(own.button->testAttribute(Qt::WA_OpaquePaintEvent) ||
@@ -470,7 +470,7 @@ TEST(Backdrop_Label, Labels_Follow_Their_Parents_After_Going_Away_Or_Moving)
          {[](Two_Frames& w) { Fill(&w.top, Qt::green); }, [](Two_Frames& w) { w.first->setText("4.30"); }}},
     };
     for (const auto& c : cases) {
-        Two_Frames own([] { return new monitoring::Backdrop_Label; }), plain([] { return new QLabel; });
+        Two_Frames own([] { return new widgets::Backdrop_Label; }), plain([] { return new QLabel; });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
         On_Screen(own.top);

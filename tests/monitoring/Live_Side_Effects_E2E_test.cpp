@@ -9,9 +9,9 @@
 #include "link/Live_Data.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
-#include "windows/TabSheet_Errors.h"
+#include "windows/monitoring/TabSheet_Errors.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // set up as asked.
 #include "core/File_Chooser.h"
 #include "core/Shell_State.h"
-#include "windows/File_Dialogs.h"
+#include "windows/shell/File_Dialogs.h"
 
 #include <QFileDialog>
 #include <gtest/gtest.h>

@@ -20,10 +20,10 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
-#include "tools/Oscilloscope.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QPushButton>
 

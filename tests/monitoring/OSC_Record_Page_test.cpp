@@ -11,8 +11,8 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "support/Temp_Folder.h"
-#include "tools/Oscilloscope.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Replay: which samples of one or two recordings fill the edits and the two trace sets, and the
 // value edits' texts.
 #include "support/Temp_Folder.h"
-#include "tools/OSC_Replay.h"
+#include "tools/monitoring/OSC_Replay.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/Show_Message.h"
 #include "program/Program_State.h"
 #include "support/Temp_Folder.h"
-#include "tools/OSC_Recorder.h"
+#include "tools/monitoring/OSC_Recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
-#include "tools/Oscilloscope.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // size and the scale keys; the live append and its left shift; the lambda rule; which sets are
 // drawn. Expected values are worked out by hand in the comments.
 #include "core/Settings_Class.h"
-#include "tools/OSC_Class.h"
+#include "tools/monitoring/OSC_Class.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // request and the processor clock.
 #include "link/Comm_Request.h"
 #include "link/Live_Data.h"
-#include "tools/Live_Page_Displays.h"
+#include "tools/monitoring/Live_Page_Displays.h"
 
 #include <gtest/gtest.h>
 
@@ -141,11 +141,11 @@ TEST(Page_Displays, Inject_Set_And_Clock_From_Status_Byte_A)
 #include "model/Configuration_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Level.h"
-#include "windows/TabSheet_Configuration.h"
-#include "windows/TabSheet_Errors.h"
-#include "windows/TabSheet_General.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Level.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/monitoring/TabSheet_Errors.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QLabel>
 #include <QLineEdit>

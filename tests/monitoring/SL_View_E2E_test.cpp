@@ -11,9 +11,9 @@
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "support/Live_Program_Rig.h"
-#include "windows/TabSheet_Calibration.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QFrame>
 #include <QGroupBox>

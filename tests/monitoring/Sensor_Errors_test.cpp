@@ -2,18 +2,18 @@
 // page is written again, and the lines, sounds and all-clear rule, worked out by hand from the
 // bits' meanings. Then the page itself: the memo's texts, the sounds queued, the latches of the
 // error sounds re-armed by the all-clear line, and Clear with and without the link.
-#include "tools/Sensor_Errors.h"
+#include "tools/monitoring/Sensor_Errors.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Live_Status_Block.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/monitoring/Live_Status_Block.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
 #include "support/Temp_Folder.h"
-#include "windows/TabSheet_Errors.h"
+#include "windows/monitoring/TabSheet_Errors.h"
 
 #include <QPlainTextEdit>
 

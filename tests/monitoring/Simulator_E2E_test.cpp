@@ -9,9 +9,9 @@
 #include "link/Live_Data.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
-#include "windows/TForm_Sim.h"
-#include "windows/TabSheet_Calibration.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "link/Value_Codecs.h"
 #include "model/Calibration_Map.h"
 #include "support/Temperature_Table.h"
-#include "tools/Sim_Frame.h"
+#include "tools/link/Sim_Frame.h"
 
 #include <gtest/gtest.h>
 

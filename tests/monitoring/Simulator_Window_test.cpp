@@ -18,13 +18,13 @@
 #include "support/Pty_Pair.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "tools/CLB_Draw.h"
-#include "windows/TForm_Sim.h"
-#include "windows/TabSheet_Calibration.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/shell/TabSheet_Settings.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -9,10 +9,10 @@
 #include "model/Configuration_State.h"
 #include "platform/Wave_Player.h"
 #include "program/TForm_OstrelGAS.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QTimer>
 

@@ -6,8 +6,8 @@
 #include "link/Live_Data.h"
 #include "platform/Wave_Player.h"
 #include "support/Temp_Folder.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
 #include "tools/Tools_Events.h"
 
 #include <string>

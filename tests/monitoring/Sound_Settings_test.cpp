@@ -7,7 +7,7 @@
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "support/Temp_Folder.h"
-#include "tools/Sound_Events.h"
+#include "tools/monitoring/Sound_Events.h"
 
 #include <gtest/gtest.h>
 

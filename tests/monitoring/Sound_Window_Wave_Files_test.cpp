@@ -7,9 +7,9 @@
 #include "platform/Wave_Player.h"
 #include "program/Program_State.h"
 #include "support/Temp_Folder.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
-#include "windows/TForm_Sound.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
+#include "windows/monitoring/TForm_Sound.h"
 
 #include <QApplication>
 #include <QComboBox>

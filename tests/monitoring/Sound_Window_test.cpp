@@ -12,10 +12,10 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
-#include "windows/TForm_Sound.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
+#include "windows/monitoring/TForm_Sound.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

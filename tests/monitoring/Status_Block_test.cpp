@@ -1,7 +1,7 @@
 // The live pass's status block as a rule of its inputs: reply sequences of status byte B (and
 // byte 16's LANOS bit) against the kept flags, worked out by hand from the status bits' meanings,
 // to the status panel's messages, sounds, buttons, flags and the kept flags the next reply sees.
-#include "tools/Live_Status_Block.h"
+#include "tools/monitoring/Live_Status_Block.h"
 
 #include "core/OstrelMSG_Class.h"
 #include "link/Link_Services.h"

@@ -6,10 +6,10 @@
 #include "support/Live_Program_Rig.h"
 
 #include "link/Live_Data.h"
-#include "windows/TForm_OG_Drive.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/monitoring/TForm_OG_Drive.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "support/Live_Participant_Seam.h"
-#include "tools/Live_Pass.h"
+#include "tools/monitoring/Live_Pass.h"
 
 #include <QLabel>
 #include <QPushButton>

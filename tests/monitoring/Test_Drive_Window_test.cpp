@@ -2,7 +2,7 @@
 // cascade, the caption clicks that choose the mode, Set, the run's colours and its timer.
 #include "core/Settings_Class.h"
 #include "program/Program_State.h"
-#include "windows/TForm_OG_Drive.h"
+#include "windows/monitoring/TForm_OG_Drive.h"
 
 #include <QLabel>
 #include <QPushButton>

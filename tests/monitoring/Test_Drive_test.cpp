@@ -1,6 +1,6 @@
 // The test drive without its window: runs over engine-speed sequences with the 100 ms handler
 // called between replies, the editors' rules, the modes and the time's text.
-#include "tools/Test_Drive.h"
+#include "tools/monitoring/Test_Drive.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "link/Live_Data.h"
 #include "model/Configuration_Services.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Lambda_Trend.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Lambda_Trend.h"
 #include "tools/Tools_Events.h"
 
 #include <QColor>

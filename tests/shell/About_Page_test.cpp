@@ -19,11 +19,11 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "tools/Firmware_Services.h"
-#include "windows/TForm_History.h"
-#include "windows/TForm_Loader.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "windows/monitoring/TForm_History.h"
+#include "windows/firmware/TForm_Loader.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

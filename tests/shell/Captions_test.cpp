@@ -17,14 +17,14 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Editors.h"
-#include "windows/Hot_Keys.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Oscilloscope.h"
-#include "windows/TabSheet_Configuration.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/shell/Hot_Keys.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

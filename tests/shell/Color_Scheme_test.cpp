@@ -14,12 +14,12 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "windows/TForm_Color.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_Calibration.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Oscilloscope.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/shell/TForm_Color.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,12 +10,12 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/Font_Tables.h"
-#include "windows/Font_Apply.h"
-#include "windows/Skins.h"
-#include "windows/TForm_Font.h"
-#include "windows/TForm_MSG.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/shell/Font_Tables.h"
+#include "windows/shell/Font_Apply.h"
+#include "windows/shell/Skins.h"
+#include "windows/shell/TForm_Font.h"
+#include "windows/shell/TForm_MSG.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // language, the English main-button hints following the page, the transfer buttons naming the
 // controller identified at the fake controller, and the tool-tip and cursor sets following the setting
 // and the page.
-#include "windows/Hints.h"
+#include "windows/shell/Hints.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
@@ -16,15 +16,15 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Editors.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_Calibration.h"
-#include "windows/TabSheet_Configuration.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Oscilloscope.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -17,7 +17,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
-#include "tools/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Car_Record.h"
 
 #include <QApplication>
 #include <QCoreApplication>

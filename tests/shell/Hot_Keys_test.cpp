@@ -5,17 +5,17 @@
 #include "core/Shell_State.h"
 #include "platform/Shell_Open.h"
 #include "tools/Tools_Events.h"
-#include "tools/ACB_Steps.h"
+#include "tools/calibration/ACB_Steps.h"
 #include "model/Calibration_Run_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/Hot_Keys.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_Calibration.h"
-#include "windows/TabSheet_Configuration.h"
-#include "windows/TabSheet_General.h"
+#include "windows/shell/Hot_Keys.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "windows/Backdrop_Label.h"
+#include "windows/widgets/Backdrop_Label.h"
 // The main window's status bar follows the link end to end: the real port component and the fake
 // controller on a pseudo-terminal, the program wired as it starts.
 #include "core/Settings_Class.h"
@@ -9,8 +9,8 @@
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_Configuration.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
@@ -18,9 +18,9 @@
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Editors.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "model/Configuration_State.h"
-#include "tools/CFG_Transfer.h"
+#include "tools/configuration/CFG_Transfer.h"
 
 #include <QLabel>
 #include <QProgressBar>

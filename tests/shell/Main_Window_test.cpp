@@ -1,9 +1,9 @@
-#include "windows/Backdrop_Label.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "windows/widgets/Backdrop_Label.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 #include "link/Link_State.h"
-#include "windows/TForm_OG_Error.h"
-#include "windows/TForm_PSW.h"
-#include "tools/Device_Password.h"
+#include "windows/link/TForm_OG_Error.h"
+#include "windows/link/TForm_PSW.h"
+#include "tools/link/Device_Password.h"
 #include "tools/Tools_Events.h"
 #include "link/TxRx_Error_Log.h"
 #include "link/Link_Events.h"
@@ -14,7 +14,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/shell/TabSheet_Settings.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
 
@@ -434,7 +434,7 @@ TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
     };
     Start();
     auto* w = shell::TForm_OstrelGAS::Instance();
-    monitoring::Lamp_Label* mark = w->Label_ProtokolStatus;
+    widgets::Lamp_Label* mark = w->Label_ProtokolStatus;
     QPalette under = w->Panel_ProtokolStatus->palette();
     under.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
     w->Panel_ProtokolStatus->setPalette(under);

@@ -7,7 +7,7 @@
 #include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
-#include "windows/TForm_MSG.h"
+#include "windows/shell/TForm_MSG.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "core/Translate.h"

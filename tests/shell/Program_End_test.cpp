@@ -5,11 +5,11 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/TForm_Color.h"
-#include "windows/TForm_ICO.h"
-#include "windows/TForm_OG_Error.h"
-#include "windows/TForm_Port.h"
-#include "windows/TForm_Sim.h"
+#include "windows/shell/TForm_Color.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/link/TForm_OG_Error.h"
+#include "windows/link/TForm_Port.h"
+#include "windows/link/TForm_Sim.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -10,10 +10,10 @@
 #include "support/Fake_Start.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "windows/TForm_Sim.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_Configuration.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -15,12 +15,12 @@
 #include "program/Ui_Windows.h"
 #include "support/Fake_Priority.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Device_Password.h"
-#include "tools/Firmware_Services.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TForm_Sim.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/link/Device_Password.h"
+#include "tools/firmware/Firmware_Services.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,14 +9,14 @@
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
-#include "tools/CFG_Editors.h"
-#include "windows/Skins.h"
-#include "windows/TForm_ICO.h"
-#include "windows/TForm_NY.h"
-#include "tools/CFG_Show.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_Configuration.h"
-#include "windows/TabSheet_Settings.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/shell/Skins.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/shell/TForm_NY.h"
+#include "tools/configuration/CFG_Show.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

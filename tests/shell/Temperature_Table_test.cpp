@@ -9,13 +9,13 @@
 #include "link/Value_Codecs.h"
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
-#include "windows/File_Dialogs.h"
+#include "windows/shell/File_Dialogs.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
-#include "tools/CFG_Editors.h"
+#include "tools/configuration/CFG_Editors.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/Skins.h"
-#include "windows/TForm_NY.h"
+#include "windows/shell/Skins.h"
+#include "windows/shell/TForm_NY.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

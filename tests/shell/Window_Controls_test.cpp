@@ -1,7 +1,7 @@
 // A window's table of named controls, taken once: the control findChild gives, where a name is
 // found at several depths or on several kinds of control; and after the window changed, no
 // control taken down, renamed or moved away, while one made again under its name is found.
-#include "windows/Window_Controls.h"
+#include "windows/shell/Window_Controls.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -9,14 +9,14 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
-#include "tools/Device_Password.h"
-#include "windows/Path_Label.h"
-#include "windows/TForm_OG_Input.h"
-#include "windows/TForm_PSW.h"
-#include "windows/TForm_Port.h"
-#include "windows/TForm_Sim.h"
-#include "windows/TabSheet_Settings.h"
-#include "windows/Window_Placement.h"
+#include "tools/link/Device_Password.h"
+#include "windows/widgets/Path_Label.h"
+#include "windows/configuration/TForm_OG_Input.h"
+#include "windows/link/TForm_PSW.h"
+#include "windows/link/TForm_Port.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/shell/TabSheet_Settings.h"
+#include "windows/shell/Window_Placement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -177,7 +177,7 @@ TEST_F(Window_Placement_Program, Search_Wizard_And_Password_Question_Are_Placed_
 TEST_F(Window_Placement_Program, Port_Status_Cuts_A_Long_Path_In_The_Middle)
 {
     Start("Full_Screen False\r\n");
-    auto* label = qobject_cast<Path_Label*>(shell::TForm_OstrelGAS::Instance()->Label_PortStatus);
+    auto* label = qobject_cast<widgets::Path_Label*>(shell::TForm_OstrelGAS::Instance()->Label_PortStatus);
     ASSERT_NE(label, nullptr);
     const struct {
         QString path;

@@ -2,7 +2,7 @@
 // The configuration model as the program builds it before the page: its type tables, the page's
 // controls and the factory defaults.
 #include "model/Configuration_Class.h"
-#include "tools/CFG_Editors.h"
+#include "tools/configuration/CFG_Editors.h"
 
 namespace test_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The loader's exchange as the port's owner without its window: boot-loader replies and time-outs
 // go to the exchange, and a port that opens goes into its polls.
-#include "tools/Loader_Protocol.h"
+#include "tools/firmware/Loader_Protocol.h"
 #include "link/Port_Owner.h"
 
 namespace test_support {

@@ -12,9 +12,9 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Show.h"
-#include "windows/TabSheet_About.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Show.h"
+#include "windows/shell/TabSheet_About.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -17,10 +17,10 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/ACB_Gauge.h"
-#include "tools/ACB_Steps.h"
-#include "tools/Calibration_Services.h"
-#include "windows/TabSheet_AutoCalibration.h"
+#include "tools/calibration/ACB_Gauge.h"
+#include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <QApplication>
 #include <QComboBox>

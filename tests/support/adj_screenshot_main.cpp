@@ -12,10 +12,10 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/ADJ_Factors.h"
-#include "windows/ADJ_Panel.h"
-#include "windows/TabSheet_AutoCalibration.h"
-#include "windows/TabSheet_General.h"
+#include "tools/calibration/ADJ_Factors.h"
+#include "windows/calibration/ADJ_Panel.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -21,10 +21,10 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Point_Edit.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Point_Edit.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QCheckBox>

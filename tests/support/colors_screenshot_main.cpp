@@ -9,8 +9,8 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "windows/TForm_Color.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/shell/TForm_Color.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
-#include "tools/CFG_Editors.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "model/Calibration_Run_State.h"
 #include "model/RPM_Depend_Map.h"
 #include "program/TForm_OstrelGAS.h"
@@ -14,11 +14,11 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/Calibration_Services.h"
-#include "tools/Depend_Editor.h"
-#include "windows/Depend_Panel.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/calibration/Calibration_Services.h"
+#include "tools/calibration/Depend_Editor.h"
+#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QPixmap>

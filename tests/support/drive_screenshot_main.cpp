@@ -9,10 +9,10 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "windows/TForm_History.h"
-#include "windows/TForm_OG_Drive.h"
-#include "windows/TabSheet_About.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/monitoring/TForm_History.h"
+#include "windows/monitoring/TForm_OG_Drive.h"
+#include "windows/shell/TabSheet_About.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
 #include <QPushButton>

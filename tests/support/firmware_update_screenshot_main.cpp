@@ -12,7 +12,7 @@
 #include "support/Hex_Files.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/Firmware_Services.h"
+#include "tools/firmware/Firmware_Services.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "windows/TForm_Font.h"
+#include "windows/shell/TForm_Font.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -18,10 +18,10 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "tools/CFG_Handlers.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Lambda_Trend.h"
-#include "windows/TabSheet_General.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Lambda_Trend.h"
+#include "windows/monitoring/TabSheet_General.h"
 
 #include <QApplication>
 #include <QCheckBox>

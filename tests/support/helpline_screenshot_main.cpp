@@ -9,9 +9,9 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Editors.h"
-#include "windows/TForm_MiniCFG.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QGuiApplication>

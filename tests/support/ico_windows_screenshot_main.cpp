@@ -12,9 +12,9 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/Indicator_Slots.h"
-#include "windows/TForm_ICO.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "tools/monitoring/Indicator_Slots.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
 #include <QLabel>

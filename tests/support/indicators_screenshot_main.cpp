@@ -4,18 +4,18 @@
 // of its zones.
 #include "program/Program.h"
 #include "program/Wiring.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Handlers.h"
-#include "tools/CFG_Level.h"
-#include "tools/CFG_Show.h"
-#include "tools/Jets_Bar.h"
-#include "tools/Lambda_Trend.h"
-#include "tools/Work_Mode_Display.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Handlers.h"
+#include "tools/configuration/CFG_Level.h"
+#include "tools/configuration/CFG_Show.h"
+#include "tools/monitoring/Jets_Bar.h"
+#include "tools/monitoring/Lambda_Trend.h"
+#include "tools/monitoring/Work_Mode_Display.h"
 #include "tools/Tools_Events.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
-#include "windows/Picture_View.h"
-#include "windows/TabSheet_Configuration.h"
+#include "windows/widgets/Picture_View.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "link/Comm_Request.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     panel.resize(208, 40);
     auto* label = new QLabel("Injectors", &panel);
     label->setGeometry(1, 1, 206, 16);
-    auto* image = new monitoring::Picture_View(monitoring::Image_GEN_Jets, &panel);
+    auto* image = new widgets::Picture_View(monitoring::Image_GEN_Jets, &panel);
     image->setGeometry(1, 17, 200, 20);
     QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, image,
                      [image](const std::string&, const QImage& p) { image->Set_Picture(p); });

@@ -12,8 +12,8 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Editors.h"
-#include "windows/TForm_Inject_Detect.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/configuration/TForm_Inject_Detect.h"
 
 #include <QApplication>
 #include <QGuiApplication>

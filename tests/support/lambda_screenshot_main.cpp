@@ -10,9 +10,9 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Handlers.h"
+#include "tools/configuration/CFG_Handlers.h"
 #include "tools/Tools_Events.h"
-#include "windows/TForm_Lambda.h"
+#include "windows/calibration/TForm_Lambda.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -17,11 +17,11 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Level.h"
-#include "tools/CFG_Option_List.h"
-#include "tools/CFG_Show.h"
-#include "windows/TabSheet_Configuration.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Level.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/CFG_Show.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QTabWidget>

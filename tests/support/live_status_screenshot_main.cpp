@@ -12,8 +12,8 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Editors.h"
-#include "windows/TabSheet_Errors.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/monitoring/TabSheet_Errors.h"
 
 #include <QApplication>
 #include <QTabWidget>

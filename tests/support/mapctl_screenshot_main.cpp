@@ -22,11 +22,11 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "tools/CLB_Draw.h"
-#include "tools/CLB_Factor_View.h"
-#include "tools/CLB_Map_Control.h"
-#include "windows/CLB_Chart.h"
-#include "windows/TabSheet_Calibration.h"
+#include "tools/calibration/CLB_Draw.h"
+#include "tools/calibration/CLB_Factor_View.h"
+#include "tools/calibration/CLB_Map_Control.h"
+#include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/TabSheet_Calibration.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -13,9 +13,9 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Editors.h"
-#include "windows/TForm_Lambda.h"
-#include "windows/TForm_MiniCFG.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "windows/calibration/TForm_Lambda.h"
+#include "windows/configuration/TForm_MiniCFG.h"
 
 #include <QApplication>
 #include <QGuiApplication>

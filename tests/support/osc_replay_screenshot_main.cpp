@@ -11,7 +11,7 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -17,7 +17,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "windows/TabSheet_Oscilloscope.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -14,9 +14,9 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/CFG_Editors.h"
-#include "tools/Device_Password.h"
-#include "windows/TForm_PSW.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/link/Device_Password.h"
+#include "windows/link/TForm_PSW.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 // trying the second of three ports, and the "Setup" dialog on a port of a changed line.
 #include "program/Program.h"
 #include "program/Wiring.h"
-#include "tools/Port_Search.h"
-#include "windows/Port_Setup_Dialog.h"
-#include "windows/TForm_Port.h"
+#include "tools/link/Port_Search.h"
+#include "windows/link/Port_Setup_Dialog.h"
+#include "windows/link/TForm_Port.h"
 #include "link/Link_State.h"
 #include "link/TComPort.h"
 #include "core/Settings_Class.h"

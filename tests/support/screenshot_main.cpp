@@ -12,9 +12,9 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
-#include "tools/CFG_Editors.h"
-#include "tools/CFG_Transfer.h"
-#include "windows/TForm_MSG.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Transfer.h"
+#include "windows/shell/TForm_MSG.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -13,9 +13,9 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "windows/TForm_Sim.h"
-#include "windows/TabSheet_General.h"
-#include "windows/TabSheet_Settings.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

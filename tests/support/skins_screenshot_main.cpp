@@ -9,7 +9,7 @@
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "windows/TForm_NY.h"
+#include "windows/shell/TForm_NY.h"
 
 #include <QApplication>
 #include <QDate>

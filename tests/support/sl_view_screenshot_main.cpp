@@ -19,7 +19,7 @@
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
-#include "windows/TabSheet_Configuration.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -9,9 +9,9 @@
 #include "program/Ui_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "tools/Monitoring_Services.h"
-#include "tools/Sound_Events.h"
-#include "windows/TForm_Sound.h"
+#include "tools/monitoring/Monitoring_Services.h"
+#include "tools/monitoring/Sound_Events.h"
+#include "windows/monitoring/TForm_Sound.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -15,7 +15,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
-#include "windows/TForm_OG_Input.h"
+#include "windows/configuration/TForm_OG_Input.h"
 
 #include <QApplication>
 #include <QDir>

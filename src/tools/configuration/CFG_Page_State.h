@@ -1,0 +1,85 @@
+#pragma once
+// What the Configuration page's logic keeps between calls: its controls and editors as plain state,
+// the direction of the arrow being applied, the nesting of editor rules, and what a write run
+// restores afterwards. One object, so that a test starts from a fresh page.
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Name_Index.h"
+#include "core/Param_File.h"
+#include "tools/configuration/CFG_Car_Record.h"
+#include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/CFG_Transfer.h"
+
+namespace configuration {
+
+// The controls by name in a hash, pointing into the map's nodes. A copied or moved page state
+// starts without it (its pointers would be the other map's); Ctl builds it again.
+struct Control_Name_Index {
+    shell::Name_Index<Control_State*> Of;
+    Control_Name_Index() = default;
+    Control_Name_Index(const Control_Name_Index&) {}
+    Control_Name_Index& operator=(const Control_Name_Index&)
+    {
+        Of.clear();
+        return *this;
+    }
+};
+
+// The editors by name, pointing at their places in the list; like the control index, a copy
+// starts empty and Find_Editor builds it again.
+struct Editor_Name_Index {
+    shell::Name_Index<size_t> Of;
+    size_t Editors = 0;  // how many editors the list had when it was built
+    Editor_Name_Index() = default;
+    Editor_Name_Index(const Editor_Name_Index&) {}
+    Editor_Name_Index& operator=(const Editor_Name_Index&)
+    {
+        Of.clear();
+        Editors = 0;
+        return *this;
+    }
+};
+
+// The settings file's bytes as the injector count last took its lines.
+struct Settings_Copy {
+    std::string Bytes;
+    shell::Param_File_Class File;
+};
+
+struct Page_State {
+    std::map<std::string, Control_State, std::less<>> Controls;  // built on first use
+    Control_Name_Index Control_Index;
+    std::vector<Editor_Desc> Editors;
+    Editor_Name_Index Editor_Index;
+    // Direction of the last arrow (the sensitivity editor chooses its step by it).
+    int Last_Direction = 0;
+    // Nested applies by dependent rules stay shallow; the depth guard only stops a runaway.
+    int Apply_Depth = 0;
+    // Set while a whole configuration is being shown: the marks are coloured once at its end.
+    int Marks_Held = 0;
+    Settings_Copy Settings;
+    // The locale's decimal point while Decimal_Point_Held lives (empty: ask the locale).
+    std::string Decimal_Point;
+    Transfer_State Transfer;
+    // The injector count the General page's per-injector panels were last built for (-1: none).
+    int32_t Inject_Panels_Count = -1;
+    // The yellow-wire combo box's items as filled, in the order of the modes offered.
+    std::vector<std::string> Yellow_Wire_Items;
+    // The option list, its current group and the help line.
+    CFG_Option_List Options;
+    Car_Record_State Car_Record;
+    // Draws the car identity when no test replaces it.
+    std::mt19937 Car_ID_Random{std::random_device{}()};
+};
+
+Page_State& page_state();
+void reset_page_state();
+
+} // namespace configuration

@@ -1,0 +1,230 @@
+#include "tools/monitoring/Lambda_Trend.h"
+#include "tools/Tools_Layer_State.h"
+#include "tools/monitoring/Reply_Turns.h"
+#include "tools/Tools_Events.h"
+
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
+#include "core/Shell_State.h"
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "platform/Win_Color.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace monitoring {
+
+namespace {
+
+using platform::cl::Button_Face;
+using platform::cl::White;
+constexpr int Color_Lambda = 3;
+
+// The names as the hooks take them, made once: each is too long to be kept inside a string.
+const std::string GEN_Name = Image_GEN_Lambda;
+const std::string CLB_Name = Image_CLB_Lambda;
+const std::string ACB_Name = Image_ACB_Lambda;
+
+int32_t Trunc_To_Int(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(v), double(INT_MIN / 2), double(INT_MAX / 2)));
+}
+
+void Show(const std::string& image, const QImage& picture)
+{
+    Q_EMIT tools::tools_events().Monitor_Picture_Drawn(image, picture);
+}
+
+QSize Size_Of(const std::string& image, QSize known)
+{
+    if (picture_hooks().Picture_Size) {
+        const QSize s = picture_hooks().Picture_Size(image);
+        if (!s.isEmpty())
+            return s;
+    }
+    return known;
+}
+
+int32_t& Divisor() { return configuration::state().Configuration.Lambda_Divisor; }
+
+void Draw(Lambda_Trend& t, const std::string& image)
+{
+    // The picture fills its place as the place is now.
+    t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
+    const shell::Settings_Class& st = shell::Settings();
+    Show(image, t.Draw(shell::Scheme_Color(Color_Lambda), st.Skin_On != 0 && st.Colors_ON == 0));
+}
+
+void Push(Lambda_Trend& t) { t.Push(comm::live_decoder().Values.Live_Lambda); }
+
+} // namespace
+
+void Lambda_Trend::Setup(QSize size, int32_t divisor)
+{
+    if (!size.isEmpty()) {
+        W = size.width();
+        H = size.height();
+    }
+    // 500 hundredths of a volt over the divisor fill the height; no full-scale value is drawn
+    // as one hundredth, so a divisor beyond 500 cannot divide by zero.
+    const int32_t full = std::max<int32_t>(1, 500 / std::max<int32_t>(1, divisor));
+    Scale = (H - 4) / static_cast<double>(full);
+    Step = W / static_cast<double>(Capacity);
+    std::fill(Points.begin(), Points.end(), 0);
+    Count = -1;
+}
+
+void Lambda_Trend::Fit_To(QSize size)
+{
+    if (size.isEmpty() || (size.width() == W && size.height() == H))
+        return;
+    const int old_h = H;
+    const double old_scale = Scale;
+    W = size.width();
+    H = size.height();
+    Scale = old_h > 4 ? Scale * (H - 4) / (old_h - 4) : Scale;
+    Step = W / static_cast<double>(Capacity);
+    if (old_scale <= 0)
+        return;
+    for (int32_t k = 0; k <= Count; ++k) {
+        int32_t& y = Points[static_cast<size_t>(k)];
+        y = H - Trunc_To_Int((old_h - 2 - y) * Scale / old_scale) - 2;
+    }
+}
+
+void Lambda_Trend::Push(int32_t lambda)
+{
+    ++Count;
+    if (Count > Capacity - 1) {
+        Count = Capacity - 1;
+        std::copy(Points.begin() + 1, Points.end(), Points.begin());
+        Points.back() = 0;
+    }
+    Points[static_cast<size_t>(Count)] = H - Trunc_To_Int(lambda * Scale) - 2;
+}
+
+QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
+{
+    const auto drawn_end = Points.begin() + std::max<int32_t>(1, Count + 1);
+    if (!Last_.Picture.isNull() && Last_.Color == color && Last_.Button_Face == button_face && Last_.W == W &&
+        Last_.H == H && Last_.Step == Step && std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end()))
+        return Last_.Picture;
+    // The picture before the last one is ours alone again once its page took the last: drawn over,
+    // it spares a new picture and its painter's set-up at every reply.
+    const QSize size(std::max(1, W), std::max(1, H));
+    QImage picture = std::move(Spare_);
+    if (picture.size() != size || !picture.isDetached())
+        picture = QImage(size, QImage::Format_RGB32);
+    picture.fill(platform::Win_Color(button_face ? Button_Face : White));
+    QPainter p(&picture);
+    p.setPen(QPen(platform::Win_Color(color), 2, Qt::SolidLine));
+    QPoint from(0, Points[0]);
+    double x = Step;
+    for (int32_t k = 1; k <= Count; ++k) {
+        x += Step;
+        const QPoint to(Trunc_To_Int(x), Points[static_cast<size_t>(k)]);
+        p.drawLine(from, to);
+        from = to;
+    }
+    p.end();
+    Spare_ = std::move(Last_.Picture);
+    Last_.Color = color;
+    Last_.Button_Face = button_face;
+    Last_.W = W;
+    Last_.H = H;
+    Last_.Step = Step;
+    Last_.Points.assign(Points.begin(), drawn_end);
+    Last_.Picture = picture;
+    return picture;
+}
+
+Trend_State& trend_state() { return tools::tools_layer().Trends; }
+
+Picture_Hooks& picture_hooks()
+{
+    return tools::tools_layer().Pictures;
+}
+
+void Init_GEN_Lambda_Trend()
+{
+    shell::Log_Step("Init_GEN_Lambda_Trend");
+    // The General trend mends a divisor the type table never gives.
+    if (Divisor() == 0 || Divisor() > 10)
+        Divisor() = 1;
+    const int32_t* size = shell::state().Lambda_Image_Size;
+    Lambda_Trend& t = trend_state().GEN;
+    t.Setup(Size_Of(GEN_Name, size[0] > 0 && size[1] > 0 ? QSize(size[0], size[1]) : QSize(t.W, t.H)),
+            Divisor());
+}
+
+void Init_CLB_Lambda_Trend()
+{
+    Lambda_Trend& t = trend_state().CLB;
+    t.Setup(Size_Of(CLB_Name, QSize(t.W, t.H)), Divisor());
+}
+
+void Init_ACB_Lambda_Trend()
+{
+    Lambda_Trend& t = trend_state().ACB;
+    t.Setup(Size_Of(ACB_Name, QSize(t.W, t.H)), Divisor());
+}
+
+void Push_GEN_Lambda_Trend() { Push(trend_state().GEN); }
+void Push_CLB_Lambda_Trend() { Push(trend_state().CLB); }
+void Push_ACB_Lambda_Trend() { Push(trend_state().ACB); }
+
+void Draw_GEN_Lambda_Trend() { Draw(trend_state().GEN, GEN_Name); }
+void Draw_CLB_Lambda_Trend() { Draw(trend_state().CLB, CLB_Name); }
+void Draw_ACB_Lambda_Trend() { Draw(trend_state().ACB, ACB_Name); }
+
+void Restart_Lambda_Trends()
+{
+    Init_GEN_Lambda_Trend();
+    Init_CLB_Lambda_Trend();
+    Init_ACB_Lambda_Trend();
+}
+
+void Lambda_Trends_Tick()
+{
+    if (!configuration::state().Configuration.Liambda_Sensor)
+        return;
+    Trend_State& s = trend_state();
+    // A trend on a page not shown is not drawn: nobody would see it.
+    const auto tick = [](Lambda_Trend& t, const std::string& image, bool shown, bool& stale) {
+        Push(t);
+        if (shown)
+            Draw(t, image);
+        else
+            t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
+        stale = !shown;
+    };
+    tick(s.GEN, GEN_Name, s.GEN_Shown, s.GEN_Stale);
+    tick(s.CLB, CLB_Name, s.CLB_Shown, s.CLB_Stale);
+    tick(s.ACB, ACB_Name, s.ACB_Shown, s.ACB_Stale);
+}
+
+void Lambda_Trends_Shown(bool gen, bool clb, bool acb)
+{
+    Trend_State& s = trend_state();
+    const auto show = [](Lambda_Trend& t, const std::string& image, bool shown, bool& flag, bool& stale) {
+        flag = shown;
+        if (shown && stale) {
+            Draw(t, image);
+            stale = false;
+        }
+    };
+    show(s.GEN, GEN_Name, gen, s.GEN_Shown, s.GEN_Stale);
+    show(s.CLB, CLB_Name, clb, s.CLB_Shown, s.CLB_Stale);
+    show(s.ACB, ACB_Name, acb, s.ACB_Shown, s.ACB_Stale);
+}
+
+void Lambda_Trends_Take_Turn() { Take_Reply_Turn(Reply_Turn::Lambda_Trends, Lambda_Trends_Tick); }
+
+} // namespace monitoring

@@ -1,0 +1,161 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include "link/Firmware_Features.h"
+#include "tools/configuration/CFG_Enabling.h"
+#include "tools/configuration/CFG_Help_Line.h"
+
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <QPointer>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QColor;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace configuration {
+
+// Configuration page of the main window. Its controls mirror the page state of CFG_Editors: each
+// is made from that state (one label, read-only edit and up-down per numeric parameter), placed
+// in the box of its option group, and refreshed whenever the state changes.
+class TabSheet_Configuration : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabSheet_Configuration(QWidget* parent = nullptr);
+    ~TabSheet_Configuration() override;
+
+    // The page while it exists (the program has one).
+    static TabSheet_Configuration* Instance();
+
+    // The control of a state name (nullptr when the page has none).
+    QWidget* Control(const std::string& name) const;
+    // Copies every control state into its widget.
+    void Sync_Controls();
+    // The service view's watchdog and send-clock boxes with their indicators (the Settings page
+    // fills them on every frame).
+    QLineEdit* Edit_CFG_Ct = nullptr;
+    QLineEdit* Edit_CFG_Ct_Indic = nullptr;
+    QLineEdit* Edit_CFG_St = nullptr;
+    QLineEdit* Edit_CFG_St_Indic = nullptr;
+
+    // ---- Option list and help line (the logic is CFG_Option_List's; these mirror it) ----
+    // The option list: which groups it offers and which one shows.
+    void Order_CFG_Options_Basic();
+    void Order_CFG_Options_Extended();
+    void Layout_CFG_Options();
+    void Select_CFG_Option(int group);
+    void Step_CFG_Option(char key);
+    int CFG_Option_Current() const;
+    // The skinned rows (button, bevel, picture) of the last layout, freed; the off-pictures show.
+    void Free_Skin_Option_Buttons();
+    // Centres a group box in Panel_CFG_Options.
+    void Center_CFG_Group(QWidget* box);
+    // The help line shows the label's hint (its tool-tip) and the label is highlighted.
+    void Show_Label_Help(QLabel* label);
+    void Show_Help_Text(const QString& text);
+    void Clear_CFG_Label_Highlights();
+    // The help-line handlers bound to every control of their table found under the main window
+    // (the page's own and the main buttons below the pages); run again once those exist. A
+    // control is bound once.
+    void Bind_Help_Line();
+    // One handler call: the hint into the help line (and the open pop-up's), its labels highlighted;
+    // over names the control the event came from.
+    void Run_Help_Handler(const Help_Binding& binding, const std::string& over = {});
+    // Every parameter label gets the selected-label colour (slot 54) as its background.
+    void Color_CFG_Labels();
+    // Puts the option list's state into the widgets: rows, pictures, boxes, help line, highlight.
+    void Show_CFG_Option_View();
+    struct Option_Row_Widgets {
+        QAbstractButton* Button = nullptr;
+        QFrame* Bevel = nullptr;
+        QLabel* Picture = nullptr;
+    };
+    const std::vector<Option_Row_Widgets>& CFG_Option_Buttons() const { return Option_Buttons_; }
+    // The parameter labels and the car and user labels, which the help line highlights.
+    const std::vector<QLabel*>& CFG_Param_Labels() const { return Param_Labels_; }
+    // The option order of a feature set.
+    void Feature_Set_Applied(comm::Feature_Set_Kind kind);
+    // The window that holds the page takes input (the new-car wizard disables it).
+    bool Main_Window_Enabled() const;
+    // The car-file dialog of the Save and Load buttons: folder and file preset, false when cancelled.
+    bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
+
+    // A record edit or the search edit has the keyboard focus: the hot keys step aside.
+    bool Is_Car_Edit_Focused() const;
+
+    // Editor enabling's pictures: lines drawn into a picture control, and an injector's picture.
+    void Draw_Picture(const std::string& image, const Picture_Lines& lines);
+    bool Load_Injector_Picture(const std::string& path);
+    // A picture drawn by the page's logic (the level LEDs and marker) into its image control.
+    void Show_Picture(const std::string& image, const QImage& picture);
+
+    QWidget* Panel_CFG_Options_List = nullptr;
+    QWidget* Panel_CFG_Options = nullptr;
+    QWidget* Panel_CFG_Options_Help = nullptr;
+    QLabel* Label_CFG_Help = nullptr;
+    std::array<QGroupBox*, 19> Group_Boxes{};
+    std::array<QLabel*, 19> Option_Labels{};
+    std::array<QFrame*, 19> Option_Images_On{};
+    std::array<QFrame*, 19> Option_Images_Off{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The page is built in steps: the option list and its boxes, the collector-pressure band table,
+    // the numeric editors, the other controls by kind, the car and client record, the boxes sized
+    // to their rows, and the command buttons.
+    void Build();
+    void Build_Option_Boxes();
+    void Build_Band_Table();
+    void Place_Editors();
+    void Place_Other_Controls();
+    void Build_Car_Record();
+    // The record's file label, save date, buttons and the client search, with their handlers; the
+    // label colours and 8-bit texts of the record into the widgets.
+    void Build_Car_Search();
+    void Sync_Car_Record();
+    void Size_Group_Boxes();
+    // The service-time group, the emergency counter's row and the enabling pictures.
+    void Build_Enabling_Widgets();
+    void Place_Service_Time_Group();
+    void Build_Commands();
+    // The handlers' own controls (level etalon, the map's place, influence buttons), and every
+    // check box, radio button, combo box and button bound to its handler.
+    void Build_Handler_Widgets();
+    void Bind_Handlers();
+    // Puts controls on the next row of an option group's box (x, width and height from the rect,
+    // y relative to the row).
+    void Place_Row(int group, std::initializer_list<std::pair<std::string, QRect>> parts);
+    QWidget* Make_Control(const std::string& name, QWidget* parent);
+
+    std::map<std::string, QWidget*, std::less<>> Widgets_;
+    // Rows used so far in each option group's box while the page is built.
+    std::array<int, 19> Rows_{};
+    // Option list: the skinned rows of the last layout and the labels the help line highlights.
+    void Free_Skin_Option_Rows();
+    void Make_CFG_Option_Button(int k, int group, const QRect& label, const QRect& bevel);
+    std::vector<Option_Row_Widgets> Option_Buttons_;
+    std::vector<QLabel*> Param_Labels_;
+    bool Syncing_ = false;
+    // Only the help line and the highlights, as each mouse move needs.
+    void Show_Help_Line();
+    QWidget* Help_Control(const std::string& name);
+    QObject* Help_Filter_ = nullptr;
+    std::map<std::string, QPointer<QWidget>, std::less<>> Help_Controls_;
+};
+
+// Lines drawn into a picture control: its size filled with the background, each line a polyline
+// in the lines' pen. The page and the new-car wizard draw the polarity pictures with it.
+void Draw_Picture_Lines(QLabel* picture, const Picture_Lines& lines, const QColor& background);
+
+} // namespace configuration

@@ -1,0 +1,104 @@
+#include "windows/monitoring/Live_Pass_Pages.h"
+
+#include "link/Live_Data.h"
+#include "model/Configuration_State.h"
+#include "tools/monitoring/Live_Page_Displays.h"
+#include "tools/monitoring/Live_Pass.h"
+#include "windows/monitoring/Live_Status_View.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/calibration/TForm_Lambda.h"
+#include "windows/monitoring/TForm_OG_Drive.h"
+#include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/calibration/TabSheet_Calibration.h"
+#include "windows/monitoring/TabSheet_Errors.h"
+#include "windows/monitoring/TabSheet_General.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
+
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace monitoring {
+
+namespace {
+
+template <typename F>
+void On_General_Page(F&& f)
+{
+    if (TabSheet_General* p = TabSheet_General::Instance())
+        f(*p);
+}
+
+template <typename F>
+void On_OSC_Page(F&& f)
+{
+    if (TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance())
+        f(*p);
+}
+
+} // namespace
+
+void Take_Live_Places()
+{
+    Take_Live_Place(Live_Place::Inject_Set_Mode, [] {
+        On_General_Page([](TabSheet_General& p) {
+            if (Inject_Set_Asked(comm::live_decoder().Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
+                const QSignalBlocker quiet(p.Button_GEN_Inject_Set);
+                p.Button_GEN_Inject_Set->setChecked(true);
+                p.Apply_Inject_Set_Mode();
+            }
+        });
+    });
+    Take_Live_Place(Live_Place::Test_Drive, [] {
+        if (TForm_OG_Drive* f = TForm_OG_Drive::Instance(); f && f->Drive.State.Drive_Window_Open)
+            f->Test_Drive_Update(comm::live_decoder().Values.Live_RPM);
+    });
+    Take_Live_Place(Live_Place::Status_Block, Live_Status_Step);
+    Take_Live_Place(Live_Place::Injection_Diagram,
+                    [] { On_General_Page([](TabSheet_General& p) { p.Draw_Injection_Diagram(); }); });
+    Take_Live_Place(Live_Place::Idle_Correction,
+                    [] { On_General_Page([](TabSheet_General& p) { p.Check_Idle_Correction_Ready(); }); });
+    Take_Live_Place(Live_Place::Gas_Buttons, [] {
+        On_General_Page([](TabSheet_General& p) {
+            p.Move_Gas_Buttons(Gas_Buttons_In_Gas(comm::live_decoder().Injector_On_Flags,
+                                                  configuration::state().Configuration.Inject_Num));
+            p.Update_Gas_Fors_All();
+        });
+    });
+    Take_Live_Place(Live_Place::Inject_Set_Buttons, [] {
+        On_General_Page([](TabSheet_General& p) {
+            if (p.Button_GEN_Inject_Set->isChecked())
+                p.Move_Gas_Buttons(Gas_Buttons_In_Inject_Set(comm::live_decoder().Injector_On_Flags));
+        });
+    });
+    Take_Live_Place(Live_Place::Sensor_Errors, Check_Sensor_Errors);
+    Take_Live_Place(Live_Place::OSC_Recording,
+                    [] { On_OSC_Page([](TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); }); });
+    Take_Live_Place(Live_Place::General_Page, [] {
+        On_General_Page([](TabSheet_General& p) {
+            if (p.Is_Current_Page())
+                p.Show_Live_Displays();
+        });
+    });
+    Take_Live_Place(Live_Place::Calibration_Page, [] {
+        if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance(); p && p->Is_Current_Page())
+            p->Show_CLB_Live_Values();
+    });
+    Take_Live_Place(Live_Place::Oscilloscope_Page,
+                    [] { On_OSC_Page([](TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); }); });
+    Take_Live_Place(Live_Place::AutoCalibration_Page, [] {
+        if (calibration::TabSheet_AutoCalibration* p = calibration::TabSheet_AutoCalibration::Instance())
+            p->Show_Live_Values();
+    });
+    Take_Live_Place(Live_Place::Lambda_Corrector, [] {
+        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance()) {
+            const comm::Live_Values& v = comm::live_decoder().Values;
+            f->Lambda_Add_Input_Sample(v.Live_Lambda, v.Live_Lambda_Output);
+        }
+    });
+    Take_Live_Place(Live_Place::Indicator_Windows, [] {
+        if (indicator_state().Any_Indicator_Open)
+            Show_Indicator_Values();
+    });
+}
+
+} // namespace monitoring

@@ -1,0 +1,87 @@
+#include "windows/shell/TForm_NY.h"
+#include "windows/shell/Window_Placement.h"
+
+#include "core/UI_Events.h"
+#include "platform/Picture_Loader.h"
+#include "windows/shell/Skins.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+
+namespace shell {
+
+namespace {
+TForm_NY* Greeting_Window = nullptr;
+}
+
+TForm_NY::TForm_NY(QWidget* parent) : QDialog(parent)
+{
+    Greeting_Window = this;
+    setObjectName("Form_NY");
+    setWindowTitle(QStringLiteral("Greeting"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(Client_Width, Client_Height);
+    Image_NY = new QLabel(this);
+    Image_NY->setObjectName("Image_NY");
+    Image_NY->setGeometry(0, 0, Client_Width, Client_Height);
+    Image_NY->setScaledContents(true);
+
+    QFile f(QStringLiteral(":/greeting/Greeting.jpg"));
+    Load_Picture(f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string());
+
+    Timer_NY.setInterval(500);
+    connect(&Timer_NY, &QTimer::timeout, this, [this] { Timer_NYTimer(); });
+}
+
+TForm_NY::~TForm_NY()
+{
+    if (Greeting_Window == this)
+        Greeting_Window = nullptr;
+}
+
+TForm_NY* TForm_NY::Instance() { return Greeting_Window; }
+
+std::function<QDate()>& TForm_NY::Clock()
+{
+    static std::function<QDate()> clock = [] { return QDate::currentDate(); };
+    return clock;
+}
+
+void TForm_NY::Load_Picture(const std::string& jpeg)
+{
+    Picture_ = platform::Decode_Jpeg(jpeg);
+    Image_NY->setPixmap(Picture_.isNull() ? QPixmap() : QPixmap::fromImage(Picture_));
+}
+
+void TForm_NY::Arm_New_Year_Greeting()
+{
+    if (Greeting_Shown_Flag)
+        return;
+    Timer_NY.setInterval(500);
+    const QDate today = Clock()();
+    if (Greeting_Season(today.month(), today.day()))
+        Timer_NY.start();
+}
+
+void TForm_NY::Timer_NYTimer()
+{
+    Timer_NY.stop();
+    if (Greeting_Shown_Flag) {
+        close();
+        return;
+    }
+    Greeting_Shown_Flag = 1;
+    Timer_NY.setInterval(3000);
+    Timer_NY.start();
+    // A picture that did not decode: nothing to greet with.
+    if (!Has_Picture())
+        return;
+    if (QWidget* main = Find_Window("Form_OstrelGAS")) {
+        const QRect m = main->frameGeometry();
+        shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
+    }
+    show();
+}
+
+} // namespace shell

@@ -1,0 +1,173 @@
+#include "windows/widgets/Parent_Backdrop.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace widgets {
+
+// What a widget shows may change with its palette, style, size, place or state: one watch per
+// widget tells every backdrop under it, so that an event of the window is seen once and not once
+// per control.
+class Backdrop_Watch : public QObject {
+public:
+    // The widget's watch, made when it has none.
+    static Backdrop_Watch* Of(QWidget* widget)
+    {
+        for (QObject* child : widget->children())
+            if (auto* watch = dynamic_cast<Backdrop_Watch*>(child))
+                return watch;
+        return new Backdrop_Watch(widget);
+    }
+
+    void Add(Parent_Backdrop* backdrop) { Backdrops_.push_back(backdrop); }
+
+    // A backdrop is added before it is dropped when it watches the widget again: the watch goes
+    // with the widget's last backdrop only.
+    void Drop(Parent_Backdrop* backdrop)
+    {
+        Backdrops_.erase(std::find(Backdrops_.begin(), Backdrops_.end(), backdrop));
+        if (Backdrops_.empty())
+            delete this;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Polish:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::ParentChange: {
+            // Watching the parents again adds to the list.
+            const std::vector<Parent_Backdrop*> backdrops = Backdrops_;
+            for (Parent_Backdrop* b : backdrops) {
+                if (event->type() == QEvent::ParentChange)
+                    b->Watch_Parents();
+                b->Forget();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit Backdrop_Watch(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    std::vector<Parent_Backdrop*> Backdrops_;
+};
+
+Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)
+{
+    Watch_Parents();
+    Sync_Opaque();
+}
+
+Parent_Backdrop::~Parent_Backdrop()
+{
+    for (const Parent& p : Parents_)
+        if (p.Watch)
+            p.Watch->Drop(this);
+}
+
+void Parent_Backdrop::Sync_Opaque()
+{
+    Owner_->setAttribute(Qt::WA_OpaquePaintEvent, !Owner_->testAttribute(Qt::WA_StyledBackground));
+}
+
+void Parent_Backdrop::Forget()
+{
+    if (!Picture_.isNull()) {
+        Picture_ = QPixmap();
+        Owner_->update();
+    }
+}
+
+// Each parent up to the window is watched.
+void Parent_Backdrop::Watch_Parents()
+{
+    std::vector<Parent> old = std::move(Parents_);
+    Parents_.clear();
+    for (QWidget* p = Owner_->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        Backdrop_Watch* watch = Backdrop_Watch::Of(p);
+        watch->Add(this);
+        Parents_.push_back({p, watch});
+    }
+    for (const Parent& p : old)
+        if (p.Watch)
+            p.Watch->Drop(this);
+}
+
+void Parent_Backdrop::Owner_Event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        Watch_Parents();
+        Forget();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        Sync_Opaque();
+        Forget();
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Show:
+        Forget();
+        break;
+    default:
+        break;
+    }
+}
+
+QPixmap Parent_Backdrop::Take()
+{
+    const qreal ratio = Owner_->devicePixelRatioF();
+    QPixmap picture(Owner_->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    Taking_ = true;
+    for (auto p = Parents_.rbegin(); p != Parents_.rend(); ++p) {
+        QWidget* w = p->Widget;
+        const QRect under(Owner_->mapTo(w, QPoint(0, 0)), Owner_->size());
+        // The window paints its background whether it fills or not; the others as on the screen.
+        w->render(&picture, QPoint(), QRegion(under), w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    Taking_ = false;
+    return picture;
+}
+
+bool Parent_Backdrop::Paint_Under(QPaintEvent* event)
+{
+    if (Taking_)
+        return false;
+    if (Owner_->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QPainter p(Owner_);
+        if (Owner_->autoFillBackground())
+            p.fillRect(event->rect(), Owner_->palette().brush(Owner_->backgroundRole()));
+        else
+            Paint(p, event->rect());
+    }
+    return true;
+}
+
+void Parent_Backdrop::Paint(QPainter& painter, const QRect& rect)
+{
+    if (Picture_.isNull() || Picture_.deviceIndependentSize().toSize() != Owner_->size())
+        Picture_ = Take();
+    const qreal ratio = Picture_.devicePixelRatio();
+    painter.drawPixmap(rect, Picture_, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+}
+
+} // namespace widgets

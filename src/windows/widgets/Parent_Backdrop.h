@@ -1,0 +1,85 @@
+#pragma once
+// What a widget's parents paint under it (their own painting, from the window down, without their
+// other children), kept as a picture: a widget that changes often while what lies under it does not
+// paints itself whole from it and repaints alone, not every parent down from the window.
+#include <QEvent>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
+class QPaintEvent;
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace widgets {
+
+class Backdrop_Watch;
+
+// The owner is opaque unless a style sheet paints its background: then Qt paints what lies under
+// it as for any other control.
+class Parent_Backdrop : public QObject {
+public:
+    explicit Parent_Backdrop(QWidget* owner);
+    ~Parent_Backdrop() override;
+
+    // The owner passes each of its events here after its own handling: a skin's sheet that rounds
+    // the corners or leaves a margin clears the opaque mark while polishing.
+    void Owner_Event(QEvent* event);
+    // Paints what lies under the event's rectangle; false while the picture is being taken, when
+    // the owner paints nothing of its own.
+    bool Paint_Under(QPaintEvent* event);
+
+private:
+    friend class Backdrop_Watch;
+    void Forget();
+    void Watch_Parents();
+    void Sync_Opaque();
+    QPixmap Take();
+    void Paint(QPainter& painter, const QRect& rect);
+
+    QWidget* Owner_;
+    QPixmap Picture_;
+    struct Parent {
+        QWidget* Widget;
+        // Null once the widget, being destroyed, has deleted its watch before this owner.
+        QPointer<Backdrop_Watch> Watch;
+    };
+    // From the owner's parent up to its window.
+    std::vector<Parent> Parents_;
+    bool Taking_ = false;
+};
+
+// A control of Base that paints its parents' kept picture under itself.
+template <class Base>
+class With_Backdrop : public Base {
+public:
+    // The picture's keeper is a child: the control's events reach it only once it is there.
+    template <class... Args>
+    explicit With_Backdrop(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        Backdrop_ = new Parent_Backdrop(this);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = Base::event(event);
+        if (Backdrop_)
+            Backdrop_->Owner_Event(event);
+        return done;
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (Backdrop_->Paint_Under(event))
+            Base::paintEvent(event);
+    }
+
+private:
+    Parent_Backdrop* Backdrop_ = nullptr;
+};
+
+} // namespace widgets
