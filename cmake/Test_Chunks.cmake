@@ -4,10 +4,11 @@
 # testing. The cases are listed when ctest runs, as GoogleTest's own discovery does; the cases of
 # one suite run together, at most DROVAN_TEST_CHUNK of them in one process, in their listed order.
 # Each process reports its cases in build/gtest-results/, where tools/test.sh counts them.
-#   drovan_test_chunks(TARGET [SUFFIX .s] [ENVIRONMENT e] [PROCESSORS n] [TIMEOUT seconds-per-case])
+#   drovan_test_chunks(TARGET [SUFFIX .s] [ENVIRONMENT e] [PROCESSORS n] [TIMEOUT seconds-per-case]
+#                      [COST c])  COST: where ctest starts it until it has timed a run, highest first
 set(DROVAN_TEST_CHUNK 6 CACHE STRING "Test cases of one suite run in one process")
 function(drovan_test_chunks TARGET)
-  cmake_parse_arguments(C "" "SUFFIX;ENVIRONMENT;PROCESSORS;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(C "" "SUFFIX;ENVIRONMENT;PROCESSORS;TIMEOUT;COST" "" ${ARGN})
   if(NOT C_TIMEOUT)
     set(C_TIMEOUT 120)
   endif()
@@ -21,6 +22,7 @@ set(_suffix \"${C_SUFFIX}\")
 set(_environment \"${C_ENVIRONMENT}\")
 set(_processors ${C_PROCESSORS})
 set(_timeout ${C_TIMEOUT})
+set(_fixed_cost \"${C_COST}\")
 set(_chunk ${DROVAN_TEST_CHUNK})
 set(_results \"${CMAKE_BINARY_DIR}/gtest-results\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/Test_Chunks_Add.cmake\")

@@ -114,17 +114,19 @@ protected:
         })) << "the windows did not come back after the skin switch";
 
         // He works on the Calibration page.
+        const QImage settings_tabs = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
         ASSERT_TRUE(Display().Key(main, "F3"));
         Look before;
         before.Main = *Display().Geometry(main);
         before.Indicators = Indicators(first);
         ASSERT_EQ(before.Indicators.size(), 2u);
         ASSERT_TRUE(Wait_For([&] {
-            // The page drawn whole: two grabs alike.
+            // The key taken (a busy program may not have turned the page yet) and the page drawn
+            // whole: two grabs alike.
             const QImage a = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
             before.Tabs = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
-            return a == before.Tabs;
-        }));
+            return a == before.Tabs && a != settings_tabs;
+        })) << "the Calibration page did not come up: " << Screenshot("calibration");
         Note("Before the end: " + Screenshot("before"));
 
         if (end == End::Close)
