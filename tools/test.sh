@@ -3,11 +3,10 @@
 # With --sanitize the suite is built and run under AddressSanitizer + UndefinedBehaviorSanitizer.
 # Each build makes the test programs and what they run (the program and its picture maker), not the
 # benches and screenshot programs: tools/build.sh builds those.
-# DROVAN_CMAKE_ARGS adds cmake arguments to the build, DROVAN_BUILD_ONLY=1 builds and stops there
-# (.ci/run builds the sanitized suite beside the plain one), DROVAN_TEST_JOBS sets how many tests run at
+# DROVAN_CMAKE_ARGS adds cmake arguments to the build, DROVAN_TEST_JOBS sets how many tests run at
 # once (default: four a core, at most 32, two a core under the sanitizers: most tests wait on a paced
-# serial line or a timer nine tenths of their time; the few that keep a core busy take eight slots,
-# see tests/CMakeLists.txt).
+# serial line or a timer nine tenths of their time; the journeys and the layout check, which run
+# longest, start first, see tests/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -27,7 +26,6 @@ else
   DROVAN_BUILD_TARGETS=drovan_tests bash tools/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 fi
 echo "build took $((SECONDS - start)) s"
-[[ ${DROVAN_BUILD_ONLY:-} == 1 ]] && exit 0
 start=$SECONDS
 export QT_QPA_PLATFORM=offscreen
 slots=$((4 * jobs > 32 ? 32 : 4 * jobs))
