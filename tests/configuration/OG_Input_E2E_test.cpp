@@ -292,8 +292,9 @@ TEST_F(OG_Input_Walk, Linked_The_Steps_Go_Into_The_Car_File_And_The_Controller_O
     EXPECT_EQ(shell::Settings().CFG_File_Name, "KR77.cfg");
 
     // The whole configuration reaches the controller once; the controller saves it and says so.
-    // The live pass that sees the saved bit rise tells the wizard.
-    ASSERT_TRUE(Wait_Until([] { return comm::list_state().Save_Report_Flag == 1; }, 10000));
+    // The live pass that sees the saved bit rise tells the wizard. The whole configuration is several
+    // seconds of line; a sanitized build on two busy cores took more than ten.
+    ASSERT_TRUE(Wait_Until([] { return comm::list_state().Save_Report_Flag == 1; }, 30000));
     EXPECT_EQ(Whole_Configurations(), 1u);
     // GP_Time travels as the first byte of "E", in tenths of a second.
     EXPECT_EQ(list->Letter('E')[0], sent.GP_Time);
