@@ -524,11 +524,15 @@ TEST_F(Journey_Calibration, Two_Injector_Adjustments_Measure_The_Engines_Injecto
     // to 1.00, forces one cylinder after the other to gas, and writes what it measured.
     const auto tab = Adjustment_Tab();
     ASSERT_TRUE(tab) << Screenshot("no-adjustment-tab");
-    // Its tab, clicked until the sub-page shows (its prompt says to press Start).
+    // Its tab, clicked until the sub-page shows (its prompt says to press Start). The auto-calibration
+    // sub-page says so too, so the switch is seen where that one has its script mode box: a click a
+    // busy program had not yet taken left it there, and Start then began an auto-calibration.
+    const QRect mode_box = places->On_Page({{168, 10, 238, 24}}).translated(Client_Origin());
+    const QImage auto_calibration = Grab().copy(mode_box);
     ASSERT_TRUE(Wait_For(
         [&] {
             Click(*tab);
-            return Prompt_Shows(Prompt_Info, 3s);
+            return Prompt_Shows(Prompt_Info, 3s) && Grab().copy(mode_box) != auto_calibration;
         },
         60s))
         << "the adjustment's sub-page did not show" << Screenshot("adjustment-page");
