@@ -113,20 +113,30 @@ protected:
                    i[0].X == indicators_at[0].X && i[1].X == indicators_at[1].X;
         })) << "the windows did not come back after the skin switch";
 
-        // He works on the Calibration page.
-        const QImage settings_tabs = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
+        // He works on the Calibration page. The windows are still repainting after the skin switch
+        // on a busy machine: the tabs are compared once they hold still for half a second, before the
+        // key and after it (the key taken and the page drawn whole).
+        const auto settled_tabs = [&](const QImage* unlike) {
+            QImage last, now;
+            const bool ok = Wait_For(
+                [&] {
+                    now = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
+                    const bool held = !last.isNull() && now == last && (!unlike || now != *unlike);
+                    last = now;
+                    return held;
+                },
+                Long_Wait, 500ms);
+            return ok ? now : QImage();
+        };
+        const QImage settings_tabs = settled_tabs(nullptr);
+        ASSERT_FALSE(settings_tabs.isNull()) << "the Settings page never held still: " << Screenshot("settings");
         ASSERT_TRUE(Display().Key(main, "F3"));
         Look before;
         before.Main = *Display().Geometry(main);
         before.Indicators = Indicators(first);
         ASSERT_EQ(before.Indicators.size(), 2u);
-        ASSERT_TRUE(Wait_For([&] {
-            // The key taken (a busy program may not have turned the page yet) and the page drawn
-            // whole: two grabs alike.
-            const QImage a = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
-            before.Tabs = Display().Grab_Part(main, 0, 0, 785, Tabs_Height);
-            return a == before.Tabs && a != settings_tabs;
-        })) << "the Calibration page did not come up: " << Screenshot("calibration");
+        before.Tabs = settled_tabs(&settings_tabs);
+        ASSERT_FALSE(before.Tabs.isNull()) << "the Calibration page did not come up: " << Screenshot("calibration");
         Note("Before the end: " + Screenshot("before"));
 
         if (end == End::Close)
