@@ -1,5 +1,6 @@
 #include "link/Link_State.h"
 #include "link/Link_Layer_State.h"
+#include "link/List_Link.h"
 
 #include <algorithm>
 
@@ -17,8 +18,19 @@ uint8_t Release_Param_Letters()
 {
     State& s = state();
     s.Pending_Param_Letters.Released = true;
+    // A job already asked for, or a run under way, would be lost if the letter took its place:
+    // the letters follow it one per reply (Next_Pending_Param_Letter).
+    if (s.Request_Code != 0 || Write_Run_Under_Way())
+        return 0;
     s.Request_Code = s.Pending_Param_Letters.Take();
     return s.Request_Code;
+}
+
+bool Write_Run_Under_Way()
+{
+    if (List_Protocol_Class* lp = Active_List_Protocol())
+        return lp->Interpreter.Loaded != Comm_Program_Id::Monitoring_Loop;
+    return state().CFG_Write_Chain_Flag != 0;
 }
 
 void Mark_CFG_Unsaved(bool unsaved) { state().CFG_Unsaved_Flag = unsaved; }

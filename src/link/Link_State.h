@@ -147,8 +147,11 @@ uint8_t Protocol_In_Use();
 // An edit asks for the write of its parameter letter; it waits for Timer_Transmit_Now.
 void Queue_Param_Letter(uint8_t letter);
 // Timer_Transmit_Now has run out: the waiting letters may go, the first at once as the job (its
-// letter is the answer, 0 when none waited).
+// letter is the answer; 0 when none waited, or when another job or a run goes first).
 uint8_t Release_Param_Letters();
+// A run other than the live loop is under way: the List_Protocol's program, or the Block_Protocol's
+// write chain.
+bool Write_Run_Under_Way();
 // A parameter write reached the controller since the car file was saved, or the file was saved.
 void Mark_CFG_Unsaved(bool unsaved);
 // The petrol injection kind was chosen (or its refresh done): see Inject_Mode_Changed_Flag.
@@ -177,7 +180,7 @@ void Set_Sensor_Errors_Refresh(bool on);
 // The block lengths of an older controller before identification says otherwise; the injector
 // block keeps its length.
 void Reset_Block_Lengths();
-// At a reply, with no job asked and no single write in progress: the next released pending letter
+// At a reply, with no job asked and no write in progress: the next released pending letter
 // becomes the job. True when a letter was handed over.
 bool Next_Pending_Param_Letter(bool write_in_progress);
 // The link speaks the newer generation's List_Protocol (its frames carry that header).

@@ -763,8 +763,9 @@ void List_Reply_Received()
     // The counter reset rides in the "5" frame once; once it is answered it must not repeat.
     if (s.Sending_Buf[0] == List_Protocol && s.Sending_Buf[1] == '5' && (s.Sending_Buf[3] & 0x02))
         l.Control_Word &= ~2u;
-    // Letters asked together leave one per reply, each after the previous one's write.
-    Next_Pending_Param_Letter(lp->Interpreter.Loaded == Comm_Program_Id::Write_Param_Program);
+    // Letters asked together leave one per reply, each after the previous one's write and none
+    // inside another run.
+    Next_Pending_Param_Letter(Write_Run_Under_Way());
     ++l.Steps;
     lp->Run_Comm_Program();
 }

@@ -24,6 +24,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
+#include "tools/link/Param_Controls.h"
 #include "windows/shell/Skins.h"
 #include "windows/configuration/TForm_OG_Input.h"
 
@@ -290,6 +291,11 @@ TEST_F(OG_Input_Walk, Linked_The_Steps_Go_Into_The_Car_File_And_The_Controller_O
     EXPECT_FALSE(W().Label_IN_ACB_Wait->isHidden());
     EXPECT_TRUE(W().Timer_Wait_Save.isActive());
     EXPECT_EQ(shell::Settings().CFG_File_Name, "KR77.cfg");
+
+    // The last step's edit waits its debounce; when it runs out in the middle of the whole write,
+    // its letter follows the write instead of cutting it off.
+    ASSERT_TRUE(Wait_Until([this] { return Requests_Of('-') == 1; }, 8000));
+    comm::Timer_Transmit_NowTimer();
 
     // The whole configuration reaches the controller once; the controller saves it and says so.
     // The live pass that sees the saved bit rise tells the wizard. The whole configuration is several
