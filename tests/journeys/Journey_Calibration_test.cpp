@@ -510,11 +510,6 @@ TEST_F(Journey_Calibration, An_Auto_Calibration_Runs_To_Its_End_And_Leaves_A_Map
 
 TEST_F(Journey_Calibration, Two_Injector_Adjustments_Measure_The_Engines_Injectors_Alike)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers the first adjustment run ends after its first write, on two cores and on
-    // six alike; until that is understood the journey runs in the plain pass only.
-    GTEST_SKIP() << "the sanitized program ends the adjustment run after its first write";
-#endif
     // A car whose map the fitter has already set right: on the engine's true relation.
     ASSERT_NO_FATAL_FAILURE(Start_Linked(Right_For_Auto_Calibration_Engine, Auto_Calibration_Engine()));
     ASSERT_NO_FATAL_FAILURE(Show_Calibration());
