@@ -3,6 +3,7 @@
 // port being tried with its number, the listed ports and the progress through the try list. It
 // draws what the search keeps in its view and tells the search when it is shown or closed.
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -45,7 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Port_Search* Search_ = nullptr;
+    // The search belongs to the program, which a renewal replaces under a window that stays.
+    QPointer<Port_Search> Search_;
 };
 
 } // namespace comm
