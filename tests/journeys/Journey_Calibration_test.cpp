@@ -517,20 +517,23 @@ TEST_F(Journey_Calibration, Two_Injector_Adjustments_Measure_The_Engines_Injecto
 
     // The adjustment on its sub-page, twice from its Start to its end: each run clears the factors
     // to 1.00, forces one cylinder after the other to gas, and writes what it measured.
-    const auto tab = Adjustment_Tab();
-    ASSERT_TRUE(tab) << Screenshot("no-adjustment-tab");
+    ASSERT_TRUE(Adjustment_Tab()) << Screenshot("no-adjustment-tab");
     // Its tab, clicked until the sub-page shows (its prompt says to press Start). The auto-calibration
     // sub-page says so too, so the switch is seen where that one has its script mode box: a click a
-    // busy program had not yet taken left it there, and Start then began an auto-calibration.
+    // busy program had not yet taken left it there, and Start then began an auto-calibration. The tab
+    // is found again before each click: a page a busy program was still drawing put it elsewhere.
     const QRect mode_box = places->On_Page({{168, 10, 238, 24}}).translated(Client_Origin());
     const QImage auto_calibration = Grab().copy(mode_box);
+    std::optional<QPoint> tab;
     ASSERT_TRUE(Wait_For(
         [&] {
-            Click(*tab);
+            if ((tab = Adjustment_Tab()))
+                Click(*tab);
             return Prompt_Shows(Prompt_Info, 3s) && Grab().copy(mode_box) != auto_calibration;
         },
         60s))
-        << "the adjustment's sub-page did not show" << Screenshot("adjustment-page");
+        << "the adjustment's sub-page did not show (tab clicked at " << (tab ? tab->x() : -1) << ","
+        << (tab ? tab->y() : -1) << ")" << Screenshot("adjustment-page");
     // Worked out from the engine: all on petrol the petrol computer settles at 3000 us a cylinder.
     // With cylinder k alone on gas it settles at p where 3 p + (F (1000 + 1.2 p) - 1000) / 1.2 =
     // 4 x 3000: F = 1.05 gives p = 11958.33 / 4.05 = 2952.67, r = 0.98422, 1 - (1 - r) x 4 =
