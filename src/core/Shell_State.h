@@ -26,6 +26,9 @@ struct Start_Names {
     std::string Application_Title = First_Application_Title;
 };
 
+// The main window's pages, by their index in its page control.
+enum Main_Page : int32_t { General, Configuration, Calibration, Oscilloscope, AutoCalibration, Errors, SettingsPage, About };
+
 struct State : Start_Names {
     std::string Command_Line_Arg;
 
@@ -33,8 +36,8 @@ struct State : Start_Names {
     uint8_t UI_Ready_Flag = 0;
     uint8_t Read_CFG_On_Activate = 0;
     uint8_t Settings_File_Exists = 0;
-    // Index of the main window's page shown (0 General, 1 Configuration, 2 Calibration, ...).
-    int32_t Active_Page = 0;
+    // The main window's page shown, a Main_Page (kept as a number: the settings store it so).
+    int32_t Active_Page = General;
 
     // The main window's state remembered before a skin step minimised it: 0 normal, 1 minimised,
     // 2 maximised.

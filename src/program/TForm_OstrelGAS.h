@@ -1,5 +1,7 @@
 #pragma once
 // The main window: one client panel with the eight pages, the status panels and the shell's timers.
+#include "core/Shell_State.h"
+
 #include <QImage>
 #include <QSize>
 #include <QTimer>
@@ -32,7 +34,7 @@ class Window_Controls;
 class TForm_OstrelGAS : public QWidget {
     Q_OBJECT
 public:
-    enum Page { General, Configuration, Calibration, Oscilloscope, AutoCalibration, Errors, SettingsPage, About };
+    using enum Main_Page;
     static constexpr int Designed_Client_Width = 785;
     static constexpr int Designed_Client_Height = 517;
 

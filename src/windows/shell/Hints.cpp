@@ -255,155 +255,163 @@ const std::vector<Hint_Row>& Main_Window_Hint_Rows()
     return rows;
 }
 
+namespace {
+
+using F = Hint_Flag;
+
+// The Configuration page's own rows; the parameter table's editors follow them.
+const Hint_Row Configuration_Page_Rows[] = {
+    // Page level.
+    {"Button_CFG_Save_Hint", {"Button_CFG_Save"}, "\"S\" - "},
+    {"Button_CFG_Load_Hint", {"Button_CFG_Load"}, "\"L\" - "},
+    {"Button_CFG_Default_Hint", {"Button_CFG_Default"}, "\"D\" - "},
+    {"Options_List_Hint", {"Panel_CFG_Options_List"}},
+    {"Check_Sensors1_Hint", {"RadioGroup_CFG_Check_Sensors1", "RadioButton_CFG_Check_Sensors1"}},
+    {"Check_Sensors2_Hint", {"RadioGroup_CFG_Check_Sensors2", "RadioButton_CFG_Check_Sensors2"}},
+    {"Sensor_OFF_Hint", {"Label_CFG_Sensor_OFF", "CheckBox_CFG_Sensor_OFF"}},
+    {"Infl_Clear_Hint", {"Button_CFG_Infl_Clear"}},
+    {"Infl_Default_Hint", {"Button_CFG_Infl_Default"}},
+    {"User_View_Hint", {"Button_CFG_User_View"}},
+    {"User_New_Hint", {"Button_CFG_User_New"}},
+    {"User_Find_Again_Hint", {"Button_CFG_User_Find_Again"}},
+    {"User_Find_Hint", {"Button_CFG_User_Find", "Edit_CFG_User_Find"}},
+    // Petrol to gas.
+    {"PG_Preheating_PM_Hint", {"Label_CFG_PG_Preheating"}, "", false, "PG_Preheating_SL_Hint", F::SL_Model},
+    {"PG_GAS_Accident_Hint", {"CheckBox_CFG_PG_GAS_Accident", "Label_CFG_PG_GAS_Accident"}},
+    {"PG_GAS_Accident_Curr_Hint", {"Label_CFG_GAS_Accident_Current"}},
+    {"PG_GAS_Accident_Curr_Clr_Hint", {"Button_CFG_GAS_Accident_Current"}},
+    {"PG_GAS_Hot_Engine_Hint", {"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine"}},
+    {"PG_Yellow_Wire_Hint", {"Label_CFG_PG_Yellow_Wire"}},
+    // Gas to petrol.
+    {"GP_Buzzer_Hint", {"Label_CFG_GP_Buzzer", "CheckBox_CFG_GP_Buzzer"}},
+    {"GP_Link_Hint", {"Label_CFG_GP_Link", "CheckBox_CFG_GP_Link"}},
+    // Gas, petrol and gas again by engine speed.
+    {"GP_RPM_Temp_Hint", {"CheckBox_CFG_GP_RPM_Temp"}},
+    {"GP_RPM_Temp_Hint", {"Label_CFG_GP_RPM_Petrol"}, "", false, nullptr, F::None, "GP_RPM_Petrol_Hint"},
+    {"CFG_BO_On_Hint", {"Label_CFG_BO_On"}},
+    {"CFG_BO_Valve_Hint", {"Label_CFG_BO_Valve"}},
+    {"CFG_BO_Full_Group_Hint", {"Label_CFG_BO_Full_Group"}},
+    // Engine speed source.
+    {"RPM_Source_Hint", {"Label_CFG_RPM_Source"}},
+    {"RPM_AutoFilter_Hint", {"CheckBox_CFG_RPM_AutoFilter", "Label_CFG_RPM_AutoFilter"}},
+    {"RPM_Virtual_Hint", {"CheckBox_CFG_RPM_Virtual", "Label_CFG_RPM_Virtual"}},
+    {"RPM_Prescaler_Hint", {"Label_CFG_RPM_Prescaler", "ComboBox_CFG_RPM_Source"}},
+    {"RPM_set_Hint", {"Button_CFG_RPM_set"}},
+    {"RPM_Scaler_V_Hint", {"Button_CFG_RPM_Scaler"}, "", false, "RPM_Scaler_Hint", F::RPM_Sensitiv},
+    // Petrol injection.
+    {"Polarity_Pulse_Hint",
+     {"Label_CFG_Polarity_Pulse", "Image_CFG_Plius", "Image_CFG_Minus", "CheckBox_CFG_Polarity_Plius",
+      "CheckBox_CFG_Polarity_Minus", "Image_CFG_Polarity"}},
+    {"SequentInjection_Hint", {"Label_CFG_SequentInjection", "RadioButton_CFG_SequentInjection"}},
+    {"NoSequentInjection_Hint", {"Label_CFG_NoSequentInjection", "RadioButton_CFG_NoSequentInjection"}},
+    {"MonoInjection_Hint", {"Label_CFG_MonoInjection", "RadioButton_CFG_MonoInjection"}},
+    {"Petrol_Pass_Hint", {"CheckBox_CFG_Petrol_Pass_ON", "Label_CFG_Petrol_Pass_ON"}},
+    {"Petrol_Filter_Hint", {"CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Filter_ON", "UpDown_CFG_Petrol_Filter"}},
+    {"Button_Inject_Detect_Hint", {"Button_Inject_Detect"}},
+    {"MAZDA_ON_Injection_Hint", {"Label_CFG_MAZDA_ON_Inject"}},
+    {"Enrichment_Petrol_Hint", {"Label_CFG_Enrichment_Petrol"}},
+    {"LANOS_ON_Injection_Hint", {"Label_CFG_LANOS_ON_Inject"}},
+    // Map saving.
+    {"Save_Map_Hint", {"CheckBox_CFG_Save_Map", "Label_CFG_Save_Map"}},
+    {"Auto_Corr_Map_Hint", {"CheckBox_CFG_Auto_Corr_Map", "Label_CFG_Auto_Corr_Map"}},
+    {"SaveMap_RPM_Hint", {"Label_CFG_SaveMap_RPM"}},
+    // Gas injection.
+    {"Inject_Type_Hint", {"ComboBox_CFG_Inject_Type", "Label_CFG_Inject_Type"}},
+    {"Inject_Num_Hint", {"Label_CFG_Inject_Number", "UpDown_CFG_Inject_Num"}},
+    {"Inject_PWM_Hint", {"Label_CFG_Inject_PWM"}},
+    {"Inject_Auto_Hint", {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto"}},
+    {"Inject_Corr_Hint", {"CheckBox_CFG_Inject_Corr", "Label_CFG_Inject_Corr"}},
+    {"Inject_PMC_Hint", {"CheckBox_CFG_Inject_PMC", "Label_CFG_Inject_PMC"}},
+    {"Inject_SC_Hint", {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC"}},
+    // Gas level.
+    {"Level_Type_Hint", {"ComboBox_CFG_Level_Type"}},
+    {"Level_Invert_Hint", {"Label_CFG_Level_Invert", "CheckBox_CFG_Level_Invert"}},
+    {"Level_90_Hint", {"LabelCFG_Level_90", "CheckBox_CFG_Level_90"}},
+    {"Level_Sensor_Current_Hint", {"Label_CFG_Level_Sensor_Current"}},
+    {"Level_Low_Hint", {"Label_CFG_Level_Low", "CheckBox_CFG_Level_Low"}},
+    {"Level_Hint",
+     {"TrackBar_CFG_Level1", "TrackBar_CFG_Level2", "TrackBar_CFG_Level3", "TrackBar_CFG_Level4", "TrackBar_CFG_Level5",
+      "Edit_CFG_Level1", "Edit_CFG_Level2", "Edit_CFG_Level3", "Edit_CFG_Level4", "Edit_CFG_Level5"}},
+    {"Level_Current_Hint", {"Label_CFG_Level_Current", "Edit_CFG_Level_Current"}},
+    {"Level_Etalon_Hint", {"Label_CFG_Level_Etalon", "Edit_CFG_Level_Etalon", "UpDown_CFG_Level_Etalon"}},
+    {"Button_CFG_LevelSensor_Clr_Hint", {"Button_CFG_LevelSensor_Clr"}},
+    {"Button_CFG_LevelSensor_Set_Hint", {"Button_CFG_LevelSensor_Set"}},
+    {"GL_DIN1_Hint", {"CheckBox_CFG_Level_DIN1"}},
+    // Pressure sensor.
+    {"Map_Type_Hint", {"ComboBox_CFG_Map_Type", "Label_CFG_Map_Type"}},
+    {"PressureVap_Hint", {"Label_CFG_PressureVap"}},
+    {"PressureCol_Hint", {"Label_CFG_PressureCol"}},
+    // Lambda sensor.
+    {"Liambda_Sensor_Hint", {"Label_CFG_Liambda_Sensor", "CheckBox_CFG_Liambda_Sensor"}},
+    {"Liambda_Type_Hint", {"Label_CFG_Liambda_Type", "ComboBox_CFG_Liambda_Type"}},
+    {"Liambda_Corr_Hint", {"Button_CFG_Lambda"}},
+    // Gas type.
+    {"LPG_Hint", {"Label_CFG_LPG"}},
+    {"CNG_Hint", {"Label_CFG_CNG"}},
+    {"CNG_Variator_Hint", {"CheckBox_CFG_CNG_Variator", "Label_CFG_CNG_Variator"}},
+    // Manifold pressure influence.
+    {"Influence_Hint", {"Label_CFG_Influence"}},
+    {"Infl_Smaller_Hint", {"Label_CFG_Infl_Smaller"}},
+    {"Infl_Bigger_Hint", {"Label_CFG_Infl_Bigger"}},
+    {"Infl_CollRPM_Hint",
+     {"Label_CFG_Infl_RPM", "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3"}},
+    {"Supp_CollPress_Hint", {"Label_CFG_Support", "UpDown_CFG_Supp_CollPress"}},
+    {"Infl_CollPress_S_Hint",
+     {"UpDown_CFG_Infl_CollPress_S0", "UpDown_CFG_Infl_CollPress_S1", "UpDown_CFG_Infl_CollPress_S2",
+      "UpDown_CFG_Infl_CollPress_S3"}},
+    {"Infl_CollPress_B_Hint",
+     {"UpDown_CFG_Infl_CollPress_B0", "UpDown_CFG_Infl_CollPress_B1", "UpDown_CFG_Infl_CollPress_B2",
+      "UpDown_CFG_Infl_CollPress_B3"}},
+    // Support values, second group.
+    {"Support_Hint", {"Label_CFG_Support2"}},
+    {"Infl_Smaller_Hint", {"Label_CFG_Infl_Smaller2"}},
+    {"Infl_Bigger_Hint", {"Label_CFG_Infl_Bigger2"}},
+    // Differential pressure.
+    {"Supp_DiffPress_Hint", {"Label_CFG_Supp_DiffPress_Dim", "UpDown_CFG_Supp_DiffPress"}},
+    // Gas temperature.
+    {"Supp_TempGas_Hint", {"Label_CFG_Supp_TempGas_Dim", "UpDown_CFG_Supp_TempGas"}},
+    // The fifth input: lambda, or engine power on controllers that have that input.
+    {"Supp_Lambda_Hint", {"Label_CFG_Supp_Lambda_Dim", "UpDown_CFG_Supp_Lambda"}, "", false, "Supp_Power_Hint", F::Power_Input},
+    {"Infl_Lambda_Hint", {"UpDown_CFG_Infl_Lambda"}, "", false, "Infl_Power_Hint", F::Power_Input},
+    // Influences and supports.
+    {"Support_Hint", {"Label_CFG_Infl_Support"}},
+    {"Inf_Coll_Press_Big_Hint", {"Label_CFG_InflCollPress_Big", "UpDown_CFG_Influence_CollectorPressure_Big"}},
+    {"Inf_Coll_Press_Small_Hint", {"Label_CFG_InflCollPress_Small", "UpDown_CFG_Influence_CollectorPressure"}},
+    {"Sup_Diff_Press_Hint", {"Label_CFG_Support_DifferentPressure_Dim", "UpDown_CFG_Support_DifferentPressure"}},
+    {"Sup_Coll_Press_Hint", {"Label_CFG_Support_CollectorPressure_Dim", "UpDown_CFG_Support_CollectorPressure"}},
+    {"Sup_Temp_Gas_Hint", {"Label_CFG_Support_TempGas_Dim", "UpDown_CFG_Support_TempGas"}},
+    {"Sup_Lambda_Hint", {"Label_CFG_Support_Lambda_Dim", "UpDown_CFG_Support_Lambda"}},
+    // Car.
+    {"Car_Num_Hint", {"Label_Car_Num"}},
+    {"Car_Model_Hint", {"Label_Car_Model"}},
+    {"Car_Engine_Hint", {"Label_Car_Engine"}},
+    {"Car_Jet_Hint", {"Label_Car_Jet"}},
+    {"User_Password_Hint", {"Button_CFG_User_Password"}},
+    {"Date_Save_Hint", {"Label_Date_Save"}},
+    {"Date_Mounting_Hint", {"Label_Date_Mounting"}},
+    {"Car_Comments_Hint", {"GroupBox_IN_Comments", "Memo_Car_Comments"}},
+    {"Clear_Comments_Hint", {"Button_CFG_Clear_Comments"}},
+    // Client.
+    {"User_Name_Hint", {"Label_User_Name"}},
+    {"User_Phone_Hint", {"Label_User_Phone"}},
+    {"User_Address_Hint", {"Label_User_Address"}},
+    {"User_eMail_Hint", {"Label_User_eMail"}},
+    // Service time.
+    {"ST_Hour_Hint", {"Label_CFG_ST_Set", "Edit_CFG_ST_Set", "UpDown_CFG_ST_Set"}},
+    {"ST_Remains_Hint", {"Label_CFG_ST_Remains"}},
+    {"ST_Clr_Hint", {"Button_CFG_ST_Clr"}},
+    {"ST_Set_Hint", {"Button_CFG_ST_Set"}},
+    {"ST_Refresh_Hint", {"Button_CFG_ST_Refresh"}},
+    {"ST_Block_Hint", {"Label_CFG_ST_Block_Gas"}},
+    {"ST_Calc_Hint", {"Label_CFG_ST_Mileage"}},
+};
+
+} // namespace
+
 const std::vector<Hint_Row>& Configuration_Hint_Rows()
 {
-    using F = Hint_Flag;
     static const std::vector<Hint_Row> rows = [] {
-        std::vector<Hint_Row> v = {
-            // Page level.
-            {"Button_CFG_Save_Hint", {"Button_CFG_Save"}, "\"S\" - "},
-            {"Button_CFG_Load_Hint", {"Button_CFG_Load"}, "\"L\" - "},
-            {"Button_CFG_Default_Hint", {"Button_CFG_Default"}, "\"D\" - "},
-            {"Options_List_Hint", {"Panel_CFG_Options_List"}},
-            {"Check_Sensors1_Hint", {"RadioGroup_CFG_Check_Sensors1", "RadioButton_CFG_Check_Sensors1"}},
-            {"Check_Sensors2_Hint", {"RadioGroup_CFG_Check_Sensors2", "RadioButton_CFG_Check_Sensors2"}},
-            {"Sensor_OFF_Hint", {"Label_CFG_Sensor_OFF", "CheckBox_CFG_Sensor_OFF"}},
-            {"Infl_Clear_Hint", {"Button_CFG_Infl_Clear"}},
-            {"Infl_Default_Hint", {"Button_CFG_Infl_Default"}},
-            {"User_View_Hint", {"Button_CFG_User_View"}},
-            {"User_New_Hint", {"Button_CFG_User_New"}},
-            {"User_Find_Again_Hint", {"Button_CFG_User_Find_Again"}},
-            {"User_Find_Hint", {"Button_CFG_User_Find", "Edit_CFG_User_Find"}},
-            // Petrol to gas.
-            {"PG_Preheating_PM_Hint", {"Label_CFG_PG_Preheating"}, "", false, "PG_Preheating_SL_Hint", F::SL_Model},
-            {"PG_GAS_Accident_Hint", {"CheckBox_CFG_PG_GAS_Accident", "Label_CFG_PG_GAS_Accident"}},
-            {"PG_GAS_Accident_Curr_Hint", {"Label_CFG_GAS_Accident_Current"}},
-            {"PG_GAS_Accident_Curr_Clr_Hint", {"Button_CFG_GAS_Accident_Current"}},
-            {"PG_GAS_Hot_Engine_Hint", {"CheckBox_CFG_PG_GAS_Hot_Engine", "Label_CFG_PG_GAS_Hot_Engine"}},
-            {"PG_Yellow_Wire_Hint", {"Label_CFG_PG_Yellow_Wire"}},
-            // Gas to petrol.
-            {"GP_Buzzer_Hint", {"Label_CFG_GP_Buzzer", "CheckBox_CFG_GP_Buzzer"}},
-            {"GP_Link_Hint", {"Label_CFG_GP_Link", "CheckBox_CFG_GP_Link"}},
-            // Gas, petrol and gas again by engine speed.
-            {"GP_RPM_Temp_Hint", {"CheckBox_CFG_GP_RPM_Temp"}},
-            {"GP_RPM_Temp_Hint", {"Label_CFG_GP_RPM_Petrol"}, "", false, nullptr, F::None, "GP_RPM_Petrol_Hint"},
-            {"CFG_BO_On_Hint", {"Label_CFG_BO_On"}},
-            {"CFG_BO_Valve_Hint", {"Label_CFG_BO_Valve"}},
-            {"CFG_BO_Full_Group_Hint", {"Label_CFG_BO_Full_Group"}},
-            // Engine speed source.
-            {"RPM_Source_Hint", {"Label_CFG_RPM_Source"}},
-            {"RPM_AutoFilter_Hint", {"CheckBox_CFG_RPM_AutoFilter", "Label_CFG_RPM_AutoFilter"}},
-            {"RPM_Virtual_Hint", {"CheckBox_CFG_RPM_Virtual", "Label_CFG_RPM_Virtual"}},
-            {"RPM_Prescaler_Hint", {"Label_CFG_RPM_Prescaler", "ComboBox_CFG_RPM_Source"}},
-            {"RPM_set_Hint", {"Button_CFG_RPM_set"}},
-            {"RPM_Scaler_V_Hint", {"Button_CFG_RPM_Scaler"}, "", false, "RPM_Scaler_Hint", F::RPM_Sensitiv},
-            // Petrol injection.
-            {"Polarity_Pulse_Hint",
-             {"Label_CFG_Polarity_Pulse", "Image_CFG_Plius", "Image_CFG_Minus", "CheckBox_CFG_Polarity_Plius",
-              "CheckBox_CFG_Polarity_Minus", "Image_CFG_Polarity"}},
-            {"SequentInjection_Hint", {"Label_CFG_SequentInjection", "RadioButton_CFG_SequentInjection"}},
-            {"NoSequentInjection_Hint", {"Label_CFG_NoSequentInjection", "RadioButton_CFG_NoSequentInjection"}},
-            {"MonoInjection_Hint", {"Label_CFG_MonoInjection", "RadioButton_CFG_MonoInjection"}},
-            {"Petrol_Pass_Hint", {"CheckBox_CFG_Petrol_Pass_ON", "Label_CFG_Petrol_Pass_ON"}},
-            {"Petrol_Filter_Hint", {"CheckBox_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Filter_ON", "UpDown_CFG_Petrol_Filter"}},
-            {"Button_Inject_Detect_Hint", {"Button_Inject_Detect"}},
-            {"MAZDA_ON_Injection_Hint", {"Label_CFG_MAZDA_ON_Inject"}},
-            {"Enrichment_Petrol_Hint", {"Label_CFG_Enrichment_Petrol"}},
-            {"LANOS_ON_Injection_Hint", {"Label_CFG_LANOS_ON_Inject"}},
-            // Map saving.
-            {"Save_Map_Hint", {"CheckBox_CFG_Save_Map", "Label_CFG_Save_Map"}},
-            {"Auto_Corr_Map_Hint", {"CheckBox_CFG_Auto_Corr_Map", "Label_CFG_Auto_Corr_Map"}},
-            {"SaveMap_RPM_Hint", {"Label_CFG_SaveMap_RPM"}},
-            // Gas injection.
-            {"Inject_Type_Hint", {"ComboBox_CFG_Inject_Type", "Label_CFG_Inject_Type"}},
-            {"Inject_Num_Hint", {"Label_CFG_Inject_Number", "UpDown_CFG_Inject_Num"}},
-            {"Inject_PWM_Hint", {"Label_CFG_Inject_PWM"}},
-            {"Inject_Auto_Hint", {"CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto"}},
-            {"Inject_Corr_Hint", {"CheckBox_CFG_Inject_Corr", "Label_CFG_Inject_Corr"}},
-            {"Inject_PMC_Hint", {"CheckBox_CFG_Inject_PMC", "Label_CFG_Inject_PMC"}},
-            {"Inject_SC_Hint", {"CheckBox_CFG_Inject_SC", "Label_CFG_Inject_SC"}},
-            // Gas level.
-            {"Level_Type_Hint", {"ComboBox_CFG_Level_Type"}},
-            {"Level_Invert_Hint", {"Label_CFG_Level_Invert", "CheckBox_CFG_Level_Invert"}},
-            {"Level_90_Hint", {"LabelCFG_Level_90", "CheckBox_CFG_Level_90"}},
-            {"Level_Sensor_Current_Hint", {"Label_CFG_Level_Sensor_Current"}},
-            {"Level_Low_Hint", {"Label_CFG_Level_Low", "CheckBox_CFG_Level_Low"}},
-            {"Level_Hint",
-             {"TrackBar_CFG_Level1", "TrackBar_CFG_Level2", "TrackBar_CFG_Level3", "TrackBar_CFG_Level4", "TrackBar_CFG_Level5",
-              "Edit_CFG_Level1", "Edit_CFG_Level2", "Edit_CFG_Level3", "Edit_CFG_Level4", "Edit_CFG_Level5"}},
-            {"Level_Current_Hint", {"Label_CFG_Level_Current", "Edit_CFG_Level_Current"}},
-            {"Level_Etalon_Hint", {"Label_CFG_Level_Etalon", "Edit_CFG_Level_Etalon", "UpDown_CFG_Level_Etalon"}},
-            {"Button_CFG_LevelSensor_Clr_Hint", {"Button_CFG_LevelSensor_Clr"}},
-            {"Button_CFG_LevelSensor_Set_Hint", {"Button_CFG_LevelSensor_Set"}},
-            {"GL_DIN1_Hint", {"CheckBox_CFG_Level_DIN1"}},
-            // Pressure sensor.
-            {"Map_Type_Hint", {"ComboBox_CFG_Map_Type", "Label_CFG_Map_Type"}},
-            {"PressureVap_Hint", {"Label_CFG_PressureVap"}},
-            {"PressureCol_Hint", {"Label_CFG_PressureCol"}},
-            // Lambda sensor.
-            {"Liambda_Sensor_Hint", {"Label_CFG_Liambda_Sensor", "CheckBox_CFG_Liambda_Sensor"}},
-            {"Liambda_Type_Hint", {"Label_CFG_Liambda_Type", "ComboBox_CFG_Liambda_Type"}},
-            {"Liambda_Corr_Hint", {"Button_CFG_Lambda"}},
-            // Gas type.
-            {"LPG_Hint", {"Label_CFG_LPG"}},
-            {"CNG_Hint", {"Label_CFG_CNG"}},
-            {"CNG_Variator_Hint", {"CheckBox_CFG_CNG_Variator", "Label_CFG_CNG_Variator"}},
-            // Manifold pressure influence.
-            {"Influence_Hint", {"Label_CFG_Influence"}},
-            {"Infl_Smaller_Hint", {"Label_CFG_Infl_Smaller"}},
-            {"Infl_Bigger_Hint", {"Label_CFG_Infl_Bigger"}},
-            {"Infl_CollRPM_Hint",
-             {"Label_CFG_Infl_RPM", "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3"}},
-            {"Supp_CollPress_Hint", {"Label_CFG_Support", "UpDown_CFG_Supp_CollPress"}},
-            {"Infl_CollPress_S_Hint",
-             {"UpDown_CFG_Infl_CollPress_S0", "UpDown_CFG_Infl_CollPress_S1", "UpDown_CFG_Infl_CollPress_S2",
-              "UpDown_CFG_Infl_CollPress_S3"}},
-            {"Infl_CollPress_B_Hint",
-             {"UpDown_CFG_Infl_CollPress_B0", "UpDown_CFG_Infl_CollPress_B1", "UpDown_CFG_Infl_CollPress_B2",
-              "UpDown_CFG_Infl_CollPress_B3"}},
-            // Support values, second group.
-            {"Support_Hint", {"Label_CFG_Support2"}},
-            {"Infl_Smaller_Hint", {"Label_CFG_Infl_Smaller2"}},
-            {"Infl_Bigger_Hint", {"Label_CFG_Infl_Bigger2"}},
-            // Differential pressure.
-            {"Supp_DiffPress_Hint", {"Label_CFG_Supp_DiffPress_Dim", "UpDown_CFG_Supp_DiffPress"}},
-            // Gas temperature.
-            {"Supp_TempGas_Hint", {"Label_CFG_Supp_TempGas_Dim", "UpDown_CFG_Supp_TempGas"}},
-            // The fifth input: lambda, or engine power on controllers that have that input.
-            {"Supp_Lambda_Hint", {"Label_CFG_Supp_Lambda_Dim", "UpDown_CFG_Supp_Lambda"}, "", false, "Supp_Power_Hint", F::Power_Input},
-            {"Infl_Lambda_Hint", {"UpDown_CFG_Infl_Lambda"}, "", false, "Infl_Power_Hint", F::Power_Input},
-            // Influences and supports.
-            {"Support_Hint", {"Label_CFG_Infl_Support"}},
-            {"Inf_Coll_Press_Big_Hint", {"Label_CFG_InflCollPress_Big", "UpDown_CFG_Influence_CollectorPressure_Big"}},
-            {"Inf_Coll_Press_Small_Hint", {"Label_CFG_InflCollPress_Small", "UpDown_CFG_Influence_CollectorPressure"}},
-            {"Sup_Diff_Press_Hint", {"Label_CFG_Support_DifferentPressure_Dim", "UpDown_CFG_Support_DifferentPressure"}},
-            {"Sup_Coll_Press_Hint", {"Label_CFG_Support_CollectorPressure_Dim", "UpDown_CFG_Support_CollectorPressure"}},
-            {"Sup_Temp_Gas_Hint", {"Label_CFG_Support_TempGas_Dim", "UpDown_CFG_Support_TempGas"}},
-            {"Sup_Lambda_Hint", {"Label_CFG_Support_Lambda_Dim", "UpDown_CFG_Support_Lambda"}},
-            // Car.
-            {"Car_Num_Hint", {"Label_Car_Num"}},
-            {"Car_Model_Hint", {"Label_Car_Model"}},
-            {"Car_Engine_Hint", {"Label_Car_Engine"}},
-            {"Car_Jet_Hint", {"Label_Car_Jet"}},
-            {"User_Password_Hint", {"Button_CFG_User_Password"}},
-            {"Date_Save_Hint", {"Label_Date_Save"}},
-            {"Date_Mounting_Hint", {"Label_Date_Mounting"}},
-            {"Car_Comments_Hint", {"GroupBox_IN_Comments", "Memo_Car_Comments"}},
-            {"Clear_Comments_Hint", {"Button_CFG_Clear_Comments"}},
-            // Client.
-            {"User_Name_Hint", {"Label_User_Name"}},
-            {"User_Phone_Hint", {"Label_User_Phone"}},
-            {"User_Address_Hint", {"Label_User_Address"}},
-            {"User_eMail_Hint", {"Label_User_eMail"}},
-            // Service time.
-            {"ST_Hour_Hint", {"Label_CFG_ST_Set", "Edit_CFG_ST_Set", "UpDown_CFG_ST_Set"}},
-            {"ST_Remains_Hint", {"Label_CFG_ST_Remains"}},
-            {"ST_Clr_Hint", {"Button_CFG_ST_Clr"}},
-            {"ST_Set_Hint", {"Button_CFG_ST_Set"}},
-            {"ST_Refresh_Hint", {"Button_CFG_ST_Refresh"}},
-            {"ST_Block_Hint", {"Label_CFG_ST_Block_Gas"}},
-            {"ST_Calc_Hint", {"Label_CFG_ST_Mileage"}},
-        };
+        std::vector<Hint_Row> v(std::begin(Configuration_Page_Rows), std::end(Configuration_Page_Rows));
         Add_Editor_Hints(v);
         return v;
     }();
@@ -547,7 +555,7 @@ void Hint_Main_Window_English(QWidget* main_window)
     if (!Settings().English_Menu)
         return;
     const auto* pages = Find_Control<QTabWidget>(main_window, "PageControl_OstrelGAS");
-    const bool configuration_page = pages && pages->currentIndex() == 1;
+    const bool configuration_page = pages && pages->currentIndex() == Main_Page::Configuration;
     // On the Configuration page the help line shows these hints in the chosen language.
     std::optional<Scoped_English> english;
     if (!configuration_page)

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ constexpr Caption_Row Model_Lead(const char* control, const char* before)
 {
     return {.Control = control, .Before = before, .Model = true};
 }
-constexpr Caption_Row Tab(const char* page, const char* before, int index)
+constexpr Caption_Row Tab(const char* page, const char* before, Main_Page index)
 {
     return {.Control = page, .Before = before, .Kind = Step::Tab, .Tab = index};
 }
@@ -100,7 +101,7 @@ const Caption_Row Caption_Table[] = {
     State("Label_WorkMode", Step::Work_Mode),
 
     // General page.
-    Tab("TabSheet_General", "F1 ", 0),
+    Tab("TabSheet_General", "F1 ", Main_Page::General),
     Own("Label_GEN_RPM"), Own("Label_GEN_GAS"), Own("Label_GEN_PETROL"), Own("Label_GEN_Temp"),
     Own("Label_GEN_TempVap"), Own("Label_GEN_TempGas"), Own("Label_GEN_TempInside"),
     Own("Label_GEN_Pressure"), Own("Label_GEN_Voltage"), Own("Label_GEN_Power"), Own("Label_GEN_Jets"),
@@ -115,7 +116,7 @@ const Caption_Row Caption_Table[] = {
     By("Label_GEN_TempVap_SL", "Label_GEN_TempVap"),
 
     // Configuration page.
-    Tab("TabSheet_Configuration", "F2 ", 1),
+    Tab("TabSheet_Configuration", "F2 ", Main_Page::Configuration),
     Own("Label_CFG_Ct"), Own("Label_CFG_St"), Own("Button_CFG_Receiv"), Own("Button_CFG_Transmitt"),
     Own("Button_CFG_Save"), Own("Button_CFG_Load"), Own("Button_CFG_Default"), Own("Label_CFG_BO_On"),
     Own("Label_CFG_BO_Full_Group"), Own("Label_CFG_BO_Valve"), Own("Label_CFG_PG_GAS_Accident"),
@@ -174,7 +175,7 @@ const Caption_Row Caption_Table[] = {
     By("Button_CFG_Infl_CollPress_Set", "Button_CFG_Infl_Set"),
 
     // Calibration page.
-    Tab("TabSheet_Calibration", "F3 ", 2),
+    Tab("TabSheet_Calibration", "F3 ", Main_Page::Calibration),
     Own("Label_CLB_Gas_Point"), Own("Label_CLB_Petrol_Point"), Own("Label_CLB_Gas"), Own("Label_CLB_Petrol"),
     Own("Label_CLB_RPM"), Own("Label_CLB_Pressure"), Own("Label_CLB_TempGas"), Own("Label_CLB_Idling"),
     Own("Label_CLB_Grid"), Own("Button_CLB_Trace"), Own("Button_CLB_Map_Ctrl"), Own("Button_CLB_Receiv"),
@@ -194,7 +195,7 @@ const Caption_Row Caption_Table[] = {
     State("CLB_Chart_Texts", Step::Chart_Texts),
 
     // Oscilloscope page.
-    Tab("TabSheet_Oscilloscope", "F4 ", 3),
+    Tab("TabSheet_Oscilloscope", "F4 ", Main_Page::Oscilloscope),
     Own("Label_OSC_Step_Grid"), Own("Button_OSC_Record"), Own("Button_OSC_FromFile"),
     Own("Button_OSC_Test_Drive"), Own("Button_OSC_Clear"),
     // Whether or not a recording runs.
@@ -215,7 +216,7 @@ const Caption_Row Caption_Table[] = {
     By("Label_OSC_File_Both", "CheckBox_OSC_File_Both"),
 
     // AutoCalibration page.
-    Tab("TabSheet_AutoCalibration", "F5 ", 4),
+    Tab("TabSheet_AutoCalibration", "F5 ", Main_Page::AutoCalibration),
     Own("Label_ACB_RPM"), Own("Button_ACB_SCR_Add_Symbol"), Own("Button_ACB_SCR_Clear_All"),
     Own("Button_ACB_SCR_Clear_Symbol"), Own("Button_ACB_SCR_Default"), Own("Label_ACB_Pause"),
     Own("Label_ACB_Pause_Dim"), Own("Label_ACB_StabilizationTime"), Own("Label_ACB_Stabil_Time_Dim"),
@@ -246,12 +247,12 @@ const Caption_Row Caption_Table[] = {
     Lead("Label_ACB_SCR_Step6", "6 ", "Label_ACB_SCR_Step", " "),
 
     // Errors page.
-    Tab("TabSheet_Errors", "F6 ", 5),
+    Tab("TabSheet_Errors", "F6 ", Main_Page::Errors),
     Own("Label_ERR_Current"), Own("Label_ERR_CPU_Freq"), Own("Label_ERR_CPU_Freq_Dim"),
     Own("Label_ERR_Quartz_Freq_Err"), Own("Button_ERR_Clear"),
 
     // Settings page: the labels beside the check boxes read as their boxes.
-    Tab("TabSheet_Settings", "F7 ", 6),
+    Tab("TabSheet_Settings", "F7 ", Main_Page::SettingsPage),
     Own("Label_Port_Name"), Own("Label_Search_Port"), Own("Button_Setup_Port"), Own("Label_English_Menu"),
     Own("Button_Setup_Font"), Own("Label_File_Path"), Own("Label_File_Name"), Own("Button_File_Name"),
     Own("Button_INI_Priority"), Own("Button_INI_Save"), Own("Button_INI_Load"), Own("Button_INI_Default"),
@@ -277,7 +278,7 @@ const Caption_Row Caption_Table[] = {
     By("Label_Colors", "Turn_On_Off"),
 
     // About page: the function keys and the hot-key legends.
-    Tab("TabSheet_About", "F8 ", 7),
+    Tab("TabSheet_About", "F8 ", Main_Page::About),
     Own("Label_About_Ver"), Own("Label_About_Date"), Own("Label_About_Work_Gas"),
     Own("Label_About_Work_Petrol"), Own("Button_About_Diagram"), Own("Button_About_Help"),
     Own("Button_HEX_Loader"), Own("Button_About_History"),
@@ -513,22 +514,33 @@ const char* Caption_Sign(configuration::Label_Caption caption)
     }
 }
 
-// The table, with the parameter table's editor labels after the Configuration page's tab.
-const std::vector<Caption_Row>& Caption_Rows()
-{
-    static const std::vector<Caption_Row> rows = [] {
-        std::vector<Caption_Row> v;
+// The table, with the parameter table's editor labels after the Configuration page's tab; their
+// names are made here and kept beside the rows that point to them.
+struct Caption_Rows_With_Labels {
+    std::deque<std::string> Labels;
+    std::vector<Caption_Row> Rows;
+
+    Caption_Rows_With_Labels()
+    {
         for (const Caption_Row& row : Caption_Table) {
-            v.push_back(row);
-            if (row.Kind != Step::Tab || row.Tab != 1)
+            Rows.push_back(row);
+            if (row.Kind != Step::Tab || row.Tab != Main_Page::Configuration)
                 continue;
             for (const configuration::Param_Desc& p : configuration::Parameter_Table())
-                if (p.editor && p.caption != configuration::Label_Caption::None)
-                    v.push_back(Then(Kept_Name(std::string("Label_CFG_") + p.editor), Caption_Sign(p.caption), p.caption_key));
+                if (p.editor && p.caption != configuration::Label_Caption::None) {
+                    const std::string& label = Labels.emplace_back(std::string("Label_CFG_") + p.editor);
+                    Rows.push_back(Then(label.c_str(), Caption_Sign(p.caption), p.caption_key));
+                }
         }
-        return v;
-    }();
-    return rows;
+    }
+    Caption_Rows_With_Labels(const Caption_Rows_With_Labels&) = delete;
+    Caption_Rows_With_Labels& operator=(const Caption_Rows_With_Labels&) = delete;
+};
+
+const std::vector<Caption_Row>& Caption_Rows()
+{
+    static const Caption_Rows_With_Labels rows;
+    return rows.Rows;
 }
 
 } // namespace
