@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -134,33 +135,31 @@ void Show_Hints(QWidget* main_window, const Names& names, bool on)
 }
 
 // The parameter table's editors that have a hint: on their label, up-down or edit as the row says.
-void Add_Editor_Hints(std::vector<Hint_Row>& rows)
+// Their control names are made here and kept in names, which the rows point into.
+void Add_Editor_Hints(std::vector<Hint_Row>& rows, std::deque<std::string>& names)
 {
     using configuration::Hint_On;
+    const auto name = [&names](const char* prefix, const std::string& editor) {
+        return names.emplace_back(prefix + editor).c_str();
+    };
     for (const configuration::Param_Desc& p : configuration::Parameter_Table()) {
         if (!p.editor || !p.hint_key)
             continue;
         const std::string editor = p.editor;
-        const char* label = Kept_Name("Label_CFG_" + editor);
-        const char* up_down = Kept_Name("UpDown_CFG_" + editor);
+        const char* label = name("Label_CFG_", editor);
+        const char* up_down = name("UpDown_CFG_", editor);
         switch (p.hint_on) {
         case Hint_On::Label_UpDown: rows.push_back({p.hint_key, {label, up_down}}); break;
         case Hint_On::Label: rows.push_back({p.hint_key, {label}}); break;
         case Hint_On::UpDown: rows.push_back({p.hint_key, {up_down}}); break;
         case Hint_On::Label_Edit_UpDown:
-            rows.push_back({p.hint_key, {label, Kept_Name("Edit_CFG_" + editor), up_down}});
+            rows.push_back({p.hint_key, {label, name("Edit_CFG_", editor), up_down}});
             break;
         }
     }
 }
 
 } // namespace
-
-const char* Kept_Name(const std::string& name)
-{
-    static std::set<std::string> kept;
-    return kept.insert(name).first->c_str();
-}
 
 std::string Hot_Key_Prefix(char letter) { return std::string("\"") + letter + "\" - "; }
 
@@ -406,16 +405,22 @@ const Hint_Row Configuration_Page_Rows[] = {
     {"ST_Calc_Hint", {"Label_CFG_ST_Mileage"}},
 };
 
+// The page's rows, then the editors' rows with the names they point to.
+struct Configuration_Rows_With_Names {
+    std::deque<std::string> Names;
+    std::vector<Hint_Row> Rows{std::begin(Configuration_Page_Rows), std::end(Configuration_Page_Rows)};
+
+    Configuration_Rows_With_Names() { Add_Editor_Hints(Rows, Names); }
+    Configuration_Rows_With_Names(const Configuration_Rows_With_Names&) = delete;
+    Configuration_Rows_With_Names& operator=(const Configuration_Rows_With_Names&) = delete;
+};
+
 } // namespace
 
 const std::vector<Hint_Row>& Configuration_Hint_Rows()
 {
-    static const std::vector<Hint_Row> rows = [] {
-        std::vector<Hint_Row> v(std::begin(Configuration_Page_Rows), std::end(Configuration_Page_Rows));
-        Add_Editor_Hints(v);
-        return v;
-    }();
-    return rows;
+    static const Configuration_Rows_With_Names rows;
+    return rows.Rows;
 }
 
 const std::vector<const char*>& Main_Window_Hint_Set()

@@ -45,9 +45,6 @@ const std::vector<const char*>& Configuration_Hint_Set();
 const std::vector<const char*>& Help_Cursor_CFG_Labels();
 const std::vector<const char*>& Help_Cursor_Other_Labels();
 
-// A control name made at run time, kept while the program runs: the tables hold plain pointers.
-const char* Kept_Name(const std::string& name);
-
 // The hot-key prefix of a letter: "\"Z\" - ".
 std::string Hot_Key_Prefix(char letter);
 
