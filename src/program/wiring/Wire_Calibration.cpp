@@ -81,9 +81,8 @@ void Wire_Calibration_Transfer()
     Connect(events, &comm::Link_Events::Map_Write_Due, calibration::CLB_Transmit_Map);
     // The adjustment's samples while its sub-page is shown.
     monitoring::Take_Live_Place(monitoring::Live_Place::Adjustment_Samples, [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        if (w && w->PageControl_OstrelGAS->currentWidget() == w->TabSheet_AutoCalibration &&
-            w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1)
+        if (Main_Page_Shown(TForm_OstrelGAS::AutoCalibration) &&
+            TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1)
             calibration::ADJ_Live_Sample_Texts();
     });
 }
@@ -161,10 +160,7 @@ void Wire_Auto_Calibration_Run()
             w && w->TabSheet_AutoCalibration ? w->TabSheet_AutoCalibration->Button_ACB_StartStop : nullptr;
         return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
     };
-    v.Page_Shown = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        return w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::AutoCalibration;
-    };
+    v.Page_Shown = [] { return Main_Page_Shown(TForm_OstrelGAS::AutoCalibration); };
 }
 
 } // namespace

@@ -157,24 +157,27 @@ void Wire_Configuration()
     Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
 }
 
+namespace {
+
+// A handler of the new-car wizard, while the wizard is open.
+void On_Wizard(void (configuration::TForm_OG_Input::*handler)())
+{
+    if (configuration::TForm_OG_Input* wizard = configuration::TForm_OG_Input::Instance())
+        (wizard->*handler)();
+}
+
+} // namespace
+
 void Wire_Configuration_After_Shell()
 {
     // An open new-car wizard: the watchdog's report steps it back; identification mirrors the
     // page's enabled states into it again; it shows the car the controller names, so that its
     // number and file state are those its step save writes; the live pass shows it the engine
     // speed while it holds the main window disabled.
-    On_Link_Event(&comm::Link_Events::Watchdog_Report, [] {
-        if (configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Input_Watchdog_Report();
-    });
-    On_Link_Event(&comm::Link_Events::Input_Sync_Enabled, [] {
-        if (configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Input_Sync_Enabled();
-    });
-    On_Link_Event(&comm::Link_Events::Car_Number_Decoded, [] {
-        if (configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Input_Car_Number_Read();
-    });
+    using configuration::TForm_OG_Input;
+    On_Link_Event(&comm::Link_Events::Watchdog_Report, [] { On_Wizard(&TForm_OG_Input::Input_Watchdog_Report); });
+    On_Link_Event(&comm::Link_Events::Input_Sync_Enabled, [] { On_Wizard(&TForm_OG_Input::Input_Sync_Enabled); });
+    On_Link_Event(&comm::Link_Events::Car_Number_Decoded, [] { On_Wizard(&TForm_OG_Input::Input_Car_Number_Read); });
     monitoring::Take_Live_Place(monitoring::Live_Place::New_Car_Wizard, [] {
         const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
         if (w && !w->isEnabled() && configuration::TForm_OG_Input::Instance())

@@ -55,17 +55,16 @@ void Wire_Monitoring_Live_Pass()
                 monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::view().Firmware_Version));
     });
     monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        if (w && w->PageControl_OstrelGAS->currentIndex() == TForm_OstrelGAS::Configuration)
+        if (Main_Page_Shown(TForm_OstrelGAS::Configuration))
             monitoring::Show_Configuration_Live_Values();
     });
     monitoring::Lambda_Trends_Take_Turn();
     monitoring::Jets_Bar_Take_Turn();
 }
 
-// The General page: its gas buttons for both protocols, the short-pulse warning's timer, what an
-// auto-calibration run asks of it, and its work-mode label, lambda and jets panels.
-void Wire_General_Page()
+// The General page's controls: its gas buttons for both protocols, the short-pulse warning's timer
+// and what an auto-calibration run asks of its gas buttons and cut-off timer.
+void Wire_General_Page_Controls()
 {
     On_Link_Event(&comm::Link_Events::Gas_Fors_Buttons_Enabled, [](bool on) {
         On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
@@ -86,8 +85,9 @@ void Wire_General_Page()
             [](int ms) { On_General_Page([ms](monitoring::TabSheet_General& p) { p.Timer_Cut_Off.setInterval(ms); }); });
 }
 
-// The main window's General page, as the page logic tells it.
-void Wire_Main_General_Page()
+// What the page logic has the General page show: the work-mode label, the lambda and jets panels;
+// with them the trends' and the jets bar's pictures, on whichever page holds them.
+void Wire_General_Page_Displays()
 {
     tools::Tools_Events& e = tools::tools_events();
     const auto general = [](auto&& f) {
@@ -141,8 +141,8 @@ void Wire_Monitoring()
         On_Main_Window([&](TForm_OstrelGAS& w) { size = widgets::Named_Widget_Size(&w, image); });
         return size;
     };
-    Wire_General_Page();
-    Wire_Main_General_Page();
+    Wire_General_Page_Controls();
+    Wire_General_Page_Displays();
     // The Oscilloscope page: its part of every reply, its scale words in the English menu.
     monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
     Connect(shell::shell_events(), &shell::Shell_Events::English_Menu_Applied, [] {

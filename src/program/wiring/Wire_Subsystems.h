@@ -34,6 +34,13 @@ void On_Main_Window(F&& f)
         f(*w);
 }
 
+// Whether the main window exists and shows that page.
+inline bool Main_Page_Shown(shell::Main_Page page)
+{
+    const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+    return w && w->PageControl_OstrelGAS->currentIndex() == page;
+}
+
 template <typename F>
 void On_Settings_Page(F&& f)
 {

@@ -6,8 +6,13 @@
 
 #include "core/Core_Hooks.h"
 #include "core/OstrelMSG_Class.h"
+#include "link/Block_Config.h"
+#include "link/Link_Protocols.h"
 #include "link/Link_State.h"
+#include "link/List_Letters.h"
+#include "link/Value_Codecs.h"
 #include "model/CFG_Limits.h"
+#include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
 #include "tools/configuration/CFG_Editors.h"
 
@@ -57,6 +62,20 @@ void Wire_Model()
 }
 
 } // namespace
+
+void Wire_Link()
+{
+    // Accepted replies by header go to their protocol; the newer protocol's connect program and
+    // its link quality serve both generations.
+    comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
+    // A value loaded from a car file goes to the controller coded afresh, even where it reads as the
+    // controller's own code did: the file, not the controller, holds it now, and two controllers
+    // given the same file hold the same bytes.
+    Connect(configuration::model_events(), &configuration::Model_Events::Car_File_Keys_Read, [] {
+        comm::block_read_codes() = comm::Read_Code_Memory();
+        comm::Read_Codes() = comm::Read_Code_Memory();
+    });
+}
 
 void Wire_Program()
 {

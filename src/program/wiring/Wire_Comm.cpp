@@ -1,15 +1,12 @@
-// The link subsystem: the protocols on a link, what the link takes from the model, the device
-// password, the port search and its window, the password and transmission-error windows.
+// The link subsystem: what the link takes from the model, the device password, the port search
+// and its window, the password and transmission-error windows.
 #include "program/wiring/Wire_Subsystems.h"
-#include "program/Wiring.h"
 
 #include "core/Shell_Events.h"
 #include "link/Block_Link.h"
 #include "link/Comm_Request.h"
-#include "link/Link_Protocols.h"
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
-#include "link/Value_Codecs.h"
 #include "model/Model_Events.h"
 #include "tools/Tools_Events.h"
 #include "tools/link/Device_Password.h"
@@ -20,20 +17,6 @@
 #include "windows/link/TForm_Port.h"
 
 namespace program {
-
-void Wire_Link()
-{
-    // Accepted replies by header go to their protocol; the newer protocol's connect program and
-    // its link quality serve both generations.
-    comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
-    // A value loaded from a car file goes to the controller coded afresh, even where it reads as the
-    // controller's own code did: the file, not the controller, holds it now, and two controllers
-    // given the same file hold the same bytes.
-    Connect(configuration::model_events(), &configuration::Model_Events::Car_File_Keys_Read, [] {
-        comm::block_read_codes() = comm::Read_Code_Memory();
-        comm::Read_Codes() = comm::Read_Code_Memory();
-    });
-}
 
 namespace {
 
