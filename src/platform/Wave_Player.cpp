@@ -51,7 +51,7 @@ bool Playable_Wave_File(const std::string& path)
             const uint16_t tag = Le16(fmt);
             const uint16_t channels = Le16(fmt + 2);
             const uint16_t bits = Le16(fmt + 14);
-            // 1: plain samples, 3: floating point, 0xFFFE: either, described further on.
+            // 1: plain samples, 3: floating point, 0xFFFE: either, named by a sub-format further on.
             format_ok = (tag == 1 || tag == 3 || tag == 0xFFFE) && channels > 0 && bits > 0;
             if (!format_ok)
                 return false;

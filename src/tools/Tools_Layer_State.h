@@ -71,7 +71,7 @@ public:
     monitoring::Sound_State Sound;
     monitoring::Live_Text_Cache Live_Texts;
     calibration::Pair_Text_Cache Pair_Texts;
-    // Made at first use, as the oscilloscope page, the port search and the timers always were.
+    // Made at their first use, not with the rest of the state.
     std::unique_ptr<monitoring::OSC_Scope> OSC_Scope;
     std::unique_ptr<comm::Port_Search> Port_Search;
     std::unique_ptr<QTimer> Timer_CFG_RPM_Tail;

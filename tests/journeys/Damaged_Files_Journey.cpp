@@ -1,6 +1,6 @@
 // The program started on damaged files of its start folder: a settings file with a NUL byte and cut
-// lines, a cut car file, an empty temperature table. Each time the fitter is told what the Parts tell
-// him, and nothing else of his is lost: the other settings stay in force and are written back, the
+// lines, a cut car file, an empty temperature table. Each time the fitter is told of the damaged
+// file, and nothing else of his is lost: the other settings stay in force and are written back, the
 // damaged files are left as they were.
 #include "Journey_Rig.h"
 

@@ -177,9 +177,9 @@ TEST_F(Hints, Tables_Hold_Their_Controls_Once)
         EXPECT_TRUE(main_set.count(c) && !cfg_set.count(c)) << c;
 }
 
-// Table A in the test language: prefixes in front of the text, wrapped with it (the oscilloscope's
-// start button after), the program's own name composed in, an empty text leaving the prefix alone,
-// and a hint length that cannot be used wrapping as 30.
+// The main window's hints in the test language: prefixes in front of the text, wrapped with it
+// (the oscilloscope's start button after), the program's own name composed in, an empty text
+// leaving the prefix alone, and a hint length that cannot be used wrapping as 30.
 TEST_F(Hints, Main_Window_Hints_Carry_Prefixes_And_Wrap_At_The_Hint_Length)
 {
     Start("Language Test\r\n");
@@ -222,8 +222,9 @@ TEST_F(Hints, Main_Window_Hints_Carry_Prefixes_And_Wrap_At_The_Hint_Length)
     EXPECT_EQ(shell::Settings().Language, "Test");
 }
 
-// Table B: never wrapped, the controller's flags choosing the text, two texts joined for the label
-// of the engine-speed switch, and a key no table holds leaving an empty hint.
+// The Configuration page's hints: never wrapped, the controller's flags choosing the text, two
+// texts joined for the label of the engine-speed switch, and a key no table holds leaving an empty
+// hint.
 TEST_F(Hints, Configuration_Page_Hints_Follow_The_Controller)
 {
     Start("");

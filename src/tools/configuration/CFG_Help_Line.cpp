@@ -23,7 +23,7 @@ const Label_Row Label_Rows[] = {
     {"Label_CFG_GAS_Accident_Current", "E"},
     // Gas to petrol
     {"Label_CFG_GP_Buzzer", "C"}, {"Label_CFG_GP_Link", "C"},
-    // Gas to petrol by engine speed
+    // Blow-off
     {"Label_CFG_BO_On", "C"}, {"Label_CFG_BO_Full_Group", "C"},
     // Engine speed source
     {"Label_CFG_RPM_AutoFilter", "C"}, {"Label_CFG_RPM_Prescaler", ""}, {"Label_CFG_RPM_Virtual", "C"},

@@ -1,6 +1,6 @@
 #pragma once
 // The program's part of every live pass: at each step of the decoder's pass (link/Live_Data.h)
-// the pages' logic runs at its places, in the described order. A window's part of a place is
+// the pages' logic runs at its places, in a fixed order. A window's part of a place is
 // taken by the window side at start-up; a probe names each place as the pass reaches it.
 #include "link/Live_Data.h"
 
@@ -9,7 +9,7 @@
 
 namespace monitoring {
 
-// The places where a window does its part, in the pass's order (with the described steps).
+// The places where a window does its part, in the pass's order (with the pass's step numbers).
 enum class Live_Place {
     Inject_Set_Mode,       // 5: the General page's injector-set button
     Processor_Clock,       // 7: the Errors page's clock texts

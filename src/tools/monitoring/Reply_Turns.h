@@ -1,7 +1,7 @@
 #pragma once
-// The turns of the page work after every reply read, in the order the described program ran it:
-// the lambda trends first, the jets bar last. Each unit takes its own turn at start-up; the link
-// runs the turns (link/Reply_Participants.h) and knows none of them.
+// The turns of the page work after every reply read, in a fixed order: the lambda trends first,
+// the jets bar last. Each unit takes its own turn at start-up; the link runs the turns
+// (link/Reply_Participants.h) and knows none of them.
 #include "link/Reply_Participants.h"
 
 #include <functional>

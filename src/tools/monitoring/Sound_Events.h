@@ -131,7 +131,7 @@ std::string Resolve_Sound_Box_Text(const std::string& text);
 // sub-folder of the Sound folder when it exists and the language is not English.
 std::string Sound_Box_File_To_Play(const std::string& text);
 
-// Empty queue, stopped timers, cleared table and flag (tests and a fresh start).
+// Empty queue, stopped timers, cleared table and flag; tests start from here.
 void Reset_Sounds();
 
 } // namespace monitoring

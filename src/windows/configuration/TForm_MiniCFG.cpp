@@ -331,7 +331,7 @@ void TForm_MiniCFG::FormShow()
         const QPoint at = MiniCFG_Placement(frame, main, screen ? screen->availableGeometry() : QRect());
         shell::Place_Window(this, at);
     }
-    // A window of the main window: it stays above it, as the described windows stay above theirs.
+    // A window of the main window: it stays above it, as the program's other windows stay above theirs.
     if (Main_Window_ && Main_Window_ != this && Main_Window_->windowHandle()) {
         winId();
         windowHandle()->setTransientParent(Main_Window_->windowHandle());

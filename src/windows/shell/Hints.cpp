@@ -75,7 +75,7 @@ void Set_Hint(QWidget* main_window, const char* name, const std::string& bytes)
 
 int Hint_Length() { return Settings().Hint_Length; }
 
-// Table A's text of a row: prefix, text and wrapping.
+// A main-window row's text: prefix, text and wrapping.
 std::string Main_Window_Text(const Hint_Row& r)
 {
     const std::string text = Translate(r.Key);
