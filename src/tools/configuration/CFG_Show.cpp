@@ -28,7 +28,6 @@ namespace configuration {
 
 namespace {
 
-
 void Show(const char* editor, int32_t raw) { Show_Editor(editor, raw); }
 
 // An editor shows the field the parameter table gives it.
@@ -75,7 +74,6 @@ void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enable
         flag = 0;
     Check(box, flag != 0);
 }
-
 
 // Colours one editor: normal unless the condition holds, the editor is enabled and the value
 // differs from its reference.
