@@ -8,29 +8,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include <memory>
 #include <string_view>
 
-#include "windows/calibration/TForm_Lambda.h"
-#include "windows/calibration/TForm_RPM.h"
-#include "windows/calibration/TForm_RPM_Scaler.h"
-#include "windows/configuration/TForm_DTB.h"
-#include "windows/configuration/TForm_Inject_Detect.h"
-#include "windows/configuration/TForm_MiniCFG.h"
-#include "windows/configuration/TForm_OG_Input.h"
-#include "windows/firmware/TForm_Loader.h"
-#include "windows/link/TForm_OG_Error.h"
-#include "windows/link/TForm_PSW.h"
-#include "windows/link/TForm_Port.h"
-#include "windows/link/TForm_Sim.h"
-#include "windows/monitoring/TForm_History.h"
-#include "windows/monitoring/TForm_ICO.h"
-#include "windows/monitoring/TForm_Min_Max.h"
-#include "windows/monitoring/TForm_OG_Drive.h"
-#include "windows/monitoring/TForm_Sound.h"
-#include "windows/shell/TForm_Color.h"
-#include "windows/shell/TForm_Font.h"
-#include "windows/shell/TForm_MSG.h"
-#include "windows/shell/TForm_NY.h"
+#include "program/Window_Set.h"
 #include "program/TForm_OstrelGAS.h"
 
 namespace shell {
@@ -44,12 +25,7 @@ const char* const Order[] = {
     "TForm_NY",        "TForm_Color",
 };
 
-// Each window registers itself as its class's one instance when it is made.
-template <typename T> void Make(const char* name)
-{
-    Log_Step(std::string("Create ") + name);
-    new T;
-}
+std::unique_ptr<program::Window_Set> g_windows;
 } // namespace
 
 const char* const* Window_Order() { return Order; }
@@ -62,65 +38,12 @@ bool Built_On_First_Use(const char* name)
 
 void Create_All_Windows()
 {
-    Make<TForm_OstrelGAS>(Order[0]);
-    Make<comm::TForm_Sim>(Order[1]);
-    Make<configuration::TForm_OG_Input>(Order[2]);
-    Make<configuration::TForm_DTB>(Order[3]);
-    Make<firmware::TForm_Loader>(Order[4]);
-    Make<calibration::TForm_RPM>(Order[5]);
-    // Order[6], the transmission error window, is built when first reached.
-    Make<monitoring::TForm_OG_Drive>(Order[7]);
-    Make<calibration::TForm_RPM_Scaler>(Order[8]);
-    Make<configuration::TForm_Inject_Detect>(Order[9]);
-    Make<monitoring::TForm_History>(Order[10]);
-    Make<comm::TForm_Port>(Order[11]);
-    // Order[12], the device password window, is built when first reached.
-    Make<calibration::TForm_Lambda>(Order[13]);
-    Make<monitoring::TForm_Min_Max>(Order[14]);
-    Make<monitoring::TForm_Sound>(Order[15]);
-    Make<monitoring::TForm_ICO>(Order[16]);
-    Make<configuration::TForm_MiniCFG>(Order[17]);
-    Make<TForm_MSG>(Order[18]);
-    TForm_MSG::Instance()->Owner_Window = TForm_OstrelGAS::Instance();
-    Make<TForm_Font>(Order[19]);
-    TForm_Font::Instance()->Owner_Window = TForm_OstrelGAS::Instance();
-    Make<TForm_NY>(Order[20]);
-    Make<TForm_Color>(Order[21]);
+    g_windows.reset();
+    g_windows = std::make_unique<program::Window_Set>();
 }
 
-namespace {
-// The window's destructor clears its class's instance.
-template <typename T> void Drop() { delete T::Instance(); }
-// A window built on first use that was never reached has nothing to release.
-template <typename T> void Drop_If_Built() { delete T::Built(); }
-} // namespace
-
-void Destroy_All_Windows()
-{
-    // Secondary windows first: the main window's shutdown has already run.
-    Drop<TForm_Color>();
-    Drop<TForm_NY>();
-    Drop<TForm_Font>();
-    Drop<TForm_MSG>();
-    Drop<configuration::TForm_MiniCFG>();
-    Drop<monitoring::TForm_ICO>();
-    Drop<monitoring::TForm_Sound>();
-    Drop<monitoring::TForm_Min_Max>();
-    Drop<calibration::TForm_Lambda>();
-    Drop_If_Built<comm::TForm_PSW>();
-    Drop<comm::TForm_Port>();
-    Drop<monitoring::TForm_History>();
-    Drop<configuration::TForm_Inject_Detect>();
-    Drop<calibration::TForm_RPM_Scaler>();
-    Drop<monitoring::TForm_OG_Drive>();
-    Drop_If_Built<comm::TForm_OG_Error>();
-    Drop<calibration::TForm_RPM>();
-    Drop<firmware::TForm_Loader>();
-    Drop<configuration::TForm_DTB>();
-    Drop<configuration::TForm_OG_Input>();
-    Drop<comm::TForm_Sim>();
-    Drop<TForm_OstrelGAS>();
-}
+// The main window's shutdown has already run when the set goes.
+void Destroy_All_Windows() { g_windows.reset(); }
 
 namespace {
 
@@ -134,7 +57,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close && watched == TForm_OstrelGAS::Instance() && !g_ending) {
+        if (event->type() == QEvent::Close && g_windows && watched == g_windows->Main.get() && !g_ending) {
             g_ending = true;
             // exit, not quit: quit would close every other window first, running each one's
             // close handler as if the fitter had closed it (an indicator window then drops its
@@ -157,7 +80,7 @@ int Run_Message_Loop()
     // the main window's close is.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     Main_Window_Close_Watch watch;
-    TForm_OstrelGAS* main_window = TForm_OstrelGAS::Instance();
+    TForm_OstrelGAS* main_window = g_windows->Main.get();
     main_window->installEventFilter(&watch);
     main_window->show();
     const int rc = QCoreApplication::exec();
@@ -177,7 +100,7 @@ void Main_Block_Start(const std::string& first_argument)
     Create_All_Windows();
     if (Errors_Show_Requested(s.Command_Line_Arg))
         comm::Log_TxRx_Error(0, 0, 0, 0);
-    TForm_OstrelGAS::Instance()->Startup_After_Create();
+    g_windows->Main->Startup_After_Create();
 }
 
 } // namespace shell

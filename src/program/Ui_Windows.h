@@ -1,12 +1,11 @@
 #pragma once
 #include <string>
-// The program's windows, one instance each, reached through each window's own Instance() once
-// created.
+// The program's windows: the one set of them (program/Window_Set.h) made and released, and the
+// message loop that runs them.
 
 namespace shell {
 
-// Creates the windows in their fixed order; the main window first, so its creation handler runs
-// before any other window exists. Windows built on first use are left for their Instance().
+// Makes the program's window set (a set made before is released first), and releases it.
 void Create_All_Windows();
 void Destroy_All_Windows();
 // Class names of the 22 windows, in creation order.

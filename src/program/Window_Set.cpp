@@ -1,0 +1,62 @@
+#include "program/Window_Set.h"
+
+#include "core/Shell_State.h"
+#include "program/TForm_OstrelGAS.h"
+#include "program/Ui_Windows.h"
+#include "windows/calibration/TForm_Lambda.h"
+#include "windows/calibration/TForm_RPM.h"
+#include "windows/calibration/TForm_RPM_Scaler.h"
+#include "windows/configuration/TForm_DTB.h"
+#include "windows/configuration/TForm_Inject_Detect.h"
+#include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/configuration/TForm_OG_Input.h"
+#include "windows/firmware/TForm_Loader.h"
+#include "windows/link/TForm_OG_Error.h"
+#include "windows/link/TForm_PSW.h"
+#include "windows/link/TForm_Port.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/monitoring/TForm_History.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/monitoring/TForm_Min_Max.h"
+#include "windows/monitoring/TForm_OG_Drive.h"
+#include "windows/monitoring/TForm_Sound.h"
+#include "windows/shell/TForm_Color.h"
+#include "windows/shell/TForm_Font.h"
+#include "windows/shell/TForm_MSG.h"
+#include "windows/shell/TForm_NY.h"
+
+#include <string>
+
+namespace program {
+
+namespace {
+// The log names each window as it is made, by its place in the order.
+template <typename T> std::unique_ptr<T> Make(int place)
+{
+    shell::Log_Step(std::string("Create ") + shell::Window_Order()[place]);
+    return std::make_unique<T>();
+}
+} // namespace
+
+template <typename T> First_Use_Window<T>::~First_Use_Window() { delete T::Built(); }
+
+Window_Set::Window_Set()
+    : Main(Make<shell::TForm_OstrelGAS>(0)), Sim(Make<comm::TForm_Sim>(1)),
+      OG_Input(Make<configuration::TForm_OG_Input>(2)), DTB(Make<configuration::TForm_DTB>(3)),
+      Loader(Make<firmware::TForm_Loader>(4)), RPM(Make<calibration::TForm_RPM>(5)),
+      OG_Drive(Make<monitoring::TForm_OG_Drive>(7)), RPM_Scaler(Make<calibration::TForm_RPM_Scaler>(8)),
+      Inject_Detect(Make<configuration::TForm_Inject_Detect>(9)), History(Make<monitoring::TForm_History>(10)),
+      Port(Make<comm::TForm_Port>(11)), Lambda(Make<calibration::TForm_Lambda>(13)),
+      Min_Max(Make<monitoring::TForm_Min_Max>(14)), Sound(Make<monitoring::TForm_Sound>(15)),
+      ICO(Make<monitoring::TForm_ICO>(16)), MiniCFG(Make<configuration::TForm_MiniCFG>(17)),
+      MSG(Make<shell::TForm_MSG>(18)), Font(Make<shell::TForm_Font>(19)), NY(Make<shell::TForm_NY>(20)),
+      Color(Make<shell::TForm_Color>(21))
+{
+    // Messages are centred on the main window, and the font window sets its fonts.
+    MSG->Owner_Window = Main.get();
+    Font->Owner_Window = Main.get();
+}
+
+Window_Set::~Window_Set() = default;
+
+} // namespace program

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+namespace calibration { class TForm_Lambda; class TForm_RPM; class TForm_RPM_Scaler; }
+namespace comm { class TForm_OG_Error; class TForm_PSW; class TForm_Port; class TForm_Sim; }
+namespace configuration { class TForm_DTB; class TForm_Inject_Detect; class TForm_MiniCFG; class TForm_OG_Input; }
+namespace firmware { class TForm_Loader; }
+namespace monitoring { class TForm_History; class TForm_ICO; class TForm_Min_Max; class TForm_OG_Drive; class TForm_Sound; }
+namespace shell { class TForm_Color; class TForm_Font; class TForm_MSG; class TForm_NY; class TForm_OstrelGAS; }
+
+namespace program {
+
+// Releases a window built on first use, if it was, at its place in the set's order.
+template <typename T> struct First_Use_Window {
+    First_Use_Window() = default;
+    First_Use_Window(const First_Use_Window&) = delete;
+    First_Use_Window& operator=(const First_Use_Window&) = delete;
+    ~First_Use_Window();
+};
+
+// The program's windows as one owned set. The members are made in the order they are declared,
+// the main window first so that its creation handler runs before any other window exists, and
+// destroyed in reverse: the order is the members' order and nothing else.
+class Window_Set {
+public:
+    Window_Set();
+    ~Window_Set();
+    Window_Set(const Window_Set&) = delete;
+    Window_Set& operator=(const Window_Set&) = delete;
+
+    const std::unique_ptr<shell::TForm_OstrelGAS> Main;
+    const std::unique_ptr<comm::TForm_Sim> Sim;
+    const std::unique_ptr<configuration::TForm_OG_Input> OG_Input;
+    const std::unique_ptr<configuration::TForm_DTB> DTB;
+    const std::unique_ptr<firmware::TForm_Loader> Loader;
+    const std::unique_ptr<calibration::TForm_RPM> RPM;
+    First_Use_Window<comm::TForm_OG_Error> OG_Error;
+    const std::unique_ptr<monitoring::TForm_OG_Drive> OG_Drive;
+    const std::unique_ptr<calibration::TForm_RPM_Scaler> RPM_Scaler;
+    const std::unique_ptr<configuration::TForm_Inject_Detect> Inject_Detect;
+    const std::unique_ptr<monitoring::TForm_History> History;
+    const std::unique_ptr<comm::TForm_Port> Port;
+    First_Use_Window<comm::TForm_PSW> PSW;
+    const std::unique_ptr<calibration::TForm_Lambda> Lambda;
+    const std::unique_ptr<monitoring::TForm_Min_Max> Min_Max;
+    const std::unique_ptr<monitoring::TForm_Sound> Sound;
+    const std::unique_ptr<monitoring::TForm_ICO> ICO;
+    const std::unique_ptr<configuration::TForm_MiniCFG> MiniCFG;
+    const std::unique_ptr<shell::TForm_MSG> MSG;
+    const std::unique_ptr<shell::TForm_Font> Font;
+    const std::unique_ptr<shell::TForm_NY> NY;
+    const std::unique_ptr<shell::TForm_Color> Color;
+};
+
+} // namespace program
