@@ -20,6 +20,7 @@
 #include "tools/calibration/RPM_Sweep.h"
 #include "tools/monitoring/Live_Pass.h"
 #include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/Calibration_SL_View.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
 #include "windows/calibration/TForm_Lambda.h"
 #include "windows/calibration/TForm_RPM.h"
@@ -181,6 +182,11 @@ void Wire_Calibration()
                 w.TabSheet_Calibration->Follow_Top_Layer(layer);
         });
     });
+    // The Calibration page's part of the SL model's view.
+    Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
+            [](const std::vector<configuration::SL_View_Item>& items) {
+                calibration::Apply_SL_View(calibration::TabSheet_Calibration::Instance(), items);
+            });
 }
 
 void Wire_Calibration_After_Monitoring()

@@ -151,9 +151,8 @@ void Wire_Configuration()
             configuration::TForm_Inject_Detect::Instance()->Show_Inject_Detect_Result();
     });
 
-    // The SL model's pages and preheating texts.
+    // The SL model's preheating texts; the other pages take their part of the view themselves.
     tools::Tools_Events& e = tools::tools_events();
-    Connect(e, &tools::Tools_Events::SL_View_Applied, configuration::Apply_SL_View_Pages);
     Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
 }
 

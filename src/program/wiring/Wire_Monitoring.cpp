@@ -13,6 +13,7 @@
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
 #include "windows/monitoring/Live_Pass_Pages.h"
+#include "windows/monitoring/Monitoring_SL_View.h"
 #include "windows/monitoring/TabSheet_Errors.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/monitoring/TForm_Sound.h"
@@ -149,6 +150,12 @@ void Wire_Monitoring()
         if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
             p->Redraw_Oscilloscope();
     });
+    // The General and Oscilloscope pages' part of the SL model's view.
+    Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
+            [](const std::vector<configuration::SL_View_Item>& items) {
+                monitoring::Apply_SL_View(monitoring::TabSheet_General::Instance(), items);
+                monitoring::Apply_SL_View(monitoring::TabSheet_Oscilloscope::Instance(), items);
+            });
 }
 
 } // namespace program

@@ -62,7 +62,7 @@ void Make_Legend(QWidget* box, std::initializer_list<const char*> names, int x, 
 constexpr const char* Diagram_Filter = "Scheme (Diagram) files (*.jpg *.JPG);;All files (*)";
 constexpr const char* Help_Filter = "Help (Documentation) files (*.pdf *.PDF);;All files (*)";
 
-TabSheet_About* Hooks_Owner = nullptr;
+TabSheet_About* The_About_Page = nullptr;
 
 } // namespace
 
@@ -136,7 +136,7 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     Edit_Rx_Error_byte = Make_Dump(this, "Edit_Rx_Error_byte", 8, 438, 40);
     Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 438, 716);
 
-    Hooks_Owner = this;
+    The_About_Page = this;
     // The controller's program and work hours follow the Configuration page's states.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
         if (Instance() == this)
@@ -146,11 +146,11 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
 
 TabSheet_About::~TabSheet_About()
 {
-    if (Hooks_Owner == this)
-        Hooks_Owner = nullptr;
+    if (The_About_Page == this)
+        The_About_Page = nullptr;
 }
 
-TabSheet_About* TabSheet_About::Instance() { return Hooks_Owner; }
+TabSheet_About* TabSheet_About::Instance() { return The_About_Page; }
 
 void TabSheet_About::Show_Branding()
 {

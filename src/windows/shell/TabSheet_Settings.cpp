@@ -58,7 +58,7 @@ using Cfg_Page = configuration::TabSheet_Configuration;
 
 namespace {
 
-TabSheet_Settings* Hooks_Owner = nullptr;
+TabSheet_Settings* The_Settings_Page = nullptr;
 
 // Background colours of editors that differ from their default and of those without one, as the
 // colour scheme was last applied.
@@ -315,16 +315,16 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     connect(&Timer_TT, &QTimer::timeout, this, [this] { Timer_TTTimer(); });
     connect(&Timer_Tc, &QTimer::timeout, this, [this] { Timer_TcTimer(); });
 
-    Hooks_Owner = this;
+    The_Settings_Page = this;
 }
 
 TabSheet_Settings::~TabSheet_Settings()
 {
-    if (Hooks_Owner == this)
-        Hooks_Owner = nullptr;
+    if (The_Settings_Page == this)
+        The_Settings_Page = nullptr;
 }
 
-TabSheet_Settings* TabSheet_Settings::Instance() { return Hooks_Owner; }
+TabSheet_Settings* TabSheet_Settings::Instance() { return The_Settings_Page; }
 
 QCheckBox* TabSheet_Settings::Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name,
                                         int x, int y, int label_width, void (TabSheet_Settings::*on_click)(),
