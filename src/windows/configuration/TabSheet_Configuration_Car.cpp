@@ -4,9 +4,9 @@
 
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/CFG_Editors.h"
+#include "tools/link/Device_Password.h"
 #include "windows/configuration/Car_Number_Validator.h"
 #include "windows/configuration/TForm_DTB.h"
-#include "windows/link/TForm_PSW.h"
 #include "platform/Win_Color.h"
 #include "core/Translate.h"
 
@@ -174,10 +174,7 @@ void TabSheet_Configuration::Build_Car_Search()
             w->activateWindow();
         }
     });
-    connect(password, &QPushButton::clicked, this, [] {
-        if (comm::TForm_PSW* w = comm::TForm_PSW::Instance())
-            w->Show_Without_Not_Show();
-    });
+    connect(password, &QPushButton::clicked, this, [] { comm::PSW_Opened_By_Button(); });
     connect(clear, &QPushButton::clicked, this, [sync] {
         Button_CFG_Clear_CommentsClick();
         sync();
