@@ -26,6 +26,9 @@ Q_SIGNALS:
     // translation mode).
     void Lambda_Corrector_Unavailable();
     void Lambda_Type_Gated();
+    // The corrector's mode (the mode bits of Lambda_Corr_U) for the Configuration page's corrector
+    // button to name.
+    void Lambda_Mode_Named(uint16_t mode_bits);
     // The lambda sensor switched on or off: the lambda panels of the pages show or hide.
     void Lambda_Sensor_Changed(bool on);
     // The per-injector panels are to show the configuration's injector count (a new count, start-up).

@@ -236,7 +236,7 @@ TEST_P(Window_Layout_Windows, Every_Window)
         // controls as the page shows them (the corrector button names its mode, as once the
         // corrector window closed). The map, given back, shows whole on the page again.
         if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG") {
-            calibration::Lambda_Mode_Caption(0);
+            configuration::Lambda_Mode_Caption(0);
             auto* popup = configuration::TForm_MiniCFG::Instance();
             for (int type = 1; type <= 28; ++type) {
                 configuration::Show_MiniCFG(type);

@@ -154,6 +154,8 @@ void Wire_Configuration()
     // The SL model's preheating texts; the other pages take their part of the view themselves.
     tools::Tools_Events& e = tools::tools_events();
     Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
+    // The lambda corrector's mode on the page's corrector button.
+    Connect(e, &tools::Tools_Events::Lambda_Mode_Named, configuration::Lambda_Mode_Caption);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Window_Placement.h"
-#include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -38,6 +37,9 @@ const QColor Aqua(0x00, 0xFF, 0xFF);
 const QColor Purple(0x80, 0x00, 0x80);
 
 QString Text_Of(const std::string& key) { return shell::Decode_Text(shell::Translate(key)); }
+
+// The Configuration page's corrector button names the mode; the page is not this window's.
+void Name_Lambda_Mode(uint16_t mode_bits) { Q_EMIT tools::tools_events().Lambda_Mode_Named(mode_bits); }
 
 // A zone limit counted in tenths of a millisecond, shown in milliseconds.
 class Tenths_Box : public QSpinBox {
@@ -101,7 +103,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
     FormCreate();
     // The main window's captions have given the page's button the bare mode word; from the start
     // it names the configuration's mode as the corrector's.
-    Lambda_Mode_Caption(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
+    Name_Lambda_Mode(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
 }
 
 TForm_Lambda::~TForm_Lambda()
@@ -419,7 +421,7 @@ void TForm_Lambda::Timer_ActiveTimer()
     if (state().Lambda_Form_Shown)
         Decode_Lambda_Words();
     else
-        Lambda_Mode_Caption(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
+        Name_Lambda_Mode(uint16_t(configuration::state().Configuration.Lambda_Corr_U & 0xC000));
 }
 
 void TForm_Lambda::Timer_Lambda_PeriodTimer() { ++Period_.Ticks; }
@@ -503,14 +505,14 @@ void TForm_Lambda::Lambda_Apply_Mode()
     GroupBox_Lambda_Set_Correction->hide();
     bool panel = true;
     if (RadioButton_Lambda_Translation->isChecked()) {
-        Lambda_Mode_Caption(0);
+        Name_Lambda_Mode(0);
         Panel_Lambda_Setting->hide();
         panel = false;
     } else if (RadioButton_Lambda_Emulation->isChecked()) {
-        Lambda_Mode_Caption(0x4000);
+        Name_Lambda_Mode(0x4000);
         Centre_In_Setting_Panel(GroupBox_Lambda_Set_Emulation);
     } else if (RadioButton_Lambda_Correction->isChecked()) {
-        Lambda_Mode_Caption(0x8000);
+        Name_Lambda_Mode(0x8000);
         Centre_In_Setting_Panel(GroupBox_Lambda_Set_Correction);
     }
     GroupBox_Lambda_Work->setEnabled(panel);
@@ -796,7 +798,7 @@ void TForm_Lambda::Decode_Lambda_Words()
 {
     const configuration::Configuration_Class& c = configuration::state().Configuration;
     const Lambda_Words w{uint16_t(c.Lambda_Corr_U), uint16_t(c.Lambda_Corr_H), uint16_t(c.Lambda_Corr_L)};
-    Lambda_Mode_Caption(uint16_t(w.U & 0xC000));
+    Name_Lambda_Mode(uint16_t(w.U & 0xC000));
     if (!state().Lambda_Form_Shown)
         return;
     Lambda_Setting s = Setting();
@@ -834,18 +836,6 @@ void TForm_Lambda::Decode_Lambda_Words()
         Set_Checked(CheckBox_Lambda_Petrol, s.Petrol);
     }
     Show_Words_Hex();
-}
-
-void Lambda_Mode_Caption(uint16_t mode_bits)
-{
-    configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance();
-    QPushButton* button = page ? page->findChild<QPushButton*>("Button_CFG_Lambda") : nullptr;
-    if (!button)
-        return;
-    const std::string text =
-        shell::Translate_Once("Button_CFG_Lambda_Corrector") + " : " + shell::Translate_Once(Lambda_Mode_Key(mode_bits));
-    const int width = shell::state().Lambda_Button_Width > 0 ? shell::state().Lambda_Button_Width : button->width();
-    button->setText(shell::Decode_Text(shell::Wrap_Text_To_Width(width, text, button->font())));
 }
 
 void TForm_Lambda::Show_Beside(QWidget* options_panel)

@@ -176,8 +176,4 @@ private:
     std::string Text_Input_, Text_Output_, Text_Period_, Text_Volt_, Text_Sec_;
 };
 
-// The Configuration page's button: "Corrector. Mode : " and the mode of the mode bits, wrapped to
-// the width the button had at start-up.
-void Lambda_Mode_Caption(uint16_t mode_bits);
-
 } // namespace calibration

@@ -13,6 +13,7 @@
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Level.h"
 #include "tools/configuration/CFG_Transfer.h"
+#include "tools/calibration/Lambda_Corrector.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
 #include "tools/link/Param_Controls.h"
@@ -1395,6 +1396,18 @@ void TabSheet_Configuration::Bind_Handlers()
     for (const char* image : {"Image_CFG_Polarity", "Image_CFG_Plius", "Image_CFG_Minus"})
         if (QWidget* w = Control(image))
             w->installEventFilter(filter);
+}
+
+void Lambda_Mode_Caption(uint16_t mode_bits)
+{
+    TabSheet_Configuration* page = TabSheet_Configuration::Instance();
+    QPushButton* button = page ? page->findChild<QPushButton*>("Button_CFG_Lambda") : nullptr;
+    if (!button)
+        return;
+    const std::string text =
+        shell::Translate_Once("Button_CFG_Lambda_Corrector") + " : " + shell::Translate_Once(calibration::Lambda_Mode_Key(mode_bits));
+    const int width = shell::state().Lambda_Button_Width > 0 ? shell::state().Lambda_Button_Width : button->width();
+    button->setText(shell::Decode_Text(shell::Wrap_Text_To_Width(width, text, button->font())));
 }
 
 } // namespace configuration

@@ -161,4 +161,8 @@ private:
 // in the lines' pen. The page and the new-car wizard draw the polarity pictures with it.
 void Draw_Picture_Lines(QLabel* picture, const Picture_Lines& lines, const QColor& background);
 
+// The corrector button: "Corrector. Mode : " and the mode of the mode bits, wrapped to the width
+// the button had at start-up.
+void Lambda_Mode_Caption(uint16_t mode_bits);
+
 } // namespace configuration
