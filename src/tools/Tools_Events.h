@@ -29,6 +29,8 @@ Q_SIGNALS:
     // The corrector's mode (the mode bits of Lambda_Corr_U) for the Configuration page's corrector
     // button to name.
     void Lambda_Mode_Named(uint16_t mode_bits);
+    // A page or window outside the Configuration page asks for the quick-settings pop-up of a type.
+    void MiniCFG_Asked(int type);
     // The lambda sensor switched on or off: the lambda panels of the pages show or hide.
     void Lambda_Sensor_Changed(bool on);
     // The per-injector panels are to show the configuration's injector count (a new count, start-up).

@@ -22,6 +22,7 @@
 #include "tools/monitoring/Live_Pass.h"
 #include "windows/configuration/SL_View_Pages.h"
 #include "windows/configuration/TForm_Inject_Detect.h"
+#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
@@ -156,6 +157,7 @@ void Wire_Configuration()
     Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
     // The lambda corrector's mode on the page's corrector button.
     Connect(e, &tools::Tools_Events::Lambda_Mode_Named, configuration::Lambda_Mode_Caption);
+    Connect(e, &tools::Tools_Events::MiniCFG_Asked, configuration::Show_MiniCFG);
 }
 
 namespace {

@@ -17,7 +17,6 @@
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/calibration/CLB_Chart.h"
 #include "windows/widgets/Picture_View.h"
-#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/widgets/Widget_Factory.h"
 
 #include <QApplication>
@@ -328,7 +327,7 @@ void TabSheet_Calibration::Button_CLB_MapaClick() { CLB_Map_Toggle(); }
 void TabSheet_Calibration::Button_CLB_MapaMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
-        configuration::Show_MiniCFG(6);
+        Q_EMIT tools::tools_events().MiniCFG_Asked(6);
 }
 
 void TabSheet_Calibration::CLB_Map_Toggle()

@@ -1,4 +1,5 @@
 #include "windows/monitoring/TForm_ICO.h"
+#include "tools/Tools_Events.h"
 #include "windows/shell/Main_Window_Ref.h"
 #include "windows/shell/Window_Placement.h"
 
@@ -12,7 +13,6 @@
 #include "tools/monitoring/Indicator_Slots.h"
 #include "windows/widgets/Backdrop_Label.h"
 #include "windows/shell/Font_Apply.h"
-#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/Windows_Layer_State.h"
 
@@ -283,7 +283,7 @@ void TForm_ICO::Panel_ICO_DigMouseDown(Qt::MouseButton button)
         return;
     const int type = Indicator_Help_Type(Slot, configuration::state().MiniCFG_Type);
     if (type > 0)
-        configuration::Show_MiniCFG(type);
+        Q_EMIT tools::tools_events().MiniCFG_Asked(type);
 }
 
 Indicator_State& indicator_state() { return windows::windows_layer().Indicators; }

@@ -29,7 +29,6 @@
 #include "windows/widgets/Backdrop_Label.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/widgets/Picture_View.h"
-#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/link/TForm_Sim.h"
 #include "tools/monitoring/Work_Mode_Display.h"
 
@@ -1093,7 +1092,7 @@ void TabSheet_General::Value_MouseDown(const QString& control, Qt::MouseButton b
     if (t.Slot > 0)
         Show_Indicator(t.Slot);
     if (t.Type > 0)
-        configuration::Show_MiniCFG(t.Type);
+        Q_EMIT tools::tools_events().MiniCFG_Asked(t.Type);
 }
 
 bool TabSheet_General::eventFilter(QObject* watched, QEvent* event)

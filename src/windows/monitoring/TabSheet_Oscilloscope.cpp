@@ -1,4 +1,5 @@
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "tools/Tools_Events.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/widgets/Widget_Factory.h"
 
@@ -13,7 +14,6 @@
 #include "tools/monitoring/Oscilloscope.h"
 #include "tools/monitoring/Reply_Turns.h"
 #include "windows/widgets/Backdrop_Line_Edit.h"
-#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/monitoring/TForm_OG_Drive.h"
 
 #include <QCheckBox>
@@ -830,7 +830,7 @@ void TabSheet_Oscilloscope::Edit_OSC_TempGasDblClick() { Show_Indicator(5); }
 void TabSheet_Oscilloscope::Edit_OSC_TempVapMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
-        configuration::Show_MiniCFG(23);
+        Q_EMIT tools::tools_events().MiniCFG_Asked(23);
 }
 
 bool TabSheet_Oscilloscope::eventFilter(QObject* watched, QEvent* event)
