@@ -118,16 +118,8 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
         Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
-        {"calibration::ACB_View_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = calibration::acb_view_hooks();
-             FIELD(h, Sub_Page); FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down);
-         }},
 
         Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
-        {"monitoring::Sound_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = monitoring::sound_hooks();
-             FIELD(h, Access_Running);
-         }},
 
         {"firmware::Loader_Window_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = firmware::loader_window_hooks();
