@@ -263,6 +263,8 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Timer_Sound_Access.setInterval(10000);
     Timer_Sound_Access.setSingleShot(true);
     connect(&Timer_Sound_Access, &QTimer::timeout, this, [this] { Timer_Sound_AccessTimer(); });
+    // The sounds follow this window's timer, which has not started.
+    monitoring::Hold_Sound_Access(false);
 
     FormCreate();
     Creating_ = false;
