@@ -90,66 +90,95 @@ Hook_Set Single(const char* accessor, Get get)
 std::vector<Hook_Set> Make_Hook_Sets()
 {
     return {
+        // Seam: core asks the link above it whether it is up.
         Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
+        // Seam: the settings file's save reads the Settings page's priority box and the main window's place and page.
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
+        // Seam: the model asks the link above it for the controller it talks to.
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
+        // Seam: the editors' enabling reads whether the main window takes input.
         Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
+        // Seam: the car file dialog, and a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
+        // Seam: the injector picture is loaded into the page's image.
         Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
+        // Seam: the level pictures are drawn at the size of their places, which only the page knows.
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
+        // Seam: the clock of the history copies and the save dialog.
         {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
+        // Seam: a test acts between the two reads of a found file.
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
+        // Seam: the new-car wizard starts auto-calibration on the main window.
         {"configuration::Input_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = configuration::input_hooks();
              FIELD(h, Start_AutoCalibration);
          }},
 
+        // Seam: the sequencer waits while the tools layer's transmit timer runs.
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
+        // Seam: the older protocol asks the tools layer for its controls' state and its editors' transfers.
         Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
+        // Seam: the short-pulse warning's 10 s timer is the General page's Timer_Short_Pulse.
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
+        // Seam: identification reads whether the main window takes input.
         Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
+        // Seam: the clock of the error entries.
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
              const auto& h = comm::Error_Log();
              FIELD(h, Now);
          }},
+        // Seam: the search opens a port through the link; tests open their pseudo-terminals.
         {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::Port_Search_Instance(), Open); }},
 
+        // Seam: the chart is drawn at the size of its place, which only the page knows.
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
+        // Seam: map control's boxes stand at the page's geometry, which only the page knows.
         Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
-        {"calibration::ACB_View_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = calibration::acb_view_hooks();
-             FIELD(h, Sub_Page); FIELD(h, Page_Shown); FIELD(h, Start_Button_Is_Down);
-         }},
 
+        // Seam: the trends and the jets bar are drawn at the size of their places, which only the pages know.
         Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
-        {"monitoring::Sound_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = monitoring::sound_hooks();
-             FIELD(h, Access_Running);
-         }},
 
+        // Seam: the loader window disables the main window and restores its style.
         {"firmware::Loader_Window_Hooks", [](const Hook_Field_Visit& f) {
              const auto& h = firmware::loader_window_hooks();
              FIELD(h, Set_Main_Window_Enabled); FIELD(h, Restore_Main_Form_Style);
          }},
 
+        // Seam: the desktop's opener of documents.
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),
+        // Seam: the file dialog.
         Single("shell::File_Chooser_Handler()", []() -> auto& { return shell::File_Chooser_Handler(); }),
+        // Seam: the settings load asks the tools layer's check of the cylinder order.
         Single("shell::ACB_Order_Check()", []() -> auto& { return shell::ACB_Order_Check(); }),
+        // Seam: the yes/no box.
         Single("shell::Ask_Yes_No_Handler()", []() -> auto& { return shell::Ask_Yes_No_Handler(); }),
+        // Seam: the yes/no/cancel box.
         Single("shell::Ask_Yes_No_Cancel_Handler()", []() -> auto& { return shell::Ask_Yes_No_Cancel_Handler(); }),
+        // Seam: the warning box.
         Single("shell::Warning_Handler()", []() -> auto& { return shell::Warning_Handler(); }),
+        // Seam: the font dialog.
         Single("shell::Font_Dialog_Handler()", []() -> auto& { return shell::Font_Dialog_Handler(); }),
+        // Seam: the colour dialog.
         Single("shell::TForm_Color::Color_Dialog()", []() -> auto& { return shell::TForm_Color::Color_Dialog(); }),
+        // Seam: the greeting's clock.
         Single("shell::TForm_NY::Clock()", []() -> auto& { return shell::TForm_NY::Clock(); }),
+        // Seam: the car file dialog of the Settings page.
         Single("shell::TabSheet_Settings::Choose_CFG_File()", []() -> auto& { return shell::TabSheet_Settings::Choose_CFG_File(); }),
+        // Seam: the password's clock.
         Single("comm::Password_Clock()", []() -> auto& { return comm::Password_Clock(); }),
+        // Seam: the password question's box.
         Single("comm::PSW_Confirm_Handler()", []() -> auto& { return comm::PSW_Confirm_Handler(); }),
+        // Seam: the port settings dialog.
         Single("comm::port_setup_runner()", []() -> auto& { return comm::port_setup_runner(); }),
+        // Seam: map control's boxes.
         Single("calibration::MC_Prompt_Handler()", []() -> auto& { return calibration::MC_Prompt_Handler(); }),
+        // Seam: the window the RPM window places itself by.
         Single("calibration::TForm_RPM::Main_Window()", []() -> auto& { return calibration::TForm_RPM::Main_Window(); }),
+        // Seam: the window the prescaler search centres on and disables.
         Single("calibration::TForm_RPM_Scaler::Main_Window()", []() -> auto& { return calibration::TForm_RPM_Scaler::Main_Window(); }),
+        // Seam: tests and the bench follow the live pass.
         Single("monitoring::Live_Pass_Probe()", []() -> auto& { return monitoring::Live_Pass_Probe(); }),
     };
 }

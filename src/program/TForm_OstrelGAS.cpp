@@ -263,6 +263,8 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Timer_Sound_Access.setInterval(10000);
     Timer_Sound_Access.setSingleShot(true);
     connect(&Timer_Sound_Access, &QTimer::timeout, this, [this] { Timer_Sound_AccessTimer(); });
+    // The sounds follow this window's timer, which has not started.
+    monitoring::Hold_Sound_Access(false);
 
     FormCreate();
     Creating_ = false;
@@ -428,6 +430,7 @@ void TForm_OstrelGAS::Link_Established()
     if (comm::TForm_Port::Instance())
         comm::TForm_Port::Instance()->close();
     Timer_Sound_Access.start();
+    monitoring::Hold_Sound_Access(true);
     // A run that lost its link ends: its stop program puts the map and the influences back.
     calibration::ACB_Link_Established();
     if (configuration::TForm_OG_Input::Instance())
@@ -444,6 +447,7 @@ void TForm_OstrelGAS::Link_Lost()
     // The idle point was the controller's.
     calibration::CLB_Link_Lost();
     Timer_Sound_Access.stop();
+    monitoring::Hold_Sound_Access(false);
     Watchdog_Report();
     Clear_Controller_Clock();
     // Auto-calibration and adjustment cannot go on without the controller.
@@ -534,6 +538,10 @@ void TForm_OstrelGAS::Build_Controls()
     TabSheet_Oscilloscope = new monitoring::TabSheet_Oscilloscope;
     TabSheet_AutoCalibration = new calibration::TabSheet_AutoCalibration;
     calibration::ADJ_Create_Page(TabSheet_AutoCalibration->PageControl_ACB->widget(1));
+    // The run reads the sub-page shown from its own state.
+    connect(TabSheet_AutoCalibration, &calibration::TabSheet_AutoCalibration::Sub_Page_Changed, this,
+            [](int sub_page) { calibration::acb_view().Sub_Page = sub_page; });
+    calibration::acb_view().Sub_Page = TabSheet_AutoCalibration->PageControl_ACB->currentIndex();
     TabSheet_Errors = new monitoring::TabSheet_Errors;
     TabSheet_Settings = new shell::TabSheet_Settings;
     TabSheet_About = new shell::TabSheet_About;
@@ -542,6 +550,11 @@ void TForm_OstrelGAS::Build_Controls()
     QWidget* pages[] = {TabSheet_General,         TabSheet_Configuration, TabSheet_Calibration,
                         TabSheet_Oscilloscope,    TabSheet_AutoCalibration, TabSheet_Errors,
                         TabSheet_Settings,        TabSheet_About};
+    // Every page change, the start page's too, before anything hears of it: the run reads whether
+    // its page shows from its own state.
+    connect(PageControl_OstrelGAS, &QTabWidget::currentChanged, this,
+            [](int page) { calibration::acb_view().Page_Shown = page == AutoCalibration; });
+    calibration::acb_view().Page_Shown = PageControl_OstrelGAS->currentIndex() == AutoCalibration;
     for (int i = 0; i < 8; ++i)
         PageControl_OstrelGAS->addTab(pages[i], Caption_Or(Page_Caption_Key(i), fallback[i]));
     // Page changes made by the user; the start page is selected without running this.
@@ -1204,6 +1217,7 @@ void TForm_OstrelGAS::Timer_EventTimer() { Run_UI_Event(); }
 void TForm_OstrelGAS::Timer_Sound_AccessTimer()
 {
     Timer_Sound_Access.stop();
+    monitoring::Hold_Sound_Access(false);
     // The event sounds held back while the link came up start now.
     monitoring::Sound_Access_Ends();
 }

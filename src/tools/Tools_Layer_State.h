@@ -80,8 +80,9 @@ public:
     std::unique_ptr<QTimer> Timer_Loader_UpDate;
     // The windows' parts of the live pass, by place.
     std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
+    // Where the main window's AutoCalibration page stands, as the main window sets it.
+    calibration::ACB_View_State ACB_View;
     // Bound by the wiring; a fresh program has none bound.
-    calibration::ACB_View_Hooks ACB_View;
     calibration::Chart_Hooks Chart_View;
     calibration::MC_Page_Hooks Map_Control_Page;
     configuration::CFG_Page_Hooks Page_Hooks;
@@ -89,7 +90,6 @@ public:
     configuration::Enabling_Hooks Enabling;
     configuration::Level_Hooks Levels;
     monitoring::Picture_Hooks Pictures;
-    monitoring::Sound_Hooks Sounds;
 };
 
 // The one in place; stops the program when there is none.

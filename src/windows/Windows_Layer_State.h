@@ -6,6 +6,10 @@
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/firmware/TForm_Loader.h"
+#include "windows/widgets/Picture_View.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace windows {
 
@@ -27,6 +31,9 @@ public:
     monitoring::Indicator_State Indicators;
     shell::Skin_Manager_State Skin;
     shell::Skin_Caption_Label_State Caption_Labels;
+    widgets::Named_Widgets Pictures;
+    // The window the last box or dialog belonged to.
+    QPointer<QWidget> Last_Dialog_Parent;
     // Bound by the wiring; a fresh program has none bound.
     configuration::Input_Hooks Input;
     firmware::Loader_Window_Hooks Loader_Window;

@@ -158,7 +158,7 @@ public:
         s.ACB_Animate = 0;
         s.ACB_SCR_Type = "Fast calibration";
         ASSERT_TRUE(ACB_Copy_Script(2, 4, s.ACB_Script_Order, s.ACB_Steps));
-        acb_view_hooks() = {};
+        acb_view() = {};
         tools::Tools_Events& e = tools::tools_events();
         // SetUp runs again in some tests: one connection each.
         QObject::disconnect(&e, nullptr, &page, nullptr);
@@ -191,7 +191,7 @@ public:
     }
     void TearDown() override
     {
-        acb_view_hooks() = {};
+        acb_view() = {};
         Clear_Link();
         calibration::reset_state();
         reset_acb_run();
@@ -679,11 +679,9 @@ TEST_F(ACB_Run_Rig, A_Sample_Is_Its_Stabilisation_Wait_Only)
 TEST_F(ACB_Run_Rig, Sample_Texts_While_Start_Is_Down)
 {
     std::vector<std::string> texts;
-    int sub_page = 0;
     QObject listening;
     QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Sample_Texts_Shown, &listening,
                      [&](const std::string& p, const std::string& g) { texts.push_back(p + "|" + g); });
-    acb_view_hooks().Sub_Page = [&] { return sub_page; };
     ACB_Run_State& r = acb_run();
     r.ACB_Petrol_Sum = 9375;  // three replies: 3125 us
     r.ACB_Petrol_Count = 3;
@@ -696,7 +694,7 @@ TEST_F(ACB_Run_Rig, Sample_Texts_While_Start_Is_Down)
     EXPECT_EQ(texts, (std::vector<std::string>{"3.12|2.90"}));
     // The adjustment sub-page: the row of the stage's first cylinder, in hundredths of a ms.
     reset_adj_data();
-    sub_page = 1;
+    acb_view().Sub_Page = 1;
     r.ACB_Group = "31";
     r.ACB_Petrol_Mode = 1;
     ACB_Live_Displays();

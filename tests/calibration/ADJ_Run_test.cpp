@@ -34,7 +34,7 @@ protected:
         reset_map_state();
         reset_adj_state();
         reset_acb_run();
-        acb_view_hooks() = {};
+        acb_view() = {};
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::ACB_Prompt_Shown, &page_,
                          [this](const std::string& text) { prompts_.push_back(text); });
         adj_data().ADJ_Row_Count = 6;
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        acb_view_hooks() = {};
+        acb_view() = {};
         reset_acb_run();
         reset_adj_state();
         reset_map_state();

@@ -122,8 +122,9 @@ protected:
             10000))
             << "no link";
         ASSERT_TRUE(Wait_Polling());
-        // The window's first 10 s of a link hold the sounds back.
+        // The window's first 10 s of a link hold the sounds back: over at once here.
         shell::TForm_OstrelGAS::Instance()->Timer_Sound_Access.stop();
+        monitoring::Hold_Sound_Access(false);
     }
     void Start() { Start(GetParam().version, GetParam().generation); }
 

@@ -26,7 +26,6 @@ protected:
         shell::state().Start_Folder = Folder.Root();
         for (int n = 0; n < Sound_Event_Count; ++n)
             Sound_Event_Table()[n].Path = Folder.Root() + "/Sound/Event_" + std::to_string(n) + ".wav";
-        sound_hooks().Access_Running = [this] { return Access_Running; };
         // A case that sets up again listens once.
         QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, &Context,
@@ -44,7 +43,6 @@ protected:
 
     Temp_Folder Folder;
     platform::Recording_Wave_Player Player;
-    bool Access_Running = false;
     std::string Queue_Line = "unset";
     QObject Context;  // the queue line's connection ends with the test
 };
@@ -154,12 +152,12 @@ TEST_F(Sounds, Queue_Waits_For_The_Link_And_Gives_Each_Sound_Its_Slot)
 
     // The link comes up: the first 10 s hold everything back.
     comm::state().Link_Up_Flag = 1;
-    Access_Running = true;
+    Hold_Sound_Access(true);
     Sound_Event(6);
     EXPECT_EQ(Queue_Line, " 16 20 6");
     EXPECT_TRUE(Player.Played.empty());
 
-    Access_Running = false;
+    Hold_Sound_Access(false);
     Sound_Access_Ends();
     EXPECT_EQ(Player.Played, std::vector<std::string>{Event_File(16)});
     EXPECT_TRUE(Timer_Sound_Running());

@@ -138,8 +138,8 @@ void Wire_Calibration_Chart()
     };
 }
 
-// The auto-calibration run: the tick after every reply, the ends of the writes, and what the run
-// asks of the main window's AutoCalibration page.
+// The auto-calibration run: the tick after every reply, the ends of the writes, and where the main
+// window's AutoCalibration page stands.
 void Wire_Auto_Calibration_Run()
 {
     calibration::ACB_Take_Turn();
@@ -150,18 +150,12 @@ void Wire_Auto_Calibration_Run()
     // The newer protocol's end of a write: the run's wait (the link then restarts the cut-off
     // window).
     On_Link_Event(&comm::Link_Events::End_Of_Write, calibration::ACB_Write_Ended);
-    calibration::ACB_View_Hooks& v = calibration::acb_view_hooks();
-    v.Sub_Page = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        return w ? w->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() : 0;
-    };
-    v.Start_Button_Is_Down = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        const QAbstractButton* b =
-            w && w->TabSheet_AutoCalibration ? w->TabSheet_AutoCalibration->Button_ACB_StartStop : nullptr;
-        return b ? b->isChecked() : comm::block_state().ACB_Running != 0;
-    };
-    v.Page_Shown = [] { return Main_Page_Shown(TForm_OstrelGAS::AutoCalibration); };
+    // The main window sets where its AutoCalibration page stands when it changes; a renewed
+    // program takes it as it stands now (without a main window: not shown, sub-page 0).
+    calibration::ACB_View_State& v = calibration::acb_view();
+    v.Page_Shown = Main_Page_Shown(TForm_OstrelGAS::AutoCalibration);
+    v.Sub_Page = 0;
+    On_Main_Window([&v](TForm_OstrelGAS& w) { v.Sub_Page = w.TabSheet_AutoCalibration->PageControl_ACB->currentIndex(); });
 }
 
 } // namespace

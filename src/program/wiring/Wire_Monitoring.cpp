@@ -37,10 +37,10 @@ void Wire_Monitoring_Sounds()
     Connect(comm::link_events(), &comm::Link_Events::Short_Pulse_Sounded, [] { monitoring::Sound_Event(13); });
     Connect(comm::link_events(), &comm::Link_Events::Short_Pulse_Sound_Rearmed,
             [] { monitoring::Sound_Event_Table()[13].Latch = 0; });
-    monitoring::sound_hooks().Access_Running = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        return w && w->Timer_Sound_Access.isActive();
-    };
+    // The main window holds the sounds back as its Timer_Sound_Access starts and stops; a renewed
+    // program takes the hold as it stands now.
+    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    monitoring::Hold_Sound_Access(w && w->Timer_Sound_Access.isActive());
 }
 
 // The pages' part of every live pass, at its steps: the windows take their places; the places

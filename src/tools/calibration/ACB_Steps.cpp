@@ -50,11 +50,7 @@ void Call(const F& f, A&&... a)
         f(std::forward<A>(a)...);
 }
 
-int Sub_Page()
-{
-    const auto& f = acb_view_hooks().Sub_Page;
-    return f ? f() : 0;
-}
+int Sub_Page() { return acb_view().Sub_Page; }
 
 void Wait(int32_t ticks)
 {
@@ -155,7 +151,7 @@ void reset_acb_run(bool all)
         acb_run().M.ACB_Error_Shown = shown;
 }
 
-ACB_View_Hooks& acb_view_hooks()
+ACB_View_State& acb_view()
 {
     return tools::tools_layer().ACB_View;
 }
@@ -732,11 +728,10 @@ void ACB_Start_Stop_Apply()
     }
 }
 
-void Button_ACB_StartStopClick()
+void Button_ACB_StartStopClick(bool button_down)
 {
     shell::Log_Step("Button_ACB_StartStopClick");
-    if (const auto& f = acb_view_hooks().Start_Button_Is_Down)
-        comm::block_state().ACB_Running = f() ? 1 : 0;
+    comm::block_state().ACB_Running = button_down ? 1 : 0;
     const configuration::State& cs = configuration::state();
     if (cs.Car_File_Named_Flag && cs.Car_Number_Changed_Flag && platform::File_Exists(configuration::Current_CFG_Path()))
         configuration::Ask_CFG_OverWrite();
@@ -851,7 +846,7 @@ void ACB_Live_Displays()
 {
     if (!ACB_Start_Down())
         return;
-    if (const auto& shown = acb_view_hooks().Page_Shown; shown && !shown())
+    if (!acb_view().Page_Shown)
         return;
     const ACB_Run_State& r = R();
     if (Sub_Page() == 1) {

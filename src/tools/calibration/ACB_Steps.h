@@ -59,15 +59,14 @@ ACB_Run_State& acb_run();
 // A fresh run state; the script error already reported stays reported unless `all`.
 void reset_acb_run(bool all = true);
 
-// What the run asks of the main window and the pages about where they stand (the pages are told
-// what the run does through tools::tools_events()). Unbound: sub-page 0, the page shown, the
-// button as the run stands.
-struct ACB_View_Hooks {
-    std::function<int()> Sub_Page;                       // PageControl_ACB: 0 auto-calibration, 1 adjustment
-    std::function<bool()> Page_Shown;                    // the AutoCalibration page is the main page
-    std::function<bool()> Start_Button_Is_Down;          // the widget, after a click
+// Where the main window's AutoCalibration page stands, as the main window sets it when it changes
+// (the pages are told what the run does through tools::tools_events()). Without a main window:
+// sub-page 0, the page shown.
+struct ACB_View_State {
+    int Sub_Page = 0;        // PageControl_ACB: 0 auto-calibration, 1 adjustment
+    bool Page_Shown = true;  // the AutoCalibration page is the main page
 };
-ACB_View_Hooks& acb_view_hooks();
+ACB_View_State& acb_view();
 
 // ---- steps ----
 void ACB_Set_Petrol_Mode(bool with_switch);
@@ -109,8 +108,9 @@ bool ACB_Start_Down();
 // Starts or stops as the button stands. A start with an order the editor could not make is
 // refused with a message: the button goes up and nothing runs.
 void ACB_Start_Stop_Apply();
-// The button's click: the car file question, the start map kept, then as above.
-void Button_ACB_StartStopClick();
+// The button's click, with the button as the click left it: the car file question, the start map
+// kept, then as above.
+void Button_ACB_StartStopClick(bool button_down);
 // After every reply while ACB_Run_Flag is set.
 void ACB_Tick();
 // Takes its turn after every reply: the tick above.

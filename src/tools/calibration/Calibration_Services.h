@@ -57,7 +57,7 @@ void CLB_Move_Key(int key);
 void CLB_Factor_Move_Key(int key);
 void CLB_Select_Key(int key);
 void CLB_Factor_Select_Key(int key);
-// Starts or stops auto-calibration as Button_ACB_StartStop stands.
-void Button_ACB_StartStopClick();
+// Starts or stops auto-calibration as Button_ACB_StartStop stands after the click.
+void Button_ACB_StartStopClick(bool button_down);
 
 } // namespace calibration

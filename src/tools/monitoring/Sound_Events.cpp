@@ -112,10 +112,7 @@ std::string Trim_Text(const std::string& text)
 
 std::array<Sound_Event_Entry, Sound_Event_Count>& Sound_Event_Table() { return sound().Table; }
 
-Sound_Hooks& sound_hooks()
-{
-    return tools::tools_layer().Sounds;
-}
+void Hold_Sound_Access(bool held) { sound().Access_Held = held; }
 
 std::string Sound_Folder() { return shell::state().Start_Folder + "/Sound"; }
 
@@ -270,7 +267,7 @@ void Queue_Sound(int n)
     std::vector<uint8_t>& q = Sound_Queue();
     if (std::find(q.begin(), q.end(), n) == q.end()) {
         q.push_back(static_cast<uint8_t>(n));
-        const bool held = sound_hooks().Access_Running && sound_hooks().Access_Running();
+        const bool held = sound().Access_Held;
         if (!Timer_Sound_Running() && comm::view().Link_Up_Flag && !held) {
             Start_Timer_Sound();
             Play_Sound_File(q.front());

@@ -36,6 +36,8 @@ struct Sound_State {
     std::vector<uint8_t> Queue;
     // What an event number outside the table reads and writes.
     int32_t Outside_Param = 0;
+    // The first 10 s of a link (the main window's Timer_Sound_Access): events queue without sounding.
+    bool Access_Held = false;
     // Made on first use.
     std::unique_ptr<QTimer> Timer_Sound;
     std::unique_ptr<QTimer> Timer_Sound_Lambda;
@@ -43,12 +45,8 @@ struct Sound_State {
 
 std::array<Sound_Event_Entry, Sound_Event_Count>& Sound_Event_Table();
 
-// What the sound engine asks of the windows.
-struct Sound_Hooks {
-    // The main window's Timer_Sound_Access is running (the first 10 s of a link).
-    std::function<bool()> Access_Running;
-};
-Sound_Hooks& sound_hooks();
+// The main window holds the sounds back while its Timer_Sound_Access runs.
+void Hold_Sound_Access(bool held);
 
 // Start_Folder + "/Sound".
 std::string Sound_Folder();

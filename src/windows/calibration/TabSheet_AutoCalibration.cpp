@@ -143,7 +143,10 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
     TabSheet_ACB_Adjustment->setObjectName("TabSheet_ACB_Adjustment");
     PageControl_ACB->addTab(TabSheet_ACB_AutoCalibr, shell::Ui_Text_Or("TabSheet_ACB_AutoCalibration", "Autocalibration"));
     PageControl_ACB->addTab(TabSheet_ACB_Adjustment, shell::Ui_Text_Or("TabSheet_ACB_Adjustment", "Adjustment"));
-    connect(PageControl_ACB, &QTabWidget::currentChanged, this, [this] { PageControl_ACBChange(); });
+    connect(PageControl_ACB, &QTabWidget::currentChanged, this, [this](int index) {
+        Q_EMIT Sub_Page_Changed(index);
+        PageControl_ACBChange();
+    });
 
     Build_Options(TabSheet_ACB_AutoCalibr);
     Build_Script_Editor(TabSheet_ACB_AutoCalibr);
@@ -868,7 +871,10 @@ void TabSheet_AutoCalibration::ACB_Check_Script_Edit()
 
 // ---- handlers ----
 
-void TabSheet_AutoCalibration::Button_ACB_StartStopClick() { calibration::Button_ACB_StartStopClick(); }
+void TabSheet_AutoCalibration::Button_ACB_StartStopClick()
+{
+    calibration::Button_ACB_StartStopClick(Button_ACB_StartStop->isChecked());
+}
 
 void TabSheet_AutoCalibration::Button_ACB_ScriptClick()
 {
@@ -1103,8 +1109,11 @@ void TabSheet_AutoCalibration::Page_View()
 {
     const configuration::Configuration_Class& c = configuration::state().Configuration;
     if (c.MonoInject && Sub_Page() != 0) {
-        const QSignalBlocker block(PageControl_ACB);
-        PageControl_ACB->setCurrentIndex(0);
+        {
+            const QSignalBlocker block(PageControl_ACB);
+            PageControl_ACB->setCurrentIndex(0);
+        }
+        Q_EMIT Sub_Page_Changed(0);
     }
     Place_Step_Editors();
     ACB_Prompt_Info_Colors();

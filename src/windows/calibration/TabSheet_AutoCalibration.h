@@ -193,6 +193,10 @@ public:
     void Edit_ACB_SCR_InjectChange();
     void Button_ACB_SCR_StepClick(int step);
 
+Q_SIGNALS:
+    // PageControl_ACB shows another sub-page (also when the page turns it back itself).
+    void Sub_Page_Changed(int sub_page);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

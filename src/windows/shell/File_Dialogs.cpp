@@ -1,6 +1,7 @@
 #include "windows/shell/File_Dialogs.h"
 
 #include "core/Translate.h"
+#include "windows/Windows_Layer_State.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -19,7 +20,7 @@ namespace {
 // over. Without an owner it would open under a window that stays on top, the new-car wizard.
 QWidget* Dialog_Parent()
 {
-    static QPointer<QWidget> last;
+    QPointer<QWidget>& last = windows::windows_layer().Last_Dialog_Parent;
     QWidget* w = QApplication::activeModalWidget();
     if (!w)
         w = QApplication::activeWindow();

@@ -3,6 +3,7 @@
 #include "core/Help_Documents.h"
 #include "core/Settings_Class.h"
 #include "model/Calibration_Run_State.h"
+#include "tools/calibration/ACB_Steps.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
 #include "windows/configuration/TabSheet_Configuration.h"
@@ -402,9 +403,12 @@ void Hot_Keys::Run(const Hot_Command& command)
     case A::CLB_Save: calibration::Button_CLB_SaveClick(); break;
     case A::OSC_Start_Stop: Press("Button_OSC_StartStop", true); break;
     case A::ACB_Start_Stop:
-        if (QAbstractButton* b = Button_Named(W_.Form, "Button_ACB_StartStop"))
+        if (QAbstractButton* b = Button_Named(W_.Form, "Button_ACB_StartStop")) {
             b->setChecked(!b->isChecked());
-        calibration::Button_ACB_StartStopClick();
+            calibration::Button_ACB_StartStopClick(b->isChecked());
+        } else {
+            calibration::Button_ACB_StartStopClick(calibration::ACB_Start_Down());
+        }
         break;
     case A::INI_Save: Press("Button_INI_Save"); break;
     case A::CFG_Transmit: Press("Button_CFG_Transmitt"); break;

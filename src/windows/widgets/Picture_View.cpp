@@ -1,5 +1,7 @@
 #include "windows/widgets/Picture_View.h"
 
+#include "windows/Windows_Layer_State.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -86,24 +88,12 @@ void Picture_View::paintEvent(QPaintEvent*)
 
 namespace {
 
-// Root and name, looked up without copying the name.
-struct Root_Name_Less {
-    using is_transparent = void;
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const
-    {
-        if (a.first != b.first)
-            return std::less<const QWidget*>()(a.first, b.first);
-        return std::string_view(a.second) < std::string_view(b.second);
-    }
-};
-
 // Found once per root and name: the drawings arrive at every reply.
 QWidget* Find(QWidget* root, const std::string& name)
 {
     if (!root)
         return nullptr;
-    static std::map<std::pair<const QWidget*, std::string>, QPointer<QWidget>, Root_Name_Less> found;
+    auto& found = windows::windows_layer().Pictures.Found;
     auto it = found.find(std::pair<const QWidget*, std::string_view>(root, name));
     if (it == found.end())
         it = found.emplace(std::pair<const QWidget*, std::string>(root, name), nullptr).first;

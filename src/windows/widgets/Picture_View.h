@@ -2,9 +2,14 @@
 // A place on a page that shows a picture drawn elsewhere (the lambda trends, the jets bar): the
 // drawing code makes a new picture, the view keeps it and repaints.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace widgets {
 
@@ -19,6 +24,23 @@ protected:
 
 private:
     QImage Picture_;
+};
+
+// The widgets found by root and name: the drawings arrive at every reply. Kept in the windows
+// layer's state.
+struct Named_Widgets {
+    // Root and name, looked up without copying the name.
+    struct Root_Name_Less {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const
+        {
+            if (a.first != b.first)
+                return std::less<const QWidget*>()(a.first, b.first);
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    std::map<std::pair<const QWidget*, std::string>, QPointer<QWidget>, Root_Name_Less> Found;
 };
 
 // The picture onto the widget of that name under the root: a Picture_View takes it, a QLabel
