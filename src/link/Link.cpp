@@ -11,11 +11,8 @@
 #include "link/Reply_Participants.h"
 #include "link/List_Link.h"
 #include "link/Port_Owner.h"
-#include "model/Configuration_Class.h"
-#include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
 #include "core/Show_Message.h"
-#include "core/Translate.h"
 
 #include <QtGlobal>
 
@@ -46,22 +43,7 @@ void Call(void (Link_Protocols::*call)())
         (p->*call)();
 }
 
-// Colour slots of the status labels.
-constexpr int Port_Open_Slots[2] = {32, 33};
-constexpr int Port_Closed_Slots[2] = {34, 35};
-constexpr int Linked_Slots[2] = {36, 37};
-constexpr int Not_Linked_Slots[2] = {48, 49};
 using platform::cl::Red;
-
-void Port_Status(const int (&slots)[2])
-{
-    Q_EMIT link_events().Show_Port_Status(shell::Settings().Port_Name, slots[0], slots[1]);
-}
-
-void Connect_Status(const std::string& text, const int (&slots)[2])
-{
-    Q_EMIT link_events().Show_Connect_Status(text, slots[0], slots[1]);
-}
 
 // An accepted reply goes to the handler of its protocol.
 void Dispatch_Reply(uint8_t header)
@@ -237,7 +219,7 @@ void Link::Send_Request()
             Reopen_Stored_Port();
         return;
     }
-    Q_EMIT link_events().Flash_Protokol_Status(30);
+    Q_EMIT link_events().Frame_Sent();
     if (Service_Texts_On()) {
         s.Edit_Tx_byte = std::to_string(s.Request_Length);
         s.Edit_Tx_buf = Hex_Dump(s.Sending_Buf, s.Request_Length);
@@ -348,7 +330,7 @@ void Link::ComPortRxChar(int)
         check.Verdict == Reply_Verdict::Accepted || check.Verdict == Reply_Verdict::Foreign_Header;
     if (answered) {
         ++Accepted_Replies;
-        Q_EMIT link_events().Flash_Protokol_Status(31);
+        Q_EMIT link_events().Reply_Accepted();
         if (shell::Settings().Service_View)
             Q_EMIT link_events().Service_View_Changed(1);
     }
@@ -436,7 +418,7 @@ void Link::Link_Established()
     // A watchdog firing without a message while the link was down must not silence the reports
     // of this link's failed transfers.
     s.Watchdog_Report_Latch = 0;
-    Connect_Status(configuration::state().Configuration.Program_Name, Linked_Slots);
+    Q_EMIT link_events().Controller_Linked(true);
     List_Link_Quality_Stop();
     Q_EMIT link_events().Enable_Link_Controls(true);
     Q_EMIT link_events().Link_Established();
@@ -447,7 +429,7 @@ void Link::Link_Lost()
     State& s = state();
     s.Link_Up_Flag = 0;
     Timer_Connect.stop();
-    Connect_Status(shell::Translate_Once("Panel_ConnectStatus_Not_Connect"), Not_Linked_Slots);
+    Q_EMIT link_events().Controller_Linked(false);
     List_Link_Quality_Stop();
     Q_EMIT link_events().Enable_Link_Controls(false);
     s.Initial_Read_Flag = 0;
@@ -467,7 +449,7 @@ void Link::ComPortAfterOpen()
     }
     Link_Lost();
     state().Port_Open_Flag = 1;
-    Port_Status(Port_Open_Slots);
+    Q_EMIT link_events().Port_Opened();
     Q_EMIT link_events().Clear_Status_Messages();
     Start_Connect_Program();
 }
@@ -480,7 +462,7 @@ void Link::ComPortAfterClose()
 void Link::Port_Closed_State()
 {
     Link_Lost();
-    Port_Status(Port_Closed_Slots);
+    Q_EMIT link_events().Port_Closed();
     state().Port_Open_Flag = 0;
     Timer_Check_Tx.stop();
     Timer_Connect.stop();

@@ -1,6 +1,6 @@
 #pragma once
-// What the link tells the windows above it: its state on the status bar, the link going up and
-// down, the watchdog's report and the service view. Receivers connect to the one instance; a
+// What the link tells the windows above it: the port and the controller answering or not, the
+// link going up and down, the watchdog's report and the service view. Receivers connect to the one instance; a
 // direct connection runs at the emit, in the order the receivers connected.
 #include "link/Firmware_Features.h"
 
@@ -14,16 +14,20 @@ namespace comm {
 class Link_Events : public QObject {
     Q_OBJECT
 Q_SIGNALS:
-    // The protocol mark flashes in colour slot 30 at a send and 31 at an accepted reply.
-    void Flash_Protokol_Status(int color_slot);
+    // A frame went out; a reply of either header was accepted.
+    void Frame_Sent();
+    void Reply_Accepted();
     // The service-view texts in the link state changed; indicator 0: blue (sent), 1: lime
     // (accepted), 2: the watchdog fired, -1: texts only.
     void Service_View_Changed(int indicator);
     // After a reply with the version error: the main window closes.
     void Close_Main_Window();
-    // The port label and the controller label with their colour slots.
-    void Show_Port_Status(const std::string& text, int back_slot, int text_slot);
-    void Show_Connect_Status(const std::string& text, int back_slot, int text_slot);
+    // The port opened or closed (its name is the stored one).
+    void Port_Opened();
+    void Port_Closed();
+    // A controller answers (its program name is in the configuration), or none does any more: the
+    // first of the reports as the link comes up or goes down.
+    void Controller_Linked(bool linked);
     void Enable_Link_Controls(bool on);
     // The window side of the link coming up or going down (the link's own flags and timers are set).
     void Link_Established();

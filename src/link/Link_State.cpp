@@ -1,6 +1,5 @@
 #include "link/Link_State.h"
 #include "link/Link_Layer_State.h"
-#include "link/List_Link.h"
 
 #include <algorithm>
 
@@ -24,16 +23,6 @@ uint8_t Release_Param_Letters()
         return 0;
     s.Request_Code = s.Pending_Param_Letters.Take();
     return s.Request_Code;
-}
-
-bool Write_Run_Under_Way()
-{
-    // The initial read gives way: the configuration it reads would overwrite the edit before the
-    // letter went out.
-    if (List_Protocol_Class* lp = Active_List_Protocol())
-        return lp->Interpreter.Loaded != Comm_Program_Id::Monitoring_Loop &&
-               lp->Interpreter.Loaded != Comm_Program_Id::Connect_Program;
-    return state().CFG_Write_Chain_Flag != 0;
 }
 
 void Mark_CFG_Unsaved(bool unsaved) { state().CFG_Unsaved_Flag = unsaved; }

@@ -741,6 +741,16 @@ List_Protocol_Class* Active_List_Protocol()
     return Installed().get();
 }
 
+bool Write_Run_Under_Way()
+{
+    // The initial read gives way: the configuration it reads would overwrite the edit before the
+    // letter went out.
+    if (List_Protocol_Class* lp = Active_List_Protocol())
+        return lp->Interpreter.Loaded != Comm_Program_Id::Monitoring_Loop &&
+               lp->Interpreter.Loaded != Comm_Program_Id::Connect_Program;
+    return state().CFG_Write_Chain_Flag != 0;
+}
+
 List_Protocol_Class& Install_List_Protocol(Link& link)
 {
     auto& p = Installed();

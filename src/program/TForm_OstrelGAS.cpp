@@ -39,6 +39,7 @@
 #include "windows/link/TForm_Port.h"
 #include "windows/link/Port_Setup_Dialog.h"
 #include "tools/link/Port_Search.h"
+#include "tools/shell/Link_Status_Look.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
 #include "tools/monitoring/Work_Mode_Display.h"
@@ -177,10 +178,6 @@ std::string Page_Caption_Key(int index)
                                        "TabSheet_Settings",        "TabSheet_About"};
     return keys[index];
 }
-
-constexpr int Not_Linked_Slot = 48;
-constexpr int Port_Closed_Slot = 34;
-constexpr int Protokol_Transmit_Slot = 30;
 
 TForm_OstrelGAS* Main_Window = nullptr;
 

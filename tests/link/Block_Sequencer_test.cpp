@@ -13,6 +13,7 @@
 #include "link/Link_Protocols.h"
 #include "support/Link_Protocols_Seam.h"
 #include "link/Link_State.h"
+#include "link/List_Link.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Events.h"
@@ -307,6 +308,24 @@ TEST_F(Sequencer_Test, Pending_Code_Waits_For_The_Transmit_Timer)
     transmit_now_running = false;
     EXPECT_EQ(Run(1), "H");
     EXPECT_EQ(state().Request_Code, 0);
+}
+
+// The program binds the newer generation's protocol beside this one on every link: a letter whose
+// debounce has ended still waits for this protocol's write chain, which it would cut off.
+TEST_F(Sequencer_Test, Released_Letter_Waits_For_The_Write_Chain_Beside_The_Newer_Protocol)
+{
+    comm::Link link;
+    comm::Install_List_Protocol(link);
+    state().Firmware_Version = 230;
+    Start_Write_Run(4, 24);
+    Answer(Read_Request('#', 36));
+    EXPECT_EQ(Run(2), "bc");
+    state().Pending_Param_Letters.Add(82);
+    state().Pending_Param_Letters.Released = true;
+    EXPECT_EQ(Run(18), "defghijklmnopqrst_");
+    EXPECT_EQ(state().Pending_Param_Letters.Letters(), std::vector<uint8_t>{82});
+    EXPECT_EQ(interrupted, 0);
+    comm::Remove_List_Protocol();
 }
 
 TEST_F(Sequencer_Test, Live_Request_Inside_A_Run_Ends_It)

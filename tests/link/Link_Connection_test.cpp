@@ -5,6 +5,7 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
+#include "tools/shell/Link_Status_Look.h"
 #include "link/Block_Sequencer.h"
 #include "link/Firmware_Features.h"
 #include "link/Link.h"
@@ -130,12 +131,15 @@ protected:
             messages.push_back(std::to_string(m.Message_Kind) + " " + m.Message_Text);
         });
         comm::Link_Events& e = comm::link_events();
-        QObject::connect(&e, &comm::Link_Events::Flash_Protokol_Status, receiver.get(), [](int slot) {
-            if (slot == 30 && comm::state().Sending_Buf[1] == '!')
+        QObject::connect(&e, &comm::Link_Events::Frame_Sent, receiver.get(), [] {
+            if (comm::state().Sending_Buf[1] == '!')
                 sent_identify_headers().push_back(comm::state().Sending_Buf[0]);
         });
-        QObject::connect(&e, &comm::Link_Events::Show_Connect_Status, receiver.get(),
-                         [this](const std::string& text, int back, int) { connect_status = text + "/" + std::to_string(back); });
+        // The controller label as the status bar shows it.
+        QObject::connect(&e, &comm::Link_Events::Controller_Linked, receiver.get(), [this](bool linked) {
+            const shell::Status_Look look = shell::Connect_Look(linked);
+            connect_status = look.Text + "/" + std::to_string(look.Back_Slot);
+        });
         QObject::connect(&e, &comm::Link_Events::Watchdog_Report, receiver.get(), [this] { ++reports; });
         sent_identify_headers().clear();
         link = std::make_unique<comm::Link>();

@@ -15,6 +15,7 @@
 #include "model/Model_Events.h"
 #include "tools/Tools_Events.h"
 #include "tools/link/Port_Search.h"
+#include "tools/shell/Link_Status_Look.h"
 #include "windows/shell/Color_Scheme.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Hints.h"
@@ -79,12 +80,22 @@ void Wire_Shell_Link_Status()
     On_Link_Event(&Link_Events::Enable_Link_Controls, Main_Window_Does(&TForm_OstrelGAS::Enable_Link_Controls));
     On_Link_Event(&Link_Events::Watchdog_Report, Main_Window_Does(&TForm_OstrelGAS::Watchdog_Report));
     On_Link_Event(&Link_Events::Clear_Status_Messages, Main_Window_Does(&TForm_OstrelGAS::Clear_Status_Messages));
-    On_Link_Event(&Link_Events::Show_Port_Status, [](const std::string& text, int back_slot, int) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Port_Status(text, back_slot); });
+    // The status bar chooses the texts and colours of what the link reports.
+    const auto show_port = [](bool open) {
+        const shell::Status_Look look = shell::Port_Look(open);
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Port_Status(look.Text, look.Back_Slot); });
+    };
+    On_Link_Event(&Link_Events::Port_Opened, [show_port] { show_port(true); });
+    On_Link_Event(&Link_Events::Port_Closed, [show_port] { show_port(false); });
+    On_Link_Event(&Link_Events::Frame_Sent, [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Flash_Protokol_Status(shell::Protokol_Transmit_Slot); });
     });
-    On_Link_Event(&Link_Events::Flash_Protokol_Status, Main_Window_Does(&TForm_OstrelGAS::Flash_Protokol_Status));
-    On_Link_Event(&Link_Events::Show_Connect_Status, [](const std::string& text, int back_slot, int) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Connect_Status(text, back_slot); });
+    On_Link_Event(&Link_Events::Reply_Accepted, [] {
+        On_Main_Window([](TForm_OstrelGAS& w) { w.Flash_Protokol_Status(shell::Protokol_Reply_Slot); });
+    });
+    On_Link_Event(&Link_Events::Controller_Linked, [](bool linked) {
+        const shell::Status_Look look = shell::Connect_Look(linked);
+        On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Connect_Status(look.Text, look.Back_Slot); });
     });
     On_Link_Event(&Link_Events::Show_Link_Quality, [](int32_t quality, int back_slot, int) {
         On_Main_Window([&](TForm_OstrelGAS& w) { w.Show_Link_Quality(quality, back_slot); });
