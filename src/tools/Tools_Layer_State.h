@@ -79,7 +79,7 @@ public:
     std::unique_ptr<QTimer> Timer_Transmit_Save;
     std::unique_ptr<QTimer> Timer_Loader_UpDate;
     // The windows' parts of the live pass, by place.
-    std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
+    std::array<monitoring::Live_Place_Work, size_t(monitoring::Live_Place::Count)> Live_Places;
     // Bound by the wiring; a fresh program has none bound.
     calibration::ACB_View_Hooks ACB_View;
     calibration::Chart_Hooks Chart_View;

@@ -48,15 +48,15 @@ void Wire_Monitoring_Live_Pass()
 {
     monitoring::Live_Pass_Take_Turn();
     monitoring::Take_Live_Places();
-    monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [] {
+    monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [](const comm::Live_Values& v) {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         if (w && w->TabSheet_Errors)
             w->TabSheet_Errors->Show_Clock_Texts(
-                monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::view().Firmware_Version));
+                monitoring::Clock_Texts_For(v.Reply_Bytes[4], comm::view().Firmware_Version));
     });
-    monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [] {
+    monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [](const comm::Live_Values& v) {
         if (Main_Page_Shown(TForm_OstrelGAS::Configuration))
-            monitoring::Show_Configuration_Live_Values();
+            monitoring::Show_Configuration_Live_Values(v);
     });
     monitoring::Lambda_Trends_Take_Turn();
     monitoring::Jets_Bar_Take_Turn();

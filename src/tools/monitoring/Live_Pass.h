@@ -33,8 +33,10 @@ enum class Live_Place {
     Count
 };
 
-// A window's part at its place; a second one at a place takes the first one's place.
-void Take_Live_Place(Live_Place place, std::function<void()> work);
+// A window's part at its place, given the pass's values; a second one at a place takes the first
+// one's place.
+using Live_Place_Work = std::function<void(const comm::Live_Values& values)>;
+void Take_Live_Place(Live_Place place, Live_Place_Work work);
 void reset_live_places();
 
 // The pages' turn in the link's live pass (link/Live_Data.h); a test watches before or after it.
@@ -44,7 +46,7 @@ void Live_Pass_Take_Turn();
 
 // The pass's steps, as the link's pass reaches them; at step 15 (the short-pulse check of each
 // cylinder, which the link makes itself) only its place is named.
-void Live_Pass_Step(comm::Live_Step step);
+void Live_Pass_Step(comm::Live_Step step, const comm::Live_Values& v);
 
 // Called with the name of each place of the live pass's per-reply work as the pass reaches it
 // (unbound: nothing is called); tests and the bench follow the pass's order and cost with it.
