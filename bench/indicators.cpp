@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     // Its participant takes the pages' turn.
     test_support::Live_Participant_Seam pages(monitoring::Live_Pass_Turn, [](comm::Live_Step step) {
         if (step != comm::Live_Step::Sounds && step != comm::Live_Step::Displays)
-            monitoring::Live_Pass_Step(step);
+            monitoring::Live_Pass_Step(step, comm::live_values());
     });
 
     std::vector<double> reply_ms, painted_ms;
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
             monitoring::Timer_Sound_Lambda_Handler();
         const double t0 = bench::Thread_Cpu();
         monitoring::Live_Sound_Checks();
-        monitoring::Show_Indicator_Values();
+        monitoring::Show_Indicator_Values(comm::live_values());
         const double t1 = bench::Thread_Cpu();
         QApplication::processEvents();
         const double t2 = bench::Thread_Cpu();

@@ -145,17 +145,17 @@ void Read_Work_State(Live_Decoder& d, const Live_Bytes& r)
 // Which gas injectors work. The simulator's generation (160) flags them in the gas times' high bits.
 void Read_Injectors_On(Live_Decoder& d, Live_Bytes& r, int32_t version, int32_t inject_num)
 {
-    d.Injector_On_Flags.fill(false);
+    d.Values.Injector_On_Flags.fill(false);
     if (version == 160) {
         for (size_t c = 0; c < 4; ++c) {
-            d.Injector_On_Flags[c] = (r.b[28 + 2 * c] & 0x80) != 0;
+            d.Values.Injector_On_Flags[c] = (r.b[28 + 2 * c] & 0x80) != 0;
             r.Clear_Bits(28 + 2 * c, 0x7F);
         }
         return;
     }
     const size_t n = Cylinders_Read(inject_num);
     for (size_t c = 0; c < n; ++c)
-        d.Injector_On_Flags[c] = (r.b[Injector_On_Bits[c].Byte] & Injector_On_Bits[c].Mask) != 0;
+        d.Values.Injector_On_Flags[c] = (r.b[Injector_On_Bits[c].Byte] & Injector_On_Bits[c].Mask) != 0;
 }
 
 void Read_Injection_Diagram(Live_Values& v, const Live_Bytes& r, const Live_Layout& layout, size_t cylinders)
@@ -194,9 +194,9 @@ void Update_Means(Live_Decoder& d, const Live_Inputs& in, Live_Participant* part
         return;
     }
     const int32_t n = std::clamp(in.GEN_Averaging_Num, 1, Avg_Sample_Capacity);
-    if (!in.ACB_Run_Flag && participant) participant->Step(Live_Step::Idle_Correction);
+    if (!in.ACB_Run_Flag && participant) participant->Step(Live_Step::Idle_Correction, d.Values);
     for (size_t c = 0; c < 8; ++c)
-        if (!d.Injector_On_Flags[c]) buffers[8 + c].Count = 0;
+        if (!d.Values.Injector_On_Flags[c]) buffers[8 + c].Count = 0;
     auto mean = [&](Avg_Sample_Buffer& buf, int32_t value) {
         return buf.Count < n ? Average_Append(buf, value) : Average_Roll(buf, value, n);
     };
@@ -275,11 +275,11 @@ void Mean_Times(Live_Decoder& d, int32_t inject_num)
 int32_t Live_Decoder::Decode(uint8_t* frame, size_t frame_size, const Live_Inputs& in, Cut_Off_Timer* timer,
                              Live_Participant* participant) {
     auto step = [&](Live_Step s) {
-        if (participant) participant->Step(s);
+        if (participant) participant->Step(s, Values);
     };
     const Live_Layout& layout = Layout_Of(in.Firmware_Version);
     Live_Bytes r = Take_Reply(frame, frame_size, in.Live_Block_Length, layout);
-    Reply_Bytes = r.b;
+    Values.Reply_Bytes = r.b;
 
     // Level-sensor mode and the SOFTWARE level counter.
     Values.Level_Mode[1] = Values.Level_Mode[0];
@@ -348,6 +348,31 @@ Live_Pass_Settings& live_pass_settings() { return state().Live.Pass; }
 
 void reset_live_decoder() { state().Live = Live_State{}; }
 
+const Live_Values& live_values() { return live_decoder().Values; }
+uint8_t live_work_state() { return live_decoder().Work_State; }
+int32_t live_sample_count(size_t buffer) { return live_decoder().Avg_Sample_Buffers[buffer].Count; }
+
+void restart_live_samples(size_t first, size_t count)
+{
+    auto& buffers = live_decoder().Avg_Sample_Buffers;
+    for (size_t k = first; k < first + count; ++k)
+        buffers[k].Count = 0;
+}
+
+bool live_preheating() { return live_decoder().Preheating_Flag; }
+void set_live_preheating(bool on) { live_decoder().Preheating_Flag = on; }
+
+void level_mode_shown()
+{
+    auto& mode = live_decoder().Values.Level_Mode;
+    mode[1] = mode[0];
+}
+
+void level_mode_unknown() { live_decoder().Values.Level_Mode[0] = 255; }
+
+void set_software_level_count(uint32_t count) { live_decoder().Values.Software_Level_Count = count; }
+void set_live_level_code(int32_t code) { live_decoder().Values.Live_Level_Code = code; }
+
 void add_live_participant(int turn, Live_Participant* participant)
 {
     std::vector<Live_Turn>& list = live_pass_settings().Participants;
@@ -377,14 +402,14 @@ public:
         : S(s), D(d), PS(ps), In(in)
     {
     }
-    void Step(Live_Step step) override
+    void Step(Live_Step step, const Live_Values& values) override
     {
         // The participants read the link's work state: it follows the frame before they run.
         S.Work_State = D.Work_State;
         // Indexed: a participant may take a turn while the pass runs.
         for (size_t i = 0; i < PS.Participants.size(); ++i)
             if (Live_Participant* p = PS.Participants[i].Participant)
-                p->Step(step);
+                p->Step(step, values);
         // The status block keeps the blow-off bit; the cut-off handling later in the same pass
         // reads it.
         In.Blow_Off_Active = PS.Blow_Off_Active;

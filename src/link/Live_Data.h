@@ -38,6 +38,10 @@ struct Live_Values {
     std::array<int32_t, 8> Diagram_Timings{};
     uint32_t Software_Level_Count = 0;
     std::array<uint8_t, 2> Level_Mode{};  // current, previous
+    std::array<bool, 8> Injector_On_Flags{};
+    // The reply's data as this pass read it, before the status bits are masked (positions past the
+    // block read 0): the status bytes for the steps that act on them.
+    std::array<uint8_t, Live_Frame_Span> Reply_Bytes{};
 };
 
 // A sample count followed by room for 100 samples (sample[1..100]; index 0 unused).
@@ -91,11 +95,11 @@ struct Live_Inputs {
     bool Blow_Off_Active = false;         // status bit kept by the status block
 };
 
-// Takes part in a pass: told each step as the pass reaches it.
+// Takes part in a pass: told each step as the pass reaches it, with the values decoded so far.
 class Live_Participant {
 public:
     virtual ~Live_Participant() = default;
-    virtual void Step(Live_Step step) = 0;
+    virtual void Step(Live_Step step, const Live_Values& values) = 0;
     // Step 15, once per cylinder 1..4 with its petrol time.
     virtual void Short_Pulse(int32_t petrol_time) { (void)petrol_time; }
 };
@@ -106,13 +110,9 @@ public:
     Live_Values Values;
     uint8_t Work_State = Work_Automat;
     std::array<Avg_Sample_Buffer, 16> Avg_Sample_Buffers{};  // petrol 1-8, then gas 1-8
-    std::array<bool, 8> Injector_On_Flags{};
     bool Cut_Off_Reported = false;
     std::array<int32_t, 4> Cut_Off_Petrol_Times{};
     bool Preheating_Flag = false;
-    // The reply's data as this pass read it, before the status bits are masked (positions past the
-    // block read 0): the status bytes for the steps that act on them.
-    std::array<uint8_t, Live_Frame_Span> Reply_Bytes{};
 
     // Decodes the reply in frame[0 .. frame_size). Firmware from 4.00 sends words low byte first:
     // the pairs are exchanged in the frame itself, and the masked status bits are cleared there, so
@@ -151,6 +151,25 @@ struct Live_State {
 Live_Decoder& live_decoder();
 Live_Pass_Settings& live_pass_settings();
 void reset_live_decoder();
+
+// The last pass's values, for readers outside a pass (a pass hands them to its participants).
+const Live_Values& live_values();
+// The work state as the decoder keeps it between passes.
+uint8_t live_work_state();
+// Samples held for a running mean (petrol 1-8, then gas 1-8).
+int32_t live_sample_count(size_t buffer);
+// The means start again: the buffers first .. first + count - 1 drop their samples.
+void restart_live_samples(size_t first, size_t count);
+// The pages' pre-heating display, which the next pass's mean gas times follow.
+bool live_preheating();
+void set_live_preheating(bool on);
+// The level mode as shown: the current one becomes the previous one.
+void level_mode_shown();
+// The software level sensor starts learning: its mode is unknown until it reports.
+void level_mode_unknown();
+// The level readout as the Configuration page shows it; the marker and the indicators read it after.
+void set_software_level_count(uint32_t count);
+void set_live_level_code(int32_t code);
 
 // The program's pass: a participant takes its turn (a lower turn runs first) and is told every
 // step of every pass; one at a turn already taken takes its place, so a second start-up does not

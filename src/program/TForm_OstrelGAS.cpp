@@ -892,7 +892,7 @@ void TForm_OstrelGAS::FormCreate()
     for (uint16_t& sample : calibration::state().RPM_Per_Level)
         sample = 0;
 
-    monitoring::Show_Work_Mode();
+    monitoring::Show_Work_Mode(comm::live_values());
     comm::Enable_Link_Controls(false);
     Show_Link_Down();
     Show_Transmit_Gauge();

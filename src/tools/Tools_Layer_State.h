@@ -78,8 +78,8 @@ public:
     std::unique_ptr<QTimer> Timer_Transmit_Now;
     std::unique_ptr<QTimer> Timer_Transmit_Save;
     std::unique_ptr<QTimer> Timer_Loader_UpDate;
-    // The windows' parts of the live pass, by place.
-    std::array<std::function<void()>, size_t(monitoring::Live_Place::Count)> Live_Places;
+    // The windows' parts of the live pass, told at their places.
+    monitoring::Live_Pass_Events Live_Places;
     // Where the main window's AutoCalibration page stands, as the main window sets it.
     calibration::ACB_View_State ACB_View;
     // Bound by the wiring; a fresh program has none bound.

@@ -340,14 +340,14 @@ TEST_F(ACB_Page, Live_Values)
     v.Live_RPM = 2350;
     v.Live_Lambda = 45;
     configuration::state().Configuration.Liambda_Sensor = 1;
-    P().Show_Live_Values();
+    P().Show_Live_Values(comm::live_values());
     EXPECT_EQ(P().Panel_ACB_Gas->text(), "4.12");
     EXPECT_EQ(P().Panel_ACB_RPM->text(), "2350");
     EXPECT_EQ(P().Panel_ACB_Lambda->text(), "0.45");
     // Without the lambda sensor its box keeps what it showed.
     configuration::state().Configuration.Liambda_Sensor = 0;
     v.Live_Lambda = 99;
-    P().Show_Live_Values();
+    P().Show_Live_Values(comm::live_values());
     EXPECT_EQ(P().Panel_ACB_Lambda->text(), "0.45");
     // Not while another page is shown.
     QTabWidget host;
@@ -357,7 +357,7 @@ TEST_F(ACB_Page, Live_Values)
     page.reset(sheet);
     host.setCurrentIndex(0);
     v.Live_RPM = 900;
-    sheet->Show_Live_Values();
+    sheet->Show_Live_Values(comm::live_values());
     EXPECT_EQ(sheet->Panel_ACB_RPM->text(), "2350");
     page.release();
 }

@@ -550,11 +550,11 @@ TEST_F(Chart, Live_Pass_Steps_Fill_The_Trace_And_Show_The_Page)
     v.Live_Gas_Time = 8120;
     v.Live_Petrol_Time = 6350;
     v.Live_Press_Coll = 62;
-    monitoring::Live_Pass_Step(comm::Live_Step::Calibration_Trace);
+    monitoring::Live_Pass_Step(comm::Live_Step::Calibration_Trace, comm::live_values());
     EXPECT_EQ(map_state().CLB_Trace_Buffer[455], 5100);
     EXPECT_EQ(map_state().CLB_Trace_Buffer[299], 0);
     const int64_t before = chart_state().Redraws;
-    monitoring::Live_Pass_Step(comm::Live_Step::Displays);
+    monitoring::Live_Pass_Step(comm::Live_Step::Displays, comm::live_values());
     EXPECT_EQ(chart_state().Redraws, before + 1);
     EXPECT_EQ(page.Panel_CLB_RPM->text(), "2450");
     EXPECT_EQ(page.Panel_CLB_Gas->text(), "8.12");

@@ -188,7 +188,7 @@ TEST_F(Live_Data_Test, Cylinders_By_Count_And_Generation)
         Decode(f, c.version);
         EXPECT_EQ(V().Live_Petrol_Times, c.petrol);
         EXPECT_EQ(V().Live_Gas_Times, c.gas);
-        EXPECT_EQ(decoder.Injector_On_Flags, c.on);
+        EXPECT_EQ(decoder.Values.Injector_On_Flags, c.on);
     }
 }
 
@@ -337,14 +337,14 @@ TEST_F(Live_Data_Test, Version_160_Takes_Injector_Flags_From_Gas_Words)
     f.Byte(4, 0x40).Word(20, 3000).Word(28, 0x8000 | 4000).Word(30, 4100).Word(32, 0x8000 | 4200).Word(34, 0x8000);
     f.Byte(8, 0xF0);  // ignored at 1.60
     EXPECT_EQ(Decode(f, 160), 160);
-    EXPECT_EQ(decoder.Injector_On_Flags, (std::array<bool, 8>{true, false, true, true}));
+    EXPECT_EQ(decoder.Values.Injector_On_Flags, (std::array<bool, 8>{true, false, true, true}));
     EXPECT_EQ(V().Live_Gas_Times, (std::array<int32_t, 8>{4000, 4100, 4200, 0, 0, 0, 0, 0}));
     EXPECT_EQ(buf[28], 4000 >> 8);  // the flag bits are cleared in the reply itself
     EXPECT_EQ(buf[34], 0);
     // The simulator box makes every pass a 1.60 pass.
     in.Sim_Checked = true;
     EXPECT_EQ(Decode(f, 230), 160);
-    EXPECT_TRUE(decoder.Injector_On_Flags[0]);
+    EXPECT_TRUE(decoder.Values.Injector_On_Flags[0]);
 }
 
 TEST_F(Live_Data_Test, Positions_Past_The_Block_Read_Zero)

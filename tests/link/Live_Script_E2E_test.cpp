@@ -237,7 +237,7 @@ TEST_P(Live_Script_E2E, Force_Release_And_Work_Mode_Requests_Reach_The_Engine)
     ASSERT_TRUE(Wait_Polling());
     ASSERT_TRUE(Wait_Polling());
     EXPECT_EQ(Engine().Forced(), 0x03);
-    const auto& flags = comm::live_decoder().Injector_On_Flags;
+    const auto& flags = comm::live_decoder().Values.Injector_On_Flags;
     EXPECT_TRUE(flags[0] && flags[1] && !flags[2] && !flags[3]);
 
     b.Gas_Fors_Down[0] = b.Gas_Fors_Down[1] = 0;

@@ -195,7 +195,7 @@ TEST(Live_Script, The_Decoder_Reads_The_Fake_Frames_Alike)
         for (size_t k = 0; k < 8; ++k) {
             SCOPED_TRACE(k + 1);
             const bool used = int(k) < c.cylinders;
-            EXPECT_EQ(d.Injector_On_Flags[k], used && on[k]);
+            EXPECT_EQ(d.Values.Injector_On_Flags[k], used && on[k]);
             EXPECT_EQ(v.Live_Petrol_Times[k], used ? int32_t(2500 + 10 * k) : 0);
             EXPECT_EQ(v.Live_Gas_Times[k], used ? int32_t(3000 + 10 * k) : 0);
             EXPECT_EQ(v.Diagram_Timings[k], used ? timings[k] : 0);

@@ -112,7 +112,7 @@ TEST_P(General_Page_E2E, Gas_Buttons_And_The_Injector_Set_Mode_Reach_The_Engine_
     EXPECT_EQ(e.Forced(), 0x0F);
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(p.Button_Gas_Fors[size_t(k)]->isChecked()) << k;
-    const auto& flags = comm::live_decoder().Injector_On_Flags;
+    const auto& flags = comm::live_decoder().Values.Injector_On_Flags;
     EXPECT_TRUE(flags[0] && flags[1] && flags[2] && flags[3]) << "the forced injectors come back in the replies";
 
     p.Button_Gas_Fors_All->click();

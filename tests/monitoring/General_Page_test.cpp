@@ -146,14 +146,14 @@ TEST_F(General_Page, The_Diagram_Places_The_Petrol_Bars_On_One_Axis)
     comm::Live_Values& v = comm::live_decoder().Values;
     v.Diagram_Timings = {0, 2510, 5010, 7510, 10010, 12510, 15010, 17510};
     v.Diagram_Petrol_Times.fill(2010);
-    p.Draw_Injection_Diagram();
+    p.Draw_Injection_Diagram(comm::live_values());
     for (const auto& r : p.Rows) {
         EXPECT_EQ(r.Petrol_Row_Gauge->x(), 214);
         EXPECT_EQ(r.Petrol_Row_Gauge->width(), 0);
     }
     // 158 / 20000 per microsecond.
     v.Diagram_Timings[0] = 20000;
-    p.Draw_Injection_Diagram();
+    p.Draw_Injection_Diagram(comm::live_values());
     const int lefts[] = {214, 233, 253, 273, 293, 312, 332, 352};
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
@@ -162,10 +162,10 @@ TEST_F(General_Page, The_Diagram_Places_The_Petrol_Bars_On_One_Axis)
     }
     // Timings of 0xFFFFFFFF and times of 65535: nothing drawn outside the panel.
     v.Diagram_Timings.fill(-1);
-    p.Draw_Injection_Diagram();
+    p.Draw_Injection_Diagram(comm::live_values());
     v.Diagram_Timings = {1, 65535, 65535, 65535, 65535, 65535, 65535, 65535};
     v.Diagram_Petrol_Times.fill(65535);
-    p.Draw_Injection_Diagram();
+    p.Draw_Injection_Diagram(comm::live_values());
     for (const auto& r : p.Rows)
         EXPECT_LE(r.Petrol_Row_Gauge->geometry().right(), 379);
 }

@@ -63,7 +63,7 @@ TEST_F(Indicator_Widgets, Work_Mode_Label)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         comm::state().Work_State = r.state;
-        monitoring::Show_Work_Mode();
+        monitoring::Show_Work_Mode(comm::live_values());
         EXPECT_EQ(label->text(), r.text);
         EXPECT_EQ(label->palette().color(QPalette::Window), platform::Win_Color(shell::Scheme_Color(r.back)));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), platform::Win_Color(shell::Scheme_Color(r.font)));

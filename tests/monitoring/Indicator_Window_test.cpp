@@ -134,7 +134,7 @@ TEST_F(Indicator_Window_Test, Replay_Shows_The_Boxes_With_Osc_Only_For_The_Slots
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + (c.replaying ? " replay" : " live"));
         Replaying(c.replaying);
-        Show_Indicator_Values();
+        Show_Indicator_Values(comm::live_values());
         EXPECT_EQ(Text(Window(c.slot)->Label_ICO_Dig), c.text);
         EXPECT_EQ(Window(c.slot)->Label_ICO_OSC->isVisibleTo(Window(c.slot)), c.osc);
     }
@@ -189,7 +189,7 @@ TEST_F(Indicator_Window_Test, A_Window_Is_Painted_Only_When_Its_Text_Changes)
     for (const auto& c : cases) {
         paints.count.clear();
         v.Live_RPM = c.rpm;
-        Show_Indicator_Values();
+        Show_Indicator_Values(comm::live_values());
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(paints.Of(Window(1)), c.rpm_window) << c.name;
@@ -474,7 +474,7 @@ TEST_F(Indicator_Window_Test, Settings_Load_And_Save_And_The_Live_Pass_Reach_The
 
     // The live pass's displays step writes the new value.
     comm::live_decoder().Values.Live_Power = 1199;
-    monitoring::Live_Pass_Step(comm::Live_Step::Displays);
+    monitoring::Live_Pass_Step(comm::Live_Step::Displays, comm::live_values());
     EXPECT_EQ(Text(Window(10)->Label_ICO_Dig), "11.99");
 }
 

@@ -156,7 +156,7 @@ TEST_F(Indicators, Work_State_And_Level_Mode_Table)
         comm::state().Work_State = r.state;
         comm::live_decoder().Values.Level_Mode = {r.mode, r.old_mode};
 
-        monitoring::Show_Work_Mode();
+        monitoring::Show_Work_Mode(comm::live_values());
 
         EXPECT_EQ(Label.value_or(""), r.label);
         if (*r.label) {
@@ -186,7 +186,7 @@ TEST_F(Indicators, Gas_Buttons_And_Map_Layer_By_State)
         SetUp();
         monitoring::work_mode_state().Work_State_Shown = 0xFF;
         comm::state().Work_State = r.state;
-        monitoring::Show_Work_Mode();
+        monitoring::Show_Work_Mode(comm::live_values());
         EXPECT_EQ(Buttons_Down, r.buttons);
         EXPECT_EQ(Layer, r.layer);
     }
@@ -213,7 +213,7 @@ TEST_F(Indicators, Automat_Blink)
 {
     comm::state().Work_State = comm::Work_Automat;
     monitoring::work_mode_state().Automat_Blink = true;
-    monitoring::Show_Work_Mode();
+    monitoring::Show_Work_Mode(comm::live_values());
     EXPECT_FALSE(monitoring::work_mode_state().Automat_Blink);
     EXPECT_EQ(Timer, std::optional<bool>(true));
     const char* expected[] = {"...34..", "...3...", "...34.."};
@@ -223,7 +223,7 @@ TEST_F(Indicators, Automat_Blink)
     }
     // Gas stops it.
     comm::state().Work_State = comm::Work_Gas;
-    monitoring::Show_Work_Mode();
+    monitoring::Show_Work_Mode(comm::live_values());
     EXPECT_EQ(Timer, std::optional<bool>(false));
 }
 

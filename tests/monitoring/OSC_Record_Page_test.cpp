@@ -101,7 +101,7 @@ protected:
         v.Live_Press_Diff = 95;
         v.Live_Lambda = 44;
         v.Live_Press_Coll = 35;
-        page->Record_OSC_Sample();
+        page->Record_OSC_Sample(comm::live_values());
     }
     void Live(int first, int n)
     {

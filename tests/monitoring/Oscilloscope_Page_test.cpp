@@ -473,7 +473,7 @@ TEST_F(Oscilloscope_Page, Live_Boxes_Follow_The_Replies_And_Stay_Still_When_Noth
         v.Live_RPM = steps[k];
         QCoreApplication::processEvents();
         const int paints = counter.Paints;
-        p.Show_OSC_Live_Values();
+        p.Show_OSC_Live_Values(comm::live_values());
         QCoreApplication::processEvents();
         EXPECT_EQ(rpm->text(), shown[k]) << k;
         EXPECT_EQ(counter.Paints > paints, repainted[k]) << k;

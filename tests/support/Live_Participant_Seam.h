@@ -24,7 +24,7 @@ public:
     std::function<void(comm::Live_Step)> On_Step;
     std::function<void(int32_t petrol_time)> On_Short_Pulse;
 
-    void Step(comm::Live_Step step) override
+    void Step(comm::Live_Step step, const comm::Live_Values&) override
     {
         if (On_Step)
             On_Step(step);

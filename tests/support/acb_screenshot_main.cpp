@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         ACB_Gauge_Advance();
     Prompt(*p, shell::Translate("ACB_Prompt_Gas_Sample") + " 14", ACB_Prompt_Colors::Info);
     ACB_Live_Displays();
-    p->Show_Live_Values();
+    p->Show_Live_Values(comm::live_values());
     Shoot(out, "acb_running");
 
     // The map goes out: the Calibration page is shown until the view timer brings the page back.

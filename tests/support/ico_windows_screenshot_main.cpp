@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     const std::string file = start.folder.Write("drive.osc", bytes);
     shell::File_Chooser_Handler() = [file](const shell::File_Choice&) { return file; };
     osc->Button_OSC_FromFile->click();
-    monitoring::Show_Indicator_Values();
+    monitoring::Show_Indicator_Values(comm::live_values());
     Size(9, 300, 200);
     for (int slot : {1, 4, 9})
         save(slot, "ico_" + std::to_string(slot) + "_replay.png");

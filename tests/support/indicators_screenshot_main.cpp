@@ -68,7 +68,7 @@ int main(int argc, char** argv)
         monitoring::work_mode_state().Work_State_Shown = comm::Work_Petrol;
         comm::state().Work_State = comm::Work_Gas;
         comm::live_decoder().Values.Level_Mode = {mode, 0};
-        monitoring::Show_Work_Mode();
+        monitoring::Show_Work_Mode(comm::live_values());
         monitoring::Show_Level_Mode();
         page->Sync_Controls();
         page->Select_CFG_Option(8);

@@ -81,7 +81,7 @@ void Wire_Calibration_Transfer()
     Connect(events, &comm::Link_Events::Gas_Layer_Decoded, calibration::CLB_MAP_Sound);
     Connect(events, &comm::Link_Events::Map_Write_Due, calibration::CLB_Transmit_Map);
     // The adjustment's samples while its sub-page is shown.
-    monitoring::Take_Live_Place(monitoring::Live_Place::Adjustment_Samples, [] {
+    Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::Adjustment_Samples, [](const comm::Live_Values&) {
         if (Main_Page_Shown(TForm_OstrelGAS::AutoCalibration) &&
             TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1)
             calibration::ADJ_Live_Sample_Texts();

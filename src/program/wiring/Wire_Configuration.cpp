@@ -181,10 +181,10 @@ void Wire_Configuration_After_Shell()
     On_Link_Event(&comm::Link_Events::Watchdog_Report, [] { On_Wizard(&TForm_OG_Input::Input_Watchdog_Report); });
     On_Link_Event(&comm::Link_Events::Input_Sync_Enabled, [] { On_Wizard(&TForm_OG_Input::Input_Sync_Enabled); });
     On_Link_Event(&comm::Link_Events::Car_Number_Decoded, [] { On_Wizard(&TForm_OG_Input::Input_Car_Number_Read); });
-    monitoring::Take_Live_Place(monitoring::Live_Place::New_Car_Wizard, [] {
+    Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::New_Car_Wizard, [](const comm::Live_Values& v) {
         const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
         if (w && !w->isEnabled() && configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Steps.Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+            configuration::TForm_OG_Input::Instance()->Steps.Show_Engine_Speed(v.Live_RPM);
     });
 }
 

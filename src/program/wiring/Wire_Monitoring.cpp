@@ -48,16 +48,17 @@ void Wire_Monitoring_Sounds()
 void Wire_Monitoring_Live_Pass()
 {
     monitoring::Live_Pass_Take_Turn();
-    monitoring::Take_Live_Places();
-    monitoring::Take_Live_Place(monitoring::Live_Place::Processor_Clock, [] {
+    for (const QMetaObject::Connection& c : monitoring::Take_Live_Places())
+        Wired_Connections().push_back(c);
+    Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::Processor_Clock, [](const comm::Live_Values& v) {
         const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
         if (w && w->TabSheet_Errors)
             w->TabSheet_Errors->Show_Clock_Texts(
-                monitoring::Clock_Texts_For(comm::live_decoder().Reply_Bytes[4], comm::view().Firmware_Version));
+                monitoring::Clock_Texts_For(v.Reply_Bytes[4], comm::view().Firmware_Version));
     });
-    monitoring::Take_Live_Place(monitoring::Live_Place::Configuration_Page, [] {
+    Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::Configuration_Page, [](const comm::Live_Values& v) {
         if (Main_Page_Shown(TForm_OstrelGAS::Configuration))
-            monitoring::Show_Configuration_Live_Values();
+            monitoring::Show_Configuration_Live_Values(v);
     });
     monitoring::Lambda_Trends_Take_Turn();
     monitoring::Jets_Bar_Take_Turn();

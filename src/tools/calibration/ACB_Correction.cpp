@@ -339,7 +339,7 @@ bool ACB_Cond_Point5()
     const configuration::State& cfg = configuration::state();
     configuration::Inject_Type_Time_Range(
         configuration::List_Index_Of(cfg.Configuration.Inject_Type, cfg.Inject_Type_List), lo, hi);
-    const int32_t live_gas = comm::live_decoder().Values.Live_Gas_Time;
+    const int32_t live_gas = comm::live_values().Live_Gas_Time;
     std::string text;
     if (live_gas > hi)
         text = shell::Translate("ACB_Prompt_Recommend_Max");

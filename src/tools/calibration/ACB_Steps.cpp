@@ -319,7 +319,7 @@ void ACB_Op_Finish()
 
 void ACB_Op_Support_Sample()
 {
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     auto& s = R().ACB_Support_Sums;
     s[0] += v.Live_Press_Diff;
     s[1] += v.Live_Press_Coll;
@@ -586,7 +586,7 @@ bool ACB_Condition(int32_t base)
     case 204: return ADJ_Cond_Groups_Done();
     case 206: return ACB_Cond_Point5();
     case 208: return ACB_Cond_Correct();
-    case 210: return comm::live_decoder().Values.Live_RPM > 2000;
+    case 210: return comm::live_values().Live_RPM > 2000;
     case 212: return M().ACB_Operand == 0;
     case 213: return Offset_Cond_Step();
     default: return false;
@@ -748,7 +748,7 @@ void ACB_Tick()
     if (!state().ACB_Run_Flag)
         return;
     shell::Load_Language_File();
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     if (ACB_Start_Down() && v.Avg_Petrol_Times[0] == 0 && v.Avg_Petrol_Times[1] == 0 &&
         v.Avg_Petrol_Times[2] == 0 && v.Avg_Petrol_Times[3] == 0) {
         ACB_Engine_Stopped();

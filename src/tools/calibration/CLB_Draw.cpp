@@ -456,7 +456,7 @@ Chart_View Current_Chart_View()
     const shell::Settings_Class& st = shell::Settings();
     const comm::State& link = comm::view();
     const configuration::Configuration_Class& cfg = configuration::state().Configuration;
-    const comm::Live_Values& live = comm::live_decoder().Values;
+    const comm::Live_Values& live = comm::live_values();
     v.Colors_ON = st.Colors_ON;
     v.Skin_On = st.Skin_On;
     v.Grid_On = st.CLB_View_Grid;

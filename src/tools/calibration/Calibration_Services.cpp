@@ -89,7 +89,7 @@ void Depend_Operating_Point()
     Depend_View* view = depend_view();
     if (!view || !view->Shown())
         return;
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     Depend_Show_Operating_Point(v.Live_RPM, v.Live_Petrol_Time);
 }
 // At start-up the editor offers the largest map; the stored size stays 0 x 0 until a car file, the

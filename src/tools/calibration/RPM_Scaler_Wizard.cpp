@@ -56,7 +56,7 @@ namespace {
 
 class Program_Scaler_Port final : public RPM_Scaler_Port {
 public:
-    int32_t Live_RPM() override { return comm::live_decoder().Values.Live_RPM; }
+    int32_t Live_RPM() override { return comm::live_values().Live_RPM; }
     std::string Set_Prescaler(const std::string& text) override
     {
         configuration::state().Configuration.RPM_Source = text;

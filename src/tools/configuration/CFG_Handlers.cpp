@@ -632,7 +632,7 @@ void ComboBox_CFG_Level_TypeChange()
     CFG_Request_Transmit(83);
     // The software sensor starts learning: the live level mode is unknown until it reports.
     if (combo.Text == Software_Level_Type)
-        comm::live_decoder().Values.Level_Mode[0] = 255;
+        comm::level_mode_unknown();
     Controls_Changed();
 }
 

@@ -133,7 +133,7 @@ void Show_Level_Sensor()
         Set_Position("UpDown_CFG_Level_Etalon", Level_Etalon_Position(c.Level_Etalon));
         const int32_t p = Ctl("UpDown_CFG_Level_Etalon").Position;
         Ctl("Edit_CFG_Level_Etalon").Text = Format_General(p / 10.0);
-        if (comm::live_decoder().Values.Level_Mode[0] == Level_Mode_Work) {
+        if (comm::live_values().Level_Mode[0] == Level_Mode_Work) {
             Ctl("Label_CFG_Level_0").Visible = true;
             // One sixth of the reference per step, in the reference's own unit (p / 10).
             const int divisors[] = {12, 15, 20, 30, 60};
@@ -163,7 +163,7 @@ Level_LED_Lights Level_LEDs_For(int32_t level, const std::array<int32_t, 5>& thr
 
 int32_t Live_Level()
 {
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     // The software sensor reports its own count in place of the 10-bit reading.
     if (Model().Level_Type == Software_Level_Type)
         return static_cast<int32_t>(std::min<uint32_t>(v.Software_Level_Count, INT32_MAX));

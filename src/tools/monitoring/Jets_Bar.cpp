@@ -127,7 +127,7 @@ void Setup_GEN_Jets_Bar()
 void Draw_GEN_Jets_Bar()
 {
     const Jets_Bar& b = jets_bar();
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     if (v.Live_RPM >= Jets_Bar_Max_RPM || !b.Has_Range) {
         Show_Panel(false);
         return;

@@ -62,7 +62,7 @@ void Draw(Lambda_Trend& t, const std::string& image)
     Show(image, t.Draw(shell::Scheme_Color(Color_Lambda), st.Skin_On != 0 && st.Colors_ON == 0));
 }
 
-void Push(Lambda_Trend& t) { t.Push(comm::live_decoder().Values.Live_Lambda); }
+void Push(Lambda_Trend& t) { t.Push(comm::live_values().Live_Lambda); }
 
 } // namespace
 

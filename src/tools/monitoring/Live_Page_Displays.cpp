@@ -123,10 +123,9 @@ Level_Display Level_Display_For(const Level_Display_In& in)
     return out;
 }
 
-void Show_Configuration_Live_Values()
+void Show_Configuration_Live_Values(const comm::Live_Values& v)
 {
     using configuration::Ctl;
-    comm::Live_Values& v = comm::live_decoder().Values;
     const configuration::Configuration_Class& cfg = configuration::state().Configuration;
     Level_Display_In in;
     in.Software = configuration::Is_Software_Level_Type(Ctl("ComboBox_CFG_Level_Type").Text);
@@ -139,7 +138,7 @@ void Show_Configuration_Live_Values()
 
     if (out.Current_Text) {
         Ctl("Edit_CFG_Level_Current").Text = *out.Current_Text;
-        v.Software_Level_Count = out.Count;
+        comm::set_software_level_count(out.Count);
     }
     if (out.Counter_LEDs)
         for (size_t n = 7; n-- > 0;) {
@@ -149,7 +148,7 @@ void Show_Configuration_Live_Values()
             configuration::Paint_Level_LED(configuration::Level_LED_Images[n], shell::Scheme_Color(slot),
                                            static_cast<int>(n));
         }
-    v.Live_Level_Code = out.Live_Level_Code;
+    comm::set_live_level_code(out.Live_Level_Code);
     Ctl("Edit_CFG_Level0").Text = out.Voltage_Text;
     Ctl(configuration::Level_Marker_Image_Name).Visible = out.Image_Shown;
     if (out.Image_Shown) {

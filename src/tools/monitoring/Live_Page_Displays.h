@@ -76,6 +76,6 @@ struct Level_Display {
 Level_Display Level_Display_For(const Level_Display_In& in);
 
 // The Configuration page's live part: the level display, the pressures and the engine speed.
-void Show_Configuration_Live_Values();
+void Show_Configuration_Live_Values(const comm::Live_Values& v);
 
 } // namespace monitoring

@@ -18,9 +18,6 @@ namespace monitoring {
 
 namespace {
 
-using Places = std::array<std::function<void()>, size_t(Live_Place::Count)>;
-Places& Parts() { return tools::tools_layer().Live_Places; }
-
 // A place of the pass, named for the probe.
 void At(const char* place)
 {
@@ -28,18 +25,9 @@ void At(const char* place)
         probe(place);
 }
 
-// The window's part at that place, where one took it.
-void Part(Live_Place place)
-{
-    if (const std::function<void()>& work = Parts()[size_t(place)])
-        work();
-}
-
 } // namespace
 
-void Take_Live_Place(Live_Place place, std::function<void()> work) { Parts()[size_t(place)] = std::move(work); }
-
-void reset_live_places() { Parts() = Places{}; }
+Live_Pass_Events& live_pass_events() { return tools::tools_layer().Live_Places; }
 
 std::function<void(const char* place)>& Live_Pass_Probe()
 {
@@ -47,13 +35,13 @@ std::function<void(const char* place)>& Live_Pass_Probe()
     return probe;
 }
 
-void Live_Pass_Step(comm::Live_Step step)
+void Live_Pass_Step(comm::Live_Step step, const comm::Live_Values& v)
 {
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    Live_Pass_Events& places = live_pass_events();
     switch (step) {
     case comm::Live_Step::Work_Mode_Shown:
         At("4 work mode");
-        Show_Work_Mode();
+        Show_Work_Mode(v);
         break;
     case comm::Live_Step::Inject_Set_Mode:
         At("5 injector-set mode");
@@ -61,16 +49,16 @@ void Live_Pass_Step(comm::Live_Step step)
         // the buffer without a link (start-up, page change, link lost) reads no controller.
         if (!comm::view().Link_Up_Flag && !comm::live_pass_settings().Sim_Checked)
             break;
-        Part(Live_Place::Inject_Set_Mode);
+        Q_EMIT places.Inject_Set_Mode(v);
         break;
     case comm::Live_Step::Clock_Texts:
         At("7 processor clock");
-        Part(Live_Place::Processor_Clock);
+        Q_EMIT places.Processor_Clock(v);
         break;
     // The status panel, sounds and buttons from the controller's status bits.
     case comm::Live_Step::Status_Block:
         At("11 status block");
-        Part(Live_Place::Status_Block);
+        Q_EMIT places.Status_Block(v);
         break;
     case comm::Live_Step::Sounds:
         At("19 sounds");
@@ -79,7 +67,7 @@ void Live_Pass_Step(comm::Live_Step step)
     case comm::Live_Step::Injection_Diagram:
         At("14 injection diagram");
         if (comm::live_pass_settings().Injection_Diagram_Down)
-            Part(Live_Place::Injection_Diagram);
+            Q_EMIT places.Injection_Diagram(v);
         break;
     case comm::Live_Step::Calibration_Trace:
         At("17 calibration trace");
@@ -87,26 +75,26 @@ void Live_Pass_Step(comm::Live_Step step)
         break;
     case comm::Live_Step::Idle_Correction:
         At("20 idle correction");
-        Part(Live_Place::Idle_Correction);
+        Q_EMIT places.Idle_Correction(v);
         break;
     case comm::Live_Step::Gas_Means:
         At("23 gas buttons");
         // On gas the single buttons show which injectors work.
-        Part(Live_Place::Gas_Buttons);
+        Q_EMIT places.Gas_Buttons(v);
         break;
     case comm::Live_Step::After_Means:
         // In the injector-set mode all eight buttons show which injectors work.
         At("24.1 injector-set buttons");
-        Part(Live_Place::Inject_Set_Buttons);
+        Q_EMIT places.Inject_Set_Buttons(v);
         // The Errors page's lines, when an error bit changed or the page asked for them.
         At("24.2 sensor errors");
-        Part(Live_Place::Sensor_Errors);
+        Q_EMIT places.Sensor_Errors(v);
         // The auto-calibration's sums of the petrol time.
         At("24.3 auto-calibration sums");
         calibration::ACB_Live_Sample(v.Live_Petrol_Time);
         // The oscilloscope's recording step, while Record and Start are down.
         At("24.4 oscilloscope recording");
-        Part(Live_Place::OSC_Recording);
+        Q_EMIT places.OSC_Recording(v);
         // The sensitivity window's speed box.
         At("24.5 RPM sensitivity");
         calibration::RPM_Live_Current_Step(v.Live_RPM);
@@ -114,37 +102,37 @@ void Live_Pass_Step(comm::Live_Step step)
     case comm::Live_Step::Displays:
         // The page shown: each page writes only while it is the current one.
         At("26 General page");
-        Part(Live_Place::General_Page);
+        Q_EMIT places.General_Page(v);
         At("26 Configuration page");
-        Part(Live_Place::Configuration_Page);
+        Q_EMIT places.Configuration_Page(v);
         At("26 Calibration page");
-        Part(Live_Place::Calibration_Page);
+        Q_EMIT places.Calibration_Page(v);
         At("26 Oscilloscope page");
-        Part(Live_Place::Oscilloscope_Page);
+        Q_EMIT places.Oscilloscope_Page(v);
         // The AutoCalibration page's gas time, speed and lambda, then the run's sample texts:
         // the cylinder being adjusted while its sub-page shows, or the run's averages.
         At("26 AutoCalibration page");
-        Part(Live_Place::AutoCalibration_Page);
+        Q_EMIT places.AutoCalibration_Page(v);
         At("26 adjustment and auto-calibration samples");
-        Part(Live_Place::Adjustment_Samples);
+        Q_EMIT places.Adjustment_Samples(v);
         calibration::ACB_Live_Displays();
         // Then the windows beside the pages: the new-car wizard's engine speed, the lambda
         // corrector's traces, the floating windows (after the pages, so a replay shows the
         // boxes just written) and the help pop-up's speed.
         At("26 new-car wizard");
-        Part(Live_Place::New_Car_Wizard);
+        Q_EMIT places.New_Car_Wizard(v);
         At("26 lambda corrector");
         if (calibration::state().Lambda_Form_Shown)
-            Part(Live_Place::Lambda_Corrector);
+            Q_EMIT places.Lambda_Corrector(v);
         At("26 indicator windows");
-        Part(Live_Place::Indicator_Windows);
+        Q_EMIT places.Indicator_Windows(v);
         At("26 help pop-up");
         configuration::MiniCFG_Show_Engine_Speed(v.Live_RPM);
         break;
     case comm::Live_Step::Engine_Speed:
         // The test drive's run, while its window is open.
         At("10.1 test drive");
-        Part(Live_Place::Test_Drive);
+        Q_EMIT places.Test_Drive(v);
         // The sensitivity window keeps the speed per level.
         At("10.2 RPM sensitivity");
         calibration::RPM_Live_Speed_Step(v.Live_RPM);
@@ -157,7 +145,7 @@ namespace {
 
 class Pages_Turn final : public comm::Live_Participant {
 public:
-    void Step(comm::Live_Step step) override { Live_Pass_Step(step); }
+    void Step(comm::Live_Step step, const comm::Live_Values& v) override { Live_Pass_Step(step, v); }
     void Short_Pulse(int32_t) override { At("15 short pulse"); }
 };
 

@@ -61,7 +61,7 @@ void Set_OSC_View_Keys(shell::Settings_Class& s, const std::array<bool, OSC_Chan
 
 OSC_Values OSC_Live_Values()
 {
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     const configuration::Configuration_Class& c = configuration::state().Configuration;
     return {v.Live_RPM,       v.Osc_Gas_Time,    v.Osc_Petrol_Time,
             v.Live_Temp_Vap,  v.Live_Temp_Gas,   v.Live_Press_Diff,

@@ -215,7 +215,7 @@ void Sound_Event(int n)
     if (!Valid(n))
         return;
     Sound_Event_Entry& e = Sound_Event_Table()[n];
-    const comm::Live_Values& v = comm::live_decoder().Values;
+    const comm::Live_Values& v = comm::live_values();
     const double param = e.Param;
     if (e.Latch) {
         switch (n) {
@@ -366,7 +366,7 @@ void Track_Lambda_Mixture()
     const configuration::State& c = configuration::state();
     const int position = configuration::List_Index_Of(c.Configuration.Liambda_Type, c.Lambda_Type_List);
     const int32_t limit = position == 1 ? 40 : position == 2 ? 250 : 120;
-    const int32_t lambda = comm::live_decoder().Values.Live_Lambda;
+    const int32_t lambda = comm::live_values().Live_Lambda;
     bool& rich = sound().Lambda_Rich;
     if ((!rich && lambda > limit) || (rich && lambda < limit)) {
         rich = !rich;

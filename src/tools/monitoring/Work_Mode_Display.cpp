@@ -22,8 +22,6 @@ bool Software_Sensor()
 
 uint8_t Work_State() { return comm::view().Work_State; }
 
-std::array<uint8_t, 2>& Level_Mode() { return comm::live_decoder().Values.Level_Mode; }
-
 struct Work_Label {
     uint8_t state;
     const char* key;
@@ -53,13 +51,13 @@ constexpr Mode_Text Mode_Texts[] = {
 
 Work_Mode_State& work_mode_state() { return tools::tools_layer().Work_Mode; }
 
-void Show_Work_Mode()
+void Show_Work_Mode(const comm::Live_Values& v)
 {
     Work_Mode_State& s = work_mode_state();
     tools::Tools_Events& e = tools::tools_events();
     const uint8_t state = Work_State();
     if (state == s.Work_State_Shown) {
-        const auto& mode = Level_Mode();
+        const auto& mode = v.Level_Mode;
         if (Software_Sensor() && mode[0] != mode[1])
             Show_Level_Mode();
         return;
@@ -98,7 +96,7 @@ void Show_Work_State_LEDs()
         Q_EMIT e.Automat_Blink_Changed(false);
         configuration::Set_Level_LEDs(false, true, true, true, true, true, false);
         if (Software_Sensor())
-            Set_Level_LEDs_By_Mode(Level_Mode()[0]);
+            Set_Level_LEDs_By_Mode(comm::live_values().Level_Mode[0]);
         break;
     default:
         // An unknown state keeps the LEDs' pictures and the blink as they are; the cleared
@@ -117,12 +115,12 @@ void Set_Level_LEDs_By_Mode(int mode)
 
 void Show_Level_Mode()
 {
-    auto& mode = Level_Mode();
-    mode[1] = mode[0];
+    comm::level_mode_shown();
+    const uint8_t mode = comm::live_values().Level_Mode[0];
     if (Work_State() == comm::Work_Gas)
-        Set_Level_LEDs_By_Mode(mode[0]);
+        Set_Level_LEDs_By_Mode(mode);
     for (const Mode_Text& t : Mode_Texts) {
-        if (t.mode != mode[0])
+        if (t.mode != mode)
             continue;
         configuration::Control_State& label = configuration::Ctl("Label_CFG_Level_Mode");
         label.Text = t.text_key ? shell::Translate_Once(t.text_key) : std::string();

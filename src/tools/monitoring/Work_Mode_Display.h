@@ -2,6 +2,8 @@
 // The controller's work state on the main window's work-mode label, and the gas-level switch
 // mirrored on the Configuration page's seven LEDs. With the "SOFTWARE" level sensor the LEDs
 // and the level-mode label follow the sensor's calibration mode.
+#include "link/Live_Data.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +22,7 @@ Work_Mode_State& work_mode_state();
 
 // At every live frame and at start-up: a new work state is shown on the label and the LEDs; the
 // same state again repaints nothing, except the software sensor's mode when that changed.
-void Show_Work_Mode();
+void Show_Work_Mode(const comm::Live_Values& v);
 // The software sensor's mode: the LEDs in gas, the mode label and hint, the level group.
 void Show_Level_Mode();
 // All seven LEDs painted afresh for the work state.

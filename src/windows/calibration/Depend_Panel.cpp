@@ -100,7 +100,7 @@ void Depend_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 {
     ++Painted;
     const bool selected = option.state & QStyle::State_Selected;
-    const uint32_t color = Depend_Cell_Color(index.column() + 1, index.row() + 1, selected, comm::live_decoder().Work_State);
+    const uint32_t color = Depend_Cell_Color(index.column() + 1, index.row() + 1, selected, comm::live_work_state());
     const QRect r = option.rect.adjusted(1, 1, -2, -2);
     painter->fillRect(r, platform::Win_Color(color));
     painter->setPen(platform::Win_Color(shell::Scheme_Text_Color()));

@@ -675,11 +675,10 @@ bool TabSheet_AutoCalibration::Is_Current_Page() const
     return !tabs || tabs->currentWidget() == this;
 }
 
-void TabSheet_AutoCalibration::Show_Live_Values()
+void TabSheet_AutoCalibration::Show_Live_Values(const comm::Live_Values& v)
 {
     if (!Is_Current_Page())
         return;
-    const comm::Live_Values& v = comm::live_decoder().Values;
     Panel_ACB_Gas->setText(QString::fromStdString(shell::Thousandths_To_Str(v.Live_Gas_Time)));
     Panel_ACB_RPM->setText(QString::number(v.Live_RPM));
     if (configuration::state().Configuration.Liambda_Sensor)

@@ -3,6 +3,7 @@
 // choice and the script editor with its six step editors, the lambda and map options, and the
 // adjustment sub-page's settings. The run itself is plain logic below the windows; this page shows
 // it and takes the user's choices.
+#include "link/Live_Data.h"
 #include "tools/calibration/ACB_Page.h"
 
 #include <QTimer>
@@ -156,7 +157,7 @@ public:
     void Show_Gauge();
     // While the page is shown: the live gas time, speed and lambda (the run's averages come
     // with its own sample texts).
-    void Show_Live_Values();
+    void Show_Live_Values(const comm::Live_Values& v);
     bool Is_Current_Page() const;
 
     // Operations of the page.

@@ -460,10 +460,9 @@ bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)
     return m.exec() == QMessageBox::Yes;
 }
 
-void TabSheet_Calibration::Show_CLB_Live_Values()
+void TabSheet_Calibration::Show_CLB_Live_Values(const comm::Live_Values& v)
 {
     calibration::CLB_Draw_Chart();
-    const comm::Live_Values& v = comm::live_decoder().Values;
     auto show = [](QLabel* l, const std::string& text) { l->setText(QString::fromStdString(text)); };
     show(Panel_CLB_RPM, std::to_string(v.Live_RPM));
     show(Panel_CLB_Gas, shell::Thousandths_To_Str(v.Live_Gas_Time));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "link/Live_Data.h"
 #include "tools/calibration/CLB_Map_Control.h"
 
 class QCheckBox;
@@ -142,7 +143,7 @@ public:
     MC_Page_Geometry Map_Ctrl_Geometry() const;
 
     // The page's part of the live displays: the chart, then the value panels.
-    void Show_CLB_Live_Values();
+    void Show_CLB_Live_Values(const comm::Live_Values& v);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -41,7 +41,7 @@ constexpr int32_t Countdown_Seconds = 3;
 
 TForm_Inject_Detect* The_TForm_Inject_Detect = nullptr;
 
-int32_t Live_RPM() { return comm::live_decoder().Values.Live_RPM; }
+int32_t Live_RPM() { return comm::live_values().Live_RPM; }
 
 QWidget* Make_Panel(QWidget* parent, const char* name, const char* label_name, QLabel*& label, int x)
 {

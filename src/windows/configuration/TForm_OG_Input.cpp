@@ -567,7 +567,7 @@ void TForm_OG_Input::Input_Live_Reply()
     Label_EngineStatus->setText(turning ? Text_Or("Error_Engine_on", "Engine on") : Text_Or("Error_Engine_off", "Engine off"));
     if (state().Input_Step == 1)
         Button_IN_Next->setEnabled(turning);
-    Steps.Show_Engine_Speed(comm::live_decoder().Values.Live_RPM);
+    Steps.Show_Engine_Speed(comm::live_values().Live_RPM);
 }
 
 void TForm_OG_Input::Input_Save_Reported()

@@ -237,7 +237,7 @@ void TForm_Sim::TrackBar_Sim_T_VapChange()
 
 void TForm_Sim::TrackBar_Sim_T_GasChange()
 {
-    Frame.T_Gas(TrackBar_Sim_T_Gas->value(), live_decoder().Values.Live_Press_Diff, Config());
+    Frame.T_Gas(TrackBar_Sim_T_Gas->value(), live_values().Live_Press_Diff, Config());
     Sim_Send_Frame();
     Show(Edit_Sim_T_Gas, Sim_Readout(Temperature_Of(Frame, 6), 1, 4));
 }

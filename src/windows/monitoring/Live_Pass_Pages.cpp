@@ -37,68 +37,76 @@ void On_OSC_Page(F&& f)
 
 } // namespace
 
-void Take_Live_Places()
+std::vector<QMetaObject::Connection> Take_Live_Places()
 {
-    Take_Live_Place(Live_Place::Inject_Set_Mode, [] {
-        On_General_Page([](TabSheet_General& p) {
-            if (Inject_Set_Asked(comm::live_decoder().Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
+    Live_Pass_Events& places = live_pass_events();
+    std::vector<QMetaObject::Connection> made;
+    auto Take_Live_Place = [&](auto signal, auto work) {
+        made.push_back(QObject::connect(&places, signal, std::move(work)));
+    };
+    Take_Live_Place(&Live_Pass_Events::Inject_Set_Mode, [](const comm::Live_Values& v) {
+        On_General_Page([&v](TabSheet_General& p) {
+            if (Inject_Set_Asked(v.Reply_Bytes[4], p.Button_GEN_Inject_Set->isChecked())) {
                 const QSignalBlocker quiet(p.Button_GEN_Inject_Set);
                 p.Button_GEN_Inject_Set->setChecked(true);
                 p.Apply_Inject_Set_Mode();
             }
         });
     });
-    Take_Live_Place(Live_Place::Test_Drive, [] {
+    Take_Live_Place(&Live_Pass_Events::Test_Drive, [](const comm::Live_Values& v) {
         if (TForm_OG_Drive* f = TForm_OG_Drive::Instance(); f && f->Drive.State.Drive_Window_Open)
-            f->Test_Drive_Update(comm::live_decoder().Values.Live_RPM);
+            f->Test_Drive_Update(v.Live_RPM);
     });
-    Take_Live_Place(Live_Place::Status_Block, Live_Status_Step);
-    Take_Live_Place(Live_Place::Injection_Diagram,
-                    [] { On_General_Page([](TabSheet_General& p) { p.Draw_Injection_Diagram(); }); });
-    Take_Live_Place(Live_Place::Idle_Correction,
-                    [] { On_General_Page([](TabSheet_General& p) { p.Check_Idle_Correction_Ready(); }); });
-    Take_Live_Place(Live_Place::Gas_Buttons, [] {
-        On_General_Page([](TabSheet_General& p) {
-            p.Move_Gas_Buttons(Gas_Buttons_In_Gas(comm::live_decoder().Injector_On_Flags,
+    Take_Live_Place(&Live_Pass_Events::Status_Block, [](const comm::Live_Values&) { Live_Status_Step(); });
+    Take_Live_Place(&Live_Pass_Events::Injection_Diagram, [](const comm::Live_Values& v) {
+        On_General_Page([&v](TabSheet_General& p) { p.Draw_Injection_Diagram(v); });
+    });
+    Take_Live_Place(&Live_Pass_Events::Idle_Correction, [](const comm::Live_Values&) {
+        On_General_Page([](TabSheet_General& p) { p.Check_Idle_Correction_Ready(); });
+    });
+    Take_Live_Place(&Live_Pass_Events::Gas_Buttons, [](const comm::Live_Values& v) {
+        On_General_Page([&v](TabSheet_General& p) {
+            p.Move_Gas_Buttons(Gas_Buttons_In_Gas(v.Injector_On_Flags,
                                                   configuration::state().Configuration.Inject_Num));
             p.Update_Gas_Fors_All();
         });
     });
-    Take_Live_Place(Live_Place::Inject_Set_Buttons, [] {
-        On_General_Page([](TabSheet_General& p) {
+    Take_Live_Place(&Live_Pass_Events::Inject_Set_Buttons, [](const comm::Live_Values& v) {
+        On_General_Page([&v](TabSheet_General& p) {
             if (p.Button_GEN_Inject_Set->isChecked())
-                p.Move_Gas_Buttons(Gas_Buttons_In_Inject_Set(comm::live_decoder().Injector_On_Flags));
+                p.Move_Gas_Buttons(Gas_Buttons_In_Inject_Set(v.Injector_On_Flags));
         });
     });
-    Take_Live_Place(Live_Place::Sensor_Errors, Check_Sensor_Errors);
-    Take_Live_Place(Live_Place::OSC_Recording,
-                    [] { On_OSC_Page([](TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(); }); });
-    Take_Live_Place(Live_Place::General_Page, [] {
-        On_General_Page([](TabSheet_General& p) {
+    Take_Live_Place(&Live_Pass_Events::Sensor_Errors, [](const comm::Live_Values&) { Check_Sensor_Errors(); });
+    Take_Live_Place(&Live_Pass_Events::OSC_Recording, [](const comm::Live_Values& v) {
+        On_OSC_Page([&v](TabSheet_Oscilloscope& p) { p.Record_OSC_Sample(v); });
+    });
+    Take_Live_Place(&Live_Pass_Events::General_Page, [](const comm::Live_Values& v) {
+        On_General_Page([&v](TabSheet_General& p) {
             if (p.Is_Current_Page())
-                p.Show_Live_Displays();
+                p.Show_Live_Displays(v);
         });
     });
-    Take_Live_Place(Live_Place::Calibration_Page, [] {
+    Take_Live_Place(&Live_Pass_Events::Calibration_Page, [](const comm::Live_Values& v) {
         if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance(); p && p->Is_Current_Page())
-            p->Show_CLB_Live_Values();
+            p->Show_CLB_Live_Values(v);
     });
-    Take_Live_Place(Live_Place::Oscilloscope_Page,
-                    [] { On_OSC_Page([](TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(); }); });
-    Take_Live_Place(Live_Place::AutoCalibration_Page, [] {
+    Take_Live_Place(&Live_Pass_Events::Oscilloscope_Page, [](const comm::Live_Values& v) {
+        On_OSC_Page([&v](TabSheet_Oscilloscope& p) { p.Show_OSC_Live_Values(v); });
+    });
+    Take_Live_Place(&Live_Pass_Events::AutoCalibration_Page, [](const comm::Live_Values& v) {
         if (calibration::TabSheet_AutoCalibration* p = calibration::TabSheet_AutoCalibration::Instance())
-            p->Show_Live_Values();
+            p->Show_Live_Values(v);
     });
-    Take_Live_Place(Live_Place::Lambda_Corrector, [] {
-        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance()) {
-            const comm::Live_Values& v = comm::live_decoder().Values;
+    Take_Live_Place(&Live_Pass_Events::Lambda_Corrector, [](const comm::Live_Values& v) {
+        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
             f->Lambda_Add_Input_Sample(v.Live_Lambda, v.Live_Lambda_Output);
-        }
     });
-    Take_Live_Place(Live_Place::Indicator_Windows, [] {
+    Take_Live_Place(&Live_Pass_Events::Indicator_Windows, [](const comm::Live_Values& v) {
         if (indicator_state().Any_Indicator_Open)
-            Show_Indicator_Values();
+            Show_Indicator_Values(v);
     });
+    return made;
 }
 
 } // namespace monitoring

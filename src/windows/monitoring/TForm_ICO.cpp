@@ -322,7 +322,7 @@ void Layout_Indicator(int slot)
     TForm_ICO* w = Open_Window(slot);
     if (!w)
         return;
-    Show_Indicator_Values();
+    Show_Indicator_Values(comm::live_values());
     const int m = Margin();
     w->Panel_ICO->setGeometry(m, m, std::max(0, w->width() - 2 * m), std::max(0, w->height() - 2 * m));
     const int pw = w->Panel_ICO->width(), ph = w->Panel_ICO->height();
@@ -354,10 +354,9 @@ void Fit_Indicator_Fonts(int slot)
     w->Panel_ICO_Dig->setText(QString());
 }
 
-void Show_Indicator_Values()
+void Show_Indicator_Values(const comm::Live_Values& live)
 {
     const bool replaying = Replaying();
-    const comm::Live_Values& live = comm::live_decoder().Values;
     for (int n = 1; n <= Indicator_Slot_Count; ++n) {
         TForm_ICO* w = Open_Window(n);
         if (!w)

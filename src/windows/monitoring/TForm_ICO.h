@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "link/Live_Data.h"
 #include "tools/monitoring/Indicator_Slots.h"
 
 class QLabel;
@@ -75,7 +76,7 @@ void Relayout_Indicators();
 void Show_Indicator_Window(int slot);
 void Layout_Indicator(int slot);
 void Fit_Indicator_Fonts(int slot);
-void Show_Indicator_Values();
+void Show_Indicator_Values(const comm::Live_Values& live);
 void Relayout_Indicator_Windows();
 // A window's place as stored is its client area, which the window system gives back as it was
 // asked for. Its frame (margins, zero while the window system has not framed a window just shown)

@@ -477,10 +477,8 @@ QLabel* TabSheet_General::Value_Panel(const std::string& name) const
     return it == Value_Panel_Keys.end() ? nullptr : it->second;
 }
 
-void TabSheet_General::Show_Live_Displays()
+void TabSheet_General::Show_Live_Displays(const comm::Live_Values& v)
 {
-    comm::Live_Decoder& d = comm::live_decoder();
-    const comm::Live_Values& v = d.Values;
     const auto& cfg = configuration::state().Configuration;
     for (const Panel_Text& t : General_Panel_Texts(v, cfg.Liambda_Sensor != 0)) {
         const auto it = Value_Panel_Keys.find(std::string_view(t.Panel));
@@ -500,9 +498,10 @@ void TabSheet_General::Show_Live_Displays()
     for (const auto& [f, shown] : frames)
         if (f->isVisibleTo(this) != shown)
             f->setVisible(shown);
-    d.Preheating_Flag = Preheating_For(cfg.Inject_Num, comm::view().Work_State, v.Live_Gas_Time, v.Live_Gas_Times,
-                                       d.Preheating_Flag);
-    Show_Inject_Values(d.Preheating_Flag);
+    const bool preheating = Preheating_For(cfg.Inject_Num, comm::view().Work_State, v.Live_Gas_Time,
+                                           v.Live_Gas_Times, comm::live_preheating());
+    comm::set_live_preheating(preheating);
+    Show_Inject_Values(v, preheating);
 }
 
 void TabSheet_General::Move_Gas_Buttons(const std::array<std::optional<bool>, 8>& moves)
@@ -647,9 +646,8 @@ void TabSheet_General::Button_GEN_Injection_DiagramClick()
 
 // ---- live values ----
 
-void TabSheet_General::Show_Inject_Values(bool preheating)
+void TabSheet_General::Show_Inject_Values(const comm::Live_Values& v, bool preheating)
 {
-    const comm::Live_Values& v = comm::live_decoder().Values;
     const bool gas = Gas_Work_State();
     const int32_t gas_max = calibration::map_state().Map.CLB_Gas_Max;
     const bool diagram = Button_GEN_Injection_Diagram->isChecked();
@@ -670,11 +668,10 @@ void TabSheet_General::Show_Inject_Values(bool preheating)
     }
 }
 
-void TabSheet_General::Draw_Injection_Diagram()
+void TabSheet_General::Draw_Injection_Diagram(const comm::Live_Values& v)
 {
     if (Button_GEN_Inject_Set->isChecked() || Inject_Row_Count == 0)
         return;
-    const comm::Live_Values& v = comm::live_decoder().Values;
     const auto& t = v.Diagram_Timings;
     const auto& p = v.Diagram_Petrol_Times;
     Diagram_Scale = t[0] > 0 ? double(Diagram_Width) / double(t[0]) : 0.0;
@@ -847,8 +844,7 @@ void TabSheet_General::CheckBox_GEN_AveragingClick()
     Edit_GEN_Averaging->setEnabled(on);
     UpDown_GEN_Averaging->setEnabled(on);
     if (on)
-        for (comm::Avg_Sample_Buffer& b : comm::live_decoder().Avg_Sample_Buffers)
-            b.Count = 0;
+        comm::restart_live_samples(0, 16);
 }
 
 void TabSheet_General::Label_GEN_AveragingClick()
@@ -893,12 +889,9 @@ void TabSheet_General::Restart_Averaging()
 {
     if (!CheckBox_GEN_Averaging->isChecked())
         return;
-    auto& buffers = comm::live_decoder().Avg_Sample_Buffers;
-    for (int k = 0; k < 8; ++k)
-        buffers[k].Count = 0;
+    comm::restart_live_samples(0, 8);
     if (Gas_Work_State())
-        for (int k = 8; k < 16; ++k)
-            buffers[k].Count = 0;
+        comm::restart_live_samples(8, 8);
     Timer_AVR_Blink.start();
 }
 
@@ -921,7 +914,7 @@ void TabSheet_General::Timer_AVR_BlinkTimer()
     }
     Button_GEN_Averaging_Petrol_Gas->setText(Button_GEN_Averaging_Petrol_Gas->text().isEmpty() ? "A" : "");
     const int32_t wanted = shell::Settings().GEN_Averaging_Num;
-    if (comm::live_decoder().Avg_Sample_Buffers[0].Count < wanted)
+    if (comm::live_sample_count(0) < wanted)
         Timer_AVR_Blink.start();
     else
         Stop_Averaging_View();
@@ -972,13 +965,12 @@ void TabSheet_General::Check_Idle_Correction_Ready()
             Enable_Idle_Correction(false);
         return;
     }
-    const auto& buffers = comm::live_decoder().Avg_Sample_Buffers;
     const int32_t wanted = shell::Settings().GEN_Averaging_Num;
     const int used = std::min(n, 8);
     const bool gas = Gas_Work_State();
     bool full = true;
     for (int k = 0; k < used; ++k)
-        if (buffers[(gas ? 8 : 0) + k].Count < wanted)
+        if (comm::live_sample_count(size_t((gas ? 8 : 0) + k)) < wanted)
             full = false;
     (gas ? Gas_Avg_Ready : Petrol_Avg_Ready) = full;
     if (Petrol_Avg_Ready && Gas_Avg_Ready && !Timer_AVR_Blink.isActive())
@@ -988,10 +980,8 @@ void TabSheet_General::Check_Idle_Correction_Ready()
 
 void TabSheet_General::Reset_Other_Averages()
 {
-    auto& buffers = comm::live_decoder().Avg_Sample_Buffers;
     const bool gas = Gas_Work_State();
-    for (int k = 0; k < 8; ++k)
-        buffers[(gas ? 0 : 8) + k].Count = 0;
+    comm::restart_live_samples(gas ? 0 : 8, 8);
     const int rows = std::min<int>(Inject_Row_Count, configuration::state().Configuration.Inject_Num);
     for (int n = 0; n < rows; ++n)
         (gas ? Rows[n].Petrol_Row_Label : Rows[n].Petrol_Gas_Row_Label)->setText("0.00");

@@ -128,7 +128,7 @@ public:
     void Create_Inject_Row(int n);
     void Place_Inject_Row(int n, int top, int left, int width, int height);
     void Free_Inject_Rows();
-    void Show_Inject_Values(bool preheating);
+    void Show_Inject_Values(const comm::Live_Values& v, bool preheating);
     // The value panels above the rows (engine speed, pressures, temperatures, voltage, lambda),
     // and each by the key the live texts name it with: the replies write through the pointers.
     std::vector<QLabel*> Value_Panels;
@@ -141,10 +141,10 @@ public:
     QFrame* Lambda_Frame = nullptr;
     QLabel* Value_Panel(const std::string& name) const;
     // A live reply while the page shows: the value panels, then the rows with pre-heating.
-    void Show_Live_Displays();
+    void Show_Live_Displays(const comm::Live_Values& v);
     // The single gas buttons put down or up as the live pass asks; empty moves leave them.
     void Move_Gas_Buttons(const std::array<std::optional<bool>, 8>& moves);
-    void Draw_Injection_Diagram();
+    void Draw_Injection_Diagram(const comm::Live_Values& v);
     void Apply_Inject_Set_Mode();
     bool Update_Gas_Fors_All();
     void Set_Gas_Fors_Buttons(bool down);

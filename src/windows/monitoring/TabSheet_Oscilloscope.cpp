@@ -688,11 +688,10 @@ void TabSheet_Oscilloscope::Image_OSC_Resized()
     Rescale_Oscilloscope();
 }
 
-void TabSheet_Oscilloscope::Show_OSC_Live_Values()
+void TabSheet_Oscilloscope::Show_OSC_Live_Values(const comm::Live_Values& v)
 {
     if (!Is_Current_Page() || !Button_OSC_StartStop->isEnabled())
         return;
-    const comm::Live_Values& v = comm::live_decoder().Values;
     const int32_t raw[OSC_Channel_Count] = {v.Live_RPM,      v.Osc_Gas_Time,    v.Osc_Petrol_Time, v.Live_Temp_Vap,
                                             v.Live_Temp_Gas, v.Live_Press_Diff, v.Live_Press_Coll, v.Live_Lambda};
     // A box is written only when its text changes: setting a line edit's text repaints it even

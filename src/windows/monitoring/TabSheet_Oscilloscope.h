@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "link/Live_Data.h"
 #include "tools/monitoring/OSC_Class.h"
 #include "tools/monitoring/OSC_Recorder.h"
 
@@ -150,7 +151,7 @@ public:
     // The picture's new size: the trace area and its rows follow it, and the view starts again.
     void Image_OSC_Resized();
     // The live values in the value edits (while the page is shown and Start is enabled).
-    void Show_OSC_Live_Values();
+    void Show_OSC_Live_Values(const comm::Live_Values& v);
 
     // Handlers.
     void Button_OSC_StartStopClick();
@@ -195,7 +196,7 @@ public:
     void TrackBar_OSC_2Change();
     void Timer_OSC_RecordTimer();
     // The recording step of every live pass; records while Record and Start are both down.
-    void Record_OSC_Sample();
+    void Record_OSC_Sample(const comm::Live_Values& v);
     // The recording stops (Record or Start released, Clear, the page closing): the samples held
     // are written.
     void Stop_OSC_Recording();

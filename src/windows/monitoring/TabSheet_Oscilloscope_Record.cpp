@@ -129,11 +129,10 @@ void TabSheet_Oscilloscope::Release_OSC_Record()
 
 // ---- recording ----
 
-void TabSheet_Oscilloscope::Record_OSC_Sample()
+void TabSheet_Oscilloscope::Record_OSC_Sample(const comm::Live_Values& v)
 {
     if (!Record_Down() || !Start_Down())
         return;
-    const comm::Live_Values& v = comm::live_decoder().Values;
     OSC_Record.Add(Make_OSC_Sample(v.Live_RPM, v.Osc_Gas_Time, v.Osc_Petrol_Time, v.Live_Temp_Vap, v.Live_Temp_Gas,
                                    v.Live_Press_Diff, v.Live_Lambda, v.Live_Press_Coll));
 }

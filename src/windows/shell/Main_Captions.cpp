@@ -478,7 +478,7 @@ private:
     {
         const char* caption = nullptr;
         const char* hint = nullptr;
-        switch (comm::live_decoder().Values.Level_Mode[0]) {
+        switch (comm::live_values().Level_Mode[0]) {
         case 0: caption = ""; hint = ""; break;
         case 1: caption = "Mode_Level_Wait"; hint = "Level_Mode_Wait_Hint"; break;
         case 2: caption = "Mode_Level_Etalon"; hint = "Level_Mode_Etalon_Hint"; break;
