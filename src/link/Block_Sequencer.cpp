@@ -541,8 +541,8 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
     b.In_Step = true;
     b.Pending.reset();
     const bool held = b.Hooks.Timer_Transmit_Now_Running && b.Hooks.Timer_Transmit_Now_Running();
-    // Letters asked together leave one per reply, outside a write run. This protocol's own chain
-    // decides: Write_Run_Under_Way() asks the List_Protocol installed beside it.
+    // Letters asked together leave one per reply, outside a write run: this protocol's own chain
+    // (the List_Protocol installed beside it idles meanwhile).
     if (!held)
         Next_Pending_Param_Letter(s.CFG_Write_Chain_Flag != 0);
     const uint8_t code = s.Request_Code;

@@ -149,9 +149,9 @@ void Queue_Param_Letter(uint8_t letter);
 // Timer_Transmit_Now has run out: the waiting letters may go, the first at once as the job (its
 // letter is the answer; 0 when none waited, or when another job or a run goes first).
 uint8_t Release_Param_Letters();
-// A run other than the live loop and the initial read is under way: the List_Protocol's program
-// while it is installed (the program installs it for every link), otherwise the Block_Protocol's
-// write chain.
+// A run other than the live loop and the initial read is under way: the Block_Protocol's write
+// chain, or the List_Protocol's program while it is installed (the program installs it for every
+// link, beside the Block_Protocol too).
 bool Write_Run_Under_Way();
 // A parameter write reached the controller since the car file was saved, or the file was saved.
 void Mark_CFG_Unsaved(bool unsaved);

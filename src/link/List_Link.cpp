@@ -743,12 +743,16 @@ List_Protocol_Class* Active_List_Protocol()
 
 bool Write_Run_Under_Way()
 {
+    // The older protocol's chain first: this protocol is installed beside it on every link, and
+    // its interpreter then idles in the live loop while the chain runs.
+    if (state().CFG_Write_Chain_Flag != 0)
+        return true;
     // The initial read gives way: the configuration it reads would overwrite the edit before the
     // letter went out.
     if (List_Protocol_Class* lp = Active_List_Protocol())
         return lp->Interpreter.Loaded != Comm_Program_Id::Monitoring_Loop &&
                lp->Interpreter.Loaded != Comm_Program_Id::Connect_Program;
-    return state().CFG_Write_Chain_Flag != 0;
+    return false;
 }
 
 List_Protocol_Class& Install_List_Protocol(Link& link)

@@ -320,8 +320,10 @@ TEST_F(Sequencer_Test, Released_Letter_Waits_For_The_Write_Chain_Beside_The_Newe
     Start_Write_Run(4, 24);
     Answer(Read_Request('#', 36));
     EXPECT_EQ(Run(2), "bc");
+    // The edit's wait runs out mid-chain: the letter waits, and nothing takes the chain's place.
     state().Pending_Param_Letters.Add(82);
-    state().Pending_Param_Letters.Released = true;
+    EXPECT_EQ(comm::Release_Param_Letters(), 0);
+    EXPECT_EQ(state().Request_Code, 0);
     EXPECT_EQ(Run(18), "defghijklmnopqrst_");
     EXPECT_EQ(state().Pending_Param_Letters.Letters(), std::vector<uint8_t>{82});
     EXPECT_EQ(interrupted, 0);
