@@ -152,7 +152,7 @@ Result Run(const Row& row)
 
     const auto t0 = std::chrono::steady_clock::now();
     calibration::ACB_Set_Start_Button(true);
-    calibration::Button_ACB_StartStopClick();
+    calibration::Button_ACB_StartStopClick(true);
     res.gauge_max = calibration::acb_gauge().Maximum;
     bool raised = false;
     res.ended = Wait_Until(

@@ -15,6 +15,7 @@
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "windows/calibration/TForm_Lambda.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/configuration/TForm_MiniCFG.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     for (int type : {21, 22})
         Shoot(out, type, "_17");
     // The corrector button's caption names the mode, as once the corrector window has closed.
-    calibration::Lambda_Mode_Caption(0);
+    configuration::Lambda_Mode_Caption(0);
     Shoot(out, 10, "");
     Shoot(out, 27, "");
     Shoot(out, 28, "");
