@@ -461,8 +461,6 @@ void TForm_OstrelGAS::Link_Lost()
     Panel_ProtokolStatus->hide();
     Button_Select_ComPort->show();
     TabSheet_General->Stop_Averaging_View();
-    if (configuration::TForm_MiniCFG::Instance() && configuration::TForm_MiniCFG::Instance()->Is_Open())
-        configuration::TForm_MiniCFG::Instance()->close();
 }
 
 void TForm_OstrelGAS::Panel_PortStatusMouseDown(Qt::MouseButton button)

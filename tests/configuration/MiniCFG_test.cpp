@@ -15,6 +15,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "program/Program_State.h"
+#include "link/Link_Events.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Temp_Folder.h"
@@ -558,7 +559,7 @@ TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
     const auto before = Snapshot();
     Show_MiniCFG(21);
     ASSERT_TRUE(popup->Is_Open());
-    shell::TForm_OstrelGAS::Instance()->Link_Lost();
+    Q_EMIT comm::link_events().Link_Lost();
     EXPECT_FALSE(popup->Is_Open());
     Expect_Same(before);
     Show_MiniCFG(7);

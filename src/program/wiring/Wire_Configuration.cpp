@@ -181,6 +181,11 @@ void Wire_Configuration_After_Shell()
     On_Link_Event(&comm::Link_Events::Watchdog_Report, [] { On_Wizard(&TForm_OG_Input::Input_Watchdog_Report); });
     On_Link_Event(&comm::Link_Events::Input_Sync_Enabled, [] { On_Wizard(&TForm_OG_Input::Input_Sync_Enabled); });
     On_Link_Event(&comm::Link_Events::Car_Number_Decoded, [] { On_Wizard(&TForm_OG_Input::Input_Car_Number_Read); });
+    // An open quick-settings pop-up gives its controls back when the link goes.
+    On_Link_Event(&comm::Link_Events::Link_Lost, [] {
+        if (configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance(); popup && popup->Is_Open())
+            popup->close();
+    });
     Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::New_Car_Wizard, [](const comm::Live_Values& v) {
         const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
         if (w && !w->isEnabled() && configuration::TForm_OG_Input::Instance())
