@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -587,6 +588,25 @@ TEST_F(MiniCFG, Port_Status_Right_Press_Opens_The_Port_Settings)
         EXPECT_EQ(state().MiniCFG_Type, 25);
         popup->close();
     }
+}
+
+// The Oscilloscope page's vaporizer box opens its help on a right press, and only that: the line
+// edit's copy menu does not open over it.
+TEST_F(MiniCFG, Oscilloscope_Vaporizer_Box_Right_Press_Opens_Its_Help_Alone)
+{
+    auto* box = shell::TForm_OstrelGAS::Instance()->findChild<QLineEdit*>("Edit_OSC_TempVap");
+    ASSERT_TRUE(box);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &right);
+    EXPECT_TRUE(popup->Is_Open());
+    EXPECT_EQ(state().MiniCFG_Type, 23);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(box, &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+    popup->close();
 }
 
 // Under a skin the created groups' captions are labels over blank captions twice as long.

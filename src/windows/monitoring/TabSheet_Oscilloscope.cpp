@@ -836,6 +836,9 @@ bool TabSheet_Oscilloscope::eventFilter(QObject* watched, QEvent* event)
 {
     const QString name = watched->objectName();
     const QEvent::Type type = event->type();
+    // The box's right press opens its help: the line edit's own menu would open over it.
+    if (type == QEvent::ContextMenu && name == "Edit_OSC_TempVap")
+        return true;
     if (type == QEvent::MouseButtonPress) {
         const auto* me = static_cast<QMouseEvent*>(event);
         if (name == "Label_OSC_TempVap" || name == "Edit_OSC_TempVap" || name == "CheckBox_OSC_TempVap")
