@@ -199,9 +199,16 @@ protected:
         page->Button_OSC_Record->click();
         if (!page->Record_Down())
             return false;
+        const int answered = list->Frames('#');
+        const uint64_t sent = link->Frames_Sent, accepted = link->Accepted_Replies;
         page->Button_OSC_StartStop->click();
         const bool done = Wait_Until([&] { return recorded > 0 && !page->Record_Down(); }, 60000);
         page->Button_OSC_StartStop->click();
+        // Told with a failure: a retried exchange shows as more live answers than records.
+        exchanges = "the fake answered " + std::to_string(list->Frames('#') - answered) +
+                    " live requests; the link sent " + std::to_string(link->Frames_Sent - sent) +
+                    " frames and accepted " + std::to_string(link->Accepted_Replies - accepted) +
+                    " replies; " + std::to_string(recorded) + " recorded";
         return done;
     }
     // The file's records follow each other from one reply on, each as the fake sent it.
@@ -213,7 +220,8 @@ protected:
         ASSERT_LT(first, Period);
         for (size_t k = 0; k < count; ++k) {
             const int m = int((size_t(first) + k) % Period);
-            ASSERT_EQ(bytes.substr((from_record + k) * 16, 16), Expected_Record(m)) << "record " << from_record + k;
+            ASSERT_EQ(bytes.substr((from_record + k) * 16, 16), Expected_Record(m))
+                << "record " << from_record + k << " (" << exchanges << ")";
         }
     }
     std::string File() const { return dir.Exists("drive.osc") ? dir.Read("drive.osc") : std::string(); }
@@ -227,6 +235,7 @@ protected:
     shell::Yes_No_Cancel_Prompt saved_prompt;
     shell::Yes_No_Cancel answer = shell::Yes_No_Cancel::Cancel;
     int questions = 0;
+    std::string exchanges;
     int recorded = 0;
     int release_after = -1;
     // Whether the page records in this pass, seen before its turn; Record released after it.
