@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Cut_Off timer;
     // Every step and short-pulse call made, to nothing.
     struct Nothing final : comm::Live_Participant {
-        void Step(comm::Live_Step) override {}
+        void Step(comm::Live_Step, const comm::Live_Values&) override {}
         void Short_Pulse(int32_t) override {}
     } steps;
     for (int i = 0; i < passes; ++i) {
