@@ -1,4 +1,5 @@
 #include "program/TForm_OstrelGAS.h"
+#include "program/Window_Set.h"
 #include "windows/shell/Window_Controls.h"
 #include "windows/widgets/Path_Label.h"
 #include "windows/widgets/Backdrop_Label.h"
@@ -235,6 +236,8 @@ QString Caption_Or(const std::string& key, const char* fallback)
 TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
 {
     Main_Window = this;
+    if (program::Window_Set* set = program::Windows())
+        set->Main_Window_Made(this);
     shell::Set_Main_Window_Widget(this);
     // The transmit gauge and the input button follow the Configuration page's states.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
@@ -280,6 +283,8 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         typed->blockSignals(true);
     if (Main_Window == this)
         Main_Window = nullptr;
+    if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this)
+        set->Main_Window_Made(nullptr);
     if (shell::Main_Window_Widget() == this)
         shell::Set_Main_Window_Widget(nullptr);
 }

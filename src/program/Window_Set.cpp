@@ -30,6 +30,8 @@
 namespace program {
 
 namespace {
+Window_Set* g_current = nullptr;
+
 // The log names each window as it is made, by its place in the order.
 template <typename T> std::unique_ptr<T> Make(int place)
 {
@@ -40,8 +42,13 @@ template <typename T> std::unique_ptr<T> Make(int place)
 
 template <typename T> First_Use_Window<T>::~First_Use_Window() { delete T::Built(); }
 
+Window_Set::Current::Current(Window_Set* set) { g_current = set; }
+Window_Set::Current::~Current() { g_current = nullptr; }
+
+Window_Set* Windows() { return g_current; }
+
 Window_Set::Window_Set()
-    : Main(Make<shell::TForm_OstrelGAS>(0)), Sim(Make<comm::TForm_Sim>(1)),
+    : Current_(this), Main(Make<shell::TForm_OstrelGAS>(0)), Sim(Make<comm::TForm_Sim>(1)),
       OG_Input(Make<configuration::TForm_OG_Input>(2)), DTB(Make<configuration::TForm_DTB>(3)),
       Loader(Make<firmware::TForm_Loader>(4)), RPM(Make<calibration::TForm_RPM>(5)),
       OG_Drive(Make<monitoring::TForm_OG_Drive>(7)), RPM_Scaler(Make<calibration::TForm_RPM_Scaler>(8)),

@@ -28,6 +28,22 @@ public:
     Window_Set(const Window_Set&) = delete;
     Window_Set& operator=(const Window_Set&) = delete;
 
+    // The main window from the start of its construction to the end of its destruction: its
+    // creation handler already reports through it, before the member below holds it.
+    shell::TForm_OstrelGAS* Main_Window() const { return Main_Window_; }
+    // The main window registers itself as it is made and goes.
+    void Main_Window_Made(shell::TForm_OstrelGAS* window) { Main_Window_ = window; }
+
+private:
+    // First member: the set is the program's set from before its first window is made until
+    // after its last is gone, so a window's handlers find the set while windows come and go.
+    struct Current {
+        explicit Current(Window_Set* set);
+        ~Current();
+    } Current_;
+    shell::TForm_OstrelGAS* Main_Window_ = nullptr;
+
+public:
     const std::unique_ptr<shell::TForm_OstrelGAS> Main;
     const std::unique_ptr<comm::TForm_Sim> Sim;
     const std::unique_ptr<configuration::TForm_OG_Input> OG_Input;
@@ -51,5 +67,8 @@ public:
     const std::unique_ptr<shell::TForm_NY> NY;
     const std::unique_ptr<shell::TForm_Color> Color;
 };
+
+// The program's window set while it is made, lives and is released; null before and after.
+Window_Set* Windows();
 
 } // namespace program
