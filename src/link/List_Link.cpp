@@ -42,17 +42,7 @@ std::unique_ptr<List_Protocol_Class>& Installed()
     return state().List_Protocol;
 }
 
-template <typename F, typename... A>
-void Call(const F& f, A&&... a)
-{
-    if (f)
-        f(std::forward<A>(a)...);
-}
-
-bool Ask(const std::function<bool()>& f, bool otherwise = false)
-{
-    return f ? f() : otherwise;
-}
+List_Partner* Partner() { return list_state().Partner; }
 
 configuration::Configuration_Class& Config()
 {
@@ -222,11 +212,11 @@ void List_Protocol_Class::Write_Param(int32_t letter)
 
 Write_Set_Inputs List_Protocol_Class::Write_Inputs() const
 {
-    const List_Hooks& h = list_state().Hooks;
+    const List_Partner* p = Partner();
     Write_Set_Inputs in;
-    in.GP_TempVap_Enabled = Ask(h.GP_TempVap_Label_Enabled);
-    in.Inject_Auto_Enabled = Ask(h.Inject_Auto_Label_Enabled);
-    in.GP_RPM_Petrol_Idle_Enabled = Ask(h.GP_RPM_Petrol_Idle_Enabled);
+    in.GP_TempVap_Enabled = p && p->GP_TempVap_Label_Enabled();
+    in.Inject_Auto_Enabled = p && p->Inject_Auto_Label_Enabled();
+    in.GP_RPM_Petrol_Idle_Enabled = p && p->GP_RPM_Petrol_Idle_Enabled();
     in.Has_Blow_Off = Has_Blow_Off();
     in.Has_Service_Time = comm::Has_Service_Time();
     return in;
@@ -251,16 +241,6 @@ constexpr Block_Read_Row Block_Reads[] = {
     {A::Request_Injector_Factors, block_cmd::Injector_Factors, &State::Injector_Block_Length},
     {A::Request_Clear_Gas_Layer, block_cmd::Clear_Gas_Layer, &State::Table_Block_Length},
     {A::Request_Clear_Petrol_Layer, block_cmd::Clear_Petrol_Layer, &State::Table_Block_Length},
-};
-
-// Actions that are work of other parts of the program, and nothing else.
-struct Hook_Row {
-    Comm_Action action;
-    std::function<void()> List_Hooks::*hook;
-};
-constexpr Hook_Row Hook_Actions[] = {
-    {A::Write_Device_Password, &List_Hooks::Write_Device_Password},
-    {A::Read_Device_Password, &List_Hooks::Read_Device_Password},
 };
 
 bool Is_Depend_Action(Comm_Action a)
@@ -301,14 +281,16 @@ void List_Protocol_Class::Run_Action(Comm_Action action)
     case A::Decode_Device_Password: Q_EMIT link_events().Device_Password_Read(); return;
     default: break;
     }
-    for (const Hook_Row& r : Hook_Actions) {
-        if (r.action == action) {
-            Call(list_state().Hooks.*r.hook);
-            return;
+    // Work of other parts of the program, and nothing else.
+    if (action == A::Write_Device_Password || action == A::Read_Device_Password || Is_Depend_Action(action)) {
+        if (List_Partner* p = Partner()) {
+            if (action == A::Write_Device_Password)
+                p->Write_Device_Password();
+            else if (action == A::Read_Device_Password)
+                p->Read_Device_Password();
+            else
+                p->Depend_Action(int(action));
         }
-    }
-    if (Is_Depend_Action(action)) {
-        Call(list_state().Hooks.Depend_Action, int(action));
         return;
     }
     if (Run_Frame_Action(action) || Run_Decode_Action(action) || Run_Set_Action(action))
@@ -462,7 +444,7 @@ bool List_Protocol_Class::Test_Condition(Comm_Condition condition)
 {
     State& s = state();
     List_State& l = list_state();
-    List_Hooks& h = l.Hooks;
+    List_Partner* p = l.Partner;
     switch (condition) {
     case C::Check_Protocol_Version: {
         s.Close_After_Reply_Flag = 0;
@@ -484,10 +466,10 @@ bool List_Protocol_Class::Test_Condition(Comm_Condition condition)
     }
     case C::Save_Reported: return l.Save_Report_Flag != 0;
     // Without the block transfer in place the programs skip the RPM-dependence map.
-    case C::RPM_Map_Enabled: return calibration::state().RPM_Map_Enabled && h.Depend_Action && h.Depend_Complete;
-    case C::Depend_Complete: return Ask(h.Depend_Complete, true);
-    case C::Depend_Begin_Write: return Ask(h.Depend_Begin_Write);
-    case C::Password_Check_Enabled: return Ask(h.Password_Check_Enabled);
+    case C::RPM_Map_Enabled: return calibration::state().RPM_Map_Enabled && p;
+    case C::Depend_Complete: return !p || p->Depend_Complete();
+    case C::Depend_Begin_Write: return p && p->Depend_Begin_Write();
+    case C::Password_Check_Enabled: return p && p->Password_Check_Enabled();
     case C::Has_Service_Time: return comm::Has_Service_Time();
     default: return true;
     }
@@ -653,12 +635,14 @@ bool List_Protocol_Class::SL_Model_Flag() const
 
 bool List_Protocol_Class::RPM_Button_Down() const
 {
-    return Ask(list_state().Hooks.RPM_Button_Down);
+    const List_Partner* p = Partner();
+    return p && p->RPM_Button_Down();
 }
 
 bool List_Protocol_Class::Service_Time_Block_Option() const
 {
-    return Ask(list_state().Hooks.Service_Time_Block_Option, comm::Has_Service_Time());
+    const List_Partner* p = Partner();
+    return p ? p->Service_Time_Block_Option() : comm::Has_Service_Time();
 }
 
 std::optional<uint16_t> List_Protocol_Class::Code_From_Temperature(int32_t degrees)
@@ -690,7 +674,8 @@ Byte_Pair List_Protocol_Class::Encode_Influence(int32_t influence, int32_t suppo
 
 void List_Protocol_Class::Limit_Influence(uint8_t letter)
 {
-    Call(list_state().Hooks.Limit_Influence, letter);
+    if (List_Partner* p = Partner())
+        p->Limit_Influence(letter);
 }
 
 void List_Protocol_Class::Prepare_Lambda_Words()

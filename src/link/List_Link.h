@@ -20,45 +20,29 @@ namespace comm {
 
 class Link;
 
-// What the programs reach in other parts of the program. An empty hook is skipped; actions whose
-// hook is empty queue nothing, so the program goes on with its next cell.
-struct List_Hooks {
-    // Device password, for the password window: frames "8" and "9" queue through Queue_Frame.
-    std::function<bool()> Password_Check_Enabled;
-    std::function<void()> Write_Device_Password;
-    std::function<void()> Read_Device_Password;
-    // RPM-dependence block transfer; without them the programs skip the block.
-    std::function<void(int action)> Depend_Action;  // 68..75
-    std::function<bool()> Depend_Complete;          // condition 209
-    std::function<bool()> Depend_Begin_Write;       // condition 210
-    // Window states read by conditions and builders.
-    std::function<bool()> GP_TempVap_Label_Enabled;
-    std::function<bool()> Inject_Auto_Label_Enabled;
-    std::function<bool()> GP_RPM_Petrol_Idle_Enabled;
-    std::function<bool()> Service_Time_Block_Option; // CheckBox_CFG_ST_Block_Gas enabled
-    std::function<bool()> RPM_Button_Down;
-    std::function<void(uint8_t letter)> Limit_Influence;
+// What the programs ask of the logic above the link. The program gives one; a link without it
+// (the protocol tests, the bench) runs the programs alone: actions that need it queue nothing, so
+// the program goes on with its next cell, and the RPM-dependence block is skipped.
+class List_Partner {
+public:
+    virtual ~List_Partner() = default;
+    // Device password: frames "8" and "9" queue through Queue_Frame.
+    virtual bool Password_Check_Enabled() const = 0;
+    virtual void Write_Device_Password() = 0;
+    virtual void Read_Device_Password() = 0;
+    // RPM-dependence block transfer.
+    virtual void Depend_Action(int action) = 0;   // 68..75
+    virtual bool Depend_Complete() const = 0;     // condition 209
+    virtual bool Depend_Begin_Write() = 0;        // condition 210
+    // Editor states read by conditions and builders.
+    virtual bool GP_TempVap_Label_Enabled() const = 0;
+    virtual bool Inject_Auto_Label_Enabled() const = 0;
+    virtual bool GP_RPM_Petrol_Idle_Enabled() const = 0;
+    virtual bool Service_Time_Block_Option() const = 0; // CheckBox_CFG_ST_Block_Gas enabled
+    virtual bool RPM_Button_Down() const = 0;
+    // The influence limits run before a factor of the letter is encoded.
+    virtual void Limit_Influence(uint8_t letter) = 0;
 };
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const List_Hooks& h, Visit&& visit)
-{
-    visit("Password_Check_Enabled", bool(h.Password_Check_Enabled));
-    visit("Write_Device_Password", bool(h.Write_Device_Password));
-    visit("Read_Device_Password", bool(h.Read_Device_Password));
-    visit("Depend_Action", bool(h.Depend_Action));
-    visit("Depend_Complete", bool(h.Depend_Complete));
-    visit("Depend_Begin_Write", bool(h.Depend_Begin_Write));
-    visit("GP_TempVap_Label_Enabled", bool(h.GP_TempVap_Label_Enabled));
-    visit("Inject_Auto_Label_Enabled", bool(h.Inject_Auto_Label_Enabled));
-    visit("GP_RPM_Petrol_Idle_Enabled", bool(h.GP_RPM_Petrol_Idle_Enabled));
-    visit("Service_Time_Block_Option", bool(h.Service_Time_Block_Option));
-    visit("RPM_Button_Down", bool(h.RPM_Button_Down));
-    visit("Limit_Influence", bool(h.Limit_Influence));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(List_Hooks) == 12 * sizeof(std::function<void()>), "for_each_hook names every List_Hooks field");
 
 
 // The List_Protocol's globals.
@@ -69,7 +53,7 @@ struct List_State {
     uint8_t Map_Reread_Flag = 0;
     uint8_t Save_Report_Flag = 0;
     uint8_t Last_Live_Status = 0; // byte 6 of the last live reply
-    List_Hooks Hooks;
+    List_Partner* Partner = nullptr;
     // The codes last read per letter, sent back when a value cannot be coded.
     Read_Code_Memory Read_Codes;
     // Commands queued, oldest first (tests and the service view).

@@ -118,8 +118,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         // Seam: the sequencer waits while the tools layer's transmit timer runs.
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
-        // Seam: the older protocol asks the tools layer for its controls' state and its editors' transfers.
-        Set("comm::List_Hooks", []() -> auto& { return comm::list_state().Hooks; }),
         // Seam: the short-pulse warning's 10 s timer is the General page's Timer_Short_Pulse.
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         // Seam: identification reads whether the main window takes input.

@@ -73,10 +73,6 @@ void Wire_Calibration_Transfer()
     comm::Link_Events& events = comm::link_events();
     Connect(events, &comm::Link_Events::Write_Run_Complete, calibration::ACB_Write_Ended);
     calibration::Depend_Take_Turn();
-    comm::List_Hooks& l = comm::list_state().Hooks;
-    l.Depend_Action = calibration::Depend_Transfer_Action;
-    l.Depend_Complete = calibration::Depend_Transfer_Complete;
-    l.Depend_Begin_Write = calibration::Depend_Begin_Write;
     Connect(events, &comm::Link_Events::Map_Decoded, calibration::CLB_Map_Decoded);
     Connect(events, &comm::Link_Events::Gas_Layer_Decoded, calibration::CLB_MAP_Sound);
     Connect(events, &comm::Link_Events::Map_Write_Due, calibration::CLB_Transmit_Map);
@@ -113,10 +109,6 @@ void Wire_Calibration_Windows()
         if (calibration::TForm_Lambda::Instance() && p)
             calibration::TForm_Lambda::Instance()->Show_Beside(p->Panel_CFG_Options);
     });
-    // Letter 128 carries bit 7 while either RPM window's start button is down.
-    comm::list_state().Hooks.RPM_Button_Down = [] {
-        return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
-    };
 }
 
 // The chart in the page's Image_CLB, drawn at the size it was designed with; its points edited

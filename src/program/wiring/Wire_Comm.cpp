@@ -88,12 +88,7 @@ void Wire_Comm()
     Wire_Comm_Model();
     Connect(shell::shell_events(), &shell::Shell_Events::Version_Error_Closed, [] { comm::Close_After_Reply(); });
 
-    // The device password: the feature decides whether the connect program reads the block; the
-    // block's frames and what a read unlocks.
-    comm::List_Hooks& l = comm::list_state().Hooks;
-    l.Password_Check_Enabled = comm::Password_Check_Enabled;
-    l.Write_Device_Password = comm::Write_Device_Password;
-    l.Read_Device_Password = comm::Read_Device_Password;
+    // The device password: what a written or read block unlocks.
     comm::Link_Events& events = comm::link_events();
     Connect(events, &comm::Link_Events::Device_Password_Written, comm::Remember_Device_Password);
     Connect(events, &comm::Link_Events::Device_Password_Read, comm::Decode_Device_Password);

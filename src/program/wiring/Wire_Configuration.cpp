@@ -64,13 +64,6 @@ void Wire_Configuration_Transfer()
     Connect(events, &comm::Link_Events::Write_Run_Complete, configuration::Transmit_Run_Complete);
     Connect(events, &comm::Link_Events::Car_File_Changed, configuration::Show_Car_File_State);
 
-    comm::List_Hooks& l = comm::list_state().Hooks;
-    l.GP_TempVap_Label_Enabled = configuration::GP_TempVap_Label_Enabled;
-    l.Inject_Auto_Label_Enabled = configuration::Inject_Auto_Label_Enabled;
-    l.GP_RPM_Petrol_Idle_Enabled = configuration::GP_RPM_Petrol_Idle_Enabled;
-    l.Service_Time_Block_Option = configuration::Service_Time_Block_Option;
-    l.Limit_Influence = configuration::Limit_Influence;
-
     // Editor enabling: the temperature table switches the vaporizer editor, a service-time read
     // shows the group; the car number the controller reports, in both generations.
     Connect(events, &comm::Link_Events::Vaporizer_Temp_Enabled, configuration::Enable_Vaporizer_Temp);

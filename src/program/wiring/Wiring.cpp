@@ -10,11 +10,17 @@
 #include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "link/List_Letters.h"
+#include "link/List_Link.h"
 #include "link/Value_Codecs.h"
 #include "model/CFG_Limits.h"
 #include "model/Model_Events.h"
 #include "model/Parameter_Table.h"
+#include "tools/calibration/Depend_Transfer.h"
+#include "tools/calibration/RPM_Scaler_Wizard.h"
+#include "tools/calibration/RPM_Sweep.h"
 #include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Transfer.h"
+#include "tools/link/Device_Password.h"
 
 namespace program {
 
@@ -77,12 +83,41 @@ void Wire_Link()
     });
 }
 
+namespace {
+
+// What the newer protocol's programs ask of the subsystems above the link.
+class Program_List_Partner final : public comm::List_Partner {
+public:
+    // The device password: the feature decides whether the connect program reads the block.
+    bool Password_Check_Enabled() const override { return comm::Password_Check_Enabled(); }
+    void Write_Device_Password() override { comm::Write_Device_Password(); }
+    void Read_Device_Password() override { comm::Read_Device_Password(); }
+    void Depend_Action(int action) override { calibration::Depend_Transfer_Action(action); }
+    bool Depend_Complete() const override { return calibration::Depend_Transfer_Complete(); }
+    bool Depend_Begin_Write() override { return calibration::Depend_Begin_Write(); }
+    bool GP_TempVap_Label_Enabled() const override { return configuration::GP_TempVap_Label_Enabled(); }
+    bool Inject_Auto_Label_Enabled() const override { return configuration::Inject_Auto_Label_Enabled(); }
+    bool GP_RPM_Petrol_Idle_Enabled() const override { return configuration::GP_RPM_Petrol_Idle_Enabled(); }
+    bool Service_Time_Block_Option() const override { return configuration::Service_Time_Block_Option(); }
+    // Letter 128 carries bit 7 while either RPM window's start button is down.
+    bool RPM_Button_Down() const override
+    {
+        return calibration::rpm_sweep().Start_Down || calibration::rpm_scaler().View.Button_Down;
+    }
+    void Limit_Influence(uint8_t letter) override { configuration::Limit_Influence(letter); }
+};
+
+} // namespace
+
 void Wire_Program()
 {
     Drop_Wired_Connections();
     Wire_Core();
     Wire_Model();
     Wire_Link();
+    // Holds no state: one for every program wired.
+    static Program_List_Partner list_partner;
+    comm::list_state().Partner = &list_partner;
     // The subsystems in the order that keeps every signal's listeners in the order they run in.
     Wire_Configuration();
     Wire_Comm();
