@@ -471,7 +471,7 @@ void TForm_OstrelGAS::Link_Lost()
 void TForm_OstrelGAS::Panel_PortStatusMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
-        configuration::Show_MiniCFG(25);
+        configuration::Show_MiniCFG(program::Windows() ? program::Windows()->MiniCFG.get() : nullptr, 25);
 }
 
 bool TForm_OstrelGAS::eventFilter(QObject* watched, QEvent* event)

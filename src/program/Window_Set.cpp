@@ -10,6 +10,7 @@
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TForm_OG_Input.h"
+#include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/firmware/TForm_Loader.h"
 #include "windows/link/TForm_OG_Error.h"
 #include "windows/link/TForm_PSW.h"
@@ -32,11 +33,12 @@ namespace program {
 namespace {
 Window_Set* g_current = nullptr;
 
-// The log names each window as it is made, by its place in the order.
-template <typename T> std::unique_ptr<T> Make(int place)
+// The log names each window as it is made, by its place in the order; it is handed the windows
+// of its subsystem made before it.
+template <typename T, typename... Handed> std::unique_ptr<T> Make(int place, Handed... handed)
 {
     shell::Log_Step(std::string("Create ") + shell::Window_Order()[place]);
-    return std::make_unique<T>();
+    return std::make_unique<T>(handed...);
 }
 } // namespace
 
@@ -52,16 +54,20 @@ Window_Set::Window_Set()
       OG_Input(Make<configuration::TForm_OG_Input>(2)), DTB(Make<configuration::TForm_DTB>(3)),
       Loader(Make<firmware::TForm_Loader>(4)), RPM(Make<calibration::TForm_RPM>(5)),
       OG_Drive(Make<monitoring::TForm_OG_Drive>(7)), RPM_Scaler(Make<calibration::TForm_RPM_Scaler>(8)),
-      Inject_Detect(Make<configuration::TForm_Inject_Detect>(9)), History(Make<monitoring::TForm_History>(10)),
+      Inject_Detect(Make<configuration::TForm_Inject_Detect>(9, OG_Input.get())), History(Make<monitoring::TForm_History>(10)),
       Port(Make<comm::TForm_Port>(11)), Lambda(Make<calibration::TForm_Lambda>(13)),
       Min_Max(Make<monitoring::TForm_Min_Max>(14)), Sound(Make<monitoring::TForm_Sound>(15)),
-      ICO(Make<monitoring::TForm_ICO>(16)), MiniCFG(Make<configuration::TForm_MiniCFG>(17)),
+      ICO(Make<monitoring::TForm_ICO>(16)), MiniCFG(Make<configuration::TForm_MiniCFG>(17, Main->TabSheet_Configuration)),
       MSG(Make<shell::TForm_MSG>(18)), Font(Make<shell::TForm_Font>(19)), NY(Make<shell::TForm_NY>(20)),
       Color(Make<shell::TForm_Color>(21))
 {
     // Messages are centred on the main window, and the font window sets its fonts.
     MSG->Owner_Window = Main.get();
     Font->Owner_Window = Main.get();
+    // The configuration subsystem's windows made after the ones that open them.
+    Main->TabSheet_Configuration->Set_MiniCFG(MiniCFG.get());
+    Main->TabSheet_Configuration->Set_DTB(DTB.get());
+    OG_Input->Steps.Set_Inject_Detect(Inject_Detect.get());
 }
 
 Window_Set::~Window_Set() = default;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class QEvent;
+
 namespace calibration {
 enum class ACB_Prompt_Colors;
 }
@@ -31,6 +33,16 @@ Q_SIGNALS:
     void Lambda_Mode_Named(uint16_t mode_bits);
     // A page or window outside the Configuration page asks for the quick-settings pop-up of a type.
     void MiniCFG_Asked(int type);
+    // The RPM-dependence map changed size while the pop-up shows it: the pop-up opens again on it,
+    // its box left unchecked.
+    void MiniCFG_Map_Refit_Asked();
+    // Whether the main window's key preview has already taken this key press: a listener sets
+    // `taken`, which stays false without one.
+    void Key_Taken_Asked(const QEvent* key, bool& taken);
+    // The simulator window closes: first the Settings page's simulator box goes off as a click
+    // would, then the Calibration page's map view goes off (as its button's click would).
+    void Sim_Box_Off_Asked();
+    void Sim_Map_View_Off_Asked();
     // The lambda sensor switched on or off: the lambda panels of the pages show or hide.
     void Lambda_Sensor_Changed(bool on);
     // The per-injector panels are to show the configuration's injector count (a new count, start-up).
@@ -115,6 +127,10 @@ Q_SIGNALS:
     void ACB_Gauge_Changed();
     // The adjustment's row 1..8 to be shown again from adj_state().
     void ADJ_Row_Changed(int row);
+    // The adjustment's rows built again for the configuration's injector count (the General page's
+    // rows were), or freed.
+    void ADJ_Panel_Build_Asked();
+    void ADJ_Panel_Free_Asked();
     // The page's controls as an adjustment leaves them.
     void ADJ_Controls_Restored();
     // The prescaler search.

@@ -288,6 +288,7 @@ protected:
         Write_Car("e5.cfg", std::string("\0\0\xFF\x01", 4) + std::string(100000, 'x'));
         std::filesystem::create_directories(folder.Path("Config/f6.cfg"));
         dtb = std::make_unique<TForm_DTB>();
+        page->Set_DTB(dtb.get());
     }
     void TearDown() override
     {

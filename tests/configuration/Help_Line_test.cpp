@@ -274,7 +274,7 @@ TEST_F(Help_Line, Open_Pop_Up_Shows_The_Text_Too_But_Not_The_Yellow_Wire)
     QWidget* yellow = W("Label_CFG_PG_Yellow_Wire");
     ASSERT_TRUE(yellow);
     Bring_Into_View(yellow);
-    Show_MiniCFG(20);
+    Show_MiniCFG(popup, 20);
     ASSERT_TRUE(popup->Is_Open());
     QWidget* borrowed = W("Label_CFG_PG_RPM");
     ASSERT_TRUE(borrowed);

@@ -122,7 +122,7 @@ protected:
         wizard = std::make_unique<configuration::TForm_OG_Input>();
         wizard->setGeometry(300, 200, 500, 400);
         Wizard_Before_Detection();
-        form = std::make_unique<TForm_Inject_Detect>();
+        form = std::make_unique<TForm_Inject_Detect>(wizard.get());
     }
     void TearDown() override
     {

@@ -73,7 +73,7 @@ TEST_F(MiniCFG_E2E, An_Arrow_On_A_Borrowed_Editor_Is_Written_Once_After_The_Debo
     EXPECT_TRUE(comm::state().Pending_Param_Letters.Empty());
     EXPECT_FALSE(comm::Timer_Transmit_Now().isActive());
 
-    Show_MiniCFG(19);
+    Show_MiniCFG(popup, 19);
     ASSERT_TRUE(popup->isAncestorOf(sensitivity));
     const int before = list->Write_Counts()[letter];
     const int32_t value = Ctl("UpDown_CFG_RPM_Sensitiv").Position;
@@ -92,7 +92,7 @@ TEST_F(MiniCFG_E2E, An_Arrow_On_A_Borrowed_Editor_Is_Written_Once_After_The_Debo
 
 TEST_F(MiniCFG_E2E, The_Live_Engine_Speed_Shows_In_The_Borrowed_Box)
 {
-    Show_MiniCFG(19);
+    Show_MiniCFG(popup, 19);
     auto* speed = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_RPM_Source"));
     ASSERT_TRUE(speed && popup->isAncestorOf(speed));
     ASSERT_TRUE(Wait_Polling());
@@ -108,7 +108,7 @@ TEST_F(MiniCFG_E2E, The_Live_Engine_Speed_Shows_In_The_Borrowed_Box)
 TEST_F(MiniCFG_E2E, Losing_The_Line_Closes_The_Popup_And_Everything_Is_Back)
 {
     const auto before = Snapshot();
-    Show_MiniCFG(20);
+    Show_MiniCFG(popup, 20);
     ASSERT_TRUE(popup->Is_Open());
     ASSERT_GT(popup->MiniCFG_Box_Count(), 0);
     const std::vector<QWidget*> borrowed = popup->Borrowed_Controls();

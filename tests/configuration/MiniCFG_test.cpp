@@ -355,7 +355,7 @@ TEST_F(MiniCFG, Every_Type_Gives_Back_Exactly_What_It_Borrowed)
         for (int type = 1; type <= 28; ++type) {
             SCOPED_TRACE(type);
             const int shown = MiniCFG_Resolve_Type(type, order_17, map);
-            Show_MiniCFG(type);
+            Show_MiniCFG(popup, type);
             EXPECT_EQ(popup->Is_Open(), shown != 0);
             EXPECT_EQ(state().MiniCFG_Open_Flag, shown != 0);
             if (shown) {
@@ -385,7 +385,7 @@ TEST_F(MiniCFG, Every_Type_Gives_Back_Exactly_What_It_Borrowed)
             }
             // Another type over it: the first goes back completely before the second is laid out.
             const int other = type % 28 + 1;
-            Show_MiniCFG(other);
+            Show_MiniCFG(popup, other);
             // What decides the composite types changes while the pop-up is open.
             for (const char* c : Condition_Controls)
                 Ctl(c).Enabled = !Ctl(c).Enabled;
@@ -406,11 +406,11 @@ TEST_F(MiniCFG, Every_Type_Gives_Back_Exactly_What_It_Borrowed)
 TEST_F(MiniCFG, Nothing_Opens_For_A_Bad_Or_Unoffered_Type)
 {
     Identify(220);  // 16-group order
-    Show_MiniCFG(19);
+    Show_MiniCFG(popup, 19);
     ASSERT_TRUE(popup->Is_Open());
     for (int type : {0, 29, 255, -3, 24}) {
         SCOPED_TRACE(type);
-        Show_MiniCFG(type);
+        Show_MiniCFG(popup, type);
         EXPECT_FALSE(popup->Is_Open());
         EXPECT_FALSE(popup->isVisible());
         // The type last shown still steers the engine-speed opener.
@@ -419,11 +419,11 @@ TEST_F(MiniCFG, Nothing_Opens_For_A_Bad_Or_Unoffered_Type)
     // A type-26 request that opens nothing leaves 0.
     Identify(459);
     ASSERT_TRUE(calibration::state().RPM_Map_Enabled);
-    Show_MiniCFG(26);
+    Show_MiniCFG(popup, 26);
     EXPECT_FALSE(popup->Is_Open());
     EXPECT_EQ(state().MiniCFG_Type, 0);
     calibration::state().RPM_Map_Enabled = 0;
-    Show_MiniCFG(26);
+    Show_MiniCFG(popup, 26);
     EXPECT_TRUE(popup->Is_Open());
     EXPECT_EQ(state().MiniCFG_Type, 14);
     EXPECT_EQ(popup->Borrowed_Controls().at(0)->objectName(), "GroupBox_CFG_CollPress");
@@ -438,7 +438,7 @@ TEST_F(MiniCFG, Engine_Speed_Opener_Steps_Through_Its_Types)
         state().MiniCFG_Type = 0;
         const std::vector<int> expected = map ? std::vector<int>{19, 20, 28, 19} : std::vector<int>{19, 20, 19, 20};
         for (int want : expected) {
-            Show_MiniCFG(MiniCFG_RPM_Opener_Type(state().MiniCFG_Type, calibration::state().RPM_Map_Enabled));
+            Show_MiniCFG(popup, MiniCFG_RPM_Opener_Type(state().MiniCFG_Type, calibration::state().RPM_Map_Enabled));
             EXPECT_EQ(state().MiniCFG_Type, want);
             EXPECT_TRUE(popup->Is_Open());
             // The map follows the operating point while it shows.
@@ -453,7 +453,7 @@ TEST_F(MiniCFG, Engine_Speed_Opener_Steps_Through_Its_Types)
 TEST_F(MiniCFG, Type_Nineteen_Shows_The_Rpm_Source_Editors_And_The_Live_Speed)
 {
     Identify(459);
-    Show_MiniCFG(19);
+    Show_MiniCFG(popup, 19);
     ASSERT_TRUE(popup->Is_Open());
     // One group, rows from 20 down by 31, the live speed box on the first.
     ASSERT_EQ(popup->MiniCFG_Group_Count(), 1);
@@ -466,10 +466,10 @@ TEST_F(MiniCFG, Type_Nineteen_Shows_The_Rpm_Source_Editors_And_The_Live_Speed)
     // Each live reply's engine speed goes into the borrowed box, only for the RPM source types.
     MiniCFG_Show_Engine_Speed(812);
     EXPECT_EQ(speed->text(), "812");
-    Show_MiniCFG(20);
+    Show_MiniCFG(popup, 20);
     MiniCFG_Show_Engine_Speed(1500);
     EXPECT_EQ(speed->text(), "812");
-    Show_MiniCFG(4);
+    Show_MiniCFG(popup, 4);
     MiniCFG_Show_Engine_Speed(1500);
     EXPECT_EQ(speed->text(), "1500");
     popup->close();
@@ -480,14 +480,14 @@ TEST_F(MiniCFG, Type_Nineteen_Shows_The_Rpm_Source_Editors_And_The_Live_Speed)
 TEST_F(MiniCFG, Single_Box_Sizes_The_Popup_And_Sits_Above_The_Main_Windows_Bottom)
 {
     // First over the main window's centre, its bottom kept 42 px above the main window's.
-    Show_MiniCFG(9);
+    Show_MiniCFG(popup, 9);
     const QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
     const QRect frame = popup->frameGeometry();
     EXPECT_EQ(frame.x(), main.x() + (main.width() - frame.width()) / 2);
     EXPECT_LE(frame.y() + frame.height(), main.y() + main.height() - 42);
     QWidget* box = Control("GroupBox_CFG_SwitchPG");
     ASSERT_TRUE(box);
-    Show_MiniCFG(1);
+    Show_MiniCFG(popup, 1);
     EXPECT_EQ(box->parentWidget(), popup->Panel_MiniCFG);
     EXPECT_EQ(box->pos(), QPoint(10, 10));
     // Box + 20 each way, + 95 for the help area.
@@ -498,7 +498,7 @@ TEST_F(MiniCFG, Single_Box_Sizes_The_Popup_And_Sits_Above_The_Main_Windows_Botto
 
 TEST_F(MiniCFG, While_Open_Help_Lines_And_Read_Only_Boxes)
 {
-    Show_MiniCFG(20);
+    Show_MiniCFG(popup, 20);
     // The label's hint goes to both help lines.
     auto* label = qobject_cast<QLabel*>(Control("Label_CFG_PG_RPM"));
     ASSERT_TRUE(label);
@@ -528,7 +528,7 @@ TEST_F(MiniCFG, While_Open_Help_Lines_And_Read_Only_Boxes)
 
 TEST_F(MiniCFG, Closes_By_The_Main_Windows_Activation_Only_While_Its_Box_Is_Checked)
 {
-    Show_MiniCFG(23);
+    Show_MiniCFG(popup, 23);
     ASSERT_TRUE(popup->Is_Open());
     popup->CheckBox_MiniCFG->setChecked(false);
     shell::TForm_OstrelGAS::Instance()->FormActivate();
@@ -544,13 +544,13 @@ TEST_F(MiniCFG, Closing_Keeps_The_Main_Window_Disabled_When_The_Wizard_Had_It)
 {
     // Opened from a floating window while the wizard keeps the main window disabled.
     shell::TForm_OstrelGAS::Instance()->setEnabled(false);
-    Show_MiniCFG(22);
+    Show_MiniCFG(popup, 22);
     ASSERT_TRUE(popup->Is_Open());
     popup->close();
     EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
     // Opened with the main window enabled, the close leaves it enabled.
     shell::TForm_OstrelGAS::Instance()->setEnabled(true);
-    Show_MiniCFG(22);
+    Show_MiniCFG(popup, 22);
     popup->close();
     EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
 }
@@ -558,19 +558,19 @@ TEST_F(MiniCFG, Closing_Keeps_The_Main_Window_Disabled_When_The_Wizard_Had_It)
 TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
 {
     const auto before = Snapshot();
-    Show_MiniCFG(21);
+    Show_MiniCFG(popup, 21);
     ASSERT_TRUE(popup->Is_Open());
     Q_EMIT comm::link_events().Link_Lost();
     EXPECT_FALSE(popup->Is_Open());
     Expect_Same(before);
-    Show_MiniCFG(7);
+    Show_MiniCFG(popup, 7);
     ASSERT_TRUE(popup->Is_Open());
     shell::TForm_OstrelGAS::Instance()->close();
     EXPECT_FALSE(popup->Is_Open());
     EXPECT_EQ(Control("GroupBox_CFG_Injection")->parentWidget(), page->Panel_CFG_Options);
     // The windows go with the pop-up open: everything is back before the page goes.
     shell::TForm_OstrelGAS::Instance()->show();
-    Show_MiniCFG(20);
+    Show_MiniCFG(popup, 20);
     ASSERT_TRUE(popup->Is_Open());
 }
 
@@ -616,7 +616,7 @@ TEST_F(MiniCFG, Skinned_Groups_Carry_Their_Caption_On_A_Label)
     for (const bool skin : {false, true}) {
         SCOPED_TRACE(skin);
         shell::Settings().Skin_On = skin;
-        Show_MiniCFG(23);
+        Show_MiniCFG(popup, 23);
         const QList<QGroupBox*> groups = popup->Panel_MiniCFG->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
         int created = 0;
         for (QGroupBox* g : groups) {

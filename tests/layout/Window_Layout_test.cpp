@@ -8,6 +8,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "program/Window_Set.h"
 #include "support/Fake_Engine.h"
 #include "support/Layout_Check.h"
 #include "support/Live_Program_Rig.h"
@@ -236,10 +237,10 @@ TEST_P(Window_Layout_Windows, Every_Window)
         // controls as the page shows them (the corrector button names its mode, as once the
         // corrector window closed). The map, given back, shows whole on the page again.
         if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG") {
-            configuration::Lambda_Mode_Caption(0);
+            configuration::Lambda_Mode_Caption(program::Windows()->Main->TabSheet_Configuration, 0);
             auto* popup = configuration::TForm_MiniCFG::Instance();
             for (int type = 1; type <= 28; ++type) {
-                configuration::Show_MiniCFG(type);
+                configuration::Show_MiniCFG(popup, type);
                 Settle();
                 if (!popup->isVisible())
                     continue;

@@ -6,6 +6,7 @@
 #include "link/Link_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "program/Window_Set.h"
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
         Move_Over(label);
     shell::TForm_OstrelGAS::Instance()->grab().save(out + "/help_line.png");
 
-    configuration::Show_MiniCFG(20);
+    configuration::Show_MiniCFG(program::Windows()->MiniCFG.get(), 20);
     Settle();
     auto* popup = configuration::TForm_MiniCFG::Instance();
     if (QWidget* borrowed = popup ? popup->findChild<QWidget*>("Label_CFG_PG_RPM") : nullptr)

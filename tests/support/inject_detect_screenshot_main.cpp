@@ -9,6 +9,7 @@
 #include "link/Live_Data.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "program/Window_Set.h"
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     if (skin)
         shell::Settings().Skin_On = 1;
     comm::live_decoder().Values.Live_RPM = state == "waiting" ? 1200 : 800;
-    configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, true);
+    configuration::Show_Inject_Detect_Form(program::Windows()->Inject_Detect.get(), configuration::Caller_Main_Window, true);
     configuration::TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
     if (state != "waiting")
         for (int i = 0; i < 5; ++i)

@@ -10,6 +10,7 @@
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "program/Window_Set.h"
 #include "program/Wiring.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -37,7 +38,7 @@ void Identify(int32_t firmware)
 
 void Shoot(const QString& out, int type, const QString& suffix)
 {
-    configuration::Show_MiniCFG(type);
+    configuration::Show_MiniCFG(program::Windows()->MiniCFG.get(), type);
     Settle();
     auto* popup = configuration::TForm_MiniCFG::Instance();
     const QString name = QString::number(type) + suffix + ".png";
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     for (int type : {21, 22})
         Shoot(out, type, "_17");
     // The corrector button's caption names the mode, as once the corrector window has closed.
-    configuration::Lambda_Mode_Caption(0);
+    configuration::Lambda_Mode_Caption(program::Windows()->Main->TabSheet_Configuration, 0);
     Shoot(out, 10, "");
     Shoot(out, 27, "");
     Shoot(out, 28, "");

@@ -1,6 +1,7 @@
 // The calibration subsystem: the map and its chart, the RPM-dependence map, the RPM and lambda
 // windows, auto-calibration and the injector adjustment.
 #include "program/wiring/Wire_Subsystems.h"
+#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
@@ -150,6 +151,18 @@ void Wire_Auto_Calibration_Run()
     On_Main_Window([&v](TForm_OstrelGAS& w) { v.Sub_Page = w.TabSheet_AutoCalibration->PageControl_ACB->currentIndex(); });
 }
 
+// The simulator window, closing, takes the map view off.
+void Wire_Calibration_Sim_Closing()
+{
+    Connect(tools::tools_events(), &tools::Tools_Events::Sim_Map_View_Off_Asked, [] {
+        const TForm_OstrelGAS* w = Windows() ? Windows()->Main_Window() : nullptr;
+        if (calibration::TabSheet_Calibration* p = w ? w->TabSheet_Calibration : nullptr) {
+            p->Button_CLB_Mapa->setChecked(false);
+            p->Button_CLB_MapaClick();
+        }
+    });
+}
+
 } // namespace
 
 void Wire_Calibration()
@@ -159,6 +172,7 @@ void Wire_Calibration()
     Wire_Calibration_Windows();
     Wire_Calibration_Chart();
     Wire_Auto_Calibration_Run();
+    Wire_Calibration_Sim_Closing();
     // The adjustment's factors as the controller reports them.
     On_Link_Event(&comm::Link_Events::Factors_Decoded, calibration::ADJ_Show_Factors);
     // The map layer on the Calibration page while its map button is down.

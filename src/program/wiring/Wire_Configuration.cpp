@@ -1,6 +1,7 @@
 // The configuration subsystem: the page's logic and the Configuration page, the injection-type
 // detection and the new-car wizard, on the model's, the link's and the page logic's events.
 #include "program/wiring/Wire_Subsystems.h"
+#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "link/Block_Config.h"
@@ -31,6 +32,18 @@ namespace program {
 using configuration::TabSheet_Configuration;
 
 namespace {
+
+// The Configuration page while the main window has it and it is not being taken down.
+TabSheet_Configuration* Configuration_Page()
+{
+    shell::TForm_OstrelGAS* w = Windows() ? Windows()->Main_Window() : nullptr;
+    TabSheet_Configuration* page = w ? w->TabSheet_Configuration : nullptr;
+    return page && !page->Taken_Down() ? page : nullptr;
+}
+
+configuration::TForm_MiniCFG* MiniCFG_Window() { return Windows() ? Windows()->MiniCFG.get() : nullptr; }
+
+configuration::TForm_Inject_Detect* Inject_Detect_Window() { return Windows() ? Windows()->Inject_Detect.get() : nullptr; }
 
 // What the model tells the page and its editors.
 void Wire_Configuration_Model()
@@ -125,6 +138,16 @@ void Wire_Configuration_Page()
     });
 }
 
+// The RPM-dependence map, resized while the pop-up shows it, has the pop-up fit it again.
+void Wire_Configuration_Popup_Refit()
+{
+    Connect(tools::tools_events(), &tools::Tools_Events::MiniCFG_Map_Refit_Asked, [] {
+        configuration::Show_MiniCFG(MiniCFG_Window(), 28);
+        if (configuration::TForm_MiniCFG* popup = MiniCFG_Window(); popup && popup->CheckBox_MiniCFG)
+            popup->CheckBox_MiniCFG->setChecked(false);
+    });
+}
+
 } // namespace
 
 void Wire_Configuration()
@@ -137,7 +160,7 @@ void Wire_Configuration()
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.
     Connect(tools::tools_events(), &tools::Tools_Events::Inject_Detect_Form_Asked, [](bool open) {
-        configuration::Show_Inject_Detect_Form(configuration::Caller_Main_Window, open);
+        configuration::Show_Inject_Detect_Form(Inject_Detect_Window(), configuration::Caller_Main_Window, open);
     });
     configuration::TForm_Inject_Detect::Take_Reply_Turn();
     On_Link_Event(&comm::Link_Events::Inject_Detect_Ended, [] {
@@ -147,10 +170,14 @@ void Wire_Configuration()
 
     // The SL model's preheating texts; the other pages take their part of the view themselves.
     tools::Tools_Events& e = tools::tools_events();
-    Connect(e, &tools::Tools_Events::SL_Preheating_Texts, configuration::Show_SL_Preheating_Texts);
+    Connect(e, &tools::Tools_Events::SL_Preheating_Texts, [](const std::string& caption, const std::string& hint) {
+        configuration::Show_SL_Preheating_Texts(Configuration_Page(), caption, hint);
+    });
     // The lambda corrector's mode on the page's corrector button.
-    Connect(e, &tools::Tools_Events::Lambda_Mode_Named, configuration::Lambda_Mode_Caption);
-    Connect(e, &tools::Tools_Events::MiniCFG_Asked, configuration::Show_MiniCFG);
+    Connect(e, &tools::Tools_Events::Lambda_Mode_Named,
+            [](uint16_t mode_bits) { configuration::Lambda_Mode_Caption(Configuration_Page(), mode_bits); });
+    Connect(e, &tools::Tools_Events::MiniCFG_Asked, [](int type) { configuration::Show_MiniCFG(MiniCFG_Window(), type); });
+    Wire_Configuration_Popup_Refit();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // windows, the language, the skins, the fonts and the colours.
 #include "program/wiring/Wire_Subsystems.h"
 #include "program/Wiring.h"
+#include "program/Window_Set.h"
 
 #include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
@@ -19,6 +20,7 @@
 #include "windows/shell/Color_Scheme.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Hints.h"
+#include "windows/shell/Hot_Keys.h"
 #include "windows/shell/Main_Captions.h"
 #include "windows/shell/Skins.h"
 #include "windows/shell/TForm_MSG.h"
@@ -258,6 +260,24 @@ void Wire_Shell_Port_And_Password()
             Settings_Page_Does(&TabSheet_Settings::Show_Check_Password_Feature));
 }
 
+// What windows of other subsystems ask of the main window's key preview and the Settings page.
+void Wire_Shell_Windows_Asking()
+{
+    tools::Tools_Events& e = tools::tools_events();
+    Connect(e, &tools::Tools_Events::Key_Taken_Asked, [](const QEvent* key, bool& taken) {
+        const TForm_OstrelGAS* w = Windows() ? Windows()->Main_Window() : nullptr;
+        if (w && w->Key_Preview)
+            taken = w->Key_Preview->Took(key);
+    });
+    Connect(e, &tools::Tools_Events::Sim_Box_Off_Asked, [] {
+        const TForm_OstrelGAS* w = Windows() ? Windows()->Main_Window() : nullptr;
+        if (TabSheet_Settings* p = w ? w->TabSheet_Settings : nullptr; p && p->CheckBox_Sim->isChecked()) {
+            p->CheckBox_Sim->setChecked(false);
+            p->CheckBox_SimClick();
+        }
+    });
+}
+
 } // namespace
 
 void Wire_Shell()
@@ -270,6 +290,7 @@ void Wire_Shell()
     if (shell::Status_Messages)
         Wire_Status_List(*shell::Status_Messages);
     Wire_Shell_Port_And_Password();
+    Wire_Shell_Windows_Asking();
 }
 
 } // namespace program

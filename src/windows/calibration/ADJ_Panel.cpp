@@ -91,6 +91,14 @@ ADJ_Panel::ADJ_Panel(QWidget* parent) : QFrame(parent)
         if (The_ADJ_Panel == this)
             Show_Row(row);
     });
+    connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Panel_Build_Asked, this, [this] {
+        if (The_ADJ_Panel == this)
+            Build();
+    });
+    connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Panel_Free_Asked, this, [this] {
+        if (The_ADJ_Panel == this)
+            Free();
+    });
 }
 
 ADJ_Panel::~ADJ_Panel()
@@ -234,16 +242,8 @@ void ADJ_Create_Page(QWidget* sheet)
     panel->Build();
 }
 
-void ADJ_Build_Panel()
-{
-    if (ADJ_Panel* p = ADJ_Panel::Instance())
-        p->Build();
-}
+void ADJ_Build_Panel() { Q_EMIT tools::tools_events().ADJ_Panel_Build_Asked(); }
 
-void ADJ_Free_Panel()
-{
-    if (ADJ_Panel* p = ADJ_Panel::Instance())
-        p->Free();
-}
+void ADJ_Free_Panel() { Q_EMIT tools::tools_events().ADJ_Panel_Free_Asked(); }
 
 } // namespace calibration

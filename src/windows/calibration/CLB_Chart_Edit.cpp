@@ -21,8 +21,6 @@ namespace calibration {
 
 namespace {
 
-TabSheet_Calibration* Page() { return TabSheet_Calibration::Instance(); }
-
 QColor Slot_Color(const char* key)
 {
     const auto slots = shell::Color_Slots();
@@ -62,10 +60,12 @@ Qt::CursorShape Shape(CLB_Cursor c)
     return Qt::ArrowCursor;
 }
 
-// The Calibration page as the editing sees it; every control may be missing while the page is
-// built or taken down.
+// The Calibration page as the editing sees it (none: the editing shows nowhere); every control may
+// be missing while the page is built or taken down.
 class Page_Edit_View final : public CLB_Edit_View {
 public:
+    explicit Page_Edit_View(TabSheet_Calibration* page) : page_(page) {}
+    TabSheet_Calibration* Page() const { return page_; }
     bool On_Page() const override { return Page() && Page()->Is_Current_Page(); }
     void Set_Cursor(CLB_Cursor cursor) override
     {
@@ -139,14 +139,37 @@ public:
         if (Page())
             Page()->setFocus();
     }
+
+private:
+    TabSheet_Calibration* page_;
 };
+
+Page_Edit_View& No_Page_View()
+{
+    static Page_Edit_View none(nullptr);
+    return none;
+}
 
 } // namespace
 
 void Connect_Chart_Edit()
 {
-    static Page_Edit_View view;
-    clb_edit_view() = &view;
+    // A page already made keeps the editing.
+    if (!dynamic_cast<Page_Edit_View*>(clb_edit_view()))
+        clb_edit_view() = &No_Page_View();
+}
+
+std::unique_ptr<CLB_Edit_View> Show_Chart_Edit_On(TabSheet_Calibration& page)
+{
+    auto view = std::make_unique<Page_Edit_View>(&page);
+    clb_edit_view() = view.get();
+    return view;
+}
+
+void Chart_Edit_Page_Gone(const CLB_Edit_View* view)
+{
+    if (view && clb_edit_view() == view)
+        clb_edit_view() = &No_Page_View();
 }
 
 void CLB_Chart_Mouse_Down(CLB_Chart& chart, Qt::MouseButton button, int, int)
@@ -192,7 +215,8 @@ void CLB_Mouse_Move(const CLB_Chart& chart, int x, int y)
 
 void CLB_Probe_Pixel(const CLB_Chart& chart, int x, int y)
 {
-    TabSheet_Calibration* p = Page();
+    const auto* view = dynamic_cast<const Page_Edit_View*>(clb_edit_view());
+    TabSheet_Calibration* p = view ? view->Page() : nullptr;
     if (!p)
         return;
     const QColor c = chart.Pixel_At(x, y);

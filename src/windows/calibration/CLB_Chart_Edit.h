@@ -4,12 +4,20 @@
 // the chart's pointer and hint show what it decides.
 #include <Qt>
 
+#include <memory>
+
 namespace calibration {
 
 class CLB_Chart;
+class CLB_Edit_View;
+class TabSheet_Calibration;
 
-// The page becomes the editing's view (at start-up).
+// The editing shows on no page until one is made (at start-up; a page made already keeps it).
 void Connect_Chart_Edit();
+// A page, as it is made, has the editing show on it through the view it keeps; as it goes, the
+// editing shows on no page, unless another has taken it since.
+std::unique_ptr<CLB_Edit_View> Show_Chart_Edit_On(TabSheet_Calibration& page);
+void Chart_Edit_Page_Gone(const CLB_Edit_View* view);
 
 void CLB_Chart_Mouse_Down(CLB_Chart& chart, Qt::MouseButton button, int x, int y);
 void CLB_Chart_Mouse_Move(CLB_Chart& chart, int x, int y);

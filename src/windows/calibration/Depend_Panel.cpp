@@ -1,7 +1,6 @@
 #include "windows/calibration/Depend_Panel.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "windows/shell/Font_Apply.h"
-#include "windows/shell/Hot_Keys.h"
 
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
@@ -9,9 +8,9 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
 #include "model/RPM_Depend_Map.h"
+#include "tools/Tools_Events.h"
 #include "platform/Win_Color.h"
 #include "tools/configuration/CFG_Handlers.h"
-#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QCheckBox>
@@ -46,8 +45,9 @@ bool Borrowed(const QWidget* w) { return w && w->property("drovan_borrowed").toB
 
 bool Taken_By_Main_Window(const QEvent* key)
 {
-    const shell::Hot_Keys* preview = shell::Hot_Keys::Instance();
-    return preview && preview->Took(key);
+    bool taken = false;
+    Q_EMIT tools::tools_events().Key_Taken_Asked(key, taken);
+    return taken;
 }
 
 bool Popup_Shows_Map()
@@ -357,11 +357,8 @@ void Depend_Panel::Layout()
     if (Panel_CFG_Grid_RPM)
         Panel_CFG_Grid_RPM->setGeometry(g.Corner());
     // The pop-up that shows the map fits itself to the new size.
-    if (Popup_Shows_Map()) {
-        configuration::Show_MiniCFG(28);
-        if (auto* popup = configuration::TForm_MiniCFG::Instance(); popup && popup->CheckBox_MiniCFG)
-            popup->CheckBox_MiniCFG->setChecked(false);
-    }
+    if (Popup_Shows_Map())
+        Q_EMIT tools::tools_events().MiniCFG_Map_Refit_Asked();
     laying_out_ = false;
 }
 
@@ -419,7 +416,7 @@ void Depend_Panel::Show(bool on)
     }
     // On the page the map lies over the option list's captions; the pictures beside them stay to
     // choose a group. The captions are hidden while it shows rather than left under it.
-    if (auto* page = configuration::TabSheet_Configuration::Instance()) {
+    if (configuration::TabSheet_Configuration* page = page_; !page->Taken_Down()) {
         const bool over_list = on && !Borrowed(Panel_CFG_Depend);
         for (const auto& row : page->CFG_Option_Buttons())
             Set_Visible(row.Button, !over_list);

@@ -91,12 +91,12 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
     The_TForm_Lambda = this;
     setObjectName("Form_Lambda");
     connect(&tools::tools_events(), &tools::Tools_Events::Lambda_Corrector_Unavailable, this, [this] {
-        if (Instance() == this)
+        if (!Taken_Down_)
             close();
     });
     connect(&tools::tools_events(), &tools::Tools_Events::Lambda_Type_Gated, this,
             [this] {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Label_Lambda_TranslationClick();
     });
     Build();
@@ -108,6 +108,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
 
 TForm_Lambda::~TForm_Lambda()
 {
+    Taken_Down_ = true;
     if (The_TForm_Lambda == this)
         The_TForm_Lambda = nullptr;
 }

@@ -170,6 +170,8 @@ private:
     void Draw_Trace(QLabel* image, const std::vector<int>& rows);
     void Centre_In_Setting_Panel(QWidget* box);
 
+    // Set as the window is taken down: from then on it follows no notification.
+    bool Taken_Down_ = false;
     Lambda_Trace Trace_;
     Lambda_Period Period_;
     int Zone_Selected_ = 0;

@@ -16,6 +16,7 @@
 #include "tools/Tools_Events.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/CLB_Chart_Edit.h"
 #include "windows/widgets/Picture_View.h"
 #include "windows/widgets/Widget_Factory.h"
 
@@ -59,6 +60,7 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
     setObjectName("TabSheet_Calibration");
     setFocusPolicy(Qt::StrongFocus);
     The_TabSheet_Calibration = this;
+    Edit_View_ = Show_Chart_Edit_On(*this);
     // The map's commands and a run's start set the program's page (the last one made).
     tools::Tools_Events& e = tools::tools_events();
     connect(&e, &tools::Tools_Events::CLB_Top_Layer_Set, this, [this](int layer) {
@@ -106,6 +108,7 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
 
 TabSheet_Calibration::~TabSheet_Calibration()
 {
+    Chart_Edit_Page_Gone(Edit_View_.get());
     if (The_TabSheet_Calibration == this)
         The_TabSheet_Calibration = nullptr;
 }
@@ -473,12 +476,6 @@ void TabSheet_Calibration::Show_CLB_Live_Values(const comm::Live_Values& v)
     show(Panel_CLB_PressColl, shell::Hundredths_To_Str4(v.Live_Press_Coll));
     if (configuration::state().Configuration.Liambda_Sensor)
         show(Panel_CLB_Lambda, shell::Hundredths_To_Str3(v.Live_Lambda));
-}
-
-void CLB_Map_Toggle()
-{
-    if (TabSheet_Calibration* p = TabSheet_Calibration::Instance())
-        p->CLB_Map_Toggle();
 }
 
 void TabSheet_Calibration::Follow_Top_Layer(int layer)

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "link/Live_Data.h"
@@ -23,6 +24,7 @@ class Picture_View;
 namespace calibration {
 
 class CLB_Chart;
+class CLB_Edit_View;
 
 // Calibration page of the main window: the chart with its position edits, the live values beside it,
 // the map view's and the trace's panels in the place of the gas temperature, and the page's buttons.
@@ -125,6 +127,8 @@ public:
     void Button_CLB_TransmittClick();
     void Button_CLB_MapaClick();
     void Button_CLB_MapaMouseDown(Qt::MouseButton button);
+    // The map view switched as Button_CLB_Mapa stands (the auto-calibration start and the
+    // simulator's close release the button first).
     void CLB_Map_Toggle();
     void Button_CLB_TraceClick();
     void Button_TRC_ClearClick();
@@ -149,15 +153,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The point editing shows on the page made last, until it goes.
+    std::unique_ptr<CLB_Edit_View> Edit_View_;
     void Build_Chart_Row();
     void Build_Value_Panels();
     void Build_Map_Panel();
     void Build_Trace_Panel();
 };
-
-// The map view switched as Button_CLB_Mapa stands (the auto-calibration start and the simulator's
-// close release the button first).
-void CLB_Map_Toggle();
 
 // Map control's message box, shown where the run places it; true for Yes.
 bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where);

@@ -1071,8 +1071,10 @@ void OG_Input_Steps::UpDown_IN_Petrol_FilterClick(int position)
 void OG_Input_Steps::Button_Inject_DetectClick()
 {
     auto* b = Get<QAbstractButton>("Button_Inject_Detect");
-    Show_Inject_Detect_Form(Caller_Wizard, b && b->isChecked());
+    Show_Inject_Detect_Form(Inject_Detect_, Caller_Wizard, b && b->isChecked());
 }
+
+void OG_Input_Steps::Set_Inject_Detect(TForm_Inject_Detect* window) { Inject_Detect_ = window; }
 
 // ---- Steps 9 and 10: switch-over ----
 

@@ -26,6 +26,8 @@ class QWidget;
 
 namespace configuration {
 
+class TForm_Inject_Detect;
+
 class OG_Input_Steps : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,8 @@ public:
 
     // The window's Timer_Wait_Save: while it runs the injection kind stays as the page has it.
     void Watch_Wait_Save(const QTimer* timer) { Wait_Save_ = timer; }
+    // The injection-type detection window its toggle opens and closes, handed once both exist.
+    void Set_Inject_Detect(TForm_Inject_Detect* window);
 
     // ---- Filling ----
     void Input_Show_Configuration();
@@ -119,6 +123,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPointer<TForm_Inject_Detect> Inject_Detect_;
     template <typename T>
     T* Get(const std::string& name) const;
     template <typename T>

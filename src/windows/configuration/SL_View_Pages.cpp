@@ -8,9 +8,8 @@
 
 namespace configuration {
 
-void Show_SL_Preheating_Texts(const std::string& caption, const std::string& hint)
+void Show_SL_Preheating_Texts(TabSheet_Configuration* page, const std::string& caption, const std::string& hint)
 {
-    TabSheet_Configuration* page = TabSheet_Configuration::Instance();
     if (!page)
         return;
     if (auto* l = qobject_cast<QLabel*>(page->Control("Label_CFG_PG_Preheating_Temp")))

@@ -7,7 +7,10 @@
 
 namespace configuration {
 
-// Caption of Label_CFG_PG_Preheating_Temp and hint of Label_CFG_PG_Preheating.
-void Show_SL_Preheating_Texts(const std::string& caption, const std::string& hint);
+class TabSheet_Configuration;
+
+// Caption of Label_CFG_PG_Preheating_Temp and hint of Label_CFG_PG_Preheating on that page (none:
+// nothing).
+void Show_SL_Preheating_Texts(TabSheet_Configuration* page, const std::string& caption, const std::string& hint);
 
 } // namespace configuration

@@ -63,9 +63,8 @@ bool Engine_Idles(int32_t rpm) { return rpm >= Idle_RPM_From && rpm <= Idle_RPM_
 
 int32_t Next_Blink_Index(int32_t index) { return index == 3 || index == -1 ? 1 : index + 1; }
 
-void Show_Inject_Detect_Form(uint8_t caller, bool open)
+void Show_Inject_Detect_Form(TForm_Inject_Detect* w, uint8_t caller, bool open)
 {
-    TForm_Inject_Detect* w = TForm_Inject_Detect::Instance();
     if (!w)
         return;
     if (!open) {
@@ -80,7 +79,7 @@ void Show_Inject_Detect_Form(uint8_t caller, bool open)
     w->show();
 }
 
-TForm_Inject_Detect::TForm_Inject_Detect(QWidget* parent) : QDialog(parent)
+TForm_Inject_Detect::TForm_Inject_Detect(TForm_OG_Input* wizard, QWidget* parent) : QDialog(parent), Wizard_(wizard)
 {
     setObjectName("Form_Inject_Detect");
     setWindowTitle(QStringLiteral("Definition of type of injection"));
@@ -156,7 +155,7 @@ void TForm_Inject_Detect::FormActivate()
 {
     Closing_ = false;
     Inject_Detect_Running = 0;
-    QWidget* caller = Inject_Detect_Caller == Caller_Wizard ? static_cast<QWidget*>(TForm_OG_Input::Instance())
+    QWidget* caller = Inject_Detect_Caller == Caller_Wizard ? static_cast<QWidget*>(Wizard_.data())
                                                             : shell::Main_Window_Widget();
     if (caller) {
         const QRect c = caller->frameGeometry();
@@ -288,7 +287,7 @@ void TForm_Inject_Detect::Show_Inject_Detect_Result()
     kind->setPalette(pal);
     // From the wizard, its kind buttons take the page's.
     if (Inject_Detect_Caller == Caller_Wizard)
-        if (TForm_OG_Input* wizard = TForm_OG_Input::Instance())
+        if (TForm_OG_Input* wizard = Wizard_)
             wizard->Steps.Copy_Injection_Kind();
     Label_Wait_Inject_Detect->show();
     Detect_Countdown = Countdown_Seconds;
@@ -307,7 +306,7 @@ void TForm_Inject_Detect::FormClose()
     Label_Wait_Inject_Detect->hide();
     if (Inject_Detect_Caller == Caller_Wizard) {
         // The wizard's button goes up, its refresh 100 ms later.
-        if (TForm_OG_Input* wizard = TForm_OG_Input::Instance())
+        if (TForm_OG_Input* wizard = Wizard_)
             wizard->Inject_Detect_Closed();
     } else {
         Ctl("Button_Inject_Detect").Checked = false;

@@ -3,6 +3,7 @@
 // turns a wheel and blinks three panels with every reply, shows the detected kind and closes after
 // a countdown.
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 class QLabel;
 
 namespace configuration {
+
+class TForm_Inject_Detect;
+class TForm_OG_Input;
 
 // The engine idles between these speeds, both included.
 inline constexpr int32_t Idle_RPM_From = 600;
@@ -22,13 +26,15 @@ int32_t Next_Blink_Index(int32_t index);
 // Who opened the window.
 enum : uint8_t { Caller_Main_Window = 2, Caller_Wizard = 3 };
 
-// The window shown (open) or closed by the toggle of its caller, the main window's page or the wizard.
-void Show_Inject_Detect_Form(uint8_t caller, bool open);
+// The window shown (open) or closed by the toggle of its caller, the main window's page or the
+// wizard; nothing without the window.
+void Show_Inject_Detect_Form(TForm_Inject_Detect* window, uint8_t caller, bool open);
 
 class TForm_Inject_Detect : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_Inject_Detect(QWidget* parent = nullptr);
+    // The wizard is the other caller: the window centres on it and tells it the result and the close.
+    explicit TForm_Inject_Detect(TForm_OG_Input* wizard, QWidget* parent = nullptr);
     ~TForm_Inject_Detect() override;
 
     // The window while it exists (the program has one).
@@ -79,6 +85,7 @@ protected:
 private:
     void Show_Idle_Prompt();
     bool Closing_ = false;
+    QPointer<TForm_OG_Input> Wizard_;
 };
 
 } // namespace configuration

@@ -54,9 +54,8 @@ Hint_Gate* Gate()
 QString Text_Of(const std::string& key) { return shell::Decode_Text(shell::Translate_Once(key)); }
 
 // The control of a name: the Configuration page's, else any of the main window's.
-QWidget* Page_Control(const std::string& name)
+QWidget* Page_Control(TabSheet_Configuration* page, const std::string& name)
 {
-    TabSheet_Configuration* page = TabSheet_Configuration::Instance();
     if (!page)
         return nullptr;
     const QString object = QString::fromStdString(name);
@@ -67,10 +66,10 @@ QWidget* Page_Control(const std::string& name)
     return page->window()->findChild<QWidget*>(object);
 }
 
-MiniCFG_Control_Info Page_Info(const std::string& name)
+MiniCFG_Control_Info Page_Info(TabSheet_Configuration* page, const std::string& name)
 {
     MiniCFG_Control_Info i;
-    QWidget* w = Page_Control(name);
+    QWidget* w = Page_Control(page, name);
     i.Exists = w != nullptr;
     // The page's controls follow their states; a control without one answers for itself.
     i.Enabled = Has_Ctl(name) ? Ctl(name).Enabled : (!w || !w->testAttribute(Qt::WA_Disabled));
@@ -112,13 +111,13 @@ bool Show_Hint_Of(const QWidget* control)
 
 bool Show_Hint_Switched(const QWidget* control) { return control && control->property(Show_Hint_Property).isValid(); }
 
-TForm_MiniCFG::TForm_MiniCFG(QWidget* parent) : QWidget(parent)
+TForm_MiniCFG::TForm_MiniCFG(TabSheet_Configuration* page, QWidget* parent) : QWidget(parent), Page_(page)
 {
     The_TForm_MiniCFG = this;
     setObjectName("Form_MiniCFG");
     // The help line follows the Configuration page's.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Show_Help();
     });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -147,11 +146,14 @@ TForm_MiniCFG::~TForm_MiniCFG()
 {
     // Everything borrowed goes back while the page still stands.
     FormClose();
+    Taken_Down_ = true;
     if (The_TForm_MiniCFG == this)
         The_TForm_MiniCFG = nullptr;
 }
 
 TForm_MiniCFG* TForm_MiniCFG::Instance() { return The_TForm_MiniCFG; }
+
+TabSheet_Configuration* TForm_MiniCFG::Page() const { return Page_ && !Page_->Taken_Down() ? Page_.data() : nullptr; }
 
 void TForm_MiniCFG::showEvent(QShowEvent* event)
 {
@@ -276,7 +278,7 @@ void TForm_MiniCFG::FormShow()
         return;
     State& s = state();
     const int type = s.MiniCFG_Type;
-    TabSheet_Configuration* page = TabSheet_Configuration::Instance();
+    TabSheet_Configuration* page = Page();
     Main_Window_ = page ? page->window() : nullptr;
     Main_Was_Enabled_ = !Main_Window_ || Main_Window_->isEnabled();
     // 1. The main window's font; the help line empty.
@@ -290,13 +292,14 @@ void TForm_MiniCFG::FormShow()
     Boxes_.clear();
     MiniCFG_Into_Group_Flag = (type >= 19 && type <= 24) || type == 26;
     // 4 to 7. The type's layout, carried out.
-    const MiniCFG_Plan plan = Plan_MiniCFG(type, Order_17(), Page_Info);
+    const MiniCFG_Plan plan =
+        Plan_MiniCFG(type, Order_17(), [page](const std::string& name) { return Page_Info(page, name); });
     setWindowTitle(Text_Of(plan.Caption_Key));
     for (const MiniCFG_Group_Plan& g : plan.Groups)
         New_MiniCFG_Group(g.Rect.width(), g.Rect.height(), Text_Of(g.Caption_Key))->setGeometry(g.Rect);
     for (const MiniCFG_Borrow& b : plan.Borrows) {
         QWidget* target = b.Group >= 0 ? Groups_[static_cast<size_t>(b.Group)] : Panel_MiniCFG;
-        Borrow_To(Page_Control(b.Control), b.At.y(), b.At.x(), target);
+        Borrow_To(Page_Control(page, b.Control), b.At.y(), b.At.x(), target);
     }
     if (type == 27)
         MiniCFG_Into_Group_Flag = 1;
@@ -379,9 +382,8 @@ void TForm_MiniCFG::Show_Help()
         Label_MiniCFG_Help->setText(text);
 }
 
-void Show_MiniCFG(int type)
+void Show_MiniCFG(TForm_MiniCFG* f, int type)
 {
-    TForm_MiniCFG* f = TForm_MiniCFG::Instance();
     if (!f)
         return;
     // 1. An open pop-up gives everything back first.

@@ -16,6 +16,8 @@ class QLabel;
 
 namespace configuration {
 
+class TabSheet_Configuration;
+
 // Where one borrowed control came from.
 struct ORG_MiniCFG_Box_Class {
     int32_t Top = 0;
@@ -27,7 +29,8 @@ struct ORG_MiniCFG_Box_Class {
 class TForm_MiniCFG : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_MiniCFG(QWidget* parent = nullptr);
+    // It borrows the controls of that page.
+    explicit TForm_MiniCFG(TabSheet_Configuration* page, QWidget* parent = nullptr);
     ~TForm_MiniCFG() override;
 
     // The pop-up while it exists (the program has one).
@@ -76,6 +79,8 @@ protected:
 
 private:
     void Borrow_To(QWidget* control, int top, int left, QWidget* target);
+    // The page while it stands (not while it is taken down).
+    TabSheet_Configuration* Page() const;
 
     std::vector<Borrowed> Boxes_;
     std::vector<QGroupBox*> Groups_;
@@ -84,11 +89,13 @@ private:
     bool Main_Was_Enabled_ = true;
     bool Open_ = false;
     bool Placed_ = false;
+    bool Taken_Down_ = false;
+    QPointer<TabSheet_Configuration> Page_;
 };
 
 // Opens the pop-up for a type (1..28): an open pop-up closes first; the type is resolved by the
 // option order and the RPM-dependence map; nothing opens for 0 or a type the order does not offer.
-void Show_MiniCFG(int type);
+void Show_MiniCFG(TForm_MiniCFG* popup, int type);
 
 // Tool-tips of a control: shown or suppressed (a borrowed control shows none).
 void Set_Show_Hint(QWidget* control, bool on);

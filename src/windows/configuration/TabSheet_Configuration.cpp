@@ -169,19 +169,19 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     }
     Page = this;
     // The control states, the option pictures and the level group's pictures follow the logic,
-    // while this is the page the program reaches (not while it is taken down).
+    // until the page is taken down.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Sync_Controls();
     });
     connect(&tools::tools_events(), &tools::Tools_Events::Option_Picture_Drawn, this,
             [this](const std::string& image, const Picture_Lines& lines) {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Draw_Picture(image, lines);
     });
     connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, this,
             [this](const std::string& image, const QImage& picture) {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Show_Picture(image, picture);
     });
     Draw_Picture("Image_CFG_Plius", Plus_Sign_Lines(0x000000));
@@ -198,13 +198,18 @@ TabSheet_Configuration::~TabSheet_Configuration()
     // half gone.
     Syncing_ = true;
     // What the help pop-up holds comes back before the page goes.
-    if (TForm_MiniCFG* popup = TForm_MiniCFG::Instance())
-        popup->FormClose();
+    if (MiniCFG_)
+        MiniCFG_->FormClose();
+    Taken_Down_ = true;
     if (Page == this)
         Page = nullptr;
 }
 
 TabSheet_Configuration* TabSheet_Configuration::Instance() { return Page; }
+
+void TabSheet_Configuration::Set_MiniCFG(TForm_MiniCFG* popup) { MiniCFG_ = popup; }
+
+void TabSheet_Configuration::Set_DTB(TForm_DTB* window) { DTB_ = window; }
 
 void TabSheet_Configuration::Feature_Set_Applied(comm::Feature_Set_Kind kind)
 {
@@ -1105,8 +1110,8 @@ void TabSheet_Configuration::Run_Help_Handler(const Help_Binding& b, const std::
     static const std::vector<std::string> none;
     Put_Label_Help(b.Kind == Help_Kind::Text ? none : b.Highlighted, shell::Encode_Text(text), yellow_wire);
     Show_Help_Line();
-    if (TForm_MiniCFG* popup = TForm_MiniCFG::Instance())
-        popup->Show_Help();
+    if (MiniCFG_)
+        MiniCFG_->Show_Help();
 }
 
 bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
@@ -1398,9 +1403,8 @@ void TabSheet_Configuration::Bind_Handlers()
             w->installEventFilter(filter);
 }
 
-void Lambda_Mode_Caption(uint16_t mode_bits)
+void Lambda_Mode_Caption(TabSheet_Configuration* page, uint16_t mode_bits)
 {
-    TabSheet_Configuration* page = TabSheet_Configuration::Instance();
     QPushButton* button = page ? page->findChild<QPushButton*>("Button_CFG_Lambda") : nullptr;
     if (!button)
         return;

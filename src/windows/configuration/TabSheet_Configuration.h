@@ -24,6 +24,9 @@ class QLineEdit;
 
 namespace configuration {
 
+class TForm_DTB;
+class TForm_MiniCFG;
+
 // Configuration page of the main window. Its controls mirror the page state of CFG_Editors: each
 // is made from that state (one label, read-only edit and up-down per numeric parameter), placed
 // in the box of its option group, and refreshed whenever the state changes.
@@ -35,6 +38,12 @@ public:
 
     // The page while it exists (the program has one).
     static TabSheet_Configuration* Instance();
+
+    // The help pop-up and the car database window, handed once both exist.
+    void Set_MiniCFG(TForm_MiniCFG* popup);
+    void Set_DTB(TForm_DTB* window);
+    // Set as the page is taken down: from then on it follows nothing.
+    bool Taken_Down() const { return Taken_Down_; }
 
     // The control of a state name (nullptr when the page has none).
     QWidget* Control(const std::string& name) const;
@@ -150,6 +159,9 @@ private:
     std::vector<Option_Row_Widgets> Option_Buttons_;
     std::vector<QLabel*> Param_Labels_;
     bool Syncing_ = false;
+    bool Taken_Down_ = false;
+    QPointer<TForm_MiniCFG> MiniCFG_;
+    QPointer<TForm_DTB> DTB_;
     // Only the help line and the highlights, as each mouse move needs.
     void Show_Help_Line();
     QWidget* Help_Control(const std::string& name);
@@ -163,6 +175,6 @@ void Draw_Picture_Lines(QLabel* picture, const Picture_Lines& lines, const QColo
 
 // The corrector button: "Corrector. Mode : " and the mode of the mode bits, wrapped to the width
 // the button had at start-up.
-void Lambda_Mode_Caption(uint16_t mode_bits);
+void Lambda_Mode_Caption(TabSheet_Configuration* page, uint16_t mode_bits);
 
 } // namespace configuration

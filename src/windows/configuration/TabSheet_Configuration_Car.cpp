@@ -167,8 +167,8 @@ void TabSheet_Configuration::Build_Car_Search()
         if (QWidget* number = Control("Edit_Car_Num"))
             number->setFocus(Qt::OtherFocusReason);
     });
-    connect(view, &QPushButton::clicked, this, [] {
-        if (TForm_DTB* w = TForm_DTB::Instance()) {
+    connect(view, &QPushButton::clicked, this, [this] {
+        if (TForm_DTB* w = DTB_) {
             w->show();
             w->raise();
             w->activateWindow();

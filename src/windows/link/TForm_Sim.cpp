@@ -7,9 +7,7 @@
 #include "link/Value_Codecs.h"
 #include "model/Calibration_Map.h"
 #include "model/Configuration_State.h"
-#include "windows/shell/Hot_Keys.h"
-#include "windows/calibration/TabSheet_Calibration.h"
-#include "windows/shell/TabSheet_Settings.h"
+#include "tools/Tools_Events.h"
 #include "windows/widgets/Widget_Factory.h"
 
 #include <QCheckBox>
@@ -340,23 +338,17 @@ void TForm_Sim::Button_Sim_ApplyClick()
 
 void TForm_Sim::FormClose()
 {
-    if (shell::TabSheet_Settings* p = shell::TabSheet_Settings::Instance(); p && p->CheckBox_Sim->isChecked()) {
-        // As a click would: the live data leave the simulator.
-        p->CheckBox_Sim->setChecked(false);
-        p->CheckBox_SimClick();
-    }
+    // As a click would: the live data leave the simulator.
+    Q_EMIT tools::tools_events().Sim_Box_Off_Asked();
     Timer_Sim_Auto_Fors.stop();
-    if (calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance()) {
-        // A controller's identification closes the simulator between setting the flag of its
-        // first read and that read: the map view's handler would clear the flag and the
-        // configuration and map would never be read. The link keeps its flag.
-        const State& s = view();
-        const uint8_t first_read = s.Initial_Read_Flag;
-        p->Button_CLB_Mapa->setChecked(false);
-        p->Button_CLB_MapaClick();
-        if (s.Link_Up_Flag)
-            Set_Initial_Read(first_read);
-    }
+    // A controller's identification closes the simulator between setting the flag of its first
+    // read and that read: the map view's handler would clear the flag and the configuration and
+    // map would never be read. The link keeps its flag.
+    const State& s = view();
+    const uint8_t first_read = s.Initial_Read_Flag;
+    Q_EMIT tools::tools_events().Sim_Map_View_Off_Asked();
+    if (s.Link_Up_Flag)
+        Set_Initial_Read(first_read);
 }
 
 void TForm_Sim::FormKeyDown(int qt_key)
@@ -367,8 +359,8 @@ void TForm_Sim::FormKeyDown(int qt_key)
             main->setWindowState(normal ? Qt::WindowMaximized : Qt::WindowNoState);
         }
     } else if (qt_key == Qt::Key_F10) {
-        if (shell::Hot_Keys* keys = shell::Hot_Keys::Instance())
-            Q_EMIT keys->Shutdown_Asked();
+        // The main window's shutdown, as its own F10 runs it.
+        Q_EMIT tools::tools_events().Main_Shutdown_Asked();
     }
 }
 
