@@ -17,6 +17,7 @@
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/calibration/ACB_Gauge.h"
 #include "tools/calibration/ACB_Script.h"
 #include "tools/calibration/ACB_Steps.h"
@@ -80,7 +81,7 @@ bool Same(const Fake_Map& a, const Fake_Map& b)
 
 std::string Prompt()
 {
-    return shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text().toStdString();
+    return test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt->text().toStdString();
 }
 
 Result Run(const Row& row)

@@ -16,6 +16,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
+#include "support/Program_Windows.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/calibration/Calibration_Services.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
 
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     if (!main) {
         std::fprintf(stderr, "no main window\n");
         return 1;

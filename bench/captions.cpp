@@ -6,6 +6,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/Main_Captions.h"
 
@@ -29,8 +30,8 @@ struct Main_Window_Rig {
         dir.Write("Language/Test.lng", "Test\r\nTabSheet_General \xce\xe1\xf9\xe8\xe5\r\nLabel_Port_Name \xcf\xee\xf0\xf2\r\n");
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
         QApplication::processEvents();
         shell::Settings().Language = "Test";
         shell::translation_state().Language_Charset = 204;
@@ -46,7 +47,7 @@ void BM_Main_Window_Plain_Repaint(benchmark::State& st)
 {
     Main_Window_Rig rig;
     for (auto _ : st)
-        shell::TForm_OstrelGAS::Instance()->repaint();
+        test_support::Main_Window()->repaint();
 }
 BENCHMARK(BM_Main_Window_Plain_Repaint)->Unit(benchmark::kMillisecond);
 
@@ -57,7 +58,7 @@ void BM_Caption_Main_Window_With_Hints(benchmark::State& st)
     Main_Window_Rig rig;
     for (auto _ : st) {
         shell::Load_Language_File();
-        shell::Caption_Main_Window(shell::TForm_OstrelGAS::Instance());
+        shell::Caption_Main_Window(test_support::Main_Window());
         shell::Release_Language_File();
     }
 }
@@ -69,9 +70,9 @@ void BM_Caption_Main_Window_And_Repaint(benchmark::State& st)
     Main_Window_Rig rig;
     for (auto _ : st) {
         shell::Load_Language_File();
-        shell::Caption_Main_Window(shell::TForm_OstrelGAS::Instance());
+        shell::Caption_Main_Window(test_support::Main_Window());
         shell::Release_Language_File();
-        shell::TForm_OstrelGAS::Instance()->repaint();
+        test_support::Main_Window()->repaint();
     }
 }
 BENCHMARK(BM_Caption_Main_Window_And_Repaint)->Unit(benchmark::kMillisecond);

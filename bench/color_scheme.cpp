@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/Color_Scheme.h"
 
@@ -29,7 +30,7 @@ struct Main_Window_Up {
         cwd = std::make_unique<Scoped_Current_Dir>(dir.Root());
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        auto* w = shell::TForm_OstrelGAS::Instance();
+        auto* w = test_support::Main_Window();
         for (const shell::Scheme_Row& row : shell::Color_Scheme_Rows()) {
             if (w->findChild<QWidget*>(row.Control))
                 continue;
@@ -49,7 +50,7 @@ void BM_Main_Window_Plain_Repaint(benchmark::State& st)
 {
     Main_Window_Up up;
     for (auto _ : st)
-        shell::TForm_OstrelGAS::Instance()->repaint();
+        test_support::Main_Window()->repaint();
 }
 BENCHMARK(BM_Main_Window_Plain_Repaint)->Unit(benchmark::kMicrosecond);
 
@@ -67,7 +68,7 @@ void BM_Apply_Color_Scheme_And_Repaint(benchmark::State& st)
     Main_Window_Up up;
     for (auto _ : st) {
         shell::Apply_Color_Scheme();
-        shell::TForm_OstrelGAS::Instance()->repaint();
+        test_support::Main_Window()->repaint();
     }
 }
 BENCHMARK(BM_Apply_Color_Scheme_And_Repaint)->Unit(benchmark::kMicrosecond);

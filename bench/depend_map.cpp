@@ -22,6 +22,7 @@
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/calibration/Calibration_Services.h"
@@ -57,7 +58,7 @@ void Repaint_Bench(int replies)
     calibration::state().RPM_Map_Enabled = 1;
     calibration::Depend_Default();
     configuration::Select_CFG_Option(14);
-    calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
+    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     QApplication::processEvents();
     for (const bool whole : {false, true}) {
         std::vector<double> times;
@@ -172,8 +173,8 @@ int main(int argc, char** argv)
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
     Repaint_Bench(replies);
     return Transfer_Bench(runs);
 }

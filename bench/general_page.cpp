@@ -20,6 +20,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
+#include "support/Program_Windows.h"
 #include "support/Temperature_Table.h"
 #include "tools/monitoring/Jets_Bar.h"
 #include "tools/monitoring/Lambda_Trend.h"
@@ -46,8 +47,8 @@ int main(int argc, char** argv)
 
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
-    monitoring::TabSheet_General* page = monitoring::TabSheet_General::Instance();
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    monitoring::TabSheet_General* page = test_support::General_Page();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     if (!page || !main) {
         std::fprintf(stderr, "no General page\n");
         return 1;

@@ -6,6 +6,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -31,10 +32,10 @@ struct Page_Rig {
         dir.Write(Ini_Name(), "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nSkin_On False\r\n");
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
-        page = configuration::TabSheet_Configuration::Instance();
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
+        test_support::Main_Window()->show();
+        page = test_support::Configuration_Page();
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(page);
+        test_support::Main_Window()->PageControl_OstrelGASChange();
         page->Select_CFG_Option(1);
         QApplication::processEvents();
     }
@@ -49,13 +50,13 @@ struct Page_Rig {
 void BM_Mouse_Move_Over_Label(benchmark::State& st)
 {
     Page_Rig rig;
-    QWidget* label = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_CFG_PG_Temper");
+    QWidget* label = test_support::Main_Window()->findChild<QWidget*>("Label_CFG_PG_Temper");
     label->setToolTip("Temperature of the reducer at which the system switches to gas");
-    QWindow* window = shell::TForm_OstrelGAS::Instance()->windowHandle();
+    QWindow* window = test_support::Main_Window()->windowHandle();
     int x = 0;
     for (auto _ : st) {
-        const QPoint at = label->mapTo(shell::TForm_OstrelGAS::Instance(), QPoint(2 + (x++ & 7), 4));
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(at), QPointF(shell::TForm_OstrelGAS::Instance()->mapToGlobal(at)),
+        const QPoint at = label->mapTo(test_support::Main_Window(), QPoint(2 + (x++ & 7), 4));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(at), QPointF(test_support::Main_Window()->mapToGlobal(at)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &move);
     }
@@ -66,7 +67,7 @@ BENCHMARK(BM_Mouse_Move_Over_Label)->Unit(benchmark::kMicrosecond);
 void BM_Help_Handler_Call(benchmark::State& st)
 {
     Page_Rig rig;
-    shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_CFG_PG_Temper")->setToolTip("Temperature of the reducer");
+    test_support::Main_Window()->findChild<QWidget*>("Label_CFG_PG_Temper")->setToolTip("Temperature of the reducer");
     const configuration::Help_Binding* b =
         configuration::Find_Help_Binding("Label_CFG_PG_Temper", configuration::Help_Event::Mouse_Move);
     for (auto _ : st)

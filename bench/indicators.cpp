@@ -21,6 +21,7 @@
 #include "tools/monitoring/Sound_Events.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "support/Live_Participant_Seam.h"
+#include "support/Program_Windows.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
 
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     if (!main) {
         std::fprintf(stderr, "no main window\n");
         return 1;

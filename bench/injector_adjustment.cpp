@@ -18,6 +18,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
@@ -86,7 +87,7 @@ void BM_Adjustment_Run(benchmark::State& st)
         list->Start_Simulation(engine);
         // The engine's petrol times have reached the live averages.
         const bool running = linked && Wait_Until([] { return comm::live_decoder().Values.Avg_Petrol_Times[0] > 0; }, 15000);
-        shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        shell::TForm_OstrelGAS* w = test_support::Main_Window();
         w->PageControl_OstrelGAS->setCurrentWidget(w->TabSheet_AutoCalibration);
         w->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
         const size_t before = fake->Exchange_Count();

@@ -13,6 +13,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Engine.h"
+#include "support/Program_Windows.h"
 #include "windows/calibration/TForm_Lambda.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     const int replies = argc > 1 ? std::max(100, std::atoi(argv[1])) : 2000;
 
     shell::Create_All_Windows();
-    calibration::TForm_Lambda* w = calibration::TForm_Lambda::Instance();
+    calibration::TForm_Lambda* w = test_support::Lambda_Window();
     if (!w) {
         std::fprintf(stderr, "no lambda window\n");
         return 1;

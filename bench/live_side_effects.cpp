@@ -28,6 +28,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "support/Fake_Engine.h"
+#include "support/Program_Windows.h"
 #include "support/Temperature_Table.h"
 #include "tools/monitoring/Indicator_Slots.h"
 #include "tools/monitoring/Jets_Bar.h"
@@ -91,9 +92,9 @@ int main(int argc, char** argv)
     shell::Settings().OSC_Step_Grid = 7;  // capacity 1000
     shell::Create_All_Windows();
     test_support::Use_Linear_Temperature_Table(1);
-    monitoring::TabSheet_General* page = monitoring::TabSheet_General::Instance();
-    monitoring::TabSheet_Oscilloscope* osc = monitoring::TabSheet_Oscilloscope::Instance();
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    monitoring::TabSheet_General* page = test_support::General_Page();
+    monitoring::TabSheet_Oscilloscope* osc = test_support::Oscilloscope_Page();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     if (!page || !osc || !main) {
         std::fprintf(stderr, "no main window\n");
         return 1;

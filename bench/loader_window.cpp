@@ -26,6 +26,7 @@
 #include "support/Fake_Boot_Loader.h"
 #include "support/Fake_Start.h"
 #include "support/Hex_Files.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ Run Window(const hex_files::Hex_Image& img, const std::string& root)
     shell::state().Start_Folder = root;
     shell::Settings().Reply_Delay = Reply_Delay_Ms;
     shell::Create_All_Windows();
-    if (shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance())
+    if (shell::TForm_OstrelGAS* main = test_support::Main_Window())
         main->show();
     shell::Settings().Port_Name = fake->Port_Path();
     comm::Set_Port_Name(fake->Port_Path());
@@ -136,7 +137,7 @@ Run Window(const hex_files::Hex_Image& img, const std::string& root)
         return run;
     }
     firmware::Open_Loader();
-    firmware::TForm_Loader* w = firmware::TForm_Loader::Instance();
+    firmware::TForm_Loader* w = test_support::Loader_Window();
     if (!w || !Wait_Until([&] { return w->isVisible() && firmware::state().Loader_Connected_Flag == 1; }, 20000) ||
         !Wait_Until([&] { return !w->Timer_Loader_List.isActive() && !w->Line_Files.empty(); }, 20000)) {
         std::fprintf(stderr, "no loader window with its list\n");

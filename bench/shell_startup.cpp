@@ -7,6 +7,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "link/Link_State.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ void BM_Drovan_Start_To_Main_Window_Shown(benchmark::State& st)
         shell::Reset_Settings();
         comm::reset_state();
         shell::Main_Block_Start("");
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         QApplication::processEvents();
         st.PauseTiming();
         shell::Destroy_All_Windows();

@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ std::string Ini_Name() { return QFileInfo(QCoreApplication::applicationFilePath(
 void Run_Queue()
 {
     for (int i = 0; i < 10 && shell::UI_Event_Queue().Count > 0; ++i)
-        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+        test_support::Main_Window()->Timer_EventTimer();
 }
 
 // The main window made and shown with skins off, its start-up steps run.
@@ -37,8 +38,8 @@ struct Main_Window_Rig {
         dir.Write(Ini_Name(), "Full_Screen False\r\nSkin_On False\r\n");
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
         Run_Queue();
         QApplication::processEvents();
     }
@@ -53,7 +54,7 @@ void BM_Main_Window_Plain_Repaint(benchmark::State& st)
 {
     Main_Window_Rig rig;
     for (auto _ : st)
-        shell::TForm_OstrelGAS::Instance()->repaint();
+        test_support::Main_Window()->repaint();
 }
 BENCHMARK(BM_Main_Window_Plain_Repaint)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +67,7 @@ void BM_Skin_Switch_On_And_Off(benchmark::State& st)
             shell::Settings().Skin_On = on;
             shell::Post_UI_Event(shell::UI_Event_Skin_Switch, 500);
             Run_Queue();
-            shell::TForm_OstrelGAS::Instance()->repaint();
+            test_support::Main_Window()->repaint();
         }
     }
 }
@@ -99,7 +100,7 @@ void BM_Drovan_Start_Skins_On_To_Main_Window_Shown(benchmark::State& st)
     for (auto _ : st) {
         program::Reset_Program_State();
         shell::Main_Block_Start("");
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         Run_Queue();
         QApplication::processEvents();
         st.PauseTiming();

@@ -20,6 +20,7 @@
 #include "model/Configuration_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/calibration/ACB_Script.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
@@ -158,7 +159,7 @@ protected:
     // The page's Start button, clicked down or up.
     static QPushButton* Start_Button()
     {
-        return shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(QStringLiteral("Button_ACB_StartStop"));
+        return test_support::Main_Window()->findChild<QPushButton*>(QStringLiteral("Button_ACB_StartStop"));
     }
     static void Press_Start_Stop(bool down)
     {
@@ -172,7 +173,7 @@ protected:
     // and the Configuration and Calibration pages' controls.
     static std::vector<QWidget*> Held_By_A_Run()
     {
-        const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        const shell::TForm_OstrelGAS* w = test_support::Main_Window();
         std::vector<QWidget*> held;
         for (const char* name : {"Button_WorkMode", "Button_Input", "Button_ACB_Script", "PageControl_ACB",
                                  "TabSheet_Configuration", "TabSheet_Calibration"}) {
@@ -207,7 +208,7 @@ protected:
     {
         return Wait_Until(
             [&] {
-                const auto* tabs = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB;
+                const auto* tabs = test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB;
                 if (Running() && tabs->isEnabled())
                     freed_early = true;
                 return !Running();
@@ -216,7 +217,7 @@ protected:
     }
     static std::string Prompt()
     {
-        return shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text().toStdString();
+        return test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt->text().toStdString();
     }
 
     // The influences went to 0 in one configuration write and came back in another; the byte of
@@ -429,7 +430,7 @@ TEST_P(ACB_E2E_Older, Run_Stops_By_Itself_And_Leaves_The_Start_Map)
     } else {
         ASSERT_TRUE(Wait_Until(writing(c.cut == Older_Cut::Map_Write ? 1 : 2), 20000));
         ASSERT_EQ(comm::state().CFG_Write_Chain_Flag, 1) << "the write is under way";
-        auto* gas_1 = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(QStringLiteral("Button_Gas_Fors1"));
+        auto* gas_1 = test_support::Main_Window()->findChild<QPushButton*>(QStringLiteral("Button_Gas_Fors1"));
         ASSERT_NE(gas_1, nullptr);
         ASSERT_TRUE(gas_1->isEnabled());
         QTest::mouseClick(gas_1, Qt::LeftButton);
@@ -573,7 +574,7 @@ TEST_F(ACB_E2E, Script_Button_Is_Held_Until_The_Run_Ends)
     ASSERT_NO_FATAL_FAILURE(Start_Engine(Lean));
     Use_Another("1234", 60);
     ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(true));
-    QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+    QTabWidget* pages = test_support::Main_Window()->PageControl_OstrelGAS;
     const auto show_page_again = [pages] {
         pages->setCurrentIndex(2);
         pages->setCurrentIndex(4);
@@ -587,7 +588,7 @@ TEST_F(ACB_E2E, Script_Button_Is_Held_Until_The_Run_Ends)
     ASSERT_NO_FATAL_FAILURE(Press_Start_Stop(false));
     ASSERT_TRUE(Running());
     show_page_again();
-    auto* script = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(QStringLiteral("Button_ACB_Script"));
+    auto* script = test_support::Main_Window()->findChild<QPushButton*>(QStringLiteral("Button_ACB_Script"));
     ASSERT_NE(script, nullptr);
     EXPECT_FALSE(script->isEnabled()) << "the stop program still runs";
     EXPECT_TRUE(Start_Button()->isEnabled());
@@ -671,7 +672,7 @@ TEST_F(ACB_E2E, Line_Closed_Mid_Run_Takes_The_Link_Down_And_Leaves_A_Whole_Map)
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 0; }, 10000));
     const std::vector<Fake_Map> seen = Maps();
     EXPECT_TRUE(Same(list->Map(), seen.back()));
-    EXPECT_NE(shell::TForm_OstrelGAS::Instance(), nullptr);
+    EXPECT_NE(test_support::Main_Window(), nullptr);
 }
 
 } // namespace

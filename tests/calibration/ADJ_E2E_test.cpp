@@ -9,6 +9,7 @@
 #include "model/Calibration_Run_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/calibration/ACB_Script.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/calibration/ADJ_Factors.h"
@@ -50,7 +51,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Start_Block(engine, GetParam().version));
         else
             ASSERT_NO_FATAL_FAILURE(Start(engine));
-        ASSERT_NE(calibration::ADJ_Panel::Instance(), nullptr);
+        ASSERT_NE(test_support::Adjustment_Panel(), nullptr);
         ASSERT_EQ(calibration::adj_data().ADJ_Row_Count, 4);
     }
     bool Block() const { return GetParam().generation == Fake_Generation::Block; }
@@ -69,10 +70,10 @@ protected:
     }
     static QPushButton* Button(const char* name)
     {
-        QWidget* page = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->widget(1);
+        QWidget* page = test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB->widget(1);
         return page->findChild<QPushButton*>(name);
     }
-    static calibration::ADJ_Row& Row(int k) { return calibration::ADJ_Panel::Instance()->Rows[size_t(k - 1)]; }
+    static calibration::ADJ_Row& Row(int k) { return test_support::Adjustment_Panel()->Rows[size_t(k - 1)]; }
     static int Factor(int k) { return calibration::map_state().ADJ_Factors[size_t(k - 1)]; }
 };
 
@@ -173,7 +174,7 @@ protected:
         shell::Settings().Delay_Compensation = 90;
         shell::Settings().ADJ_Pause = 300;
         shell::Settings().ADJ_Stabil_Time = 600;
-        shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        shell::TForm_OstrelGAS* w = test_support::Main_Window();
         w->PageControl_OstrelGAS->setCurrentWidget(w->TabSheet_AutoCalibration);
         w->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
         ASSERT_TRUE(Wait_Polling());
@@ -207,7 +208,7 @@ protected:
     // The page's Start button, pressed down or released.
     static void Press_Start(bool down)
     {
-        auto* start = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_ACB_StartStop");
+        auto* start = test_support::Main_Window()->findChild<QPushButton*>("Button_ACB_StartStop");
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(start->isEnabled());
         ASSERT_NE(start->isChecked(), down);
@@ -216,9 +217,9 @@ protected:
     static bool Running() { return calibration::state().ACB_Run_Flag != 0; }
     static QString Prompt()
     {
-        return shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text();
+        return test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt->text();
     }
-    static calibration::ADJ_Row& Row(int k) { return calibration::ADJ_Panel::Instance()->Rows[size_t(k - 1)]; }
+    static calibration::ADJ_Row& Row(int k) { return test_support::Adjustment_Panel()->Rows[size_t(k - 1)]; }
 
     // A run from Start to its end: the 128s first, one cylinder at a time on gas, then one write
     // of the measured factors; the rows show what was measured. With `watch_marks`, a row is seen
@@ -282,7 +283,7 @@ TEST_F(ADJ_Run_E2E, A_Second_Run_And_A_Run_After_An_Auto_Calibration_Measure_Aga
         s.ACB_Steps[i] = {300, 600, 60};
     s.ACB_Default_CLB = 0;
     s.ACB_Animate = 0;
-    QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB;
+    QTabWidget* pages = test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB;
     pages->setCurrentIndex(0);
     ASSERT_NO_FATAL_FAILURE(Press_Start(true));
     ASSERT_TRUE(Wait_Until([] { return calibration::acb_run().ACB_Stage == 1; }, 30000));

@@ -11,6 +11,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/calibration/ADJ_Layout.h"
@@ -56,8 +57,8 @@ protected:
         shell::Destroy_All_Windows();
         program::Reset_Program_State();
     }
-    static ADJ_Panel* Panel() { return ADJ_Panel::Instance(); }
-    static shell::TForm_OstrelGAS* Main() { return shell::TForm_OstrelGAS::Instance(); }
+    static ADJ_Panel* Panel() { return test_support::Adjustment_Panel(); }
+    static shell::TForm_OstrelGAS* Main() { return test_support::Main_Window(); }
     static int Factor(int k) { return map_state().ADJ_Factors[size_t(k - 1)]; }
     static void Flush_Deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static QWidget* Sub_Page() { return Main()->TabSheet_AutoCalibration->PageControl_ACB->widget(1); }
@@ -178,7 +179,7 @@ TEST_F(ADJ_Panel_Test, Rebuilding_Leaves_No_Widget_Behind)
     EXPECT_TRUE(Panel()->findChildren<QWidget*>().isEmpty());
     // The General page's rebuild of its rows rebuilds these too.
     configuration::state().Configuration.Inject_Num = 5;
-    monitoring::TabSheet_General::Instance()->Build_Inject_Panels();
+    test_support::General_Page()->Build_Inject_Panels();
     EXPECT_EQ(adj_data().ADJ_Row_Count, 5);
 }
 

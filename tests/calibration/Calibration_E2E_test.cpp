@@ -16,6 +16,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
@@ -123,7 +124,7 @@ protected:
             << "no link";
         ASSERT_TRUE(Wait_Polling());
         // The window's first 10 s of a link hold the sounds back: over at once here.
-        shell::TForm_OstrelGAS::Instance()->Timer_Sound_Access.stop();
+        test_support::Main_Window()->Timer_Sound_Access.stop();
         monitoring::Hold_Sound_Access(false);
     }
     void Start() { Start(GetParam().version, GetParam().generation); }

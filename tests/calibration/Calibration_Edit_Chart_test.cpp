@@ -12,6 +12,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/calibration/CLB_Point_Edit.h"
 #include "tools/calibration/Calibration_Services.h"
@@ -227,18 +228,18 @@ TEST(Chart_Edit_Keys, The_Main_Windows_Keys_Reach_The_Chart)
     Scoped_Current_Dir cwd{dir.Root()};
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->activateWindow();
-    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
-    TabSheet_Calibration* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration;
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->activateWindow();
+    QApplication::setActiveWindow(test_support::Main_Window());
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(2);
+    TabSheet_Calibration* page = test_support::Main_Window()->TabSheet_Calibration;
     page->setFocus();
     Set_Map(5, 20000, P5, G5, true);
     CLB_Map& m = map_state().Map;
     m.CLB_Idle_Point = 0;
     auto to = [] {
         QWidget* f = QApplication::focusWidget();
-        return f && f->window() == shell::TForm_OstrelGAS::Instance() ? f : static_cast<QWidget*>(shell::TForm_OstrelGAS::Instance());
+        return f && f->window() == test_support::Main_Window() ? f : static_cast<QWidget*>(test_support::Main_Window());
     };
     auto click = [&](Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(to(), key, mod); };
 

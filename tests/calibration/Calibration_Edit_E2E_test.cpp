@@ -14,6 +14,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/calibration/CLB_Draw.h"
 #include "windows/calibration/CLB_Chart.h"
 #include "windows/calibration/TabSheet_Calibration.h"
@@ -91,8 +92,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             Start_Fake(id, [&](Fake_List& l) { l.Set_Map(map); }, [&](Fake_Block& b) { b.Map = map; }));
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
+        test_support::Main_Window()->show();
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(2);
         shell::Settings().Reply_Delay = 10;
         shell::Settings().Save_Load_Data = 0;
         shell::Settings().Transmit_Now = 1;
@@ -116,7 +117,7 @@ protected:
     // Hover onto the point, press, move, release: the chart's own mouse events.
     void Drag_Point(const QPoint& from, const QPoint& to)
     {
-        calibration::CLB_Chart* chart = shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration->Image_CLB;
+        calibration::CLB_Chart* chart = test_support::Main_Window()->TabSheet_Calibration->Image_CLB;
         // The window scales its pages as the link changes its captions: the chart back at its
         // design size, so that these are its image's pixels.
         chart->resize(500, 400);

@@ -18,6 +18,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/calibration/Depend_Editor.h"
@@ -57,7 +58,7 @@ protected:
         calibration::Set_Depend_Decimal_Separator('.');
         ASSERT_NO_FATAL_FAILURE(Start_Fake(List_Identity(GetParam().version)));
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         shell::Settings().Transmit_Now = 1;
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(15000)) << "no live polling";
@@ -103,9 +104,9 @@ TEST_P(Depend_E2E, Connect_Reads_The_Map_And_An_Edit_Is_Written_Once_After_The_D
 
     // The map on group 14 of the Configuration page; a block of two cells takes 1.5 with Enter.
     const Fake_List::Depend_Map before = list->Depend();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
     configuration::Select_CFG_Option(14);
-    calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
+    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     ASSERT_TRUE(panel && panel->Shown());
     ASSERT_EQ(panel->Model->columnCount(), c.cols);
     QItemSelectionModel* selection = panel->Grid_RPM->selectionModel();

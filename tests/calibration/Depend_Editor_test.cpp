@@ -10,6 +10,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Option_List.h"
@@ -64,10 +65,10 @@ protected:
         program::Reset_Program_State();
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+        test_support::Main_Window()->show();
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
         Set_Depend_Decimal_Separator('.');
-        panel = Depend_Panel::Instance();
+        panel = test_support::Depend_Map_Panel();
         ASSERT_TRUE(panel);
     }
     void TearDown() override
@@ -225,7 +226,7 @@ TEST_F(Depend_Editor, The_Size_Editors_And_Hiding_Follow_The_Map_And_The_Popup)
 TEST_F(Depend_Editor, F10_On_The_Grid_Runs_The_Shutdown_And_The_Window_Stays_Open)
 {
     ASSERT_NO_FATAL_FAILURE(Show_Map());
-    QWidget* main = shell::TForm_OstrelGAS::Instance();
+    QWidget* main = test_support::Main_Window();
     main->activateWindow();
     QApplication::setActiveWindow(main);
     const std::string ini = Exe_Base() + ".ini";
@@ -246,7 +247,7 @@ TEST_F(Depend_Editor, F10_On_The_Grid_Runs_The_Shutdown_And_The_Window_Stays_Ope
     }
     // The window goes on working.
     Key(panel->Grid_RPM, Qt::Key_F7);
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 6);
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), 6);
 }
 
 // ---- operating cell and tail, against a view that records what it is asked to repaint ----

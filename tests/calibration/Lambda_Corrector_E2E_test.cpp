@@ -4,6 +4,7 @@
 // controller holds come in with Receive and show when the window is next activated; the live
 // replies draw the traces while it is shown.
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 
 #include "windows/calibration/TForm_Lambda.h"
 #include "model/Calibration_Run_State.h"
@@ -25,10 +26,10 @@ namespace {
 
 class Lambda_E2E : public Live_Program_Rig {
 protected:
-    static calibration::TForm_Lambda& W() { return *calibration::TForm_Lambda::Instance(); }
+    static calibration::TForm_Lambda& W() { return *test_support::Lambda_Window(); }
     static void Press(const char* name)
     {
-        auto* b = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>(name);
+        auto* b = test_support::Main_Window()->findChild<QPushButton*>(name);
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name;
         b->click();
@@ -43,7 +44,7 @@ protected:
     static int32_t Word(const std::array<uint8_t, 2>& written) { return written[0] << 8 | written[1]; }
     static QString Page_Button_Text()
     {
-        return shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_Lambda")->text().remove("\n\r");
+        return test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_Lambda")->text().remove("\n\r");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
-    static TForm_Lambda& W() { return *calibration::TForm_Lambda::Instance(); }
+    static TForm_Lambda& W() { return *test_support::Lambda_Window(); }
     static void Words(int32_t u, int32_t h, int32_t l)
     {
         auto& c = configuration::state().Configuration;
@@ -65,7 +66,7 @@ protected:
     }
     static QString Page_Button_Text()
     {
-        auto* b = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_Lambda");
+        auto* b = test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_Lambda");
         // Wrapping breaks at blanks with LF and CR; the blank stays.
         return b ? b->text().remove("\n\r") : QString("(no button)");
     }
@@ -394,7 +395,7 @@ TEST_F(Lambda_Window, Another_Sensor_Type_Takes_The_Corrector_Away)
     comm::state().Firmware_Version = 450;
     comm::state().Applied_Feature_Set = comm::Feature_Set_Kind::By_Version;
     comm::Enable_Feature_Controls(comm::Feature::Inject_Correction, true);
-    auto* page_button = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_Lambda");
+    auto* page_button = test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_Lambda");
     ASSERT_TRUE(page_button);
     Open();
     for (const Row& r : rows) {

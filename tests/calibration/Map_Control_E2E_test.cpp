@@ -9,6 +9,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "support/Engine_Layers.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/calibration/CLB_Map_Control.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/calibration/CLB_Chart.h"
@@ -72,7 +73,7 @@ protected:
             asked.push_back(text);
             return asked.size() <= answers.size() && answers[asked.size() - 1];
         };
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(2);
     }
     // The controller's map and layers read by the program, the map view on.
     void Read_Lean_Map_And_Layers()
@@ -82,7 +83,7 @@ protected:
         list->Set_Layers(layers.Gas, layers.Petrol);
         calibration::Button_CLB_ReceivClick();
         ASSERT_TRUE(Wait_Polling());
-        calibration::TabSheet_Calibration* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration;
+        calibration::TabSheet_Calibration* page = test_support::Main_Window()->TabSheet_Calibration;
         page->Button_CLB_Mapa->click();
         ASSERT_TRUE(page->Button_CLB_Mapa->isChecked());
         ASSERT_TRUE(Wait_Polling());
@@ -119,7 +120,7 @@ TEST_F(Map_Control_E2E, Yes_Yes_Clears_The_Gas_Layer_Then_Writes_A_Map_Nearer_Th
     ASSERT_NO_FATAL_FAILURE(Read_Lean_Map_And_Layers());
     fake->Clear_Exchanges();
     answers = {true, true};
-    shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration->Button_CLB_Map_Ctrl->click();
+    test_support::Main_Window()->TabSheet_Calibration->Button_CLB_Map_Ctrl->click();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(comm::state().Request_Code, comm::Comm_Request_Map_Control);
     ASSERT_TRUE(Wait_Polling());
@@ -169,7 +170,7 @@ TEST_F(Map_Control_E2E, No_Leaves_The_Map_And_Sends_Nothing)
         fake->Clear_Exchanges();
         asked.clear();
         answers = no;
-        shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration->Button_CLB_Map_Ctrl->click();
+        test_support::Main_Window()->TabSheet_Calibration->Button_CLB_Map_Ctrl->click();
         EXPECT_EQ(asked.size(), no.size());
         EXPECT_EQ(comm::state().Request_Code, 0);
         ASSERT_TRUE(Wait_Polling());
@@ -190,7 +191,7 @@ TEST_F(Map_Control_E2E, A_Factor_View_Drag_Keeps_Point_0_When_Sent)
     calibration::Button_CLB_ReceivClick();
     ASSERT_TRUE(Wait_Polling());
     shell::Settings().Transmit_Now = 1;
-    calibration::TabSheet_Calibration* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration;
+    calibration::TabSheet_Calibration* page = test_support::Main_Window()->TabSheet_Calibration;
     page->CheckBox_CLB_Diagram->click();
     ASSERT_EQ(shell::Settings().CLB_Diagram, 1);
     calibration::CLB_Chart* chart = page->Image_CLB;

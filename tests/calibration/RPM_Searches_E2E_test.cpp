@@ -26,6 +26,7 @@
 #include "windows/calibration/TForm_RPM_Scaler.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -140,8 +141,8 @@ protected:
     {
         configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked = rpm_virtual;
         configuration::Button_CFG_RPM_ScalerClick();
-        ASSERT_TRUE(calibration::TForm_RPM_Scaler::Instance()->isVisible());
-        calibration::TForm_RPM_Scaler::Instance()->Button_RPM_StartStop->click();
+        ASSERT_TRUE(test_support::RPM_Scaler_Window()->isVisible());
+        test_support::RPM_Scaler_Window()->Button_RPM_StartStop->click();
         ASSERT_TRUE(rpm_scaler().Running());
     }
     // The page's RPM button down, then the window's start button.
@@ -149,9 +150,9 @@ protected:
     {
         configuration::Ctl("Button_CFG_RPM_set").Checked = true;
         configuration::Button_CFG_RPM_setClick();
-        ASSERT_TRUE(calibration::TForm_RPM::Instance()->isVisible());
+        ASSERT_TRUE(test_support::RPM_Window()->isVisible());
         ASSERT_EQ(calibration::state().Form_RPM_Open, 1);
-        calibration::TForm_RPM::Instance()->Button_RPM_StartStop->click();
+        test_support::RPM_Window()->Button_RPM_StartStop->click();
         ASSERT_TRUE(rpm_sweep().Running());
     }
     static bool Ended(int ms) { return Wait_Until([] { return !rpm_scaler().Running(); }, ms); }
@@ -213,7 +214,7 @@ TEST_F(RPM_E2E, Prescaler_Search_Without_A_Reading_Or_Stopped_Writes_The_Factory
         ASSERT_TRUE(rpm_scaler().Full_Mode);
         if (stop) {
             ASSERT_TRUE(Wait_Until([] { return rpm_scaler().Candidate >= 2; }, 20000));
-            calibration::TForm_RPM_Scaler::Instance()->Button_RPM_StartStop->click();
+            test_support::RPM_Scaler_Window()->Button_RPM_StartStop->click();
             ASSERT_EQ(rpm_scaler().Step, 7);
         }
         ASSERT_TRUE(Ended(90000));
@@ -265,7 +266,7 @@ TEST_F(RPM_E2E, A_Sweep_Writes_Every_Level_Keeps_The_Speeds_And_Finishes_After_A
     // A request taken from now on goes unanswered: once one is in, no reply is on the line.
     const size_t dropped_from = fake->Exchange_Count();
     ASSERT_TRUE(Wait_Until([&] { return fake->Exchange_Count() > dropped_from; }, 5000));
-    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+    test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
     ASSERT_EQ(comm::state().Link_Up_Flag, 0);
     const int32_t progress = s.Gauge_Progress, count = calibration::state().RPM_Tick_Count;
     // Until the program asks to identify the controller again.
@@ -316,9 +317,9 @@ TEST_F(RPM_E2E, A_Sweep_Writes_Every_Level_Keeps_The_Speeds_And_Finishes_After_A
     }
     EXPECT_EQ(configuration::state().Configuration.RPM_Sensitiv, 251) << "the saved value";
     // The open window shows every live reply's speed, the start button up or down.
-    ASSERT_TRUE(Wait_Until([] { return calibration::TForm_RPM::Instance()->Edit_RPM_Current->text() == QString::number(comm::live_decoder().Values.Live_RPM); }, 3000));
-    EXPECT_FALSE(calibration::TForm_RPM::Instance()->Button_RPM_StartStop->isChecked());
-    EXPECT_EQ(calibration::TForm_RPM::Instance()->Button_RPM_StartStop->text(), "Start");
+    ASSERT_TRUE(Wait_Until([] { return test_support::RPM_Window()->Edit_RPM_Current->text() == QString::number(comm::live_decoder().Values.Live_RPM); }, 3000));
+    EXPECT_FALSE(test_support::RPM_Window()->Button_RPM_StartStop->isChecked());
+    EXPECT_EQ(test_support::RPM_Window()->Button_RPM_StartStop->text(), "Start");
 }
 
 TEST_F(RPM_E2E, A_Sweep_Stopped_While_Rising_Restores_With_Letters_128_And_92)
@@ -328,7 +329,7 @@ TEST_F(RPM_E2E, A_Sweep_Stopped_While_Rising_Restores_With_Letters_128_And_92)
     calibration::RPM_Sweep& s = rpm_sweep();
     ASSERT_NO_FATAL_FAILURE(Start_Sweep());
     ASSERT_TRUE(Wait_Until([&] { return log.With([&] { return log.w128.size(); }) >= 12; }, 30000));
-    calibration::TForm_RPM::Instance()->Button_RPM_StartStop->click();  // released: stop
+    test_support::RPM_Window()->Button_RPM_StartStop->click();  // released: stop
     const size_t at_stop = log.With([&] { return log.w128.size(); });
     ASSERT_TRUE(Wait_Until([&] { return !s.Running(); }, 30000));
     ASSERT_TRUE(Wait_Until([&] { return list->Letter(92) == filter_before; }, 5000));
@@ -369,9 +370,9 @@ TEST_F(RPM_E2E, A_Threshold_Beyond_20_V_From_The_Controller)
     EXPECT_EQ(calibration::state().RPM_Level_Count, count);
     for (uint16_t v : calibration::state().RPM_Per_Level)
         EXPECT_EQ(v, 0);
-    EXPECT_EQ(calibration::TForm_RPM::Instance()->Label_RPM_Prompt->text().toStdString(), "Thresholds above 20 V are not recorded");
+    EXPECT_EQ(test_support::RPM_Window()->Label_RPM_Prompt->text().toStdString(), "Thresholds above 20 V are not recorded");
     const size_t before = log.With([&] { return log.w128.size(); });
-    calibration::TForm_RPM::Instance()->Button_RPM_StartStop->click();  // released: stop
+    test_support::RPM_Window()->Button_RPM_StartStop->click();  // released: stop
     ASSERT_TRUE(Wait_Until([&] { return !s.Running(); }, 30000));
     EXPECT_EQ(configuration::state().Configuration.RPM_Sensitiv, 2402);
     const auto w128 = log.With([&] { return log.w128; });

@@ -16,6 +16,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "core/Param_File.h"
 
@@ -71,15 +72,15 @@ protected:
 
 TEST_F(RPM_Windows, The_Search_Window_Stays_On_Top_And_Usable_While_The_Main_Window_Is_Disabled)
 {
-    TForm_RPM_Scaler& w = *calibration::TForm_RPM_Scaler::Instance();
+    TForm_RPM_Scaler& w = *test_support::RPM_Scaler_Window();
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     comm::state().RPM_Sensitiv_Enabled = 1;
     for (bool rpm_virtual : {false, true}) {
         SCOPED_TRACE(rpm_virtual);
         configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked = rpm_virtual;
         w.show();
-        EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+        EXPECT_FALSE(test_support::Main_Window()->isEnabled());
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.Button_RPM_StartStop->isEnabled());
         EXPECT_EQ(w.Panel_RPM_Sensitiv->isEnabled(), !rpm_virtual);
@@ -106,20 +107,20 @@ TEST_F(RPM_Windows, The_Search_Window_Stays_On_Top_And_Usable_While_The_Main_Win
         // Closed mid-run: the run ends there and the main window is usable again.
         w.close();
         EXPECT_FALSE(rpm_scaler().Running());
-        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+        EXPECT_TRUE(test_support::Main_Window()->isEnabled());
     }
     // Opened from the new-car wizard, the main window stays disabled after it.
     configuration::state().Input_Open_Flag = 1;
-    shell::TForm_OstrelGAS::Instance()->setEnabled(false);
+    test_support::Main_Window()->setEnabled(false);
     w.show();
     w.close();
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_FALSE(test_support::Main_Window()->isEnabled());
     configuration::state().Input_Open_Flag = 0;
 }
 
 TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
 {
-    TForm_RPM_Scaler& w = *calibration::TForm_RPM_Scaler::Instance();
+    TForm_RPM_Scaler& w = *test_support::RPM_Scaler_Window();
     w.show();
     state().RPM_Sweep_Flag = 1;
     w.Button_RPM_StartStop->click();
@@ -130,7 +131,7 @@ TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
     state().RPM_Sweep_Flag = 0;
 
     state().RPM_Scaler_Flag = 1;
-    TForm_RPM& r = *calibration::TForm_RPM::Instance();
+    TForm_RPM& r = *test_support::RPM_Window();
     state().Form_RPM_Open = 1;
     r.show();
     r.Button_RPM_StartStop->click();
@@ -142,7 +143,7 @@ TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
 
 TEST_F(RPM_Windows, Plot_Geometry_Clear_Then_Select_And_The_Mouse)
 {
-    TForm_RPM& r = *calibration::TForm_RPM::Instance();
+    TForm_RPM& r = *test_support::RPM_Window();
     state().Form_RPM_Open = 1;
     r.show();
     r.RPM_Form_Init();
@@ -205,7 +206,7 @@ TEST_F(RPM_Windows, Plot_Geometry_Clear_Then_Select_And_The_Mouse)
 
 TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_Them)
 {
-    TForm_RPM& r = *calibration::TForm_RPM::Instance();
+    TForm_RPM& r = *test_support::RPM_Window();
     configuration::state().Configuration.RPM_Sensitiv = 9;
     configuration::Ctl("UpDown_CFG_RPM_Sensitiv").Position = 9;
     configuration::Ctl("UpDown_CFG_RPM_Sensitiv").Increment = 1;
@@ -228,12 +229,12 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
     rpm_sweep().Start_Down = true;
     r.Button_RPM_ScalerClick();
     EXPECT_FALSE(r.isVisible());
-    EXPECT_TRUE(calibration::TForm_RPM_Scaler::Instance()->isVisible());
+    EXPECT_TRUE(test_support::RPM_Scaler_Window()->isVisible());
     EXPECT_EQ(state().Form_RPM_Open, 0);
     EXPECT_FALSE(configuration::Ctl("Button_CFG_RPM_set").Checked);
     EXPECT_FALSE(rpm_sweep().Start_Down);
     EXPECT_EQ(state().RPM_Sweep_Flag, 1);
-    calibration::TForm_RPM_Scaler::Instance()->close();
+    test_support::RPM_Scaler_Window()->close();
     state().RPM_Sweep_Flag = 0;
 
     // Opened from the new-car wizard (the main window disabled): the wizard's button comes up too.
@@ -243,19 +244,19 @@ TEST_F(RPM_Windows, The_Threshold_Arrows_Follow_The_Levels_And_The_Page_Follows_
     button->setCheckable(true);
     button->setChecked(true);
     wizard.show();
-    shell::TForm_OstrelGAS::Instance()->setEnabled(false);
+    test_support::Main_Window()->setEnabled(false);
     state().Form_RPM_Open = 1;
     r.show();
     r.close();
     EXPECT_FALSE(button->isChecked());
-    shell::TForm_OstrelGAS::Instance()->setEnabled(true);
+    test_support::Main_Window()->setEnabled(true);
 }
 
 // The Settings page's reply delay while the window is open: the waits and the gauge follow the
 // window's change time; closed, the change time is 4000 ms.
 TEST_F(RPM_Windows, A_New_Reply_Delay_Sets_The_Waits_Again)
 {
-    TForm_RPM& r = *calibration::TForm_RPM::Instance();
+    TForm_RPM& r = *test_support::RPM_Window();
     shell::Settings().RPM_Change_Time = 2500;
     state().Form_RPM_Open = 1;
     r.show();
@@ -295,11 +296,11 @@ TEST(RPM_Change_Time, Stays_Through_A_Run_Until_The_Fitter_Changes_It)
         dir.Write(ini, std::string("Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nSave_by_Closed True\r\n") +
                            c.ini_line);
         shell::Main_Block_Start("");
-        calibration::TForm_RPM::Instance()->show();
+        test_support::RPM_Window()->show();
         state().Form_RPM_Open = 1;
-        calibration::TForm_RPM::Instance()->RPM_Form_Init();
-        calibration::TForm_RPM::Instance()->close();
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        test_support::RPM_Window()->RPM_Form_Init();
+        test_support::RPM_Window()->close();
+        test_support::Main_Window()->FormDestroy();
         shell::Param_File_Class file;
         ASSERT_TRUE(file.Load(dir.Path(ini)));
         ASSERT_TRUE(file.Find("RPM_Change_Time"));

@@ -3,6 +3,7 @@
 // 64-byte block; the connect program reads it, Set and Clear write it, Default writes it with the
 // factory configuration. Expected blocks are written out byte by byte.
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -94,7 +95,7 @@ protected:
     void Reconnect()
     {
         const int reads = list->Frames('9');
-        shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+        test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
         ASSERT_TRUE(Wait_Until(
             [&] {
                 const comm::List_Protocol_Class* lp = comm::Active_List_Protocol();
@@ -110,8 +111,8 @@ protected:
         ASSERT_TRUE(Wait_Until([&] { return list->Password_Writes() >= writes && comm::state().Request_Code == 0; }, 10000));
         ASSERT_TRUE(Wait_Polling());
     }
-    comm::TForm_PSW& W() { return *comm::TForm_PSW::Instance(); }
-    bool Pages_Enabled() { return shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->isEnabled() && shell::TForm_OstrelGAS::Instance()->Button_Input->isEnabled(); }
+    comm::TForm_PSW& W() { return *test_support::Reach_Password_Window(); }
+    bool Pages_Enabled() { return test_support::Main_Window()->PageControl_OstrelGAS->isEnabled() && test_support::Main_Window()->Button_Input->isEnabled(); }
     std::string Passwords() { return dir.Read("Passwords.txt"); }
 };
 
@@ -123,10 +124,10 @@ TEST_F(Device_Password_E2E, A_Password_Not_Remembered_Locks_The_Pages_Until_It_I
     EXPECT_FALSE(W().isVisible());
     EXPECT_TRUE(Pages_Enabled());
     // The main window shown once: the title may carry the owner.
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     // It holds "Key1" and an owner record; the next connection reads it.
     list->Set_Password_Block(Cat({B("Key1"), FF(4), B("01.02.2026/Ann//555///hi"), FF(32)}));
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Configuration);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Configuration);
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     ASSERT_TRUE(W().isVisible());
     EXPECT_TRUE(W().Panel_PSW_Check->isVisible());
@@ -155,9 +156,9 @@ TEST_F(Device_Password_E2E, A_Password_Not_Remembered_Locks_The_Pages_Until_It_I
     W().Timer_PSW_OKTimer();
     EXPECT_FALSE(W().isVisible());
     EXPECT_TRUE(Pages_Enabled());
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowTitle().endsWith(QString(15, ' ') + "By setting - Ann"))
-        << shell::TForm_OstrelGAS::Instance()->windowTitle().toStdString();
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), TForm_OstrelGAS::Configuration);
+    EXPECT_TRUE(test_support::Main_Window()->windowTitle().endsWith(QString(15, ' ') + "By setting - Ann"))
+        << test_support::Main_Window()->windowTitle().toStdString();
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), TForm_OstrelGAS::Configuration);
 
     // The next connection: access without the window.
     ASSERT_NO_FATAL_FAILURE(Reconnect());
@@ -169,11 +170,11 @@ TEST_F(Device_Password_E2E, Closing_Without_Access_Returns_To_The_General_Page)
 {
     ASSERT_NO_FATAL_FAILURE(Link_Up());
     list->Set_Password_Block(Cat({B("Key1"), FF(60)}));
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::Calibration);
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     ASSERT_TRUE(W().Panel_PSW_Check->isVisible());
     W().close();
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), TForm_OstrelGAS::General);
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), TForm_OstrelGAS::General);
     EXPECT_FALSE(Pages_Enabled());
 }
 
@@ -181,7 +182,7 @@ TEST_F(Device_Password_E2E, Set_Then_Clear_In_The_Same_Run)
 {
     ASSERT_NO_FATAL_FAILURE(Link_Up());
     // Opened by the Configuration page's button: no password yet, the warning panel.
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     ASSERT_TRUE(W().isVisible());
     ASSERT_TRUE(W().Panel_PSW_Warning->isVisible());
     EXPECT_FALSE(W().CheckBox_PSW_Not_Show->isVisible());
@@ -207,7 +208,7 @@ TEST_F(Device_Password_E2E, Set_Then_Clear_In_The_Same_Run)
     W().Timer_PSW_OKTimer();
 
     // Clear: eight 0xFF and that Set's record.
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     ASSERT_TRUE(W().Panel_PSW_Set->isVisible());
     QTest::mouseClick(W().Button_PSW_Clr, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(Wait_Written(2));
@@ -271,7 +272,7 @@ TEST_F(Device_Password_E2E, A_New_Owner_Record_Over_None_Reads_Back_Field_By_Fie
     ASSERT_TRUE(W().Panel_PSW_Ok->isVisible());
     W().Timer_PSW_OKTimer();
 
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     ASSERT_TRUE(W().Panel_PSW_Set->isVisible());
     // The checked password stands in both edits: typed over.
     W().Edit_PSW_pass1->selectAll();
@@ -308,7 +309,7 @@ TEST_F(Device_Password_E2E, A_Lost_Or_Corrupt_Write_Reply_Is_Sent_Again)
             ++faults;
         }
     };
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
     QTest::keyClicks(W().Edit_PSW_pass1, "zz");
     QTest::keyClicks(W().Edit_PSW_pass2, "zz");
@@ -343,14 +344,14 @@ TEST_F(Device_Password_E2E, The_Link_Lost_During_Set_And_A_File_That_Cannot_Be_W
         if (r.size() > 1 && r[1] == '1')
             line->Inject(Fault{Fault_Kind::Drop}, 1000);
     };
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
     QTest::keyClicks(W().Edit_PSW_pass1, "zz");
     QTest::keyClicks(W().Edit_PSW_pass2, "zz");
     QTest::mouseClick(W().Button_PSW_Set, Qt::LeftButton);
     ASSERT_TRUE(Wait_Until([&] { return comm::state().Sending_Buf[1] == '1'; }, 5000));
     // The watchdog (its handler called) takes the link down; the block was never written.
-    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+    test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(list->Password_Writes(), 0);
     // The controller answers again: the next connection reads the block again, and still holds none.
     list->On_Request = nullptr;
@@ -358,7 +359,7 @@ TEST_F(Device_Password_E2E, The_Link_Lost_During_Set_And_A_File_That_Cannot_Be_W
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     EXPECT_EQ(list->Password_Block(), FF(64));
     // Set once more: written, and the file that cannot be written is named in a message.
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
     QTest::keyClicks(W().Edit_PSW_pass1, "zz");
     QTest::keyClicks(W().Edit_PSW_pass2, "zz");
@@ -379,7 +380,7 @@ TEST_F(Device_Password_E2E, A_Character_The_Block_Cannot_Hold_Is_Refused_Before_
         ~Charset_Back() { shell::translation_state().Language_Charset = saved; }
     } back;
     shell::translation_state().Language_Charset = 204;
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     QTest::mouseClick(W().Button_PSW_Setting, Qt::LeftButton);
     // Typed as a keyboard in Russian layout would: key presses carrying the letters.
     for (QLineEdit* e : {W().Edit_PSW_pass1, W().Edit_PSW_pass2})
@@ -427,7 +428,7 @@ TEST_F(Device_Password_E2E, A_Character_Outside_The_Code_Page_Is_Neither_Sent_No
             QApplication::sendEvent(e, &press);
         }
     };
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
     const struct {
         const char* field;
         QWidget* edit;

@@ -10,6 +10,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -83,11 +84,11 @@ protected:
         program::Reset_Program_State();
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
-        page = TabSheet_Configuration::Instance();
+        test_support::Main_Window()->show();
+        page = test_support::Configuration_Page();
         ASSERT_TRUE(page);
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(page);
+        test_support::Main_Window()->PageControl_OstrelGASChange();
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
@@ -95,7 +96,7 @@ protected:
     {
         if (QWidget* w = page->Control(name))
             return w;
-        return shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(QString::fromStdString(name));
+        return test_support::Main_Window()->findChild<QWidget*>(QString::fromStdString(name));
     }
     // Every hint a distinct, known text.
     void Set_Hints() const
@@ -228,8 +229,8 @@ TEST_F(Help_Line, Entering_And_Typing_Into_A_Client_Field)
     auto* phone = qobject_cast<QLineEdit*>(W("Edit_User_Phone"));
     ASSERT_TRUE(phone);
     Bring_Into_View(phone);
-    shell::TForm_OstrelGAS::Instance()->activateWindow();
-    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+    test_support::Main_Window()->activateWindow();
+    QApplication::setActiveWindow(test_support::Main_Window());
     phone->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(phone->hasFocus());
     EXPECT_EQ(Help(), "Label_User_Phone hint");
@@ -269,7 +270,7 @@ TEST_F(Help_Line, Yellow_Wire_Adds_The_Wires_Function)
 TEST_F(Help_Line, Open_Pop_Up_Shows_The_Text_Too_But_Not_The_Yellow_Wire)
 {
     Set_Hints();
-    TForm_MiniCFG* popup = TForm_MiniCFG::Instance();
+    TForm_MiniCFG* popup = test_support::MiniCFG_Window();
     ASSERT_TRUE(popup);
     QWidget* yellow = W("Label_CFG_PG_Yellow_Wire");
     ASSERT_TRUE(yellow);

@@ -18,6 +18,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -78,14 +79,14 @@ protected:
     }
     static QPushButton& Detect_Button()
     {
-        return *qobject_cast<QPushButton*>(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control("Button_Inject_Detect"));
+        return *qobject_cast<QPushButton*>(test_support::Main_Window()->TabSheet_Configuration->Control("Button_Inject_Detect"));
     }
     // Records, for every reply tick while detecting, the panel shown red (0: none): in a turn of
     // its own right after the window's.
     void Record_Blinks()
     {
         comm::add_reply_participant(int(monitoring::Reply_Turn::Inject_Detect_Tick) + 1, [this] {
-            TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
+            TForm_Inject_Detect& w = *test_support::Inject_Detect_Window();
             if (!w.Inject_Detect_Running || w.Timer_Inject_Detect.isActive())
                 return;
             int red = 0;
@@ -114,7 +115,7 @@ TEST_F(Inject_Detect_E2E, From_Idle_The_Controllers_Kind_Shows_And_The_Window_Cl
     ASSERT_NO_FATAL_FAILURE(Start_List(Fake_List::Inject_Kind::Mono, 6));
     ASSERT_TRUE(configuration::Ctl("RadioButton_CFG_SequentInjection").Checked);
     Record_Blinks();
-    TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
+    TForm_Inject_Detect& w = *test_support::Inject_Detect_Window();
 
     Detect_Button().click();
     ASSERT_TRUE(w.isVisible());
@@ -133,7 +134,7 @@ TEST_F(Inject_Detect_E2E, From_Idle_The_Controllers_Kind_Shows_And_The_Window_Cl
     // The controller's kind is in the model and on the page, and its panel is green.
     EXPECT_EQ(configuration::state().Configuration.MonoInject, 1);
     EXPECT_TRUE(configuration::Ctl("RadioButton_CFG_MonoInjection").Checked);
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control("RadioButton_CFG_MonoInjection"))->isChecked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(test_support::Main_Window()->TabSheet_Configuration->Control("RadioButton_CFG_MonoInjection"))->isChecked());
     EXPECT_EQ(TForm_Inject_Detect::Panel_Color(w.Panel_WID_Mono), Lime);
     EXPECT_EQ(TForm_Inject_Detect::Panel_Color(w.Panel_WID_Sequent), platform::Win_Color(0xFF00000F));
 
@@ -151,7 +152,7 @@ TEST_F(Inject_Detect_E2E, From_Idle_The_Controllers_Kind_Shows_And_The_Window_Cl
 
     // The main window's next activation reads the configuration.
     const int reads = list->Frames('$');
-    shell::TForm_OstrelGAS::Instance()->FormActivate();
+    test_support::Main_Window()->FormActivate();
     EXPECT_EQ(comm::state().Request_Code, 3);
     EXPECT_TRUE(Wait_Until([&] { return list->Frames('$') > reads; }, 5000));
     EXPECT_EQ(shell::state().Read_CFG_On_Activate, 0);
@@ -162,7 +163,7 @@ TEST_F(Inject_Detect_E2E, From_Idle_The_Controllers_Kind_Shows_And_The_Window_Cl
 TEST_F(Inject_Detect_E2E, A_Result_After_The_Window_Was_Closed_Lands_In_The_Configuration_Only)
 {
     ASSERT_NO_FATAL_FAILURE(Start_List(Fake_List::Inject_Kind::Non_Sequential, 8));
-    TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
+    TForm_Inject_Detect& w = *test_support::Inject_Detect_Window();
     Detect_Button().click();
     ASSERT_TRUE(Wait_Until([&] { return w.Wheel_Spoke_Index >= 1; }, 5000));
     w.close();
@@ -194,7 +195,7 @@ TEST_F(Inject_Detect_E2E, Without_A_Result_The_Window_Waits_And_Closes_By_Hand)
             ASSERT_NO_FATAL_FAILURE(Start_List(Fake_List::Inject_Kind::Mono, 1000000));
         }
         Record_Blinks();
-        TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
+        TForm_Inject_Detect& w = *test_support::Inject_Detect_Window();
         Detect_Button().click();
         ASSERT_TRUE(Wait_Until([&] { return blinks.size() >= 4; }, 8000));
         EXPECT_EQ(std::vector<int>(blinks.begin(), blinks.begin() + 4), (std::vector<int>{1, 2, 3, 1}));

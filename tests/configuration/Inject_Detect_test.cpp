@@ -17,6 +17,7 @@
 #include "program/Program_State.h"
 #include "program/Ui_Windows.h"
 #include "support/Cfg_Model_Setup.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/Main_Window_Ref.h"
 
@@ -370,10 +371,10 @@ TEST(Inject_Detect_Wizard, The_Wizard_Gets_The_Kind_And_Refreshes_After_The_Clos
     Scoped_Current_Dir cwd{dir.Root()};
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    configuration::TForm_OG_Input& wizard = *configuration::TForm_OG_Input::Instance();
+    configuration::TForm_OG_Input& wizard = *test_support::OG_Input_Window();
     wizard.Input_Open();
     wizard.move(150, 120);
-    TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
+    TForm_Inject_Detect& w = *test_support::Inject_Detect_Window();
     auto* button = qobject_cast<QPushButton*>(wizard.Steps.Control("Button_Inject_Detect"));
     ASSERT_TRUE(button);
     auto wizard_kind = [&](const char* radio) {

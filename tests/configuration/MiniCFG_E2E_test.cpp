@@ -13,6 +13,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/link/Param_Controls.h"
 #include "tools/configuration/MiniCFG_Layout.h"
@@ -38,12 +39,12 @@ protected:
         Begin();
         ASSERT_NO_FATAL_FAILURE(Start_Fake(List_Identity("4.50"), [](Fake_List& l) { l.Set_Engine_Speed(812); }));
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         shell::Settings().Transmit_Now = 0;
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(10000)) << "no live polling";
-        page = TabSheet_Configuration::Instance();
-        popup = TForm_MiniCFG::Instance();
+        page = test_support::Configuration_Page();
+        popup = test_support::MiniCFG_Window();
     }
     void TearDown() override { End(); }
 
@@ -51,7 +52,7 @@ protected:
     std::map<QWidget*, std::pair<QWidget*, QRect>> Snapshot() const
     {
         std::map<QWidget*, std::pair<QWidget*, QRect>> s;
-        for (QWidget* w : shell::TForm_OstrelGAS::Instance()->findChildren<QWidget*>())
+        for (QWidget* w : test_support::Main_Window()->findChildren<QWidget*>())
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
                 s[w] = {w->parentWidget(), QRect(w->geometry().topLeft(), QSize(w->isHidden() ? 0 : 1, Show_Hint_Of(w)))};
         return s;
@@ -114,7 +115,7 @@ TEST_F(MiniCFG_E2E, Losing_The_Line_Closes_The_Popup_And_Everything_Is_Back)
     const std::vector<QWidget*> borrowed = popup->Borrowed_Controls();
     // The line goes; the watchdog (its handler called, not a 5 s wait) takes the link down.
     fake->Stop();
-    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+    test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_FALSE(popup->Is_Open());
     EXPECT_FALSE(popup->isVisible());

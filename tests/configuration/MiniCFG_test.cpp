@@ -18,6 +18,7 @@
 #include "link/Link_Events.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QApplication>
@@ -277,9 +278,9 @@ protected:
         program::Reset_Program_State();
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n");
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
-        page = TabSheet_Configuration::Instance();
-        popup = TForm_MiniCFG::Instance();
+        test_support::Main_Window()->show();
+        page = test_support::Configuration_Page();
+        popup = test_support::MiniCFG_Window();
         ASSERT_TRUE(page && popup);
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
@@ -296,7 +297,7 @@ protected:
     std::map<QWidget*, Control_Snapshot> Snapshot() const
     {
         std::map<QWidget*, Control_Snapshot> s;
-        for (QWidget* w : shell::TForm_OstrelGAS::Instance()->findChildren<QWidget*>()) {
+        for (QWidget* w : test_support::Main_Window()->findChildren<QWidget*>()) {
             // The parts a spin box or combo box lays out inside itself are Qt's, not the page's.
             const QString name = w->objectName();
             if (name.isEmpty() || name.startsWith("qt_"))
@@ -481,7 +482,7 @@ TEST_F(MiniCFG, Single_Box_Sizes_The_Popup_And_Sits_Above_The_Main_Windows_Botto
 {
     // First over the main window's centre, its bottom kept 42 px above the main window's.
     Show_MiniCFG(popup, 9);
-    const QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
+    const QRect main = test_support::Main_Window()->frameGeometry();
     const QRect frame = popup->frameGeometry();
     EXPECT_EQ(frame.x(), main.x() + (main.width() - frame.width()) / 2);
     EXPECT_LE(frame.y() + frame.height(), main.y() + main.height() - 42);
@@ -519,7 +520,7 @@ TEST_F(MiniCFG, While_Open_Help_Lines_And_Read_Only_Boxes)
     click();
     EXPECT_NE(QApplication::focusWidget(), page);
     popup->close();
-    shell::TForm_OstrelGAS::Instance()->activateWindow();
+    test_support::Main_Window()->activateWindow();
     click();
     if (QApplication::focusWidget()) {
         EXPECT_EQ(QApplication::focusWidget(), page);
@@ -531,28 +532,28 @@ TEST_F(MiniCFG, Closes_By_The_Main_Windows_Activation_Only_While_Its_Box_Is_Chec
     Show_MiniCFG(popup, 23);
     ASSERT_TRUE(popup->Is_Open());
     popup->CheckBox_MiniCFG->setChecked(false);
-    shell::TForm_OstrelGAS::Instance()->FormActivate();
+    test_support::Main_Window()->FormActivate();
     EXPECT_TRUE(popup->Is_Open());
     popup->CheckBox_MiniCFG->setChecked(true);
     QEvent activation(QEvent::ActivationChange);
-    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
-    QCoreApplication::sendEvent(shell::TForm_OstrelGAS::Instance(), &activation);
+    QApplication::setActiveWindow(test_support::Main_Window());
+    QCoreApplication::sendEvent(test_support::Main_Window(), &activation);
     EXPECT_FALSE(popup->Is_Open());
 }
 
 TEST_F(MiniCFG, Closing_Keeps_The_Main_Window_Disabled_When_The_Wizard_Had_It)
 {
     // Opened from a floating window while the wizard keeps the main window disabled.
-    shell::TForm_OstrelGAS::Instance()->setEnabled(false);
+    test_support::Main_Window()->setEnabled(false);
     Show_MiniCFG(popup, 22);
     ASSERT_TRUE(popup->Is_Open());
     popup->close();
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_FALSE(test_support::Main_Window()->isEnabled());
     // Opened with the main window enabled, the close leaves it enabled.
-    shell::TForm_OstrelGAS::Instance()->setEnabled(true);
+    test_support::Main_Window()->setEnabled(true);
     Show_MiniCFG(popup, 22);
     popup->close();
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_TRUE(test_support::Main_Window()->isEnabled());
 }
 
 TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
@@ -565,18 +566,18 @@ TEST_F(MiniCFG, Closes_With_The_Main_Window_And_On_Link_Loss)
     Expect_Same(before);
     Show_MiniCFG(popup, 7);
     ASSERT_TRUE(popup->Is_Open());
-    shell::TForm_OstrelGAS::Instance()->close();
+    test_support::Main_Window()->close();
     EXPECT_FALSE(popup->Is_Open());
     EXPECT_EQ(Control("GroupBox_CFG_Injection")->parentWidget(), page->Panel_CFG_Options);
     // The windows go with the pop-up open: everything is back before the page goes.
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     Show_MiniCFG(popup, 20);
     ASSERT_TRUE(popup->Is_Open());
 }
 
 TEST_F(MiniCFG, Port_Status_Right_Press_Opens_The_Port_Settings)
 {
-    for (QLabel* target : {shell::TForm_OstrelGAS::Instance()->Label_PortStatus, shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent}) {
+    for (QLabel* target : {test_support::Main_Window()->Label_PortStatus, test_support::Main_Window()->Panel_ConnectStatus_PerCent}) {
         QMouseEvent left(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(target, &left);
@@ -594,7 +595,7 @@ TEST_F(MiniCFG, Port_Status_Right_Press_Opens_The_Port_Settings)
 // edit's copy menu does not open over it.
 TEST_F(MiniCFG, Oscilloscope_Vaporizer_Box_Right_Press_Opens_Its_Help_Alone)
 {
-    auto* box = shell::TForm_OstrelGAS::Instance()->findChild<QLineEdit*>("Edit_OSC_TempVap");
+    auto* box = test_support::Main_Window()->findChild<QLineEdit*>("Edit_OSC_TempVap");
     ASSERT_TRUE(box);
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);

@@ -21,6 +21,7 @@
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
@@ -75,9 +76,9 @@ protected:
             fake->Stop();
     }
 
-    static TForm_OG_Input& W() { return *configuration::TForm_OG_Input::Instance(); }
+    static TForm_OG_Input& W() { return *test_support::OG_Input_Window(); }
     static int Step() { return configuration::state().Input_Step; }
-    static bool Main_Enabled() { return shell::TForm_OstrelGAS::Instance()->isEnabled(); }
+    static bool Main_Enabled() { return test_support::Main_Window()->isEnabled(); }
 
     // Linked to a controller of this generation and polling its live data.
     void Link(const Fake_Identity& id)
@@ -205,7 +206,7 @@ protected:
     // Steps 2..12 filled through the wizard's controls, then Next to step 13.
     void Walk()
     {
-        shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+        test_support::Main_Window()->Button_InputClick();
         // Past step 1 once a live reply reports the engine turning.
         comm::state().Engine_Turning_Flag = 1;
         W().Input_Live_Reply();
@@ -335,7 +336,7 @@ TEST_F(OG_Input_Walk, Linked_The_Steps_Go_Into_The_Car_File_And_The_Controller_O
     W().Button_IN_Start_ACB->click();
     EXPECT_FALSE(W().isVisible());
     EXPECT_TRUE(Main_Enabled());
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), int(shell::TForm_OstrelGAS::AutoCalibration));
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), int(shell::TForm_OstrelGAS::AutoCalibration));
 }
 
 TEST_F(OG_Input_Walk, Without_The_Link_The_Steps_Are_Saved_And_Nothing_Is_Written)
@@ -404,7 +405,7 @@ TEST_F(OG_Input_Walk, The_Car_The_Controller_Reports_And_An_Existing_Client_Type
     shell::Settings().Port_Name = fake->Port_Path();
     comm::Set_Port_Name(fake->Port_Path());
     ASSERT_TRUE(comm::Open_Port());
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     ASSERT_EQ(comm::state().Link_Up_Flag, 0);
     ASSERT_EQ(Step(), 1);
     EXPECT_EQ(number->text(), "OLD1");
@@ -458,7 +459,7 @@ TEST_F(OG_Input_E2E, Linked_With_The_Engine_Turning_It_Starts_At_Step_Two_And_Re
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Live_Reply(true));
     ASSERT_EQ(Release_Requests(), 0u);
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     EXPECT_EQ(Step(), 2);
     EXPECT_TRUE(W().Button_IN_Next->isEnabled());
     EXPECT_FALSE(W().Button_IN_Back->isEnabled());
@@ -472,7 +473,7 @@ TEST_F(OG_Input_E2E, With_The_Engine_Stopped_Next_Waits_For_A_Live_Reply_With_Th
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     comm::state().Engine_Turning_Flag = 0;
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     EXPECT_EQ(Step(), 1);
     EXPECT_FALSE(W().Button_IN_Next->isEnabled());
     ASSERT_NO_FATAL_FAILURE(Live_Reply(false));
@@ -509,7 +510,7 @@ TEST_F(OG_Input_E2E, Cancel_Reads_The_Controllers_Data_Back)
         Fake_Identity id = c.generation == Fake_Generation::List ? List_Identity(c.version) : Fake_Identity{};
         id.Version = c.version;
         ASSERT_NO_FATAL_FAILURE(Link(id));
-        shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+        test_support::Main_Window()->Button_InputClick();
         const size_t before = Requests_Of(c.command);
         W().Button_IN_CancelClick();
         EXPECT_TRUE(Main_Enabled());
@@ -526,7 +527,7 @@ TEST_F(OG_Input_E2E, The_Watchdog_Steps_The_Wizard_Back_After_A_Silent_Write)
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Live_Reply(true));
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     W().Button_IN_NextClick();
     W().Button_IN_NextClick();
     ASSERT_EQ(Step(), 4);
@@ -539,7 +540,7 @@ TEST_F(OG_Input_E2E, The_Watchdog_Steps_The_Wizard_Back_After_A_Silent_Write)
     };
     comm::state().Request_Code = 'E';
     ASSERT_TRUE(Wait_Until([&] { return Requests_Of('1') > 0 && comm::state().Sending_Buf[1] == '1'; }, 3000));
-    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+    test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(shell::message_state().Message_Text, "Error_Data_Transmitt");
     EXPECT_EQ(Step(), 3);
     EXPECT_TRUE(W().isVisible());
@@ -559,7 +560,7 @@ TEST_F(OG_Input_E2E, The_Watchdog_Steps_The_Wizard_Back_After_A_Silent_Write)
     ASSERT_EQ(Step(), 1);
     comm::state().Sending_Buf[0] = 0x17;
     comm::state().Sending_Buf[1] = '2';
-    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+    test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(Step(), 1);
     EXPECT_FALSE(W().Button_IN_Back->isEnabled());
     W().Button_IN_CancelClick();
@@ -569,7 +570,7 @@ TEST_F(OG_Input_E2E, The_Port_Lost_Closes_The_Wizard_And_Gives_The_Main_Window_B
 {
     ASSERT_NO_FATAL_FAILURE(Link(List_Identity()));
     ASSERT_NO_FATAL_FAILURE(Live_Reply(true));
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     W().Button_IN_NextClick();
     ASSERT_EQ(Step(), 3);
     ASSERT_FALSE(Main_Enabled());

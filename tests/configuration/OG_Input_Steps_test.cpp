@@ -17,6 +17,7 @@
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -735,9 +736,9 @@ TEST_F(OG_Input_Steps_Program, Opening_The_Wizard_Leaves_The_Configuration_As_It
         k.setup(state().Configuration);
         Show_CFG();
         const Configuration_Class before = state().Configuration;
-        configuration::TForm_OG_Input::Instance()->Input_Open();
+        test_support::OG_Input_Window()->Input_Open();
         EXPECT_EQ(Differences(before, state().Configuration), std::vector<std::string>{});
-        configuration::TForm_OG_Input::Instance()->Button_IN_CancelClick();
-        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+        test_support::OG_Input_Window()->Button_IN_CancelClick();
+        EXPECT_TRUE(test_support::Main_Window()->isEnabled());
     }
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
@@ -56,9 +57,9 @@ protected:
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
-    static TForm_OG_Input& W() { return *configuration::TForm_OG_Input::Instance(); }
+    static TForm_OG_Input& W() { return *test_support::OG_Input_Window(); }
     static int Step() { return configuration::state().Input_Step; }
-    static bool Main_Enabled() { return shell::TForm_OstrelGAS::Instance()->isEnabled(); }
+    static bool Main_Enabled() { return test_support::Main_Window()->isEnabled(); }
     // The one step panel shown.
     static std::string Shown_Panel()
     {
@@ -136,11 +137,11 @@ TEST_F(OG_Input, Centred_On_The_Main_Window_Rounding_Toward_Zero)
 // the wizard was laid out.
 TEST_F(OG_Input, Opens_Centred_On_The_Main_Window_As_It_Stands_Now)
 {
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->move(shell::TForm_OstrelGAS::Instance()->pos() + QPoint(60, 40));
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->move(test_support::Main_Window()->pos() + QPoint(60, 40));
     QApplication::processEvents();
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
-    const QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
+    test_support::Main_Window()->Button_InputClick();
+    const QRect main = test_support::Main_Window()->frameGeometry();
     const QRect wizard = W().frameGeometry();
     EXPECT_EQ(wizard.topLeft(), TForm_OG_Input::Centred_On(main, wizard.size()));
     W().Button_IN_CancelClick();
@@ -151,9 +152,9 @@ TEST_F(OG_Input, Opens_Centred_On_The_Main_Window_As_It_Stands_Now)
 // wizard no longer moves with it.
 TEST_F(OG_Input, Centred_On_The_Main_Window_Where_The_Window_Manager_Settles_It)
 {
-    QWidget* main_window = shell::TForm_OstrelGAS::Instance();
+    QWidget* main_window = test_support::Main_Window();
     main_window->show();
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     const QPoint opened_at = W().pos();
     main_window->setGeometry(QRect(main_window->geometry().topLeft() + QPoint(37, 23), main_window->size() - QSize(40, 20)));
     auto centred = [&] {
@@ -174,7 +175,7 @@ TEST_F(OG_Input, Centred_On_The_Main_Window_Where_The_Window_Manager_Settles_It)
 TEST_F(OG_Input, Without_The_Link_It_Opens_At_Step_One_And_Cancel_Asks_Nothing)
 {
     comm::state().Request_Code = 0;
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     EXPECT_TRUE(W().isVisible());
     EXPECT_EQ(configuration::state().Input_Open_Flag, 1);
     EXPECT_FALSE(Main_Enabled());
@@ -201,7 +202,7 @@ TEST_F(OG_Input, Cancel_Asks_The_Controllers_Own_Configuration_Back_By_Firmware)
     };
     for (const auto& c : cases) {
         comm::state().Link_Up_Flag = 0;
-        shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+        test_support::Main_Window()->Button_InputClick();
         comm::state().Link_Up_Flag = c.linked;
         comm::state().Firmware_Version = c.version;
         comm::state().Request_Code = 0;
@@ -214,14 +215,14 @@ TEST_F(OG_Input, Cancel_Asks_The_Controllers_Own_Configuration_Back_By_Firmware)
 TEST_F(OG_Input, A_Close_From_The_Window_Manager_Acts_As_Cancel)
 {
     comm::state().Link_Up_Flag = 0;
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     ASSERT_FALSE(Main_Enabled());
     EXPECT_TRUE(W().close());
     EXPECT_TRUE(Main_Enabled());
     EXPECT_EQ(configuration::state().Input_Open_Flag, 0);
 
     // While the save confirmation is awaited (Cancel not offered) the window stays.
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     W().Button_IN_Cancel->setEnabled(false);
     EXPECT_FALSE(W().close());
     EXPECT_TRUE(W().isVisible());
@@ -233,7 +234,7 @@ TEST_F(OG_Input, A_Close_From_The_Window_Manager_Acts_As_Cancel)
 
 TEST_F(OG_Input, Next_And_Back_Walk_The_Steps_And_Back_Stops_At_One)
 {
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     // Past step 1 as a live reply with the engine turning allows.
     comm::state().Engine_Turning_Flag = 1;
     W().Input_Live_Reply();
@@ -256,7 +257,7 @@ TEST_F(OG_Input, Next_And_Back_Walk_The_Steps_And_Back_Stops_At_One)
 
 TEST_F(OG_Input, The_Watchdog_Steps_Back_But_Not_Below_One)
 {
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     comm::state().Engine_Turning_Flag = 1;
     W().Input_Live_Reply();
     W().Button_IN_NextClick();
@@ -309,7 +310,7 @@ protected:
     }
     void Open_At_Step_2(const std::string& number)
     {
-        shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+        test_support::Main_Window()->Button_InputClick();
         comm::state().Engine_Turning_Flag = 1;
         W().Input_Live_Reply();
         W().Button_IN_NextClick();
@@ -538,7 +539,7 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
 TEST_F(OG_Input, Opening_Shows_Todays_Date_In_The_Short_Format)
 {
     configuration::state().Clock = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     auto* today = qobject_cast<QLabel*>(W().Steps.Control("Label_Date_Current_set"));
     ASSERT_TRUE(today);
     EXPECT_EQ(today->text(), QLocale().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
@@ -550,7 +551,7 @@ TEST_F(OG_Input, Opening_Shows_Todays_Date_In_The_Short_Format)
 TEST_F(OG_Input, The_Protocol_Check_Leaves_The_Main_Window_To_An_Open_Wizard)
 {
     const auto set_enabled = [](bool known) { Q_EMIT comm::link_events().Protocol_Version_Checked(known); };
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     set_enabled(true);
     EXPECT_FALSE(Main_Enabled());
     W().Button_IN_CancelClick();
@@ -564,7 +565,7 @@ TEST_F(OG_Input, The_Protocol_Check_Leaves_The_Main_Window_To_An_Open_Wizard)
 // detection shows the model again and leaves the buttons alone.
 TEST_F(OG_Input, The_Wait_Timer_Ends_The_Save_Wait_Or_Refreshes_The_Steps)
 {
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     W().Start_Wait_Save();
     EXPECT_EQ(W().Timer_Wait_Save.interval(), 10000);
     W().Button_IN_Back->setEnabled(false);
@@ -589,7 +590,7 @@ TEST_F(OG_Input, The_Wait_Timer_Ends_The_Save_Wait_Or_Refreshes_The_Steps)
 TEST_F(OG_Input, The_Save_Confirmation_Ends_The_Wait_And_Offers_Auto_Calibration_When_Linked)
 {
     shell::Settings().Tech_Box_Show = 0;
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     W().Start_Wait_Save();
     W().Button_IN_Back->setEnabled(false);
     W().Button_IN_Cancel->setEnabled(false);
@@ -614,7 +615,7 @@ TEST_F(OG_Input, The_Save_Confirmation_Ends_The_Wait_And_Offers_Auto_Calibration
 // renamed program brings a JPEG logo.
 TEST_F(OG_Input, The_Start_Panel_Fills_A_Small_Main_Window)
 {
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->Show_New_Car_Panel();
     EXPECT_FALSE(w->Panel_New_Car->isHidden());
     EXPECT_FALSE(w->Timer_Resize.isActive());
@@ -638,7 +639,7 @@ TEST_F(OG_Input, The_Start_Panel_Fills_A_Small_Main_Window)
 TEST_F(OG_Input, The_Logo_Of_A_Renamed_Program_Is_A_Jpeg_In_The_Language_Folder)
 {
     shell::State& s = shell::state();
-    const QSize own = shell::TForm_OstrelGAS::Instance()->New_Car_Picture().size();
+    const QSize own = test_support::Main_Window()->New_Car_Picture().size();
     QDir().mkpath(QString::fromStdString(s.Language_Folder));
     const QByteArray jpeg = Jpeg_Picture(Qt::red);
     ASSERT_FALSE(jpeg.isEmpty());
@@ -664,7 +665,7 @@ TEST_F(OG_Input, The_Logo_Of_A_Renamed_Program_Is_A_Jpeg_In_The_Language_Folder)
 // Continue gives the main window back without the wizard; "No more show" is written at once.
 TEST_F(OG_Input, Continue_And_No_More_Show)
 {
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->Show_New_Car_Panel();
     w->setEnabled(false);
     w->Button_IN_No_NewClick();

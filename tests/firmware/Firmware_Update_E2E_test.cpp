@@ -12,6 +12,7 @@
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
 #include "support/Hex_Files.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/firmware/Firmware_Services.h"
@@ -56,10 +57,10 @@ protected:
     {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         // The delayed start-up events put the skin on.
-        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
-        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+        test_support::Main_Window()->Timer_EventTimer();
+        test_support::Main_Window()->Timer_EventTimer();
         ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
         shell::Settings().Port_Name = fake->Port_Path();
         comm::Set_Port_Name(fake->Port_Path());
@@ -132,7 +133,7 @@ TEST_F(Firmware_Update_E2E, The_Connected_Version_Earns_Its_Message)
         EXPECT_EQ(firmware::Timer_Loader_UpDate().isActive(), c.kind == shell::Kind_Timed_Text);
         if (c.kind != 0) {
             // Shown in its colour under the skin: red for the defect, blue for the offer.
-            shell::TForm_MSG* msg = shell::TForm_MSG::Instance();
+            shell::TForm_MSG* msg = test_support::MSG_Window();
             if (!msg->isVisible())
                 msg->Timer_MSG_runTimer();
             ASSERT_TRUE(msg->isVisible());

@@ -12,6 +12,7 @@
 #include "support/Fake_Engine.h"
 #include "support/Layout_Check.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/firmware/Loader_Protocol.h"
@@ -105,8 +106,8 @@ protected:
                 id, [&](Fake_List& l) { l.Play({{idle, 1}}); }, [&](Fake_Block& b) { b.Play({{idle, 1}}); }));
         }
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
         Settle();
         if (c.view != View::Offline) {
             shell::Settings().Reply_Delay = 10;
@@ -122,12 +123,12 @@ protected:
         for (int i = 0; i < 50; ++i) {
             QApplication::processEvents();
             bool busy = false;
-            if (shell::TForm_OstrelGAS::Instance()->Timer_Event.isActive()) {
-                shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+            if (test_support::Main_Window()->Timer_Event.isActive()) {
+                test_support::Main_Window()->Timer_EventTimer();
                 busy = true;
             }
-            if (shell::TForm_OstrelGAS::Instance()->Timer_Resize.isActive()) {
-                shell::TForm_OstrelGAS::Instance()->Timer_ResizeTimer();
+            if (test_support::Main_Window()->Timer_Resize.isActive()) {
+                test_support::Main_Window()->Timer_ResizeTimer();
                 busy = true;
             }
             if (!busy)
@@ -160,22 +161,22 @@ protected:
     // Every page, every option group of the Configuration page and every tab of a page's own tabs.
     void Look_At_Pages(const std::string& size)
     {
-        QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+        QTabWidget* pages = test_support::Main_Window()->PageControl_OstrelGAS;
         for (int p = 0; p < pages->count(); ++p) {
             pages->setCurrentIndex(p);
             Settle();
             const std::string page = "page " + pages->tabText(p).toStdString() + " (" + size + ")";
             if (p == shell::TForm_OstrelGAS::Configuration) {
-                auto* cfg = configuration::TabSheet_Configuration::Instance();
+                auto* cfg = test_support::Configuration_Page();
                 const configuration::CFG_Option_List options = configuration::cfg_options();
                 for (int i = 0; i < options.Count; ++i) {
                     cfg->Select_CFG_Option(options.Order[size_t(i)]);
                     Settle();
-                    Look(shell::TForm_OstrelGAS::Instance(), page + " group " + std::to_string(options.Order[size_t(i)]));
+                    Look(test_support::Main_Window(), page + " group " + std::to_string(options.Order[size_t(i)]));
                 }
                 continue;
             }
-            Look(shell::TForm_OstrelGAS::Instance(), page);
+            Look(test_support::Main_Window(), page);
             for (QTabWidget* tabs : pages->widget(p)->findChildren<QTabWidget*>()) {
                 if (!tabs->isVisible())
                     continue;
@@ -183,7 +184,7 @@ protected:
                 for (int t = 0; t < tabs->count(); ++t) {
                     tabs->setCurrentIndex(t);
                     Settle();
-                    Look(shell::TForm_OstrelGAS::Instance(), page + " tab " + tabs->tabText(t).toStdString());
+                    Look(test_support::Main_Window(), page + " tab " + tabs->tabText(t).toStdString());
                 }
                 tabs->setCurrentIndex(was);
                 Settle();
@@ -198,9 +199,9 @@ TEST_P(Window_Layout, Main_Window_Pages)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
     Look_At_Pages("design size");
-    Maximise(shell::TForm_OstrelGAS::Instance());
+    Maximise(test_support::Main_Window());
     Look_At_Pages("maximised");
-    Restore(shell::TForm_OstrelGAS::Instance());
+    Restore(test_support::Main_Window());
     Look_At_Pages("restored");
     Expect_None();
 }
@@ -218,8 +219,8 @@ class Window_Layout_Windows : public Window_Layout {};
 TEST_P(Window_Layout_Windows, Every_Window)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins, "Show_New_Car False\r\n"));
-    Look(shell::TForm_OstrelGAS::Instance()->Panel_New_Car, "new-car panel");
-    shell::TForm_OstrelGAS::Instance()->Button_IN_No_NewClick();
+    Look(test_support::Main_Window()->Panel_New_Car, "new-car panel");
+    test_support::Main_Window()->Button_IN_No_NewClick();
     Settle();
     for (int i = 1; i < shell::Window_Count(); ++i) {
         QWidget* w = nullptr;
@@ -237,8 +238,8 @@ TEST_P(Window_Layout_Windows, Every_Window)
         // controls as the page shows them (the corrector button names its mode, as once the
         // corrector window closed). The map, given back, shows whole on the page again.
         if (std::string_view(shell::Window_Order()[i]) == "TForm_MiniCFG") {
-            configuration::Lambda_Mode_Caption(program::Windows()->Main->TabSheet_Configuration, 0);
-            auto* popup = configuration::TForm_MiniCFG::Instance();
+            auto* popup = test_support::MiniCFG_Window();
+            configuration::Lambda_Mode_Caption(test_support::Main_Window()->TabSheet_Configuration, 0);
             for (int type = 1; type <= 28; ++type) {
                 configuration::Show_MiniCFG(popup, type);
                 Settle();
@@ -256,18 +257,18 @@ TEST_P(Window_Layout_Windows, Every_Window)
                 popup->close();
                 Settle();
             }
-            shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
-            configuration::TabSheet_Configuration::Instance()->Select_CFG_Option(14);
+            test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
+            test_support::Configuration_Page()->Select_CFG_Option(14);
             Settle();
             // Looked at afresh: an offender the window showed counts again here.
-            for (Layout_Offender& o : Check_Layout(shell::TForm_OstrelGAS::Instance(),
+            for (Layout_Offender& o : Check_Layout(test_support::Main_Window(),
                                                    "page Configuration group 14 after the map's window, " +
                                                        Name_Of(GetParam()) + ", " + Screen_Name()))
                 found.push_back(std::move(o));
             continue;
         }
         if (std::string_view(shell::Window_Order()[i]) == "TForm_Loader") {
-            auto* loader = firmware::TForm_Loader::Instance();
+            auto* loader = test_support::Loader_Window();
             loader->show();
             Settle();
             // Covering the list is what the prompt is for; the transfer gauge stays above it, so the
@@ -299,7 +300,7 @@ TEST_P(Window_Layout_Windows, Every_Window)
 TEST_P(Window_Layout_Windows, Loader_Resume_Message_Fits_Its_Label)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
-    auto* loader = firmware::TForm_Loader::Instance();
+    auto* loader = test_support::Loader_Window();
     loader->show();
     Settle();
     firmware::loader().Loader_Restart_Flag = 1;
@@ -332,7 +333,7 @@ class Window_Layout_Rescale : public Window_Layout {
 protected:
     void Expect_Page_Whole(const std::string& when)
     {
-        QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+        QTabWidget* pages = test_support::Main_Window()->PageControl_OstrelGAS;
         QWidget* page = pages->currentWidget();
         const QRect area = page->parentWidget()->rect();
         EXPECT_EQ(page->geometry(), area) << when << ": page " << pages->tabText(pages->currentIndex()).toStdString();
@@ -345,7 +346,7 @@ protected:
                                           << area.width() << "x" << area.height();
         }
         // Every up-down made arrows-only stays so.
-        for (QSpinBox* s : shell::TForm_OstrelGAS::Instance()->findChildren<QSpinBox*>())
+        for (QSpinBox* s : test_support::Main_Window()->findChildren<QSpinBox*>())
             if (s->property("drovan_arrows_only").toBool()) {
                 EXPECT_TRUE(s->findChild<QLineEdit*>()->isHidden()) << when << ": " << s->objectName().toStdString();
             }
@@ -353,7 +354,7 @@ protected:
     // A window manager's maximise or restore, and the rescale its clock runs.
     void Resize_To(Qt::WindowState state, const std::string& when)
     {
-        shell::TForm_OstrelGAS::Instance()->setWindowState(state);
+        test_support::Main_Window()->setWindowState(state);
         Settle();
         Expect_Page_Whole(when);
     }
@@ -362,7 +363,7 @@ protected:
 TEST_P(Window_Layout_Rescale, F_Twice_And_A_Skin_Switch_Leave_The_Page_Whole)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
-    QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+    QTabWidget* pages = test_support::Main_Window()->PageControl_OstrelGAS;
     for (const int p : {int(shell::TForm_OstrelGAS::General), int(shell::TForm_OstrelGAS::SettingsPage)}) {
         // Each page comes up first in the other page's window state.
         pages->setCurrentIndex(p);
@@ -373,13 +374,13 @@ TEST_P(Window_Layout_Rescale, F_Twice_And_A_Skin_Switch_Leave_The_Page_Whole)
         Resize_To(Qt::WindowMaximized, page + " maximised again");
     }
     // "Skins on" switched from the Settings page, twice, the window maximised.
-    auto* skins = shell::TForm_OstrelGAS::Instance()->findChild<QCheckBox*>("CheckBox_Skinned");
+    auto* skins = test_support::Main_Window()->findChild<QCheckBox*>("CheckBox_Skinned");
     for (int i = 0; i < 2; ++i) {
         skins->click();
         Settle();
         Resize_To(Qt::WindowMaximized, std::string("skins ") + (skins->isChecked() ? "on" : "off"));
     }
-    for (Layout_Offender& o : Check_Layout(shell::TForm_OstrelGAS::Instance(), "after the switches, " + Name_Of(GetParam()) + ", " + Screen_Name()))
+    for (Layout_Offender& o : Check_Layout(test_support::Main_Window(), "after the switches, " + Name_Of(GetParam()) + ", " + Screen_Name()))
         found.push_back(std::move(o));
     Expect_None();
 }
@@ -423,7 +424,7 @@ QRect Caption_Rect(const QGroupBox* box)
 TEST_P(Window_Layout_Rescale, Option_Group_Captions_Keep_Their_Own_Text_And_Scale_With_The_Page)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     main->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
     Settle();
     for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowNoState, Qt::WindowMaximized}) {
@@ -470,7 +471,7 @@ TEST_P(Window_Layout_Rescale, Option_Group_Captions_Keep_Their_Own_Text_And_Scal
 TEST_P(Window_Layout_Rescale, Adjustment_Settings_Caption_Leaves_Pause_Clear)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam().skins));
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     main->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::AutoCalibration);
     Settle();
     auto* box = main->findChild<QGroupBox*>("GroupBox_ACB_Settings");

@@ -13,6 +13,7 @@
 #include "model/RPM_Depend_Map.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "program/Ui_Windows.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -301,10 +302,10 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
     const int rows = Row().Depend_Cols == 8 ? 12 : 24;
     // The fake's cell (column 0, row 0) is 32 (0.25); typed 1.5 it is 192 = 0xC0.
     ASSERT_EQ(calibration::depend_map().Cells[0][0], "0.25");
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
     configuration::Select_CFG_Option(14);
-    calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
+    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     ASSERT_TRUE(panel && panel->Shown());
     panel->Grid_RPM->selectionModel()->select(panel->Model->index(0, 0), QItemSelectionModel::ClearAndSelect);
     calibration::Depend_Edit_Cells();
@@ -320,8 +321,8 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
     EXPECT_EQ(after.Rows, rows);
     EXPECT_EQ(after.Block[size_t(2 * Row().Depend_Cols + rows)], 0xC0);
 
-    shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
-    comm::TForm_PSW& w = *comm::TForm_PSW::Instance();
+    test_support::Main_Window()->findChild<QPushButton*>("Button_CFG_User_Password")->click();
+    comm::TForm_PSW& w = *comm::TForm_PSW::Built();
     QTest::mouseClick(w.Button_PSW_Setting, Qt::LeftButton);
     QTest::keyClicks(w.Edit_PSW_pass1, "ab");
     QTest::keyClicks(w.Edit_PSW_pass2, "ab");
@@ -349,10 +350,10 @@ TEST_P(Firmware_Matrix_E2E, Live_Polling_Fills_The_General_Page)
         t = uint16_t(t == 0 ? 0 : t + 10);
     ASSERT_NO_FATAL_FAILURE(Start(s));
     configuration::state().Configuration.Liambda_Sensor = 1;
-    monitoring::TabSheet_General& p = *monitoring::TabSheet_General::Instance();
+    monitoring::TabSheet_General& p = *test_support::General_Page();
     if (p.CheckBox_GEN_Averaging->isChecked())
         p.Button_GEN_Averaging_Petrol_Gas->click();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
     std::vector<Script_Step> steps;
     for (int i = 0; i < 500; ++i)
         steps.emplace_back(i % 2 ? other : s, 1);

@@ -18,6 +18,7 @@
 #include "support/Fake_Boot_Loader.h"
 #include "support/Fake_Start.h"
 #include "support/Hex_Files.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -99,7 +100,7 @@ protected:
         ASSERT_EQ(comm::state().Firmware_Version, 450);
     }
 
-    TForm_Loader& W() { return *firmware::TForm_Loader::Instance(); }
+    TForm_Loader& W() { return *test_support::Loader_Window(); }
     std::string Prompt() { return W().Label_Loader_Prompt->text().toStdString(); }
     bool List_Done() { return !W().Timer_Loader_List.isActive() && firmware::state().Loader_Connected_Flag; }
 
@@ -175,7 +176,7 @@ TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_An
     for (size_t i = first_poll - 8; i < first_poll; ++i)
         EXPECT_EQ(ex[i].Request[1], '#') << i;
     EXPECT_EQ(ex[first_poll - 9].Request[1], '"');
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_FALSE(test_support::Main_Window()->isEnabled());
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 1);
 
@@ -216,7 +217,7 @@ TEST_F(Loader_E2E, From_The_Controller_Lists_The_Fitting_Files_Takes_The_Copy_An
     list->Set_Version(boot->Image_Version());
     W().Button_Loader_ExitClick();
     ASSERT_TRUE(Wait_Until([&] { return !W().isVisible(); }, 5000));
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_TRUE(test_support::Main_Window()->isEnabled());
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && comm::state().Firmware_Version == 460; }, 15000));
 }
 
@@ -372,7 +373,7 @@ TEST_F(Loader_E2E, A_Silence_Past_The_Watchdog_Resumes_The_Upload_From_The_Start
             shell::Settings().Port_Name = fake->Port_Path();
             comm::Set_Port_Name(fake->Port_Path());
             ASSERT_TRUE(comm::Open_Port());
-            firmware::TForm_Loader::Instance()->show();
+            test_support::Loader_Window()->show();
             ASSERT_TRUE(Wait_Until([&] { return List_Done() && !W().Line_Files.empty(); }, 10000)) << "no list";
         }
         Select("a.hex");
@@ -473,7 +474,7 @@ TEST_F(Loader_E2E, Exit_Closes_At_Once_While_Waiting_And_At_The_Next_Answer_Whil
     W().Button_Loader_Exit->click();
     EXPECT_FALSE(W().isVisible());
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_TRUE(test_support::Main_Window()->isEnabled());
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1; }, 15000)) << "the normal link did not return";
 
     boot->Power_On();
@@ -665,7 +666,7 @@ TEST_F(Loader_E2E, Exit_During_An_Upload_Stops_After_The_Frame_Under_Way)
     EXPECT_EQ(boot->Data_Frames(), 1u);
     EXPECT_FALSE(loader().Firmware_File_Open);
     EXPECT_EQ(firmware::state().Loader_Active_Flag, 0);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isEnabled());
+    EXPECT_TRUE(test_support::Main_Window()->isEnabled());
     // The last loader frame is that announce, and it was answered.
     const auto ex = fake->Exchanges();
     auto last = std::find_if(ex.rbegin(), ex.rend(), [](const Fake_Exchange& e) { return e.Request.size() >= 2 && e.Request[0] == 0xF1; });
@@ -718,9 +719,9 @@ protected:
         program::Reset_Program_State();
         shell::state().Start_Folder = dir.Root();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
-        shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+        test_support::Main_Window()->show();
+        test_support::Main_Window()->Timer_EventTimer();
+        test_support::Main_Window()->Timer_EventTimer();
         ASSERT_FALSE(qApp->styleSheet().isEmpty()) << "the program starts with a skin";
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
@@ -745,7 +746,7 @@ protected:
 // Under the skin the program starts with, the prompt keeps its own colour as it blinks.
 TEST_F(Loader_Window_Skinned, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
 {
-    TForm_Loader& w = *firmware::TForm_Loader::Instance();
+    TForm_Loader& w = *test_support::Loader_Window();
     w.Label_Loader_Prompt->setText("WWWW");
     QFont f = w.Label_Loader_Prompt->font();
     f.setPointSize(40);
@@ -767,7 +768,7 @@ TEST_F(Loader_Window_Skinned, The_Prompt_Keeps_Its_Colour_Under_The_Skin)
 TEST_F(Loader_Window_Skinned, The_Window_Has_No_Border_Icons_And_Closes_Only_Through_Exit)
 {
     firmware::Open_Loader();
-    TForm_Loader& w = *firmware::TForm_Loader::Instance();
+    TForm_Loader& w = *test_support::Loader_Window();
     ASSERT_TRUE(w.isVisible());
     const Qt::WindowFlags flags = w.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
@@ -793,7 +794,7 @@ TEST_F(Loader_Window_Skinned, The_Window_Has_No_Border_Icons_And_Closes_Only_Thr
 TEST_F(Loader_Window_Skinned, Opening_Leaves_The_Group_Box_Captions_To_The_Skin)
 {
     firmware::Open_Loader();
-    TForm_Loader& w = *firmware::TForm_Loader::Instance();
+    TForm_Loader& w = *test_support::Loader_Window();
     ASSERT_TRUE(w.isVisible());
     for (const auto& [box, caption] : std::vector<std::pair<QGroupBox*, std::string>>{
              {w.GroupBox_Loader, "Loaded file inforamation"}, {w.GroupBox_Loader_Filter, "File filter"}}) {
@@ -827,7 +828,7 @@ TEST_F(Loader_Window_Skinned, Uncovering_The_List_Drops_The_Help_And_Keeps_The_L
         for (const std::string& f : r.files)
             dir.Write("HEX/" + f, hex_files::Small_Image('E', "Celvaro4", "4.60").Bytes_Text());
         firmware::Open_Loader();
-        TForm_Loader& w = *firmware::TForm_Loader::Instance();
+        TForm_Loader& w = *test_support::Loader_Window();
         ASSERT_TRUE(w.isVisible());
         ASSERT_TRUE(w.Prompt_Covers_List());
         ASSERT_EQ(w.Label_Loader_Prompt->text().toStdString().substr(0, 3), "1. ");
@@ -848,7 +849,7 @@ TEST_F(Loader_Window_Skinned, The_Gauge_Keeps_Blue_And_Lime_Under_The_Skin)
     dir.Write("HEX/a.hex", hex_files::Small_Image('E', "Celvaro4", "4.60").Bytes_Text());
     dir.Write("HEX/b.hex", hex_files::Small_Image('E', "Celvaro4", "4.61").Bytes_Text());
     firmware::Open_Loader();
-    TForm_Loader& w = *firmware::TForm_Loader::Instance();
+    TForm_Loader& w = *test_support::Loader_Window();
     ASSERT_TRUE(w.isVisible());
     QProgressBar* g = w.Gauge_Loader_Transmit;
     const int area = g->width() * g->height();

@@ -24,6 +24,7 @@
 #include "core/Show_Message.h"
 #include "support/Port_Functions.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Pty_Pair.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -481,7 +482,7 @@ protected:
 TEST_F(Port_Setup_Main_Window, The_Settings_Pages_Setup_Button_Moves_The_Link_To_The_Chosen_Port)
 {
     ASSERT_EQ(shell::Settings().Port_Name, first.Slave_Path());
-    comm::TComPort& port = shell::TForm_OstrelGAS::Instance()->Link_Engine->ComPort;
+    comm::TComPort& port = test_support::Main_Window()->Link_Engine->ComPort;
     // As the start-up opens the stored port; then the line fails.
     comm::Set_Port_Name(shell::Settings().Port_Name);
     comm::Open_Port();
@@ -489,13 +490,13 @@ TEST_F(Port_Setup_Main_Window, The_Settings_Pages_Setup_Button_Moves_The_Link_To
     comm::state().Port_Fault_Flag = 1;
     std::vector<std::string> offered;
     comm::port_setup_runner() = [&](comm::Port_Setup_Dialog& d) {
-        EXPECT_EQ(d.parentWidget(), static_cast<QWidget*>(shell::TForm_OstrelGAS::Instance()));
+        EXPECT_EQ(d.parentWidget(), static_cast<QWidget*>(test_support::Main_Window()));
         EXPECT_EQ(Shown(d.Combo_Port), first.Slave_Path());
         d.Combo_Port->setEditText(QString::fromStdString(second.Slave_Path()));
         d.Button_OK->click();
         return d.result();
     };
-    shell::TabSheet_Settings& page = *shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
+    shell::TabSheet_Settings& page = *test_support::Main_Window()->TabSheet_Settings;
     page.Button_Setup_Port->setEnabled(true);
     page.Button_Setup_Port->click();
     EXPECT_EQ(port.Port(), second.Slave_Path());
@@ -504,7 +505,7 @@ TEST_F(Port_Setup_Main_Window, The_Settings_Pages_Setup_Button_Moves_The_Link_To
     EXPECT_EQ(shell::Settings().Port_Name, second.Slave_Path());
     EXPECT_EQ(comm::Port_Search_Instance().Remembered_Port_Name, second.Slave_Path());
     EXPECT_EQ(page.Edit_Port_Name->text().toStdString(), second.Slave_Path());
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_PortStatus->text().toStdString(), second.Slave_Path());
+    EXPECT_EQ(test_support::Main_Window()->Label_PortStatus->text().toStdString(), second.Slave_Path());
 }
 
 } // namespace

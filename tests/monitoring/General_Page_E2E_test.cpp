@@ -17,6 +17,7 @@
 #include "support/Live_Program_Rig.h"
 #include "windows/monitoring/TabSheet_General.h"
 #include "support/Live_Participant_Seam.h"
+#include "support/Program_Windows.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QCheckBox>
@@ -52,8 +53,8 @@ protected:
     void TearDown() override { End(); }
 
     bool Block() const { return GetParam() == Fake_Generation::Block; }
-    static monitoring::TabSheet_General& Page() { return *monitoring::TabSheet_General::Instance(); }
-    static QTabWidget& Tabs() { return *shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS; }
+    static monitoring::TabSheet_General& Page() { return *test_support::General_Page(); }
+    static QTabWidget& Tabs() { return *test_support::Main_Window()->PageControl_OstrelGAS; }
 
     // Block: 2.30, the layout below 4.00; List: 4.50, the layout from 4.00; four cylinders. The
     // engine runs `idle` (or the fixed live bytes without one); averaging over 4 replies.
@@ -72,7 +73,7 @@ protected:
                     b.Start_Idle_Run(*idle);
             }));
         shell::Create_All_Windows();
-        ASSERT_NE(monitoring::TabSheet_General::Instance(), nullptr);
+        ASSERT_NE(test_support::General_Page(), nullptr);
         Use_Linear_Temperature_Table(1);
         shell::Settings().Reply_Delay = 10;
         monitoring::TabSheet_General& p = Page();

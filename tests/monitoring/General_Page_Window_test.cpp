@@ -11,6 +11,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/monitoring/Jets_Bar.h"
@@ -48,11 +49,11 @@ protected:
         const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
         dir.Write(exe + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nColors_ON True\r\n");
         shell::Main_Block_Start("");
-        ASSERT_NE(monitoring::TabSheet_General::Instance(), nullptr);
+        ASSERT_NE(test_support::General_Page(), nullptr);
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 
-    static monitoring::TabSheet_General& Page() { return *monitoring::TabSheet_General::Instance(); }
+    static monitoring::TabSheet_General& Page() { return *test_support::General_Page(); }
     static QColor Slot(int slot) { return platform::Win_Color(shell::Scheme_Color(slot)); }
 };
 
@@ -227,7 +228,7 @@ void Settle()
 TEST_F(General_Page_Window, The_Blink_And_The_Lamp_Repaint_Only_Themselves)
 {
     monitoring::TabSheet_General& p = Page();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     ASSERT_EQ(configuration::state().Configuration.Inject_Num, 4);
     // As while linked: the lamp's panel in place of the port button.
     w->Button_Select_ComPort->hide();

@@ -8,6 +8,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/Main_Window_Ref.h"
 #include "windows/monitoring/TForm_History.h"
@@ -152,13 +153,13 @@ TEST(History_Window_Program, About_Button_Shows_The_History)
     shell::Create_All_Windows();
     shell::state().Start_Folder = dir.Root();
     dir.Write("history.VER", "4.50\r\n");
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->TabSheet_About->Button_About_History->click();
-    EXPECT_TRUE(monitoring::TForm_History::Instance()->isVisible());
-    EXPECT_EQ(monitoring::TForm_History::Instance()->Memo_History->toPlainText(), "4.50");
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->TabSheet_About->Button_About_History->click();
+    EXPECT_TRUE(test_support::History_Window()->isVisible());
+    EXPECT_EQ(test_support::History_Window()->Memo_History->toPlainText(), "4.50");
     // Under the main window's top, kept on the screen where the main window's frame starts left of it.
-    const QPoint main_corner = shell::TForm_OstrelGAS::Instance()->frameGeometry().topLeft();
-    EXPECT_EQ(monitoring::TForm_History::Instance()->pos(), QPoint(std::max(0, main_corner.x()), main_corner.y() + 30));
+    const QPoint main_corner = test_support::Main_Window()->frameGeometry().topLeft();
+    EXPECT_EQ(test_support::History_Window()->pos(), QPoint(std::max(0, main_corner.x()), main_corner.y() + 30));
     shell::Destroy_All_Windows();
     program::Reset_Program_State();
 }

@@ -4,6 +4,7 @@
 // values show its boxes with the red "OSC" mark and the others stay live; a right click on a
 // window's value opens the configuration help of its value.
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 
 #include "core/File_Chooser.h"
 #include "link/Live_Data.h"
@@ -104,8 +105,8 @@ protected:
 TEST_F(Indicator_E2E, Windows_1_4_10_Follow_The_Replies_And_A_Replay_Marks_1_And_4)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Engine(1500, 1000, 700)));
-    monitoring::TabSheet_General& general = *monitoring::TabSheet_General::Instance();
-    monitoring::TabSheet_Oscilloscope& osc = *monitoring::TabSheet_Oscilloscope::Instance();
+    monitoring::TabSheet_General& general = *test_support::General_Page();
+    monitoring::TabSheet_Oscilloscope& osc = *test_support::Oscilloscope_Page();
     ASSERT_TRUE(osc.Button_OSC_StartStop->isEnabled());
 
     // Left presses on the page's speed, vaporizer temperature and supply voltage values.
@@ -124,7 +125,7 @@ TEST_F(Indicator_E2E, Windows_1_4_10_Follow_The_Replies_And_A_Replay_Marks_1_And
     ASSERT_TRUE(Wait_Shown("1500", "60.0", "14.00"));
     // The main window shows and its delayed start-up events put the skin on (their timer's
     // handler called twice), with the windows already open.
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     main->show();
     main->Timer_EventTimer();
     main->Timer_EventTimer();
@@ -173,7 +174,7 @@ TEST_F(Indicator_E2E, Windows_1_4_10_Follow_The_Replies_And_A_Replay_Marks_1_And
 TEST_F(Indicator_E2E, A_Right_Press_On_The_Value_Opens_Its_Help)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Engine(1500, 1000, 700)));
-    configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance();
+    configuration::TForm_MiniCFG* popup = test_support::MiniCFG_Window();
     ASSERT_NE(popup, nullptr);
     struct Case {
         int slot;

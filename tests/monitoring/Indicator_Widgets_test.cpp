@@ -11,6 +11,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/monitoring/Jets_Bar.h"
 #include "tools/monitoring/Work_Mode_Display.h"
@@ -38,7 +39,7 @@ protected:
         const std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
         dir.Write(exe + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nColors_ON True\r\n");
         shell::Main_Block_Start("");
-        ASSERT_NE(shell::TForm_OstrelGAS::Instance(), nullptr);
+        ASSERT_NE(test_support::Main_Window(), nullptr);
     }
     void TearDown() override { shell::Destroy_All_Windows(); }
 };
@@ -47,7 +48,7 @@ protected:
 TEST_F(Indicator_Widgets, Work_Mode_Label)
 {
     // The page's own label where the program has one, else a stand-in of the panel's name.
-    QWidget* w = shell::TForm_OstrelGAS::Instance();
+    QWidget* w = test_support::Main_Window();
     auto* label = w->findChild<QLabel*>("Label_WorkMode");
     if (!label)
         label = w->findChild<QLabel*>("Panel_WorkMode");
@@ -83,7 +84,7 @@ TEST_F(Indicator_Widgets, Work_Mode_Panel_Takes_The_New_States_Colours_At_The_Re
         dir.Write(exe + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\nColors_ON True\r\nSkin_On " +
                                     std::string(skin) + "\r\n");
         shell::Main_Block_Start("");
-        shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+        shell::TForm_OstrelGAS* w = test_support::Main_Window();
         w->show();
         // The start-up's delayed steps: the skin and the colour scheme after it.
         for (int i = 0; i < 5 && w->Timer_Event.isActive(); ++i)
@@ -113,7 +114,7 @@ TEST_F(Indicator_Widgets, Work_Mode_Panel_Takes_The_New_States_Colours_At_The_Re
 TEST_F(Indicator_Widgets, Jets_Bar_On_Its_Panel)
 {
     // The page's own panel and picture where the program has them, else stand-ins.
-    QWidget* w = shell::TForm_OstrelGAS::Instance();
+    QWidget* w = test_support::Main_Window();
     QWidget* panel = w->findChild<QWidget*>("Panel_GEN_Jets");
     QWidget* found = w->findChild<QWidget*>(monitoring::Image_GEN_Jets);
     auto* image = dynamic_cast<widgets::Picture_View*>(found);

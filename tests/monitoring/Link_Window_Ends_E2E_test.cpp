@@ -3,6 +3,7 @@
 #include "link/Link_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class Link_Window_Ends_E2E : public Live_Program_Rig {};
 TEST_F(Link_Window_Ends_E2E, Closing_The_Version_Error_Closes_The_Main_Window_At_The_Next_Reply)
 {
     ASSERT_NO_FATAL_FAILURE(Start(Idle_Engine(800, 4)));
-    shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* w = test_support::Main_Window();
     ASSERT_NE(w, nullptr);
     w->show();
     ASSERT_TRUE(w->isVisible());

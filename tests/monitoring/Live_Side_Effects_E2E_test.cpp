@@ -11,6 +11,7 @@
 #include "support/Live_Program_Rig.h"
 #include "windows/monitoring/TabSheet_Errors.h"
 #include "support/Live_Participant_Seam.h"
+#include "support/Program_Windows.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QPlainTextEdit>
@@ -36,7 +37,7 @@ protected:
     void TearDown() override { End(); }
 
     bool On_Older() const { return GetParam() == Fake_Generation::Block; }
-    static monitoring::TabSheet_Errors& Errors() { return *monitoring::TabSheet_Errors::Instance(); }
+    static monitoring::TabSheet_Errors& Errors() { return *test_support::Errors_Page(); }
     static std::string Memo() { return Errors().Memo_ERR_Current->toPlainText().toStdString(); }
     // The status list without the newer generation's notice of its initial read.
     static std::string Listed()
@@ -58,7 +59,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start_Fake(
             id, [&](Fake_List& l) { l.Play({{first, 1}}); }, [&](Fake_Block& b) { b.Play({{first, 1}}); }));
         shell::Create_All_Windows();
-        ASSERT_NE(monitoring::TabSheet_Errors::Instance(), nullptr);
+        ASSERT_NE(test_support::Errors_Page(), nullptr);
         Use_Linear_Temperature_Table(1);
         shell::Settings().Reply_Delay = 10;
         // The passing notices as the status panel gets them.

@@ -141,6 +141,7 @@ TEST(Page_Displays, Inject_Set_And_Clock_From_Status_Byte_A)
 #include "model/Configuration_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Level.h"
 #include "windows/configuration/TabSheet_Configuration.h"
@@ -171,11 +172,11 @@ protected:
     void TearDown() override { End(); }
 
     bool Older() const { return GetParam() == Fake_Generation::Block; }
-    static QTabWidget& Tabs() { return *shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS; }
-    static monitoring::TabSheet_General& General() { return *monitoring::TabSheet_General::Instance(); }
+    static QTabWidget& Tabs() { return *test_support::Main_Window()->PageControl_OstrelGAS; }
+    static monitoring::TabSheet_General& General() { return *test_support::General_Page(); }
     static QString Text_Of(const char* control)
     {
-        QWidget* w = configuration::TabSheet_Configuration::Instance()->Control(control);
+        QWidget* w = test_support::Configuration_Page()->Control(control);
         auto* e = qobject_cast<QLineEdit*>(w);
         return e ? e->text() : QString("<no %1>").arg(control);
     }
@@ -304,7 +305,7 @@ TEST_P(Page_Displays_E2E, The_Configuration_Page_Shows_The_Software_Level)
     EXPECT_EQ(Text_Of("Edit_CFG_PressureCol"), "0.35");
     EXPECT_EQ(Text_Of("Edit_CFG_RPM_Source"), "2000");
     EXPECT_EQ(Text_Of("Edit_CFG_GP_RPM_Current"), "2000");
-    QWidget* image = configuration::TabSheet_Configuration::Instance()->Control(configuration::Level_Marker_Image_Name);
+    QWidget* image = test_support::Configuration_Page()->Control(configuration::Level_Marker_Image_Name);
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->isHidden());
     const uint32_t gas = shell::Scheme_Color(configuration::Slot_Level_Led_Gas);
@@ -334,7 +335,7 @@ TEST_P(Page_Displays_E2E, Status_Byte_A_And_The_Working_Injectors_Reach_The_Page
     ASSERT_NO_FATAL_FAILURE(Start(Engine()));
     Tabs().setCurrentIndex(shell::TForm_OstrelGAS::General);
     monitoring::TabSheet_General& p = General();
-    QWidget* errors = shell::TForm_OstrelGAS::Instance()->TabSheet_Errors;
+    QWidget* errors = test_support::Main_Window()->TabSheet_Errors;
     auto* cpu = errors->findChild<QLabel*>("Label_ERR_CPU_Freq_MHz");
     auto* quartz = errors->findChild<QWidget*>("Label_ERR_Quartz_Freq_Err");
     ASSERT_TRUE(cpu && quartz);

@@ -11,6 +11,7 @@
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
@@ -75,8 +76,8 @@ protected:
 TEST_F(SL_View_E2E, An_Older_Controller_After_An_SL_One_Gets_Its_Pressures_Back)
 {
     ASSERT_NO_FATAL_FAILURE(Start_SL_With_Older_Waiting());
-    auto& clb = *calibration::TabSheet_Calibration::Instance();
-    auto& osc = *monitoring::TabSheet_Oscilloscope::Instance();
+    auto& clb = *test_support::Calibration_Page();
+    auto& osc = *test_support::Oscilloscope_Page();
     const comm::Live_Values& v = comm::live_decoder().Values;
 
     // The SL controller: no pressure sensors, so neither their values nor their panels.
@@ -105,7 +106,7 @@ TEST_F(SL_View_E2E, An_Older_Controller_After_An_SL_One_Gets_Its_Pressures_Back)
     EXPECT_TRUE(clb.Button_CLB_Mapa->isEnabled());
     EXPECT_TRUE(osc.GroupBox_OSC_Pressure->isEnabled());
     // The General page's panels, where the page holds them.
-    if (auto* g = monitoring::TabSheet_General::Instance()) {
+    if (auto* g = test_support::General_Page()) {
         if (QWidget* p = g->findChild<QWidget*>("Panel_GEN_Pressure_Panel")) {
             EXPECT_TRUE(Shown(p));
         }

@@ -11,6 +11,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Handlers.h"
@@ -112,9 +113,9 @@ protected:
         program::Reset_Program_State();
     }
 
-    static configuration::TabSheet_Configuration& Cfg_Page() { return *configuration::TabSheet_Configuration::Instance(); }
-    static calibration::TabSheet_Calibration& Clb() { return *calibration::TabSheet_Calibration::Instance(); }
-    static monitoring::TabSheet_Oscilloscope& Osc() { return *monitoring::TabSheet_Oscilloscope::Instance(); }
+    static configuration::TabSheet_Configuration& Cfg_Page() { return *test_support::Configuration_Page(); }
+    static calibration::TabSheet_Calibration& Clb() { return *test_support::Calibration_Page(); }
+    static monitoring::TabSheet_Oscilloscope& Osc() { return *test_support::Oscilloscope_Page(); }
     static configuration::Configuration_Class& Model() { return configuration::state().Configuration; }
 
     static bool Cfg_Enabled(const char* name)
@@ -238,7 +239,7 @@ TEST_F(SL_View_Window, Identification_Switches_The_Pages_By_Firmware)
         // General page: its panels where the page holds them.
         for (const auto& [panel, shown] : {std::pair{"Panel_GEN_Pressure_Panel", !r.sl}, std::pair{"Panel_GEN_Temp_Panel", !r.sl},
                                            std::pair{"Panel_GEN_Temp_SL_Panel", r.sl}})
-            if (auto* w = monitoring::TabSheet_General::Instance()->findChild<QWidget*>(panel)) {
+            if (auto* w = test_support::General_Page()->findChild<QWidget*>(panel)) {
                 EXPECT_EQ(w->isHidden(), !shown) << panel;
             }
     }

@@ -9,6 +9,7 @@
 #include "link/Live_Data.h"
 #include "program/Ui_Windows.h"
 #include "support/Live_Program_Rig.h"
+#include "support/Program_Windows.h"
 #include "windows/link/TForm_Sim.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "windows/shell/TabSheet_Settings.h"
@@ -51,15 +52,15 @@ TEST_P(Simulator_E2E, A_Controller_Ends_The_Simulator_And_Its_Version_Holds)
     shell::Settings().Reply_Delay = 10;
 
     // The simulator runs first: period 6000 is 5000 rpm.
-    shell::TabSheet_Settings& page = *shell::TabSheet_Settings::Instance();
-    comm::TForm_Sim& sim = *comm::TForm_Sim::Instance();
+    shell::TabSheet_Settings& page = *test_support::Settings_Page();
+    comm::TForm_Sim& sim = *test_support::Sim_Window();
     page.CheckBox_Sim->click();
     ASSERT_TRUE(sim.isVisible());
     sim.TrackBar_Sim_RPM->setValue(6000);
     EXPECT_EQ(comm::live_decoder().Values.Live_RPM, 5000);
     EXPECT_EQ(comm::state().Firmware_Version, 160);
     // The map view, which the box offers without a controller, is down when the controller comes.
-    auto& clb = *calibration::TabSheet_Calibration::Instance();
+    auto& clb = *test_support::Calibration_Page();
     clb.Button_CLB_Mapa->click();
     ASSERT_TRUE(clb.Button_CLB_Mapa->isChecked());
 

@@ -24,6 +24,7 @@
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/shell/TabSheet_Settings.h"
 #include "support/Live_Participant_Seam.h"
+#include "support/Program_Windows.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QCheckBox>
@@ -71,7 +72,7 @@ protected:
         m.CLB_Point_Count = 5;
         m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
         m.CLB_Gas_Points = {500, 2500, 6500, 13000, 19000, 24000, 0, 0, 0};
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(0);
         // Every live pass counted where the pages do their part, the program's own work kept.
         counting.emplace(monitoring::Live_Pass_Turn - 1, [this](comm::Live_Step step) {
             if (step == comm::Live_Step::Displays)
@@ -84,8 +85,8 @@ protected:
         End();
     }
 
-    static shell::TabSheet_Settings& Settings_Page() { return *shell::TabSheet_Settings::Instance(); }
-    static comm::TForm_Sim& Sim() { return *comm::TForm_Sim::Instance(); }
+    static shell::TabSheet_Settings& Settings_Page() { return *test_support::Settings_Page(); }
+    static comm::TForm_Sim& Sim() { return *test_support::Sim_Window(); }
     static const comm::Live_Values& Live() { return comm::live_decoder().Values; }
     static std::string Text(const QLabel* l) { return l->text().toStdString(); }
 
@@ -110,7 +111,7 @@ TEST_F(Simulator_Window, Sliders_Decode_Once_Each_And_Feed_The_General_Page)
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
     // Automat after start; the work-mode button steps the simulated controller to gas.
-    auto& general = *monitoring::TabSheet_General::Instance();
+    auto& general = *test_support::General_Page();
     general.Button_WorkModeClick();
     EXPECT_EQ(comm::state().Work_State, comm::Work_Gas);
 
@@ -167,7 +168,7 @@ TEST_F(Simulator_Window, Sliders_Decode_Once_Each_And_Feed_The_General_Page)
     EXPECT_EQ(comm::state().Work_State, comm::Work_Petrol);
     EXPECT_EQ(Live().Live_Gas_Times[0], 0);
     passes = 0;
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(6);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(6);
     EXPECT_EQ(passes, 2) << "the simulator's refresh and the page's own pass";
     EXPECT_EQ(Live().Live_Petrol_Times[0], 3502);
     EXPECT_EQ(comm::state().Work_State, comm::Work_Petrol);
@@ -262,7 +263,7 @@ TEST_F(Simulator_Window, Closing_Gives_The_Map_View_Back)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
-    auto& clb = *calibration::TabSheet_Calibration::Instance();
+    auto& clb = *test_support::Calibration_Page();
     ASSERT_TRUE(clb.Button_CLB_Mapa->isEnabled()) << "the box enables the map button";
     clb.Button_CLB_Mapa->click();
     ASSERT_TRUE(clb.Button_CLB_Mapa->isChecked());
@@ -293,15 +294,15 @@ TEST_F(Simulator_Window, Keys_Maximise_And_Shut_Down)
 {
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     const struct {
         Qt::WindowStates from, to;
     } states[] = {{Qt::WindowNoState, Qt::WindowMaximized}, {Qt::WindowMaximized, Qt::WindowNoState},
                   {Qt::WindowMinimized, Qt::WindowNoState}};
     for (const auto& s : states) {
-        shell::TForm_OstrelGAS::Instance()->setWindowState(s.from);
+        test_support::Main_Window()->setWindowState(s.from);
         QTest::keyClick(&sim, Qt::Key_F);
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->windowState(), s.to) << int(s.from);
+        EXPECT_EQ(test_support::Main_Window()->windowState(), s.to) << int(s.from);
     }
 
     Pty_Pair pty;
@@ -323,7 +324,7 @@ TEST_F(Simulator_Window, Keys_Maximise_And_Shut_Down)
     EXPECT_EQ(first.Param_Value, "85");
     const size_t keys = first.Param_Keys.size();
 
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     EXPECT_FALSE(comm::Port_Connected());
     shell::Param_File_Class second;
     ASSERT_TRUE(second.Load(Ini()));
@@ -345,7 +346,7 @@ TEST_F(Simulator_Window, Damaged_Settings_Keep_The_Gas_Times_In_Their_Limits)
     m.CLB_Gas_Points = {0, 30000, 100, 32000, 0, 65000, 0, 0, 0};
     ASSERT_NO_FATAL_FAILURE(Switch_On());
     comm::TForm_Sim& sim = Sim();
-    monitoring::TabSheet_General::Instance()->Button_WorkModeClick();
+    test_support::General_Page()->Button_WorkModeClick();
     ASSERT_EQ(comm::state().Work_State, comm::Work_Gas);
     for (QSlider* s : {sim.TrackBar_Sim_RPM, sim.TrackBar_Sim_T_Gas, sim.TrackBar_Sim_T_Vap, sim.TrackBar_Sim_PressVap,
                        sim.TrackBar_Sim_PressCollect, sim.TrackBar_Sim_Liambda, sim.TrackBar_Sim_Petrol})

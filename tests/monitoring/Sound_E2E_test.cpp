@@ -12,6 +12,7 @@
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
 #include "support/Live_Participant_Seam.h"
+#include "support/Program_Windows.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QTimer>
@@ -120,7 +121,7 @@ TEST_F(Sound_E2E, Pressure_And_Lambda_Sound_8_8_14_15_Each_In_Its_Slot)
     dir.Write("Sound/Rich_Mixture.wav", "RIFF");
     dir.Write("Sound/LEAN_MIXTURE.wav", "RIFF");
 
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->Timer_Sound_Access.isActive()) << "the link's hold-back runs";
     EXPECT_EQ(main->Timer_Sound_Access.interval(), 10000);

@@ -11,6 +11,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
@@ -447,16 +448,16 @@ TEST(Sound_Window_Program, Settings_Button_Opens_The_Window)
     Scoped_Current_Dir cwd(dir.Root());
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    QPushButton* button = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->Button_INI_Sound;
+    test_support::Main_Window()->Startup_After_Create();
+    QPushButton* button = test_support::Main_Window()->TabSheet_Settings->Button_INI_Sound;
     EXPECT_EQ(button->text().toStdString(), "Sound");
-    EXPECT_FALSE(monitoring::TForm_Sound::Instance()->isVisible());
-    shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->Button_INI_SoundClick();
-    EXPECT_TRUE(monitoring::TForm_Sound::Instance()->isVisible());
-    EXPECT_EQ(monitoring::TForm_Sound::Instance()->windowTitle().toStdString(), "Sound setting");
-    EXPECT_EQ(monitoring::TForm_Sound::Instance()->CheckListBox_Sound->count(), 23);
-    monitoring::TForm_Sound::Instance()->close();
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    EXPECT_FALSE(test_support::Sound_Window()->isVisible());
+    test_support::Main_Window()->TabSheet_Settings->Button_INI_SoundClick();
+    EXPECT_TRUE(test_support::Sound_Window()->isVisible());
+    EXPECT_EQ(test_support::Sound_Window()->windowTitle().toStdString(), "Sound setting");
+    EXPECT_EQ(test_support::Sound_Window()->CheckListBox_Sound->count(), 23);
+    test_support::Sound_Window()->close();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     program::Reset_Program_State();
 }

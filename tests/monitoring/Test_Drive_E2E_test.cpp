@@ -9,6 +9,7 @@
 #include "windows/monitoring/TForm_OG_Drive.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "support/Live_Participant_Seam.h"
+#include "support/Program_Windows.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QLabel>
@@ -40,12 +41,12 @@ protected:
     // while the window's timer runs; the real timer's signal is held back by the caller.
     monitoring::TForm_OG_Drive* Open_Window()
     {
-        monitoring::TabSheet_Oscilloscope* page = monitoring::TabSheet_Oscilloscope::Instance();
+        monitoring::TabSheet_Oscilloscope* page = test_support::Oscilloscope_Page();
         EXPECT_NE(page, nullptr);
         if (!page)
             return nullptr;
         page->Button_OSC_Test_Drive->click();
-        monitoring::TForm_OG_Drive* w = monitoring::TForm_OG_Drive::Instance();
+        monitoring::TForm_OG_Drive* w = test_support::OG_Drive_Window();
         EXPECT_TRUE(w->isVisible());
         w->Decimal_Separator = ".";
         // Activation blocks a start until the next fall: let it come before the run.

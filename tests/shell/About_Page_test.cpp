@@ -17,6 +17,7 @@
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/firmware/Firmware_Services.h"
@@ -211,27 +212,27 @@ protected:
         if (fake)
             fake->Stop();
     }
-    static shell::TabSheet_About& Page() { return *shell::TForm_OstrelGAS::Instance()->TabSheet_About; }
+    static shell::TabSheet_About& Page() { return *test_support::Main_Window()->TabSheet_About; }
 
     // A stay-on-top main window set by the Settings page's box, and leftovers of an update check.
     void Arm_Loader_State()
     {
-        shell::TForm_OstrelGAS::Instance()->show();
-        QCheckBox* box = shell::TabSheet_Settings::Instance()->CheckBox_Form_Style;
+        test_support::Main_Window()->show();
+        QCheckBox* box = test_support::Settings_Page()->CheckBox_Form_Style;
         if (box->isChecked())
             box->click();
         box->click();
-        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(test_support::Main_Window()->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(shell::Settings().Form_Style, 1);
         firmware::state().Refused_Version_Flag = 1;
         firmware::state().Update_Version = 460;
     }
     void Expect_Style_Normal_Setting_Kept() const
     {
-        EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowStaysOnTopHint);
-        EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
+        EXPECT_FALSE(test_support::Main_Window()->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(test_support::Main_Window()->isVisible());
         EXPECT_EQ(shell::Settings().Form_Style, 1);
-        EXPECT_TRUE(shell::TabSheet_Settings::Instance()->CheckBox_Form_Style->isChecked());
+        EXPECT_TRUE(test_support::Settings_Page()->CheckBox_Form_Style->isChecked());
         EXPECT_EQ(firmware::state().Refused_Version_Flag, 0);
         EXPECT_EQ(firmware::state().Update_Version, 0);
     }
@@ -240,7 +241,7 @@ protected:
 TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_The_Version_Cleared)
 {
     shell::Settings().Port_Name = "/nonexistent/ttyDrovan";
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    test_support::Main_Window()->Startup_After_Create();
     ASSERT_EQ(comm::state().Link_Up_Flag, 0);
     // A version left from an earlier link would filter the loader's files.
     comm::state().Firmware_Version = 450;
@@ -248,19 +249,19 @@ TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_Th
 
     Page().Button_HEX_Loader->click();
 
-    EXPECT_TRUE(firmware::TForm_Loader::Instance()->isVisible());
+    EXPECT_TRUE(test_support::Loader_Window()->isVisible());
     EXPECT_EQ(comm::state().Firmware_Version, 0);
     EXPECT_EQ(loader_requests, 0);
     Expect_Style_Normal_Setting_Kept();
 
     // A press on the connection status does the same (the loader closed by its Exit button first,
     // which gives the main window back).
-    firmware::TForm_Loader::Instance()->Button_Loader_ExitClick();
+    test_support::Loader_Window()->Button_Loader_ExitClick();
     Arm_Loader_State();
-    auto* status = shell::TForm_OstrelGAS::Instance()->findChild<QLabel*>("Label_ConnectStatus");
+    auto* status = test_support::Main_Window()->findChild<QLabel*>("Label_ConnectStatus");
     ASSERT_NE(status, nullptr);
     Press(status);
-    EXPECT_TRUE(firmware::TForm_Loader::Instance()->isVisible());
+    EXPECT_TRUE(test_support::Loader_Window()->isVisible());
     Expect_Style_Normal_Setting_Kept();
 }
 
@@ -268,7 +269,7 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
 {
     dir.Write("Language/Clv 4_Eng.jpg", "\xFF\xD8\xFF\xD9");
     dir.Write("Language/Celvaro4_Eng.jpg", "\xFF\xD8\xFF\xD9");
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    test_support::Main_Window()->Startup_After_Create();
     ASSERT_NO_FATAL_FAILURE(Start_List_Fake(fake, list, List_Identity("4.50", "Celvaro4")));
     shell::Settings().Port_Name = fake->Port_Path();
     comm::Set_Port_Name(fake->Port_Path());
@@ -277,7 +278,7 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
 
     // The controller's identity on the page; its picture goes by the model's display name.
     EXPECT_TRUE(Page().GroupBox_About_Program->isVisibleTo(&Page()));
-    ASSERT_TRUE(Wait_Until([] { return shell::TForm_OstrelGAS::Instance()->TabSheet_About->Edit_About_Ver->text() == "4.50"; }, 8000));
+    ASSERT_TRUE(Wait_Until([] { return test_support::Main_Window()->TabSheet_About->Edit_About_Ver->text() == "4.50"; }, 8000));
     Page().Button_About_Diagram->click();
     EXPECT_EQ(rec.opened, std::vector<std::string>{dir.Path("Language/Clv 4_Eng.jpg")});
     EXPECT_TRUE(rec.asked.empty());
@@ -286,7 +287,7 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
     Arm_Loader_State();
     Page().Button_HEX_Loader->click();
     EXPECT_EQ(loader_requests, 1);
-    EXPECT_FALSE(firmware::TForm_Loader::Instance()->isVisible());
+    EXPECT_FALSE(test_support::Loader_Window()->isVisible());
     // The controller's firmware stays known: the loader filters its files by it.
     EXPECT_EQ(comm::state().Firmware_Version, 450);
     Expect_Style_Normal_Setting_Kept();
@@ -294,10 +295,10 @@ TEST_F(About_Page_Program, Linked_Controller_Names_The_Diagram_And_Is_Asked_For_
 
 TEST_F(About_Page_Program, History_Button_Shows_The_History_Window)
 {
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    ASSERT_FALSE(monitoring::TForm_History::Instance()->isVisible());
+    test_support::Main_Window()->Startup_After_Create();
+    ASSERT_FALSE(test_support::History_Window()->isVisible());
     Page().Button_About_History->click();
-    EXPECT_TRUE(monitoring::TForm_History::Instance()->isVisible());
+    EXPECT_TRUE(test_support::History_Window()->isVisible());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -104,7 +105,7 @@ protected:
         program::Reset_Program_State();
         dir.Write("Language/Test.lng", Test_Language);
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        test_support::Main_Window()->Startup_After_Create();
     }
     void TearDown() override
     {
@@ -124,15 +125,15 @@ protected:
     // The control of that name; pages that later work builds get a stand-in carrying the name.
     template <class T = QLabel> static QWidget* Control(const char* name, QWidget* page = nullptr)
     {
-        if (auto* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name))
+        if (auto* w = test_support::Main_Window()->findChild<QWidget*>(name))
             return w;
-        auto* w = new T(page ? page : static_cast<QWidget*>(shell::TForm_OstrelGAS::Instance()->TabSheet_About));
+        auto* w = new T(page ? page : static_cast<QWidget*>(test_support::Main_Window()->TabSheet_About));
         w->setObjectName(name);
         return w;
     }
     static QString Text(const char* name)
     {
-        QWidget* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name);
+        QWidget* w = test_support::Main_Window()->findChild<QWidget*>(name);
         if (auto* l = qobject_cast<QLabel*>(w))
             return l->text();
         if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -145,25 +146,25 @@ protected:
 
 TEST_F(Captions, Every_Rule_In_The_Test_Language)
 {
-    auto* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
-    auto* acb = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration;
+    auto* cfg = test_support::Main_Window()->TabSheet_Configuration;
+    auto* acb = test_support::Main_Window()->TabSheet_AutoCalibration;
     const char* const stand_ins_cfg[] = {"Label_CFG_BO_Press_High", "Label_CFG_BO_Press_Low", "Label_CFG_BO_Gas_Period",
                                          "Label_CFG_PG_Temper",     "Label_CFG_GP_Pressure",  "Label_CFG_GP_Pressure_High",
                                          "Label_CFG_PG_Preheating_Temp"};
     for (const char* n : stand_ins_cfg)
         Control(n, cfg);
-    Control("Label_GEN_Averaging", shell::TForm_OstrelGAS::Instance()->TabSheet_General);
+    Control("Label_GEN_Averaging", test_support::Main_Window()->TabSheet_General);
     Control("Label_ACB_SCR_Type_Name", acb);
     Control("Label_ACB_SCR_Step1", acb);
     for (const char* n : {"Label_About_F1", "Label_About_F10", "Label_About_Letter_H",
                           "Label_About_Letter_A", "Label_About_Letter_012345", "Label_About_Letter_P_1234",
                           "Label_About_Arrow_Key"})
         Control(n);
-    Control<QPushButton>("Button_OSC_StartStop", shell::TForm_OstrelGAS::Instance()->TabSheet_Oscilloscope);
+    Control<QPushButton>("Button_OSC_StartStop", test_support::Main_Window()->TabSheet_Oscilloscope);
     Control<QPushButton>("Button_ACB_StartStop", acb);
     for (const char* n : {"Label_Port_Name", "Label_Show_Dialogs"})
-        Control(n, shell::TForm_OstrelGAS::Instance()->TabSheet_Settings);
-    Control<QPushButton>("Button_INI_Sound", shell::TForm_OstrelGAS::Instance()->TabSheet_Settings);
+        Control(n, test_support::Main_Window()->TabSheet_Settings);
+    Control<QPushButton>("Button_INI_Sound", test_support::Main_Window()->TabSheet_Settings);
     comm::state().Model_Caption = "\"OG-4\"";
 
     Choose_Test_Language();
@@ -210,7 +211,7 @@ TEST_F(Captions, Every_Rule_In_The_Test_Language)
         EXPECT_EQ(Text(r.control), r.expected) << r.control;
 
     // The tabs: from the language, the built-in English where it has none.
-    QTabWidget* tabs = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+    QTabWidget* tabs = test_support::Main_Window()->PageControl_OstrelGAS;
     EXPECT_EQ(tabs->tabText(0), QStringLiteral(u"F1 Общие"));
     EXPECT_EQ(tabs->tabText(6), "F7 Setup");
     EXPECT_EQ(tabs->tabText(7), "F8 Info");
@@ -218,7 +219,7 @@ TEST_F(Captions, Every_Rule_In_The_Test_Language)
     EXPECT_GT(tabs->tabText(2).size(), 3);
 
     // The last step fills the Configuration page's hints as well.
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Button_CFG_Save")->toolTip(), "\"S\" - Irasyti");
+    EXPECT_EQ(test_support::Main_Window()->findChild<QWidget*>("Button_CFG_Save")->toolTip(), "\"S\" - Irasyti");
 
     // The chart texts, the first and the last, the others from the built-in texts.
     const auto& chart = calibration::state().CLB_Chart_Texts;
@@ -229,8 +230,8 @@ TEST_F(Captions, Every_Rule_In_The_Test_Language)
 
 TEST_F(Captions, State_Dependent_Captions_In_Two_States)
 {
-    auto* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
-    auto* mode = qobject_cast<QLabel*>(Control("Label_WorkMode", shell::TForm_OstrelGAS::Instance()));
+    auto* cfg = test_support::Main_Window()->TabSheet_Configuration;
+    auto* mode = qobject_cast<QLabel*>(Control("Label_WorkMode", test_support::Main_Window()));
     auto* level = qobject_cast<QLabel*>(Control("Label_CFG_Level_Mode", cfg));
     Control("Label_CFG_PG_Preheating_Temp", cfg);
     auto& link = comm::state();
@@ -267,7 +268,7 @@ TEST_F(Captions, State_Dependent_Captions_In_Two_States)
     values.Level_Mode[0] = 0;
     // The virtual speed source names the detected prescaler even where the controller offers the search.
     configuration::state().Configuration.RPM_Virtual = 1;
-    shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+    test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
     Choose_Test_Language();
     EXPECT_EQ(mode->text(), "Dujos");
     EXPECT_EQ(Text("Label_CFG_PG_Preheating_Temp"), "Tgas");
@@ -285,8 +286,8 @@ TEST_F(Captions, State_Dependent_Captions_In_Two_States)
 // The connection status before the configuration exists, while linked, and after the line is lost.
 TEST_F(Captions, Connection_Status_Follows_The_Link)
 {
-    QLabel* status = shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus;
-    QLabel* percent = shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent;
+    QLabel* status = test_support::Main_Window()->Label_ConnectStatus;
+    QLabel* percent = test_support::Main_Window()->Panel_ConnectStatus_PerCent;
 
     // The first call at start-up: a status not in the not-connected colour keeps its design text.
     configuration::state().Configuration_Exists = 0;

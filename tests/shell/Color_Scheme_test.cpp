@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/TForm_Color.h"
@@ -73,7 +74,7 @@ protected:
     }
     static void Place_Page_Controls()
     {
-        auto* w = shell::TForm_OstrelGAS::Instance();
+        auto* w = test_support::Main_Window();
         Place<QLabel>(w->TabSheet_General, "Label_GEN_RPM");
         Place<QLabel>(w->TabSheet_General, "Panel_GEN_TempInside");
         Place<QLabel>(w->TabSheet_Calibration, "Label_CLB_Diagram");
@@ -83,7 +84,7 @@ protected:
         Place<QLabel>(w->TabSheet_AutoCalibration, "Label_ACB_SCR_Type_Name");
         Place<QProgressBar>(w->TabSheet_AutoCalibration, "Gauge_ACB_Process");
     }
-    static QWidget* Find(const char* name) { return shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name); }
+    static QWidget* Find(const char* name) { return test_support::Main_Window()->findChild<QWidget*>(name); }
     static QColor Text_Of(const char* name) { return Find(name)->palette().color(QPalette::WindowText); }
     static QColor Back_Of(const char* name) { return Find(name)->palette().color(QPalette::Window); }
 
@@ -157,9 +158,9 @@ TEST_F(Color_Scheme, Status_Bar_Follows_The_Port_And_The_Link)
 {
     shell::Settings().Skin_On = 0;
     shell::Settings().Colors_ON = 0;
-    QLabel* port = shell::TForm_OstrelGAS::Instance()->Label_PortStatus;
-    QLabel* connect = shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus;
-    QLabel* percent = shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent;
+    QLabel* port = test_support::Main_Window()->Label_PortStatus;
+    QLabel* connect = test_support::Main_Window()->Label_ConnectStatus;
+    QLabel* percent = test_support::Main_Window()->Panel_ConnectStatus_PerCent;
     auto back = [](QLabel* l) { return l->palette().color(QPalette::Window); };
     auto text = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
 
@@ -167,7 +168,7 @@ TEST_F(Color_Scheme, Status_Bar_Follows_The_Port_And_The_Link)
     shell::Apply_Color_Scheme();
     EXPECT_EQ(back(port), C(0x000000));
     EXPECT_EQ(text(port), C(0xFFFFFF));
-    EXPECT_EQ(back(shell::TForm_OstrelGAS::Instance()->Panel_ProtokolStatus), C(0x000000));
+    EXPECT_EQ(back(test_support::Main_Window()->Panel_ProtokolStatus), C(0x000000));
     EXPECT_EQ(back(connect), C(0x000000));
     EXPECT_EQ(text(connect), C(0xFFFFFF));
     EXPECT_EQ(back(percent), C(0x000000));
@@ -273,7 +274,7 @@ TEST_F(Color_Scheme, The_Injector_Rows_Keep_Their_Fonts_When_The_Scheme_Paints_U
     shell::Settings().Skin_On = 1;
     shell::Settings().Colors_ON = 1;
     configuration::state().Configuration.Inject_Num = 4;
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->show();
     w->TabSheet_General->Build_Inject_Panels();
     const monitoring::Inject_Row& row = w->TabSheet_General->Rows[0];
@@ -297,7 +298,7 @@ TEST_F(Color_Scheme, A_Status_Panel_Repainted_Under_A_Skin_Keeps_Its_Sheet_And_S
     shell::Settings().Skin_On = 1;
     shell::Settings().Colors_ON = 1;
     shell::Apply_Color_Scheme();  // port closed: the panel's scheme background is red (slot 48)
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     QLabel* panel = w->Panel_ConnectStatus_PerCent;
     panel->resize(60, 20);
     // Replies with a good link: slot 36, green on red text.
@@ -314,7 +315,7 @@ TEST_F(Color_Scheme, A_Status_Panel_Repainted_Under_A_Skin_Keeps_Its_Sheet_And_S
 TEST_F(Color_Scheme, Start_Up_Selects_The_First_Slot)
 {
     EXPECT_EQ(shell::color_state().Selected_Color_Slot, -1);
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    test_support::Main_Window()->Startup_After_Create();
     EXPECT_EQ(shell::color_state().Selected_Color_Slot, 0);
 }
 
@@ -326,7 +327,7 @@ TEST_F(Color_Scheme, Colour_Window_Changes_Slots_Through_The_Dialog)
     shell::Settings().Skin_On = 0;
     shell::Settings().Colors_ON = 1;
     shell::color_state().Selected_Color_Slot = 0;
-    shell::TForm_Color* w = shell::TForm_Color::Instance();
+    shell::TForm_Color* w = test_support::Color_Window();
     w->show();
     EXPECT_EQ(w->width(), shell::TForm_Color::Client_Width);
     EXPECT_EQ(w->height(), shell::TForm_Color::Client_Height);
@@ -375,7 +376,7 @@ TEST_F(Color_Scheme, Colour_Window_Changes_Slots_Through_The_Dialog)
     // The check box switches colours off through the Settings page's box.
     w->Label_ColorsClick();
     EXPECT_EQ(shell::Settings().Colors_ON, 0);
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->CheckBox_Colors->isChecked());
+    EXPECT_FALSE(test_support::Main_Window()->TabSheet_Settings->CheckBox_Colors->isChecked());
     EXPECT_FALSE(w->Button_Color_ON->isEnabled());
     EXPECT_TRUE(w->Button_Color_OFF->isEnabled());
     EXPECT_EQ(Text_Of("Panel_GEN_TempInside"), C(0x000000));

@@ -9,6 +9,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/shell/Font_Tables.h"
 #include "windows/shell/Font_Apply.h"
@@ -146,15 +147,15 @@ protected:
     {
         dir.Write(Ini(), "Port_Name /nonexistent/ttyDrovan\r\n" + settings);
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        test_support::Main_Window()->Startup_After_Create();
     }
     // A value display of a page not built yet, put on the main window's panel.
     template <class T = QLabel> T* Stand_In(const char* name)
     {
         // The window's own control where it has one.
-        if (auto* own = shell::TForm_OstrelGAS::Instance()->findChild<T*>(QLatin1String(name)))
+        if (auto* own = test_support::Main_Window()->findChild<T*>(QLatin1String(name)))
             return own;
-        auto* w = new T(shell::TForm_OstrelGAS::Instance()->Panel_OstrelGAS);
+        auto* w = new T(test_support::Main_Window()->Panel_OstrelGAS);
         w->setObjectName(name);
         return w;
     }
@@ -163,10 +164,10 @@ protected:
 TEST_F(Fonts, Start_Up_Sizes_The_Displays_That_Exist)
 {
     Start("Graph_Text_Size 2\r\n");
-    QLabel* prompt = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    QLabel* prompt = test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt;
     EXPECT_EQ(prompt->font().pointSize(), 15);  // 13 and the offset
     // The status bar keeps its small font while the tools bar is off.
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_PortStatus->font().pointSize(), 8);
+    EXPECT_EQ(test_support::Main_Window()->Label_PortStatus->font().pointSize(), 8);
     EXPECT_EQ(shell::Settings().Graph_Text_Size, 2);
 }
 
@@ -175,19 +176,19 @@ TEST_F(Fonts, Steps_Move_The_Graphic_Size_List_And_Not_The_Panels)
     Start("Graph_Text_Size 1\r\n");
     QLabel* label = Stand_In("Label_GEN_RPM");
     QLabel* panel = Stand_In("Panel_GEN_RPM");
-    shell::Reset_Graph_Fonts(shell::TForm_OstrelGAS::Instance());
-    shell::Apply_Graph_Text_Size(shell::TForm_OstrelGAS::Instance());
+    shell::Reset_Graph_Fonts(test_support::Main_Window());
+    shell::Apply_Graph_Text_Size(test_support::Main_Window());
     ASSERT_EQ(label->font().pointSize(), 15);
-    QLabel* prompt = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    QLabel* prompt = test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt;
     ASSERT_EQ(prompt->font().pointSize(), 14);
 
-    shell::TForm_Font::Instance()->show();
+    test_support::Font_Window()->show();
     const std::string file = dir.Read(Ini());
     for (int i = 0; i < 3; ++i)
-        shell::TForm_Font::Instance()->Button_FONT_Text_Size_P->click();
-    shell::TForm_Font::Instance()->Button_FONT_Text_Size_M->click();
+        test_support::Font_Window()->Button_FONT_Text_Size_P->click();
+    test_support::Font_Window()->Button_FONT_Text_Size_M->click();
     EXPECT_EQ(shell::Settings().Graph_Text_Size, 3);
-    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_Text_Size_Data->text(), "3");
+    EXPECT_EQ(test_support::Font_Window()->Label_FONT_Text_Size_Data->text(), "3");
     EXPECT_EQ(label->font().pointSize(), 17);
     EXPECT_EQ(prompt->font().pointSize(), 16);
     EXPECT_EQ(panel->font().pointSize(), 70);
@@ -198,15 +199,15 @@ TEST_F(Fonts, Steps_Move_The_Graphic_Size_List_And_Not_The_Panels)
 TEST_F(Fonts, A_Step_Made_On_The_Scaled_Window_Outlives_The_Next_Rescale)
 {
     Start("");
-    QLabel* prompt = shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt;
-    shell::TForm_OstrelGAS::Instance()->Scale_Panel(20000);
+    QLabel* prompt = test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt;
+    test_support::Main_Window()->Scale_Panel(20000);
     ASSERT_EQ(prompt->font().pointSize(), 26);
-    shell::Step_Graph_Text_Size(shell::TForm_OstrelGAS::Instance(), true);
+    shell::Step_Graph_Text_Size(test_support::Main_Window(), true);
     EXPECT_EQ(prompt->font().pointSize(), 28);
-    shell::TForm_OstrelGAS::Instance()->Scale_Panel(10000);
+    test_support::Main_Window()->Scale_Panel(10000);
     EXPECT_EQ(prompt->font().pointSize(), 14);
-    shell::Reset_Graph_Fonts(shell::TForm_OstrelGAS::Instance());
-    shell::TForm_OstrelGAS::Instance()->Scale_Panel(15000);
+    shell::Reset_Graph_Fonts(test_support::Main_Window());
+    test_support::Main_Window()->Scale_Panel(15000);
     EXPECT_EQ(prompt->font().pointSizeF(), 19.5);
 }
 
@@ -224,7 +225,7 @@ TEST_F(Fonts, The_First_Look_Does_Not_Hang_On_Whether_The_Rescale_Or_The_Skin_Co
         SCOPED_TRACE(static_cast<int>(order));
         program::Reset_Program_State();
         Start("Full_Screen False\r\nSkin_On True\r\nSkin_Data Air (internal)\r\n");
-        auto* w = shell::TForm_OstrelGAS::Instance();
+        auto* w = test_support::Main_Window();
         QLabel* rpm_label = Stand_In("Label_GEN_RPM");
         QLabel* rpm_value = Stand_In("Panel_GEN_RPM");
         shell::Reset_Graph_Fonts(w);
@@ -264,7 +265,7 @@ TEST_F(Fonts, The_First_Look_Does_Not_Hang_On_Whether_The_Rescale_Or_The_Skin_Co
 TEST_F(Fonts, The_Margin_Stays_Within_Its_Range)
 {
     Start("ICO_Disp_OffSet 3\r\n");
-    shell::TForm_Font::Instance()->show();
+    test_support::Font_Window()->show();
     const struct {
         bool up;
         int presses;
@@ -272,9 +273,9 @@ TEST_F(Fonts, The_Margin_Stays_Within_Its_Range)
     } steps[] = {{false, 2, 1}, {false, 9, 0}, {true, 5, 5}, {true, 40, 20}, {false, 1, 19}};
     for (const auto& s : steps) {
         for (int i = 0; i < s.presses; ++i)
-            (s.up ? shell::TForm_Font::Instance()->Button_FONT_ICO_OffSet_P : shell::TForm_Font::Instance()->Button_FONT_ICO_OffSet_M)->click();
+            (s.up ? test_support::Font_Window()->Button_FONT_ICO_OffSet_P : test_support::Font_Window()->Button_FONT_ICO_OffSet_M)->click();
         EXPECT_EQ(shell::Settings().ICO_Disp_OffSet, s.margin);
-        EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_ICO_OffSet_Data->text(), QString::number(s.margin));
+        EXPECT_EQ(test_support::Font_Window()->Label_FONT_ICO_OffSet_Data->text(), QString::number(s.margin));
     }
 }
 
@@ -282,11 +283,11 @@ TEST_F(Fonts, Tools_Bar_Off_And_On)
 {
     Start("Tools_Bar True\r\nGraph_Text_Size 3\r\n");
     // The General page's own gas button.
-    QPushButton* gas = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_Gas_Fors1");
+    QPushButton* gas = test_support::Main_Window()->findChild<QPushButton*>("Button_Gas_Fors1");
     ASSERT_TRUE(gas);
-    QLabel* port = shell::TForm_OstrelGAS::Instance()->Label_PortStatus;
-    shell::TForm_Font::Instance()->show();
-    ASSERT_TRUE(shell::TForm_Font::Instance()->CheckBox_FONT_Tools_Bar->isChecked());
+    QLabel* port = test_support::Main_Window()->Label_PortStatus;
+    test_support::Font_Window()->show();
+    ASSERT_TRUE(test_support::Font_Window()->CheckBox_FONT_Tools_Bar->isChecked());
 
     const struct {
         bool on;
@@ -295,7 +296,7 @@ TEST_F(Fonts, Tools_Bar_Off_And_On)
     } steps[] = {{false, 14, 8}, {true, 17, 11}, {false, 14, 8}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.on);
-        shell::TForm_Font::Instance()->CheckBox_FONT_Tools_Bar->click();
+        test_support::Font_Window()->CheckBox_FONT_Tools_Bar->click();
         EXPECT_EQ(shell::Settings().Tools_Bar, s.on ? 1 : 0);
         EXPECT_EQ(gas->font().pointSize(), s.gas_points);
         EXPECT_TRUE(gas->font().bold());
@@ -304,7 +305,7 @@ TEST_F(Fonts, Tools_Bar_Off_And_On)
         EXPECT_EQ(port->font().pointSize(), s.port_points);
     }
     // The label beside the box toggles it.
-    shell::TForm_Font::Instance()->Label_FONT_Tools_BarClick();
+    test_support::Font_Window()->Label_FONT_Tools_BarClick();
     EXPECT_EQ(shell::Settings().Tools_Bar, 1);
     EXPECT_EQ(gas->font().pointSize(), 17);
 }
@@ -315,8 +316,8 @@ TEST_F(Fonts, A_Language_Change_After_The_First_Show_Brings_Only_The_Name_And_Ch
         SCOPED_TRACE(shown);
         program::Reset_Program_State();
         Start("Font_Size 11\r\nFont_Color clBlue\r\n");
-        QWidget* panel = shell::TForm_OstrelGAS::Instance()->Panel_OstrelGAS;
-        QWidget* car_file = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_Car_File");
+        QWidget* panel = test_support::Main_Window()->Panel_OstrelGAS;
+        QWidget* car_file = test_support::Main_Window()->findChild<QWidget*>("Label_Car_File");
         ASSERT_TRUE(car_file);
         ASSERT_EQ(panel->font().pointSize(), 11);
         shell::state().Form_Shown_Flag = shown ? 1 : 0;
@@ -341,13 +342,13 @@ TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
 {
     Start("Font_Size 10\r\nLanguage_Rem_Kept 1 {stays}\r\n");
     const std::string before = dir.Read(Ini());
-    shell::TForm_Font::Instance()->show();
+    test_support::Font_Window()->show();
     shell::Font_Choice asked;
     shell::Font_Dialog_Handler() = [&](QWidget*, shell::Font_Choice& c) {
         asked = c;
         return false;
     };
-    shell::TForm_Font::Instance()->Button_FONT_SettingClick();
+    test_support::Font_Window()->Button_FONT_SettingClick();
     EXPECT_EQ(asked.Name, "Tahoma");
     EXPECT_EQ(asked.Size, 10);
     EXPECT_EQ(asked.Style, shell::fsBold);
@@ -358,7 +359,7 @@ TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
         c = {"Courier New", 204, 14, shell::fsItalic, 0x0000FF};
         return true;
     };
-    shell::TForm_Font::Instance()->Button_FONT_SettingClick();
+    test_support::Font_Window()->Button_FONT_SettingClick();
     const std::string after = dir.Read(Ini());
     // Keys padded to 29 characters, no remarks, the rest of the file as it was.
     for (const char* line : {"English_N                    Courier New {}\r\n",
@@ -368,60 +369,60 @@ TEST_F(Fonts, The_Font_Dialog_Writes_At_Once_And_A_Cancel_Writes_Nothing)
                              "Font_Color                   clRed {}\r\n",
                              "LANGUAGE_REM_KEPT            1 {stays}\r\n"})
         EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
-    QWidget* panel = shell::TForm_OstrelGAS::Instance()->Panel_OstrelGAS;
+    QWidget* panel = test_support::Main_Window()->Panel_OstrelGAS;
     EXPECT_EQ(panel->font().family(), "Courier New");
     EXPECT_EQ(panel->font().pointSize(), 14);
     EXPECT_TRUE(panel->font().italic());
     EXPECT_FALSE(panel->font().bold());
     EXPECT_EQ(Text_Color(panel), QColor(255, 0, 0));
-    EXPECT_EQ(shell::TForm_Font::Instance()->Panel_Font->font().pointSize(), 14);
+    EXPECT_EQ(test_support::Font_Window()->Panel_Font->font().pointSize(), 14);
 }
 
 TEST_F(Fonts, The_Default_Button_Writes_The_Defaults_And_Keeps_The_Character_Set)
 {
     Start("Font_Size 15\r\nGraph_Text_Size 4\r\nEnglish_N Arial\r\nEnglish_C 238\r\n");
-    shell::TForm_Font::Instance()->show();
-    shell::TForm_Font::Instance()->Button_FONT_DefaultClick();
+    test_support::Font_Window()->show();
+    test_support::Font_Window()->Button_FONT_DefaultClick();
     const std::string after = dir.Read(Ini());
     for (const char* line : {"English_N                    Tahoma {}\r\n", "English_C                    238 {}\r\n",
                              "Font_Size                    10 {}\r\n", "Graph_Text_Size              0 {}\r\n"})
         EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
-    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_Text_Size_Data->text(), "0");
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->font().pointSize(), 13);
+    EXPECT_EQ(test_support::Font_Window()->Label_FONT_Text_Size_Data->text(), "0");
+    EXPECT_EQ(test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt->font().pointSize(), 13);
 }
 
 TEST_F(Fonts, The_Main_Window_Cannot_Be_Maximised_While_The_Font_Window_Is_Open)
 {
     Start("");
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->setWindowState(Qt::WindowMaximized);
-    shell::TForm_Font::Instance()->show();
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
-    shell::TForm_Font::Instance()->close();
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->setWindowState(Qt::WindowMaximized);
+    test_support::Font_Window()->show();
+    EXPECT_FALSE(test_support::Main_Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(test_support::Main_Window()->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(test_support::Main_Window()->isVisible());
+    test_support::Font_Window()->close();
+    EXPECT_TRUE(test_support::Main_Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(test_support::Main_Window()->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(test_support::Main_Window()->isVisible());
 }
 
 TEST_F(Fonts, The_Font_Windows_Texts_And_Layout)
 {
     Start("");
     // The Settings page opens it.
-    auto* opener = shell::TForm_OstrelGAS::Instance()->findChild<QPushButton*>("Button_Setup_Font");
+    auto* opener = test_support::Main_Window()->findChild<QPushButton*>("Button_Setup_Font");
     ASSERT_TRUE(opener);
     opener->click();
-    ASSERT_TRUE(shell::TForm_Font::Instance()->isVisible());
-    EXPECT_EQ(shell::TForm_Font::Instance()->size(), QSize(365, 169));
-    EXPECT_TRUE(shell::TForm_Font::Instance()->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(shell::TForm_Font::Instance()->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(shell::TForm_Font::Instance()->windowTitle(), "Font, Size, Style, Color");
-    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_ICO_OffSet->text(), "Frame indication display");
-    EXPECT_EQ(shell::TForm_Font::Instance()->Button_FONT_Default->text(), "Default");
-    EXPECT_EQ(shell::TForm_Font::Instance()->Label_FONT_ICO_OffSet_Data->text(), "4");
-    for (QWidget* w : {static_cast<QWidget*>(shell::TForm_Font::Instance()->Button_FONT_Data_Size_M),
-                       static_cast<QWidget*>(shell::TForm_Font::Instance()->Button_FONT_Data_Size_P)})
+    ASSERT_TRUE(test_support::Font_Window()->isVisible());
+    EXPECT_EQ(test_support::Font_Window()->size(), QSize(365, 169));
+    EXPECT_TRUE(test_support::Font_Window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(test_support::Font_Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(test_support::Font_Window()->windowTitle(), "Font, Size, Style, Color");
+    EXPECT_EQ(test_support::Font_Window()->Label_FONT_ICO_OffSet->text(), "Frame indication display");
+    EXPECT_EQ(test_support::Font_Window()->Button_FONT_Default->text(), "Default");
+    EXPECT_EQ(test_support::Font_Window()->Label_FONT_ICO_OffSet_Data->text(), "4");
+    for (QWidget* w : {static_cast<QWidget*>(test_support::Font_Window()->Button_FONT_Data_Size_M),
+                       static_cast<QWidget*>(test_support::Font_Window()->Button_FONT_Data_Size_P)})
         EXPECT_FALSE(w->isEnabled());
 }
 

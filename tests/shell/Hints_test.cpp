@@ -14,6 +14,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -80,27 +81,27 @@ protected:
         dir.Write("Language/Test.lng", Test_Language_Hints);
         dir.Write(Exe_Base() + ".ini", "Search_Port False\r\nPort_Name /nonexistent/drovan-port\r\n" + settings);
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        test_support::Main_Window()->Startup_After_Create();
         // The pages that come later carry these names; until then, stand-ins of the same names.
-        Stand_In(shell::TForm_OstrelGAS::Instance()->TabSheet_General, "Button_WorkMode");
-        Stand_In(shell::TForm_OstrelGAS::Instance()->TabSheet_General, "Button_Gas_Fors2");
-        Stand_In(shell::TForm_OstrelGAS::Instance()->TabSheet_Oscilloscope, "Button_OSC_StartStop");
-        Stand_In<QLabel>(shell::TForm_OstrelGAS::Instance()->TabSheet_Oscilloscope, "Label_OSC_Scale_mls");
-        Stand_In(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration, "Button_ACB_StartStop");
-        Stand_In(shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration, "Button_CLB_Transmitt");
-        Stand_In<QLabel>(shell::TForm_OstrelGAS::Instance()->TabSheet_About, "Label_About_Letter_T");
-        Stand_In<QLabel>(shell::TForm_OstrelGAS::Instance()->TabSheet_Settings, "Label_Port_Name");
+        Stand_In(test_support::Main_Window()->TabSheet_General, "Button_WorkMode");
+        Stand_In(test_support::Main_Window()->TabSheet_General, "Button_Gas_Fors2");
+        Stand_In(test_support::Main_Window()->TabSheet_Oscilloscope, "Button_OSC_StartStop");
+        Stand_In<QLabel>(test_support::Main_Window()->TabSheet_Oscilloscope, "Label_OSC_Scale_mls");
+        Stand_In(test_support::Main_Window()->TabSheet_AutoCalibration, "Button_ACB_StartStop");
+        Stand_In(test_support::Main_Window()->TabSheet_Calibration, "Button_CLB_Transmitt");
+        Stand_In<QLabel>(test_support::Main_Window()->TabSheet_About, "Label_About_Letter_T");
+        Stand_In<QLabel>(test_support::Main_Window()->TabSheet_Settings, "Label_Port_Name");
     }
     template <class T = QPushButton> static void Stand_In(QWidget* page, const char* name)
     {
-        if (!shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name))
+        if (!test_support::Main_Window()->findChild<QWidget*>(name))
             (new T(page))->setObjectName(name);
     }
     static QWidget* W(const char* name)
     {
-        if (QWidget* w = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control(name))
+        if (QWidget* w = test_support::Main_Window()->TabSheet_Configuration->Control(name))
             return w;
-        QWidget* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name);
+        QWidget* w = test_support::Main_Window()->findChild<QWidget*>(name);
         if (!w)
             ADD_FAILURE() << "no control " << name;
         return w;
@@ -113,15 +114,15 @@ protected:
     static void Fill_All()
     {
         shell::Load_Language_File();
-        shell::Hint_Main_Window(shell::TForm_OstrelGAS::Instance());
-        shell::Hint_Configuration_Page(shell::TForm_OstrelGAS::Instance());
+        shell::Hint_Main_Window(test_support::Main_Window());
+        shell::Hint_Configuration_Page(test_support::Main_Window());
         shell::Release_Language_File();
     }
     static void Go_To(int page)
     {
-        QTabWidget* pages = shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS;
+        QTabWidget* pages = test_support::Main_Window()->PageControl_OstrelGAS;
         if (pages->currentIndex() == page)
-            shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
+            test_support::Main_Window()->PageControl_OstrelGASChange();
         else
             pages->setCurrentIndex(page);
     }
@@ -296,7 +297,7 @@ TEST_F(Hints, Main_Buttons_Are_English_Off_The_Configuration_Page)
         EXPECT_FALSE(shell::translation_state().Lists_Loaded);
     }
     // Without the option a page change leaves them as the language filled them.
-    shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->CheckBox_English_Menu->click();
+    test_support::Main_Window()->TabSheet_Settings->CheckBox_English_Menu->click();
     ASSERT_EQ(shell::Settings().English_Menu, 0);
     Fill_All();
     Go_To(shell::TForm_OstrelGAS::General);
@@ -331,7 +332,7 @@ TEST_F(Hints, Tool_Tips_And_Help_Cursors_Follow_The_Setting_And_The_Page)
     };
     auto apply = [](bool on) {
         shell::Settings().Show_Hint = on;
-        shell::Apply_Show_Hint(shell::TForm_OstrelGAS::Instance());
+        shell::Apply_Show_Hint(test_support::Main_Window());
     };
 
     Go_To(shell::TForm_OstrelGAS::General);

@@ -14,6 +14,7 @@
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
@@ -52,10 +53,10 @@ protected:
         st.Show_Dialogs = 0;
         // Temperature code i stands for i - 40 degrees.
         Use_Linear_Temperature_Table();
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_OstrelGAS::Instance()->activateWindow();
-        QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
+        test_support::Main_Window()->show();
+        test_support::Main_Window()->activateWindow();
+        QApplication::setActiveWindow(test_support::Main_Window());
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
         if (QWidget* f = QApplication::focusWidget())
             f->clearFocus();
 
@@ -91,8 +92,8 @@ protected:
     static void Key(int qt_key, const QString& text = {})
     {
         QWidget* to = QApplication::focusWidget();
-        if (!to || to->window() != shell::TForm_OstrelGAS::Instance())
-            to = shell::TForm_OstrelGAS::Instance();
+        if (!to || to->window() != test_support::Main_Window())
+            to = test_support::Main_Window();
         QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier, text);
         QApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier, text);
@@ -143,14 +144,14 @@ TEST_F(Hot_Keys_E2E, F10_Closes_The_Port_And_Leaves_The_Window_Open)
     EXPECT_FALSE(comm::Port_Connected());
     EXPECT_EQ(comm::state().Port_Open_Flag, 0);
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
-    const comm::Link& link = *shell::TForm_OstrelGAS::Instance()->Link_Engine;
+    const comm::Link& link = *test_support::Main_Window()->Link_Engine;
     EXPECT_FALSE(link.Timer_Sending.isActive());
     EXPECT_FALSE(link.Timer_Connect.isActive());
     EXPECT_FALSE(link.Timer_Check_Tx.isActive());
     // The window stays and goes on working.
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible());
+    EXPECT_TRUE(test_support::Main_Window()->isVisible());
     Key(Qt::Key_F7);
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 6);
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), 6);
     // The settings were written as at shutdown.
     shell::Param_File_Class first;
     ASSERT_TRUE(first.Load(dir.Path(Ini())));
@@ -159,8 +160,8 @@ TEST_F(Hot_Keys_E2E, F10_Closes_The_Port_And_Leaves_The_Window_Open)
     const size_t keys = first.Param_Keys.size();
 
     // Closing the window runs the shutdown again, without harm: the file stays whole.
-    shell::TForm_OstrelGAS::Instance()->close();
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->close();
+    test_support::Main_Window()->FormDestroy();
     shell::Param_File_Class second;
     ASSERT_TRUE(second.Load(dir.Path(Ini())));
     EXPECT_EQ(second.Param_Keys.size(), keys);

@@ -10,6 +10,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/Hot_Keys.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
@@ -234,15 +235,15 @@ protected:
         shell::Create_All_Windows();
         // The file commands work on the stored file, without the chooser.
         shell::Settings().Show_Dialogs = 0;
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_OstrelGAS::Instance()->activateWindow();
-        QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+        test_support::Main_Window()->show();
+        test_support::Main_Window()->activateWindow();
+        QApplication::setActiveWindow(test_support::Main_Window());
         // Every real button a hot key presses reports its click.
         for (const char* name : {"Button_CFG_Receiv", "Button_CFG_Transmitt", "Button_CFG_Save", "Button_CFG_Load",
                                  "Button_CFG_Default", "Button_INI_Save", "Button_INI_Load", "Button_INI_Default", "Button_OSC_StartStop", "Button_IN_No_New", "Button_WorkMode", "Button_Gas_Fors_All",
                                  "Button_Gas_Fors1", "Button_Gas_Fors2", "Button_Gas_Fors3", "Button_Gas_Fors4",
                                  "Button_Gas_Fors5", "Button_Gas_Fors6", "Button_Gas_Fors7", "Button_Gas_Fors8"}) {
-            auto* b = shell::TForm_OstrelGAS::Instance()->findChild<QAbstractButton*>(name);
+            auto* b = test_support::Main_Window()->findChild<QAbstractButton*>(name);
             ASSERT_TRUE(b) << name;
             QObject::connect(b, &QAbstractButton::clicked, [this, name] { calls.emplace_back(name); });
         }
@@ -257,7 +258,7 @@ protected:
         shell::Destroy_All_Windows();
     }
 
-    static QWidget* W(const char* name) { return shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name); }
+    static QWidget* W(const char* name) { return test_support::Main_Window()->findChild<QWidget*>(name); }
 
     // The calls since the last look: the buttons' clicks, then the named services' steps.
     std::vector<std::string> Calls()
@@ -277,8 +278,8 @@ protected:
     static void Key(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {
         QWidget* to = QApplication::focusWidget();
-        if (!to || to->window() != shell::TForm_OstrelGAS::Instance())
-            to = shell::TForm_OstrelGAS::Instance();
+        if (!to || to->window() != test_support::Main_Window())
+            to = test_support::Main_Window();
         QKeyEvent press(QEvent::KeyPress, qt_key, modifiers, text);
         QApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, qt_key, modifiers, text);
@@ -288,8 +289,8 @@ protected:
     static void Focus(const char* name)
     {
         // A change of the window's title-bar buttons (the start panel) shows it anew, inactive.
-        shell::TForm_OstrelGAS::Instance()->activateWindow();
-        QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+        test_support::Main_Window()->activateWindow();
+        QApplication::setActiveWindow(test_support::Main_Window());
         if (QWidget* f = QApplication::focusWidget())
             f->clearFocus();
         if (!*name)
@@ -300,7 +301,7 @@ protected:
         // with the client group, once its Find button is down.
         const bool search = std::string(name) == "Edit_CFG_User_Find";
         QWidget* in_group = search ? W("Edit_User_Name") : w;
-        auto* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
+        auto* cfg = test_support::Main_Window()->TabSheet_Configuration;
         for (int n = 1; n <= 18; ++n)
             if (cfg->Group_Boxes[static_cast<size_t>(n)]->isAncestorOf(in_group))
                 cfg->Select_CFG_Option(n);
@@ -315,12 +316,12 @@ protected:
 TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
 {
     using Names = std::vector<std::string>;
-    auto* general = shell::TForm_OstrelGAS::Instance()->TabSheet_General;
+    auto* general = test_support::Main_Window()->TabSheet_General;
     auto gas = [general](int n, bool on) {
         QPushButton* b = n == 0 ? general->Button_Gas_Fors_All : general->Button_Gas_Fors[static_cast<size_t>(n - 1)];
         b->setEnabled(on);
     };
-    auto start_panel = [] { shell::TForm_OstrelGAS::Instance()->Show_New_Car_Panel(); };
+    auto start_panel = [] { test_support::Main_Window()->Show_New_Car_Panel(); };
     auto factor_view = [] { shell::Settings().CLB_Diagram = 1; };
     auto map_cell_edit = [] { calibration::state().Depend_Editing_Flag = 1; };
     const struct {
@@ -373,7 +374,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        shell::TForm_OstrelGAS::Instance()->Hide_New_Car_Panel();
+        test_support::Main_Window()->Hide_New_Car_Panel();
         shell::Settings().Show_Dialogs = 0;
         shell::Settings().CLB_Diagram = 0;
         calibration::state().Depend_Editing_Flag = 0;
@@ -384,7 +385,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
             calibration::state().ACB_Run_Flag = 0;
             Q_EMIT tools::tools_events().ACB_Controls_Enabled(true);
         }
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(r.page);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(r.page);
         ASSERT_NO_FATAL_FAILURE(Focus(r.focus));
         if (r.condition)
             r.condition();
@@ -398,7 +399,7 @@ TEST_F(Hot_Keys_Window, Keys_Run_Their_Pages_Commands)
 
 TEST_F(Hot_Keys_Window, The_Key_Still_Reaches_The_Focused_Control)
 {
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(1);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(1);
     ASSERT_NO_FATAL_FAILURE(Focus("Edit_CFG_User_Find"));
     Key(Qt::Key_S, Qt::NoModifier, "s");
     Key(Qt::Key_T, Qt::ShiftModifier, "T");
@@ -413,7 +414,7 @@ TEST_F(Hot_Keys_Window, The_Key_Still_Reaches_The_Focused_Control)
     protected:
         void keyPressEvent(QKeyEvent* e) override { keys += e->text(); }
     };
-    auto* recorder = new Recorder(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration);
+    auto* recorder = new Recorder(test_support::Main_Window()->TabSheet_Configuration);
     recorder->setObjectName("Recorder");
     recorder->setFocusPolicy(Qt::StrongFocus);
     recorder->show();
@@ -434,7 +435,7 @@ TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
         SCOPED_TRACE(r.page);
         shell::state().Active_Page = -1;
         Key(r.qt_key);
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), r.page);
+        EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), r.page);
         // The page's set-up ran, also when the page was the current one already.
         EXPECT_EQ(shell::state().Active_Page, r.page);
     }
@@ -442,7 +443,7 @@ TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
     for (int key : {Qt::Key_F9, Qt::Key_F11, Qt::Key_F12}) {
         shell::state().Active_Page = -1;
         Key(key);
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 4);
+        EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), 4);
         EXPECT_EQ(shell::state().Active_Page, -1);
     }
 }
@@ -450,7 +451,7 @@ TEST_F(Hot_Keys_Window, F_Keys_Choose_The_Page_And_Run_Its_Set_Up)
 TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
 {
     calibration::State& clb = calibration::state();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(2);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
 
     // Esc: no point selected, no drag, the focus on the page.
@@ -463,7 +464,7 @@ TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
     EXPECT_EQ(clb.CLB_Factor_Selected, -1);
     EXPECT_EQ(clb.CLB_Drag_Flag, 0);
     EXPECT_EQ(clb.CLB_Key_Select_Flag, 0);
-    EXPECT_EQ(QApplication::focusWidget(), shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration);
+    EXPECT_EQ(QApplication::focusWidget(), test_support::Main_Window()->TabSheet_Calibration);
 
     // P starts a knee choice; X11's repeat releases leave it held, the real release lets go.
     clb.CLB_Drag_Flag = 1;
@@ -498,8 +499,8 @@ TEST_F(Hot_Keys_Window, Chart_Keys_Set_Its_Flags)
 
 TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
 {
-    auto* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(1);
+    auto* page = test_support::Main_Window()->TabSheet_Configuration;
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(1);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     const int first = page->CFG_Option_Current();
     Key(Qt::Key_Down);
@@ -508,7 +509,7 @@ TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
     Key(Qt::Key_Up);
     EXPECT_EQ(page->CFG_Option_Current(), first);
     // Elsewhere the arrows leave the groups alone.
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(0);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_Down);
     EXPECT_EQ(page->CFG_Option_Current(), first);
@@ -517,16 +518,16 @@ TEST_F(Hot_Keys_Window, Up_And_Down_Step_The_Option_Groups)
 TEST_F(Hot_Keys_Window, F_Switches_Between_Normal_And_Maximised)
 {
     ASSERT_NO_FATAL_FAILURE(Focus(""));
-    shell::TForm_OstrelGAS::Instance()->setWindowState(Qt::WindowNoState);
+    test_support::Main_Window()->setWindowState(Qt::WindowNoState);
     Key(Qt::Key_F);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(test_support::Main_Window()->windowState() & Qt::WindowMaximized);
     Key(Qt::Key_F);
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(test_support::Main_Window()->windowState() & Qt::WindowMaximized);
     // On the start panel the window keeps its size.
-    shell::TForm_OstrelGAS::Instance()->Show_New_Car_Panel();
+    test_support::Main_Window()->Show_New_Car_Panel();
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_F);
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(test_support::Main_Window()->windowState() & Qt::WindowMaximized);
 }
 
 // H opens the page's help document, on the AutoCalibration page its sub-page's, in the language's
@@ -553,15 +554,15 @@ TEST_F(Hot_Keys_Window, H_Opens_The_Pages_Help_Document)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.expected);
-        shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(r.sub_page);
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(r.page);
+        test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(r.sub_page);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(r.page);
         ASSERT_NO_FATAL_FAILURE(Focus(""));
         opened.clear();
         Key(Qt::Key_H, Qt::NoModifier, "h");
         EXPECT_EQ(opened, std::vector<std::string>{r.expected});
     }
     // Typed into the language box, H is a letter of the name.
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(6);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(6);
     ASSERT_NO_FATAL_FAILURE(Focus("ComboBox_Language"));
     opened.clear();
     Key(Qt::Key_H, Qt::NoModifier, "h");
@@ -575,14 +576,14 @@ TEST_F(Hot_Keys_Window, H_Opens_The_Pages_Help_Document)
 // The key still selects once.
 TEST_F(Hot_Keys_Window, A_Keypad_Digit_During_A_Run_Selects_Once)
 {
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(4);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(4);
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Key(Qt::Key_S, Qt::NoModifier, "s");
     ASSERT_TRUE(calibration::ACB_Start_Down());
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(2);
-    ASSERT_FALSE(shell::TForm_OstrelGAS::Instance()->TabSheet_Calibration->isEnabled());
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(2);
+    ASSERT_FALSE(test_support::Main_Window()->TabSheet_Calibration->isEnabled());
     ASSERT_NO_FATAL_FAILURE(Focus(""));
     Calls();
-    QTest::keyClick(shell::TForm_OstrelGAS::Instance(), Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(test_support::Main_Window(), Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(Calls(), std::vector<std::string>{"CLB_Select_Key 53"});
 }

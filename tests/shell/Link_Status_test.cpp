@@ -16,6 +16,7 @@
 #include "support/Fake_Controller.h"
 #include "support/Fake_Start.h"
 #include "support/Fake_List.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -68,14 +69,14 @@ protected:
         ASSERT_TRUE(comm::Open_Port());
     }
 
-    static QLabel& Percent() { return *shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent; }
-    static QLabel& Connect() { return *shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus; }
-    static QLabel& Port() { return *shell::TForm_OstrelGAS::Instance()->Label_PortStatus; }
+    static QLabel& Percent() { return *test_support::Main_Window()->Panel_ConnectStatus_PerCent; }
+    static QLabel& Connect() { return *test_support::Main_Window()->Label_ConnectStatus; }
+    static QLabel& Port() { return *test_support::Main_Window()->Label_PortStatus; }
     static QColor Background(const QLabel& l) { return l.palette().color(QPalette::Window); }
     static QColor Text_Colour(const QLabel& l) { return l.palette().color(QPalette::WindowText); }
     static QWidget& Page_Control(const char* name)
     {
-        return *shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control(name);
+        return *test_support::Main_Window()->TabSheet_Configuration->Control(name);
     }
 };
 
@@ -91,14 +92,14 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     EXPECT_FALSE(configuration::Ctl("Button_CFG_Receiv").Enabled);
 
     Open_Fake_Port();
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_PortStatus->text().toStdString(), fake->Port_Path());
+    EXPECT_EQ(test_support::Main_Window()->Label_PortStatus->text().toStdString(), fake->Port_Path());
     // Linked, and the replies that follow keep the quality full.
     ASSERT_TRUE(Wait_Until([] { return comm::state().Link_Up_Flag == 1 && Percent().text() == "100%"; }, 8000));
     EXPECT_EQ(Connect().text(), "Clv 4");
     EXPECT_EQ(Background(Connect()), linked);
     EXPECT_EQ(Background(Percent()), linked);
     EXPECT_TRUE(configuration::Ctl("Button_CFG_Receiv").Enabled);
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
+    EXPECT_TRUE(test_support::Main_Window()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
 
     // The controller falls silent: the quality drains by the clock's ticks, two points a tick with
     // the default reply delay of 60 ms and the 5 s watchdog (the first tick after a reply only
@@ -121,7 +122,7 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     // The watchdog tears the link down: the status bar shows it, and the transfer gauge gives way to
     // the input button.
     configuration::Ctl("Button_Input").Visible = false;
-    shell::TForm_OstrelGAS::Instance()->Link_Engine->Timer_ConnectTimer();
+    test_support::Main_Window()->Link_Engine->Timer_ConnectTimer();
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
     EXPECT_EQ(Connect().text(), "Disconnect");
     EXPECT_EQ(Background(Connect()), not_linked);
@@ -129,8 +130,8 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     EXPECT_EQ(Background(Percent()), not_linked);
     EXPECT_TRUE(configuration::Ctl("Button_Input").Visible);
     EXPECT_FALSE(configuration::Ctl("Gauge_Transmit").Visible);
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->Label_ACB_Prompt->text(),
+    EXPECT_FALSE(test_support::Main_Window()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
+    EXPECT_EQ(test_support::Main_Window()->TabSheet_AutoCalibration->Label_ACB_Prompt->text(),
               "Autocalibration failed. No connection with ECU");
 }
 
@@ -147,7 +148,7 @@ TEST_F(Link_Status, Link_Up_And_Down)
     const QColor closed_text = platform::Win_Color(0xFFFFFF);
     const QColor sent = platform::Win_Color(colours ? 0xFF0000 : 0xFFFFFF);
     const QColor answered = platform::Win_Color(colours ? 0x00FF00 : 0x000000);
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     auto linked_view = [w] { return !w->Panel_ProtokolStatus->isHidden() && w->Button_Select_ComPort->isHidden(); };
     auto unlinked_view = [w] { return w->Panel_ProtokolStatus->isHidden() && !w->Button_Select_ComPort->isHidden(); };
 
@@ -192,7 +193,7 @@ TEST_F(Link_Status, Link_Up_And_Down)
 // controller label's colours) takes the quality's colours again at the next reply.
 TEST_F(Link_Status, The_Quality_Colours_Come_Back_At_The_Next_Reply_After_Anyone_Changed_Them)
 {
-    shell::TForm_OstrelGAS& w = *shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS& w = *test_support::Main_Window();
     const bool colours = shell::Settings().Colors_ON != 0;
     // Slots 36 and 37 (linked, its text), 00BBGGRR.
     const QColor linked = platform::Win_Color(colours ? 0x00FF00 : 0xC0C0C0);
@@ -227,7 +228,7 @@ TEST_F(Link_Status, The_Quality_Colours_Come_Back_At_The_Next_Reply_After_Anyone
 TEST_F(Link_Status, Transmit_Gauge_Steps_With_Each_Written_Frame)
 {
     Use_Block_Controller();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     QProgressBar* gauge = w->Gauge_Transmit;
     EXPECT_TRUE(gauge->isHidden());
     Open_Fake_Port();

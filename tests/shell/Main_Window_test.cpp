@@ -15,6 +15,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/shell/TabSheet_Settings.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
 
@@ -51,7 +52,7 @@ protected:
     void Start()
     {
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        test_support::Main_Window()->Startup_After_Create();
     }
     // Where a step stands in the start-up log; a step that never ran fails the test.
     size_t Step_Index(const std::string& step) const
@@ -99,16 +100,16 @@ TEST_F(Main_Window, Starts_In_The_Fixed_Order)
     ASSERT_NE(shell::Status_Messages, nullptr);
     EXPECT_EQ(shell::Status_Messages->Status_Flags, 0xC0);
 
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->windowTitle().toStdString(), Exe_Base() + "  V3.11 + sound + skins");
+    EXPECT_EQ(test_support::Main_Window()->windowTitle().toStdString(), Exe_Base() + "  V3.11 + sound + skins");
     EXPECT_EQ(shell::state().Start_Folder, dir.Root());
     EXPECT_EQ(shell::state().Settings_File_Name, Exe_Base() + ".ini");
     EXPECT_EQ(shell::state().Language_Folder, dir.Root() + "/Language");
     EXPECT_EQ(shell::state().Config_PNG_Folder, dir.Root() + "/Config_PNG/");
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->count(), 8);
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->count(), 8);
     EXPECT_EQ(comm::state().Work_State, 2);
     // No controller: the link shows as down.
-    EXPECT_FALSE(shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus->text().isEmpty());
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Panel_ConnectStatus_PerCent->text(), "0%");
+    EXPECT_FALSE(test_support::Main_Window()->Label_ConnectStatus->text().isEmpty());
+    EXPECT_EQ(test_support::Main_Window()->Panel_ConnectStatus_PerCent->text(), "0%");
 
     // The Configuration page exists before the model's type tables; its lists are filled all the same,
     // the level list without "SOFTWARE" while no controller offers it.
@@ -124,7 +125,7 @@ TEST_F(Main_Window, Starts_In_The_Fixed_Order)
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.combo);
-        auto* box = shell::TForm_OstrelGAS::Instance()->findChild<QComboBox*>(l.combo);
+        auto* box = test_support::Main_Window()->findChild<QComboBox*>(l.combo);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->count(), l.count);
         EXPECT_EQ(box->currentText().toStdString(), l.shown);
@@ -169,8 +170,8 @@ TEST_F(Main_Window, Start_Page_Comes_From_The_Settings)
         SetUp();
         Write_Settings(c.settings);
         shell::Create_All_Windows();
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), c.page);
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), 0);
+        EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), c.page);
+        EXPECT_EQ(test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), 0);
         shell::Destroy_All_Windows();
     }
 }
@@ -181,14 +182,14 @@ TEST_F(Main_Window, Activation_Asks_For_The_Configuration_Once_When_Linked)
     // Showing the configuration at start-up leaves the flag set; activation must set it all the same.
     shell::state().UI_Ready_Flag = 0;
     shell::state().Read_CFG_On_Activate = 1;
-    shell::TForm_OstrelGAS::Instance()->FormActivate();
+    test_support::Main_Window()->FormActivate();
     EXPECT_EQ(shell::state().UI_Ready_Flag, 1);
     EXPECT_EQ(comm::state().Request_Code, 0) << "no link, no request";
     comm::state().Link_Up_Flag = 1;
-    shell::TForm_OstrelGAS::Instance()->FormActivate();
+    test_support::Main_Window()->FormActivate();
     EXPECT_EQ(comm::state().Request_Code, 3);
     comm::state().Request_Code = 0;
-    shell::TForm_OstrelGAS::Instance()->FormActivate();
+    test_support::Main_Window()->FormActivate();
     EXPECT_EQ(comm::state().Request_Code, 0);
 }
 
@@ -209,12 +210,12 @@ TEST_F(Main_Window, Shutdown_Writes_What_The_Settings_Ask)
         // The settings file starts without the shutdown's keys, so what appears was written by it.
         Write_Settings(c.settings);
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(3);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(3);
         if (!c.many_keys) {
             // Only what shutdown writes may be in the file besides what was there.
             dir.Write(Ini(), "");
         }
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        test_support::Main_Window()->FormDestroy();
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         ASSERT_TRUE(f.Find("Language"));
@@ -240,8 +241,8 @@ TEST_F(Main_Window, No_Settings_File_Starts_On_Defaults_And_Shutdown_Creates_It)
 {
     ASSERT_FALSE(dir.Exists(Ini()));
     Start();
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 0);
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), 0);
+    test_support::Main_Window()->FormDestroy();
     EXPECT_TRUE(dir.Exists(Ini()));
 }
 
@@ -267,8 +268,8 @@ TEST_F(Main_Window, Damaged_Settings_Files_Start_And_Survive_The_Shutdown)
         Write_Settings(c.text);
         Start();
         EXPECT_EQ(shell::Settings().Reply_Delay, c.reply_delay);
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->currentIndex(), 0);
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        EXPECT_EQ(test_support::Main_Window()->PageControl_OstrelGAS->currentIndex(), 0);
+        test_support::Main_Window()->FormDestroy();
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(Ini())));
         EXPECT_TRUE(f.Find("Language"));
@@ -286,10 +287,10 @@ TEST_F(Main_Window, Shutdown_Replaces_The_Loader_Program_When_A_New_One_Waits)
 {
     Start();
     dir.Write("Kasmore.exe", "old");
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     EXPECT_EQ(dir.Read("Kasmore.exe"), "old");
     dir.Write("Kasmore_tmp.exe", "new");
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     EXPECT_EQ(dir.Read("Kasmore.exe"), "new");
     EXPECT_FALSE(dir.Exists("Kasmore_tmp.exe"));
 }
@@ -319,7 +320,7 @@ TEST_F(Main_Window, Rescaling_Keeps_The_Whole_Client_Area_On_Screen)
         {1, 1, 19},           // p = 1: 19 * (10000 / 1) / 10000
     };
     Start();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     const QRect designed_tabs = w->PageControl_OstrelGAS->geometry();
     const QRect designed_port = w->Label_PortStatus->geometry();
     for (const auto& c : cases) {
@@ -348,7 +349,7 @@ TEST_F(Main_Window, Restored_The_Window_Takes_Its_Start_Size_And_The_Designed_Sc
     // The window starts in its normal state (the default is maximised).
     Write_Settings("Full_Screen False\r\n");
     Start();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     QWidget* tabs = w->PageControl_OstrelGAS;
     const QRect designed = tabs->geometry();
     const double designed_font = w->Panel_OstrelGAS->font().pointSizeF();
@@ -390,7 +391,7 @@ TEST_F(Main_Window, Full_Screen_Setting_Survives_The_Skin_Start_And_The_Next_Sta
             SCOPED_TRACE(run);
             SetUp();
             Start();
-            auto* w = shell::TForm_OstrelGAS::Instance();
+            auto* w = test_support::Main_Window();
             QCheckBox* box = w->TabSheet_Settings->CheckBox_Full_Screen;
             EXPECT_EQ(box->isChecked(), full);
             w->show();
@@ -433,7 +434,7 @@ TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
         {0, 0, 30, true, 0xFFFFFF}, {1, 0, 30, false, 0},       {1, 0, 31, true, 0x000000},
     };
     Start();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     widgets::Lamp_Label* mark = w->Label_ProtokolStatus;
     QPalette under = w->Panel_ProtokolStatus->palette();
     under.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
@@ -457,7 +458,7 @@ TEST_F(Main_Window, Protocol_Mark_Flashes_In_The_Slots_Colours)
 TEST_F(Main_Window, New_Car_Panel_Holds_Back_Rescaling)
 {
     Start();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->Panel_New_Car = new QWidget(w->Panel_OstrelGAS);
     w->show();
     w->Panel_New_Car->show();
@@ -492,9 +493,9 @@ TEST_F(Main_Window, Error_Window_Built_On_First_Use)
     Q_EMIT comm::link_events().Error_Log_Changed();
     EXPECT_EQ(comm::TForm_OG_Error::Built(), nullptr) << "a change alone builds no window";
 
-    comm::TForm_OG_Error* w = comm::TForm_OG_Error::Instance();
+    comm::TForm_OG_Error* w = test_support::Reach_Error_Window();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(comm::TForm_OG_Error::Instance(), w);
+    EXPECT_EQ(test_support::Reach_Error_Window(), w);
     EXPECT_TRUE(Ran("Create TForm_OG_Error"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->Edit_OgErr_ConnectTimer->text(), "False");
@@ -534,7 +535,7 @@ TEST_F(Main_Window, Password_Window_Built_On_First_Use)
         Q_EMIT tools::tools_events().Password_Fields_Changed();
         EXPECT_EQ(comm::TForm_PSW::Built(), nullptr) << "a change alone builds no window";
 
-        comm::TForm_PSW* w = comm::TForm_PSW::Instance();
+        comm::TForm_PSW* w = test_support::Reach_Password_Window();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(Ran("Create TForm_PSW"));
         EXPECT_FALSE(w->isVisible());
@@ -553,7 +554,7 @@ TEST_F(Main_Window, Password_Window_Built_On_First_Use)
     SetUp();
     Write_Settings("Save_by_Closed True\r\nCheckPassword True\r\n");
     Start();
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     EXPECT_FALSE(Ran("Create TForm_PSW"));
     EXPECT_EQ(comm::TForm_PSW::Built(), nullptr);
@@ -569,7 +570,7 @@ TEST_F(Main_Window, Rescaling_Waits_For_The_First_Show)
 {
     Write_Settings("Full_Screen True\r\n");
     Start();
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     ASSERT_TRUE(w->windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(w->Timer_Resize.isActive());
     w->setWindowState(Qt::WindowNoState);
@@ -612,7 +613,7 @@ TEST_F(Main_Window, Command_Line_Access_Code)
         EXPECT_EQ(shell::state().Command_Line_Arg, c.arg);
         EXPECT_EQ(shell::Settings().Service_View, c.service_view);
         EXPECT_EQ(shell::Settings().TxRx_Error_Logging, c.logging);
-        EXPECT_EQ(comm::TForm_OG_Error::Instance()->isVisible(), c.error_window);
+        EXPECT_EQ(test_support::Reach_Error_Window()->isVisible(), c.error_window);
         // The opening entry goes to the log file in the start folder.
         EXPECT_EQ(dir.Exists(comm::TxRx_Log_File_Name), c.error_window);
         std::remove(dir.Path(comm::TxRx_Log_File_Name).c_str());

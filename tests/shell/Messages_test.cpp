@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "core/Translate.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 
@@ -218,7 +219,7 @@ protected:
 
 TEST_F(Status_Panel, Shows_Turns_And_Hides_On_The_Main_Window)
 {
-    shell::TForm_OstrelGAS& w = *shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS& w = *test_support::Main_Window();
     shell::Settings().Colors_ON = 1;
     EXPECT_TRUE(w.Panel_ErrorStatus->isHidden());
 

@@ -4,6 +4,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/monitoring/TForm_ICO.h"
@@ -29,10 +30,10 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
         const char* other;
         std::function<QWidget*()> window;
     } cases[] = {
-        {"colours", [] { return static_cast<QWidget*>(shell::TForm_Color::Instance()); }},
-        {"transmission errors", [] { return static_cast<QWidget*>(comm::TForm_OG_Error::Instance()); }},
-        {"simulator", [] { return static_cast<QWidget*>(comm::TForm_Sim::Instance()); }},
-        {"port search", [] { return static_cast<QWidget*>(comm::TForm_Port::Instance()); }},
+        {"colours", [] { return static_cast<QWidget*>(test_support::Color_Window()); }},
+        {"transmission errors", [] { return static_cast<QWidget*>(test_support::Reach_Error_Window()); }},
+        {"simulator", [] { return static_cast<QWidget*>(test_support::Sim_Window()); }},
+        {"port search", [] { return static_cast<QWidget*>(test_support::Port_Window()); }},
     };
     const std::string ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini";
     for (const auto& c : cases) {
@@ -45,7 +46,7 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
         QWidget* other = c.window();
         other->show();
         QTimer::singleShot(0, [] {
-            shell::TForm_OstrelGAS::Instance()->close();
+            test_support::Main_Window()->close();
             // Still running after the close has been dealt with: end the loop and fail.
             QTimer::singleShot(0, [] {
                 if (!shell::Program_Ending()) {
@@ -55,7 +56,7 @@ TEST(Program_End, Closing_The_Main_Window_Ends_The_Program_Whatever_Else_Is_Open
             });
         });
         EXPECT_EQ(shell::Run_Message_Loop(), 0);
-        EXPECT_EQ(shell::TForm_OstrelGAS::Instance(), nullptr) << "the windows are released";
+        EXPECT_EQ(test_support::Main_Window(), nullptr) << "the windows are released";
         // The shutdown saved the settings: every key, the language among them.
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(ini)));
@@ -84,7 +85,7 @@ TEST(Program_End, Indicator_Windows_Open_At_The_End_Keep_Their_Keys)
         shell::Main_Block_Start("");
         for (int n : {3, 9})
             ASSERT_EQ(monitoring::indicator_state().Open[size_t(n)], 1) << n;
-        QTimer::singleShot(0, [] { shell::TForm_OstrelGAS::Instance()->close(); });
+        QTimer::singleShot(0, [] { test_support::Main_Window()->close(); });
         EXPECT_EQ(shell::Run_Message_Loop(), 0);
         shell::Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Path(ini)));

@@ -8,6 +8,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "windows/link/TForm_Sim.h"
@@ -74,10 +75,10 @@ protected:
         comm::Set_Port_Name(fake->Port_Path());
         ASSERT_TRUE(comm::Open_Port());
     }
-    static shell::TabSheet_Settings& Page() { return *shell::TForm_OstrelGAS::Instance()->TabSheet_Settings; }
+    static shell::TabSheet_Settings& Page() { return *test_support::Main_Window()->TabSheet_Settings; }
     static QLineEdit* Cfg_Edit(const char* name)
     {
-        return shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->findChild<QLineEdit*>(name);
+        return test_support::Main_Window()->TabSheet_Configuration->findChild<QLineEdit*>(name);
     }
     static QColor Back(const QLineEdit* e) { return e->palette().color(QPalette::Base); }
 };
@@ -91,7 +92,7 @@ const QColor Lime(0, 255, 0);
 TEST_F(Service_View, Dumps_Clocks_And_Watchdog_Indicator_Follow_The_Link)
 {
     Start(true);
-    shell::TabSheet_About* about = shell::TForm_OstrelGAS::Instance()->TabSheet_About;
+    shell::TabSheet_About* about = test_support::Main_Window()->TabSheet_About;
     shell::TabSheet_Settings& page = Page();
     QLineEdit* ct = Cfg_Edit("Edit_CFG_Ct");
     QLineEdit* st = Cfg_Edit("Edit_CFG_St");
@@ -99,11 +100,11 @@ TEST_F(Service_View, Dumps_Clocks_And_Watchdog_Indicator_Follow_The_Link)
     QLineEdit* st_indic = Cfg_Edit("Edit_CFG_St_Indic");
     ASSERT_TRUE(ct && st && ct_indic && st_indic);
     for (const char* name : {"Label_CFG_Ct", "Label_CFG_St"}) {
-        auto* l = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->findChild<QLabel*>(name);
+        auto* l = test_support::Main_Window()->TabSheet_Configuration->findChild<QLabel*>(name);
         ASSERT_NE(l, nullptr) << name;
-        EXPECT_TRUE(l->isVisibleTo(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration)) << name;
+        EXPECT_TRUE(l->isVisibleTo(test_support::Main_Window()->TabSheet_Configuration)) << name;
     }
-    EXPECT_TRUE(ct->isVisibleTo(shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration));
+    EXPECT_TRUE(ct->isVisibleTo(test_support::Main_Window()->TabSheet_Configuration));
     EXPECT_TRUE(page.Timer_TT.isActive());
     EXPECT_EQ(page.Timer_TT.interval(), 100);
     EXPECT_EQ(page.Timer_Tc.interval(), 2000);
@@ -159,7 +160,7 @@ TEST_F(Service_View, Without_The_Access_Code_Nothing_Shows)
 {
     Start(false);
     shell::TabSheet_Settings& page = Page();
-    QWidget* cfg = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
+    QWidget* cfg = test_support::Main_Window()->TabSheet_Configuration;
     for (const char* name : {"Label_CFG_Ct", "Edit_CFG_Ct", "Edit_CFG_Ct_Indic", "Label_CFG_St", "Edit_CFG_St",
                              "Edit_CFG_St_Indic"}) {
         QWidget* w = cfg->findChild<QWidget*>(name);
@@ -173,7 +174,7 @@ TEST_F(Service_View, Without_The_Access_Code_Nothing_Shows)
     comm::Link::Active()->Timer_ConnectTimer();
     EXPECT_EQ(Back(Cfg_Edit("Edit_CFG_Ct_Indic")), Lime);
     EXPECT_FALSE(page.Timer_Tc.isActive());
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->TabSheet_About->Edit_Tx_buf->text(), "");
+    EXPECT_EQ(test_support::Main_Window()->TabSheet_About->Edit_Tx_buf->text(), "");
 }
 
 // A controller takes the simulator's place: the simulator closes (its close unticks the box) and
@@ -183,7 +184,7 @@ TEST_F(Service_View, The_Simulator_Gives_Way_To_A_Controller)
 {
     Start(false);
     shell::TabSheet_Settings& page = Page();
-    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
+    comm::TForm_Sim* sim = test_support::Sim_Window();
     ASSERT_NE(sim, nullptr);
     page.CheckBox_Sim->click();
     ASSERT_TRUE(sim->isVisible());
@@ -198,7 +199,7 @@ TEST_F(Service_View, The_Simulator_Gives_Way_To_A_Controller)
     EXPECT_TRUE(page.CheckBox_Sim->isEnabled());
     EXPECT_TRUE(page.Label_Sim->isEnabled());
     EXPECT_FALSE(page.CheckBox_Sim->isChecked());
-    QWidget* work_mode = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Button_WorkMode");
+    QWidget* work_mode = test_support::Main_Window()->findChild<QWidget*>("Button_WorkMode");
     EXPECT_FALSE(work_mode->isEnabled());
     page.CheckBox_Sim->click();
     ASSERT_TRUE(sim->isVisible());

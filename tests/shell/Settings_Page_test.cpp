@@ -14,6 +14,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Priority.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/link/Device_Password.h"
@@ -89,7 +90,7 @@ protected:
             return "<missing>";
         return f.Param_Remark;
     }
-    static TabSheet_Settings& Page() { return *shell::TForm_OstrelGAS::Instance()->TabSheet_Settings; }
+    static TabSheet_Settings& Page() { return *test_support::Main_Window()->TabSheet_Settings; }
     // A left click on a label as the user gives it.
     static void Click(QWidget* w)
     {
@@ -164,13 +165,13 @@ TEST_F(Settings_Page_Test, Boxes_That_Act_At_Once)
 {
     Start("Full_Screen False\r\nForm_Style True\r\nShow_Hint False\r\n");
     TabSheet_Settings& p = Page();
-    auto on_top = [] { return bool(shell::TForm_OstrelGAS::Instance()->windowFlags() & Qt::WindowStaysOnTopHint); };
+    auto on_top = [] { return bool(test_support::Main_Window()->windowFlags() & Qt::WindowStaysOnTopHint); };
     EXPECT_TRUE(on_top()) << "the stored style applies at start";
     EXPECT_FALSE(configuration::Show_Hint_Of(p.Label_Port_Name)) << "and the stored tool-tip setting";
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     p.CheckBox_Form_Style->click();
     EXPECT_FALSE(on_top());
-    EXPECT_TRUE(shell::TForm_OstrelGAS::Instance()->isVisible()) << "the window stays shown through the style change";
+    EXPECT_TRUE(test_support::Main_Window()->isVisible()) << "the window stays shown through the style change";
     p.Label_Form_StyleClick();
     EXPECT_TRUE(on_top());
     EXPECT_EQ(Settings().Form_Style, 1);
@@ -367,17 +368,17 @@ TEST_F(Settings_Page_Test, Simulator_Opens_Below_Or_Centred_And_Closes)
 {
     Start("Full_Screen False\r\nPosition_Left 40\r\nPosition_Top 0\r\n");
     TabSheet_Settings& p = Page();
-    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
+    comm::TForm_Sim* sim = test_support::Sim_Window();
     ASSERT_NE(sim, nullptr);
     // Small enough, with a low main window, to fit below it on the test screen.
     sim->resize(300, 40);
-    shell::TForm_OstrelGAS::Instance()->resize(shell::TForm_OstrelGAS::Instance()->width(), 150);
-    auto* work_mode = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Button_WorkMode");
+    test_support::Main_Window()->resize(test_support::Main_Window()->width(), 150);
+    auto* work_mode = test_support::Main_Window()->findChild<QWidget*>("Button_WorkMode");
     ASSERT_NE(work_mode, nullptr);
     work_mode->setEnabled(false);
 
-    shell::TForm_OstrelGAS::Instance()->show();
-    const QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
+    test_support::Main_Window()->show();
+    const QRect main = test_support::Main_Window()->frameGeometry();
     p.CheckBox_Sim->click();
     EXPECT_TRUE(sim->isVisible());
     EXPECT_TRUE(comm::live_pass_settings().Sim_Checked);
@@ -388,8 +389,8 @@ TEST_F(Settings_Page_Test, Simulator_Opens_Below_Or_Centred_And_Closes)
     EXPECT_FALSE(sim->isVisible());
     EXPECT_FALSE(comm::live_pass_settings().Sim_Checked);
 
-    shell::TForm_OstrelGAS::Instance()->setWindowState(Qt::WindowMaximized);
-    const QRect screen = shell::TForm_OstrelGAS::Instance()->screen()->geometry();
+    test_support::Main_Window()->setWindowState(Qt::WindowMaximized);
+    const QRect screen = test_support::Main_Window()->screen()->geometry();
     p.Label_SimClick();
     EXPECT_TRUE(sim->isVisible());
     const QRect placed = sim->frameGeometry();
@@ -405,7 +406,7 @@ TEST_F(Settings_Page_Test, Language_Change_Fills_The_Yellow_Wire_Modes_In_The_Ne
     dir.Write("Language/Testlang.lng", "Drovan test language\r\nYW_Petrol_Valve_OFF Benzino voztuvas isjungtas\r\n");
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
-    auto* modes = shell::TForm_OstrelGAS::Instance()->findChild<QComboBox*>("ComboBox_CFG_PG_Yellow_Wire");
+    auto* modes = test_support::Main_Window()->findChild<QComboBox*>("ComboBox_CFG_PG_Yellow_Wire");
     ASSERT_NE(modes, nullptr);
     ASSERT_GT(modes->count(), 0);
     EXPECT_EQ(modes->itemText(0), "Turn off petrol pump after switching to gas");
@@ -464,10 +465,10 @@ TEST_F(Settings_Page_Test, Display_Edits_Give_The_Focus_To_The_Page)
 {
     Start("Full_Screen False\r\n");
     TabSheet_Settings& p = Page();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->activateWindow();
-    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->activateWindow();
+    QApplication::setActiveWindow(test_support::Main_Window());
     for (QLineEdit* e : {p.Edit_Port_Name, p.Edit_Reply_Delay, p.Edit_CFG_File_Path, p.Edit_CFG_File_Name}) {
         SCOPED_TRACE(e->objectName().toStdString());
         p.ComboBox_Priority->setFocus();
@@ -546,8 +547,8 @@ TEST_F(Settings_Page_Test, Port_Group_Lent_To_The_Help_Pop_Up_Comes_Back)
     TabSheet_Settings& p = Page();
     QGroupBox* group = p.GroupBox_Setup_Ports;
     const QRect place = group->geometry();
-    shell::TForm_OstrelGAS::Instance()->Panel_PortStatusMouseDown(Qt::RightButton);
-    configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance();
+    test_support::Main_Window()->Panel_PortStatusMouseDown(Qt::RightButton);
+    configuration::TForm_MiniCFG* popup = test_support::MiniCFG_Window();
     ASSERT_TRUE(popup && popup->Is_Open());
     EXPECT_TRUE(popup->isAncestorOf(group));
     EXPECT_TRUE(popup->isAncestorOf(p.Button_Setup_Port));
@@ -564,12 +565,12 @@ TEST_F(Settings_Page_Test, Port_Group_Lent_To_The_Help_Pop_Up_Comes_Back)
 TEST_F(Settings_Page_Test, Unconfirmed_Language_Text_Is_Dropped_When_The_Windows_Go)
 {
     Start("");
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     QLineEdit* typed = Page().ComboBox_Language->lineEdit();
     ASSERT_NE(typed, nullptr);
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(&Page());
-    shell::TForm_OstrelGAS::Instance()->activateWindow();
-    QApplication::setActiveWindow(shell::TForm_OstrelGAS::Instance());
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(&Page());
+    test_support::Main_Window()->activateWindow();
+    QApplication::setActiveWindow(test_support::Main_Window());
     typed->setFocus(Qt::OtherFocusReason);
     typed->setText("english");
     typed->setModified(true);
@@ -628,7 +629,7 @@ TEST_F(Settings_Page_Test, Language_Chosen_While_Running_Fits_The_Captions_As_A_
     auto fresh_look = [&](const char* language) {
         program::Reset_Program_State();
         Start(std::string("Full_Screen False\r\nRus_C 204\r\nLanguage ") + language + "\r\n");
-        Show_And_Settle(shell::TForm_OstrelGAS::Instance());
+        Show_And_Settle(test_support::Main_Window());
         const Label_Look look = Look_Of(Page().Label_Skinned);
         Destroy_All_Windows();
         Reset_Settings();
@@ -642,7 +643,7 @@ TEST_F(Settings_Page_Test, Language_Chosen_While_Running_Fits_The_Captions_As_A_
 
     program::Reset_Program_State();
     Start("Full_Screen False\r\nRus_C 204\r\n");
-    Show_And_Settle(shell::TForm_OstrelGAS::Instance());
+    Show_And_Settle(test_support::Main_Window());
     TabSheet_Settings& p = Page();
     for (const auto& [language, expected] : {std::pair{"Rus", rus}, std::pair{"English", english}}) {
         SCOPED_TRACE(language);

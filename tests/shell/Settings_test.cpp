@@ -12,6 +12,7 @@
 #include "windows/shell/TabSheet_Settings.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Priority.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 
 #include <QCheckBox>
@@ -620,7 +621,7 @@ TEST_F(Settings_Test, Closing_In_A_Read_Only_Start_Folder_Says_Once_That_The_Set
                     Scoped_Current_Dir cwd(dir.Path("run"));
                     Create_All_Windows();
                     Settings().Reply_Delay = 90;
-                    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+                    test_support::Main_Window()->FormDestroy();
                     Destroy_All_Windows();
                 }
                 Warning_Handler() = program_prompt;
@@ -798,13 +799,13 @@ protected:
         dir.Write(Exe_Base() + ".ini", settings_text);
         shell::Create_All_Windows();
     }
-    static QString Tab(int i) { return shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->tabText(i); }
+    static QString Tab(int i) { return test_support::Main_Window()->PageControl_OstrelGAS->tabText(i); }
 };
 
 TEST_F(Settings_Page, Choosing_A_Language_Re_Captions_The_Main_Window_At_Once)
 {
     Start("Full_Screen False\r\n");
-    TabSheet_Settings* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
+    TabSheet_Settings* page = test_support::Main_Window()->TabSheet_Settings;
     QComboBox* box = page->ComboBox_Language;
     ASSERT_EQ(box->count(), 2);
     EXPECT_EQ(box->itemText(1), "Testlang");
@@ -835,7 +836,7 @@ TEST_F(Settings_Page, Choosing_A_Language_Re_Captions_The_Main_Window_At_Once)
         EXPECT_EQ(page->GroupBox_Language->title(), s.group_language);
         EXPECT_EQ(box->currentText().toStdString(), s.language);
         if (s.status) {
-            EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus->text(), s.status) << "the link-down status too";
+            EXPECT_EQ(test_support::Main_Window()->Label_ConnectStatus->text(), s.status) << "the link-down status too";
         }
     }
     // Texts the language file lacks come in English.
@@ -846,13 +847,13 @@ TEST_F(Settings_Page, Starting_In_A_Language_Shows_The_Link_Down_In_It)
 {
     Start("Full_Screen False\r\nLanguage Testlang\r\n");
     EXPECT_EQ(Tab(0), "F1 Allgemein");
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Label_ConnectStatus->text(), "Getrennt");
+    EXPECT_EQ(test_support::Main_Window()->Label_ConnectStatus->text(), "Getrennt");
 }
 
 TEST_F(Settings_Page, English_Menu_Follows_Its_Box_And_Its_Label)
 {
     Start("Full_Screen False\r\nLanguage Testlang\r\n");
-    TabSheet_Settings* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
+    TabSheet_Settings* page = test_support::Main_Window()->TabSheet_Settings;
     EXPECT_EQ(Tab(6), "F7 Einstellungen");
     EXPECT_TRUE(page->CheckBox_English_Menu->isVisibleTo(page));
     page->CheckBox_English_Menu->click();
@@ -871,7 +872,7 @@ TEST_F(Settings_Page, No_More_Show_Box_Writes_Nothing_At_Once)
     const std::string text = "Full_Screen False\r\nShow_New_Car True\r\n";
     Start(text);
     const std::string before = dir.Read(Exe_Base() + ".ini");
-    TabSheet_Settings* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
+    TabSheet_Settings* page = test_support::Main_Window()->TabSheet_Settings;
     ASSERT_TRUE(page->CheckBox_New_Car->isChecked());
     page->CheckBox_New_Car->click();
     EXPECT_EQ(Settings().Show_New_Car, 0);
@@ -898,7 +899,7 @@ TEST_F(Settings_Page, Start_Up_Shows_The_Service_Views_And_The_Dealer_Boxes)
         SCOPED_TRACE(c.settings);
         SetUp();
         Start(std::string("Full_Screen False\r\n") + c.settings);
-        TabSheet_About* about = shell::TForm_OstrelGAS::Instance()->TabSheet_About;
+        TabSheet_About* about = test_support::Main_Window()->TabSheet_About;
         EXPECT_EQ(about->Edit_Tx_buf->isVisibleTo(about), c.service);
         EXPECT_EQ(about->Edit_Rx_Error_byte->isVisibleTo(about), c.service);
         EXPECT_EQ(about->GroupBox_About_OstrelAddress->isVisibleTo(about), c.firm);
@@ -919,7 +920,7 @@ TEST_F(Settings_Page, Priority_Box_Shows_The_Class_In_Force_And_Marks_A_Change)
     Fake_Priority os(false);
     std::string& in_force = os.In_Force;
     Start("Full_Screen False\r\nPriority Idle\r\n");
-    TabSheet_Settings* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
+    TabSheet_Settings* page = test_support::Main_Window()->TabSheet_Settings;
     QComboBox* box = page->ComboBox_Priority;
     EXPECT_EQ(box->currentText(), "Idle") << "start-up shows the stored name";
     EXPECT_EQ(in_force, "Normal") << "and does not apply it";

@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -52,13 +53,13 @@ protected:
     {
         dir.Write(Exe_Base() + ".ini", settings);
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        test_support::Main_Window()->Startup_After_Create();
     }
     // Runs the queued steps as Timer_Event would, until the queue is empty.
     void Run_Queue()
     {
         for (int i = 0; i < 10 && shell::UI_Event_Queue().Count > 0; ++i)
-            shell::TForm_OstrelGAS::Instance()->Timer_EventTimer();
+            test_support::Main_Window()->Timer_EventTimer();
         ASSERT_EQ(shell::UI_Event_Queue().Count, 0);
     }
     static QString Title(int position)
@@ -169,7 +170,7 @@ TEST_F(Skins, Caption_Texts_Of_The_Special_Boxes)
 TEST_F(Skins, On_Then_Off_Lays_Caption_Labels_Over_The_Boxes_And_Takes_Them_Away)
 {
     Start("Full_Screen False\r\nSkin_On False\r\nFirm_Box_Show True\r\nFirm_Box_Name Dealer North\r\n");
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->show();
     Run_Queue();
     // Captioned at the first show while skins are off.
@@ -188,12 +189,12 @@ TEST_F(Skins, On_Then_Off_Lays_Caption_Labels_Over_The_Boxes_And_Takes_Them_Away
         EXPECT_EQ(before[3], QString());
     }
     // An open floating value window goes down and comes back with the main window.
-    monitoring::TForm_ICO::Instance()->show();
+    test_support::ICO_Window()->show();
 
-    auto* page = shell::TabSheet_Settings::Instance();
+    auto* page = test_support::Settings_Page();
     page->Label_SkinnedClick();
     EXPECT_EQ(shell::Settings().Skin_On, 1);
-    EXPECT_TRUE(monitoring::TForm_ICO::Instance()->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(test_support::ICO_Window()->windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(page->CheckBox_Skinned->isEnabled());
     EXPECT_FALSE(page->Label_Skinned->isEnabled());
     EXPECT_EQ(shell::UI_Event_Queue().Entries[0].Kind, shell::UI_Event_Skin_Switch);
@@ -217,12 +218,12 @@ TEST_F(Skins, On_Then_Off_Lays_Caption_Labels_Over_The_Boxes_And_Takes_Them_Away
     ASSERT_NE(shell::Skin_Caption_Labels().Labels[static_cast<size_t>(dealer)], nullptr);
     EXPECT_EQ(shell::Skin_Caption_Labels().Labels[static_cast<size_t>(dealer)]->text(), "Dealer North");
     // The Configuration page's option list has its skinned rows.
-    auto* cfg = configuration::TabSheet_Configuration::Instance();
+    auto* cfg = test_support::Configuration_Page();
     EXPECT_FALSE(cfg->CFG_Option_Buttons().empty());
     Run_Queue();
     EXPECT_TRUE(page->CheckBox_Skinned->isEnabled());
     EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
-    EXPECT_FALSE(monitoring::TForm_ICO::Instance()->windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(test_support::ICO_Window()->windowState() & Qt::WindowMinimized);
     if (QLabel* car = shell::Skin_Caption_Labels().Labels[3]) {
         EXPECT_EQ(car->text(), QString());
     }
@@ -246,14 +247,14 @@ TEST_F(Skins, On_Then_Off_Lays_Caption_Labels_Over_The_Boxes_And_Takes_Them_Away
 TEST_F(Skins, The_About_Program_Box_Names_The_Model_With_Skins_On_And_Off)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
-    QGroupBox* box = shell::TForm_OstrelGAS::Instance()->TabSheet_About->GroupBox_About_Program;
-    shell::TForm_OstrelGAS::Instance()->show();
+    QGroupBox* box = test_support::Main_Window()->TabSheet_About->GroupBox_About_Program;
+    test_support::Main_Window()->show();
     Run_Queue();
     comm::state().Model_Caption = "\"SL-4\"";
     configuration::Show_About_Fields();
     EXPECT_EQ(box->title(), "Program  \"SL-4\"");
 
-    shell::TabSheet_Settings::Instance()->Label_SkinnedClick();
+    test_support::Settings_Page()->Label_SkinnedClick();
     Run_Queue();
     comm::state().Model_Caption = "\"GT-8\"";
     configuration::Show_About_Fields();
@@ -267,7 +268,7 @@ TEST_F(Skins, The_About_Program_Box_Names_The_Model_With_Skins_On_And_Off)
 TEST_F(Skins, Before_The_First_Show_The_Check_Box_Changes_Only_The_Setting)
 {
     Start("Skin_On True\r\n");
-    auto* page = shell::TabSheet_Settings::Instance();
+    auto* page = test_support::Settings_Page();
     EXPECT_TRUE(page->CheckBox_Skinned->isChecked());
     page->Label_SkinnedClick();
     EXPECT_EQ(shell::Settings().Skin_On, 0);
@@ -278,18 +279,18 @@ TEST_F(Skins, Before_The_First_Show_The_Check_Box_Changes_Only_The_Setting)
 TEST_F(Skins, Choosing_A_Skin_Applies_It_And_Recolours_Later)
 {
     Start("Full_Screen False\r\nSkin_On True\r\n");
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     Run_Queue();
     EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Air);
     EXPECT_EQ(shell::color_state().Skin_Text_Color, 0x5C3A1Bu);  // Air's navy #1b3a5c
-    auto* page = shell::TabSheet_Settings::Instance();
+    auto* page = test_support::Settings_Page();
     page->ComboBox_Skins->setCurrentIndex(page->ComboBox_Skins->findText(shell::Skin_Mint));
     page->ComboBox_SkinsChange();
     EXPECT_EQ(shell::Settings().Skin_Data, shell::Skin_Mint);
     EXPECT_EQ(shell::Skin_Manager().Sheet_Source, shell::Skin_Mint);
     EXPECT_EQ(shell::color_state().Skin_Text_Color, 0x354A1Du);
     EXPECT_EQ(shell::UI_Event_Queue().Entries[0].Kind, shell::UI_Event_Recolor);
-    EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->Timer_Event.interval(), 200);
+    EXPECT_EQ(test_support::Main_Window()->Timer_Event.interval(), 200);
     // Typed instead of chosen: an empty name, and the built-in Air.
     page->ComboBox_Skins->lineEdit()->setText("Whatever");
     page->ComboBox_Skins->setCurrentIndex(-1);
@@ -325,24 +326,24 @@ TEST_F(Greeting, Shows_Once_From_The_Twenty_First_Of_December_To_The_Fourteenth_
         program::Reset_Program_State();
         shell::Create_All_Windows();
         shell::TForm_NY::Clock() = [d = c.today] { return d; };
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         Run_Queue();  // skins off: kind 1 alone arms the greeting
-        ASSERT_TRUE(shell::TForm_NY::Instance()->Has_Picture());
-        EXPECT_EQ(shell::TForm_NY::Instance()->Timer_NY.isActive(), c.shown);
+        ASSERT_TRUE(test_support::NY_Window()->Has_Picture());
+        EXPECT_EQ(test_support::NY_Window()->Timer_NY.isActive(), c.shown);
         if (!c.shown)
             continue;
-        EXPECT_EQ(shell::TForm_NY::Instance()->Timer_NY.interval(), 500);
-        shell::TForm_NY::Instance()->Timer_NYTimer();
-        EXPECT_TRUE(shell::TForm_NY::Instance()->isVisible());
-        EXPECT_EQ(shell::TForm_NY::Instance()->size(), QSize(300, 390));
-        EXPECT_TRUE(shell::TForm_NY::Instance()->windowFlags() & Qt::FramelessWindowHint);
-        EXPECT_EQ(shell::TForm_NY::Instance()->Timer_NY.interval(), 3000);
-        shell::TForm_NY::Instance()->Timer_NYTimer();
-        EXPECT_FALSE(shell::TForm_NY::Instance()->isVisible());
-        EXPECT_FALSE(shell::TForm_NY::Instance()->Timer_NY.isActive());
+        EXPECT_EQ(test_support::NY_Window()->Timer_NY.interval(), 500);
+        test_support::NY_Window()->Timer_NYTimer();
+        EXPECT_TRUE(test_support::NY_Window()->isVisible());
+        EXPECT_EQ(test_support::NY_Window()->size(), QSize(300, 390));
+        EXPECT_TRUE(test_support::NY_Window()->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(test_support::NY_Window()->Timer_NY.interval(), 3000);
+        test_support::NY_Window()->Timer_NYTimer();
+        EXPECT_FALSE(test_support::NY_Window()->isVisible());
+        EXPECT_FALSE(test_support::NY_Window()->Timer_NY.isActive());
         // Never twice in one run.
-        shell::TForm_NY::Instance()->Arm_New_Year_Greeting();
-        EXPECT_FALSE(shell::TForm_NY::Instance()->Timer_NY.isActive());
+        test_support::NY_Window()->Arm_New_Year_Greeting();
+        EXPECT_FALSE(test_support::NY_Window()->Timer_NY.isActive());
     }
 }
 
@@ -351,11 +352,11 @@ TEST_F(Greeting, A_Corrupt_Picture_Shows_No_Greeting)
     Start("Skin_On False\r\n");
     shell::TForm_NY::Clock() = [] { return QDate(2026, 12, 24); };
     // The JPEG start marker, then nothing whole.
-    shell::TForm_NY::Instance()->Load_Picture(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
-    EXPECT_FALSE(shell::TForm_NY::Instance()->Has_Picture());
-    shell::TForm_NY::Instance()->Arm_New_Year_Greeting();
-    shell::TForm_NY::Instance()->Timer_NYTimer();
-    EXPECT_FALSE(shell::TForm_NY::Instance()->isVisible());
+    test_support::NY_Window()->Load_Picture(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+    EXPECT_FALSE(test_support::NY_Window()->Has_Picture());
+    test_support::NY_Window()->Arm_New_Year_Greeting();
+    test_support::NY_Window()->Timer_NYTimer();
+    EXPECT_FALSE(test_support::NY_Window()->isVisible());
 }
 
 } // namespace
@@ -384,11 +385,11 @@ TEST_F(Skins, Marks_And_The_Work_Mode_Show_Under_Every_Skin)
         SCOPED_TRACE(skin);
         SetUp();
         Start(std::string("Port_Name /nonexistent/ttyDrovan\r\nSearch_Port False\r\n") + skin);
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
         Run_Queue();
         QCoreApplication::processEvents();
 
-        auto* edit = shell::TForm_OstrelGAS::Instance()->findChild<QLineEdit*>("Edit_CFG_PG_RPM");
+        auto* edit = test_support::Main_Window()->findChild<QLineEdit*>("Edit_CFG_PG_RPM");
         ASSERT_NE(edit, nullptr);
         const QColor mark = platform::Win_Color(shell::Scheme_Color(52));
         configuration::Ctl("Edit_CFG_PG_RPM").Color = configuration::Mark_Color::Not_Default;
@@ -399,7 +400,7 @@ TEST_F(Skins, Marks_And_The_Work_Mode_Show_Under_Every_Skin)
         EXPECT_LT(Pixels_Of(edit, mark), edit->width() * edit->height() / 10);
 
         // The work mode painted for gas, then for petrol: petrol's colour, none of gas's.
-        QWidget* mode = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>("Label_WorkMode");
+        QWidget* mode = test_support::Main_Window()->findChild<QWidget*>("Label_WorkMode");
         ASSERT_NE(mode, nullptr);
         const QColor gas = platform::Win_Color(shell::Scheme_Color(12));
         const QColor petrol = platform::Win_Color(shell::Scheme_Color(14));

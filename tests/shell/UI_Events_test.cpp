@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "windows/shell/Skins.h"
 #include "windows/shell/TForm_NY.h"
@@ -191,7 +192,7 @@ protected:
     {
         dir.Write(Exe_Base() + ".ini", settings);
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+        test_support::Main_Window()->Startup_After_Create();
     }
     std::vector<int> Kinds() const
     {
@@ -205,7 +206,7 @@ protected:
 TEST_F(UI_Startup, Skins_On_Run_Kinds_One_Two_And_Four_Five_Hundred_Five_Hundred_And_Two_Hundred_Apart)
 {
     Start("Full_Screen False\r\nSkin_On True\r\nSkin_Data Mint (internal)\r\n");
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->show();
     // Shown, then hidden while the skin loads.
     EXPECT_EQ(Kinds(), std::vector<int>{1});
@@ -235,7 +236,7 @@ TEST_F(UI_Startup, Skins_On_Run_Kinds_One_Two_And_Four_Five_Hundred_Five_Hundred
 TEST_F(UI_Startup, Skins_Off_Run_Kind_One_Alone_And_Leave_The_Window_As_It_Is)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->show();
     EXPECT_EQ(Kinds(), std::vector<int>{1});
     EXPECT_EQ(w->Timer_Event.interval(), 500);
@@ -250,7 +251,7 @@ TEST_F(UI_Startup, Skins_Off_Run_Kind_One_Alone_And_Leave_The_Window_As_It_Is)
 TEST_F(UI_Startup, Kind_Three_Brings_Back_The_General_Page)
 {
     Start("Full_Screen False\r\nSkin_On False\r\n");
-    auto* w = shell::TForm_OstrelGAS::Instance();
+    auto* w = test_support::Main_Window();
     w->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Calibration);
     shell::Post_UI_Event(3, 3000);
     EXPECT_EQ(w->Timer_Event.interval(), 3000);

@@ -8,6 +8,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/link/Device_Password.h"
 #include "windows/widgets/Path_Label.h"
@@ -102,7 +103,7 @@ protected:
         const std::string ini = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ini";
         dir.Write(ini, settings_text);
         Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->show();
     }
     static bool Inside(const QWidget* w) { return Area().contains(w->frameGeometry()); }
 };
@@ -120,10 +121,10 @@ TEST_F(Window_Placement_Program, Stored_Main_Window_Place_Is_Kept_On_The_Screen)
         SCOPED_TRACE(c.left);
         Start("Full_Screen False\r\nPosition_Left " + std::to_string(c.left) + "\r\nPosition_Top " +
               std::to_string(c.top) + "\r\n");
-        EXPECT_TRUE(Inside(shell::TForm_OstrelGAS::Instance())) << shell::TForm_OstrelGAS::Instance()->frameGeometry().x() << ","
-                                            << shell::TForm_OstrelGAS::Instance()->frameGeometry().y();
+        EXPECT_TRUE(Inside(test_support::Main_Window())) << test_support::Main_Window()->frameGeometry().x() << ","
+                                            << test_support::Main_Window()->frameGeometry().y();
         if (c.kept) {
-            EXPECT_EQ(shell::TForm_OstrelGAS::Instance()->pos(), QPoint(c.left, c.top));
+            EXPECT_EQ(test_support::Main_Window()->pos(), QPoint(c.left, c.top));
         }
         Destroy_All_Windows();
         Reset_Settings();
@@ -135,15 +136,15 @@ TEST_F(Window_Placement_Program, Stored_Main_Window_Place_Is_Kept_On_The_Screen)
 TEST_F(Window_Placement_Program, Simulator_Below_The_Main_Window_Stays_On_The_Screen)
 {
     Start("Full_Screen False\r\nPosition_Left 10\r\nPosition_Top 40\r\n");
-    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
+    comm::TForm_Sim* sim = test_support::Sim_Window();
     ASSERT_NE(sim, nullptr);
-    ASSERT_GT(shell::TForm_OstrelGAS::Instance()->frameGeometry().bottom() + sim->frameGeometry().height(), Area().bottom())
+    ASSERT_GT(test_support::Main_Window()->frameGeometry().bottom() + sim->frameGeometry().height(), Area().bottom())
         << "the case needs a simulator that does not fit below";
-    shell::TForm_OstrelGAS::Instance()->TabSheet_Settings->CheckBox_Sim->click();
+    test_support::Main_Window()->TabSheet_Settings->CheckBox_Sim->click();
     ASSERT_TRUE(sim->isVisible());
     EXPECT_TRUE(Inside(sim)) << sim->frameGeometry().y() << "+" << sim->frameGeometry().height();
     EXPECT_EQ(sim->frameGeometry().bottom(), Area().bottom());
-    EXPECT_EQ(sim->x(), shell::TForm_OstrelGAS::Instance()->frameGeometry().left());
+    EXPECT_EQ(sim->x(), test_support::Main_Window()->frameGeometry().left());
 }
 
 // The port search window, the new-car wizard and the password question stand where they belong on
@@ -151,21 +152,21 @@ TEST_F(Window_Placement_Program, Simulator_Below_The_Main_Window_Stays_On_The_Sc
 TEST_F(Window_Placement_Program, Search_Wizard_And_Password_Question_Are_Placed_On_Their_Windows)
 {
     Start("Full_Screen False\r\nPosition_Left 7\r\nPosition_Top 20\r\n");
-    QRect main = shell::TForm_OstrelGAS::Instance()->frameGeometry();
+    QRect main = test_support::Main_Window()->frameGeometry();
     auto centred = [&](const QWidget* w) {
         const QRect f = w->frameGeometry();
         return QPoint(main.x() + (main.width() - f.width()) / 2, main.y() + (main.height() - f.height()) / 2);
     };
 
-    comm::TForm_Port::Instance()->show();
-    EXPECT_EQ(comm::TForm_Port::Instance()->pos(), centred(comm::TForm_Port::Instance()));
-    comm::TForm_Port::Instance()->close();
+    test_support::Port_Window()->show();
+    EXPECT_EQ(test_support::Port_Window()->pos(), centred(test_support::Port_Window()));
+    test_support::Port_Window()->close();
 
-    configuration::TForm_OG_Input::Instance()->Input_Open();
-    EXPECT_EQ(configuration::TForm_OG_Input::Instance()->pos(), centred(configuration::TForm_OG_Input::Instance()));
+    test_support::OG_Input_Window()->Input_Open();
+    EXPECT_EQ(test_support::OG_Input_Window()->pos(), centred(test_support::OG_Input_Window()));
 
-    comm::TForm_PSW::Instance()->show();
-    const QRect psw = comm::TForm_PSW::Instance()->frameGeometry();
+    test_support::Reach_Password_Window()->show();
+    const QRect psw = comm::TForm_PSW::Built()->frameGeometry();
     const auto box = comm::Make_PSW_Confirm_Box("Are you sure");
     EXPECT_EQ(box->pos(), QPoint(psw.x() + (psw.width() - 6 * 12 - 60) / 2, psw.y() + (psw.height() - 115) / 2));
     EXPECT_EQ(box->text(), "Are you sure");
@@ -177,7 +178,7 @@ TEST_F(Window_Placement_Program, Search_Wizard_And_Password_Question_Are_Placed_
 TEST_F(Window_Placement_Program, Port_Status_Cuts_A_Long_Path_In_The_Middle)
 {
     Start("Full_Screen False\r\n");
-    auto* label = qobject_cast<widgets::Path_Label*>(shell::TForm_OstrelGAS::Instance()->Label_PortStatus);
+    auto* label = qobject_cast<widgets::Path_Label*>(test_support::Main_Window()->Label_PortStatus);
     ASSERT_NE(label, nullptr);
     const struct {
         QString path;
@@ -190,7 +191,7 @@ TEST_F(Window_Placement_Program, Port_Status_Cuts_A_Long_Path_In_The_Middle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        shell::TForm_OstrelGAS::Instance()->Show_Port_Status(c.path.toStdString(), 32);
+        test_support::Main_Window()->Show_Port_Status(c.path.toStdString(), 32);
         label->grab();
         const QString shown = label->Shown_Text();
         EXPECT_TRUE(shown.startsWith(c.head)) << shown.toStdString();
@@ -225,7 +226,7 @@ TEST_F(Control_Captions, No_Page_Caption_Is_Its_Controls_Name)
 {
     Start("Full_Screen False\r\n");
     std::string offenders;
-    for (QWidget* w : shell::TForm_OstrelGAS::Instance()->findChildren<QWidget*>()) {
+    for (QWidget* w : test_support::Main_Window()->findChildren<QWidget*>()) {
         QString text;
         if (auto* l = qobject_cast<QLabel*>(w))
             text = l->text();

@@ -10,6 +10,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    test_support::Main_Window()->Startup_After_Create();
 
     // A controller as identification leaves it: 121.08 hours on gas, 25.50 on petrol.
     configuration::Configuration_Class& c = configuration::state().Configuration;
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
     comm::Parse_Firmware_Version();
     configuration::Show_About_Fields();
     configuration::Controls_Changed();
-    shell::TabSheet_About* page = shell::TForm_OstrelGAS::Instance()->TabSheet_About;
+    shell::TabSheet_About* page = test_support::Main_Window()->TabSheet_About;
     if (service) {
         page->Edit_Tx_byte->setText("5");
         page->Edit_Tx_buf->setText("17 35 23 23 23 9E");
@@ -142,12 +143,12 @@ int main(int argc, char** argv)
         page->Edit_Rx_Error_byte->setText("3");
         page->Edit_Rx_Error_buf->setText("17 35 00");
     }
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(page);
+    test_support::Main_Window()->show();
     Settle_For(2000);
     Settle();
     const int rc = QGuiApplication::primaryScreen()->grabWindow(0).save(file) ? 0 : 1;
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -15,6 +15,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/calibration/ACB_Gauge.h"
@@ -39,7 +40,7 @@ namespace {
 void Shoot(const QString& out, const char* name)
 {
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
+    test_support::Main_Window()->grab().save(out + "/" + name + ".png");
 }
 
 void Prompt(TabSheet_AutoCalibration& p, const std::string& key_text, ACB_Prompt_Colors colors)
@@ -64,13 +65,13 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->move(0, 0);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->move(0, 0);
+    test_support::Main_Window()->show();
     configuration::state().Configuration.Inject_Num = 4;
     configuration::state().Configuration.Liambda_Sensor = 1;
-    TabSheet_AutoCalibration* p = TabSheet_AutoCalibration::Instance();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(p);
+    TabSheet_AutoCalibration* p = test_support::AutoCalibration_Page();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(p);
     shell::Load_Language_File();
 
     // Idle, a built-in script chosen.
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
     Shoot(out, "acb_running");
 
     // The map goes out: the Calibration page is shown until the view timer brings the page back.
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Calibration);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Calibration);
     Shoot(out, "acb_animate");
     p->Timer_ACB_ViewTimer();
 

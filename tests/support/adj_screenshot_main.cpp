@@ -10,6 +10,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/calibration/ADJ_Factors.h"
@@ -86,21 +87,21 @@ int main(int argc, char** argv)
         program::Reset_Program_State();
         shell::Create_All_Windows();
         configuration::state().Configuration.Inject_Num = shot.cylinders;
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
         Settle();
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration);
-        shell::TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
-        shell::TForm_OstrelGAS::Instance()->Page_Setup();
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Main_Window()->TabSheet_AutoCalibration);
+        test_support::Main_Window()->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+        test_support::Main_Window()->Page_Setup();
         Settle();
-        monitoring::TabSheet_General::Instance()->Build_Inject_Panels();
+        test_support::General_Page()->Build_Inject_Panels();
         shot.state();
         Settle();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QString size = QString("%1x%2").arg(screen->size().width()).arg(screen->size().height());
             screen->grabWindow(0).save(out + "/adj_" + shot.name + "_" + size + ".png");
         }
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        test_support::Main_Window()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

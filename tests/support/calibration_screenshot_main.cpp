@@ -17,6 +17,7 @@
 #include "support/Fake_Engine.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -81,7 +82,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 void Shoot(const QString& out, const QString& name)
 {
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
+    test_support::Main_Window()->grab().save(out + "/" + name + ".png");
 }
 
 // Some live replies more, the chart redrawn by each.
@@ -125,14 +126,14 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->move(0, 0);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->move(0, 0);
+    test_support::Main_Window()->show();
     Use_Linear_Temperature_Table(1);
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
-    TabSheet_Calibration* page = TabSheet_Calibration::Instance();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
+    TabSheet_Calibration* page = test_support::Calibration_Page();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(page);
     // The 8-point grid of this controller, and the map read again into it.
     CLB_Map& m = map_state().Map;
     m.CLB_Point_Count = 8;

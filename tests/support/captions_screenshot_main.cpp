@@ -5,6 +5,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 
@@ -25,17 +26,17 @@ int main(int argc, char** argv)
     // No start folder of its own: the caller's folder holds the settings and language files shown.
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     Settle_For(1500);
     int rc = 0;
-    for (int page = 0; page < shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->count(); ++page) {
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(page);
+    for (int page = 0; page < test_support::Main_Window()->PageControl_OstrelGAS->count(); ++page) {
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(page);
         QApplication::processEvents();
-        if (!shell::TForm_OstrelGAS::Instance()->grab().save(prefix + QString::number(page + 1) + ".png"))
+        if (!test_support::Main_Window()->grab().save(prefix + QString::number(page + 1) + ".png"))
             rc = 1;
     }
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "windows/shell/TForm_Color.h"
@@ -38,26 +39,26 @@ int main(int argc, char** argv)
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\n" + (skins_off ? "Skin_On False\r\n" : ""));
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::SettingsPage);
+    test_support::Main_Window()->show();
     Settle_For(1600);  // the skin start-up steps come 500 + 500 + 200 ms after the show
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/main_colors_on.png");
+    test_support::Main_Window()->grab().save(out + "/main_colors_on.png");
 
-    shell::TabSheet_Settings* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Settings;
+    shell::TabSheet_Settings* page = test_support::Main_Window()->TabSheet_Settings;
     page->Label_ColorsClick();
     Settle_For(500);
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/main_colors_off.png");
+    test_support::Main_Window()->grab().save(out + "/main_colors_off.png");
     page->Label_ColorsClick();
 
     page->Button_ColorsClick();
-    shell::TForm_Color::Instance()->ComboBox_Colors->setCurrentIndex(32);
-    shell::TForm_Color::Instance()->ComboBox_ColorsChange();
+    test_support::Color_Window()->ComboBox_Colors->setCurrentIndex(32);
+    test_support::Color_Window()->ComboBox_ColorsChange();
     Settle_For(500);
-    shell::TForm_Color::Instance()->grab().save(out + "/color_window.png");
+    test_support::Color_Window()->grab().save(out + "/color_window.png");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(out + "/color_over_main.png");
-    shell::TForm_Color::Instance()->close();
+    test_support::Color_Window()->close();
     shell::Destroy_All_Windows();
     return 0;
 }

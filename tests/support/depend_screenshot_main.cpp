@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Option_List.h"
@@ -67,7 +68,7 @@ void Drive(uint8_t work_state)
 void Shoot(const QString& out, const QString& name)
 {
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
+    test_support::Main_Window()->grab().save(out + "/" + name + ".png");
 }
 
 } // namespace
@@ -82,9 +83,9 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->move(0, 0);
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(configuration::TabSheet_Configuration::Instance());
+    test_support::Main_Window()->move(0, 0);
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
     Settle_For(2000);
 
     Show_Map(false);
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     Shoot(out, "depend_13x24_gas");
 
     // Column 4 being edited: its button down, the range in the label.
-    calibration::Depend_Panel* panel = calibration::Depend_Panel::Instance();
+    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     panel->Col_Buttons[3]->click();
     Shoot(out, "depend_column_edit");
     calibration::Depend_Edit_Key(27);

@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "windows/monitoring/TForm_History.h"
@@ -40,12 +41,12 @@ int main(int argc, char** argv)
 
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     Settle();
 
-    monitoring::TabSheet_Oscilloscope::Instance()->Button_OSC_Test_Drive->click();
-    monitoring::TForm_OG_Drive* w = monitoring::TForm_OG_Drive::Instance();
+    test_support::Oscilloscope_Page()->Button_OSC_Test_Drive->click();
+    monitoring::TForm_OG_Drive* w = test_support::OG_Drive_Window();
     // The count comes from the ticks given here only, not from the real timer while pictures settle.
     QSignalBlocker quiet(&w->Timer_OG_Drive);
     Settle();
@@ -81,14 +82,14 @@ int main(int argc, char** argv)
     w->close();
     quiet.unblock();
 
-    shell::TForm_OstrelGAS::Instance()->TabSheet_About->Button_About_History->click();
+    test_support::Main_Window()->TabSheet_About->Button_About_History->click();
     Settle();
-    monitoring::TForm_History::Instance()->grab().save(out + "/history.png");
+    test_support::History_Window()->grab().save(out + "/history.png");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(out + "/history_over_main.png");
-    monitoring::TForm_History::Instance()->close();
+    test_support::History_Window()->close();
 
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return 0;
 }

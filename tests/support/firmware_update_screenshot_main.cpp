@@ -10,6 +10,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "support/Hex_Files.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/firmware/Firmware_Services.h"
@@ -38,13 +39,13 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    test_support::Main_Window()->Startup_After_Create();
     configuration::Configuration_Class& c = configuration::state().Configuration;
     c.Program_Name = "Celvaro4";
     c.Program_Version = refused ? "4.52" : "3.55";
     c.Program_Date = "12.03.2025";
     comm::Parse_Firmware_Version();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     // As at the end of the controller's identification.
     firmware::Check_Firmware_Update();
     firmware::Timer_Loader_UpDate().stop();

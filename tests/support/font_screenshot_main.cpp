@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "windows/shell/TForm_Font.h"
@@ -40,16 +41,16 @@ int main(int argc, char** argv)
         start.Write_Settings(base + shot.settings);
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_Font::Instance()->show();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
+        test_support::Font_Window()->show();
         Settle_For(400);
         const QString name = QString::fromLatin1(shot.name);
-        shell::TForm_Font::Instance()->grab().save(out + "/font_window_" + name + ".png");
+        test_support::Font_Window()->grab().save(out + "/font_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/font_over_main_" + name + ".png");
-        shell::TForm_Font::Instance()->close();
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        test_support::Font_Window()->close();
+        test_support::Main_Window()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

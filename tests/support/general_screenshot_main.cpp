@@ -14,6 +14,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -87,8 +88,8 @@ int main(int argc, char** argv)
     shell::Create_All_Windows();
     Use_Linear_Temperature_Table(1);
     shell::Settings().Reply_Delay = 10;
-    shell::TForm_OstrelGAS& w = *shell::TForm_OstrelGAS::Instance();
-    monitoring::TabSheet_General& p = *monitoring::TabSheet_General::Instance();
+    shell::TForm_OstrelGAS& w = *test_support::Main_Window();
+    monitoring::TabSheet_General& p = *test_support::General_Page();
     w.PageControl_OstrelGAS->setCurrentIndex(0);
     w.show();
     if (!p.CheckBox_GEN_Averaging->isChecked())

@@ -8,6 +8,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Window_Set.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -49,24 +50,24 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->move(20, 20);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->move(20, 20);
+    test_support::Main_Window()->show();
     Settle();
     comm::state().Firmware_Version = 459;
     comm::Apply_Capabilities();
     configuration::Controls_Changed();
-    if (auto* tabs = shell::TForm_OstrelGAS::Instance()->findChild<QTabWidget*>())
+    if (auto* tabs = test_support::Main_Window()->findChild<QTabWidget*>())
         tabs->setCurrentIndex(1);
-    auto* page = shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration;
+    auto* page = test_support::Main_Window()->TabSheet_Configuration;
     page->Select_CFG_Option(1);
     Settle();
     if (QWidget* label = page->findChild<QWidget*>("Label_CFG_RPM_Sensitiv"))
         Move_Over(label);
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/help_line.png");
+    test_support::Main_Window()->grab().save(out + "/help_line.png");
 
     configuration::Show_MiniCFG(program::Windows()->MiniCFG.get(), 20);
     Settle();
-    auto* popup = configuration::TForm_MiniCFG::Instance();
+    auto* popup = test_support::MiniCFG_Window();
     if (QWidget* borrowed = popup ? popup->findChild<QWidget*>("Label_CFG_PG_RPM") : nullptr)
         Move_Over(borrowed);
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -6,6 +6,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 
@@ -34,13 +35,13 @@ int main(int argc, char** argv)
                                       "Button_Gas_Fors1_Hint Pirmas purkstukas\r\nTabSheet_General Bendra\r\n");
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
     Settle_For(400);
     for (const char* name : {"Button_Gas_Fors1", "Button_Input"}) {
-        QWidget* w = shell::TForm_OstrelGAS::Instance()->findChild<QWidget*>(name);
+        QWidget* w = test_support::Main_Window()->findChild<QWidget*>(name);
         if (!w || !w->isVisible())
             continue;
         const QPoint at(w->width() / 2, w->height() / 2);
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
         QToolTip::hideText();
         Settle_For(400);
     }
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return 0;
 }

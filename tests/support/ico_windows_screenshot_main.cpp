@@ -10,6 +10,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/monitoring/Indicator_Slots.h"
@@ -50,8 +51,8 @@ int main(int argc, char** argv)
     const Shot_Start start(Offline_Settings);
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS* main = shell::TForm_OstrelGAS::Instance();
-    monitoring::TabSheet_Oscilloscope* osc = monitoring::TabSheet_Oscilloscope::Instance();
+    shell::TForm_OstrelGAS* main = test_support::Main_Window();
+    monitoring::TabSheet_Oscilloscope* osc = test_support::Oscilloscope_Page();
     if (!main || !osc)
         return 1;
     main->show();

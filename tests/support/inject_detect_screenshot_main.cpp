@@ -11,6 +11,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Window_Set.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -45,13 +46,13 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     if (skin)
         shell::Settings().Skin_On = 1;
     comm::live_decoder().Values.Live_RPM = state == "waiting" ? 1200 : 800;
-    configuration::Show_Inject_Detect_Form(program::Windows()->Inject_Detect.get(), configuration::Caller_Main_Window, true);
-    configuration::TForm_Inject_Detect& w = *configuration::TForm_Inject_Detect::Instance();
+    configuration::Show_Inject_Detect_Form(test_support::Inject_Detect_Window(), configuration::Caller_Main_Window, true);
+    configuration::TForm_Inject_Detect& w = *test_support::Inject_Detect_Window();
     if (state != "waiting")
         for (int i = 0; i < 5; ++i)
             w.Inject_Detect_Tick();
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     Settle_For(whole_screen ? 2000 : 300);
     const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w.grab();
     const int rc = shot.save(file) ? 0 : 1;
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -8,6 +8,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Handlers.h"
@@ -43,10 +44,10 @@ int main(int argc, char** argv)
     for (const auto& shot : shots) {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(1);
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGASChange();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(1);
+        test_support::Main_Window()->PageControl_OstrelGASChange();
         Settle();
         auto& c = configuration::state().Configuration;
         c.Lambda_Corr_U = shot.u;
@@ -54,23 +55,23 @@ int main(int argc, char** argv)
         c.Lambda_Corr_L = shot.l;
         Q_EMIT tools::tools_events().Lambda_Form_Asked();
         Settle();
-        calibration::TForm_Lambda::Instance()->Timer_ActiveTimer();
+        test_support::Lambda_Window()->Timer_ActiveTimer();
         // A sensor swinging between 0.1 and 0.9 V; the corrector's output follows it.
         for (int n = 0; n < 120; ++n) {
             const double s = std::sin(n * 0.35);
             const int input = int(50 + 40 * s);
             const int output = shot.u == 0x5000 ? ((n / 6) % 2 ? 90 : 10) : int(55 + 40 * s);
-            calibration::TForm_Lambda::Instance()->Lambda_Add_Input_Sample(input, output);
+            test_support::Lambda_Window()->Lambda_Add_Input_Sample(input, output);
             if (n % 3 == 0)
-                calibration::TForm_Lambda::Instance()->Timer_Lambda_PeriodTimer();
+                test_support::Lambda_Window()->Timer_Lambda_PeriodTimer();
         }
         Settle();
         const QString name = QString::fromLatin1(shot.name);
-        calibration::TForm_Lambda::Instance()->grab().save(out + "/lambda_window_" + name + ".png");
+        test_support::Lambda_Window()->grab().save(out + "/lambda_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/lambda_over_main_" + name + ".png");
-        calibration::TForm_Lambda::Instance()->close();
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        test_support::Lambda_Window()->close();
+        test_support::Main_Window()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

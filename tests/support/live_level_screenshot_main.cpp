@@ -13,6 +13,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     shell::Create_All_Windows();
     Use_Linear_Temperature_Table(1);
     shell::Settings().Reply_Delay = 10;
-    shell::TForm_OstrelGAS& w = *shell::TForm_OstrelGAS::Instance();
+    shell::TForm_OstrelGAS& w = *test_support::Main_Window();
     w.show();
     shell::Settings().Port_Name = fake.Port_Path();
     comm::Set_Port_Name(fake.Port_Path());
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     configuration::Show_Level_Sensor();
     configuration::Controls_Changed();
     w.PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Configuration);
-    configuration::TabSheet_Configuration::Instance()->Select_CFG_Option(8);
+    test_support::Configuration_Page()->Select_CFG_Option(8);
 
     int rc = 0;
     auto replies = [&] { return list.Frames('#'); };

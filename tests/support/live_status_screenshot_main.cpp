@@ -10,6 +10,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -49,9 +50,9 @@ int main(int argc, char** argv)
     Shot_Start start(std::string(Offline_Settings) + "Full_Screen False\r\nSound_ON False\r\n");
     program::Reset_Program_State();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::General);
+    test_support::Main_Window()->show();
     Settle_For(1600);
 
     Reply(0x08, 0, 0);
@@ -59,22 +60,22 @@ int main(int argc, char** argv)
         if (k > 1)
             shell::Next_Status_Message();
         Settle();
-        shell::TForm_OstrelGAS::Instance()->grab().save(out + QString("/status_%1.png").arg(k));
+        test_support::Main_Window()->grab().save(out + QString("/status_%1.png").arg(k));
     }
 
     // The saved bit rising: a passing notice in the completion colours.
     Reply(0x18, 0, 0);
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/status_saved.png");
+    test_support::Main_Window()->grab().save(out + "/status_saved.png");
 
     configuration::Ctl("Label_CFG_GP_Link").Enabled = true;
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Errors);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Errors);
     Reply(0xC0, 0x11, 0x1F);
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/errors_lines.png");
+    test_support::Main_Window()->grab().save(out + "/errors_lines.png");
     Reply(0xC0, 0, 0);
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/errors_clear.png");
+    test_support::Main_Window()->grab().save(out + "/errors_clear.png");
     shell::Destroy_All_Windows();
     return 0;
 }

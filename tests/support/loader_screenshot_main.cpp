@@ -24,6 +24,7 @@
 #include "windows/shell/TForm_MSG.h"
 #include "support/Fake_Boot_Loader.h"
 #include "support/Hex_Files.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -84,8 +85,8 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     // The start-up has read its settings: the folder and the port are the fake's from here.
     shell::state().Start_Folder = dir.Root();
     shell::Settings().Port_Name = fake.Port_Path();
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
 
     if (state == "update") {
         shell::Show_Message(shell::Kind_Timed_Text, shell::Translate_Once("MSG_Fatal_Hex_UpDate"), 0x0000FF);
-        Wait_Until([] { return shell::TForm_MSG::Instance()->isVisible(); }, 3000);
+        Wait_Until([] { return test_support::MSG_Window()->isVisible(); }, 3000);
     } else {
         if (state != "filter") {
             comm::state().Firmware_Version = 450;
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
             configuration::state().Configuration.Inject_Num = 4;
         }
         firmware::Open_Loader();
-        firmware::TForm_Loader& w = *firmware::TForm_Loader::Instance();
+        firmware::TForm_Loader& w = *test_support::Loader_Window();
         if (state == "waiting") {
             Wait_Until([&] { return boot.Polls() >= 3; }, 5000);
         } else if (state == "off" || state == "nofiles") {
@@ -130,12 +131,12 @@ int main(int argc, char** argv)
     Settle_For(whole_screen ? 1500 : 200);
     // The message of the configuration copy would cover the picture.
     if (state == "loading" || state == "completed")
-        shell::TForm_MSG::Instance()->hide();
-    QWidget* w = state == "update" ? static_cast<QWidget*>(shell::TForm_MSG::Instance()) : static_cast<QWidget*>(firmware::TForm_Loader::Instance());
+        test_support::MSG_Window()->hide();
+    QWidget* w = state == "update" ? static_cast<QWidget*>(test_support::MSG_Window()) : static_cast<QWidget*>(test_support::Loader_Window());
     const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
     const int rc = shot.save(file) ? 0 : 1;
     fake.Stop();
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -18,6 +18,7 @@
 #include "support/Fake_Engine.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -87,7 +88,7 @@ Engine_State Drive(int n, const Fake_Map& map)
 void Shoot(const QString& out, const QString& name)
 {
     Settle();
-    shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + name + ".png");
+    test_support::Main_Window()->grab().save(out + "/" + name + ".png");
 }
 
 // The main window with a box drawn over it where the run placed it (screen positions made
@@ -99,9 +100,9 @@ void Shoot_With_Box(const QString& out, const QString& name, MC_Box box, const s
     m.show();
     Settle();
     // A box that stands out of the window widens the picture (the desktop shows white).
-    const QPixmap window = shell::TForm_OstrelGAS::Instance()->grab();
+    const QPixmap window = test_support::Main_Window()->grab();
     const QPixmap boxed = m.grab();
-    const QPoint origin = shell::TForm_OstrelGAS::Instance()->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = test_support::Main_Window()->mapToGlobal(QPoint(0, 0));
     const QRect box_rect(QPoint(at.X - origin.x(), at.Y - origin.y()), boxed.size());
     const QRect all = QRect(QPoint(0, 0), window.size()).united(box_rect);
     QImage shot(all.size(), QImage::Format_RGB32);
@@ -157,14 +158,14 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->move(0, 0);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->move(0, 0);
+    test_support::Main_Window()->show();
     Use_Linear_Temperature_Table(1);
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
-    TabSheet_Calibration* page = TabSheet_Calibration::Instance();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentWidget(page);
+    TabSheet_Calibration* page = test_support::Calibration_Page();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(page);
     CLB_Map& m = map_state().Map;
     m.CLB_Point_Count = 8;
     m.CLB_Petrol_Max = 25000;

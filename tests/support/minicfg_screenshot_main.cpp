@@ -12,6 +12,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Window_Set.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -40,7 +41,7 @@ void Shoot(const QString& out, int type, const QString& suffix)
 {
     configuration::Show_MiniCFG(program::Windows()->MiniCFG.get(), type);
     Settle();
-    auto* popup = configuration::TForm_MiniCFG::Instance();
+    auto* popup = test_support::MiniCFG_Window();
     const QString name = QString::number(type) + suffix + ".png";
     popup->grab().save(out + "/minicfg_" + name);
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -61,8 +62,8 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->move(20, 20);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->move(20, 20);
+    test_support::Main_Window()->show();
     Settle();
 
     // A newer controller: 19, 20 with every option, 21 and 22, the lambda sensor's group, 27, 28.

@@ -9,6 +9,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
@@ -77,11 +78,11 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
     Settle();
-    auto* page = monitoring::TabSheet_Oscilloscope::Instance();
+    auto* page = test_support::Oscilloscope_Page();
     if (!page)
         return 1;
 

@@ -14,6 +14,7 @@
 #include "support/Fake_Engine.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
@@ -97,18 +98,18 @@ int main(int argc, char** argv)
 
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     // The fake's own temperature table (no table file in the folder); the window over the whole
     // screen, as a window manager maximises it, so that the pages are scaled to the screen.
     Use_Linear_Temperature_Table(1);
-    shell::TForm_OstrelGAS::Instance()->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    test_support::Main_Window()->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     if (!Wait_Until([] { return comm::state().Link_Up_Flag != 0 && comm::state().Request_Code == 0; }, 20000))
         std::fprintf(stderr, "the link did not come up\n");
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(shell::TForm_OstrelGAS::Oscilloscope);
     // Pumped without naps: the live replies keep their pace, and the traces their place.
     Pump_Events(300);
-    auto* page = monitoring::TabSheet_Oscilloscope::Instance();
+    auto* page = test_support::Oscilloscope_Page();
     if (!page)
         return 1;
     page->Button_OSC_StartStop->click();

@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -44,14 +45,14 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    shell::TForm_OstrelGAS::Instance()->move(screen.center() - shell::TForm_OstrelGAS::Instance()->rect().center());
+    test_support::Main_Window()->move(screen.center() - test_support::Main_Window()->rect().center());
     // A controller with the password feature.
     configuration::Ctl("Label_checkPassword").Enabled = true;
     shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return true; };
-    comm::TForm_PSW& w = *comm::TForm_PSW::Instance();
+    comm::TForm_PSW& w = *test_support::Reach_Password_Window();
     const auto record = comm::Build_Password_Block("Key1", "01.02.2026/Ann Lee//+48 555 0101///Fitted 2026");
     if (panel == "set") {
         comm::Decode_Password_Block(comm::Build_Password_Block("", ""));
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     Settle_For(window_only ? 300 : 1500);
     const QPixmap shot = window_only ? w.grab() : QGuiApplication::primaryScreen()->grabWindow(0);
     const int rc = shot.save(file) ? 0 : 1;
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -19,6 +19,7 @@
 #include "tools/calibration/RPM_Sweep.h"
 #include "windows/calibration/TForm_RPM.h"
 #include "windows/calibration/TForm_RPM_Scaler.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 
@@ -46,8 +47,8 @@ int main(int argc, char** argv)
     const test_support::Shot_Start start(test_support::Offline_Settings);
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->show();
     auto& cfg = configuration::state().Configuration;
     cfg.RPM_Source = "1:5";
     cfg.RPM_Sensitiv = 250;
@@ -84,9 +85,9 @@ int main(int argc, char** argv)
         };
         static Shot_Port port(mode, cfg);
         w.Port = &port;
-        calibration::TForm_RPM_Scaler::Instance()->show();
-        calibration::TForm_RPM_Scaler::Instance()->Button_RPM_StartStop->setChecked(true);
-        calibration::TForm_RPM_Scaler::Instance()->Button_RPM_StartStopClick();
+        test_support::RPM_Scaler_Window()->show();
+        test_support::RPM_Scaler_Window()->Button_RPM_StartStop->setChecked(true);
+        test_support::RPM_Scaler_Window()->Button_RPM_StartStopClick();
         if (mode == "scaler_running") {
             // Through the first check at "1:5" (450), "1:1" and "1:2", then "1:3" accepted, ten
             // replies into the wait for 2.30 V.
@@ -98,13 +99,13 @@ int main(int argc, char** argv)
             while (w.Running())
                 w.RPM_Scaler_Tick();
         }
-        shown = calibration::TForm_RPM_Scaler::Instance();
+        shown = test_support::RPM_Scaler_Window();
     } else {
         calibration::state().Form_RPM_Open = 1;
         configuration::Ctl("Button_CFG_RPM_set").Checked = true;
-        calibration::TForm_RPM::Instance()->show();
-        calibration::TForm_RPM::Instance()->RPM_Form_Translate();
-        calibration::TForm_RPM::Instance()->RPM_Form_Init();
+        test_support::RPM_Window()->show();
+        test_support::RPM_Window()->RPM_Form_Translate();
+        test_support::RPM_Window()->RPM_Form_Init();
         // A sweep's record: the doubled, restless reading below 0.10 V, 760 rpm or so up to 3.5 V,
         // nothing above it.
         uint16_t* per = calibration::state().RPM_Per_Level;
@@ -117,16 +118,16 @@ int main(int argc, char** argv)
             per[level - 1] = uint16_t(speed);
         }
         calibration::state().RPM_Level_Count = 73;
-        calibration::TForm_RPM::Instance()->RPM_Draw_Plot();
-        calibration::TForm_RPM::Instance()->Button_RPM_AutoSelectClick();
-        calibration::TForm_RPM::Instance()->Edit_RPM_Current->setText(QStringLiteral("0"));
-        shown = calibration::TForm_RPM::Instance();
+        test_support::RPM_Window()->RPM_Draw_Plot();
+        test_support::RPM_Window()->Button_RPM_AutoSelectClick();
+        test_support::RPM_Window()->Edit_RPM_Current->setText(QStringLiteral("0"));
+        shown = test_support::RPM_Window();
     }
     Settle();
     Settle_For(whole_screen ? 2000 : 300);
     const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : shown->grab();
     const int rc = shot.save(file) ? 0 : 1;
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

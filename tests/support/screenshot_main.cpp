@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Transfer.h"
 #include "windows/shell/TForm_MSG.h"
@@ -55,9 +56,9 @@ int main(int argc, char** argv)
     }
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
+    test_support::Main_Window()->Startup_After_Create();
     if (page >= 0)
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(page);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(page);
     if (gauge_pos >= 0) {
         configuration::Control_State& gauge = configuration::Ctl("Gauge_Transmit");
         gauge.Visible = true;
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
         configuration::Ctl("Button_Input").Visible = false;
         configuration::Controls_Changed();
     }
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->show();
     if (!message.empty())
         shell::Show_Message(4, message, 255);
     if (transmit_ms >= 0)
@@ -74,12 +75,12 @@ int main(int argc, char** argv)
     int rc = 1;
     // Time for the window manager to maximise the window and for the rescaling tick after it.
     QTimer::singleShot(grab_ms >= 0 ? grab_ms : whole_screen ? 2000 : 300, [&] {
-        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : shell::TForm_OstrelGAS::Instance()->grab();
+        const QPixmap shot = whole_screen ? QGuiApplication::primaryScreen()->grabWindow(0) : test_support::Main_Window()->grab();
         rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
         app.quit();
     });
     app.exec();
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -10,6 +10,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "support/Temperature_Table.h"
@@ -54,14 +55,14 @@ int main(int argc, char** argv)
     m.CLB_Point_Count = 5;
     m.CLB_Petrol_Points = {0, 2000, 5000, 10000, 15000, 20000, 0, 0, 0};
     m.CLB_Gas_Points = {2000, 4300, 7750, 13500, 19250, 25000, 0, 0, 0};
-    shell::TForm_OstrelGAS::Instance()->move(0, 0);
-    shell::TForm_OstrelGAS::Instance()->show();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(0);
+    test_support::Main_Window()->move(0, 0);
+    test_support::Main_Window()->show();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(0);
     Settle();
 
-    shell::TabSheet_Settings::Instance()->CheckBox_Sim->click();
-    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
-    monitoring::TabSheet_General* general = monitoring::TabSheet_General::Instance();
+    test_support::Settings_Page()->CheckBox_Sim->click();
+    comm::TForm_Sim* sim = test_support::Sim_Window();
+    monitoring::TabSheet_General* general = test_support::General_Page();
     // Automat after the start; one step of the work-mode button is gas.
     general->Button_WorkModeClick();
     sim->TrackBar_Sim_RPM->setValue(12000);
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     sim->TrackBar_Sim_Petrol->setValue(3500);
     sim->TrackBar_Sim_Fors[2]->setValue(3900);
     Shoot(sim, out, "sim_window");
-    Shoot(shell::TForm_OstrelGAS::Instance(), out, "sim_general");
+    Shoot(test_support::Main_Window(), out, "sim_general");
 
     sim->Edit_Sim_Step->setText("700");
     sim->CheckBox_Sim_Auto->click();
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
         sim->Timer_Sim_Auto_ForsTimer();
     sim->Timer_Sim_Auto_Fors.stop();
     Shoot(sim, out, "sim_sweep");
-    Shoot(shell::TForm_OstrelGAS::Instance(), out, "sim_sweep_general");
+    Shoot(test_support::Main_Window(), out, "sim_sweep_general");
 
     shell::Destroy_All_Windows();
     return 0;

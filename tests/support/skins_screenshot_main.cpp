@@ -7,6 +7,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "windows/shell/TForm_NY.h"
@@ -37,22 +38,22 @@ int main(int argc, char** argv)
     // No start folder of its own: the caller's folder holds the settings and style sheets shown.
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(page);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(page);
+    test_support::Main_Window()->show();
     int rc = 0;
     // The greeting is up 500 ms after the skin steps (500 + 500 + 200 ms) have settled.
     Settle_For(2400);
-    if (!greeting.isEmpty() && (!shell::TForm_NY::Instance()->isVisible() || !shell::TForm_NY::Instance()->grab().save(greeting)))
+    if (!greeting.isEmpty() && (!test_support::NY_Window()->isVisible() || !test_support::NY_Window()->grab().save(greeting)))
         rc = 1;
     Settle_For(600);
     // The skin steps minimise the window and give its state back; say which it has now.
-    const Qt::WindowStates state = shell::TForm_OstrelGAS::Instance()->windowState();
+    const Qt::WindowStates state = test_support::Main_Window()->windowState();
     std::fprintf(stderr, "main window: %s\n",
                  state & Qt::WindowMinimized ? "minimised" : state & Qt::WindowMaximized ? "maximised" : "normal");
-    if (!shell::TForm_OstrelGAS::Instance()->grab().save(file))
+    if (!test_support::Main_Window()->grab().save(file))
         rc = 1;
-    shell::TForm_OstrelGAS::Instance()->FormDestroy();
+    test_support::Main_Window()->FormDestroy();
     shell::Destroy_All_Windows();
     return rc;
 }

@@ -15,6 +15,7 @@
 #include "support/Fake_Engine.h"
 #include "support/Fake_List.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -46,17 +47,17 @@ void Shoot_Pages(const QString& out, const QString& view)
                  {shell::TForm_OstrelGAS::Oscilloscope, "oscilloscope"}};
     auto shoot = [&](const QString& name) {
         Settle_For(600);
-        shell::TForm_OstrelGAS::Instance()->grab().save(out + "/" + view + "_" + name + "_" + width + ".png");
+        test_support::Main_Window()->grab().save(out + "/" + view + "_" + name + "_" + width + ".png");
     };
     for (const auto& p : pages) {
-        shell::TForm_OstrelGAS::Instance()->PageControl_OstrelGAS->setCurrentIndex(p.page);
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentIndex(p.page);
         if (p.page != shell::TForm_OstrelGAS::Configuration) {
             shoot(p.name);
             continue;
         }
         // The petrol-to-gas switch (pressure and preheating) and the pressure sensor.
         for (const auto& [group, name] : {std::pair{1, "petrol_gas"}, std::pair{9, "pressure_sensor"}}) {
-            shell::TForm_OstrelGAS::Instance()->TabSheet_Configuration->Select_CFG_Option(group);
+            test_support::Main_Window()->TabSheet_Configuration->Select_CFG_Option(group);
             shoot(QString(p.name) + "_" + name);
         }
     }
@@ -105,9 +106,9 @@ int main(int argc, char** argv)
                      "Save_Load_Data False\r\n");
     program::Wire_Program();
     shell::Create_All_Windows();
-    shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-    shell::TForm_OstrelGAS::Instance()->move(0, 0);
-    shell::TForm_OstrelGAS::Instance()->show();
+    test_support::Main_Window()->Startup_After_Create();
+    test_support::Main_Window()->move(0, 0);
+    test_support::Main_Window()->show();
     Use_Linear_Temperature_Table(1);
     if (!Linked_As(158))
         std::fprintf(stderr, "the SL controller was not linked\n");

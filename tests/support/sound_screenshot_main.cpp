@@ -7,6 +7,7 @@
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
+#include "support/Program_Windows.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
 #include "tools/monitoring/Monitoring_Services.h"
@@ -58,22 +59,22 @@ int main(int argc, char** argv)
     for (const auto& shot : shots) {
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_OstrelGAS::Instance()->Startup_After_Create();
-        shell::TForm_OstrelGAS::Instance()->show();
-        monitoring::TForm_Sound::Instance()->show();
+        test_support::Main_Window()->Startup_After_Create();
+        test_support::Main_Window()->show();
+        test_support::Sound_Window()->show();
         if (shot.queue) {
             monitoring::Queue_Sound(9);
             monitoring::Queue_Sound(16);
         }
         Settle();
-        monitoring::TForm_Sound::Instance()->CheckListBox_Sound->setCurrentRow(shot.event);
+        test_support::Sound_Window()->CheckListBox_Sound->setCurrentRow(shot.event);
         Settle();
         const QString name = QString::fromLatin1(shot.name);
-        monitoring::TForm_Sound::Instance()->grab().save(out + "/sound_window_" + name + ".png");
+        test_support::Sound_Window()->grab().save(out + "/sound_window_" + name + ".png");
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(out + "/sound_over_main_" + name + ".png");
-        monitoring::TForm_Sound::Instance()->close();
-        shell::TForm_OstrelGAS::Instance()->FormDestroy();
+        test_support::Sound_Window()->close();
+        test_support::Main_Window()->FormDestroy();
         shell::Destroy_All_Windows();
     }
     return 0;

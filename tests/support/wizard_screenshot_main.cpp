@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Screen_Settle.h"
 #include "support/Screen_Start.h"
@@ -44,7 +45,7 @@ QString Numbered(const char* prefix, int step)
 // Every step, from step 1 (reached by Back when the wizard opened further on) by Next.
 void Walk(const char* prefix, bool linked)
 {
-    configuration::TForm_OG_Input& w = *configuration::TForm_OG_Input::Instance();
+    configuration::TForm_OG_Input& w = *test_support::OG_Input_Window();
     while (configuration::state().Input_Step > 1)
         w.Button_IN_BackClick();
     // Linked, step 1 shows the engine state of the last live reply; without the link it stays as
@@ -80,12 +81,12 @@ int main(int argc, char** argv)
     program::Reset_Program_State();
     shell::Create_All_Windows();
     shell::Settings().CFG_File_Path = folder.Path("Config");
-    shell::TForm_OstrelGAS::Instance()->show();
-    Save(shell::TForm_OstrelGAS::Instance(), "start_panel.png");
-    shell::TForm_OstrelGAS::Instance()->Button_IN_No_NewClick();
+    test_support::Main_Window()->show();
+    Save(test_support::Main_Window(), "start_panel.png");
+    test_support::Main_Window()->Button_IN_No_NewClick();
 
     // Without a link.
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     Walk("wizard_unlinked", false);
 
     // Linked.
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     }
     test_support::Wait_Until([] { return comm::state().Initial_Read_Flag == 0 && comm::state().Request_Code == 0; }, 8000);
     comm::state().Engine_Turning_Flag = 1;
-    shell::TForm_OstrelGAS::Instance()->Button_InputClick();
+    test_support::Main_Window()->Button_InputClick();
     Walk("wizard_linked", true);
 
     comm::Close_Port();
