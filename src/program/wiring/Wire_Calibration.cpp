@@ -179,7 +179,7 @@ void Wire_Calibration()
     // The Calibration page's part of the SL model's view.
     Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
             [](const std::vector<configuration::SL_View_Item>& items) {
-                calibration::Apply_SL_View(calibration::TabSheet_Calibration::Instance(), items);
+                calibration::Apply_SL_View(Main_Page(&TForm_OstrelGAS::TabSheet_Calibration), items);
             });
 }
 

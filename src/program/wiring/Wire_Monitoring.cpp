@@ -154,7 +154,7 @@ void Wire_Monitoring()
     // The General and Oscilloscope pages' part of the SL model's view.
     Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
             [](const std::vector<configuration::SL_View_Item>& items) {
-                monitoring::Apply_SL_View(monitoring::TabSheet_General::Instance(), items);
+                monitoring::Apply_SL_View(Main_Page(&TForm_OstrelGAS::TabSheet_General), items);
                 monitoring::Apply_SL_View(monitoring::TabSheet_Oscilloscope::Instance(), items);
             });
 }
