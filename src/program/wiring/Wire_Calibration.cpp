@@ -109,7 +109,7 @@ void Wire_Calibration_Windows()
             w->Follow_Configuration();
     });
     Connect(handlers, &tools::Tools_Events::Lambda_Form_Asked, [] {
-        configuration::TabSheet_Configuration* p = configuration::TabSheet_Configuration::Instance();
+        configuration::TabSheet_Configuration* p = Main_Page(&TForm_OstrelGAS::TabSheet_Configuration);
         if (calibration::TForm_Lambda* f = Set_Window(&Window_Set::Lambda); f && p)
             f->Show_Beside(p->Panel_CFG_Options);
     });

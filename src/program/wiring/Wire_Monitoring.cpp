@@ -103,11 +103,9 @@ void Wire_General_Page_Displays()
     });
     Connect(e, &tools::Tools_Events::Automat_Blink_Changed,
             [general](bool on) { general([on](monitoring::TabSheet_General& p) { p.Blink_Automat(on); }); });
-    // The lambda panels follow the configuration's lambda sensor; without the main window the
-    // General page alone.
+    // The lambda panels follow the configuration's lambda sensor.
     Connect(e, &tools::Tools_Events::Lambda_Sensor_Changed, [](bool on) {
-        const TForm_OstrelGAS* w = Main_Window();
-        if (monitoring::TabSheet_General* p = w ? w->TabSheet_General : monitoring::TabSheet_General::Instance())
+        if (monitoring::TabSheet_General* p = Main_Page(&TForm_OstrelGAS::TabSheet_General))
             p->Show_Lambda_Panels(on);
     });
     // The trends' and the jets bar's pictures on whichever page holds their place.
