@@ -1,6 +1,7 @@
 #include "program/Stop_Signals.h"
 
 #include "program/TForm_OstrelGAS.h"
+#include "program/Window_Set.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,7 +42,7 @@ void Close_Main_Window()
         QTimer::singleShot(Retry_Ms, Close_Main_Window);
         return;
     }
-    TForm_OstrelGAS* main = TForm_OstrelGAS::Instance();
+    TForm_OstrelGAS* main = program::Main_Window();
     if (!main || !main->isVisible()) {
         QTimer::singleShot(Retry_Ms, Close_Main_Window);
         return;

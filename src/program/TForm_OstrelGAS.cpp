@@ -37,7 +37,6 @@
 #include "tools/configuration/Controls_Change_Batch.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "link/Identification.h"
-#include "windows/link/TForm_Port.h"
 #include "windows/link/Port_Setup_Dialog.h"
 #include "tools/link/Port_Search.h"
 #include "tools/shell/Link_Status_Look.h"
@@ -241,7 +240,7 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     shell::Set_Main_Window_Widget(this);
     // The transmit gauge and the input button follow the Configuration page's states.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
-        if (Instance() == this)
+        if (program::Main_Window() == this)
             Show_Transmit_Gauge();
     });
     setObjectName("Form_OstrelGAS");
@@ -429,14 +428,12 @@ void TForm_OstrelGAS::Link_Quality_Stopped()
 
 void TForm_OstrelGAS::Link_Established()
 {
-    if (comm::TForm_Port::Instance())
-        comm::TForm_Port::Instance()->close();
     Timer_Sound_Access.start();
     monitoring::Hold_Sound_Access(true);
     // A run that lost its link ends: its stop program puts the map and the influences back.
     calibration::ACB_Link_Established();
-    if (configuration::TForm_OG_Input::Instance())
-        configuration::TForm_OG_Input::Instance()->Input_Link_Established();
+    if (configuration::TForm_OG_Input* wizard = program::Set_Window(&program::Window_Set::OG_Input))
+        wizard->Input_Link_Established();
     Panel_ProtokolStatus->show();
     Button_Select_ComPort->hide();
     // A controller locked by its password is not offered a firmware update.
@@ -458,8 +455,9 @@ void TForm_OstrelGAS::Link_Lost()
         Decode_Text(Translate_Once(adjustment ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect")));
     calibration::ACB_Link_Lost();
     // A lost port ends the new-car wizard; the watchdog's own reconnect steps it back instead.
-    if (configuration::TForm_OG_Input::Instance() && !comm::view().Watchdog_Restart_Flag)
-        configuration::TForm_OG_Input::Instance()->Input_Link_Lost();
+    if (configuration::TForm_OG_Input* wizard = program::Set_Window(&program::Window_Set::OG_Input);
+        wizard && !comm::view().Watchdog_Restart_Flag)
+        wizard->Input_Link_Lost();
     // The link has given the injector count back to any already; the controls follow the states
     // the link-loss steps above changed.
     configuration::Controls_Changed();
@@ -754,13 +752,13 @@ void TForm_OstrelGAS::Button_InputClick()
     configuration::Ctl("Button_CFG_RPM_set").Checked = false;
     configuration::Controls_Changed();
     calibration::state().Form_RPM_Open = 0;
-    if (calibration::TForm_RPM::Instance())
-        calibration::TForm_RPM::Instance()->close();
+    if (calibration::TForm_RPM* rpm = program::Set_Window(&program::Window_Set::RPM))
+        rpm->close();
     Restore_Window_Placement();
     Select_Start_Page();
     Hide_New_Car_Panel();
-    if (configuration::TForm_OG_Input::Instance())
-        configuration::TForm_OG_Input::Instance()->Input_Open();
+    if (configuration::TForm_OG_Input* wizard = program::Set_Window(&program::Window_Set::OG_Input))
+        wizard->Input_Open();
 }
 
 void TForm_OstrelGAS::Button_IN_No_NewClick()
@@ -1005,10 +1003,10 @@ void TForm_OstrelGAS::FormActivate()
         s.Read_CFG_On_Activate = 0;
         comm::Request_Job(3);
     }
-    if (configuration::TForm_MiniCFG::Instance() && configuration::TForm_MiniCFG::Instance()->Is_Open()) {
-        auto* keep_closed = configuration::TForm_MiniCFG::Instance()->findChild<QAbstractButton*>("CheckBox_MiniCFG");
+    if (configuration::TForm_MiniCFG* popup = program::Set_Window(&program::Window_Set::MiniCFG); popup && popup->Is_Open()) {
+        auto* keep_closed = popup->findChild<QAbstractButton*>("CheckBox_MiniCFG");
         if (keep_closed && keep_closed->isChecked())
-            configuration::TForm_MiniCFG::Instance()->close();
+            popup->close();
     }
 }
 
@@ -1091,7 +1089,7 @@ void TForm_OstrelGAS::Timer_ResizeTimer()
     Scale_Panel(Panel_Scale_For(full ? size() : start));
     // The option list's rows take the places of the new size (maximised, they scale with the list),
     // the group shown stays.
-    if (auto* cfg = configuration::TabSheet_Configuration::Instance()) {
+    if (configuration::TabSheet_Configuration* cfg = TabSheet_Configuration) {
         const int shown = cfg->CFG_Option_Current();
         cfg->Layout_CFG_Options();
         if (shown > 0)
@@ -1117,8 +1115,8 @@ void TForm_OstrelGAS::PageControl_OstrelGASChange()
         calibration::Depend_Show(false);
     if (!comm::view().Link_Up_Flag) {
         // Without a controller the page shows the simulator's values.
-        if (comm::TForm_Sim::Instance())
-            comm::TForm_Sim::Instance()->TrackBar_Sim_T_VapChange();
+        if (comm::TForm_Sim* sim = program::Set_Window(&program::Window_Set::Sim))
+            sim->TrackBar_Sim_T_VapChange();
         comm::Decode_Live_Data();
     }
     Page_Setup();
@@ -1157,8 +1155,8 @@ void TForm_OstrelGAS::Page_Setup()
 
 void TForm_OstrelGAS::FormClose()
 {
-    if (configuration::TForm_MiniCFG::Instance() && configuration::TForm_MiniCFG::Instance()->Is_Open())
-        configuration::TForm_MiniCFG::Instance()->close();
+    if (configuration::TForm_MiniCFG* popup = program::Set_Window(&program::Window_Set::MiniCFG); popup && popup->Is_Open())
+        popup->close();
 }
 
 void TForm_OstrelGAS::FormDestroy()
@@ -1367,14 +1365,14 @@ void TForm_OstrelGAS::Port_Setup_Asked()
         return;
     comm::Port_Setup_View view;
     view.Show_Edit_Port_Name = [](const std::string& name) {
-        if (shell::TabSheet_Settings* p = shell::TabSheet_Settings::Instance())
-            p->Edit_Port_Name->setText(QString::fromStdString(name));
+        if (const TForm_OstrelGAS* w = program::Main_Window(); w && w->TabSheet_Settings)
+            w->TabSheet_Settings->Edit_Port_Name->setText(QString::fromStdString(name));
     };
     view.Show_Port_Status_Text = [](const std::string& name) {
-        if (TForm_OstrelGAS* w = Instance())
+        if (TForm_OstrelGAS* w = program::Main_Window())
             w->Label_PortStatus->setText(Decode_Text(name));
     };
-    comm::Setup_Port_Click(link->ComPort, comm::Port_Search_Instance(), view, Instance());
+    comm::Setup_Port_Click(link->ComPort, comm::Port_Search_Instance(), view, program::Main_Window());
 }
 
 void TForm_OstrelGAS::Set_Password_Access(bool on)

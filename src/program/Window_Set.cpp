@@ -43,6 +43,11 @@ template <typename T, typename... Handed> std::unique_ptr<T> Make(int place, Han
 } // namespace
 
 template <typename T> First_Use_Window<T>::~First_Use_Window() { delete T::Built(); }
+// The window builds itself on first use, with its own log line.
+template <typename T> T& First_Use_Window<T>::Get() { return *T::Instance(); }
+
+template struct First_Use_Window<comm::TForm_OG_Error>;
+template struct First_Use_Window<comm::TForm_PSW>;
 
 Window_Set::Current::Current(Window_Set* set) { g_current = set; }
 Window_Set::Current::~Current() { g_current = nullptr; }

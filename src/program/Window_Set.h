@@ -16,6 +16,9 @@ template <typename T> struct First_Use_Window {
     First_Use_Window(const First_Use_Window&) = delete;
     First_Use_Window& operator=(const First_Use_Window&) = delete;
     ~First_Use_Window();
+    // The window, built now if it was not yet (with or without a set: a log entry or the device
+    // password opens its window either way).
+    static T& Get();
 };
 
 // The program's windows as one owned set. The members are made in the order they are declared,
@@ -70,5 +73,21 @@ public:
 
 // The program's window set while it is made, lives and is released; null before and after.
 Window_Set* Windows();
+
+// The main window while the set knows it (from the start of its construction to the end of its
+// destruction), else null.
+inline shell::TForm_OstrelGAS* Main_Window()
+{
+    const Window_Set* set = Windows();
+    return set ? set->Main_Window() : nullptr;
+}
+
+// A window made at start, e.g. Set_Window(&Window_Set::Port), while the set holds it.
+template <typename W>
+W* Set_Window(const std::unique_ptr<W> Window_Set::*window)
+{
+    const Window_Set* set = Windows();
+    return set ? (set->*window).get() : nullptr;
+}
 
 } // namespace program

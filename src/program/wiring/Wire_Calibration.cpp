@@ -59,7 +59,7 @@ void Wire_Calibration_Model()
     // The lambda corrector window's settings go into the words before the car file's keys and
     // before letter 160 go out, while it is shown.
     Connect(m, &Model::Lambda_Words_Due, [] {
-        if (calibration::TForm_Lambda* f = calibration::TForm_Lambda::Instance())
+        if (calibration::TForm_Lambda* f = Set_Window(&Window_Set::Lambda))
             f->Encode_Lambda_Words();
     });
 }
@@ -80,7 +80,7 @@ void Wire_Calibration_Transfer()
     // The adjustment's samples while its sub-page is shown.
     Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::Adjustment_Samples, [](const comm::Live_Values&) {
         if (Main_Page_Shown(TForm_OstrelGAS::AutoCalibration) &&
-            TForm_OstrelGAS::Instance()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1)
+            Main_Window()->TabSheet_AutoCalibration->PageControl_ACB->currentIndex() == 1)
             calibration::ADJ_Live_Sample_Texts();
     });
 }
@@ -90,25 +90,25 @@ void Wire_Calibration_Windows()
 {
     tools::Tools_Events& handlers = tools::tools_events();
     Connect(handlers, &tools::Tools_Events::RPM_Form_Asked, [](bool open) {
-        if (calibration::TForm_RPM::Instance())
-            calibration::TForm_RPM::Instance()->Show_Asked(open);
+        if (calibration::TForm_RPM* w = Set_Window(&Window_Set::RPM))
+            w->Show_Asked(open);
     });
     Connect(handlers, &tools::Tools_Events::RPM_Scaler_Form_Asked, [] {
-        if (calibration::TForm_RPM_Scaler::Instance())
-            calibration::TForm_RPM_Scaler::Instance()->show();
+        if (calibration::TForm_RPM_Scaler* w = Set_Window(&Window_Set::RPM_Scaler))
+            w->show();
     });
     // The search centres on the main window and disables it; the sweep disables some of its
     // buttons; the sensitivity window's editors follow the page's.
-    calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
-    calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return TForm_OstrelGAS::Instance(); };
+    calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return program::Main_Window(); };
+    calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return program::Main_Window(); };
     Connect(handlers, &tools::Tools_Events::RPM_Form_Follow_Asked, [] {
-        if (calibration::TForm_RPM::Instance())
-            calibration::TForm_RPM::Instance()->Follow_Configuration();
+        if (calibration::TForm_RPM* w = Set_Window(&Window_Set::RPM))
+            w->Follow_Configuration();
     });
     Connect(handlers, &tools::Tools_Events::Lambda_Form_Asked, [] {
-        configuration::TabSheet_Configuration* p = configuration::TabSheet_Configuration::Instance();
-        if (calibration::TForm_Lambda::Instance() && p)
-            calibration::TForm_Lambda::Instance()->Show_Beside(p->Panel_CFG_Options);
+        configuration::TabSheet_Configuration* p = Main_Page(&TForm_OstrelGAS::TabSheet_Configuration);
+        if (calibration::TForm_Lambda* f = Set_Window(&Window_Set::Lambda); f && p)
+            f->Show_Beside(p->Panel_CFG_Options);
     });
 }
 
@@ -185,7 +185,7 @@ void Wire_Calibration()
     // The Calibration page's part of the SL model's view.
     Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
             [](const std::vector<configuration::SL_View_Item>& items) {
-                calibration::Apply_SL_View(calibration::TabSheet_Calibration::Instance(), items);
+                calibration::Apply_SL_View(Main_Page(&TForm_OstrelGAS::TabSheet_Calibration), items);
             });
 }
 

@@ -46,14 +46,20 @@ void Wire_Comm_Port_Search()
     On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::Port_Search_Instance().Port_Search_Continue(); });
     On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::Port_Search_Instance().Search_Ports(); });
     Connect(search, &comm::Port_Search::Window_Asked, [] {
-        if (comm::TForm_Port::Instance()) {
-            comm::TForm_Port::Instance()->Bind(&comm::Port_Search_Instance());
-            comm::TForm_Port::Instance()->show();
+        if (comm::TForm_Port* w = Set_Window(&Window_Set::Port)) {
+            w->Bind(&comm::Port_Search_Instance());
+            w->show();
         }
     });
     Connect(search, &comm::Port_Search::View_Changed, [] {
-        if (comm::TForm_Port::Instance() && comm::TForm_Port::Instance()->isVisible())
-            comm::TForm_Port::Instance()->Show_View();
+        if (comm::TForm_Port* w = Set_Window(&Window_Set::Port); w && w->isVisible())
+            w->Show_View();
+    });
+    // A controller that answers ends the search: its window closes before the main window takes
+    // the link up.
+    On_Link_Event(&comm::Link_Events::Link_Established, [] {
+        if (comm::TForm_Port* w = Set_Window(&Window_Set::Port))
+            w->close();
     });
 }
 
@@ -62,7 +68,7 @@ void Wire_Comm_Password_Window()
 {
     tools::Tools_Events& password = tools::tools_events();
     Connect(password, &tools::Tools_Events::Show_Password_Window, [] {
-        comm::TForm_PSW* w = comm::TForm_PSW::Instance();
+        comm::TForm_PSW* w = &First_Use_Window<comm::TForm_PSW>::Get();
         w->show();
         w->raise();
         w->Refresh();
@@ -78,7 +84,7 @@ void Wire_Comm_Password_Window()
     });
     // The clock's end steps the password state on, window or not.
     Connect(password, &tools::Tools_Events::Start_Password_Ok_Timer,
-            [] { comm::TForm_PSW::Instance()->Timer_PSW_OK.start(); });
+            [] { First_Use_Window<comm::TForm_PSW>::Get().Timer_PSW_OK.start(); });
 }
 
 } // namespace
@@ -97,7 +103,7 @@ void Wire_Comm()
     Wire_Comm_Password_Window();
 
     // The transmission error window.
-    Connect(events, &comm::Link_Events::Error_Log_Opened, [] { comm::TForm_OG_Error::Instance()->Show_Log(); });
+    Connect(events, &comm::Link_Events::Error_Log_Opened, [] { First_Use_Window<comm::TForm_OG_Error>::Get().Show_Log(); });
     Connect(events, &comm::Link_Events::Error_Log_Changed, [] {
         // A window not built yet shows the log as it then stands.
         if (comm::TForm_OG_Error* w = comm::TForm_OG_Error::Built())

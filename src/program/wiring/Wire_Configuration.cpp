@@ -164,8 +164,8 @@ void Wire_Configuration()
     });
     configuration::TForm_Inject_Detect::Take_Reply_Turn();
     On_Link_Event(&comm::Link_Events::Inject_Detect_Ended, [] {
-        if (configuration::TForm_Inject_Detect::Instance())
-            configuration::TForm_Inject_Detect::Instance()->Show_Inject_Detect_Result();
+        if (configuration::TForm_Inject_Detect* w = Set_Window(&Window_Set::Inject_Detect))
+            w->Show_Inject_Detect_Result();
     });
 
     // The SL model's preheating texts; the other pages take their part of the view themselves.
@@ -185,7 +185,7 @@ namespace {
 // A handler of the new-car wizard, while the wizard is open.
 void On_Wizard(void (configuration::TForm_OG_Input::*handler)())
 {
-    if (configuration::TForm_OG_Input* wizard = configuration::TForm_OG_Input::Instance())
+    if (configuration::TForm_OG_Input* wizard = Set_Window(&Window_Set::OG_Input))
         (wizard->*handler)();
 }
 
@@ -203,13 +203,14 @@ void Wire_Configuration_After_Shell()
     On_Link_Event(&comm::Link_Events::Car_Number_Decoded, [] { On_Wizard(&TForm_OG_Input::Input_Car_Number_Read); });
     // An open quick-settings pop-up gives its controls back when the link goes.
     On_Link_Event(&comm::Link_Events::Link_Lost, [] {
-        if (configuration::TForm_MiniCFG* popup = configuration::TForm_MiniCFG::Instance(); popup && popup->Is_Open())
+        if (configuration::TForm_MiniCFG* popup = Set_Window(&Window_Set::MiniCFG); popup && popup->Is_Open())
             popup->close();
     });
     Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::New_Car_Wizard, [](const comm::Live_Values& v) {
-        const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
-        if (w && !w->isEnabled() && configuration::TForm_OG_Input::Instance())
-            configuration::TForm_OG_Input::Instance()->Steps.Show_Engine_Speed(v.Live_RPM);
+        const shell::TForm_OstrelGAS* w = Main_Window();
+        configuration::TForm_OG_Input* wizard = Set_Window(&Window_Set::OG_Input);
+        if (w && !w->isEnabled() && wizard)
+            wizard->Steps.Show_Engine_Speed(v.Live_RPM);
     });
 }
 

@@ -17,8 +17,8 @@ namespace {
 // The loader shows the link quality while it is shown and holds the main window disabled.
 firmware::TForm_Loader* Loader_Showing_Quality()
 {
-    firmware::TForm_Loader* loader = firmware::TForm_Loader::Instance();
-    const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+    firmware::TForm_Loader* loader = Set_Window(&Window_Set::Loader);
+    const shell::TForm_OstrelGAS* w = Main_Window();
     return loader && loader->Loader_Shown_Flag && (!w || !w->isEnabled()) ? loader : nullptr;
 }
 
@@ -28,8 +28,8 @@ void Wire_Firmware()
 {
     Connect(shell::shell_events(), &shell::Shell_Events::Loader_Asked, [] { firmware::Open_Loader(); });
     const auto show = [] {
-        if (firmware::TForm_Loader::Instance())
-            firmware::TForm_Loader::Instance()->show();
+        if (firmware::TForm_Loader* loader = Set_Window(&Window_Set::Loader))
+            loader->show();
     };
     Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
     On_Link_Event(&comm::Link_Events::Loader_Asked, show);

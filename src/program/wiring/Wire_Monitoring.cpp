@@ -39,7 +39,7 @@ void Wire_Monitoring_Sounds()
             [] { monitoring::Sound_Event_Table()[13].Latch = 0; });
     // The main window holds the sounds back as its Timer_Sound_Access starts and stops; a renewed
     // program takes the hold as it stands now.
-    const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+    const TForm_OstrelGAS* w = Main_Window();
     monitoring::Hold_Sound_Access(w && w->Timer_Sound_Access.isActive());
 }
 
@@ -51,7 +51,7 @@ void Wire_Monitoring_Live_Pass()
     for (const QMetaObject::Connection& c : monitoring::Take_Live_Places())
         Wired_Connections().push_back(c);
     Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::Processor_Clock, [](const comm::Live_Values& v) {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        const TForm_OstrelGAS* w = Main_Window();
         if (w && w->TabSheet_Errors)
             w->TabSheet_Errors->Show_Clock_Texts(
                 monitoring::Clock_Texts_For(v.Reply_Bytes[4], comm::view().Firmware_Version));
@@ -74,7 +74,7 @@ void Wire_General_Page_Controls()
     // The short-pulse warning leaves the status list when the page's Timer_Short_Pulse runs out.
     comm::Short_Pulse_Class& pulse = comm::Short_Pulse();
     pulse.Timer_Running = [] {
-        const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
+        const monitoring::TabSheet_General* p = Main_Page(&TForm_OstrelGAS::TabSheet_General);
         return p && p->Timer_Short_Pulse.isActive();
     };
     pulse.Timer_Start = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.start(); }); };
@@ -103,11 +103,9 @@ void Wire_General_Page_Displays()
     });
     Connect(e, &tools::Tools_Events::Automat_Blink_Changed,
             [general](bool on) { general([on](monitoring::TabSheet_General& p) { p.Blink_Automat(on); }); });
-    // The lambda panels follow the configuration's lambda sensor; without the main window the
-    // General page alone.
+    // The lambda panels follow the configuration's lambda sensor.
     Connect(e, &tools::Tools_Events::Lambda_Sensor_Changed, [](bool on) {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
-        if (monitoring::TabSheet_General* p = w ? w->TabSheet_General : monitoring::TabSheet_General::Instance())
+        if (monitoring::TabSheet_General* p = Main_Page(&TForm_OstrelGAS::TabSheet_General))
             p->Show_Lambda_Panels(on);
     });
     // The trends' and the jets bar's pictures on whichever page holds their place.
@@ -154,7 +152,7 @@ void Wire_Monitoring()
     // The General and Oscilloscope pages' part of the SL model's view.
     Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
             [](const std::vector<configuration::SL_View_Item>& items) {
-                monitoring::Apply_SL_View(monitoring::TabSheet_General::Instance(), items);
+                monitoring::Apply_SL_View(Main_Page(&TForm_OstrelGAS::TabSheet_General), items);
                 monitoring::Apply_SL_View(monitoring::TabSheet_Oscilloscope::Instance(), items);
             });
 }

@@ -43,7 +43,7 @@ namespace {
 struct Main_Window_Event_Timer : shell::UI_Event_Timer_Seam {
     bool Active() const override
     {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        const TForm_OstrelGAS* w = Main_Window();
         return w && w->Timer_Event.isActive();
     }
     void Arm(int32_t delay_ms) override
@@ -107,16 +107,16 @@ void Wire_Shell_Link_Status()
     On_Link_Event(&Link_Events::Close_Main_Window, [] { On_Main_Window([](TForm_OstrelGAS& w) { w.close(); }); });
     // The About page's program and work-hours groups follow identification.
     On_Link_Event(&Link_Events::Show_About_Program, [](bool visible) {
-        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+        if (shell::TabSheet_About* p = Main_Page(&TForm_OstrelGAS::TabSheet_About))
             p->GroupBox_About_Program->setVisible(visible);
     });
     On_Link_Event(&Link_Events::Show_Work_Hours, [](bool visible) {
-        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+        if (shell::TabSheet_About* p = Main_Page(&TForm_OstrelGAS::TabSheet_About))
             p->GroupBox_About_Work->setVisible(visible);
     });
     // Identification: the main window's state and the transfer buttons' hints.
     comm::Identification_Hooks().Main_Window_Enabled = [] {
-        const TForm_OstrelGAS* w = TForm_OstrelGAS::Instance();
+        const TForm_OstrelGAS* w = Main_Window();
         return !w || w->isEnabled();
     };
     On_Link_Event(&Link_Events::Protocol_Version_Checked, Main_Window_Does(&TForm_OstrelGAS::Protocol_Version_Checked));
@@ -161,20 +161,20 @@ void Wire_Shell_Settings()
     Connect(settings, &Shell::Language_Settings_Applied, Main_Window_Does(&TForm_OstrelGAS::Fit_Fonts_To_Captions));
     Connect(settings, &Shell::Settings_Changes_Marked, Settings_Page_Does(&TabSheet_Settings::Mark_Changes));
     Connect(settings, &Shell::Branding_Changed, [] {
-        if (shell::TabSheet_About* p = shell::TabSheet_About::Instance())
+        if (shell::TabSheet_About* p = Main_Page(&TForm_OstrelGAS::TabSheet_About))
             p->Show_Branding();
     });
     // Without the page the stored priority stands.
     shell::Settings_View_Hooks& v = shell::Settings_View();
     v.Priority_Text = [] {
-        const TabSheet_Settings* p = TabSheet_Settings::Instance();
+        const TabSheet_Settings* p = Main_Page(&TForm_OstrelGAS::TabSheet_Settings);
         return p ? p->Priority_Text() : shell::Settings().Priority;
     };
     v.Window_Position = [](int32_t& top, int32_t& left) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Window_Position(top, left); });
     };
     v.Active_Page = [] {
-        const TabSheet_Settings* p = TabSheet_Settings::Instance();
+        const TabSheet_Settings* p = Main_Page(&TForm_OstrelGAS::TabSheet_Settings);
         return p ? p->Active_Page() : shell::state().Active_Page;
     };
     // A car file chosen on the way of a save, with Save_Dir its folder and name.
@@ -187,7 +187,7 @@ void Wire_Shell_Language()
 {
     shell::Shell_Events& lang = shell::shell_events();
     Connect(lang, &shell::Shell_Events::English_Menu_Offered, Settings_Page_Does(&TabSheet_Settings::Show_English_Menu_Box));
-    Connect(lang, &shell::Shell_Events::Language_Loaded, [] { shell::Caption_Main_Window(TForm_OstrelGAS::Instance()); });
+    Connect(lang, &shell::Shell_Events::Language_Loaded, [] { shell::Caption_Main_Window(Main_Window()); });
     Connect(lang, &shell::Shell_Events::English_Menu_Loaded, [](const shell::English_Menu_Captions& captions) {
         On_Settings_Page([&](TabSheet_Settings& p) { p.Show_English_Menu_Captions(captions); });
     });
@@ -213,7 +213,7 @@ void Wire_Shell_Steps_And_Looks()
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::General); });
     });
     Connect(steps, &shell::Shell_Events::Greeting_Due, [] {
-        if (shell::TForm_NY* w = shell::TForm_NY::Instance())
+        if (shell::TForm_NY* w = Set_Window(&Window_Set::NY))
             w->Arm_New_Year_Greeting();
     });
     Connect(steps, &shell::Shell_Events::Group_Box_Captions_Due, shell::Caption_Group_Boxes_Text);

@@ -3,6 +3,7 @@
 // that wiring again drops the old ones, and a receiver that needs a window finds it when it runs.
 #include "link/Link_Events.h"
 #include "program/TForm_OstrelGAS.h"
+#include "program/Window_Set.h"
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/shell/TabSheet_Settings.h"
 
@@ -30,28 +31,36 @@ void On_Link_Event(Signal signal, F&& f)
 template <typename F>
 void On_Main_Window(F&& f)
 {
-    if (shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance())
+    if (shell::TForm_OstrelGAS* w = Main_Window())
         f(*w);
 }
 
 // Whether the main window exists and shows that page.
 inline bool Main_Page_Shown(shell::Main_Page page)
 {
-    const shell::TForm_OstrelGAS* w = shell::TForm_OstrelGAS::Instance();
+    const shell::TForm_OstrelGAS* w = Main_Window();
     return w && w->PageControl_OstrelGAS->currentIndex() == page;
+}
+
+// A page of the main window, e.g. Main_Page(&shell::TForm_OstrelGAS::TabSheet_Errors), when both exist.
+template <typename Page>
+Page* Main_Page(Page* shell::TForm_OstrelGAS::*page)
+{
+    const shell::TForm_OstrelGAS* w = Main_Window();
+    return w ? w->*page : nullptr;
 }
 
 template <typename F>
 void On_Settings_Page(F&& f)
 {
-    if (shell::TabSheet_Settings* p = shell::TabSheet_Settings::Instance())
+    if (shell::TabSheet_Settings* p = Main_Page(&shell::TForm_OstrelGAS::TabSheet_Settings))
         f(*p);
 }
 
 template <typename F>
 void On_General_Page(F&& f)
 {
-    if (monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance())
+    if (monitoring::TabSheet_General* p = Main_Page(&shell::TForm_OstrelGAS::TabSheet_General))
         f(*p);
 }
 
