@@ -24,6 +24,7 @@
 #include "windows/shell/TForm_Font.h"
 #include "windows/shell/TForm_MSG.h"
 #include "windows/shell/TForm_NY.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <string>
 
@@ -62,6 +63,10 @@ Window_Set::Window_Set()
     // Messages are centred on the main window, and the font window sets its fonts.
     MSG->Owner_Window = Main.get();
     Font->Owner_Window = Main.get();
+    // The Settings page opens the colour and font windows and shows the link's dumps on the About
+    // page; the colour window follows the page's colour box.
+    Main->TabSheet_Settings->Hand_Windows(Main->TabSheet_About, Color.get(), Font.get());
+    Color->Hand_Settings_Page(Main->TabSheet_Settings);
 }
 
 Window_Set::~Window_Set() = default;
