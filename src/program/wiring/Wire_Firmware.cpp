@@ -34,11 +34,6 @@ void Wire_Firmware()
             firmware::TForm_Loader::Instance()->show();
     };
     Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
-    // The About page's loader button without a controller.
-    Connect(shell::shell_window_events(), &shell::Shell_Window_Events::Loader_Window_Asked, [] {
-        if (Window_Set* set = Windows(); set && set->Loader)
-            set->Loader->show();
-    });
     On_Link_Event(&comm::Link_Events::Loader_Asked, show);
     firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
     lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](shell::TForm_OstrelGAS& w) { w.setEnabled(on); }); };
@@ -53,6 +48,11 @@ void Wire_Firmware()
     On_Link_Event(&comm::Link_Events::Link_Quality_Stopped, [] {
         if (firmware::TForm_Loader* loader = Loader_Showing_Quality())
             loader->Link_Quality_Stopped();
+    });
+    // The About page's loader button without a controller.
+    Connect(shell::shell_window_events(), &shell::Shell_Window_Events::Loader_Window_Asked, [] {
+        if (Window_Set* set = Windows(); set && set->Loader)
+            set->Loader->show();
     });
 }
 
