@@ -25,6 +25,7 @@
 #include "windows/shell/TForm_Font.h"
 #include "windows/shell/TForm_MSG.h"
 #include "windows/shell/TForm_NY.h"
+#include "windows/shell/TabSheet_Settings.h"
 
 #include <string>
 
@@ -73,6 +74,10 @@ Window_Set::Window_Set()
     Main->TabSheet_Configuration->Set_MiniCFG(MiniCFG.get());
     Main->TabSheet_Configuration->Set_DTB(DTB.get());
     OG_Input->Steps.Set_Inject_Detect(Inject_Detect.get());
+    // The Settings page opens the colour and font windows and shows the link's dumps on the About
+    // page; the colour window follows the page's colour box.
+    Main->TabSheet_Settings->Hand_Windows(Main->TabSheet_About, Color.get(), Font.get());
+    Color->Hand_Settings_Page(Main->TabSheet_Settings);
 }
 
 Window_Set::~Window_Set() = default;

@@ -2,6 +2,7 @@
 // The windows layer's state in one object, made after the tools' and dropped before it. One exists
 // at a time.
 #include "core/Layer_State_Mark.h"
+#include "windows/shell/Shell_Window_Events.h"
 #include "windows/shell/Skins.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_OG_Input.h"
@@ -28,6 +29,8 @@ private:
     shell::Layer_State_Mark<Windows_Layer_State> Mark{Current, this, "windows"};
 
 public:
+    // What the layer's windows ask of each other across subsystems.
+    shell::Shell_Window_Events Shell_Window_Events;
     monitoring::Indicator_State Indicators;
     shell::Skin_Manager_State Skin;
     shell::Skin_Caption_Label_State Caption_Labels;

@@ -6,8 +6,10 @@
 #include "core/Show_Message.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
+#include "model/Configuration_State.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
+#include "program/Window_Set.h"
 #include "program/Ui_Windows.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
@@ -16,6 +18,7 @@
 #include "windows/shell/Skins.h"
 #include "windows/shell/TForm_Font.h"
 #include "windows/shell/TForm_MSG.h"
+#include "windows/calibration/ADJ_Panel.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
 
 #include <QApplication>
@@ -209,6 +212,29 @@ TEST_F(Fonts, A_Step_Made_On_The_Scaled_Window_Outlives_The_Next_Rescale)
     shell::Reset_Graph_Fonts(test_support::Main_Window());
     test_support::Main_Window()->Scale_Panel(15000);
     EXPECT_EQ(prompt->font().pointSizeF(), 19.5);
+}
+
+// The adjustment's rows sit on the AutoCalibration page: a step of the graphic size moves their
+// numbers, averages and factors, not their reset buttons.
+TEST_F(Fonts, A_Step_Moves_The_Adjustment_Rows_But_Not_Their_Reset_Buttons)
+{
+    Start("");
+    configuration::state().Configuration.Inject_Num = 4;
+    calibration::ADJ_Build_Panel();
+    shell::TForm_OstrelGAS* main = program::Windows()->Main.get();
+    const auto* panel = dynamic_cast<const calibration::ADJ_Panel*>(
+        main->TabSheet_AutoCalibration->findChild<QFrame*>(QStringLiteral("Panel_ADJ")));
+    ASSERT_NE(panel, nullptr);
+    const calibration::ADJ_Row& row = panel->Rows[3];
+    ASSERT_NE(row.Petrol_Number_Label, nullptr);
+    const int number = shell::Font_Points(row.Petrol_Number_Label);
+    const int factor = shell::Font_Points(row.Factor_Panel);
+    const int reset = shell::Font_Points(row.Reset_Button);
+    shell::Step_Graph_Text_Size(main, true);
+    shell::Step_Graph_Text_Size(main, true);
+    EXPECT_EQ(shell::Font_Points(row.Petrol_Number_Label), number + 2);
+    EXPECT_EQ(shell::Font_Points(row.Factor_Panel), factor + 2);
+    EXPECT_EQ(shell::Font_Points(row.Reset_Button), reset);
 }
 
 // The window manager's resize and the skin's steps reach a starting window in any order; the

@@ -5,8 +5,10 @@
 
 #include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
+#include "core/Translate.h"
 #include "link/Block_Link.h"
 #include "link/List_Link.h"
+#include "model/ADJ_Data.h"
 #include "model/Model_Events.h"
 #include "tools/Tools_Events.h"
 #include "tools/calibration/ACB_Page.h"
@@ -20,6 +22,7 @@
 #include "tools/calibration/RPM_Scaler_Wizard.h"
 #include "tools/calibration/RPM_Sweep.h"
 #include "tools/monitoring/Live_Pass.h"
+#include "windows/calibration/ADJ_Panel.h"
 #include "windows/calibration/CLB_Chart.h"
 #include "windows/calibration/Calibration_SL_View.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
@@ -29,8 +32,11 @@
 #include "windows/calibration/TabSheet_AutoCalibration.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/Shell_Window_Events.h"
+#include "windows/shell/Window_Controls.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 namespace program {
 
@@ -163,6 +169,56 @@ void Wire_Calibration_Sim_Closing()
     });
 }
 
+// The auto-calibration page when it is in that window.
+calibration::TabSheet_AutoCalibration* Auto_Calibration_Page(const QWidget* window)
+{
+    const Window_Set* set = Windows();
+    const TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
+    calibration::TabSheet_AutoCalibration* page = main ? main->TabSheet_AutoCalibration : nullptr;
+    return page && shell::In_Window(page, window) ? page : nullptr;
+}
+
+// What the shell's pages ask of the calibration pages: the adjustment's rows the font settings
+// size, the auto-calibration prompt in a new language and the sub-page shown.
+void Wire_Calibration_For_Shell()
+{
+    using shell::Shell_Window_Events;
+    Shell_Window_Events& e = shell::shell_window_events();
+    Connect(e, &Shell_Window_Events::Adjustment_Row_Control_Asked,
+            [](int row, shell::Font_Row_Part part, QWidget*& control) {
+                const Window_Set* set = Windows();
+                const TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
+                // The panel has no meta-object of its own: found by its name, checked by its type.
+                const calibration::ADJ_Panel* p =
+                    main && main->TabSheet_AutoCalibration
+                        ? dynamic_cast<const calibration::ADJ_Panel*>(main->TabSheet_AutoCalibration->findChild<QFrame*>("Panel_ADJ"))
+                        : nullptr;
+                if (!p || row < 1 || row > calibration::adj_data().ADJ_Row_Count)
+                    return;
+                const calibration::ADJ_Row& r = p->Rows[size_t(row - 1)];
+                using shell::Font_Row_Part;
+                switch (part) {
+                case Font_Row_Part::ADJ_Number_1: control = r.Petrol_Number_Label; break;
+                case Font_Row_Part::ADJ_Number_2: control = r.Gas_Number_Label; break;
+                case Font_Row_Part::ADJ_Petrol_Average: control = r.Petrol_Panel; break;
+                case Font_Row_Part::ADJ_Gas_Average: control = r.Gas_Panel; break;
+                case Font_Row_Part::ADJ_Factor: control = r.Factor_Panel; break;
+                case Font_Row_Part::ADJ_Reset: control = r.Reset_Button; break;
+                default: break;
+                }
+            });
+    Connect(e, &Shell_Window_Events::ACB_Prompt_Translate_Asked, [](const QWidget* window) {
+        calibration::TabSheet_AutoCalibration* acb = Auto_Calibration_Page(window);
+        if (acb && !acb->Button_ACB_StartStop->isChecked())
+            acb->Label_ACB_Prompt->setText(shell::Decode_Text(shell::Translate_Once(
+                acb->PageControl_ACB->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
+    });
+    Connect(e, &Shell_Window_Events::ACB_Sub_Page_Asked, [](const QWidget* window, int& sub_page) {
+        if (const calibration::TabSheet_AutoCalibration* acb = Auto_Calibration_Page(window))
+            sub_page = acb->PageControl_ACB->currentIndex();
+    });
+}
+
 } // namespace
 
 void Wire_Calibration()
@@ -173,6 +229,7 @@ void Wire_Calibration()
     Wire_Calibration_Chart();
     Wire_Auto_Calibration_Run();
     Wire_Calibration_Sim_Closing();
+    Wire_Calibration_For_Shell();
     // The adjustment's factors as the controller reports them.
     On_Link_Event(&comm::Link_Events::Factors_Decoded, calibration::ADJ_Show_Factors);
     // The map layer on the Calibration page while its map button is down.

@@ -1,6 +1,7 @@
 // The link subsystem: what the link takes from the model, the device password, the port search
 // and its window, the password and transmission-error windows.
 #include "program/wiring/Wire_Subsystems.h"
+#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "link/Block_Link.h"
@@ -15,6 +16,8 @@
 #include "windows/link/TForm_OG_Error.h"
 #include "windows/link/TForm_PSW.h"
 #include "windows/link/TForm_Port.h"
+#include "windows/link/TForm_Sim.h"
+#include "windows/shell/Shell_Window_Events.h"
 
 namespace program {
 
@@ -87,6 +90,40 @@ void Wire_Comm_Password_Window()
             [] { First_Use_Window<comm::TForm_PSW>::Get().Timer_PSW_OK.start(); });
 }
 
+// The simulator window as the Settings page's simulator box asks, while the window exists.
+void Wire_Comm_Simulator()
+{
+    const auto simulator = []() -> comm::TForm_Sim* {
+        Window_Set* set = Windows();
+        return set ? set->Sim.get() : nullptr;
+    };
+    using shell::Shell_Window_Events;
+    Shell_Window_Events& e = shell::shell_window_events();
+    Connect(e, &Shell_Window_Events::Simulator_Close_Asked, [simulator] {
+        if (comm::TForm_Sim* sim = simulator())
+            sim->close();
+    });
+    Connect(e, &Shell_Window_Events::Simulator_Show_Asked, [simulator] {
+        if (comm::TForm_Sim* sim = simulator())
+            sim->show();
+    });
+    Connect(e, &Shell_Window_Events::Simulator_Reset_Asked, [simulator](const QWidget* main_window) {
+        comm::TForm_Sim* sim = simulator();
+        if (!sim)
+            return;
+        sim->Reset_Simulator();
+        sim->TrackBar_Sim_RPMChange();
+        sim->TrackBar_Sim_T_GasChange();
+        sim->TrackBar_Sim_T_VapChange();
+        sim->TrackBar_Sim_T_InsideChange();
+        sim->TrackBar_Sim_PressVapChange();
+        sim->TrackBar_Sim_powerChange();
+        sim->TrackBar_Sim_LiambdaChange();
+        sim->TrackBar_Sim_PetrolChange();
+        shell::Place_Simulator(main_window, sim);
+    });
+}
+
 } // namespace
 
 void Wire_Comm()
@@ -101,6 +138,7 @@ void Wire_Comm()
 
     Wire_Comm_Port_Search();
     Wire_Comm_Password_Window();
+    Wire_Comm_Simulator();
 
     // The transmission error window.
     Connect(events, &comm::Link_Events::Error_Log_Opened, [] { First_Use_Window<comm::TForm_OG_Error>::Get().Show_Log(); });

@@ -26,6 +26,8 @@
 #include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/Shell_Window_Events.h"
+#include "windows/shell/Window_Controls.h"
 
 namespace program {
 
@@ -148,6 +150,54 @@ void Wire_Configuration_Popup_Refit()
     });
 }
 
+// The main window's Configuration page, while there is one.
+TabSheet_Configuration* Configuration_Page()
+{
+    const Window_Set* set = Windows();
+    const shell::TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
+    return main ? main->TabSheet_Configuration : nullptr;
+}
+
+// What the shell's windows ask of the Configuration page: its option list as a skin comes and
+// goes and as the colours change, its controls for the hints, its service boxes.
+void Wire_Configuration_For_Shell()
+{
+    using shell::Shell_Window_Events;
+    Shell_Window_Events& e = shell::shell_window_events();
+    Connect(e, &Shell_Window_Events::Option_Buttons_Free_Asked, [] {
+        if (TabSheet_Configuration* page = Configuration_Page())
+            page->Free_Skin_Option_Buttons();
+    });
+    Connect(e, &Shell_Window_Events::Option_List_Layout_Asked, [] {
+        if (TabSheet_Configuration* page = Configuration_Page())
+            page->Layout_CFG_Options();
+    });
+    Connect(e, &Shell_Window_Events::Option_Labels_Color_Asked, [] {
+        if (TabSheet_Configuration* page = Configuration_Page())
+            page->Color_CFG_Labels();
+    });
+    Connect(e, &Shell_Window_Events::Configuration_Control_Asked,
+            [](const QWidget* main_window, const char* name, QWidget*& control) {
+                const TabSheet_Configuration* page = Configuration_Page();
+                if (page && (!main_window || page->window() == main_window || main_window->isAncestorOf(page)))
+                    control = page->Control(name);
+            });
+    Connect(e, &Shell_Window_Events::Service_Box_Asked, [](const QWidget* window, shell::Service_Field field, QLineEdit*& control) {
+        const TabSheet_Configuration* page = Configuration_Page();
+        if (!page)
+            return;
+        QLineEdit* box = nullptr;
+        switch (field) {
+        case shell::Service_Field::Watchdog: box = page->Edit_CFG_Ct; break;
+        case shell::Service_Field::Sending: box = page->Edit_CFG_St; break;
+        case shell::Service_Field::Watchdog_Indicator: box = page->Edit_CFG_Ct_Indic; break;
+        case shell::Service_Field::Sending_Indicator: box = page->Edit_CFG_St_Indic; break;
+        }
+        if (box && shell::In_Window(box, window))
+            control = box;
+    });
+}
+
 } // namespace
 
 void Wire_Configuration()
@@ -156,6 +206,7 @@ void Wire_Configuration()
     Wire_Configuration_Transfer();
     Wire_Configuration_Identification();
     Wire_Configuration_Page();
+    Wire_Configuration_For_Shell();
 
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.

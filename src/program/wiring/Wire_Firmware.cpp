@@ -2,12 +2,14 @@
 // protocol and by the About page; it disables the main window while it owns the port and is told
 // when the link quality runs out.
 #include "program/wiring/Wire_Subsystems.h"
+#include "program/Window_Set.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_Events.h"
 #include "tools/Tools_Events.h"
 #include "tools/firmware/Firmware_Services.h"
 #include "windows/firmware/TForm_Loader.h"
+#include "windows/shell/Shell_Window_Events.h"
 #include "windows/shell/Window_Placement.h"
 
 namespace program {
@@ -46,6 +48,11 @@ void Wire_Firmware()
     On_Link_Event(&comm::Link_Events::Link_Quality_Stopped, [] {
         if (firmware::TForm_Loader* loader = Loader_Showing_Quality())
             loader->Link_Quality_Stopped();
+    });
+    // The About page's loader button without a controller.
+    Connect(shell::shell_window_events(), &shell::Shell_Window_Events::Loader_Window_Asked, [] {
+        if (Window_Set* set = Windows(); set && set->Loader)
+            set->Loader->show();
     });
 }
 

@@ -1,6 +1,7 @@
 // The monitoring subsystem: the live pass and its pages, the event sounds, the trends and the jets
 // bar, the General, Errors and Oscilloscope pages and the floating indicator windows.
 #include "program/wiring/Wire_Subsystems.h"
+#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "link/Link_State.h"
@@ -14,9 +15,11 @@
 #include "tools/monitoring/Sound_Events.h"
 #include "windows/monitoring/Live_Pass_Pages.h"
 #include "windows/monitoring/Monitoring_SL_View.h"
+#include "windows/monitoring/TForm_History.h"
 #include "windows/monitoring/TabSheet_Errors.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/monitoring/TForm_Sound.h"
+#include "windows/shell/Shell_Window_Events.h"
 #include "windows/widgets/Picture_View.h"
 
 namespace program {
@@ -120,6 +123,54 @@ void Wire_General_Page_Displays()
     });
 }
 
+// The main window's General page, while there is one.
+monitoring::TabSheet_General* General_Page()
+{
+    const Window_Set* set = Windows();
+    const TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
+    return main ? main->TabSheet_General : nullptr;
+}
+
+// What the shell's pages ask of the monitoring windows: the General page's injector rows the
+// font settings size, the oscilloscope drawn in a new language, the sound and history windows.
+void Wire_Monitoring_For_Shell()
+{
+    using shell::Shell_Window_Events;
+    Shell_Window_Events& e = shell::shell_window_events();
+    Connect(e, &Shell_Window_Events::General_Row_Count_Asked, [](int& count) {
+        if (const monitoring::TabSheet_General* p = General_Page())
+            count = p->Inject_Row_Count;
+    });
+    Connect(e, &Shell_Window_Events::General_Row_Control_Asked, [](int row, shell::Font_Row_Part part, QWidget*& control) {
+        const monitoring::TabSheet_General* p = General_Page();
+        if (!p || row < 1 || row > p->Inject_Row_Count)
+            return;
+        const monitoring::Inject_Row& r = p->Rows[size_t(row - 1)];
+        if (part == shell::Font_Row_Part::GEN_Label_1)
+            control = r.Petrol_Row_Label;
+        else if (part == shell::Font_Row_Part::GEN_Label_2)
+            control = r.Gas_Row_Label;
+    });
+    Connect(e, &Shell_Window_Events::Oscilloscope_Redraw_Asked, [] {
+        const Window_Set* set = Windows();
+        const TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
+        if (main && main->TabSheet_Oscilloscope)
+            main->TabSheet_Oscilloscope->Redraw_Oscilloscope();
+    });
+    Connect(e, &Shell_Window_Events::Sound_Window_Asked, [] {
+        if (Window_Set* set = Windows(); set && set->Sound) {
+            set->Sound->show();
+            set->Sound->raise();
+        }
+    });
+    Connect(e, &Shell_Window_Events::History_Window_Asked, [] {
+        if (Window_Set* set = Windows(); set && set->History) {
+            set->History->show();
+            set->History->Show_History();
+        }
+    });
+}
+
 } // namespace
 
 void Wire_Monitoring()
@@ -143,6 +194,7 @@ void Wire_Monitoring()
     };
     Wire_General_Page_Controls();
     Wire_General_Page_Displays();
+    Wire_Monitoring_For_Shell();
     // The Oscilloscope page: its part of every reply, its scale words in the English menu.
     monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
     Connect(shell::shell_events(), &shell::Shell_Events::English_Menu_Applied, [] {

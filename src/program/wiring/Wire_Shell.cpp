@@ -208,7 +208,10 @@ void Wire_Shell_Steps_And_Looks()
     });
     Connect(steps, &shell::Shell_Events::Skin_Start_Posted, shell::Skin_Start_Prepare);
     Connect(steps, &shell::Shell_Events::Skin_Switch_Posted, shell::Skin_Switch_Prepare);
-    Connect(steps, &shell::Shell_Events::Skin_Switch_Due, shell::Skin_Switch_Finish);
+    Connect(steps, &shell::Shell_Events::Skin_Switch_Due, [] {
+        Window_Set* set = Windows();
+        shell::Skin_Switch_Finish(set ? set->NY.get() : nullptr);
+    });
     Connect(steps, &shell::Shell_Events::General_Page_Due, [] {
         On_Main_Window([](TForm_OstrelGAS& w) { w.PageControl_OstrelGAS->setCurrentIndex(TForm_OstrelGAS::General); });
     });
@@ -224,8 +227,11 @@ void Wire_Shell_Steps_And_Looks()
             [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Reset_Graph_Fonts(&w); }); });
     Connect(steps, &shell::Shell_Events::Graph_Text_Size_Changed,
             [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Graph_Text_Size(&w); }); });
-    Connect(steps, &shell::Shell_Events::Color_Scheme_Changed,
-            [] { On_Main_Window([](TForm_OstrelGAS& w) { shell::Apply_Color_Scheme_To(&w); }); });
+    Connect(steps, &shell::Shell_Events::Color_Scheme_Changed, [] {
+        On_Main_Window([](TForm_OstrelGAS& w) {
+            shell::Apply_Color_Scheme_To(&w, w.TabSheet_Settings ? w.TabSheet_Settings->Colors() : nullptr);
+        });
+    });
     Connect(steps, &shell::Shell_Events::Mark_Colors_Cached, Settings_Page_Does(&TabSheet_Settings::Paint_No_Default_Editors));
 }
 

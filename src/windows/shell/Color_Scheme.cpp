@@ -8,7 +8,7 @@
 #include "tools/calibration/CLB_Draw.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/shell/TForm_Color.h"
-#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/Shell_Window_Events.h"
 
 #include <QApplication>
 #include <QHash>
@@ -308,7 +308,7 @@ void Paint_Mark_Background(QWidget* control, const QColor& mark)
     Write_Own_Sheet(control);
 }
 
-void Apply_Color_Scheme_To(QWidget* main_window)
+void Apply_Color_Scheme_To(QWidget* main_window, TForm_Color* colors)
 {
     Cache_Mark_Colors();
     if (!main_window)
@@ -348,11 +348,10 @@ void Apply_Color_Scheme_To(QWidget* main_window)
     if (QWidget* w = find("Image_OSC"))
         w->setAutoFillBackground(false);
 
-    if (configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance())
-        page->Color_CFG_Labels();
+    Q_EMIT shell_window_events().Option_Labels_Color_Asked();
     calibration::CLB_Draw_Grid();
     calibration::CLB_Draw_Chart();
-    if (TForm_Color* colors = TForm_Color::Instance())
+    if (colors)
         colors->Refresh_Color_Window();
 }
 

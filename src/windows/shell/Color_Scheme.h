@@ -9,6 +9,8 @@ class QWidget;
 
 namespace shell {
 
+class TForm_Color;
+
 enum class Scheme_Property : uint8_t { Font, Background, Bar };
 
 // When a row applies: always, by the port and link state, or by the work state. The oscilloscope's
@@ -48,7 +50,8 @@ void Paint_Status_Colors(QWidget* control, uint32_t back, uint32_t text);
 void Paint_Mark_Background(QWidget* control, const QColor& mark);
 
 // Repaints the main window from the scheme: the mark colours, the table, transparency under the
-// skin's colours, the Configuration page's labels, the calibration chart and the colour window.
-void Apply_Color_Scheme_To(QWidget* main_window);
+// skin's colours, the Configuration page's labels, the calibration chart and the colour window
+// (when there is one).
+void Apply_Color_Scheme_To(QWidget* main_window, TForm_Color* colors);
 
 } // namespace shell

@@ -8,8 +8,7 @@
 #include "tools/calibration/ADJ_Factors.h"
 #include "model/ADJ_Data.h"
 #include "tools/configuration/CFG_Editors.h"
-#include "windows/calibration/ADJ_Panel.h"
-#include "windows/monitoring/TabSheet_General.h"
+#include "windows/shell/Shell_Window_Events.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -110,26 +109,17 @@ void Set_Style(QWidget* w, uint8_t style)
 // The General page's injector rows; none without the page.
 int Row_Count()
 {
-    const monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
-    return p ? std::clamp(int(p->Inject_Row_Count), 0, 8) : 0;
+    int count = 0;
+    Q_EMIT shell_window_events().General_Row_Count_Asked(count);
+    return std::clamp(count, 0, 8);
 }
 
 // The injector adjustment's rows: the parts the font settings size.
 QWidget* Adjustment_Row_Control(int row, Font_Row_Part part)
 {
-    calibration::ADJ_Panel* p = calibration::ADJ_Panel::Instance();
-    if (!p || row < 1 || row > calibration::adj_data().ADJ_Row_Count)
-        return nullptr;
-    const calibration::ADJ_Row& r = p->Rows[size_t(row - 1)];
-    switch (part) {
-    case Font_Row_Part::ADJ_Number_1: return r.Petrol_Number_Label;
-    case Font_Row_Part::ADJ_Number_2: return r.Gas_Number_Label;
-    case Font_Row_Part::ADJ_Petrol_Average: return r.Petrol_Panel;
-    case Font_Row_Part::ADJ_Gas_Average: return r.Gas_Panel;
-    case Font_Row_Part::ADJ_Factor: return r.Factor_Panel;
-    case Font_Row_Part::ADJ_Reset: return r.Reset_Button;
-    default: return nullptr;
-    }
+    QWidget* w = nullptr;
+    Q_EMIT shell_window_events().Adjustment_Row_Control_Asked(row, part, w);
+    return w;
 }
 
 // A row's part: the adjustment's, or the General page's two labels.
@@ -137,15 +127,9 @@ QWidget* Row_Control(int row, Font_Row_Part part)
 {
     if (QWidget* w = Adjustment_Row_Control(row, part))
         return w;
-    monitoring::TabSheet_General* p = monitoring::TabSheet_General::Instance();
-    if (!p || row < 1 || row > p->Inject_Row_Count)
-        return nullptr;
-    const monitoring::Inject_Row& r = p->Rows[size_t(row - 1)];
-    if (part == Font_Row_Part::GEN_Label_1)
-        return r.Petrol_Row_Label;
-    if (part == Font_Row_Part::GEN_Label_2)
-        return r.Gas_Row_Label;
-    return nullptr;
+    QWidget* w = nullptr;
+    Q_EMIT shell_window_events().General_Row_Control_Asked(row, part, w);
+    return w;
 }
 
 // The row parts whose size follows the graphic text size.

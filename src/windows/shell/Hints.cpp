@@ -2,7 +2,7 @@
 #include "windows/shell/Window_Controls.h"
 
 #include "windows/configuration/TForm_MiniCFG.h"
-#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/Shell_Window_Events.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "model/Parameter_Table.h"
 #include "link/Link_State.h"
@@ -54,10 +54,10 @@ bool Is_Main_Button(std::string_view name)
 QWidget* Find(QWidget* main_window, const char* name)
 {
     // The Configuration page knows its controls also while the help pop-up holds them.
-    if (configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance())
-        if (!main_window || page->window() == main_window || main_window->isAncestorOf(page))
-            if (QWidget* w = page->Control(name))
-                return w;
+    QWidget* w = nullptr;
+    Q_EMIT shell_window_events().Configuration_Control_Asked(main_window, name, w);
+    if (w)
+        return w;
     return Find_Control<QWidget>(main_window, name);
 }
 

@@ -14,7 +14,7 @@
 #include "windows/shell/Font_Apply.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/shell/TForm_NY.h"
-#include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/shell/Shell_Window_Events.h"
 #include "windows/Windows_Layer_State.h"
 
 #include <algorithm>
@@ -433,8 +433,7 @@ void Caption_About_Program()
 
 void Free_Skin_Option_Buttons()
 {
-    if (configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance())
-        page->Free_Skin_Option_Buttons();
+    Q_EMIT shell_window_events().Option_Buttons_Free_Asked();
 }
 
 // ---- The main window under a skin ----
@@ -442,8 +441,7 @@ void Free_Skin_Option_Buttons()
 void Skins_On_Adapt()
 {
     Create_Skin_Caption_Labels();
-    if (configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance())
-        page->Layout_CFG_Options();
+    Q_EMIT shell_window_events().Option_List_Layout_Asked();
     if (QWidget* main = Find_Window(Main_Window_Name)) {
         Set_Bevels(main, QFrame::Raised);
         Set_Images_Transparent(main, true);
@@ -488,7 +486,7 @@ void Skin_Switch_Prepare()
     Set_Skin_Active(st.Skin_On != 0);
 }
 
-void Skin_Switch_Finish()
+void Skin_Switch_Finish(TForm_NY* greeting)
 {
     if (!Settings().Skin_On) {
         Skins_Off_Adapt();
@@ -502,7 +500,7 @@ void Skin_Switch_Finish()
     // The calibration chart's background follows the skin.
     calibration::CLB_Draw_Grid();
     For_Floating_Windows([](QWidget* w) { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
-    if (TForm_NY* greeting = TForm_NY::Instance())
+    if (greeting)
         greeting->Arm_New_Year_Greeting();
     Take_Skin_Text_Color();
     Post_UI_Event(UI_Event_Recolor, 200);

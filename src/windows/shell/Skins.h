@@ -14,6 +14,8 @@ class QWidget;
 
 namespace shell {
 
+class TForm_NY;
+
 inline constexpr const char* Skin_Air = "Air (internal)";
 inline constexpr const char* Skin_Mint = "Mint (internal)";
 
@@ -88,7 +90,8 @@ void Skins_Off_Adapt();
 // The skin steps the delayed UI events run.
 void Skin_Start_Prepare();
 void Skin_Switch_Prepare();
-void Skin_Switch_Finish();
+// The greeting window, when there is one, is armed again after the switch.
+void Skin_Switch_Finish(TForm_NY* greeting);
 
 // A top-level window by its object name, or null.
 QWidget* Find_Window(const char* object_name);

@@ -60,9 +60,8 @@ protected:
 
 QString Text_Of(const std::string& key) { return Decode_Text(Translate(key)); }
 
-QCheckBox* Settings_Colors_Box()
+QCheckBox* Settings_Colors_Box(const TabSheet_Settings* page)
 {
-    TabSheet_Settings* page = TabSheet_Settings::Instance();
     return page ? page->findChild<QCheckBox*>("CheckBox_Colors") : nullptr;
 }
 
@@ -124,6 +123,8 @@ TForm_Color::~TForm_Color()
 
 TForm_Color* TForm_Color::Instance() { return The_TForm_Color; }
 
+void TForm_Color::Hand_Settings_Page(TabSheet_Settings* page) { Settings_Page = page; }
+
 TForm_Color::Color_Dialog_Function& TForm_Color::Color_Dialog()
 {
     static Color_Dialog_Function dialog = [](QWidget* parent, uint32_t& color) {
@@ -139,12 +140,12 @@ TForm_Color::Color_Dialog_Function& TForm_Color::Color_Dialog()
 void TForm_Color::FormShow()
 {
     color_state().Color_Window_Open_Flag = 1;
-    if (QCheckBox* box = Settings_Colors_Box()) {
+    if (QCheckBox* box = Settings_Colors_Box(Settings_Page)) {
         QSignalBlocker block(CheckBox_Colors);
         CheckBox_Colors->setChecked(box->isChecked());
     }
     // The label reads as the Settings page's own.
-    if (TabSheet_Settings* page = TabSheet_Settings::Instance())
+    if (TabSheet_Settings* page = Settings_Page)
         if (auto* label = page->findChild<QLabel*>("Label_Colors"))
             Label_Colors->setText(label->text());
     // The slot captions come from the language file unless the language is English itself.
@@ -232,9 +233,9 @@ void TForm_Color::CheckBox_ColorsClick()
 {
     // The Settings page's box does the work: its handler sets the setting, applies the scheme and
     // refreshes this window.
-    if (QCheckBox* box = Settings_Colors_Box())
+    if (QCheckBox* box = Settings_Colors_Box(Settings_Page))
         Set_Check(box, CheckBox_Colors->isChecked());
-    if (TabSheet_Settings* page = TabSheet_Settings::Instance())
+    if (TabSheet_Settings* page = Settings_Page)
         if (auto* label = page->findChild<QLabel*>("Label_Colors"))
             Label_Colors->setText(label->text());
 }
@@ -257,8 +258,8 @@ void TForm_Color::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Centred over the main window, which opens it from its Settings page.
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner && TabSheet_Settings::Instance())
-        owner = TabSheet_Settings::Instance()->window();
+    if (!owner && Settings_Page)
+        owner = Settings_Page->window();
     if (owner && owner != this)
         shell::Place_Window(this, owner->geometry().center() - rect().center());
     FormShow();

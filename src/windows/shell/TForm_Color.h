@@ -2,6 +2,7 @@
 // The colour window: picks a colour slot and changes its ON or OFF colour; stays open beside the
 // main window and follows the colour and skin settings.
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,8 @@ class QLabel;
 class QPushButton;
 
 namespace shell {
+
+class TabSheet_Settings;
 
 class TForm_Color : public QDialog {
     Q_OBJECT
@@ -24,6 +27,9 @@ public:
 
     // The window while it exists (the program has one).
     static TForm_Color* Instance();
+
+    // The Settings page whose colour box and label the window follows, handed once both exist.
+    void Hand_Settings_Page(TabSheet_Settings* page);
 
     // The system colour dialog: opens on color, gives the chosen colour back in it and says whether
     // the user confirmed. Tests put their own answer here.
@@ -56,6 +62,8 @@ protected:
 
 private:
     void Pick_Color(bool on);
+
+    QPointer<TabSheet_Settings> Settings_Page;
 };
 
 // Fills a swatch with a colour inside a one-pixel black frame.

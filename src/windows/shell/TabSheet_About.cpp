@@ -14,8 +14,7 @@
 #include "tools/firmware/Firmware_Services.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
-#include "windows/monitoring/TForm_History.h"
-#include "windows/firmware/TForm_Loader.h"
+#include "windows/shell/Shell_Window_Events.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -139,7 +138,7 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     The_About_Page = this;
     // The controller's program and work hours follow the Configuration page's states.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
-        if (Instance() == this)
+        if (The_About_Page == this)
             Show_About_Fields();
     });
 }
@@ -258,16 +257,12 @@ void TabSheet_About::Button_HEX_LoaderClick()
     }
     // No controller: the loader filters by the user's choice, not by a remembered firmware.
     comm::Set_Firmware_Version(0);
-    if (firmware::TForm_Loader* loader = firmware::TForm_Loader::Instance())
-        loader->show();
+    Q_EMIT shell_window_events().Loader_Window_Asked();
 }
 
 void TabSheet_About::Button_About_HistoryClick()
 {
-    if (monitoring::TForm_History* history = monitoring::TForm_History::Instance()) {
-        history->show();
-        history->Show_History();
-    }
+    Q_EMIT shell_window_events().History_Window_Asked();
 }
 
 void TabSheet_About::Edit_About_VerClick() { setFocus(Qt::MouseFocusReason); }

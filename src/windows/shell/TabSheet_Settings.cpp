@@ -2,7 +2,7 @@
 #include "windows/shell/Window_Placement.h"
 #include "windows/shell/Window_Controls.h"
 #include "windows/shell/Skins.h"
-#include "windows/monitoring/TabSheet_Oscilloscope.h"
+#include "windows/shell/Shell_Window_Events.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "windows/shell/Color_Scheme.h"
 
@@ -27,11 +27,7 @@
 #include "windows/shell/Hints.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/TForm_Font.h"
-#include "windows/link/TForm_Sim.h"
-#include "windows/monitoring/TForm_Sound.h"
 #include "windows/shell/TabSheet_About.h"
-#include "windows/calibration/TabSheet_AutoCalibration.h"
-#include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/monitoring/TabSheet_Errors.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "core/Translate.h"
@@ -54,7 +50,6 @@
 namespace shell {
 
 using widgets::Placed;
-using Cfg_Page = configuration::TabSheet_Configuration;
 
 namespace {
 
@@ -67,13 +62,6 @@ QColor Without_Default_Color() { return platform::Win_Color(color_state().MSG_Wi
 
 constexpr const char* No_Default_Editors[] = {"Edit_ACB_SCR_Inject", "Edit_CFG_File_Path", "Edit_CFG_File_Name",
                                               "ComboBox_Language", "Edit_Port_Name"};
-
-// The auto-calibration page, when it is in that window.
-calibration::TabSheet_AutoCalibration* ACB_Page(const QWidget* window)
-{
-    calibration::TabSheet_AutoCalibration* page = calibration::TabSheet_AutoCalibration::Instance();
-    return page && In_Window(page, window) ? page : nullptr;
-}
 
 void Set_Background(QWidget* w, const QColor* color)
 {
@@ -326,6 +314,15 @@ TabSheet_Settings::~TabSheet_Settings()
 
 TabSheet_Settings* TabSheet_Settings::Instance() { return The_Settings_Page; }
 
+void TabSheet_Settings::Hand_Windows(TabSheet_About* about, TForm_Color* colors, TForm_Font* fonts)
+{
+    About_Page = about;
+    Color_Window = colors;
+    Font_Window = fonts;
+}
+
+TForm_Color* TabSheet_Settings::Colors() const { return Color_Window; }
+
 QCheckBox* TabSheet_Settings::Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name,
                                         int x, int y, int label_width, void (TabSheet_Settings::*on_click)(),
                                         void (TabSheet_Settings::*on_label)())
@@ -415,7 +412,7 @@ const QColor Indicator_Lime(0, 255, 0);
 void TabSheet_Settings::Service_View_Changed(int indicator)
 {
     const comm::State& l = comm::view();
-    if (TabSheet_About* about = TabSheet_About::Instance(); about && In_Window(about, window())) {
+    if (TabSheet_About* about = About_Page; about && In_Window(about, window())) {
         const std::pair<QLineEdit*, const std::string*> dumps[] = {
             {about->Edit_Tx_byte, &l.Edit_Tx_byte},           {about->Edit_Tx_buf, &l.Edit_Tx_buf},
             {about->Edit_Rx_byte, &l.Edit_Rx_byte},           {about->Edit_Rx_buf, &l.Edit_Rx_buf},
@@ -426,21 +423,21 @@ void TabSheet_Settings::Service_View_Changed(int indicator)
                 e->setText(QString::fromStdString(*text));
     }
     switch (indicator) {
-    case 0: Set_Background(Service_Box(&Cfg_Page::Edit_CFG_St_Indic), &Indicator_Blue); break;
-    case 1: Set_Background(Service_Box(&Cfg_Page::Edit_CFG_St_Indic), &Indicator_Lime); break;
+    case 0: Set_Background(Service_Box(Service_Field::Sending_Indicator), &Indicator_Blue); break;
+    case 1: Set_Background(Service_Box(Service_Field::Sending_Indicator), &Indicator_Lime); break;
     case 2:
-        Set_Background(Service_Box(&Cfg_Page::Edit_CFG_Ct_Indic), &Indicator_Blue);
+        Set_Background(Service_Box(Service_Field::Watchdog_Indicator), &Indicator_Blue);
         Timer_Tc.start();
         break;
     default: break;
     }
 }
 
-QLineEdit* TabSheet_Settings::Service_Box(QLineEdit* Cfg_Page::*box) const
+QLineEdit* TabSheet_Settings::Service_Box(Service_Field field) const
 {
-    configuration::TabSheet_Configuration* page = configuration::TabSheet_Configuration::Instance();
-    QLineEdit* e = page ? page->*box : nullptr;
-    return e && In_Window(e, window()) ? e : nullptr;
+    QLineEdit* e = nullptr;
+    Q_EMIT shell_window_events().Service_Box_Asked(window(), field, e);
+    return e;
 }
 
 void TabSheet_Settings::Timer_TTTimer()
@@ -448,15 +445,14 @@ void TabSheet_Settings::Timer_TTTimer()
     const comm::Link* link = comm::Link::Active();
     const bool watchdog = link && link->Timer_Connect.isActive();
     const bool sending = link && link->Timer_Sending.isActive();
-    Line(Service_Box(&Cfg_Page::Edit_CFG_Ct), watchdog ? "ON" : "OFF");
-    Line(Service_Box(&Cfg_Page::Edit_CFG_St), sending ? "ON" : "OFF");
+    Line(Service_Box(Service_Field::Watchdog), watchdog ? "ON" : "OFF");
+    Line(Service_Box(Service_Field::Sending), sending ? "ON" : "OFF");
 }
 
 void TabSheet_Settings::Link_Changed(bool up)
 {
     if (up && CheckBox_Sim->isChecked())
-        if (comm::TForm_Sim* sim = comm::TForm_Sim::Instance())
-            sim->close();
+        Q_EMIT shell_window_events().Simulator_Close_Asked();
     CheckBox_Sim->setEnabled(!up);
     Label_Sim->setEnabled(!up);
     if (!up && CheckBox_Sim->isChecked())
@@ -466,7 +462,7 @@ void TabSheet_Settings::Link_Changed(bool up)
 
 void TabSheet_Settings::Timer_TcTimer()
 {
-    Set_Background(Service_Box(&Cfg_Page::Edit_CFG_Ct_Indic), &Indicator_Lime);
+    Set_Background(Service_Box(Service_Field::Watchdog_Indicator), &Indicator_Lime);
     Timer_Tc.stop();
 }
 
@@ -626,13 +622,10 @@ void TabSheet_Settings::ComboBox_LanguageChange()
     }
     Apply_Language_Settings();
     // Texts drawn into pictures and lists come in the new language too.
-    if (monitoring::TabSheet_Oscilloscope* osc = monitoring::TabSheet_Oscilloscope::Instance())
-        osc->Redraw_Oscilloscope();
+    Q_EMIT shell_window_events().Oscilloscope_Redraw_Asked();
     monitoring::Show_Current_Sensor_Errors();
     // The auto-calibration prompt in the new language, unless a run shows its own.
-    if (calibration::TabSheet_AutoCalibration* acb = ACB_Page(window()); acb && !acb->Button_ACB_StartStop->isChecked())
-        acb->Label_ACB_Prompt->setText(Decode_Text(
-            Translate_Once(acb->PageControl_ACB->currentIndex() == 1 ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start")));
+    Q_EMIT shell_window_events().ACB_Prompt_Translate_Asked(window());
     configuration::Fill_Yellow_Wire_Modes();
 }
 
@@ -647,7 +640,7 @@ void TabSheet_Settings::CheckBox_ColorsClick()
 {
     Settings().Colors_ON = CheckBox_Colors->isChecked() ? 1 : 0;
     Apply_Color_Scheme();
-    if (TForm_Color* w = TForm_Color::Instance())
+    if (TForm_Color* w = Color_Window)
         w->Refresh_Color_Window();
 }
 
@@ -656,7 +649,7 @@ void TabSheet_Settings::Label_ColorsClick() { Set_Check(CheckBox_Colors, !CheckB
 void TabSheet_Settings::Button_ColorsClick()
 {
     // Shown beside the main window, without waiting.
-    if (TForm_Color* w = TForm_Color::Instance()) {
+    if (TForm_Color* w = Color_Window) {
         w->show();
         w->raise();
     }
@@ -664,7 +657,7 @@ void TabSheet_Settings::Button_ColorsClick()
 
 void TabSheet_Settings::Button_Setup_FontClick()
 {
-    if (TForm_Font* w = TForm_Font::Instance()) {
+    if (TForm_Font* w = Font_Window) {
         w->show();
         w->raise();
     }
@@ -835,8 +828,9 @@ namespace {
 // A new reply delay changes the auto-calibration's and the RPM window's tick tables.
 void Refresh_Tick_Tables(QWidget* main_window)
 {
-    calibration::TabSheet_AutoCalibration* acb = ACB_Page(main_window);
-    if (acb && acb->PageControl_ACB->currentIndex() == 1)
+    int sub_page = -1;
+    Q_EMIT shell_window_events().ACB_Sub_Page_Asked(main_window, sub_page);
+    if (sub_page == 1)
         calibration::ADJ_Prepare_Progress();
     else
         calibration::ACB_Prepare_Progress();
@@ -914,31 +908,17 @@ void TabSheet_Settings::CheckBox_SimClick()
 {
     const bool on = CheckBox_Sim->isChecked();
     comm::live_pass_settings().Sim_Checked = on;
-    comm::TForm_Sim* sim = comm::TForm_Sim::Instance();
     if (!on) {
-        if (sim)
-            sim->close();
+        Q_EMIT shell_window_events().Simulator_Close_Asked();
         return;
     }
-    if (sim)
-        sim->show();
+    Q_EMIT shell_window_events().Simulator_Show_Asked();
     // The simulated controller gets the map (and the configuration) as a transmit would send it.
     calibration::Button_CLB_TransmittClick();
     for (const char* name : {"Button_WorkMode", "Button_CLB_Mapa"})
         if (QWidget* w = Find(name))
             w->setEnabled(true);
-    if (!sim)
-        return;
-    sim->Reset_Simulator();
-    sim->TrackBar_Sim_RPMChange();
-    sim->TrackBar_Sim_T_GasChange();
-    sim->TrackBar_Sim_T_VapChange();
-    sim->TrackBar_Sim_T_InsideChange();
-    sim->TrackBar_Sim_PressVapChange();
-    sim->TrackBar_Sim_powerChange();
-    sim->TrackBar_Sim_LiambdaChange();
-    sim->TrackBar_Sim_PetrolChange();
-    Place_Simulator(window(), sim);
+    Q_EMIT shell_window_events().Simulator_Reset_Asked(window());
 }
 void TabSheet_Settings::Label_SimClick() { Toggle(CheckBox_Sim); }
 
@@ -963,10 +943,7 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
 
 void TabSheet_Settings::Button_INI_SoundClick()
 {
-    if (monitoring::TForm_Sound* w = monitoring::TForm_Sound::Instance()) {
-        w->show();
-        w->raise();
-    }
+    Q_EMIT shell_window_events().Sound_Window_Asked();
 }
 
 void TabSheet_Settings::No_Port()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,13 +17,13 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-namespace configuration {
-class TabSheet_Configuration;
-}
-
 namespace shell {
 
 struct English_Menu_Captions;
+enum class Service_Field : uint8_t;
+class TForm_Color;
+class TForm_Font;
+class TabSheet_About;
 
 // Settings page of the main window: the language, priority and skin choices, and the showing of
 // the settings on the window (the program binds the settings' and the language's window hooks to it).
@@ -175,6 +176,11 @@ public:
     // The page while it exists (the program has one).
     static TabSheet_Settings* Instance();
 
+    // The windows of the shell the page opens and writes to, handed once they all exist.
+    void Hand_Windows(TabSheet_About* about, TForm_Color* colors, TForm_Font* fonts);
+    // The colour window handed, while it exists.
+    TForm_Color* Colors() const;
+
     // Service view: the link's new byte dumps on the About page, and its indicators (0 sent: the
     // send indicator blue; 1 accepted: lime; 2 the watchdog fired: the watchdog indicator blue
     // until Timer_Tc; -1 texts only).
@@ -219,7 +225,7 @@ protected:
 private:
     QWidget* Find(const char* name) const;
     // One of the Configuration page's service boxes, when that page is in this window.
-    QLineEdit* Service_Box(QLineEdit* configuration::TabSheet_Configuration::*box) const;
+    QLineEdit* Service_Box(Service_Field field) const;
     // A check box with the label beside it that toggles it; both wired to their handlers.
     QCheckBox* Check_Row(QWidget* parent, const char* box_name, QLabel*& label, const char* label_name, int x, int y,
                          int label_width, void (TabSheet_Settings::*on_click)(), void (TabSheet_Settings::*on_label)());
@@ -229,6 +235,10 @@ private:
     void Line(QLineEdit* edit, const std::string& text) const;
     void Line(const char* name, const std::string& text) const;
     void Spin(QSpinBox* updown, int32_t value) const;
+
+    QPointer<TabSheet_About> About_Page;
+    QPointer<TForm_Color> Color_Window;
+    QPointer<TForm_Font> Font_Window;
 };
 
 // Sets a check box as code would: only a change runs its click handlers (connected to clicked); true then.
