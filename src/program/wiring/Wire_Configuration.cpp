@@ -150,14 +150,6 @@ void Wire_Configuration_Popup_Refit()
     });
 }
 
-// The main window's Configuration page, while there is one.
-TabSheet_Configuration* Configuration_Page()
-{
-    const Window_Set* set = Windows();
-    const shell::TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
-    return main ? main->TabSheet_Configuration : nullptr;
-}
-
 // What the shell's windows ask of the Configuration page: its option list as a skin comes and
 // goes and as the colours change, its controls for the hints, its service boxes.
 void Wire_Configuration_For_Shell()
