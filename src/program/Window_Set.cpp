@@ -43,7 +43,7 @@ template <typename T, typename... Handed> std::unique_ptr<T> Make(int place, Han
 }
 } // namespace
 
-template <typename T> First_Use_Window<T>::~First_Use_Window() { delete T::Built(); }
+template <typename T> void First_Use_Window<T>::Release() { delete T::Built(); }
 // The window builds itself on first use, with its own log line.
 template <typename T> T& First_Use_Window<T>::Get() { return *T::Instance(); }
 
@@ -55,18 +55,31 @@ Window_Set::Current::~Current() { g_current = nullptr; }
 
 Window_Set* Windows() { return g_current; }
 
-Window_Set::Window_Set()
-    : Current_(this), Main(Make<shell::TForm_OstrelGAS>(0)), Sim(Make<comm::TForm_Sim>(1)),
-      OG_Input(Make<configuration::TForm_OG_Input>(2)), DTB(Make<configuration::TForm_DTB>(3)),
-      Loader(Make<firmware::TForm_Loader>(4)), RPM(Make<calibration::TForm_RPM>(5)),
-      OG_Drive(Make<monitoring::TForm_OG_Drive>(7)), RPM_Scaler(Make<calibration::TForm_RPM_Scaler>(8)),
-      Inject_Detect(Make<configuration::TForm_Inject_Detect>(9, OG_Input.get())), History(Make<monitoring::TForm_History>(10)),
-      Port(Make<comm::TForm_Port>(11)), Lambda(Make<calibration::TForm_Lambda>(13)),
-      Min_Max(Make<monitoring::TForm_Min_Max>(14)), Sound(Make<monitoring::TForm_Sound>(15)),
-      ICO(Make<monitoring::TForm_ICO>(16)), MiniCFG(Make<configuration::TForm_MiniCFG>(17, Main->TabSheet_Configuration)),
-      MSG(Make<shell::TForm_MSG>(18)), Font(Make<shell::TForm_Font>(19)), NY(Make<shell::TForm_NY>(20)),
-      Color(Make<shell::TForm_Color>(21))
+Window_Set::Window_Set() : Current_(this)
 {
+    Main = Make<shell::TForm_OstrelGAS>(0);
+    Sim = Make<comm::TForm_Sim>(1);
+    OG_Input = Make<configuration::TForm_OG_Input>(2);
+    DTB = Make<configuration::TForm_DTB>(3);
+    Loader = Make<firmware::TForm_Loader>(4);
+    RPM = Make<calibration::TForm_RPM>(5);
+    // 6: the transmission error window, built on first use.
+    OG_Drive = Make<monitoring::TForm_OG_Drive>(7);
+    RPM_Scaler = Make<calibration::TForm_RPM_Scaler>(8);
+    Inject_Detect = Make<configuration::TForm_Inject_Detect>(9, OG_Input.get());
+    History = Make<monitoring::TForm_History>(10);
+    Port = Make<comm::TForm_Port>(11);
+    // 12: the device password window, built on first use.
+    Lambda = Make<calibration::TForm_Lambda>(13);
+    Min_Max = Make<monitoring::TForm_Min_Max>(14);
+    Sound = Make<monitoring::TForm_Sound>(15);
+    ICO = Make<monitoring::TForm_ICO>(16);
+    MiniCFG = Make<configuration::TForm_MiniCFG>(17, Main->TabSheet_Configuration);
+    MSG = Make<shell::TForm_MSG>(18);
+    Font = Make<shell::TForm_Font>(19);
+    NY = Make<shell::TForm_NY>(20);
+    Color = Make<shell::TForm_Color>(21);
+
     // Messages are centred on the main window, and the font window sets its fonts.
     MSG->Owner_Window = Main.get();
     Font->Owner_Window = Main.get();
@@ -80,6 +93,31 @@ Window_Set::Window_Set()
     Color->Hand_Settings_Page(Main->TabSheet_Settings);
 }
 
-Window_Set::~Window_Set() = default;
+// reset() clears the member before the window goes.
+Window_Set::~Window_Set()
+{
+    Color.reset();
+    NY.reset();
+    Font.reset();
+    MSG.reset();
+    MiniCFG.reset();
+    ICO.reset();
+    Sound.reset();
+    Min_Max.reset();
+    Lambda.reset();
+    PSW.Release();
+    Port.reset();
+    History.reset();
+    Inject_Detect.reset();
+    RPM_Scaler.reset();
+    OG_Drive.reset();
+    OG_Error.Release();
+    RPM.reset();
+    Loader.reset();
+    DTB.reset();
+    OG_Input.reset();
+    Sim.reset();
+    Main.reset();
+}
 
 } // namespace program

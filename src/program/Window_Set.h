@@ -15,15 +15,17 @@ template <typename T> struct First_Use_Window {
     First_Use_Window() = default;
     First_Use_Window(const First_Use_Window&) = delete;
     First_Use_Window& operator=(const First_Use_Window&) = delete;
-    ~First_Use_Window();
+    ~First_Use_Window() { Release(); }
+    void Release();
     // The window, built now if it was not yet (with or without a set: a log entry or the device
     // password opens its window either way).
     static T& Get();
 };
 
-// The program's windows as one owned set. The members are made in the order they are declared,
-// the main window first so that its creation handler runs before any other window exists, and
-// destroyed in reverse: the order is the members' order and nothing else.
+// The program's windows as one owned set, made in the order of the windows' list (the main window
+// first, so that its creation handler runs before any other window exists) and released in
+// reverse. A member is null until its window is made and again before its window goes, so a
+// handler that runs while windows come and go never reaches a window half made or half gone.
 class Window_Set {
 public:
     Window_Set();
@@ -47,28 +49,28 @@ private:
     shell::TForm_OstrelGAS* Main_Window_ = nullptr;
 
 public:
-    const std::unique_ptr<shell::TForm_OstrelGAS> Main;
-    const std::unique_ptr<comm::TForm_Sim> Sim;
-    const std::unique_ptr<configuration::TForm_OG_Input> OG_Input;
-    const std::unique_ptr<configuration::TForm_DTB> DTB;
-    const std::unique_ptr<firmware::TForm_Loader> Loader;
-    const std::unique_ptr<calibration::TForm_RPM> RPM;
+    std::unique_ptr<shell::TForm_OstrelGAS> Main;
+    std::unique_ptr<comm::TForm_Sim> Sim;
+    std::unique_ptr<configuration::TForm_OG_Input> OG_Input;
+    std::unique_ptr<configuration::TForm_DTB> DTB;
+    std::unique_ptr<firmware::TForm_Loader> Loader;
+    std::unique_ptr<calibration::TForm_RPM> RPM;
     First_Use_Window<comm::TForm_OG_Error> OG_Error;
-    const std::unique_ptr<monitoring::TForm_OG_Drive> OG_Drive;
-    const std::unique_ptr<calibration::TForm_RPM_Scaler> RPM_Scaler;
-    const std::unique_ptr<configuration::TForm_Inject_Detect> Inject_Detect;
-    const std::unique_ptr<monitoring::TForm_History> History;
-    const std::unique_ptr<comm::TForm_Port> Port;
+    std::unique_ptr<monitoring::TForm_OG_Drive> OG_Drive;
+    std::unique_ptr<calibration::TForm_RPM_Scaler> RPM_Scaler;
+    std::unique_ptr<configuration::TForm_Inject_Detect> Inject_Detect;
+    std::unique_ptr<monitoring::TForm_History> History;
+    std::unique_ptr<comm::TForm_Port> Port;
     First_Use_Window<comm::TForm_PSW> PSW;
-    const std::unique_ptr<calibration::TForm_Lambda> Lambda;
-    const std::unique_ptr<monitoring::TForm_Min_Max> Min_Max;
-    const std::unique_ptr<monitoring::TForm_Sound> Sound;
-    const std::unique_ptr<monitoring::TForm_ICO> ICO;
-    const std::unique_ptr<configuration::TForm_MiniCFG> MiniCFG;
-    const std::unique_ptr<shell::TForm_MSG> MSG;
-    const std::unique_ptr<shell::TForm_Font> Font;
-    const std::unique_ptr<shell::TForm_NY> NY;
-    const std::unique_ptr<shell::TForm_Color> Color;
+    std::unique_ptr<calibration::TForm_Lambda> Lambda;
+    std::unique_ptr<monitoring::TForm_Min_Max> Min_Max;
+    std::unique_ptr<monitoring::TForm_Sound> Sound;
+    std::unique_ptr<monitoring::TForm_ICO> ICO;
+    std::unique_ptr<configuration::TForm_MiniCFG> MiniCFG;
+    std::unique_ptr<shell::TForm_MSG> MSG;
+    std::unique_ptr<shell::TForm_Font> Font;
+    std::unique_ptr<shell::TForm_NY> NY;
+    std::unique_ptr<shell::TForm_Color> Color;
 };
 
 // The program's window set while it is made, lives and is released; null before and after.
