@@ -20,6 +20,7 @@
 #include "windows/monitoring/TForm_Min_Max.h"
 #include "windows/monitoring/TForm_OG_Drive.h"
 #include "windows/monitoring/TForm_Sound.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/TForm_Font.h"
 #include "windows/shell/TForm_MSG.h"
@@ -62,8 +63,11 @@ Window_Set::Window_Set()
     // Messages are centred on the main window, and the font window sets its fonts.
     MSG->Owner_Window = Main.get();
     Font->Owner_Window = Main.get();
+    // The Oscilloscope page's button shows the test drive window.
+    Main->TabSheet_Oscilloscope->Set_Test_Drive_Window(OG_Drive.get());
+    All_Made_ = true;
 }
 
-Window_Set::~Window_Set() = default;
+Window_Set::~Window_Set() { All_Made_ = false; }
 
 } // namespace program

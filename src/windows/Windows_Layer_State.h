@@ -3,6 +3,7 @@
 // at a time.
 #include "core/Layer_State_Mark.h"
 #include "windows/shell/Skins.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/firmware/TForm_Loader.h"
@@ -29,6 +30,7 @@ private:
 
 public:
     monitoring::Indicator_State Indicators;
+    monitoring::Monitoring_Window_Events Monitoring_Events;
     shell::Skin_Manager_State Skin;
     shell::Skin_Caption_Label_State Caption_Labels;
     widgets::Named_Widgets Pictures;
