@@ -43,6 +43,7 @@
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
 #include "tools/monitoring/Work_Mode_Display.h"
+#include "windows/monitoring/TForm_ICO.h"
 #include "windows/monitoring/TabSheet_Errors.h"
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/widgets/Picture_View.h"
@@ -534,6 +535,7 @@ void TForm_OstrelGAS::Build_Controls()
     TabSheet_Configuration = new configuration::TabSheet_Configuration;
     TabSheet_Calibration = new calibration::TabSheet_Calibration;
     TabSheet_Oscilloscope = new monitoring::TabSheet_Oscilloscope;
+    monitoring::indicator_state().Replay_Page = TabSheet_Oscilloscope;
     TabSheet_AutoCalibration = new calibration::TabSheet_AutoCalibration;
     calibration::ADJ_Create_Page(TabSheet_AutoCalibration->PageControl_ACB->widget(1));
     // The run reads the sub-page shown from its own state.
@@ -882,7 +884,7 @@ void TForm_OstrelGAS::FormCreate()
     monitoring::Fill_Zero_Pressure_Thresholds();
     monitoring::Start_Timer_Sound_Lambda();
     calibration::CLB_Init_Map();
-    monitoring::Init_Oscilloscope();
+    monitoring::Init_Oscilloscope(TabSheet_Oscilloscope);
     calibration::ACB_Init_Page();
     // The last car file's injector factors and chart points were read by their pages: what they
     // refused is named with what the configuration refused.

@@ -21,6 +21,7 @@
 #include "windows/monitoring/TForm_Min_Max.h"
 #include "windows/monitoring/TForm_OG_Drive.h"
 #include "windows/monitoring/TForm_Sound.h"
+#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/TForm_Font.h"
 #include "windows/shell/TForm_MSG.h"
@@ -91,11 +92,16 @@ Window_Set::Window_Set() : Current_(this)
     // page; the colour window follows the page's colour box.
     Main->TabSheet_Settings->Hand_Windows(Main->TabSheet_About, Color.get(), Font.get());
     Color->Hand_Settings_Page(Main->TabSheet_Settings);
+
+    // The Oscilloscope page's button shows the test drive window.
+    Main->TabSheet_Oscilloscope->Set_Test_Drive_Window(OG_Drive.get());
+    All_Made_ = true;
 }
 
 // reset() clears the member before the window goes.
 Window_Set::~Window_Set()
 {
+    All_Made_ = false;
     Color.reset();
     NY.reset();
     Font.reset();

@@ -38,6 +38,9 @@ public:
     shell::TForm_OstrelGAS* Main_Window() const { return Main_Window_; }
     // The main window registers itself as it is made and goes.
     void Main_Window_Made(shell::TForm_OstrelGAS* window) { Main_Window_ = window; }
+    // Every window of the set made and none released yet: only then may the members after the
+    // main window be read (the main window's creation already runs a live pass).
+    bool All_Made() const { return All_Made_; }
 
 private:
     // First member: the set is the program's set from before its first window is made until
@@ -47,6 +50,7 @@ private:
         ~Current();
     } Current_;
     shell::TForm_OstrelGAS* Main_Window_ = nullptr;
+    bool All_Made_ = false;
 
 public:
     std::unique_ptr<shell::TForm_OstrelGAS> Main;

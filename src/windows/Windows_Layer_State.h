@@ -4,6 +4,7 @@
 #include "core/Layer_State_Mark.h"
 #include "windows/shell/Shell_Window_Events.h"
 #include "windows/shell/Skins.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/firmware/TForm_Loader.h"
@@ -32,6 +33,7 @@ public:
     // What the layer's windows ask of each other across subsystems.
     shell::Shell_Window_Events Shell_Window_Events;
     monitoring::Indicator_State Indicators;
+    monitoring::Monitoring_Window_Events Monitoring_Events;
     shell::Skin_Manager_State Skin;
     shell::Skin_Caption_Label_State Caption_Labels;
     widgets::Named_Widgets Pictures;

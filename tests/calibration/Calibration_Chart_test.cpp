@@ -14,13 +14,16 @@
 #include "program/Program_State.h"
 #include "tools/calibration/CLB_Draw.h"
 #include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/Calibration_Live_Places.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "tools/monitoring/Live_Pass.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -538,6 +541,13 @@ TEST_F(Chart, Live_Pass_Steps_Fill_The_Trace_And_Show_The_Page)
 {
     TabSheet_Calibration page;
     page.resize(780, 470);
+    // The page stands alone: it takes the place the wiring gives the main window's page.
+    const std::vector<QMetaObject::Connection> places = calibration::Take_Live_Places(
+        [p = QPointer<TabSheet_Calibration>(&page)] { return p.data(); }, {}, {});
+    const auto drop = qScopeGuard([&places] {
+        for (const QMetaObject::Connection& c : places)
+            QObject::disconnect(c);
+    });
     map_state().Map = Map_5();
     CLB_Init_Chart();
     page.Button_CLB_Trace->click();

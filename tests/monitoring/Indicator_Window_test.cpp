@@ -44,6 +44,7 @@ protected:
         s.Settings_File_Name = "Drovan.ini";
         // The replay boxes are the Oscilloscope page's own; none holds a value yet.
         osc = std::make_unique<TabSheet_Oscilloscope>();
+        indicator_state().Replay_Page = osc.get();
         Boxes({});
         comm::Live_Values& v = comm::live_decoder().Values;
         v.Live_RPM = 2450;

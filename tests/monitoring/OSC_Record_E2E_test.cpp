@@ -21,10 +21,12 @@
 #include "support/Temp_Folder.h"
 #include "support/Temperature_Table.h"
 #include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/Live_Pass_Pages.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "support/Live_Participant_Seam.h"
 #include "tools/monitoring/Live_Pass.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,8 @@ protected:
         page = std::make_unique<monitoring::TabSheet_Oscilloscope>();
         page->resize(775, 465);
         page->Init_Oscilloscope();
+        // The page stands alone: it takes the turns the wiring gives the main window's page.
+        osc_turns = monitoring::Take_OSC_Turns([p = QPointer<monitoring::TabSheet_Oscilloscope>(page.get())] { return p.data(); });
 
         // Counts the recording steps the page takes, and releases Record after the wanted number,
         // inside the pass, as a fitter's click between two replies would.
@@ -176,6 +180,8 @@ protected:
         link.reset();
         comm::Remove_List_Protocol();
         fake.reset();
+        for (const QMetaObject::Connection& c : osc_turns)
+            QObject::disconnect(c);
         page.reset();
         monitoring::Reset_OSC_Scope();
         shell::File_Chooser_Handler() = saved_chooser;
@@ -228,6 +234,7 @@ protected:
 
     Temp_Folder dir;
     std::unique_ptr<monitoring::TabSheet_Oscilloscope> page;
+    std::vector<QMetaObject::Connection> osc_turns;
     std::unique_ptr<Fake_Controller> fake;
     std::unique_ptr<Fake_List> list;
     std::unique_ptr<comm::Link> link;

@@ -16,15 +16,18 @@
 #include "support/Qt_Wait.h"
 #include "support/Temperature_Table.h"
 #include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/Live_Pass_Pages.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace test_support;
 
@@ -61,6 +64,8 @@ protected:
         page = std::make_unique<monitoring::TabSheet_Oscilloscope>();
         page->resize(775, 465);
         page->Init_Oscilloscope();
+        // The page stands alone: it takes the turns the wiring gives the main window's page.
+        osc_turns = monitoring::Take_OSC_Turns([p = QPointer<monitoring::TabSheet_Oscilloscope>(page.get())] { return p.data(); });
 
         Fake_Identity id;
         id.Generation = Fake_Generation::List;
@@ -92,6 +97,8 @@ protected:
         link.reset();
         comm::Remove_List_Protocol();
         fake.reset();
+        for (const QMetaObject::Connection& c : osc_turns)
+            QObject::disconnect(c);
         page.reset();
         monitoring::Reset_OSC_Scope();
         comm::reset_link_bindings();
@@ -104,6 +111,7 @@ protected:
     }
 
     std::unique_ptr<monitoring::TabSheet_Oscilloscope> page;
+    std::vector<QMetaObject::Connection> osc_turns;
     std::unique_ptr<Fake_Controller> fake;
     std::unique_ptr<Fake_List> list;
     std::unique_ptr<comm::Link> link;

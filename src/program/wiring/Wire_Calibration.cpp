@@ -10,6 +10,7 @@
 #include "link/List_Link.h"
 #include "model/ADJ_Data.h"
 #include "model/Model_Events.h"
+#include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/calibration/ACB_Page.h"
 #include "tools/calibration/ACB_Steps.h"
@@ -24,6 +25,7 @@
 #include "tools/monitoring/Live_Pass.h"
 #include "windows/calibration/ADJ_Panel.h"
 #include "windows/calibration/CLB_Chart.h"
+#include "windows/calibration/Calibration_Live_Places.h"
 #include "windows/calibration/Calibration_SL_View.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
 #include "windows/calibration/TForm_Lambda.h"
@@ -219,6 +221,30 @@ void Wire_Calibration_For_Shell()
     });
 }
 
+// The calibration windows' places in every live pass: each receiver finds its window and does
+// nothing while the window does not exist.
+void Wire_Calibration_Live_Places()
+{
+    const auto main_window = [] {
+        const Window_Set* set = Windows();
+        return set ? set->Main_Window() : nullptr;
+    };
+    const auto calibration_page = [main_window] {
+        const TForm_OstrelGAS* w = main_window();
+        return w ? w->TabSheet_Calibration : nullptr;
+    };
+    const auto autocalibration_page = [main_window] {
+        const TForm_OstrelGAS* w = main_window();
+        return w ? w->TabSheet_AutoCalibration : nullptr;
+    };
+    const auto lambda_window = [] {
+        const Window_Set* set = Windows();
+        return set && set->All_Made() ? set->Lambda.get() : nullptr;
+    };
+    for (const QMetaObject::Connection& c : calibration::Take_Live_Places(calibration_page, autocalibration_page, lambda_window))
+        Wired_Connections().push_back(c);
+}
+
 } // namespace
 
 void Wire_Calibration()
@@ -230,6 +256,8 @@ void Wire_Calibration()
     Wire_Auto_Calibration_Run();
     Wire_Calibration_Sim_Closing();
     Wire_Calibration_For_Shell();
+
+    Wire_Calibration_Live_Places();
     // The adjustment's factors as the controller reports them.
     On_Link_Event(&comm::Link_Events::Factors_Decoded, calibration::ADJ_Show_Factors);
     // The map layer on the Calibration page while its map button is down.

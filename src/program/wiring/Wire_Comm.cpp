@@ -9,6 +9,7 @@
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
 #include "model/Model_Events.h"
+#include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/link/Device_Password.h"
 #include "tools/link/Param_Controls.h"
@@ -17,6 +18,7 @@
 #include "windows/link/TForm_PSW.h"
 #include "windows/link/TForm_Port.h"
 #include "windows/link/TForm_Sim.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/shell/Shell_Window_Events.h"
 
 namespace program {
@@ -124,6 +126,16 @@ void Wire_Comm_Simulator()
     });
 }
 
+// The simulator's vaporizer temperature follows the work state the General page's button moved on.
+void Wire_Comm_Simulator_Work_State()
+{
+    Connect(monitoring::monitoring_window_events(), &monitoring::Monitoring_Window_Events::Work_State_Stepped, [] {
+        const Window_Set* set = Windows();
+        if (comm::TForm_Sim* sim = set && set->All_Made() ? set->Sim.get() : nullptr)
+            sim->TrackBar_Sim_T_VapChange();
+    });
+}
+
 } // namespace
 
 void Wire_Comm()
@@ -139,6 +151,7 @@ void Wire_Comm()
     Wire_Comm_Port_Search();
     Wire_Comm_Password_Window();
     Wire_Comm_Simulator();
+    Wire_Comm_Simulator_Work_State();
 
     // The transmission error window.
     Connect(events, &comm::Link_Events::Error_Log_Opened, [] { First_Use_Window<comm::TForm_OG_Error>::Get().Show_Log(); });

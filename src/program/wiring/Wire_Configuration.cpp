@@ -10,6 +10,7 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "model/Model_Events.h"
+#include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -26,6 +27,7 @@
 #include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/shell/Shell_Window_Events.h"
 #include "windows/shell/Window_Controls.h"
 
@@ -190,6 +192,21 @@ void Wire_Configuration_For_Shell()
     });
 }
 
+// The new-car wizard follows the live pass's status block while it is open.
+void Wire_Configuration_Status_Block()
+{
+    const auto wizard = [](void (configuration::TForm_OG_Input::*handler)()) {
+        const Window_Set* set = Windows();
+        if (configuration::TForm_OG_Input* w = set && set->All_Made() ? set->OG_Input.get() : nullptr)
+            (w->*handler)();
+    };
+    monitoring::Monitoring_Window_Events& status = monitoring::monitoring_window_events();
+    Connect(status, &monitoring::Monitoring_Window_Events::Status_Live_Reply,
+            [wizard] { wizard(&configuration::TForm_OG_Input::Input_Live_Reply); });
+    Connect(status, &monitoring::Monitoring_Window_Events::Status_Save_Reported,
+            [wizard] { wizard(&configuration::TForm_OG_Input::Input_Save_Reported); });
+}
+
 } // namespace
 
 void Wire_Configuration()
@@ -199,6 +216,8 @@ void Wire_Configuration()
     Wire_Configuration_Identification();
     Wire_Configuration_Page();
     Wire_Configuration_For_Shell();
+
+    Wire_Configuration_Status_Block();
 
     // The injection-type detection window: opened by the page's toggle, ticked after every reply
     // while it runs, and told the result when the link's detection program ends.

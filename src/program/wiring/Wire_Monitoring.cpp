@@ -8,14 +8,18 @@
 #include "link/List_Status.h"
 #include "link/Live_Data.h"
 #include "model/Model_Events.h"
+#include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/monitoring/Live_Page_Displays.h"
 #include "tools/monitoring/Live_Pass.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Sound_Events.h"
 #include "windows/monitoring/Live_Pass_Pages.h"
+#include "windows/monitoring/Live_Status_View.h"
 #include "windows/monitoring/Monitoring_SL_View.h"
 #include "windows/monitoring/TForm_History.h"
+#include "windows/monitoring/TForm_ICO.h"
+#include "windows/monitoring/TForm_OG_Drive.h"
 #include "windows/monitoring/TabSheet_Errors.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/monitoring/TForm_Sound.h"
@@ -46,13 +50,75 @@ void Wire_Monitoring_Sounds()
     monitoring::Hold_Sound_Access(w && w->Timer_Sound_Access.isActive());
 }
 
+// The monitoring window from the set, while the set has all its windows.
+template <typename W> W* Monitoring_Window(const std::unique_ptr<W> Window_Set::*member)
+{
+    const Window_Set* set = Windows();
+    return set && set->All_Made() ? (set->*member).get() : nullptr;
+}
+
+// A page of the main window from the start of the window's construction, while both exist.
+template <typename Page> Page* Main_Window_Page(Page* TForm_OstrelGAS::*member)
+{
+    const Window_Set* set = Windows();
+    const TForm_OstrelGAS* w = set ? set->Main_Window() : nullptr;
+    return w ? w->*member : nullptr;
+}
+
+// The monitoring windows' places in every live pass: each receiver finds its window and hands it
+// its part, and does nothing while the window does not exist.
+void Wire_Monitoring_Live_Places()
+{
+    using monitoring::Live_Pass_Events;
+    using monitoring::TabSheet_General;
+    Live_Pass_Events& places = monitoring::live_pass_events();
+    const auto general = [](auto&& f) {
+        if (TabSheet_General* p = Main_Window_Page(&TForm_OstrelGAS::TabSheet_General))
+            f(*p);
+    };
+    Connect(places, &Live_Pass_Events::Inject_Set_Mode, [general](const comm::Live_Values& v) {
+        general([&v](TabSheet_General& p) { monitoring::Inject_Set_Mode_Part(p, v); });
+    });
+    Connect(places, &Live_Pass_Events::Test_Drive, [](const comm::Live_Values& v) {
+        if (monitoring::TForm_OG_Drive* f = Monitoring_Window(&Window_Set::OG_Drive))
+            monitoring::Test_Drive_Part(*f, v);
+    });
+    Connect(places, &Live_Pass_Events::Status_Block, [](const comm::Live_Values&) {
+        monitoring::Live_Status_Step(Main_Window_Page(&TForm_OstrelGAS::TabSheet_General));
+    });
+    Connect(places, &Live_Pass_Events::Injection_Diagram, [general](const comm::Live_Values& v) {
+        general([&v](TabSheet_General& p) { p.Draw_Injection_Diagram(v); });
+    });
+    Connect(places, &Live_Pass_Events::Idle_Correction, [general](const comm::Live_Values&) {
+        general([](TabSheet_General& p) { p.Check_Idle_Correction_Ready(); });
+    });
+    Connect(places, &Live_Pass_Events::Gas_Buttons, [general](const comm::Live_Values& v) {
+        general([&v](TabSheet_General& p) { monitoring::Gas_Buttons_Part(p, v); });
+    });
+    Connect(places, &Live_Pass_Events::Inject_Set_Buttons, [general](const comm::Live_Values& v) {
+        general([&v](TabSheet_General& p) { monitoring::Inject_Set_Buttons_Part(p, v); });
+    });
+    Connect(places, &Live_Pass_Events::Sensor_Errors, [](const comm::Live_Values&) {
+        monitoring::Check_Sensor_Errors();
+    });
+    Connect(places, &Live_Pass_Events::General_Page, [general](const comm::Live_Values& v) {
+        general([&v](TabSheet_General& p) { monitoring::General_Page_Part(p, v); });
+    });
+    for (const QMetaObject::Connection& c :
+         monitoring::Take_OSC_Turns([] { return Main_Window_Page(&TForm_OstrelGAS::TabSheet_Oscilloscope); }))
+        Wired_Connections().push_back(c);
+    Connect(places, &Live_Pass_Events::Indicator_Windows, [](const comm::Live_Values& v) {
+        if (monitoring::indicator_state().Any_Indicator_Open)
+            monitoring::Show_Indicator_Values(v);
+    });
+}
+
 // The pages' part of every live pass, at its steps: the windows take their places; the places
 // that ask the main window (program layer) are taken here.
 void Wire_Monitoring_Live_Pass()
 {
     monitoring::Live_Pass_Take_Turn();
-    for (const QMetaObject::Connection& c : monitoring::Take_Live_Places())
-        Wired_Connections().push_back(c);
+    Wire_Monitoring_Live_Places();
     Connect(monitoring::live_pass_events(), &monitoring::Live_Pass_Events::Processor_Clock, [](const comm::Live_Values& v) {
         const TForm_OstrelGAS* w = Main_Window();
         if (w && w->TabSheet_Errors)
@@ -195,8 +261,7 @@ void Wire_Monitoring()
     Wire_General_Page_Controls();
     Wire_General_Page_Displays();
     Wire_Monitoring_For_Shell();
-    // The Oscilloscope page: its part of every reply, its scale words in the English menu.
-    monitoring::TabSheet_Oscilloscope::Take_Reply_Turn();
+    // The Oscilloscope page: its scale words in the English menu.
     Connect(shell::shell_events(), &shell::Shell_Events::English_Menu_Applied, [] {
         if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
             p->Redraw_Oscilloscope();

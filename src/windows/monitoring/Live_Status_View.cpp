@@ -13,7 +13,7 @@
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/monitoring/Live_Status_Block.h"
 #include "tools/monitoring/Sound_Events.h"
-#include "windows/configuration/TForm_OG_Input.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/monitoring/TabSheet_General.h"
 
 namespace monitoring {
@@ -31,9 +31,9 @@ void Show_Input_Button()
     configuration::Controls_Changed();
 }
 
-void Gas_Fors_Buttons(bool on)
+void Gas_Fors_Buttons(TabSheet_General* p, bool on)
 {
-    if (TabSheet_General* p = TabSheet_General::Instance())
+    if (p)
         p->Enable_Gas_Fors_Buttons(on);
 }
 
@@ -42,11 +42,10 @@ void Save_Reported()
     comm::List_State& l = comm::list_state();
     l.Map_Reread_Flag = 1;
     l.Save_Report_Flag = 1;
-    if (configuration::TForm_OG_Input* w = configuration::TForm_OG_Input::Instance())
-        w->Input_Save_Reported();
+    Q_EMIT monitoring_window_events().Status_Save_Reported();
 }
 
-void Carry_Out(const Status_Action& a)
+void Carry_Out(TabSheet_General* general, const Status_Action& a)
 {
     const char* key = Status_Text_Key(Status_Text(a.Arg));
     switch (a.Op) {
@@ -54,7 +53,7 @@ void Carry_Out(const Status_Action& a)
     case Status_Op::Remove_Message: shell::Remove_Status_Message(Live_Text(key)); break;
     case Status_Op::Show_Message: shell::Show_Status_Message(shell::Color_MSG_Complete_BG, Live_Text(key)); break;
     case Status_Op::Sound_Event: Sound_Event(a.Arg); break;
-    case Status_Op::Gas_Fors_Buttons: Gas_Fors_Buttons(a.Arg != 0); break;
+    case Status_Op::Gas_Fors_Buttons: Gas_Fors_Buttons(general, a.Arg != 0); break;
     case Status_Op::ACB_Start_Enabled: calibration::ACB_Enable_Start(a.Arg != 0); break;
     case Status_Op::ACB_Stop:
         calibration::ACB_Set_Start_Button(false);
@@ -67,7 +66,7 @@ void Carry_Out(const Status_Action& a)
 
 } // namespace
 
-void Live_Status_Step()
+void Live_Status_Step(TabSheet_General* general)
 {
     if (!shell::Status_Messages)
         return;
@@ -92,10 +91,9 @@ void Live_Status_Step()
         return;
     comm::Set_Engine_Turning(r.Engine_Turning_Flag);
     // The new-car wizard shows the engine's state while it is open.
-    if (configuration::TForm_OG_Input* w = configuration::TForm_OG_Input::Instance())
-        w->Input_Live_Reply();
+    Q_EMIT monitoring_window_events().Status_Live_Reply();
     for (const Status_Action& a : r.Actions)
-        Carry_Out(a);
+        Carry_Out(general, a);
     shell::Status_Messages->Status_Flags = r.Kept_Flags;
     // The fuel cut-off keeps the gas times while the blow-off valve works.
     comm::live_pass_settings().Blow_Off_Active = (r.Kept_Flags & 0x04) != 0;

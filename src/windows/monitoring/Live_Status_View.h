@@ -4,7 +4,10 @@
 
 namespace monitoring {
 
+class TabSheet_General;
+
 // At every live reply, after the engine speed; does nothing without the link or the simulator.
-void Live_Status_Step();
+// The General page's gas buttons follow it while the page exists (null: it does not).
+void Live_Status_Step(TabSheet_General* general);
 
 } // namespace monitoring

@@ -34,14 +34,14 @@ namespace {
 // The oscilloscope page shows a recorded file while its Start button is disabled.
 bool Replaying()
 {
-    const TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance();
+    const TabSheet_Oscilloscope* p = indicator_state().Replay_Page;
     return p && p->Button_OSC_StartStop && !p->Button_OSC_StartStop->isEnabled();
 }
 
 // The text of an oscilloscope value box by name.
 std::string Replay_Text(const char* box)
 {
-    const TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance();
+    const TabSheet_Oscilloscope* p = indicator_state().Replay_Page;
     const auto* edit = p ? p->findChild<QLineEdit*>(QString::fromLatin1(box)) : nullptr;
     return edit ? edit->text().toStdString() : std::string();
 }
@@ -293,7 +293,10 @@ void reset_indicator_state()
     Indicator_State& s = indicator_state();
     for (QPointer<TForm_ICO>& w : s.Window)
         delete w.data();
+    // The page was handed in by whoever made it, and stays.
+    const QPointer<const TabSheet_Oscilloscope> page = s.Replay_Page;
     s = Indicator_State{};
+    s.Replay_Page = page;
 }
 
 void Show_Indicator(int slot)

@@ -22,6 +22,8 @@ namespace comm { struct Live_Values; }
 
 namespace monitoring {
 
+class TabSheet_Oscilloscope;
+
 class TForm_ICO : public QDialog {
     Q_OBJECT
 public:
@@ -64,9 +66,12 @@ struct Indicator_State {
     uint8_t Indicator_Fit_Enabled = 1;
     int Indicator_Current = 1;
     int Indicator_Size_Width = 0, Indicator_Size_Height = 0;
+    // The Oscilloscope page whose replay the windows of recorded values show, handed in by
+    // whoever makes it; none: no replay is shown.
+    QPointer<const TabSheet_Oscilloscope> Replay_Page;
 };
 Indicator_State& indicator_state();
-// Every window deleted and the state as at start (tests).
+// Every window deleted and the state as at start, the replay page kept (tests).
 void reset_indicator_state();
 
 // The floating value window of an indicator slot (1..11), opened when it is not.

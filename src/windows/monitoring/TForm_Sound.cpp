@@ -64,7 +64,7 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
     setObjectName("Form_Sound");
     connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, this,
             [this](const std::string& text) {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Show_Queue(text);
     });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -131,6 +131,7 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
 
 TForm_Sound::~TForm_Sound()
 {
+    Taken_Down_ = true;
     if (The_TForm_Sound == this)
         The_TForm_Sound = nullptr;
 }

@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Set as the window's destruction begins: the queue line is no longer kept.
+    bool Taken_Down_ = false;
     // Puts text in the file box without running its change handler.
     void Set_Box_Text(const QString& shown);
     // Play and Stop follow whether the box names an existing file.

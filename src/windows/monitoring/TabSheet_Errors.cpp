@@ -9,6 +9,7 @@
 #include "tools/monitoring/Live_Status_Block.h"
 #include "tools/monitoring/Sensor_Errors.h"
 #include "tools/monitoring/Sound_Events.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -52,6 +53,8 @@ TabSheet_Errors::TabSheet_Errors(QWidget* parent) : QWidget(parent)
     Label_ERR_CPU_Freq_MHz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_ERR_CPU_Freq_Dim = label("Label_ERR_CPU_Freq_Dim", 148, 420, 36, 16);
     Label_ERR_Quartz_Freq_Err = label("Label_ERR_Quartz_Freq_Err", 190, 420, 300, 16);
+    connect(&monitoring_window_events(), &Monitoring_Window_Events::Sensor_Error_Lines, this,
+            [this](const QString& lines) { Memo_ERR_Current->setPlainText(lines); });
 }
 
 TabSheet_Errors::~TabSheet_Errors()
@@ -107,8 +110,7 @@ void Show_Current_Sensor_Errors()
     if (v.All_Clear && sound)
         for (int n = Sensor_Sound_First; n <= Sensor_Sound_Last; ++n)
             Sound_Event_Table()[size_t(n)].Latch = 0;
-    if (TabSheet_Errors* page = TabSheet_Errors::Instance())
-        page->Memo_ERR_Current->setPlainText(lines.join('\n'));
+    Q_EMIT monitoring_window_events().Sensor_Error_Lines(lines.join('\n'));
 }
 
 void TabSheet_Errors::Show_Clock_Texts(const Clock_Texts& t)

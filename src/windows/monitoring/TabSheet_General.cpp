@@ -29,7 +29,7 @@
 #include "windows/widgets/Backdrop_Label.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/widgets/Picture_View.h"
-#include "windows/link/TForm_Sim.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "tools/monitoring/Work_Mode_Display.h"
 
 #include <QCheckBox>
@@ -199,24 +199,24 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
     setObjectName("TabSheet_General");
     The_TabSheet_General = this;
     // The injector rows follow the configuration's count; the averaging follows the petrol pass.
-    // Each only while this is the page the program reaches, not while it is taken down.
+    // Each only while the page stands, not while it is taken down.
     connect(&tools::tools_events(), &tools::Tools_Events::Inject_Panels_Changed, this, [this] {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Build_Inject_Panels();
     });
     connect(&tools::tools_events(), &tools::Tools_Events::Petrol_Pass_Changed, this,
             [this](bool petrol_pass) {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Petrol_Pass_Averaging(petrol_pass);
     });
     // A new work state starts the averaging over and, off gas, lets the gas buttons up.
     connect(&tools::tools_events(), &tools::Tools_Events::Averaging_Restarted, this, [this] {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Restart_Averaging();
     });
     connect(&tools::tools_events(), &tools::Tools_Events::Gas_Fors_Buttons_Changed, this,
             [this](bool down) {
-        if (Instance() == this)
+        if (!Taken_Down_)
             Set_Gas_Fors_Buttons(down);
     });
 
@@ -384,6 +384,7 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 
 TabSheet_General::~TabSheet_General()
 {
+    Taken_Down_ = true;
     if (The_TabSheet_General == this)
         The_TabSheet_General = nullptr;
     if (comm::live_pass_settings().Timer_Cut_Off == &cut_off_view_)
@@ -830,8 +831,7 @@ void TabSheet_General::Button_WorkModeClick()
             comm::Set_Work_State(comm::Work_Gas);
         else if (w == comm::Work_Gas)
             comm::Set_Work_State(comm::Work_Petrol);
-        if (comm::TForm_Sim* sim = comm::TForm_Sim::Instance())
-            sim->TrackBar_Sim_T_VapChange();
+        Q_EMIT monitoring_window_events().Work_State_Stepped();
     }
 }
 

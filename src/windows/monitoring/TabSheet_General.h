@@ -202,6 +202,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Set as the page's destruction begins: what it follows is no longer shown.
+    bool Taken_Down_ = false;
     // The live pass's view of Timer_Cut_Off.
     class Cut_Off_View : public comm::Cut_Off_Timer {
     public:

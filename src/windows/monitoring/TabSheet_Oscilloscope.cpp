@@ -14,6 +14,7 @@
 #include "tools/monitoring/Oscilloscope.h"
 #include "tools/monitoring/Reply_Turns.h"
 #include "windows/widgets/Backdrop_Line_Edit.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/monitoring/TForm_OG_Drive.h"
 
 #include <QCheckBox>
@@ -292,6 +293,8 @@ TabSheet_Oscilloscope::TabSheet_Oscilloscope(QWidget* parent) : QWidget(parent)
     Timer_OSC_Record.setInterval(2000);
     Timer_OSC_Record.setSingleShot(false);
     Connect_OSC_Record_Controls();
+    connect(&monitoring_window_events(), &Monitoring_Window_Events::OSC_Settings_Asked, this,
+            [this] { Apply_OSC_Settings(); });
 }
 
 TabSheet_Oscilloscope::~TabSheet_Oscilloscope()
@@ -661,13 +664,15 @@ QLineEdit* TabSheet_Oscilloscope::Channel_Edit_Named(const char* name) const
     return nullptr;
 }
 
-void TabSheet_Oscilloscope::Take_Reply_Turn()
+void TabSheet_Oscilloscope::Take_Reply_Turn(std::function<TabSheet_Oscilloscope*()> page)
 {
-    monitoring::Take_Reply_Turn(Reply_Turn::OSC_Sample, [] {
-        if (TabSheet_Oscilloscope* p = Instance())
+    monitoring::Take_Reply_Turn(Reply_Turn::OSC_Sample, [page = std::move(page)] {
+        if (TabSheet_Oscilloscope* p = page())
             p->OSC_Sample_Tick();
     });
 }
+
+void TabSheet_Oscilloscope::Set_Test_Drive_Window(TForm_OG_Drive* window) { Test_Drive_Window_ = window; }
 
 void TabSheet_Oscilloscope::Redraw_Oscilloscope()
 {
@@ -711,7 +716,7 @@ void TabSheet_Oscilloscope::Show_OSC_Live_Values(const comm::Live_Values& v)
 
 void TabSheet_Oscilloscope::Button_OSC_Test_DriveClick()
 {
-    if (TForm_OG_Drive* f = TForm_OG_Drive::Instance())
+    if (TForm_OG_Drive* f = Test_Drive_Window_)
         f->show();
 }
 
@@ -867,17 +872,13 @@ bool TabSheet_Oscilloscope::eventFilter(QObject* watched, QEvent* event)
 
 // Recording and replay: TabSheet_Oscilloscope_Record.cpp.
 
-void Init_Oscilloscope()
+void Init_Oscilloscope(TabSheet_Oscilloscope* page)
 {
     shell::Log_Step("Init_Oscilloscope");
-    if (TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance())
-        p->Init_Oscilloscope();
+    if (page)
+        page->Init_Oscilloscope();
 }
 
-void Apply_OSC_Settings()
-{
-    if (TabSheet_Oscilloscope* p = TabSheet_Oscilloscope::Instance())
-        p->Apply_OSC_Settings();
-}
+void Apply_OSC_Settings() { Q_EMIT monitoring_window_events().OSC_Settings_Asked(); }
 
 } // namespace monitoring

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +24,8 @@ class QSlider;
 class QSpinBox;
 
 namespace monitoring {
+
+class TForm_OG_Drive;
 
 // The oscilloscope's picture: the scale strip, the trace area's grid and its traces, each kept as
 // drawn. A live sample draws and repaints only the new segment's band, or scrolls the kept traces.
@@ -144,8 +147,11 @@ public:
     void Clear_OSC_Fields();
     // Post-reply work: the newest live sample appended and drawn while Start is down.
     void OSC_Sample_Tick();
-    // The page takes its turn after every reply: the tick above, on the page that exists.
-    static void Take_Reply_Turn();
+    // The page takes its turn after every reply: the tick above, on the page `page` finds when the
+    // turn comes (none: nothing).
+    static void Take_Reply_Turn(std::function<TabSheet_Oscilloscope*()> page);
+    // The test drive window its button shows, once both exist.
+    void Set_Test_Drive_Window(TForm_OG_Drive* window);
     // A language change: the strip's headings and the picture again.
     void Redraw_Oscilloscope();
     // The picture's new size: the trace area and its rows follow it, and the view starts again.
@@ -205,6 +211,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPointer<TForm_OG_Drive> Test_Drive_Window_;
     void Connect_OSC_Record_Controls();
     void Choose_OSC_Slot(int slot);
     void Release_OSC_Record();
@@ -215,9 +222,9 @@ private:
     void Set_Draw_Plan();
 };
 
-// The page, when there is one: its start-up from the main window's creation, and the settings
-// shown again (the Settings page's Default button).
-void Init_Oscilloscope();
+// The page's start-up from the main window's creation (null: none, only the log line).
+void Init_Oscilloscope(TabSheet_Oscilloscope* page);
+// The settings shown again on the page, if there is one (the Settings page's Default button).
 void Apply_OSC_Settings();
 
 } // namespace monitoring
