@@ -289,8 +289,6 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         shell::Set_Main_Window_Widget(nullptr);
 }
 
-TForm_OstrelGAS* TForm_OstrelGAS::Instance() { return Main_Window; }
-
 // The Errors page shows no controller clock while none is linked.
 void TForm_OstrelGAS::Clear_Controller_Clock()
 {

@@ -41,10 +41,6 @@ public:
     explicit TForm_OstrelGAS(QWidget* parent = nullptr);
     ~TForm_OstrelGAS() override;
 
-    // The main window while it exists, from the start of its construction (its creation handler
-    // already reports through it).
-    static TForm_OstrelGAS* Instance();
-
     // Handlers named as the program knows them; tests call them directly.
     void FormCreate();
     void Startup_After_Create();

@@ -46,7 +46,7 @@ template <typename T, typename... Handed> std::unique_ptr<T> Make(int place, Han
 
 template <typename T> void First_Use_Window<T>::Release() { delete T::Built(); }
 // The window builds itself on first use, with its own log line.
-template <typename T> T& First_Use_Window<T>::Get() { return *T::Instance(); }
+template <typename T> T& First_Use_Window<T>::Get() { return *T::Reach(); }
 
 template struct First_Use_Window<comm::TForm_OG_Error>;
 template struct First_Use_Window<comm::TForm_PSW>;

@@ -90,7 +90,7 @@ shell::TForm_Font* Font_Window() { return Of_Set(&program::Window_Set::Font); }
 shell::TForm_NY* NY_Window() { return Of_Set(&program::Window_Set::NY); }
 shell::TForm_Color* Color_Window() { return Of_Set(&program::Window_Set::Color); }
 
-comm::TForm_OG_Error* Reach_Error_Window() { return comm::TForm_OG_Error::Instance(); }
-comm::TForm_PSW* Reach_Password_Window() { return comm::TForm_PSW::Instance(); }
+comm::TForm_OG_Error* Reach_Error_Window() { return &program::First_Use_Window<comm::TForm_OG_Error>::Get(); }
+comm::TForm_PSW* Reach_Password_Window() { return &program::First_Use_Window<comm::TForm_PSW>::Get(); }
 
 } // namespace test_support

@@ -107,8 +107,6 @@ ADJ_Panel::~ADJ_Panel()
         The_ADJ_Panel = nullptr;
 }
 
-ADJ_Panel* ADJ_Panel::Instance() { return The_ADJ_Panel; }
-
 void ADJ_Panel::Free()
 {
     for (ADJ_Row& r : Rows) {

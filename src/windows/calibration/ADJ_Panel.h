@@ -31,8 +31,6 @@ class ADJ_Panel : public QFrame {
 public:
     explicit ADJ_Panel(QWidget* parent = nullptr);
     ~ADJ_Panel() override;
-    // The panel of the main window's Adjustment sub-page, when it exists.
-    static ADJ_Panel* Instance();
 
     std::array<ADJ_Row, ADJ_Max_Rows> Rows{};
 

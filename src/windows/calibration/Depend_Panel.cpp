@@ -110,8 +110,6 @@ void Depend_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 // ---- panel ----
 
-Depend_Panel* Depend_Panel::Instance() { return The_Panel; }
-
 Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObject(page), page_(page)
 {
     The_Panel = this;

@@ -85,8 +85,6 @@ public:
     Depend_Grid_Model* Model = nullptr;
     Depend_Cell_Delegate* Delegate = nullptr;
 
-    static Depend_Panel* Instance();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -113,8 +113,6 @@ TForm_Lambda::~TForm_Lambda()
         The_TForm_Lambda = nullptr;
 }
 
-TForm_Lambda* TForm_Lambda::Instance() { return The_TForm_Lambda; }
-
 void TForm_Lambda::Build()
 {
     setFixedSize(Designed_Client_Width, Designed_Client_Height);

@@ -32,8 +32,6 @@ public:
     explicit TForm_Lambda(QWidget* parent = nullptr);
     ~TForm_Lambda() override;
 
-    static TForm_Lambda* Instance();
-
     // Handlers named as the program knows them; tests call them directly.
     void FormCreate();
     void FormShow();

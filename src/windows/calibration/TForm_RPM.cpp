@@ -236,8 +236,6 @@ TForm_RPM::~TForm_RPM()
     }
 }
 
-TForm_RPM* TForm_RPM::Instance() { return The_TForm_RPM; }
-
 void TForm_RPM::RPM_Form_Translate()
 {
     for (QWidget* w : {static_cast<QWidget*>(this), Panel_RPM})

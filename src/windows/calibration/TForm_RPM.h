@@ -26,7 +26,6 @@ class TForm_RPM : public QDialog {
 public:
     explicit TForm_RPM(QWidget* parent = nullptr);
     ~TForm_RPM() override;
-    static TForm_RPM* Instance();
     // The main window, bound by the program: the sweep disables some of its buttons.
     static std::function<QWidget*()>& Main_Window();
 

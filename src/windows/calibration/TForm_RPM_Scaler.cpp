@@ -128,8 +128,6 @@ TForm_RPM_Scaler::~TForm_RPM_Scaler()
     }
 }
 
-TForm_RPM_Scaler* TForm_RPM_Scaler::Instance() { return The_TForm_RPM_Scaler; }
-
 QColor TForm_RPM_Scaler::Panel_Color(const QWidget* panel) { return panel->palette().color(QPalette::Window); }
 
 void TForm_RPM_Scaler::showEvent(QShowEvent* event)

@@ -17,7 +17,6 @@ class TForm_RPM_Scaler : public QDialog {
 public:
     explicit TForm_RPM_Scaler(QWidget* parent = nullptr);
     ~TForm_RPM_Scaler() override;
-    static TForm_RPM_Scaler* Instance();
 
     // The main window, bound by the program: the window opens centred on it and disables it.
     static std::function<QWidget*()>& Main_Window();

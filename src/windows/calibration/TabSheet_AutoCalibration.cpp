@@ -125,8 +125,6 @@ shell::ACB_Step& Step(int s) { return shell::Settings().ACB_Steps[size_t(std::cl
 
 } // namespace
 
-TabSheet_AutoCalibration* TabSheet_AutoCalibration::Instance() { return The_TabSheet_AutoCalibration; }
-
 TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_AutoCalibration");

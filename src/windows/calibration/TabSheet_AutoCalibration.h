@@ -33,7 +33,6 @@ class TabSheet_AutoCalibration : public QWidget, public ACB_Page_Iface {
 public:
     explicit TabSheet_AutoCalibration(QWidget* parent = nullptr);
     ~TabSheet_AutoCalibration() override;
-    static TabSheet_AutoCalibration* Instance();
 
     QTabWidget* PageControl_ACB = nullptr;
     QWidget* TabSheet_ACB_AutoCalibr = nullptr;

@@ -94,8 +94,6 @@ TForm_DTB::~TForm_DTB()
         The_TForm_DTB = nullptr;
 }
 
-TForm_DTB* TForm_DTB::Instance() { return The_TForm_DTB; }
-
 bool TForm_DTB::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)

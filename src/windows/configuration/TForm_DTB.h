@@ -18,9 +18,6 @@ public:
     explicit TForm_DTB(QWidget* parent = nullptr);
     ~TForm_DTB() override;
 
-    // The window while it exists (the program has one).
-    static TForm_DTB* Instance();
-
     void FormActivate();
     void Button_DTB_LoadClick();
     void ListView_DTBDblClick();

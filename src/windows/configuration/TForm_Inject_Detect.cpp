@@ -122,8 +122,6 @@ TForm_Inject_Detect::~TForm_Inject_Detect()
         The_TForm_Inject_Detect = nullptr;
 }
 
-TForm_Inject_Detect* TForm_Inject_Detect::Instance() { return The_TForm_Inject_Detect; }
-
 void TForm_Inject_Detect::Take_Reply_Turn()
 {
     monitoring::Take_Reply_Turn(monitoring::Reply_Turn::Inject_Detect_Tick, [] {

@@ -37,9 +37,6 @@ public:
     explicit TForm_Inject_Detect(TForm_OG_Input* wizard, QWidget* parent = nullptr);
     ~TForm_Inject_Detect() override;
 
-    // The window while it exists (the program has one).
-    static TForm_Inject_Detect* Instance();
-
     // Handlers named as the program knows them; tests call them directly.
     void FormActivate();
     void FormClose();

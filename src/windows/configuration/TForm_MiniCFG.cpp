@@ -151,8 +151,6 @@ TForm_MiniCFG::~TForm_MiniCFG()
         The_TForm_MiniCFG = nullptr;
 }
 
-TForm_MiniCFG* TForm_MiniCFG::Instance() { return The_TForm_MiniCFG; }
-
 TabSheet_Configuration* TForm_MiniCFG::Page() const { return Page_ && !Page_->Taken_Down() ? Page_.data() : nullptr; }
 
 void TForm_MiniCFG::showEvent(QShowEvent* event)

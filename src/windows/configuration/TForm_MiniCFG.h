@@ -33,9 +33,6 @@ public:
     explicit TForm_MiniCFG(TabSheet_Configuration* page, QWidget* parent = nullptr);
     ~TForm_MiniCFG() override;
 
-    // The pop-up while it exists (the program has one).
-    static TForm_MiniCFG* Instance();
-
     // Lays out the type in MiniCFG_Type (run as the window shows); FormClose gives everything back.
     void FormShow();
     void FormClose();

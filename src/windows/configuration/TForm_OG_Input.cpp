@@ -129,8 +129,6 @@ TForm_OG_Input::~TForm_OG_Input()
         The_Wizard = nullptr;
 }
 
-TForm_OG_Input* TForm_OG_Input::Instance() { return The_Wizard; }
-
 void TForm_OG_Input::Build_Controls()
 {
     Panel_OG_Input = Placed<QWidget>(this, "Panel_OG_Input", {0, 0, 400, 200});

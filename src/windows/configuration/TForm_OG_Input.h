@@ -33,9 +33,6 @@ public:
     explicit TForm_OG_Input(QWidget* parent = nullptr);
     ~TForm_OG_Input() override;
 
-    // The wizard while it exists (the program has one).
-    static TForm_OG_Input* Instance();
-
     // Handlers named as the program knows them; tests call them directly.
     void FormCreate();
     void FormShow();

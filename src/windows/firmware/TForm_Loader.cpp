@@ -139,8 +139,6 @@ void Paint(QWidget* w, uint32_t back, uint32_t text, bool transparent)
 
 Loader_Window_Hooks& loader_window_hooks() { return windows::windows_layer().Loader_Window; }
 
-TForm_Loader* TForm_Loader::Instance() { return The_TForm_Loader; }
-
 TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 {
     The_TForm_Loader = this;

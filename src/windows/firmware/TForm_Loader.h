@@ -38,8 +38,6 @@ class TForm_Loader : public QDialog, private comm::Port_Owner {
 public:
     explicit TForm_Loader(QWidget* parent = nullptr);
     ~TForm_Loader() override;
-    // The program's window (the last one made), or null.
-    static TForm_Loader* Instance();
 
     QLabel* Label_Connect_Loader = nullptr;
     QWidget* Panel_Connect_Loader = nullptr;

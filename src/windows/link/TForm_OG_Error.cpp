@@ -137,7 +137,7 @@ TForm_OG_Error::~TForm_OG_Error()
     Error_Log().FormClose();
 }
 
-TForm_OG_Error* TForm_OG_Error::Instance()
+TForm_OG_Error* TForm_OG_Error::Reach()
 {
     if (!The_TForm_OG_Error) {
         shell::Log_Step("Create TForm_OG_Error");

@@ -22,7 +22,7 @@ public:
     // The log's first entry opens the window.
     void Show_Log();
     // The window, built when first reached: most runs never log a transmission error.
-    static TForm_OG_Error* Instance();
+    static TForm_OG_Error* Reach();
     // The window if it has been built, else null.
     static TForm_OG_Error* Built();
 

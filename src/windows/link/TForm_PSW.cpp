@@ -230,7 +230,7 @@ TForm_PSW::~TForm_PSW()
         The_TForm_PSW = nullptr;
 }
 
-TForm_PSW* TForm_PSW::Instance()
+TForm_PSW* TForm_PSW::Reach()
 {
     if (!The_TForm_PSW) {
         shell::Log_Step("Create TForm_PSW");

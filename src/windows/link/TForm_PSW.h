@@ -26,7 +26,7 @@ public:
     ~TForm_PSW() override;
 
     // The window, built when first reached: its captions and fields come from the state then.
-    static TForm_PSW* Instance();
+    static TForm_PSW* Reach();
     // The window if it has been built, else null.
     static TForm_PSW* Built();
     // Opened from the Configuration page: its "not show" box and label stay hidden.

@@ -89,8 +89,6 @@ TForm_Port::~TForm_Port()
         The_TForm_Port = nullptr;
 }
 
-TForm_Port* TForm_Port::Instance() { return The_TForm_Port; }
-
 void TForm_Port::Bind(Port_Search* search)
 {
     Search_ = search;

@@ -19,8 +19,6 @@ class TForm_Port : public QDialog {
 public:
     explicit TForm_Port(QWidget* parent = nullptr);
     ~TForm_Port() override;
-    // The window while it exists (the program has one).
-    static TForm_Port* Instance();
 
     // The search this window shows; its view is drawn at every change.
     void Bind(Port_Search* search);

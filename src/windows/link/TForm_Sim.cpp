@@ -170,8 +170,6 @@ TForm_Sim::~TForm_Sim()
         The_TForm_Sim = nullptr;
 }
 
-TForm_Sim* TForm_Sim::Instance() { return The_TForm_Sim; }
-
 Sim_Config TForm_Sim::Config() const
 {
     const auto& cfg = configuration::state().Configuration;

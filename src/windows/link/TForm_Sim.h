@@ -16,7 +16,6 @@ class QSpinBox;
 
 namespace comm {
 
-
 // Controller simulator: sliders for a simulated engine whose every change is decoded as a live
 // reply, as if a controller had answered. Nothing goes to the port.
 class TForm_Sim : public QDialog {
@@ -24,9 +23,6 @@ class TForm_Sim : public QDialog {
 public:
     explicit TForm_Sim(QWidget* parent = nullptr);
     ~TForm_Sim() override;
-
-    // The window while it exists (the program has one).
-    static TForm_Sim* Instance();
 
     // The factors at 1.0 and the sliders at their start values (each sends).
     void Reset_Simulator();

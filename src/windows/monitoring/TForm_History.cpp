@@ -16,8 +16,6 @@ namespace {
 TForm_History* The_TForm_History = nullptr;
 } // namespace
 
-TForm_History* TForm_History::Instance() { return The_TForm_History; }
-
 QString History_Text(const std::string& bytes)
 {
     std::string text;

@@ -15,7 +15,6 @@ class TForm_History : public QDialog {
 public:
     explicit TForm_History(QWidget* parent = nullptr);
     ~TForm_History() override;
-    static TForm_History* Instance();
 
     // Places the window under the main window's top-left corner and loads the file again.
     void Show_History();

@@ -157,8 +157,6 @@ TForm_ICO::~TForm_ICO()
         The_TForm_ICO = nullptr;
 }
 
-TForm_ICO* TForm_ICO::Instance() { return The_TForm_ICO; }
-
 TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
 {
     setObjectName("Form_ICO");

@@ -32,8 +32,6 @@ public:
     // A slot's floating value window: not the program's window.
     TForm_ICO(int slot, QWidget* parent);
     ~TForm_ICO() override;
-    // The program's window while it exists.
-    static TForm_ICO* Instance();
 
     QFrame* Panel_ICO = nullptr;
     QLabel* Panel_ICO_Dig = nullptr;

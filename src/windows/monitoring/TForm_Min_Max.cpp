@@ -19,6 +19,4 @@ TForm_Min_Max::~TForm_Min_Max()
         The_TForm_Min_Max = nullptr;
 }
 
-TForm_Min_Max* TForm_Min_Max::Instance() { return The_TForm_Min_Max; }
-
 } // namespace monitoring

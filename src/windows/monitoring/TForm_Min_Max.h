@@ -9,8 +9,6 @@ class TForm_Min_Max : public QDialog {
 public:
     explicit TForm_Min_Max(QWidget* parent = nullptr);
     ~TForm_Min_Max() override;
-    // The window while it exists (the program has one).
-    static TForm_Min_Max* Instance();
 };
 
 } // namespace monitoring

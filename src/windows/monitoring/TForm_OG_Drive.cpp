@@ -77,8 +77,6 @@ QString Text(const std::string& key) { return shell::Decode_Text(shell::Translat
 
 } // namespace
 
-TForm_OG_Drive* TForm_OG_Drive::Instance() { return The_TForm_OG_Drive; }
-
 TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form_OG_Drive");

@@ -20,7 +20,6 @@ class TForm_OG_Drive : public QDialog {
 public:
     explicit TForm_OG_Drive(QWidget* parent = nullptr);
     ~TForm_OG_Drive() override;
-    static TForm_OG_Drive* Instance();
 
     Test_Drive Drive;
 

@@ -136,8 +136,6 @@ TForm_Sound::~TForm_Sound()
         The_TForm_Sound = nullptr;
 }
 
-TForm_Sound* TForm_Sound::Instance() { return The_TForm_Sound; }
-
 void TForm_Sound::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -25,9 +25,6 @@ public:
     explicit TForm_Sound(QWidget* parent = nullptr);
     ~TForm_Sound() override;
 
-    // The window while it exists (the program has one).
-    static TForm_Sound* Instance();
-
     // Handlers named as the program knows them; tests call them directly.
     void FormShow();
     void FormActivate();

@@ -63,8 +63,6 @@ TabSheet_Errors::~TabSheet_Errors()
         The_TabSheet_Errors = nullptr;
 }
 
-TabSheet_Errors* TabSheet_Errors::Instance() { return The_TabSheet_Errors; }
-
 void TabSheet_Errors::Button_ERR_ClearClick()
 {
     const comm::State& l = comm::view();

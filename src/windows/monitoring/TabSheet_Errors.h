@@ -16,7 +16,6 @@ class TabSheet_Errors : public QWidget {
 public:
     explicit TabSheet_Errors(QWidget* parent = nullptr);
     ~TabSheet_Errors() override;
-    static TabSheet_Errors* Instance();
 
     QLabel* Label_ERR_Current = nullptr;
     QPlainTextEdit* Memo_ERR_Current = nullptr;

@@ -179,8 +179,6 @@ int Row_Font_Size(int inject_num)
     }
 }
 
-TabSheet_General* TabSheet_General::Instance() { return The_TabSheet_General; }
-
 QLabel* TabSheet_General::Work_Mode_Label() const
 {
     return Label_WorkMode ? Label_WorkMode : qobject_cast<QLabel*>(Panel_WorkMode);

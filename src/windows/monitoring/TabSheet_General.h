@@ -72,7 +72,6 @@ class TabSheet_General : public QWidget {
 public:
     explicit TabSheet_General(QWidget* parent = nullptr);
     ~TabSheet_General() override;
-    static TabSheet_General* Instance();
 
     QFrame* Panel_GEN_Petrol_Injectors = nullptr;
     QFrame* Panel_GEN_Gas_Injectors = nullptr;

@@ -185,7 +185,6 @@ Hot_Command Hot_Key_Command(int key, const Hot_Key_Conditions& c)
     return {};
 }
 
-
 namespace {
 Hot_Keys* Preview = nullptr;
 } // namespace
@@ -203,8 +202,6 @@ Hot_Keys::~Hot_Keys()
     if (qApp)
         qApp->removeEventFilter(this);
 }
-
-Hot_Keys* Hot_Keys::Instance() { return Preview; }
 
 bool Hot_Keys::eventFilter(QObject* watched, QEvent* event)
 {

@@ -115,8 +115,6 @@ class Hot_Keys : public QObject {
 public:
     explicit Hot_Keys(const Hot_Key_Window& window, QObject* parent = nullptr);
     ~Hot_Keys() override;
-    // The key preview of the main window, while there is one (the simulator's F10 goes there).
-    static Hot_Keys* Instance();
 
     void FormKeyDown(int key);
     void FormKeyUp(int key);

@@ -121,8 +121,6 @@ TForm_Color::~TForm_Color()
         The_TForm_Color = nullptr;
 }
 
-TForm_Color* TForm_Color::Instance() { return The_TForm_Color; }
-
 void TForm_Color::Hand_Settings_Page(TabSheet_Settings* page) { Settings_Page = page; }
 
 TForm_Color::Color_Dialog_Function& TForm_Color::Color_Dialog()

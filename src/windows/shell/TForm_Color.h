@@ -25,9 +25,6 @@ public:
     explicit TForm_Color(QWidget* parent = nullptr);
     ~TForm_Color() override;
 
-    // The window while it exists (the program has one).
-    static TForm_Color* Instance();
-
     // The Settings page whose colour box and label the window follows, handed once both exist.
     void Hand_Settings_Page(TabSheet_Settings* page);
 

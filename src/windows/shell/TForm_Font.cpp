@@ -172,8 +172,6 @@ TForm_Font::~TForm_Font()
         The_TForm_Font = nullptr;
 }
 
-TForm_Font* TForm_Font::Instance() { return The_TForm_Font; }
-
 void TForm_Font::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -37,7 +37,6 @@ public:
     explicit TForm_Font(QWidget* parent = nullptr);
     ~TForm_Font() override;
 
-    static TForm_Font* Instance();
     // The main window: its fonts follow the settings made here, and its maximise box is off while
     // this window is open.
     QPointer<QWidget> Owner_Window;

@@ -40,8 +40,6 @@ TForm_NY::~TForm_NY()
         Greeting_Window = nullptr;
 }
 
-TForm_NY* TForm_NY::Instance() { return Greeting_Window; }
-
 std::function<QDate()>& TForm_NY::Clock()
 {
     static std::function<QDate()> clock = [] { return QDate::currentDate(); };

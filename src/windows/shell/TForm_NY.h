@@ -22,7 +22,6 @@ public:
 
     explicit TForm_NY(QWidget* parent = nullptr);
     ~TForm_NY() override;
-    static TForm_NY* Instance();
 
     // Today's date; tests put their own clock in.
     static std::function<QDate()>& Clock();

@@ -149,8 +149,6 @@ TabSheet_About::~TabSheet_About()
         The_About_Page = nullptr;
 }
 
-TabSheet_About* TabSheet_About::Instance() { return The_About_Page; }
-
 void TabSheet_About::Show_Branding()
 {
     const Settings_Class& s = Settings();

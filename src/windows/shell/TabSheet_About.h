@@ -19,8 +19,6 @@ public:
     explicit TabSheet_About(QWidget* parent = nullptr);
     ~TabSheet_About() override;
 
-    // The page while it exists (the program has one).
-    static TabSheet_About* Instance();
     // The address boxes from the branding settings.
     void Show_Branding();
     // The program's version and date and the work hours, as the configuration shows them.

@@ -312,8 +312,6 @@ TabSheet_Settings::~TabSheet_Settings()
         The_Settings_Page = nullptr;
 }
 
-TabSheet_Settings* TabSheet_Settings::Instance() { return The_Settings_Page; }
-
 void TabSheet_Settings::Hand_Windows(TabSheet_About* about, TForm_Color* colors, TForm_Font* fonts)
 {
     About_Page = about;

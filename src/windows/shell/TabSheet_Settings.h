@@ -173,9 +173,6 @@ public:
     QPushButton* Button_INI_Load = nullptr;
     QPushButton* Button_INI_Default = nullptr;
 
-    // The page while it exists (the program has one).
-    static TabSheet_Settings* Instance();
-
     // The windows of the shell the page opens and writes to, handed once they all exist.
     void Hand_Windows(TabSheet_About* about, TForm_Color* colors, TForm_Font* fonts);
     // The colour window handed, while it exists.
