@@ -31,8 +31,6 @@ namespace calibration {
 
 namespace {
 
-Depend_Panel* The_Panel = nullptr;
-
 constexpr int VK_Return = 13, VK_Escape = 27, VK_Up = 38, VK_Down = 40, VK_F1 = 112, VK_F10 = 121;
 
 QString Text_Or(const char* key, const char* english)
@@ -112,7 +110,6 @@ void Depend_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObject(page), page_(page)
 {
-    The_Panel = this;
     depend_view() = this;
     Panel_CFG_Depend = page->Control("Panel_CFG_Depend");
     if (!Panel_CFG_Depend) {
@@ -180,8 +177,6 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
 
 Depend_Panel::~Depend_Panel()
 {
-    if (The_Panel == this)
-        The_Panel = nullptr;
     if (depend_view() == this)
         depend_view() = nullptr;
 }

@@ -31,8 +31,6 @@ using widgets::Set_Checked;
 
 namespace {
 
-TForm_Lambda* The_TForm_Lambda = nullptr;
-
 const QColor Aqua(0x00, 0xFF, 0xFF);
 const QColor Purple(0x80, 0x00, 0x80);
 
@@ -88,7 +86,6 @@ QLineEdit* Zone_Text(QWidget* parent, const char* name, int x, int y, const char
 
 TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
 {
-    The_TForm_Lambda = this;
     setObjectName("Form_Lambda");
     connect(&tools::tools_events(), &tools::Tools_Events::Lambda_Corrector_Unavailable, this, [this] {
         if (!Taken_Down_)
@@ -109,8 +106,6 @@ TForm_Lambda::TForm_Lambda(QWidget* parent) : QDialog(parent)
 TForm_Lambda::~TForm_Lambda()
 {
     Taken_Down_ = true;
-    if (The_TForm_Lambda == this)
-        The_TForm_Lambda = nullptr;
 }
 
 void TForm_Lambda::Build()

@@ -21,8 +21,6 @@ namespace configuration {
 
 namespace {
 
-TForm_DTB* The_TForm_DTB = nullptr;
-
 // The main window, which the clients window is placed against.
 QWidget* Main_Window()
 {
@@ -85,13 +83,10 @@ TForm_DTB::TForm_DTB(QWidget* parent) : QDialog(parent)
     connect(ListView_DTB, &QTreeWidget::itemDoubleClicked, this, [this] { ListView_DTBDblClick(); });
     connect(ListView_DTB, &QTreeWidget::itemSelectionChanged, this, [this] { ListView_DTBSelectItem(); });
     connect(ListView_DTB->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView_DTBColumnClick(c); });
-    The_TForm_DTB = this;
 }
 
 TForm_DTB::~TForm_DTB()
 {
-    if (The_TForm_DTB == this)
-        The_TForm_DTB = nullptr;
 }
 
 bool TForm_DTB::event(QEvent* e)

@@ -27,8 +27,6 @@ namespace configuration {
 
 namespace {
 
-TForm_MiniCFG* The_TForm_MiniCFG = nullptr;
-
 constexpr const char* Show_Hint_Property = "drovan_show_hint";
 constexpr const char* Hint_Gate_Property = "drovan_hint_gate";
 constexpr const char* Borrowed_Property = "drovan_borrowed";
@@ -113,7 +111,6 @@ bool Show_Hint_Switched(const QWidget* control) { return control && control->pro
 
 TForm_MiniCFG::TForm_MiniCFG(TabSheet_Configuration* page, QWidget* parent) : QWidget(parent), Page_(page)
 {
-    The_TForm_MiniCFG = this;
     setObjectName("Form_MiniCFG");
     // The help line follows the Configuration page's.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
@@ -147,8 +144,6 @@ TForm_MiniCFG::~TForm_MiniCFG()
     // Everything borrowed goes back while the page still stands.
     FormClose();
     Taken_Down_ = true;
-    if (The_TForm_MiniCFG == this)
-        The_TForm_MiniCFG = nullptr;
 }
 
 TabSheet_Configuration* TForm_MiniCFG::Page() const { return Page_ && !Page_->Taken_Down() ? Page_.data() : nullptr; }

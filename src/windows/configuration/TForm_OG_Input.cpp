@@ -42,8 +42,6 @@ using widgets::Placed;
 
 namespace {
 
-TForm_OG_Input* The_Wizard = nullptr;
-
 // Requests of the wizard to the link.
 constexpr uint8_t Comm_Request_Release_Injectors = 7;
 constexpr uint8_t Comm_Request_Read_Car_Number = 18;
@@ -111,7 +109,6 @@ Input_Hooks& input_hooks()
 
 TForm_OG_Input::TForm_OG_Input(QWidget* parent) : QWidget(parent)
 {
-    The_Wizard = this;
     setObjectName("Form_OG_Input");
     // Always on top, a title without a close button; a close request the window manager still
     // offers acts as Cancel (closeEvent).
@@ -125,8 +122,6 @@ TForm_OG_Input::TForm_OG_Input(QWidget* parent) : QWidget(parent)
 
 TForm_OG_Input::~TForm_OG_Input()
 {
-    if (The_Wizard == this)
-        The_Wizard = nullptr;
 }
 
 void TForm_OG_Input::Build_Controls()

@@ -46,8 +46,6 @@ using widgets::Placed;
 
 namespace {
 
-TForm_Loader* The_TForm_Loader = nullptr;
-
 // Windows colour values.
 using platform::cl::Red;
 using platform::cl::Green;
@@ -141,7 +139,6 @@ Loader_Window_Hooks& loader_window_hooks() { return windows::windows_layer().Loa
 
 TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 {
-    The_TForm_Loader = this;
     setObjectName("Form_Loader");
     setWindowTitle(QStringLiteral("Loader"));
     // No border icons: the window closes only through Exit and Close_Loader.
@@ -212,8 +209,6 @@ TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 
 TForm_Loader::~TForm_Loader()
 {
-    if (The_TForm_Loader == this)
-        The_TForm_Loader = nullptr;
     if (comm::Current_Port_Owner() == this)
         comm::Set_Port_Owner(nullptr);
 }

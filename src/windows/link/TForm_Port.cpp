@@ -26,8 +26,6 @@ namespace {
 
 using platform::cl::Red;
 
-TForm_Port* The_TForm_Port = nullptr;
-
 void Text_Color(QWidget* w, uint32_t color)
 {
     QPalette pal = w->palette();
@@ -80,13 +78,10 @@ TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
     ProgressBar_Port->setTextVisible(false);
     ProgressBar_Port->setRange(0, 1);
     ProgressBar_Port->setValue(0);
-    The_TForm_Port = this;
 }
 
 TForm_Port::~TForm_Port()
 {
-    if (The_TForm_Port == this)
-        The_TForm_Port = nullptr;
 }
 
 void TForm_Port::Bind(Port_Search* search)

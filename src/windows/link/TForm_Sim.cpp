@@ -27,7 +27,6 @@
 namespace comm {
 
 namespace {
-TForm_Sim* The_TForm_Sim = nullptr;
 
 // One row: a caption, the slider and its read-out.
 constexpr int Row_Height = 26;
@@ -88,7 +87,6 @@ TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form_Sim");
     setWindowTitle(QStringLiteral("Sim"));
-    The_TForm_Sim = this;
 
     int row = 0;
     Caption(this, "Label_Sim_RPM", "RPM", row);
@@ -166,8 +164,6 @@ TForm_Sim::TForm_Sim(QWidget* parent) : QDialog(parent)
 
 TForm_Sim::~TForm_Sim()
 {
-    if (The_TForm_Sim == this)
-        The_TForm_Sim = nullptr;
 }
 
 Sim_Config TForm_Sim::Config() const

@@ -12,10 +12,6 @@
 
 namespace monitoring {
 
-namespace {
-TForm_History* The_TForm_History = nullptr;
-} // namespace
-
 QString History_Text(const std::string& bytes)
 {
     std::string text;
@@ -59,13 +55,10 @@ TForm_History::TForm_History(QWidget* parent) : QDialog(parent)
         const QRect m = main->frameGeometry();
         shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
-    The_TForm_History = this;
 }
 
 TForm_History::~TForm_History()
 {
-    if (The_TForm_History == this)
-        The_TForm_History = nullptr;
 }
 
 void TForm_History::showEvent(QShowEvent* event)

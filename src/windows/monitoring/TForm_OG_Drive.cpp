@@ -23,8 +23,6 @@ namespace monitoring {
 
 namespace {
 
-TForm_OG_Drive* The_TForm_OG_Drive = nullptr;
-
 using platform::cl::Blue;
 
 QLabel* Make_Label(QWidget* parent, const char* name, const QString& text, QRect place,
@@ -168,14 +166,11 @@ TForm_OG_Drive::TForm_OG_Drive(QWidget* parent) : QDialog(parent)
     Drive.Create();
     Drive_Captions();
     Refresh();
-    The_TForm_OG_Drive = this;
 }
 
 TForm_OG_Drive::~TForm_OG_Drive()
 {
     Timer_OG_Drive.stop();
-    if (The_TForm_OG_Drive == this)
-        The_TForm_OG_Drive = nullptr;
 }
 
 QSpinBox* TForm_OG_Drive::Editor(Drive_Editor_Id id) const

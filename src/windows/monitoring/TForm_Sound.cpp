@@ -29,8 +29,6 @@ using widgets::Placed;
 
 namespace {
 
-TForm_Sound* The_TForm_Sound = nullptr;
-
 // The parameter's up-down with its edit: the position is the stored value, the edit shows it
 // divided as the event's unit asks ("0.70" bar for 70).
 class Param_Spin : public QSpinBox {
@@ -60,7 +58,6 @@ std::string Path_Bytes(const QString& text) { return text.toLocal8Bit().toStdStr
 
 TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
 {
-    The_TForm_Sound = this;
     setObjectName("Form_Sound");
     connect(&tools::tools_events(), &tools::Tools_Events::Sound_Queue_Changed, this,
             [this](const std::string& text) {
@@ -132,8 +129,6 @@ TForm_Sound::TForm_Sound(QWidget* parent) : QDialog(parent)
 TForm_Sound::~TForm_Sound()
 {
     Taken_Down_ = true;
-    if (The_TForm_Sound == this)
-        The_TForm_Sound = nullptr;
 }
 
 void TForm_Sound::showEvent(QShowEvent* event)

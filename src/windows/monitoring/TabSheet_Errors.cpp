@@ -19,8 +19,6 @@ namespace monitoring {
 
 namespace {
 
-TabSheet_Errors* The_TabSheet_Errors = nullptr;
-
 // The controller checks its gas injectors' link while the option's label is enabled.
 bool GP_Link_Checked()
 {
@@ -32,7 +30,6 @@ bool GP_Link_Checked()
 TabSheet_Errors::TabSheet_Errors(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Errors");
-    The_TabSheet_Errors = this;
     auto label = [this](const char* name, int x, int y, int w, int h) {
         auto* l = new QLabel(this);
         l->setObjectName(name);
@@ -59,8 +56,6 @@ TabSheet_Errors::TabSheet_Errors(QWidget* parent) : QWidget(parent)
 
 TabSheet_Errors::~TabSheet_Errors()
 {
-    if (The_TabSheet_Errors == this)
-        The_TabSheet_Errors = nullptr;
 }
 
 void TabSheet_Errors::Button_ERR_ClearClick()

@@ -51,8 +51,6 @@ namespace monitoring {
 
 namespace {
 
-TabSheet_General* The_TabSheet_General = nullptr;
-
 // Colour slots of the rows.
 constexpr int Color_Pet_Pet = 20;
 constexpr int Color_Pet_Gas = 21;
@@ -195,7 +193,6 @@ bool TabSheet_General::Is_Current_Page() const
 TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_General");
-    The_TabSheet_General = this;
     // The injector rows follow the configuration's count; the averaging follows the petrol pass.
     // Each only while the page stands, not while it is taken down.
     connect(&tools::tools_events(), &tools::Tools_Events::Inject_Panels_Changed, this, [this] {
@@ -383,8 +380,6 @@ TabSheet_General::TabSheet_General(QWidget* parent) : QWidget(parent)
 TabSheet_General::~TabSheet_General()
 {
     Taken_Down_ = true;
-    if (The_TabSheet_General == this)
-        The_TabSheet_General = nullptr;
     if (comm::live_pass_settings().Timer_Cut_Off == &cut_off_view_)
         comm::live_pass_settings().Timer_Cut_Off = nullptr;
 }

@@ -185,20 +185,13 @@ Hot_Command Hot_Key_Command(int key, const Hot_Key_Conditions& c)
     return {};
 }
 
-namespace {
-Hot_Keys* Preview = nullptr;
-} // namespace
-
 Hot_Keys::Hot_Keys(const Hot_Key_Window& window, QObject* parent) : QObject(parent), W_(window)
 {
     qApp->installEventFilter(this);
-    Preview = this;
 }
 
 Hot_Keys::~Hot_Keys()
 {
-    if (Preview == this)
-        Preview = nullptr;
     if (qApp)
         qApp->removeEventFilter(this);
 }

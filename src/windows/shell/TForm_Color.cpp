@@ -27,8 +27,6 @@ using widgets::Placed;
 
 namespace {
 
-TForm_Color* The_TForm_Color = nullptr;
-
 // The label beside the check box: a click toggles the box.
 class Toggle_Label : public QLabel {
 public:
@@ -80,7 +78,6 @@ void Paint_Swatch(QLabel* swatch, uint32_t color)
 
 TForm_Color::TForm_Color(QWidget* parent) : QDialog(parent)
 {
-    The_TForm_Color = this;
     setObjectName("Form_Color");
     setWindowTitle(QStringLiteral("Colors"));
     // A fixed border with only the system menu, above the main window.
@@ -117,8 +114,6 @@ TForm_Color::TForm_Color(QWidget* parent) : QDialog(parent)
 
 TForm_Color::~TForm_Color()
 {
-    if (The_TForm_Color == this)
-        The_TForm_Color = nullptr;
 }
 
 void TForm_Color::Hand_Settings_Page(TabSheet_Settings* page) { Settings_Page = page; }

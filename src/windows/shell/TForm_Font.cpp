@@ -27,8 +27,6 @@ namespace shell {
 
 namespace {
 
-TForm_Font* The_TForm_Font = nullptr;
-
 // The settings file's reading accepts sizes 1..200; a size outside would not come back.
 constexpr int Font_Size_Min = 1;
 constexpr int Font_Size_Max = 200;
@@ -110,7 +108,6 @@ void Step_Graph_Data_Size(bool up)
 
 TForm_Font::TForm_Font(QWidget* parent) : QDialog(parent)
 {
-    The_TForm_Font = this;
     setObjectName("Form_Font");
     // Single border with only the system menu, above the other windows.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -168,8 +165,6 @@ TForm_Font::TForm_Font(QWidget* parent) : QDialog(parent)
 
 TForm_Font::~TForm_Font()
 {
-    if (The_TForm_Font == this)
-        The_TForm_Font = nullptr;
 }
 
 void TForm_Font::showEvent(QShowEvent* event)

@@ -12,12 +12,10 @@
 namespace shell {
 
 namespace {
-TForm_NY* Greeting_Window = nullptr;
 }
 
 TForm_NY::TForm_NY(QWidget* parent) : QDialog(parent)
 {
-    Greeting_Window = this;
     setObjectName("Form_NY");
     setWindowTitle(QStringLiteral("Greeting"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -36,8 +34,6 @@ TForm_NY::TForm_NY(QWidget* parent) : QDialog(parent)
 
 TForm_NY::~TForm_NY()
 {
-    if (Greeting_Window == this)
-        Greeting_Window = nullptr;
 }
 
 std::function<QDate()>& TForm_NY::Clock()

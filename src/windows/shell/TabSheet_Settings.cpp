@@ -53,8 +53,6 @@ using widgets::Placed;
 
 namespace {
 
-TabSheet_Settings* The_Settings_Page = nullptr;
-
 // Background colours of editors that differ from their default and of those without one, as the
 // colour scheme was last applied.
 QColor Not_Default_Color() { return platform::Win_Color(color_state().MSG_NotDefault_Color); }
@@ -303,13 +301,10 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
     connect(&Timer_TT, &QTimer::timeout, this, [this] { Timer_TTTimer(); });
     connect(&Timer_Tc, &QTimer::timeout, this, [this] { Timer_TcTimer(); });
 
-    The_Settings_Page = this;
 }
 
 TabSheet_Settings::~TabSheet_Settings()
 {
-    if (The_Settings_Page == this)
-        The_Settings_Page = nullptr;
 }
 
 void TabSheet_Settings::Hand_Windows(TabSheet_About* about, TForm_Color* colors, TForm_Font* fonts)
