@@ -8,17 +8,13 @@
 
 namespace shell {
 
-namespace {
-Message_State& Instance() { return core_layer().Message; }
-} // namespace
+Message_State& message_state() { return core_layer().Message; }
 
-Message_State& message_state() { return Instance(); }
-
-void reset_message_state() { Instance() = Message_State{}; }
+void reset_message_state() { message_state() = Message_State{}; }
 
 void Show_Message(int message_kind, const std::string& text, uint32_t text_color)
 {
-    Message_State& m = Instance();
+    Message_State& m = message_state();
     m.Message_Kind = static_cast<uint8_t>(message_kind);
     m.Message_Text = text;
     m.Message_Color = text_color;

@@ -128,7 +128,7 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(h, Now);
          }},
         // Seam: the search opens a port through the link; tests open their pseudo-terminals.
-        {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::Port_Search_Instance(), Open); }},
+        {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::port_search(), Open); }},
 
         // Seam: the chart is drawn at the size of its place, which only the page knows.
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),

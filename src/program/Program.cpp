@@ -47,4 +47,6 @@ Program& program()
     return *current;
 }
 
+Served_Windows& Served() { return program().Served(); }
+
 } // namespace program

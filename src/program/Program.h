@@ -7,6 +7,7 @@
 #include "model/Model_Layer_State.h"
 #include "tools/Tools_Layer_State.h"
 #include "windows/Windows_Layer_State.h"
+#include "program/Served_Windows.h"
 
 #include <optional>
 
@@ -21,6 +22,7 @@ public:
 
     // Drops every layer's state and makes it afresh, as at start-up.
     void Renew();
+    Served_Windows& Served() { return Served_; }
 
 private:
     // Members are made top to bottom and dropped bottom to top: the start-up order.
@@ -32,6 +34,8 @@ private:
         windows::Windows_Layer_State Windows;
     };
     std::optional<Layers> States;
+    // Windows outlive a renewal; so does what the wiring knows of them.
+    Served_Windows Served_;
 };
 
 // The program in place; stops the program when there is none.

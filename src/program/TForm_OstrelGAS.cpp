@@ -31,6 +31,7 @@
 #include "windows/shell/Hints.h"
 #include "windows/shell/Hot_Keys.h"
 #include "windows/link/TForm_Sim.h"
+#include "program/Served_Windows.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -283,6 +284,14 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         typed->blockSignals(true);
     if (Main_Window == this)
         Main_Window = nullptr;
+    // The pages go after this body: the wiring stops serving them first.
+    program::Served_Windows& served = program::Served();
+    if (served.Configuration == TabSheet_Configuration)
+        served.Configuration = nullptr;
+    if (served.Calibration == TabSheet_Calibration)
+        served.Calibration = nullptr;
+    if (served.Oscilloscope == TabSheet_Oscilloscope)
+        served.Oscilloscope = nullptr;
     if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this)
         set->Main_Window_Made(nullptr);
     if (shell::Main_Window_Widget() == this)
@@ -533,6 +542,10 @@ void TForm_OstrelGAS::Build_Controls()
     TabSheet_Configuration = new configuration::TabSheet_Configuration;
     TabSheet_Calibration = new calibration::TabSheet_Calibration;
     TabSheet_Oscilloscope = new monitoring::TabSheet_Oscilloscope;
+    program::Served_Windows& served = program::Served();
+    served.Configuration = TabSheet_Configuration;
+    served.Calibration = TabSheet_Calibration;
+    served.Oscilloscope = TabSheet_Oscilloscope;
     monitoring::indicator_state().Replay_Page = TabSheet_Oscilloscope;
     TabSheet_AutoCalibration = new calibration::TabSheet_AutoCalibration;
     calibration::ADJ_Create_Page(TabSheet_AutoCalibration->PageControl_ACB->widget(1));
@@ -1372,7 +1385,7 @@ void TForm_OstrelGAS::Port_Setup_Asked()
         if (TForm_OstrelGAS* w = program::Main_Window())
             w->Label_PortStatus->setText(Decode_Text(name));
     };
-    comm::Setup_Port_Click(link->ComPort, comm::Port_Search_Instance(), view, program::Main_Window());
+    comm::Setup_Port_Click(link->ComPort, comm::port_search(), view, program::Main_Window());
 }
 
 void TForm_OstrelGAS::Set_Password_Access(bool on)

@@ -1,6 +1,7 @@
 #include "program/Window_Set.h"
 
 #include "core/Shell_State.h"
+#include "program/Served_Windows.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/calibration/TForm_Lambda.h"
@@ -77,6 +78,7 @@ Window_Set::Window_Set() : Current_(this)
     ICO = Make<monitoring::TForm_ICO>(16);
     MiniCFG = Make<configuration::TForm_MiniCFG>(17, Main->TabSheet_Configuration);
     MSG = Make<shell::TForm_MSG>(18);
+    Served().MSG = MSG.get();
     Font = Make<shell::TForm_Font>(19);
     NY = Make<shell::TForm_NY>(20);
     Color = Make<shell::TForm_Color>(21);
@@ -105,6 +107,8 @@ Window_Set::~Window_Set()
     Color.reset();
     NY.reset();
     Font.reset();
+    if (Served().MSG == MSG.get())
+        Served().MSG = nullptr;
     MSG.reset();
     MiniCFG.reset();
     ICO.reset();

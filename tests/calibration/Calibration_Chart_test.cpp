@@ -12,6 +12,7 @@
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 #include "program/Program_State.h"
+#include "program/Served_Windows.h"
 #include "tools/calibration/CLB_Draw.h"
 #include "windows/calibration/CLB_Chart.h"
 #include "windows/calibration/Calibration_Live_Places.h"
@@ -417,6 +418,7 @@ TEST_F(Chart, Trace_View_Paints_Slots_And_Marks)
 TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
 {
     TabSheet_Calibration page;
+    program::Served().Calibration = &page;
     page.resize(780, 470);
     map_state().Map = Map_5();
     CLB_Init_Chart();
@@ -439,6 +441,7 @@ TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
 TEST_F(Chart, Top_Layer_Buttons_Draw_The_Layer_Their_Caption_Names_On_Top)
 {
     TabSheet_Calibration page;
+    program::Served().Calibration = &page;
     comm::State& link = comm::state();
     for (auto [work, caption] : {std::pair{comm::Work_Gas, "Gas"}, std::pair{comm::Work_Petrol, "Petrol"}}) {
         link.Work_State = work;
@@ -473,6 +476,7 @@ TEST_F(Chart, Top_Layer_Buttons_Draw_The_Layer_Their_Caption_Names_On_Top)
 TEST_F(Chart, Map_Switch_Sets_Panels_Top_Layer_And_Asks_For_Layers_Only_While_Linked)
 {
     TabSheet_Calibration page;
+    program::Served().Calibration = &page;
     comm::State& link = comm::state();
     struct Row {
         bool linked;
@@ -512,6 +516,7 @@ TEST_F(Chart, Map_Switch_Sets_Panels_Top_Layer_And_Asks_For_Layers_Only_While_Li
 TEST_F(Chart, Trace_Switch_Shares_The_Place_With_Map_And_Gas_Temperature)
 {
     TabSheet_Calibration page;
+    program::Served().Calibration = &page;
     configuration::state().Configuration.Inject_Num = 6;
     map_state().CLB_Trace_Buffer[10] = 5000;
     page.Button_CLB_Trace->click();
@@ -540,6 +545,7 @@ TEST_F(Chart, Trace_Switch_Shares_The_Place_With_Map_And_Gas_Temperature)
 TEST_F(Chart, Live_Pass_Steps_Fill_The_Trace_And_Show_The_Page)
 {
     TabSheet_Calibration page;
+    program::Served().Calibration = &page;
     page.resize(780, 470);
     // The page stands alone: it takes the place the wiring gives the main window's page.
     const std::vector<QMetaObject::Connection> places = calibration::Take_Live_Places(

@@ -10,6 +10,7 @@
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
+#include "program/Served_Windows.h"
 #include "tools/calibration/CLB_Draw.h"
 #include "tools/calibration/CLB_Map_Control.h"
 #include "tools/calibration/CLB_Point_Edit.h"
@@ -87,6 +88,7 @@ protected:
         reset_chart_state();
         reset_clb_edit();
         page = new TabSheet_Calibration;
+        program::Served().Calibration = page;
         page->resize(780, 470);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, page,
                          [this](const QImage& image) { page->Image_CLB->Set_Picture(image); });

@@ -3,6 +3,7 @@
 // window's Load while linked runs between two frames of the running conversation.
 #include "Cfg_Link_Rig.h"
 
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/CFG_Transfer.h"
 #include "tools/configuration/DTB_Clients.h"
@@ -96,6 +97,7 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(Start_List_Fake(List_Identity("4.50")));
         page = std::make_unique<TabSheet_Configuration>();
+        program::Served().Configuration = page.get();
         Bind_List_Link();
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
     }

@@ -2,6 +2,7 @@
 // clients window listing a folder of car files.
 #include "Cfg_Test_Fixture.h"
 
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/CFG_Show.h"
 #include "tools/configuration/DTB_Clients.h"
@@ -68,6 +69,7 @@ protected:
         shell::Settings().CFG_File_Path = folder.Path("Config");
         shell::Settings().CFG_File_Name = "";
         page = std::make_unique<TabSheet_Configuration>();
+        program::Served().Configuration = page.get();
         Show_Car_Record();
         page->Select_CFG_Option(16);
         page->Sync_Controls();

@@ -3,6 +3,7 @@
 // version and on the SL model, and the service-time group after a read.
 #include "Cfg_Link_Rig.h"
 
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "link/Firmware_Features.h"
 #include "link/Identity_Reply.h"
@@ -25,6 +26,7 @@ protected:
         Cfg_Test::SetUp();
         Use_Test_Folder(10);
         page = std::make_unique<TabSheet_Configuration>();
+        program::Served().Configuration = page.get();
     }
 
     void TearDown() override

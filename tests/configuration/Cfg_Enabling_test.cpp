@@ -3,6 +3,7 @@
 // modes, the service time, and bad values from a file or a controller.
 #include "Cfg_Test_Fixture.h"
 
+#include "program/Served_Windows.h"
 #include "support/Temp_Folder.h"
 #include "support/Test_Pictures.h"
 #include "tools/configuration/CFG_Enabling.h"
@@ -426,6 +427,7 @@ TEST_F(Cfg_Enabling, Injector_Picture_Only_From_A_Whole_Picture)
     Temp_Folder dir;
     shell::state().Start_Folder = dir.Root();
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     const QByteArray jpeg = test_support::Jpeg_Picture(Qt::red);
     ASSERT_FALSE(jpeg.isEmpty());
     const auto& types = state().Inject_Type_List;
@@ -470,6 +472,7 @@ namespace {
 TEST_F(Cfg_Enabling, Unusual_Values_Show_On_The_Page)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     comm::Apply_Capabilities();
     const struct {
         const char* what;
@@ -531,6 +534,7 @@ namespace {
 TEST_F(Cfg_Enabling, Change_Marks_Take_The_Schemes_Colour)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     shell::Settings().Skin_On = 0;
     Show_CFG();
     Click_UpDown("GP_Time", true);

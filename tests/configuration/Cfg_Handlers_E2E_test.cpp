@@ -7,6 +7,7 @@
 #include "link/List_Letters.h"
 #include "link/Value_Codecs.h"
 #include "link/Firmware_Features.h"
+#include "program/Served_Windows.h"
 #include "tools/link/Param_Controls.h"
 
 #include "tools/configuration/CFG_Handlers.h"
@@ -322,6 +323,7 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(Start_Block_Fake(Fake_Identity{.Version = "2.30"}));
         page = std::make_unique<TabSheet_Configuration>();
+        program::Served().Configuration = page.get();
         Bind_Block_Link();
         comm::block_state().Hooks.Timer_Transmit_Now_Running = [] { return comm::Timer_Transmit_Now().isActive(); };
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());

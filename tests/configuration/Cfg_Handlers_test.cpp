@@ -93,6 +93,7 @@ TEST_F(Cfg_Pending_Letters, Nothing_Waits_Without_Link_Or_Transmit_Now)
 
 // ---- The handlers on the page's control states ----
 
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/configuration/CFG_Show.h"
@@ -852,6 +853,7 @@ TEST_F(Cfg_Handlers, Injector_Picture_While_Hovering_The_Open_List)
     // Entry 1 of the box (type 2 of the list) has a picture, entry 2 has none.
     dir.Write("Injectors/" + types[2] + ".jpg", jpeg.toStdString());
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     page->resize(800, 480);
     page->show();
     auto* combo = qobject_cast<QComboBox*>(page->Control("ComboBox_CFG_Inject_Type"));

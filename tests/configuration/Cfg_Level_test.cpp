@@ -3,6 +3,7 @@
 // Control states and the model, without a window; the pictures are read pixel by pixel.
 #include "Cfg_Test_Fixture.h"
 
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Level.h"
 #include "tools/configuration/CFG_Show.h"
@@ -426,6 +427,7 @@ TEST_F(Cfg_Level, Level_Handlers_Run_The_Leds)
 TEST_F(Cfg_Level, Slider_On_The_Page_Shows_The_Leds)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     // The program's binding of the pictures in place of the probe.
     program::Wire_Program();
     Choose("AEB 1050");
@@ -451,6 +453,7 @@ TEST_F(Cfg_Level, Slider_On_The_Page_Shows_The_Leds)
 TEST_F(Cfg_Level, Start_Up_Draws_Marker_And_Lights_All_Leds)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     program::Wire_Program();
     QWidget* marker = page->Control("Image_CFG_Level_Sensor_Current");
     ASSERT_NE(marker, nullptr);
@@ -481,6 +484,7 @@ TEST_F(Cfg_Level, Start_Up_Draws_Marker_And_Lights_All_Leds)
 TEST_F(Cfg_Level, Software_Panel_Replaces_The_Threshold_Panel)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     QWidget* soft = page->Control("Panel_CFG_Gas_Level_Soft");
     QWidget* thresholds = page->Control("Panel_CFG_Gas_Level_Switch");
     ASSERT_NE(soft, nullptr);
@@ -509,6 +513,7 @@ TEST_F(Cfg_Level, Scale_Labels_On_The_Page)
 {
     QLocale::setDefault(QLocale::c());
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     auto label = [&](const char* name) { return page->findChild<QLabel*>(name); };
     for (const char* n : {"Label_CFG_Level_0", "Label_CFG_Level_5", "Label_CFG_Level_10", "Label_CFG_Level_Sensor_Current"})
         ASSERT_NE(label(n), nullptr) << n;
@@ -553,6 +558,7 @@ TEST_F(Cfg_Level, Scale_Labels_On_The_Page)
 TEST_F(Cfg_Level, Thresholds_Above_The_Scale_Stay_As_Stored)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     program::Wire_Program();
     Choose("0 - 90 Om");
     Configuration_Class& c = Cfg();

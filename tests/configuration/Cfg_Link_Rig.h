@@ -3,6 +3,7 @@
 // the real link and port component bound to it, and queries on what the fake received.
 #include "Cfg_Test_Fixture.h"
 
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Show.h"
 #include "tools/configuration/CFG_Transfer.h"
 #include "windows/configuration/TabSheet_Configuration.h"
@@ -127,6 +128,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, prepare));
         if (!page)
             page = std::make_unique<configuration::TabSheet_Configuration>();
+            program::Served().Configuration = page.get();
         Bind_List_Link();
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";

@@ -6,6 +6,7 @@
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Services.h"
 #include "link/Identification.h"
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/configuration/Program_Pictures.h"
@@ -385,6 +386,7 @@ TEST_F(Cfg_Option_List, Page_Mirrors_The_List_And_Rebuilds_Its_Rows)
     shell::state().Config_PNG_Folder = dir.Path("Config_PNG") + "/";
     shell::Settings().Colors_ON = 1;
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     // Without a controller: 16 rows, fixed geometry, the first group shown.
     auto visible_rows = [&] {
         int n = 0;

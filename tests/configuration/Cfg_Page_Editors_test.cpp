@@ -3,6 +3,7 @@
 #include "Cfg_Test_Fixture.h"
 
 #include "model/CFG_Limits.h"
+#include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Show.h"
 #include "tools/configuration/CFG_Transfer.h"
 #include "model/Configuration_Services.h"
@@ -289,6 +290,7 @@ TEST_F(Cfg_Page_Editors, Display_Formats)
 TEST_F(Cfg_Page_Editors, Offscreen_Page_Edits_And_Writes_One_Letter)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     Show_CFG();
     auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Pressure"));
     auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Pressure"));
@@ -339,6 +341,7 @@ void Key(QWidget* w, int key, const QString& text = {})
 TEST_F(Cfg_Page_Editors, Typed_Input_Into_The_Page_Keeps_A_Valid_Value)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     Show_CFG();
     auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Delay"));
     auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Delay"));
@@ -478,6 +481,7 @@ TEST_F(Cfg_Page_Editors, Controller_Features_Switch_Their_Controls)
 TEST_F(Cfg_Page_Editors, Arrow_Keys_In_An_Edit_Box_Step_By_One)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
     Show_CFG();
     QWidget* edit = page->Control("Edit_CFG_Influence_DifferentPressure");
     ASSERT_TRUE(edit);

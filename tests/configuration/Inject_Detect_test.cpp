@@ -1,6 +1,7 @@
 // The injection-type detection window offscreen, its timers' handlers called tick by tick, and the
 // busy wheel it shares with the message window.
 #include "windows/configuration/TForm_Inject_Detect.h"
+#include "program/Served_Windows.h"
 #include "windows/shell/TForm_MSG.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "tools/monitoring/Busy_Wheel.h"
@@ -93,6 +94,7 @@ TEST(Busy_Wheel, The_Message_Windows_Countdown_Shows_The_Same_Wheel)
 {
     program::Reset_Program_State();
     auto form = std::make_unique<shell::TForm_MSG>();
+    program::Served().MSG = form.get();
     shell::Show_Message(shell::Kind_Timed_Text, "Done", 255);
     form->Timer_MSG_runTimer();
     ASSERT_TRUE(form->Image_MSG->isVisibleTo(form.get()));

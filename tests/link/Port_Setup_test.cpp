@@ -503,7 +503,7 @@ TEST_F(Port_Setup_Main_Window, The_Settings_Pages_Setup_Button_Moves_The_Link_To
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(comm::state().Port_Fault_Flag, 0);
     EXPECT_EQ(shell::Settings().Port_Name, second.Slave_Path());
-    EXPECT_EQ(comm::Port_Search_Instance().Remembered_Port_Name, second.Slave_Path());
+    EXPECT_EQ(comm::port_search().Remembered_Port_Name, second.Slave_Path());
     EXPECT_EQ(page.Edit_Port_Name->text().toStdString(), second.Slave_Path());
     EXPECT_EQ(test_support::Main_Window()->Label_PortStatus->text().toStdString(), second.Slave_Path());
 }

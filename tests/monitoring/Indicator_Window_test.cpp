@@ -7,6 +7,7 @@
 #include "core/Shell_State.h"
 #include "link/Live_Data.h"
 #include "program/Program_State.h"
+#include "program/Served_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/monitoring/Indicator_Slots.h"
 #include "tools/monitoring/Monitoring_Services.h"
@@ -44,6 +45,7 @@ protected:
         s.Settings_File_Name = "Drovan.ini";
         // The replay boxes are the Oscilloscope page's own; none holds a value yet.
         osc = std::make_unique<TabSheet_Oscilloscope>();
+        program::Served().Oscilloscope = osc.get();
         indicator_state().Replay_Page = osc.get();
         Boxes({});
         comm::Live_Values& v = comm::live_decoder().Values;

@@ -15,6 +15,7 @@
 #include "model/Calibration_Map.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
+#include "program/Served_Windows.h"
 #include "program/Wiring.h"
 #include "support/Fake_List.h"
 #include "support/Qt_Wait.h"
@@ -132,6 +133,7 @@ protected:
         };
 
         page = std::make_unique<monitoring::TabSheet_Oscilloscope>();
+        program::Served().Oscilloscope = page.get();
         page->resize(775, 465);
         page->Init_Oscilloscope();
         // The page stands alone: it takes the turns the wiring gives the main window's page.

@@ -10,6 +10,7 @@
 #include "core/Show_Message.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
+#include "program/Served_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/monitoring/Oscilloscope.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
@@ -73,6 +74,7 @@ protected:
             return answer;
         };
         page = std::make_unique<TabSheet_Oscilloscope>();
+        program::Served().Oscilloscope = page.get();
         page->resize(775, 465);
         page->Init_Oscilloscope();
         page->OSC_Number_Locale = QLocale(QLocale::German, QLocale::Germany);
@@ -240,6 +242,7 @@ TEST_F(OSC_Record_Page, Every_Way_Of_Stopping_Keeps_The_Last_Samples)
         SCOPED_TRACE(c.how);
         if (!page) {
             page = std::make_unique<TabSheet_Oscilloscope>();
+            program::Served().Oscilloscope = page.get();
             page->Init_Oscilloscope();
         }
         std::filesystem::remove(dir.Path("stop.osc"));

@@ -9,6 +9,7 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
+#include "program/Served_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Oscilloscope.h"
@@ -55,6 +56,7 @@ protected:
     TabSheet_Oscilloscope& Page()
     {
         page = std::make_unique<TabSheet_Oscilloscope>();
+        program::Served().Oscilloscope = page.get();
         page->resize(775, 465);
         page->Init_Oscilloscope();
         return *page;

@@ -8,6 +8,7 @@
 #include "core/Translate.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
+#include "program/Served_Windows.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Window_Set.h"
 #include "program/Ui_Windows.h"
@@ -466,6 +467,7 @@ TEST_F(Fonts, Messages_Take_The_User_Fonts_Name_And_Style_But_Not_Its_Size)
         SCOPED_TRACE(skin);
         shell::Settings().Skin_On = skin ? 1 : 0;
         auto form = std::make_unique<shell::TForm_MSG>();
+        program::Served().MSG = form.get();
         shell::Show_Message(4, "Port busy", 0x0000FF);
         form->Timer_MSG_runTimer();
         ASSERT_TRUE(form->Label_MSG_Text);

@@ -7,6 +7,7 @@
 #include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
+#include "program/Served_Windows.h"
 #include "windows/shell/TForm_MSG.h"
 #include "program/Program_State.h"
 #include "program/TForm_OstrelGAS.h"
@@ -266,6 +267,7 @@ protected:
         QObject::disconnect(&shell::shell_events(), &shell::Shell_Events::Loader_Asked, nullptr, nullptr);
         QObject::connect(&shell::shell_events(), &shell::Shell_Events::Loader_Asked, &guard, [this] { ++loader_opened; });
         form = std::make_unique<shell::TForm_MSG>();
+        program::Served().MSG = form.get();
     }
     void TearDown() override
     {
@@ -640,6 +642,7 @@ TEST_F(Message_Window, A_Request_Before_The_Window_Exists_Shows_Once_It_Does)
     form.reset();
     shell::Show_Message(shell::Kind_Text, "Early", 255);
     form = std::make_unique<shell::TForm_MSG>();
+    program::Served().MSG = form.get();
     EXPECT_TRUE(form->Timer_MSG_run.isActive());
     form->Timer_MSG_runTimer();
     EXPECT_EQ(Text(), "Early");

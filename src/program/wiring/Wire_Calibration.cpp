@@ -1,7 +1,6 @@
 // The calibration subsystem: the map and its chart, the RPM-dependence map, the RPM and lambda
 // windows, auto-calibration and the injector adjustment.
 #include "program/wiring/Wire_Subsystems.h"
-#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "core/Shell_Services.h"
@@ -10,6 +9,7 @@
 #include "link/List_Link.h"
 #include "model/ADJ_Data.h"
 #include "model/Model_Events.h"
+#include "program/Served_Windows.h"
 #include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/calibration/ACB_Page.h"
@@ -120,21 +120,40 @@ void Wire_Calibration_Windows()
     });
 }
 
+calibration::CLB_Chart* Served_Chart()
+{
+    calibration::TabSheet_Calibration* page = Served().Calibration;
+    return page ? page->Image_CLB : nullptr;
+}
+
+// The map's commands and a run's start set the page's layer, idling box and map view.
+void Wire_Calibration_Page()
+{
+    using calibration::TabSheet_Calibration;
+    using tools::Tools_Events;
+    const auto page = &Served_Windows::Calibration;
+    Tools_Events& e = tools::tools_events();
+    Connect(e, &Tools_Events::CLB_Top_Layer_Set, Served_Does(page, &TabSheet_Calibration::Show_Top_Layer));
+    Connect(e, &Tools_Events::CLB_Idling_Box_Set, Served_Does(page, &TabSheet_Calibration::Show_Idling_Box));
+    Connect(e, &Tools_Events::MC_Method_Boxes_Ticked, Served_Does(page, &TabSheet_Calibration::Tick_Map_Ctrl_Boxes));
+    Connect(e, &Tools_Events::ACB_Map_View_Off, Served_Does(page, &TabSheet_Calibration::Map_View_Off));
+}
+
 // The chart in the page's Image_CLB, drawn at the size it was designed with; its points edited
 // with the mouse and the keys; map control's message boxes on the page.
 void Wire_Calibration_Chart()
 {
     Connect(tools::tools_events(), &tools::Tools_Events::Chart_Drawn, [](const QImage& image) {
-        if (calibration::CLB_Chart* c = calibration::CLB_Chart::Instance())
+        if (calibration::CLB_Chart* c = Served_Chart())
             c->Set_Picture(image);
     });
     calibration::chart_hooks().Chart_Size = [] {
-        const calibration::CLB_Chart* c = calibration::CLB_Chart::Instance();
+        const calibration::CLB_Chart* c = Served_Chart();
         return c ? c->Designed_Size() : QSize();
     };
     calibration::Connect_Chart_Edit();
     calibration::mc_page_hooks().Page_Geometry = [] {
-        calibration::TabSheet_Calibration* p = calibration::TabSheet_Calibration::Instance();
+        calibration::TabSheet_Calibration* p = Served().Calibration;
         return p ? p->Map_Ctrl_Geometry() : calibration::MC_Page_Geometry{};
     };
 }
@@ -195,19 +214,8 @@ void Wire_Calibration_For_Shell()
                     main && main->TabSheet_AutoCalibration
                         ? dynamic_cast<const calibration::ADJ_Panel*>(main->TabSheet_AutoCalibration->findChild<QFrame*>("Panel_ADJ"))
                         : nullptr;
-                if (!p || row < 1 || row > calibration::adj_data().ADJ_Row_Count)
-                    return;
-                const calibration::ADJ_Row& r = p->Rows[size_t(row - 1)];
-                using shell::Font_Row_Part;
-                switch (part) {
-                case Font_Row_Part::ADJ_Number_1: control = r.Petrol_Number_Label; break;
-                case Font_Row_Part::ADJ_Number_2: control = r.Gas_Number_Label; break;
-                case Font_Row_Part::ADJ_Petrol_Average: control = r.Petrol_Panel; break;
-                case Font_Row_Part::ADJ_Gas_Average: control = r.Gas_Panel; break;
-                case Font_Row_Part::ADJ_Factor: control = r.Factor_Panel; break;
-                case Font_Row_Part::ADJ_Reset: control = r.Reset_Button; break;
-                default: break;
-                }
+                if (p)
+                    control = p->Row_Control(row, part);
             });
     Connect(e, &Shell_Window_Events::ACB_Prompt_Translate_Asked, [](const QWidget* window) {
         calibration::TabSheet_AutoCalibration* acb = Auto_Calibration_Page(window);
@@ -225,18 +233,8 @@ void Wire_Calibration_For_Shell()
 // nothing while the window does not exist.
 void Wire_Calibration_Live_Places()
 {
-    const auto main_window = [] {
-        const Window_Set* set = Windows();
-        return set ? set->Main_Window() : nullptr;
-    };
-    const auto calibration_page = [main_window] {
-        const TForm_OstrelGAS* w = main_window();
-        return w ? w->TabSheet_Calibration : nullptr;
-    };
-    const auto autocalibration_page = [main_window] {
-        const TForm_OstrelGAS* w = main_window();
-        return w ? w->TabSheet_AutoCalibration : nullptr;
-    };
+    const auto calibration_page = [] { return Main_Page(&TForm_OstrelGAS::TabSheet_Calibration); };
+    const auto autocalibration_page = [] { return Main_Page(&TForm_OstrelGAS::TabSheet_AutoCalibration); };
     const auto lambda_window = [] {
         const Window_Set* set = Windows();
         return set && set->All_Made() ? set->Lambda.get() : nullptr;
@@ -253,6 +251,7 @@ void Wire_Calibration()
     Wire_Calibration_Transfer();
     Wire_Calibration_Windows();
     Wire_Calibration_Chart();
+    Wire_Calibration_Page();
     Wire_Auto_Calibration_Run();
     Wire_Calibration_Sim_Closing();
     Wire_Calibration_For_Shell();

@@ -46,13 +46,13 @@ void Wire_Comm_Model()
 // window.
 void Wire_Comm_Port_Search()
 {
-    comm::Port_Search& search = comm::Port_Search_Instance();
-    On_Link_Event(&comm::Link_Events::Try_Next_Port, [] { comm::Port_Search_Instance().Try_Next_Port(); });
-    On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::Port_Search_Instance().Port_Search_Continue(); });
-    On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::Port_Search_Instance().Search_Ports(); });
+    comm::Port_Search& search = comm::port_search();
+    On_Link_Event(&comm::Link_Events::Try_Next_Port, [] { comm::port_search().Try_Next_Port(); });
+    On_Link_Event(&comm::Link_Events::Port_Search_Continue, [] { comm::port_search().Port_Search_Continue(); });
+    On_Link_Event(&comm::Link_Events::Search_Ports, [] { comm::port_search().Search_Ports(); });
     Connect(search, &comm::Port_Search::Window_Asked, [] {
         if (comm::TForm_Port* w = Set_Window(&Window_Set::Port)) {
-            w->Bind(&comm::Port_Search_Instance());
+            w->Bind(&comm::port_search());
             w->show();
         }
     });

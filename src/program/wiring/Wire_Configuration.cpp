@@ -1,7 +1,6 @@
 // The configuration subsystem: the page's logic and the Configuration page, the injection-type
 // detection and the new-car wizard, on the model's, the link's and the page logic's events.
 #include "program/wiring/Wire_Subsystems.h"
-#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "link/Block_Config.h"
@@ -10,6 +9,7 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "model/Model_Events.h"
+#include "program/Served_Windows.h"
 #include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/configuration/CFG_Car_Record.h"
@@ -95,13 +95,11 @@ void Wire_Configuration_Transfer()
 void Wire_Configuration_Identification()
 {
     On_Link_Event(&comm::Link_Events::Enable_Feature_Controls, [](comm::Feature f, bool on) {
-        if (TabSheet_Configuration::Instance())
+        if (Served().Configuration)
             comm::Enable_Feature_Controls(f, on);
     });
-    On_Link_Event(&comm::Link_Events::Feature_Set_Applied, [](comm::Feature_Set_Kind kind) {
-        if (TabSheet_Configuration* page = TabSheet_Configuration::Instance())
-            page->Apply_Feature_Set(kind);
-    });
+    On_Link_Event(&comm::Link_Events::Feature_Set_Applied,
+                  Served_Does(&Served_Windows::Configuration, &TabSheet_Configuration::Apply_Feature_Set));
     On_Link_Event(&comm::Link_Events::Apply_SL_Model_View, configuration::Apply_SL_Model_View);
     On_Link_Event(&comm::Link_Events::Set_Cylinder_Limit, configuration::Limit_Injector_Count);
 }
@@ -110,20 +108,20 @@ void Wire_Configuration_Identification()
 void Wire_Configuration_Page()
 {
     configuration::level_hooks().Picture_Size = [](const std::string& image) {
-        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        TabSheet_Configuration* p = Served().Configuration;
         QWidget* w = p ? p->Control(image) : nullptr;
         return w ? w->size() : QSize();
     };
     configuration::enabling_hooks().Load_Injector_Picture = [](const std::string& path) {
-        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        TabSheet_Configuration* p = Served().Configuration;
         return p && p->Load_Injector_Picture(path);
     };
     configuration::Page_Hooks().Main_Window_Enabled = [] {
-        const TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        const TabSheet_Configuration* p = Served().Configuration;
         return !p || p->Main_Window_Enabled();
     };
     configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
-        TabSheet_Configuration* p = TabSheet_Configuration::Instance();
+        TabSheet_Configuration* p = Served().Configuration;
         return p && p->Choose_CFG_File(save, folder, file);
     };
     // "No" to the overwrite question: the same save dialog as the Configuration page's.
@@ -136,10 +134,8 @@ void Wire_Configuration_Page()
         On_Main_Window([](shell::TForm_OstrelGAS& w) { w.Start_AutoCalibration(); });
     };
     // A language change lays the option list out again in the order last chosen.
-    Connect(shell::shell_events(), &shell::Shell_Events::Language_Settings_Applied, [] {
-        if (TabSheet_Configuration* p = TabSheet_Configuration::Instance())
-            p->Layout_CFG_Options();
-    });
+    Connect(shell::shell_events(), &shell::Shell_Events::Language_Settings_Applied,
+            Served_Does(&Served_Windows::Configuration, &TabSheet_Configuration::Layout_CFG_Options));
 }
 
 // The RPM-dependence map, resized while the pop-up shows it, has the pop-up fit it again.

@@ -1,13 +1,13 @@
 // The monitoring subsystem: the live pass and its pages, the event sounds, the trends and the jets
 // bar, the General, Errors and Oscilloscope pages and the floating indicator windows.
 #include "program/wiring/Wire_Subsystems.h"
-#include "program/Window_Set.h"
 
 #include "core/Shell_Events.h"
 #include "link/Link_State.h"
 #include "link/List_Status.h"
 #include "link/Live_Data.h"
 #include "model/Model_Events.h"
+#include "program/Served_Windows.h"
 #include "program/Window_Set.h"
 #include "tools/Tools_Events.h"
 #include "tools/monitoring/Live_Page_Displays.h"
@@ -262,15 +262,13 @@ void Wire_Monitoring()
     Wire_General_Page_Displays();
     Wire_Monitoring_For_Shell();
     // The Oscilloscope page: its scale words in the English menu.
-    Connect(shell::shell_events(), &shell::Shell_Events::English_Menu_Applied, [] {
-        if (monitoring::TabSheet_Oscilloscope* p = monitoring::TabSheet_Oscilloscope::Instance())
-            p->Redraw_Oscilloscope();
-    });
+    Connect(shell::shell_events(), &shell::Shell_Events::English_Menu_Applied,
+            Served_Does(&Served_Windows::Oscilloscope, &monitoring::TabSheet_Oscilloscope::Redraw_Oscilloscope));
     // The General and Oscilloscope pages' part of the SL model's view.
     Connect(tools::tools_events(), &tools::Tools_Events::SL_View_Applied,
             [](const std::vector<configuration::SL_View_Item>& items) {
                 monitoring::Apply_SL_View(Main_Page(&TForm_OstrelGAS::TabSheet_General), items);
-                monitoring::Apply_SL_View(monitoring::TabSheet_Oscilloscope::Instance(), items);
+                monitoring::Apply_SL_View(Served().Oscilloscope, items);
             });
 }
 

@@ -1,6 +1,7 @@
 // The shell subsystem: the main window, the Settings and About pages, the message and greeting
 // windows, the language, the skins, the fonts and the colours.
 #include "program/wiring/Wire_Subsystems.h"
+#include "program/Served_Windows.h"
 #include "program/Wiring.h"
 #include "program/Window_Set.h"
 
@@ -202,10 +203,7 @@ void Wire_Shell_Steps_And_Looks()
     static Main_Window_Event_Timer timer;
     shell::Set_UI_Event_Timer(&timer);
     shell::Shell_Events& steps = shell::shell_events();
-    Connect(steps, &shell::Shell_Events::Message_Requested, [] {
-        if (shell::TForm_MSG* w = shell::TForm_MSG::Instance())
-            w->Request_Show();
-    });
+    Connect(steps, &shell::Shell_Events::Message_Requested, Served_Does(&Served_Windows::MSG, &shell::TForm_MSG::Request_Show));
     Connect(steps, &shell::Shell_Events::Skin_Start_Posted, shell::Skin_Start_Prepare);
     Connect(steps, &shell::Shell_Events::Skin_Switch_Posted, shell::Skin_Switch_Prepare);
     Connect(steps, &shell::Shell_Events::Skin_Switch_Due, [] {
@@ -239,7 +237,7 @@ void Wire_Shell_Steps_And_Looks()
 // and what the device password changes there.
 void Wire_Shell_Port_And_Password()
 {
-    comm::Port_Search& search = comm::Port_Search_Instance();
+    comm::Port_Search& search = comm::port_search();
     Connect(search, &comm::Port_Search::No_Port, Main_Window_Does(&TForm_OstrelGAS::Port_Search_No_Port));
     Connect(search, &comm::Port_Search::No_Port, Settings_Page_Does(&TabSheet_Settings::No_Port));
     Connect(search, &comm::Port_Search::Port_Name_Shown, [](const std::string& name) {

@@ -2,6 +2,7 @@
 // The wiring's own tools, shared by the subsystems' wiring files: every connection is recorded so
 // that wiring again drops the old ones, and a receiver that needs a window finds it when it runs.
 #include "link/Link_Events.h"
+#include "program/Served_Windows.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Window_Set.h"
 #include "windows/monitoring/TabSheet_General.h"
@@ -25,6 +26,17 @@ template <typename Signal, typename F>
 void On_Link_Event(Signal signal, F&& f)
 {
     Connect(comm::link_events(), signal, std::forward<F>(f));
+}
+
+// A receiver that calls a member of a served window, while one is served, e.g.
+// Served_Does(&Served_Windows::MSG, &shell::TForm_MSG::Request_Show).
+template <typename W, typename... Args>
+auto Served_Does(QPointer<W> Served_Windows::*window, void (W::*member)(Args...))
+{
+    return [window, member](Args... args) {
+        if (W* w = Served().*window)
+            (w->*member)(args...);
+    };
 }
 
 // The main window and the pages, when they exist.

@@ -3,14 +3,8 @@
 
 namespace configuration {
 
-namespace {
+Page_State& page_state() { return tools::tools_layer().CFG_Page; }
 
-Page_State& Instance() { return tools::tools_layer().CFG_Page; }
-
-} // namespace
-
-Page_State& page_state() { return Instance(); }
-
-void reset_page_state() { Instance() = Page_State{}; }
+void reset_page_state() { page_state() = Page_State{}; }
 
 } // namespace configuration

@@ -246,7 +246,7 @@ void Port_Search::Form_Close()
     Timer_Select_ComPort.stop();
 }
 
-Port_Search& Port_Search_Instance()
+Port_Search& port_search()
 {
     // Made on first use, in the tools layer's state: a renewed program searches afresh.
     std::unique_ptr<Port_Search>& search = tools::tools_layer().Port_Search;

@@ -101,7 +101,7 @@ private:
 };
 
 // The program's search.
-Port_Search& Port_Search_Instance();
+Port_Search& port_search();
 
 // The ports the port settings dialog offers: the system's ports (and the stored one, as the stored
 // port counts as listed), blanks and control characters trimmed, sorted without regard to case.

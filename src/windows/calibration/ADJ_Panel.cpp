@@ -7,6 +7,7 @@
 #include "platform/Win_Color.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/calibration/ADJ_Layout.h"
+#include "tools/shell/Font_Tables.h"
 #include "tools/Tools_Events.h"
 
 #include <QLabel>
@@ -198,6 +199,23 @@ void ADJ_Panel::Show_Row(int k)
     const QColor marked = platform::Win_Color(shell::Scheme_Color(Color_ADJ_Marked));
     Label_Colors(r.Petrol_Number_Label, Qt::black, s.Petrol_Marked ? &marked : nullptr);
     Label_Colors(r.Gas_Number_Label, Qt::black, s.Gas_Marked ? &marked : nullptr);
+}
+
+QWidget* ADJ_Panel::Row_Control(int k, shell::Font_Row_Part part) const
+{
+    if (k < 1 || k > adj_data().ADJ_Row_Count)
+        return nullptr;
+    const ADJ_Row& r = Rows[size_t(k - 1)];
+    using shell::Font_Row_Part;
+    switch (part) {
+    case Font_Row_Part::ADJ_Number_1: return r.Petrol_Number_Label;
+    case Font_Row_Part::ADJ_Number_2: return r.Gas_Number_Label;
+    case Font_Row_Part::ADJ_Petrol_Average: return r.Petrol_Panel;
+    case Font_Row_Part::ADJ_Gas_Average: return r.Gas_Panel;
+    case Font_Row_Part::ADJ_Factor: return r.Factor_Panel;
+    case Font_Row_Part::ADJ_Reset: return r.Reset_Button;
+    default: return nullptr;
+    }
 }
 
 void ADJ_Create_Page(QWidget* sheet)

@@ -7,10 +7,13 @@
 #include <QFrame>
 
 #include <array>
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
 class QScrollBar;
+
+namespace shell { enum class Font_Row_Part : uint8_t; }
 
 namespace calibration {
 
@@ -40,6 +43,8 @@ public:
     void Free();
     // Row k (1..8) as adj_state() has it.
     void Show_Row(int k);
+    // The control of row k (1..8) that the font settings size as the part; null off the rows built.
+    QWidget* Row_Control(int k, shell::Font_Row_Part part) const;
 
 private:
     void Create_Row(int k, int panel_points, int label_points);

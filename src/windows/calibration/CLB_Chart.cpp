@@ -7,15 +7,9 @@
 
 namespace calibration {
 
-namespace {
-CLB_Chart* The_CLB_Chart = nullptr;
-}
-
-
 CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Image_CLB");
-    The_CLB_Chart = this;
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Hovering selects the point under the pointer, so moves count without a button.
     setMouseTracking(true);
@@ -23,13 +17,7 @@ CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
     Timer_KnikPoint.setSingleShot(true);
     Timer_KnikPoint.setInterval(200);
     connect(&Timer_KnikPoint, &QTimer::timeout, this, [this] { Timer_KnikPointTimer(); });
-    connect(this, &QObject::destroyed, [this] {
-        if (The_CLB_Chart == this)
-            The_CLB_Chart = nullptr;
-    });
 }
-
-CLB_Chart* CLB_Chart::Instance() { return The_CLB_Chart; }
 
 void CLB_Chart::Set_Picture(const QImage& picture)
 {

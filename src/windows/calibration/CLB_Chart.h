@@ -9,13 +9,10 @@
 
 namespace calibration {
 
-class CLB_Chart;
-
 class CLB_Chart : public QWidget {
     Q_OBJECT
 public:
     explicit CLB_Chart(QWidget* parent = nullptr);
-    static CLB_Chart* Instance();
 
     // The composed chart, shown at the next paint.
     void Set_Picture(const QImage& picture);

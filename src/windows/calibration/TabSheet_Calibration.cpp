@@ -46,46 +46,11 @@ using widgets::Position_Edit;
 using widgets::Set_Checked;
 using widgets::Value;
 
-namespace {
-
-TabSheet_Calibration* The_TabSheet_Calibration = nullptr;
-
-} // namespace
-
-
-TabSheet_Calibration* TabSheet_Calibration::Instance() { return The_TabSheet_Calibration; }
-
 TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Calibration");
     setFocusPolicy(Qt::StrongFocus);
-    The_TabSheet_Calibration = this;
     Edit_View_ = Show_Chart_Edit_On(*this);
-    // The map's commands and a run's start set the program's page (the last one made).
-    tools::Tools_Events& e = tools::tools_events();
-    connect(&e, &tools::Tools_Events::CLB_Top_Layer_Set, this, [this](int layer) {
-        if (The_TabSheet_Calibration == this)
-            (layer == 0 ? RadioButton_MAP_TopLayer0 : RadioButton_MAP_TopLayer1)->setChecked(true);
-    });
-    connect(&e, &tools::Tools_Events::CLB_Idling_Box_Set, this, [this](bool on) {
-        if (The_TabSheet_Calibration != this)
-            return;
-        const QSignalBlocker block(CheckBox_CLB_Idling);
-        CheckBox_CLB_Idling->setChecked(on);
-    });
-    connect(&e, &tools::Tools_Events::MC_Method_Boxes_Ticked, this, [this] {
-        if (The_TabSheet_Calibration == this)
-            Tick_Map_Ctrl_Boxes();
-    });
-    connect(&e, &tools::Tools_Events::ACB_Map_View_Off, this, [this] {
-        if (The_TabSheet_Calibration != this)
-            return;
-        {
-            const QSignalBlocker block(Button_CLB_Mapa);
-            Button_CLB_Mapa->setChecked(false);
-        }
-        CLB_Map_Toggle();
-    });
 
     Image_CLB = new CLB_Chart(this);
     Image_CLB->setGeometry(4, 4, 500, 400);
@@ -109,8 +74,26 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
 TabSheet_Calibration::~TabSheet_Calibration()
 {
     Chart_Edit_Page_Gone(Edit_View_.get());
-    if (The_TabSheet_Calibration == this)
-        The_TabSheet_Calibration = nullptr;
+}
+
+void TabSheet_Calibration::Show_Top_Layer(int layer)
+{
+    (layer == 0 ? RadioButton_MAP_TopLayer0 : RadioButton_MAP_TopLayer1)->setChecked(true);
+}
+
+void TabSheet_Calibration::Show_Idling_Box(bool on)
+{
+    const QSignalBlocker block(CheckBox_CLB_Idling);
+    CheckBox_CLB_Idling->setChecked(on);
+}
+
+void TabSheet_Calibration::Map_View_Off()
+{
+    {
+        const QSignalBlocker block(Button_CLB_Mapa);
+        Button_CLB_Mapa->setChecked(false);
+    }
+    CLB_Map_Toggle();
 }
 
 void TabSheet_Calibration::Build_Chart_Row()

@@ -33,7 +33,6 @@ class TabSheet_Calibration : public QWidget {
 public:
     explicit TabSheet_Calibration(QWidget* parent = nullptr);
     ~TabSheet_Calibration() override;
-    static TabSheet_Calibration* Instance();
 
     // The chart.
     CLB_Chart* Image_CLB = nullptr;
@@ -130,6 +129,10 @@ public:
     // The map view switched as Button_CLB_Mapa stands (the auto-calibration start and the
     // simulator's close release the button first).
     void CLB_Map_Toggle();
+    // What the map's commands and a run's start set on the page.
+    void Show_Top_Layer(int layer);
+    void Show_Idling_Box(bool on);
+    void Map_View_Off();
     void Button_CLB_TraceClick();
     void Button_TRC_ClearClick();
     void CheckBox_CLB_GridClick();

@@ -124,8 +124,6 @@ void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color, c
     w->setPalette(p);
 }
 
-TabSheet_Configuration* Page = nullptr;
-
 // The help pop-up holds the control: its place and visibility are the pop-up's until it is back.
 bool Borrowed(const QWidget* w) { return w->property("drovan_borrowed").toBool(); }
 
@@ -167,7 +165,6 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
             indicator->setPalette(p);
         }
     }
-    Page = this;
     // The control states, the option pictures and the level group's pictures follow the logic,
     // until the page is taken down.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
@@ -201,11 +198,7 @@ TabSheet_Configuration::~TabSheet_Configuration()
     if (MiniCFG_)
         MiniCFG_->FormClose();
     Taken_Down_ = true;
-    if (Page == this)
-        Page = nullptr;
 }
-
-TabSheet_Configuration* TabSheet_Configuration::Instance() { return Page; }
 
 void TabSheet_Configuration::Set_MiniCFG(TForm_MiniCFG* popup) { MiniCFG_ = popup; }
 

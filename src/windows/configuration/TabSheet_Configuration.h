@@ -36,9 +36,6 @@ public:
     explicit TabSheet_Configuration(QWidget* parent = nullptr);
     ~TabSheet_Configuration() override;
 
-    // The page while it exists (the program has one).
-    static TabSheet_Configuration* Instance();
-
     // The help pop-up and the car database window, handed once both exist.
     void Set_MiniCFG(TForm_MiniCFG* popup);
     void Set_DTB(TForm_DTB* window);

@@ -39,8 +39,6 @@ namespace monitoring {
 
 namespace {
 
-TabSheet_Oscilloscope* The_TabSheet_Oscilloscope = nullptr;
-
 using platform::cl::Button_Face;
 constexpr uint32_t Window_Color = 0xFF000005;
 using platform::cl::White;
@@ -282,13 +280,10 @@ void OSC_Image::paintEvent(QPaintEvent* event)
 
 // ---- the page ----
 
-TabSheet_Oscilloscope* TabSheet_Oscilloscope::Instance() { return The_TabSheet_Oscilloscope; }
-
 TabSheet_Oscilloscope::TabSheet_Oscilloscope(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_Oscilloscope");
     setFocusPolicy(Qt::StrongFocus);
-    The_TabSheet_Oscilloscope = this;
     Build_Controls();
     Timer_OSC_Record.setInterval(2000);
     Timer_OSC_Record.setSingleShot(false);
@@ -301,8 +296,6 @@ TabSheet_Oscilloscope::~TabSheet_Oscilloscope()
 {
     // The program closing stops a recording too.
     Stop_OSC_Recording();
-    if (The_TabSheet_Oscilloscope == this)
-        The_TabSheet_Oscilloscope = nullptr;
 }
 
 void TabSheet_Oscilloscope::Build_Controls()

@@ -78,7 +78,6 @@ class TabSheet_Oscilloscope : public QWidget {
 public:
     explicit TabSheet_Oscilloscope(QWidget* parent = nullptr);
     ~TabSheet_Oscilloscope() override;
-    static TabSheet_Oscilloscope* Instance();
 
     OSC_Image* Image_OSC = nullptr;
 

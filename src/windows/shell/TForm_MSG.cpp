@@ -38,8 +38,6 @@ void Set_Message_Color(QWidget* w, uint32_t color)
     w->setStyleSheet(QStringLiteral("#%1 { color: %2; }").arg(w->objectName(), platform::Win_Color(color).name()));
 }
 
-TForm_MSG* The_TForm_MSG = nullptr;
-
 // Laid out as the message label shows it: centred lines, broken between words and, for a word
 // longer than the line, inside it.
 QTextOption Message_Text_Option()
@@ -108,7 +106,6 @@ int Message_Point_Size(const std::string& text, const QFont& font, QSize area)
 
 TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
 {
-    The_TForm_MSG = this;
     setObjectName("Form_MSG");
     // Single border with only the system menu (its close box), above every other window. The
     // hints are given exactly, so the window manager offers no minimise or maximise.
@@ -145,13 +142,7 @@ TForm_MSG::TForm_MSG(QWidget* parent) : QWidget(parent)
         Timer_MSG_run.start();
 }
 
-TForm_MSG::~TForm_MSG()
-{
-    if (The_TForm_MSG == this)
-        The_TForm_MSG = nullptr;
-}
-
-TForm_MSG* TForm_MSG::Instance() { return The_TForm_MSG; }
+TForm_MSG::~TForm_MSG() = default;
 
 void TForm_MSG::Request_Show()
 {

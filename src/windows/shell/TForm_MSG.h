@@ -31,8 +31,6 @@ public:
     explicit TForm_MSG(QWidget* parent = nullptr);
     ~TForm_MSG() override;
 
-    // The window while it exists (the program has one).
-    static TForm_MSG* Instance();
     // A message was stored: the show tick starts (one already counting keeps its time).
     void Request_Show();
     // The window a message is centred on; the program gives its main window.
