@@ -38,6 +38,9 @@ struct State : Start_Names {
     uint8_t Settings_File_Exists = 0;
     // The main window's page shown, a Main_Page (kept as a number: the settings store it so).
     int32_t Active_Page = General;
+    // The main window takes input: the loader, the prescaler search and the new-car wizard disable
+    // it. The main window keeps this as it changes; without one, input is taken.
+    bool Main_Window_Enabled = true;
 
     // The main window's state remembered before a skin step minimised it: 0 normal, 1 minimised,
     // 2 maximised.

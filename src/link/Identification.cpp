@@ -1,6 +1,8 @@
 #include "link/Identification.h"
 #include "link/Link_Layer_State.h"
 
+#include "core/Shell_State.h"
+
 #include "model/Calibration_Map.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_Class.h"
@@ -28,11 +30,8 @@ configuration::Configuration_Class& Config()
     return configuration::state().Configuration;
 }
 
-bool Main_Window_Enabled()
-{
-    const auto& h = Identification_Hooks();
-    return !h.Main_Window_Enabled || h.Main_Window_Enabled();
-}
+// False while the new-car wizard is open (the main window is disabled then).
+bool Main_Window_Enabled() { return shell::state().Main_Window_Enabled; }
 
 void Set_Cylinder_Limit(int limit)
 {
@@ -156,11 +155,6 @@ void Feature_Set_Done(Feature_Set_Kind kind)
 }
 
 } // namespace
-
-Identification_View& Identification_Hooks()
-{
-    return link_layer().Identification_Hooks;
-}
 
 void Show_Work_Hours()
 {

@@ -12,24 +12,6 @@
 
 namespace comm {
 
-struct Identification_View {
-    // False while the new-car wizard is open (the main window is disabled then).
-    std::function<bool()> Main_Window_Enabled;
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Identification_View& h, Visit&& visit)
-{
-    visit("Main_Window_Enabled", bool(h.Main_Window_Enabled));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Identification_View) == 1 * sizeof(std::function<void()>), "for_each_hook names every Identification_View field");
-
-
-// The hooks in force; unset hooks do nothing (and the main window counts as enabled).
-Identification_View& Identification_Hooks();
-
 // The older generation's "!" reply: identity, lengths, version, basic feature set.
 void Decode_Identification(std::span<const uint8_t> reply);
 // The newer generation's "0" reply: identity, lengths, version, features by version.

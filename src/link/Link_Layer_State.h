@@ -3,7 +3,6 @@
 // at a time.
 #include "core/Layer_State_Mark.h"
 #include "link/Link_Events.h"
-#include "link/Identification.h"
 #include "link/Link_State.h"
 #include "link/Reply_Participants.h"
 #include "link/TxRx_Error_Log.h"
@@ -39,7 +38,6 @@ public:
     Port_Owner* Owner = nullptr;
     // Made at its first use, so a program made before the application has no timers yet.
     std::unique_ptr<TxRx_Error_Log> Error_Log;
-    Identification_View Identification_Hooks;
 };
 
 // The one in place; stops the program when there is none.

@@ -96,8 +96,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
-        // Seam: the editors' enabling reads whether the main window takes input.
-        Set("configuration::CFG_Page_Hooks", []() -> auto& { return configuration::Page_Hooks(); }),
         // Seam: the car file dialog, and a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         // Seam: the injector picture is loaded into the page's image.
@@ -120,8 +118,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
         // Seam: the short-pulse warning's 10 s timer is the General page's Timer_Short_Pulse.
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
-        // Seam: identification reads whether the main window takes input.
-        Set("comm::Identification_View", []() -> auto& { return comm::Identification_Hooks(); }),
         // Seam: the clock of the error entries.
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
              const auto& h = comm::Error_Log();

@@ -292,8 +292,10 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         served.Calibration = nullptr;
     if (served.Oscilloscope == TabSheet_Oscilloscope)
         served.Oscilloscope = nullptr;
-    if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this)
+    if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this) {
         set->Main_Window_Made(nullptr);
+        shell::state().Main_Window_Enabled = true;
+    }
     if (shell::Main_Window_Widget() == this)
         shell::Set_Main_Window_Widget(nullptr);
 }
@@ -1252,6 +1254,8 @@ void TForm_OstrelGAS::changeEvent(QEvent* event)
         FormActivate();
     if (event->type() == QEvent::WindowStateChange)
         FormCanResize();
+    if (event->type() == QEvent::EnabledChange && program::Main_Window() == this)
+        shell::state().Main_Window_Enabled = isEnabled();
 }
 
 void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)

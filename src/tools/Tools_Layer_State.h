@@ -85,7 +85,6 @@ public:
     // Bound by the wiring; a fresh program has none bound.
     calibration::Chart_Hooks Chart_View;
     calibration::MC_Page_Hooks Map_Control_Page;
-    configuration::CFG_Page_Hooks Page_Hooks;
     configuration::Transfer_Hooks Transfer;
     configuration::Enabling_Hooks Enabling;
     configuration::Level_Hooks Levels;

@@ -2,6 +2,7 @@
 // bad input, and the immediate write of one letter with its debounce and editor locking.
 #include "Cfg_Test_Fixture.h"
 
+#include "core/Shell_State.h"
 #include "model/CFG_Limits.h"
 #include "program/Served_Windows.h"
 #include "tools/configuration/CFG_Show.h"
@@ -168,8 +169,7 @@ TEST_F(Cfg_Page_Editors, Request_Conditions)
         state().Car_File_Named_Flag = 1;
         comm::state().Firmware_Version = 410;
         Cfg().Car_ID = 1234;
-        const bool window = t.window;
-        Page_Hooks().Main_Window_Enabled = [window] { return window; };
+        shell::state().Main_Window_Enabled = t.window;
         Click_UpDown("GP_Time", true);
         EXPECT_EQ(Pending_Letters(), Letters_Of(t.pending));
         EXPECT_EQ(Cfg().GP_Time, 11);

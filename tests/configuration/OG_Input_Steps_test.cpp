@@ -3,6 +3,7 @@
 // the sensitivity's step and the switch-over temperatures, the car file's state, and the keys.
 #include "Cfg_Test_Fixture.h"
 
+#include "core/Shell_State.h"
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "core/Param_File.h"
@@ -84,7 +85,7 @@ protected:
         shell::Settings().CFG_File_Path = folder.Path("Config");
         shell::Settings().CFG_File_Name.clear();
         // The wizard holds the main window disabled: no parameter is written by itself.
-        Page_Hooks().Main_Window_Enabled = [] { return false; };
+        shell::state().Main_Window_Enabled = false;
         Create_MAP_Sensor_Boxes();
         Show_CFG();
         form = std::make_unique<QWidget>();
@@ -110,7 +111,7 @@ protected:
     {
         steps.reset();
         form.reset();
-        Page_Hooks().Main_Window_Enabled = nullptr;
+        shell::state().Main_Window_Enabled = true;
         configuration::state().Input_Step = earlier_step;
         Cfg_Test::TearDown();
     }

@@ -1,6 +1,7 @@
 // Identification into the configuration and the link's globals, and the feature set it switches,
 // from hand-made identify replies of both generations at versions around each threshold.
 #include "program/Program_State.h"
+#include "core/Shell_State.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "model/Configuration_State.h"
 #include "link/Identification.h"
@@ -60,7 +61,6 @@ protected:
     int cylinder_limit = -1;
     int work_hours = -1;
     int about_program = -1;
-    bool window_enabled = true;
 
     void SetUp() override
     {
@@ -83,10 +83,9 @@ protected:
         QObject::connect(&e, &comm::Link_Events::ACB_Enable, &receiver, [this] { calls.push_back("ACB"); });
         QObject::connect(&e, &comm::Link_Events::Input_Sync_Enabled, &receiver,
                          [this] { calls.push_back("wizard sync"); });
-        comm::Identification_Hooks() = {};
-        comm::Identification_Hooks().Main_Window_Enabled = [this] { return window_enabled; };
+        shell::state().Main_Window_Enabled = true;
     }
-    void TearDown() override { comm::Identification_Hooks() = {}; }
+    void TearDown() override { shell::state().Main_Window_Enabled = true; }
 
     QObject receiver;
 
@@ -231,7 +230,7 @@ TEST_F(Identification, Impossible_Identity_Falls_Back_To_No_Version)
 
 TEST_F(Identification, Wizard_Open_Mirrors_The_Editors_After_Either_Identification)
 {
-    window_enabled = false;
+    shell::state().Main_Window_Enabled = false;
     comm::Decode_Identification(Block_Reply("Kelvor          ", "2.10"));
     EXPECT_EQ(calls.back(), "wizard sync");
     calls.clear();

@@ -116,10 +116,6 @@ void Wire_Configuration_Page()
         TabSheet_Configuration* p = Served().Configuration;
         return p && p->Load_Injector_Picture(path);
     };
-    configuration::Page_Hooks().Main_Window_Enabled = [] {
-        const TabSheet_Configuration* p = Served().Configuration;
-        return !p || p->Main_Window_Enabled();
-    };
     configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
         TabSheet_Configuration* p = Served().Configuration;
         return p && p->Choose_CFG_File(save, folder, file);

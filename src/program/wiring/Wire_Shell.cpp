@@ -115,11 +115,9 @@ void Wire_Shell_Link_Status()
         if (shell::TabSheet_About* p = Main_Page(&TForm_OstrelGAS::TabSheet_About))
             p->GroupBox_About_Work->setVisible(visible);
     });
-    // Identification: the main window's state and the transfer buttons' hints.
-    comm::Identification_Hooks().Main_Window_Enabled = [] {
-        const TForm_OstrelGAS* w = Main_Window();
-        return !w || w->isEnabled();
-    };
+    // Identification: the main window's state as it stands (it keeps it from now on) and the
+    // transfer buttons' hints.
+    shell::state().Main_Window_Enabled = !Main_Window() || Main_Window()->isEnabled();
     On_Link_Event(&Link_Events::Protocol_Version_Checked, Main_Window_Does(&TForm_OstrelGAS::Protocol_Version_Checked));
     On_Link_Event(&Link_Events::Feature_Set_Applied,
                   [](comm::Feature_Set_Kind) { On_Main_Window([](TForm_OstrelGAS& w) { w.Hint_Transfer_Buttons_For_Model(); }); });

@@ -885,8 +885,7 @@ void CFG_Request_Transmit(uint8_t letter)
         CFG_Request_Transmit_Now(letter);
         return;
     }
-    const bool window_enabled = !Page_Hooks().Main_Window_Enabled || Page_Hooks().Main_Window_Enabled();
-    if (!shell::UI_Ready() || !shell::Settings().Transmit_Now || !comm::view().Link_Up_Flag || !window_enabled ||
+    if (!shell::UI_Ready() || !shell::Settings().Transmit_Now || !comm::view().Link_Up_Flag || !shell::state().Main_Window_Enabled ||
         !Writable_On_Link(letter))
         return;
     comm::Queue_Param_Letter(letter);
@@ -903,8 +902,6 @@ void CFG_Request_Transmit_Now(uint8_t letter)
     Lock_Other_Letters();
     comm::Timer_Transmit_Now().start();
 }
-
-CFG_Page_Hooks& Page_Hooks() { return tools::tools_layer().Page_Hooks; }
 
 namespace {
 int Batch_Depth = 0;

@@ -165,21 +165,6 @@ void CFG_Request_Transmit(uint8_t letter);
 // The same without the Transmit_Now and window conditions and without stamping the car identity.
 void CFG_Request_Transmit_Now(uint8_t letter);
 
-// Window-side answers the logic asks for; the page sets them, tests replace them.
-struct CFG_Page_Hooks {
-    std::function<bool()> Main_Window_Enabled;  // unset: enabled
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const CFG_Page_Hooks& h, Visit&& visit)
-{
-    visit("Main_Window_Enabled", bool(h.Main_Window_Enabled));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(CFG_Page_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every CFG_Page_Hooks field");
-
-CFG_Page_Hooks& Page_Hooks();
 // The control states changed (Tools_Events::Controls_Changed): the widgets mirror them.
 void Controls_Changed();
 

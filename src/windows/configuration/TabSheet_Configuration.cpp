@@ -219,8 +219,6 @@ void TabSheet_Configuration::Apply_Feature_Set(comm::Feature_Set_Kind kind)
     Fill_Yellow_Wire_Modes();
 }
 
-bool TabSheet_Configuration::Main_Window_Enabled() const { return window()->isEnabled(); }
-
 bool TabSheet_Configuration::Choose_CFG_File(bool save, std::string& folder, std::string& file)
 {
     // The program's own dialog, through the chooser every file dialog goes through.

@@ -93,8 +93,6 @@ public:
     // A feature set identified: the newer generation's controls, the option order and the yellow
     // wire's modes.
     void Apply_Feature_Set(comm::Feature_Set_Kind kind);
-    // The window that holds the page takes input (the new-car wizard disables it).
-    bool Main_Window_Enabled() const;
     // The car-file dialog of the Save and Load buttons: folder and file preset, false when cancelled.
     bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
 
