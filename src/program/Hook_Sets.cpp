@@ -134,12 +134,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         // Seam: the trends and the jets bar are drawn at the size of their places, which only the pages know.
         Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
 
-        // Seam: the loader window disables the main window and restores its style.
-        {"firmware::Loader_Window_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = firmware::loader_window_hooks();
-             FIELD(h, Set_Main_Window_Enabled); FIELD(h, Restore_Main_Form_Style);
-         }},
-
         // Seam: the desktop's opener of documents.
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),
         // Seam: the file dialog.

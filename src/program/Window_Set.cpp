@@ -1,5 +1,6 @@
 #include "program/Window_Set.h"
 
+#include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "program/Served_Windows.h"
 #include "program/TForm_OstrelGAS.h"
@@ -95,6 +96,11 @@ Window_Set::Window_Set() : Current_(this)
     Main->TabSheet_Settings->Hand_Windows(Main->TabSheet_About, Color.get(), Font.get());
     Color->Hand_Settings_Page(Main->TabSheet_Settings);
 
+    // The loader disables the main window while it runs and gives it its form style back.
+    QObject::connect(Loader.get(), &firmware::TForm_Loader::Main_Window_Enable_Asked, Main.get(), &QWidget::setEnabled);
+    QObject::connect(Loader.get(), &firmware::TForm_Loader::Main_Form_Style_Restore_Asked, Main.get(), [main = Main.get()] {
+        shell::Set_Stay_On_Top(main, shell::Settings().Form_Style != 0);
+    });
     // The Oscilloscope page's button shows the test drive window.
     Main->TabSheet_Oscilloscope->Set_Test_Drive_Window(OG_Drive.get());
     All_Made_ = true;

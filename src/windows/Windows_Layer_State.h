@@ -7,7 +7,6 @@
 #include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_OG_Input.h"
-#include "windows/firmware/TForm_Loader.h"
 #include "windows/widgets/Picture_View.h"
 
 #include <QPointer>
@@ -41,7 +40,6 @@ public:
     QPointer<QWidget> Last_Dialog_Parent;
     // Bound by the wiring; a fresh program has none bound.
     configuration::Input_Hooks Input;
-    firmware::Loader_Window_Hooks Loader_Window;
 };
 
 // The one in place; stops the program when there is none.

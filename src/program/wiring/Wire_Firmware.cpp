@@ -35,11 +35,6 @@ void Wire_Firmware()
     };
     Connect(tools::tools_events(), &tools::Tools_Events::Loader_Form_Asked, show);
     On_Link_Event(&comm::Link_Events::Loader_Asked, show);
-    firmware::Loader_Window_Hooks& lw = firmware::loader_window_hooks();
-    lw.Set_Main_Window_Enabled = [](bool on) { On_Main_Window([on](shell::TForm_OstrelGAS& w) { w.setEnabled(on); }); };
-    lw.Restore_Main_Form_Style = [] {
-        On_Main_Window([](shell::TForm_OstrelGAS& w) { shell::Set_Stay_On_Top(&w, shell::Settings().Form_Style != 0); });
-    };
     // After the main window's own.
     On_Link_Event(&comm::Link_Events::Show_Link_Quality, [](int32_t quality, int back_slot, int) {
         if (firmware::TForm_Loader* loader = Loader_Showing_Quality())

@@ -1,6 +1,5 @@
 #include "windows/firmware/TForm_Loader.h"
 
-#include "windows/Windows_Layer_State.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Skins.h"
 #include "windows/widgets/Widget_Factory.h"
@@ -135,7 +134,6 @@ void Paint(QWidget* w, uint32_t back, uint32_t text, bool transparent)
 
 } // namespace
 
-Loader_Window_Hooks& loader_window_hooks() { return windows::windows_layer().Loader_Window; }
 
 TForm_Loader::TForm_Loader(QWidget* parent) : QDialog(parent)
 {
@@ -268,8 +266,7 @@ void TForm_Loader::Form_Show()
         link->Link_Lost();
         link->Timer_Sending.stop();
     }
-    if (const auto& enable = loader_window_hooks().Set_Main_Window_Enabled)
-        enable(false);
+    Q_EMIT Main_Window_Enable_Asked(false);
 
     ex.Loader_Version_Text.clear();
     ex.Loader_Version = 0;
@@ -629,8 +626,7 @@ void TForm_Loader::Button_Loader_ExitClick()
         Close_Loader();
     else
         comm::Request_Job(comm::Comm_Request_Loader_Quit);
-    if (const auto& style = loader_window_hooks().Restore_Main_Form_Style)
-        style();
+    Q_EMIT Main_Form_Style_Restore_Asked();
     Loader_Shown_Flag = 0;
 }
 
@@ -642,8 +638,7 @@ void TForm_Loader::Close_Loader()
     Timer_Loader.stop();
     Timer_Loader_List.stop();
     Timer_Loader_UpDate().stop();
-    if (const auto& enable = loader_window_hooks().Set_Main_Window_Enabled)
-        enable(true);
+    Q_EMIT Main_Window_Enable_Asked(true);
     fw.Loader_Connected_Flag = 0;
     ex.Loader_Restart_Flag = 0;
     fw.Loader_Active_Flag = 0;

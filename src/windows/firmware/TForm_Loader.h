@@ -23,14 +23,6 @@ class QPushButton;
 
 namespace firmware {
 
-// What the loader window reaches in the program above it: the main window.
-struct Loader_Window_Hooks {
-    std::function<void(bool on)> Set_Main_Window_Enabled;
-    // The main window's form style back as the settings say (stay on top or normal).
-    std::function<void()> Restore_Main_Form_Style;
-};
-Loader_Window_Hooks& loader_window_hooks();
-
 // While it runs, the window owns the port (comm::Port_Owner): the boot loader's replies and
 // time-outs go to the loader's exchange, the link's watchdog and quality to the window.
 class TForm_Loader : public QDialog, private comm::Port_Owner {
@@ -114,6 +106,12 @@ public:
     // The link quality while the main window is disabled.
     void Show_Link_Quality(int32_t quality, int back_slot);
     void Link_Quality_Stopped();
+
+Q_SIGNALS:
+    // The main window is disabled while the loader owns the port and enabled when it gives it
+    // back; leaving the window gives the main window its form style back.
+    void Main_Window_Enable_Asked(bool on);
+    void Main_Form_Style_Restore_Asked();
 
 protected:
     void showEvent(QShowEvent* event) override;
