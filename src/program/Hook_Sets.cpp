@@ -108,11 +108,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
-        // Seam: the new-car wizard starts auto-calibration on the main window.
-        {"configuration::Input_Hooks", [](const Hook_Field_Visit& f) {
-             const auto& h = configuration::input_hooks();
-             FIELD(h, Start_AutoCalibration);
-         }},
 
         // Seam: the sequencer waits while the tools layer's transmit timer runs.
         Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
@@ -162,10 +157,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("comm::port_setup_runner()", []() -> auto& { return comm::port_setup_runner(); }),
         // Seam: map control's boxes.
         Single("calibration::MC_Prompt_Handler()", []() -> auto& { return calibration::MC_Prompt_Handler(); }),
-        // Seam: the window the RPM window places itself by.
-        Single("calibration::TForm_RPM::Main_Window()", []() -> auto& { return calibration::TForm_RPM::Main_Window(); }),
-        // Seam: the window the prescaler search centres on and disables.
-        Single("calibration::TForm_RPM_Scaler::Main_Window()", []() -> auto& { return calibration::TForm_RPM_Scaler::Main_Window(); }),
         // Seam: tests and the bench follow the live pass.
         Single("monitoring::Live_Pass_Probe()", []() -> auto& { return monitoring::Live_Pass_Probe(); }),
     };

@@ -96,6 +96,9 @@ Window_Set::Window_Set() : Current_(this)
     Main->TabSheet_Settings->Hand_Windows(Main->TabSheet_About, Color.get(), Font.get());
     Color->Hand_Settings_Page(Main->TabSheet_Settings);
 
+    // The new-car wizard's last step starts auto-calibration on the main window.
+    QObject::connect(OG_Input.get(), &configuration::TForm_OG_Input::AutoCalibration_Start_Asked, Main.get(),
+                     &shell::TForm_OstrelGAS::Start_AutoCalibration);
     // The loader disables the main window while it runs and gives it its form style back.
     QObject::connect(Loader.get(), &firmware::TForm_Loader::Main_Window_Enable_Asked, Main.get(), &QWidget::setEnabled);
     QObject::connect(Loader.get(), &firmware::TForm_Loader::Main_Form_Style_Restore_Asked, Main.get(), [main = Main.get()] {

@@ -39,7 +39,6 @@ public:
     // The window the last box or dialog belonged to.
     QPointer<QWidget> Last_Dialog_Parent;
     // Bound by the wiring; a fresh program has none bound.
-    configuration::Input_Hooks Input;
 };
 
 // The one in place; stops the program when there is none.

@@ -105,10 +105,7 @@ void Wire_Calibration_Windows()
         if (calibration::TForm_RPM_Scaler* w = Set_Window(&Window_Set::RPM_Scaler))
             w->show();
     });
-    // The search centres on the main window and disables it; the sweep disables some of its
-    // buttons; the sensitivity window's editors follow the page's.
-    calibration::TForm_RPM_Scaler::Main_Window() = []() -> QWidget* { return program::Main_Window(); };
-    calibration::TForm_RPM::Main_Window() = []() -> QWidget* { return program::Main_Window(); };
+    // The sensitivity window's editors follow the page's.
     Connect(handlers, &tools::Tools_Events::RPM_Form_Follow_Asked, [] {
         if (calibration::TForm_RPM* w = Set_Window(&Window_Set::RPM))
             w->Follow_Configuration();

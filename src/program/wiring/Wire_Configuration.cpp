@@ -125,10 +125,6 @@ void Wire_Configuration_Page()
         const auto& choose = configuration::transfer_hooks().Choose_CFG_File;
         return choose && choose(true, folder, file);
     };
-    // The new-car start panel's way into auto-calibration, on the main window.
-    configuration::input_hooks().Start_AutoCalibration = [] {
-        On_Main_Window([](shell::TForm_OstrelGAS& w) { w.Start_AutoCalibration(); });
-    };
     // A language change lays the option list out again in the order last chosen.
     Connect(shell::shell_events(), &shell::Shell_Events::Language_Settings_Applied,
             Served_Does(&Served_Windows::Configuration, &TabSheet_Configuration::Layout_CFG_Options));

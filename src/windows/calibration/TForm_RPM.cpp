@@ -11,6 +11,7 @@
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
+#include "windows/shell/Main_Window_Ref.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -91,12 +92,6 @@ QString Text(const char* key) { return shell::Decode_Text(shell::Translate(key))
 constexpr QRgb Curve_Blue = 0xFF0000FF;
 
 } // namespace
-
-std::function<QWidget*()>& TForm_RPM::Main_Window()
-{
-    static std::function<QWidget*()> main;
-    return main;
-}
 
 QLabel* TForm_RPM::Caption(const char* name, int x, int y, int w, int h)
 {
@@ -328,7 +323,7 @@ void TForm_RPM::Enable_Sweep_Controls(bool on)
                        static_cast<QWidget*>(Label_RPM_AutoFilter), static_cast<QWidget*>(CheckBox_RPM_AutoFilter),
                        static_cast<QWidget*>(UpDown_RPM_Filter), static_cast<QWidget*>(Button_RPM_Transmitt)})
         w->setEnabled(on);
-    QWidget* main = Main_Window() ? Main_Window()() : nullptr;
+    QWidget* main = shell::Main_Window_Widget();
     if (!main)
         return;
     std::vector<std::string> names = {"Button_CFG_Transmitt", "Button_CFG_Receiv", "Button_CFG_Save", "Button_CFG_Load",
@@ -660,7 +655,7 @@ void TForm_RPM::FormClose()
     configuration::Ctl("Button_CFG_RPM_set").Checked = false;
     configuration::Controls_Changed();
     // While the main window is disabled the new-car wizard opened this window: its button too.
-    QWidget* main = Main_Window() ? Main_Window()() : nullptr;
+    QWidget* main = shell::Main_Window_Widget();
     if (main && !main->isEnabled())
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != main && top != this)

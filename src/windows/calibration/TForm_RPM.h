@@ -26,8 +26,6 @@ class TForm_RPM : public QDialog {
 public:
     explicit TForm_RPM(QWidget* parent = nullptr);
     ~TForm_RPM() override;
-    // The main window, bound by the program: the sweep disables some of its buttons.
-    static std::function<QWidget*()>& Main_Window();
 
     // The window closes however it is closed: its start button and the page's RPM button are
     // released and the open flag cleared; a sweep under way goes on.

@@ -1,4 +1,5 @@
 #include "windows/calibration/TForm_RPM_Scaler.h"
+#include "windows/shell/Main_Window_Ref.h"
 #include "windows/shell/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
@@ -62,12 +63,6 @@ void Paint(QWidget* panel, uint32_t color)
 QString Text(const std::string& key) { return shell::Decode_Text(shell::Translate(key)); }
 
 } // namespace
-
-std::function<QWidget*()>& TForm_RPM_Scaler::Main_Window()
-{
-    static std::function<QWidget*()> main;
-    return main;
-}
 
 TForm_RPM_Scaler::TForm_RPM_Scaler(QWidget* parent) : QDialog(parent)
 {
@@ -149,7 +144,7 @@ void TForm_RPM_Scaler::reject() { close(); }
 
 void TForm_RPM_Scaler::FormActivate()
 {
-    QWidget* main = Main_Window() ? Main_Window()() : nullptr;
+    QWidget* main = shell::Main_Window_Widget();
     if (main) {
         const QRect m = main->frameGeometry();
         const QRect f = frameGeometry();
@@ -186,7 +181,7 @@ void TForm_RPM_Scaler::FormShow() { rpm_scaler().Show_Values(); }
 void TForm_RPM_Scaler::FormClose()
 {
     rpm_scaler().Close();
-    QWidget* main = Main_Window() ? Main_Window()() : nullptr;
+    QWidget* main = shell::Main_Window_Widget();
     // The new-car wizard keeps the main window disabled while it is open.
     if (main && !configuration::state().Input_Open_Flag)
         main->setEnabled(true);

@@ -18,9 +18,6 @@ public:
     explicit TForm_RPM_Scaler(QWidget* parent = nullptr);
     ~TForm_RPM_Scaler() override;
 
-    // The main window, bound by the program: the window opens centred on it and disables it.
-    static std::function<QWidget*()>& Main_Window();
-
     // Handlers named as the program knows them; tests call them directly.
     void FormActivate();
     void FormShow();

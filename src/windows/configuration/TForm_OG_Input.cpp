@@ -1,5 +1,4 @@
 #include "windows/configuration/TForm_OG_Input.h"
-#include "windows/Windows_Layer_State.h"
 #include "windows/shell/Main_Window_Ref.h"
 #include "windows/shell/Window_Placement.h"
 
@@ -101,11 +100,6 @@ QLabel* Make_Status(QWidget* parent, const char* panel_name, QLabel*& label, con
 }
 
 } // namespace
-
-Input_Hooks& input_hooks()
-{
-    return windows::windows_layer().Input;
-}
 
 TForm_OG_Input::TForm_OG_Input(QWidget* parent) : QWidget(parent)
 {
@@ -433,8 +427,7 @@ void TForm_OG_Input::Button_IN_CancelClick()
 
 void TForm_OG_Input::Button_IN_Start_ACBClick()
 {
-    if (input_hooks().Start_AutoCalibration)
-        input_hooks().Start_AutoCalibration();
+    Q_EMIT AutoCalibration_Start_Asked();
     Set_Main_Window_Enabled(true);
     Close_Wizard();
 }

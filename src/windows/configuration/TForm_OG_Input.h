@@ -17,14 +17,6 @@ class QPushButton;
 
 namespace configuration {
 
-// What the wizard asks of the main window; the program binds it once.
-struct Input_Hooks {
-    // The AutoCalibration page with its auto-calibration sub-page, and the run started unless the
-    // configuration has mono injection.
-    std::function<void()> Start_AutoCalibration;
-};
-Input_Hooks& input_hooks();
-
 class TForm_OG_Input : public QWidget {
     Q_OBJECT
 public:
@@ -121,6 +113,11 @@ public:
 
     // The window's place centred on a main window frame (div rounds toward zero).
     static QPoint Centred_On(const QRect& main, const QSize& own);
+
+Q_SIGNALS:
+    // The last step's start: the AutoCalibration page with its auto-calibration sub-page, and the
+    // run started unless the configuration has mono injection.
+    void AutoCalibration_Start_Asked();
 
 protected:
     void showEvent(QShowEvent* event) override;
