@@ -3,6 +3,7 @@
 // at a time.
 #include "core/Layer_State_Mark.h"
 #include "tools/Tools_Events.h"
+#include "tools/calibration/ACB_Page.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -82,6 +83,11 @@ public:
     monitoring::Live_Pass_Events Live_Places;
     // Where the main window's AutoCalibration page stands, as the main window sets it.
     calibration::ACB_View_State ACB_View;
+    // The views the pages give as they are made and take back as they go: the point editing,
+    // the auto-calibration page, the RPM-dependence grid.
+    calibration::CLB_Edit_View* CLB_Edit_View = nullptr;
+    calibration::ACB_Page_Iface* ACB_Page = nullptr;
+    calibration::Depend_View* Depend_View = nullptr;
     // Bound by the wiring; a fresh program has none bound.
     calibration::Chart_Hooks Chart_View;
     calibration::MC_Page_Hooks Map_Control_Page;

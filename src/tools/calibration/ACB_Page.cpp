@@ -1,4 +1,5 @@
 #include "tools/calibration/ACB_Page.h"
+#include "tools/Tools_Layer_State.h"
 
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -18,11 +19,7 @@
 
 namespace calibration {
 
-ACB_Page_Iface*& acb_page()
-{
-    static ACB_Page_Iface* page = nullptr;
-    return page;
-}
+ACB_Page_Iface*& acb_page() { return tools::tools_layer().ACB_Page; }
 
 std::string ACB_Script_Caption(const std::string& name)
 {

@@ -18,11 +18,7 @@
 
 namespace calibration {
 
-CLB_Edit_View*& clb_edit_view()
-{
-    static CLB_Edit_View* view = nullptr;
-    return view;
-}
+CLB_Edit_View*& clb_edit_view() { return tools::tools_layer().CLB_Edit_View; }
 
 CLB_Edit_State& clb_edit() { return tools::tools_layer().CLB_Edit; }
 void reset_clb_edit() { clb_edit() = CLB_Edit_State{}; }

@@ -128,11 +128,7 @@ std::map<std::pair<int, int>, Role> Roles()
 
 Depend_Editor_State& depend_editor() { return tools::tools_layer().Depend_Editor; }
 void reset_depend_editor() { depend_editor() = Depend_Editor_State{}; }
-Depend_View*& depend_view()
-{
-    static Depend_View* view = nullptr;
-    return view;
-}
+Depend_View*& depend_view() { return tools::tools_layer().Depend_View; }
 
 // ---- editing ----
 
