@@ -218,11 +218,11 @@ void Wire_Monitoring_For_Shell()
             control = r.Gas_Row_Label;
     });
     Connect(e, &Shell_Window_Events::Oscilloscope_Redraw_Asked, [] {
-        const Window_Set* set = Windows();
-        const TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
-        if (main && main->TabSheet_Oscilloscope)
-            main->TabSheet_Oscilloscope->Redraw_Oscilloscope();
+        if (monitoring::TabSheet_Oscilloscope* p = Main_Page(&TForm_OstrelGAS::TabSheet_Oscilloscope))
+            p->Redraw_Oscilloscope();
     });
+    Connect(e, &Shell_Window_Events::Sensor_Errors_Redraw_Asked, monitoring::Show_Current_Sensor_Errors);
+    Connect(e, &Shell_Window_Events::Indicators_Relayout_Asked, monitoring::Relayout_Indicators);
     Connect(e, &Shell_Window_Events::Sound_Window_Asked, [] {
         if (Window_Set* set = Windows(); set && set->Sound) {
             set->Sound->show();

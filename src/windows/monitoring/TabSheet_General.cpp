@@ -1,7 +1,6 @@
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/widgets/Widget_Factory.h"
-#include "windows/calibration/ADJ_Panel.h"
 
 #include "core/Color_Slots.h"
 #include "core/OstrelMSG_Class.h"
@@ -573,7 +572,7 @@ void TabSheet_General::Build_Inject_Panels()
             w->setFont(row_font);
         Place_Inject_Row(n, t0 + (f + 3) * (n - 1), 8, Inject_Col_Width, f);
     }
-    calibration::ADJ_Build_Panel();
+    Q_EMIT tools::tools_events().ADJ_Panel_Build_Asked();
 }
 
 void TabSheet_General::Create_Inject_Row(int n)

@@ -43,6 +43,7 @@ Q_SIGNALS:
     // A new language: the oscilloscope's picture drawn again; the auto-calibration prompt in
     // that window, unless a run shows its own.
     void Oscilloscope_Redraw_Asked();
+    void Sensor_Errors_Redraw_Asked();
     void ACB_Prompt_Translate_Asked(const QWidget* window);
     // The auto-calibration page's sub-page when the page is in that window; -1 without it.
     void ACB_Sub_Page_Asked(const QWidget* window, int& sub_page);
@@ -50,6 +51,8 @@ Q_SIGNALS:
     void Sound_Window_Asked();
     void Loader_Window_Asked();
     void History_Window_Asked();
+    // The font window's margin changed: the open indicator windows laid out again.
+    void Indicators_Relayout_Asked();
 };
 
 Shell_Window_Events& shell_window_events();

@@ -1,5 +1,4 @@
 #include "windows/shell/TForm_Font.h"
-#include "windows/monitoring/TForm_ICO.h"
 #include "windows/shell/Window_Placement.h"
 
 #include "core/Font_Settings.h"
@@ -9,6 +8,7 @@
 #include "platform/Win_Color.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "windows/shell/Font_Apply.h"
+#include "windows/shell/Shell_Window_Events.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -309,7 +309,7 @@ void TForm_Font::Step_ICO_OffSet(int step)
     int32_t& margin = Settings().ICO_Disp_OffSet;
     margin = std::clamp(margin + step, 0, 20);
     Label_FONT_ICO_OffSet_Data->setText(QString::number(margin));
-    monitoring::Relayout_Indicators();
+    Q_EMIT shell_window_events().Indicators_Relayout_Asked();
 }
 
 void TForm_Font::Button_FONT_ICO_OffSet_MClick() { Step_ICO_OffSet(-1); }

@@ -24,12 +24,11 @@
 #include "tools/calibration/ACB_Page.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Oscilloscope.h"
+#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/shell/Hints.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/TForm_Font.h"
 #include "windows/shell/TabSheet_About.h"
-#include "windows/monitoring/TabSheet_Errors.h"
-#include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "core/Translate.h"
 
 #include <QAbstractButton>
@@ -616,7 +615,7 @@ void TabSheet_Settings::ComboBox_LanguageChange()
     Apply_Language_Settings();
     // Texts drawn into pictures and lists come in the new language too.
     Q_EMIT shell_window_events().Oscilloscope_Redraw_Asked();
-    monitoring::Show_Current_Sensor_Errors();
+    Q_EMIT shell_window_events().Sensor_Errors_Redraw_Asked();
     // The auto-calibration prompt in the new language, unless a run shows its own.
     Q_EMIT shell_window_events().ACB_Prompt_Translate_Asked(window());
     configuration::Fill_Yellow_Wire_Modes();
@@ -740,7 +739,7 @@ void TabSheet_Settings::Button_INI_DefaultClick()
     Settings_Defaults();
     Apply_Settings();
     // The oscilloscope page shows them and draws its scales again.
-    monitoring::Apply_OSC_Settings();
+    Q_EMIT monitoring::monitoring_window_events().OSC_Settings_Asked();
     calibration::ACB_Show_Settings();
     calibration::ADJ_Show_Settings();
 }
