@@ -25,7 +25,6 @@ class TForm_RPM : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_RPM(QWidget* parent = nullptr);
-    ~TForm_RPM() override;
     // The main window, bound by the program: the sweep disables some of its buttons.
     static std::function<QWidget*()>& Main_Window();
 

@@ -16,7 +16,6 @@ class TForm_RPM_Scaler : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_RPM_Scaler(QWidget* parent = nullptr);
-    ~TForm_RPM_Scaler() override;
 
     // The main window, bound by the program: the window opens centred on it and disables it.
     static std::function<QWidget*()>& Main_Window();
