@@ -176,6 +176,8 @@ void Wire_Auto_Calibration_Run()
     v.Page_Shown = Main_Page_Shown(TForm_OstrelGAS::AutoCalibration);
     v.Sub_Page = 0;
     On_Main_Window([&v](TForm_OstrelGAS& w) { v.Sub_Page = w.TabSheet_AutoCalibration->PageControl_ACB->currentIndex(); });
+    // What the run shows on the AutoCalibration page.
+    Keep_Connections(calibration::TabSheet_AutoCalibration::Take_Run_Views([] { return Served().AutoCalibration.data(); }));
 }
 
 // The simulator window, closing, takes the map view off.
@@ -239,8 +241,7 @@ void Wire_Calibration_Live_Places()
         const Window_Set* set = Windows();
         return set && set->All_Made() ? set->Lambda.get() : nullptr;
     };
-    for (const QMetaObject::Connection& c : calibration::Take_Live_Places(calibration_page, autocalibration_page, lambda_window))
-        Wired_Connections().push_back(c);
+    Keep_Connections(calibration::Take_Live_Places(calibration_page, autocalibration_page, lambda_window));
 }
 
 } // namespace
