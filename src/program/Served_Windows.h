@@ -4,7 +4,7 @@
 // itself. The last handed is served; a window gone is served no more.
 #include <QPointer>
 
-namespace calibration { class TabSheet_Calibration; }
+namespace calibration { class TabSheet_AutoCalibration; class TabSheet_Calibration; }
 namespace configuration { class TabSheet_Configuration; }
 namespace monitoring { class TabSheet_Oscilloscope; }
 namespace shell { class TForm_MSG; }
@@ -15,6 +15,7 @@ struct Served_Windows {
     QPointer<configuration::TabSheet_Configuration> Configuration;
     QPointer<calibration::TabSheet_Calibration> Calibration;
     QPointer<monitoring::TabSheet_Oscilloscope> Oscilloscope;
+    QPointer<calibration::TabSheet_AutoCalibration> AutoCalibration;
     QPointer<shell::TForm_MSG> MSG;
 };
 

@@ -292,6 +292,8 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         served.Calibration = nullptr;
     if (served.Oscilloscope == TabSheet_Oscilloscope)
         served.Oscilloscope = nullptr;
+    if (served.AutoCalibration == TabSheet_AutoCalibration)
+        served.AutoCalibration = nullptr;
     if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this) {
         set->Main_Window_Made(nullptr);
         shell::state().Main_Window_Enabled = true;
@@ -550,6 +552,7 @@ void TForm_OstrelGAS::Build_Controls()
     served.Oscilloscope = TabSheet_Oscilloscope;
     monitoring::indicator_state().Replay_Page = TabSheet_Oscilloscope;
     TabSheet_AutoCalibration = new calibration::TabSheet_AutoCalibration;
+    served.AutoCalibration = TabSheet_AutoCalibration;
     calibration::ADJ_Create_Page(TabSheet_AutoCalibration->PageControl_ACB->widget(1));
     // The run reads the sub-page shown from its own state.
     connect(TabSheet_AutoCalibration, &calibration::TabSheet_AutoCalibration::Sub_Page_Changed, this,

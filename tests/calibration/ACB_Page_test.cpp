@@ -12,6 +12,7 @@
 #include "link/Live_Data.h"
 #include "model/Configuration_State.h"
 #include "program/Program_State.h"
+#include "program/Served_Windows.h"
 #include "support/Temp_Folder.h"
 #include "tools/calibration/ACB_Gauge.h"
 #include "tools/calibration/ACB_Page.h"
@@ -56,6 +57,7 @@ protected:
         configuration::state().Configuration.Inject_Num = 4;
         shell::Settings().ACB_Script_Cylinders = 4;
         page = std::make_unique<TabSheet_AutoCalibration>();
+        program::Served().AutoCalibration = page.get();
         page->Fill_Script_List();
     }
     void TearDown() override

@@ -173,6 +173,8 @@ void Wire_Auto_Calibration_Run()
     v.Page_Shown = Main_Page_Shown(TForm_OstrelGAS::AutoCalibration);
     v.Sub_Page = 0;
     On_Main_Window([&v](TForm_OstrelGAS& w) { v.Sub_Page = w.TabSheet_AutoCalibration->PageControl_ACB->currentIndex(); });
+    // What the run shows on the AutoCalibration page.
+    Keep_Connections(calibration::TabSheet_AutoCalibration::Take_Run_Views([] { return Served().AutoCalibration.data(); }));
 }
 
 // The simulator window, closing, takes the map view off.
@@ -196,24 +198,24 @@ calibration::TabSheet_AutoCalibration* Auto_Calibration_Page(const QWidget* wind
     return page && shell::In_Window(page, window) ? page : nullptr;
 }
 
+// The adjustment's rows on the main window's AutoCalibration page. The panel has no meta-object
+// of its own: found by its name, checked by its type.
+calibration::ADJ_Panel* Adjustment_Panel()
+{
+    const calibration::TabSheet_AutoCalibration* page = Main_Page(&TForm_OstrelGAS::TabSheet_AutoCalibration);
+    return page ? dynamic_cast<calibration::ADJ_Panel*>(page->findChild<QFrame*>("Panel_ADJ")) : nullptr;
+}
+
 // What the shell's pages ask of the calibration pages: the adjustment's rows the font settings
 // size, the auto-calibration prompt in a new language and the sub-page shown.
 void Wire_Calibration_For_Shell()
 {
     using shell::Shell_Window_Events;
     Shell_Window_Events& e = shell::shell_window_events();
-    Connect(e, &Shell_Window_Events::Adjustment_Row_Control_Asked,
-            [](int row, shell::Font_Row_Part part, QWidget*& control) {
-                const Window_Set* set = Windows();
-                const TForm_OstrelGAS* main = set ? set->Main_Window() : nullptr;
-                // The panel has no meta-object of its own: found by its name, checked by its type.
-                const calibration::ADJ_Panel* p =
-                    main && main->TabSheet_AutoCalibration
-                        ? dynamic_cast<const calibration::ADJ_Panel*>(main->TabSheet_AutoCalibration->findChild<QFrame*>("Panel_ADJ"))
-                        : nullptr;
-                if (p)
-                    control = p->Row_Control(row, part);
-            });
+    Connect(e, &Shell_Window_Events::Adjustment_Row_Control_Asked, [](int row, shell::Font_Row_Part part, QWidget*& control) {
+        if (const calibration::ADJ_Panel* p = Adjustment_Panel())
+            control = p->Row_Control(row, part);
+    });
     Connect(e, &Shell_Window_Events::ACB_Prompt_Translate_Asked, [](const QWidget* window) {
         calibration::TabSheet_AutoCalibration* acb = Auto_Calibration_Page(window);
         if (acb && !acb->Button_ACB_StartStop->isChecked())
@@ -236,8 +238,7 @@ void Wire_Calibration_Live_Places()
         const Window_Set* set = Windows();
         return set && set->All_Made() ? set->Lambda.get() : nullptr;
     };
-    for (const QMetaObject::Connection& c : calibration::Take_Live_Places(calibration_page, autocalibration_page, lambda_window))
-        Wired_Connections().push_back(c);
+    Keep_Connections(calibration::Take_Live_Places(calibration_page, autocalibration_page, lambda_window));
 }
 
 } // namespace
@@ -254,8 +255,9 @@ void Wire_Calibration()
     Wire_Calibration_For_Shell();
 
     Wire_Calibration_Live_Places();
-    // The adjustment's factors as the controller reports them.
+    // The adjustment's factors as the controller reports them, its rows on the main window's panel.
     On_Link_Event(&comm::Link_Events::Factors_Decoded, calibration::ADJ_Show_Factors);
+    Keep_Connections(calibration::ADJ_Panel::Take_Requests(Adjustment_Panel));
     // The map layer on the Calibration page while its map button is down.
     Connect(tools::tools_events(), &tools::Tools_Events::Map_Top_Layer_Changed, [](int layer) {
         On_Main_Window([layer](TForm_OstrelGAS& w) {

@@ -212,7 +212,7 @@ void Wire_Configuration()
     Connect(tools::tools_events(), &tools::Tools_Events::Inject_Detect_Form_Asked, [](bool open) {
         configuration::Show_Inject_Detect_Form(Inject_Detect_Window(), configuration::Caller_Main_Window, open);
     });
-    configuration::TForm_Inject_Detect::Take_Reply_Turn();
+    configuration::TForm_Inject_Detect::Take_Reply_Turn(Inject_Detect_Window);
     On_Link_Event(&comm::Link_Events::Inject_Detect_Ended, [] {
         if (configuration::TForm_Inject_Detect* w = Set_Window(&Window_Set::Inject_Detect))
             w->Show_Inject_Detect_Result();

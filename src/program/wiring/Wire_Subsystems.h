@@ -22,6 +22,12 @@ void Connect(Events& events, Signal signal, F&& receiver)
     Wired_Connections().push_back(QObject::connect(&events, signal, std::forward<F>(receiver)));
 }
 
+// Connections made elsewhere for the wiring: dropped with its own.
+inline void Keep_Connections(const std::vector<QMetaObject::Connection>& connections)
+{
+    Wired_Connections().insert(Wired_Connections().end(), connections.begin(), connections.end());
+}
+
 template <typename Signal, typename F>
 void On_Link_Event(Signal signal, F&& f)
 {

@@ -22,8 +22,6 @@ namespace calibration {
 
 namespace {
 
-ADJ_Panel* The_ADJ_Panel = nullptr;
-
 // The group labels beside the panel, the sub-page's buttons.
 constexpr int Panel_Left = 116, Panel_Top = 6, Panel_Width = 610, Panel_Height = 330;
 constexpr int Button_Top = 344, Button_Width = 110, Button_Height = 26;
@@ -86,26 +84,27 @@ ADJ_Panel::ADJ_Panel(QWidget* parent) : QFrame(parent)
     setObjectName("Panel_ADJ");
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
-    The_ADJ_Panel = this;
-    // The program's panel (the last one made) shows the row.
-    connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Row_Changed, this, [this](int row) {
-        if (The_ADJ_Panel == this)
-            Show_Row(row);
-    });
-    connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Panel_Build_Asked, this, [this] {
-        if (The_ADJ_Panel == this)
-            Build();
-    });
-    connect(&tools::tools_events(), &tools::Tools_Events::ADJ_Panel_Free_Asked, this, [this] {
-        if (The_ADJ_Panel == this)
-            Free();
-    });
 }
 
-ADJ_Panel::~ADJ_Panel()
+std::vector<QMetaObject::Connection> ADJ_Panel::Take_Requests(std::function<ADJ_Panel*()> panel)
 {
-    if (The_ADJ_Panel == this)
-        The_ADJ_Panel = nullptr;
+    using tools::Tools_Events;
+    Tools_Events& e = tools::tools_events();
+    const auto found = [panel = std::move(panel)] { return panel ? panel() : nullptr; };
+    return {
+        QObject::connect(&e, &Tools_Events::ADJ_Row_Changed, [found](int row) {
+            if (ADJ_Panel* p = found())
+                p->Show_Row(row);
+        }),
+        QObject::connect(&e, &Tools_Events::ADJ_Panel_Build_Asked, [found] {
+            if (ADJ_Panel* p = found())
+                p->Build();
+        }),
+        QObject::connect(&e, &Tools_Events::ADJ_Panel_Free_Asked, [found] {
+            if (ADJ_Panel* p = found())
+                p->Free();
+        }),
+    };
 }
 
 void ADJ_Panel::Free()

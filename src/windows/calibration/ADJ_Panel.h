@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -33,7 +35,10 @@ struct ADJ_Row {
 class ADJ_Panel : public QFrame {
 public:
     explicit ADJ_Panel(QWidget* parent = nullptr);
-    ~ADJ_Panel() override;
+
+    // A row shown, the rows built and freed as the adjustment asks, on the panel `panel` finds
+    // when it asks (none: nothing). The connections made, for the caller to drop.
+    static std::vector<QMetaObject::Connection> Take_Requests(std::function<ADJ_Panel*()> panel);
 
     std::array<ADJ_Row, ADJ_Max_Rows> Rows{};
 

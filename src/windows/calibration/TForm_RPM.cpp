@@ -38,8 +38,6 @@ namespace calibration {
 
 namespace {
 
-TForm_RPM* The_TForm_RPM = nullptr;
-
 // An up-down without a number of its own: its arrows call the handler.
 class Arrows : public QAbstractSpinBox {
 public:
@@ -221,14 +219,6 @@ TForm_RPM::TForm_RPM(QWidget* parent) : QDialog(parent)
 
     RPM_Form_Translate();
     RPM_Form_Init();
-    The_TForm_RPM = this;
-}
-
-TForm_RPM::~TForm_RPM()
-{
-    if (The_TForm_RPM == this) {
-        The_TForm_RPM = nullptr;
-    }
 }
 
 void TForm_RPM::RPM_Form_Translate()

@@ -25,7 +25,6 @@ class TForm_RPM : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_RPM(QWidget* parent = nullptr);
-    ~TForm_RPM() override;
 
     // The window closes however it is closed: its start button and the page's RPM button are
     // released and the open flag cleared; a sweep under way goes on.

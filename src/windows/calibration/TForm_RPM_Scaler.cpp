@@ -23,8 +23,6 @@ namespace calibration {
 
 namespace {
 
-TForm_RPM_Scaler* The_TForm_RPM_Scaler = nullptr;
-
 // The wait wheel: 25 steps of a full turn, thin spokes; black and white under a skin.
 constexpr int32_t Wheel_Steps = 25;
 constexpr int32_t Wheel_Pen = 2;
@@ -113,14 +111,6 @@ TForm_RPM_Scaler::TForm_RPM_Scaler(QWidget* parent) : QDialog(parent)
     // The waits in replies at start-up, with the sensitivity window closed.
     RPM_Tick_Setup(4000);
     Texts();
-    The_TForm_RPM_Scaler = this;
-}
-
-TForm_RPM_Scaler::~TForm_RPM_Scaler()
-{
-    if (The_TForm_RPM_Scaler == this) {
-        The_TForm_RPM_Scaler = nullptr;
-    }
 }
 
 QColor TForm_RPM_Scaler::Panel_Color(const QWidget* panel) { return panel->palette().color(QPalette::Window); }

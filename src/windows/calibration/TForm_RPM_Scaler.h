@@ -16,7 +16,6 @@ class TForm_RPM_Scaler : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_RPM_Scaler(QWidget* parent = nullptr);
-    ~TForm_RPM_Scaler() override;
 
     // Handlers named as the program knows them; tests call them directly.
     void FormActivate();

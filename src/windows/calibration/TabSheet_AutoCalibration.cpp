@@ -54,8 +54,6 @@ using widgets::Value;
 
 namespace {
 
-TabSheet_AutoCalibration* The_TabSheet_AutoCalibration = nullptr;
-
 // Colour slots of the prompt: background, then text.
 constexpr int Color_MSG_Error_BG = 55;
 constexpr int Color_MSG_Complete_BG = 57;
@@ -128,7 +126,6 @@ shell::ACB_Step& Step(int s) { return shell::Settings().ACB_Steps[size_t(std::cl
 TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TabSheet_AutoCalibration");
-    The_TabSheet_AutoCalibration = this;
     acb_page() = this;
 
     PageControl_ACB = new QTabWidget(this);
@@ -174,63 +171,49 @@ TabSheet_AutoCalibration::TabSheet_AutoCalibration(QWidget* parent) : QWidget(pa
     Timer_ACB_View.setInterval(2000);
     Timer_ACB_View.setSingleShot(true);
     connect(&Timer_ACB_View, &QTimer::timeout, this, [this] { Timer_ACB_ViewTimer(); });
-
-    connect(&tools::tools_events(), &tools::Tools_Events::ACB_Gauge_Changed, this, [] {
-        if (The_TabSheet_AutoCalibration)
-            The_TabSheet_AutoCalibration->Show_Gauge();
-    });
-    Connect_Run();
 }
 
-// What the run shows here: on the program's page (the last one made) only.
-void TabSheet_AutoCalibration::Connect_Run()
+std::vector<QMetaObject::Connection> TabSheet_AutoCalibration::Take_Run_Views(std::function<TabSheet_AutoCalibration*()> page)
 {
-    tools::Tools_Events& e = tools::tools_events();
-    const auto mine = [this] { return The_TabSheet_AutoCalibration == this; };
-    connect(&e, &tools::Tools_Events::ACB_Prompt_Shown, this, [this, mine](const std::string& text) {
-        if (mine())
-            Show_Prompt(text);
-    });
-    connect(&e, &tools::Tools_Events::ACB_Prompt_Colors_Set, this, [this, mine](ACB_Prompt_Colors c) {
-        if (mine())
-            Set_Prompt_Colors(c);
-    });
-    connect(&e, &tools::Tools_Events::ACB_Start_Button_Set, this, [this, mine](bool down) {
-        if (!mine())
-            return;
-        const QSignalBlocker block(Button_ACB_StartStop);
-        Button_ACB_StartStop->setChecked(down);
-    });
-    connect(&e, &tools::Tools_Events::ACB_Start_Caption_Set, this, [this, mine](const std::string& key) {
-        if (mine())
-            Button_ACB_StartStop->setText(shell::Decode_Text(shell::Translate(key)));
-    });
-    connect(&e, &tools::Tools_Events::ACB_Controls_Enabled, this, [this, mine](bool on) {
-        if (mine())
-            ACB_Enable_Controls(on);
-    });
-    connect(&e, &tools::Tools_Events::ACB_Script_Editor_Enabled, this, [this, mine](bool on) {
-        if (mine())
-            ACB_Enable_Script_Editor(on);
-    });
-    connect(&e, &tools::Tools_Events::ACB_View_Timer_Started, this, [this, mine] {
-        if (mine())
-            Timer_ACB_View.start();
-    });
-    connect(&e, &tools::Tools_Events::ACB_Sample_Texts_Shown, this,
-            [this, mine](const std::string& petrol, const std::string& gas) {
-                if (!mine())
-                    return;
-                Panel_ACB_Pet_Pet->setText(QString::fromStdString(petrol));
-                Panel_ACB_Pet_Gas->setText(QString::fromStdString(gas));
-            });
+    using tools::Tools_Events;
+    Tools_Events& e = tools::tools_events();
+    // Each receiver runs on the page found when it runs.
+    const auto on_page = [page = std::move(page)](auto show) {
+        return [page, show](auto&&... args) {
+            if (TabSheet_AutoCalibration* p = page ? page() : nullptr)
+                show(*p, args...);
+        };
+    };
+    return {
+        QObject::connect(&e, &Tools_Events::ACB_Gauge_Changed, on_page([](TabSheet_AutoCalibration& p) { p.Show_Gauge(); })),
+        QObject::connect(&e, &Tools_Events::ACB_Prompt_Shown,
+                         on_page([](TabSheet_AutoCalibration& p, const std::string& text) { p.Show_Prompt(text); })),
+        QObject::connect(&e, &Tools_Events::ACB_Prompt_Colors_Set,
+                         on_page([](TabSheet_AutoCalibration& p, ACB_Prompt_Colors c) { p.Set_Prompt_Colors(c); })),
+        QObject::connect(&e, &Tools_Events::ACB_Start_Button_Set, on_page([](TabSheet_AutoCalibration& p, bool down) {
+                             const QSignalBlocker block(p.Button_ACB_StartStop);
+                             p.Button_ACB_StartStop->setChecked(down);
+                         })),
+        QObject::connect(&e, &Tools_Events::ACB_Start_Caption_Set,
+                         on_page([](TabSheet_AutoCalibration& p, const std::string& key) {
+                             p.Button_ACB_StartStop->setText(shell::Decode_Text(shell::Translate(key)));
+                         })),
+        QObject::connect(&e, &Tools_Events::ACB_Controls_Enabled,
+                         on_page([](TabSheet_AutoCalibration& p, bool on) { p.ACB_Enable_Controls(on); })),
+        QObject::connect(&e, &Tools_Events::ACB_Script_Editor_Enabled,
+                         on_page([](TabSheet_AutoCalibration& p, bool on) { p.ACB_Enable_Script_Editor(on); })),
+        QObject::connect(&e, &Tools_Events::ACB_View_Timer_Started,
+                         on_page([](TabSheet_AutoCalibration& p) { p.Timer_ACB_View.start(); })),
+        QObject::connect(&e, &Tools_Events::ACB_Sample_Texts_Shown,
+                         on_page([](TabSheet_AutoCalibration& p, const std::string& petrol, const std::string& gas) {
+                             p.Panel_ACB_Pet_Pet->setText(QString::fromStdString(petrol));
+                             p.Panel_ACB_Pet_Gas->setText(QString::fromStdString(gas));
+                         })),
+    };
 }
 
 TabSheet_AutoCalibration::~TabSheet_AutoCalibration()
 {
-    if (The_TabSheet_AutoCalibration == this) {
-        The_TabSheet_AutoCalibration = nullptr;
-    }
     if (acb_page() == this)
         acb_page() = nullptr;
 }

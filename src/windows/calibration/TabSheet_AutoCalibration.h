@@ -10,7 +10,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -154,6 +156,10 @@ public:
     void Show_Prompt(const std::string& text);
     // The gauge and the replies left, from the run's progress count.
     void Show_Gauge();
+    // What the run shows (gauge, prompt and its colours, Start button, enabled controls, view
+    // timer, sample texts), on the page `page` finds when the run shows it (none: nothing). The
+    // connections made, for the caller to drop.
+    static std::vector<QMetaObject::Connection> Take_Run_Views(std::function<TabSheet_AutoCalibration*()> page);
     // While the page is shown: the live gas time, speed and lambda (the run's averages come
     // with its own sample texts).
     void Show_Live_Values(const comm::Live_Values& v);
@@ -201,7 +207,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Connect_Run();
     void Build_Options(QWidget* sheet);
     void Build_Script_Editor(QWidget* sheet);
     void Build_Step_Editors();

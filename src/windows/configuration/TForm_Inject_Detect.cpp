@@ -39,8 +39,6 @@ constexpr int Tick_Ms = 1000;
 constexpr int Close_Ms = 500;
 constexpr int32_t Countdown_Seconds = 3;
 
-TForm_Inject_Detect* The_TForm_Inject_Detect = nullptr;
-
 int32_t Live_RPM() { return comm::live_values().Live_RPM; }
 
 QWidget* Make_Panel(QWidget* parent, const char* name, const char* label_name, QLabel*& label, int x)
@@ -113,20 +111,13 @@ TForm_Inject_Detect::TForm_Inject_Detect(TForm_OG_Input* wizard, QWidget* parent
 
     Timer_Inject_Detect.setInterval(Tick_Ms);
     connect(&Timer_Inject_Detect, &QTimer::timeout, this, [this] { Timer_Inject_DetectTimer(); });
-    The_TForm_Inject_Detect = this;
 }
 
-TForm_Inject_Detect::~TForm_Inject_Detect()
+void TForm_Inject_Detect::Take_Reply_Turn(std::function<TForm_Inject_Detect*()> window)
 {
-    if (The_TForm_Inject_Detect == this)
-        The_TForm_Inject_Detect = nullptr;
-}
-
-void TForm_Inject_Detect::Take_Reply_Turn()
-{
-    monitoring::Take_Reply_Turn(monitoring::Reply_Turn::Inject_Detect_Tick, [] {
-        if (The_TForm_Inject_Detect && The_TForm_Inject_Detect->Inject_Detect_Running)
-            The_TForm_Inject_Detect->Inject_Detect_Tick();
+    monitoring::Take_Reply_Turn(monitoring::Reply_Turn::Inject_Detect_Tick, [window = std::move(window)] {
+        if (TForm_Inject_Detect* w = window(); w && w->Inject_Detect_Running)
+            w->Inject_Detect_Tick();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -35,7 +36,6 @@ class TForm_Inject_Detect : public QDialog {
 public:
     // The wizard is the other caller: the window centres on it and tells it the result and the close.
     explicit TForm_Inject_Detect(TForm_OG_Input* wizard, QWidget* parent = nullptr);
-    ~TForm_Inject_Detect() override;
 
     // Handlers named as the program knows them; tests call them directly.
     void FormActivate();
@@ -44,8 +44,9 @@ public:
     void Start_Inject_Detect(bool go);
     // After every reply while the detection runs.
     void Inject_Detect_Tick();
-    // The window takes its turn after every reply: the tick above while the detection runs.
-    static void Take_Reply_Turn();
+    // The window takes its turn after every reply: the tick above while the detection runs, on the
+    // window `window` finds when the turn comes (none: nothing).
+    static void Take_Reply_Turn(std::function<TForm_Inject_Detect*()> window);
     // The link's detection program ended: the kind now on the Configuration page turns green and
     // the countdown starts. Only while the window is open; a closed window stays closed.
     void Show_Inject_Detect_Result();

@@ -46,8 +46,6 @@ std::string Replay_Text(const char* box)
     return edit ? edit->text().toStdString() : std::string();
 }
 
-TForm_ICO* The_TForm_ICO = nullptr;
-
 constexpr int Design_Width = 160, Design_Height = 120;
 
 bool Valid(int slot) { return slot >= 1 && slot <= Indicator_Slot_Count; }
@@ -149,13 +147,7 @@ QMargins Frame_Of(const QWidget* w)
 
 } // namespace
 
-TForm_ICO::TForm_ICO(QWidget* parent) : TForm_ICO(0, parent) { The_TForm_ICO = this; }
-
-TForm_ICO::~TForm_ICO()
-{
-    if (The_TForm_ICO == this)
-        The_TForm_ICO = nullptr;
-}
+TForm_ICO::TForm_ICO(QWidget* parent) : TForm_ICO(0, parent) {}
 
 TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
 {

@@ -31,7 +31,6 @@ public:
     explicit TForm_ICO(QWidget* parent = nullptr);
     // A slot's floating value window: not the program's window.
     TForm_ICO(int slot, QWidget* parent);
-    ~TForm_ICO() override;
 
     QFrame* Panel_ICO = nullptr;
     QLabel* Panel_ICO_Dig = nullptr;

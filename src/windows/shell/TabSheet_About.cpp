@@ -61,8 +61,6 @@ void Make_Legend(QWidget* box, std::initializer_list<const char*> names, int x, 
 constexpr const char* Diagram_Filter = "Scheme (Diagram) files (*.jpg *.JPG);;All files (*)";
 constexpr const char* Help_Filter = "Help (Documentation) files (*.pdf *.PDF);;All files (*)";
 
-TabSheet_About* The_About_Page = nullptr;
-
 } // namespace
 
 TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
@@ -135,18 +133,9 @@ TabSheet_About::TabSheet_About(QWidget* parent) : QWidget(parent)
     Edit_Rx_Error_byte = Make_Dump(this, "Edit_Rx_Error_byte", 8, 438, 40);
     Edit_Rx_Error_buf = Make_Dump(this, "Edit_Rx_Error_buf", 52, 438, 716);
 
-    The_About_Page = this;
-    // The controller's program and work hours follow the Configuration page's states.
-    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
-        if (The_About_Page == this)
-            Show_About_Fields();
-    });
-}
-
-TabSheet_About::~TabSheet_About()
-{
-    if (The_About_Page == this)
-        The_About_Page = nullptr;
+    // The controller's program and work hours follow the Configuration page's states, on every
+    // page made: they are the program's and change nothing but the page's own edits.
+    connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] { Show_About_Fields(); });
 }
 
 void TabSheet_About::Show_Branding()

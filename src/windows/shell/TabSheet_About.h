@@ -17,7 +17,6 @@ class TabSheet_About : public QWidget {
     Q_OBJECT
 public:
     explicit TabSheet_About(QWidget* parent = nullptr);
-    ~TabSheet_About() override;
 
     // The address boxes from the branding settings.
     void Show_Branding();
