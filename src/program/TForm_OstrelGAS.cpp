@@ -9,8 +9,8 @@
 #include "tools/link/Device_Password.h"
 #include "tools/Tools_Events.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
-#include "windows/shell/Window_Placement.h"
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
+#include "windows/widgets/Main_Window_Ref.h"
 #include "windows/calibration/ADJ_Panel.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "model/Car_Config_File.h"
@@ -239,7 +239,7 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
     Main_Window = this;
     if (program::Window_Set* set = program::Windows())
         set->Main_Window_Made(this);
-    shell::Set_Main_Window_Widget(this);
+    widgets::Set_Main_Window_Widget(this);
     // The transmit gauge and the input button follow the Configuration page's states.
     connect(&tools::tools_events(), &tools::Tools_Events::Controls_Changed, this, [this] {
         if (program::Main_Window() == this)
@@ -298,8 +298,8 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         set->Main_Window_Made(nullptr);
         shell::state().Main_Window_Enabled = true;
     }
-    if (shell::Main_Window_Widget() == this)
-        shell::Set_Main_Window_Widget(nullptr);
+    if (widgets::Main_Window_Widget() == this)
+        widgets::Set_Main_Window_Widget(nullptr);
 }
 
 // The Errors page shows no controller clock while none is linked.
@@ -940,7 +940,7 @@ void TForm_OstrelGAS::Restore_Window_Placement()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    shell::Place_Window(this, {st.Position_Left, st.Position_Top});
+    widgets::Place_Window(this, {st.Position_Left, st.Position_Top});
     // The stored place is the frame's, as the close saves it. Before the first showing no frame is
     // known, and the place would be taken for the client area's: the window would come back a
     // title bar higher at every start. The showing tells the window system it is the frame's.
@@ -1275,8 +1275,8 @@ void TForm_OstrelGAS::Keep_On_Screen()
 {
     if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    if (!shell::Available_Area_For(frameGeometry(), this).contains(frameGeometry()))
-        shell::Place_Window(this, pos());
+    if (!widgets::Available_Area_For(frameGeometry(), this).contains(frameGeometry()))
+        widgets::Place_Window(this, pos());
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

@@ -20,7 +20,7 @@
 #include "support/Cfg_Model_Setup.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Main_Window_Ref.h"
 
 #include <QAbstractButton>
 
@@ -121,7 +121,7 @@ protected:
         test_support::Build_Configuration_Model();
         // A widget stands in for the main window's place; the wizard is the real one, hidden.
         main.setGeometry(100, 80, 800, 600);
-        shell::Set_Main_Window_Widget(&main);
+        widgets::Set_Main_Window_Widget(&main);
         wizard = std::make_unique<configuration::TForm_OG_Input>();
         wizard->setGeometry(300, 200, 500, 400);
         Wizard_Before_Detection();
@@ -131,7 +131,7 @@ protected:
     {
         form.reset();
         wizard.reset();
-        shell::Set_Main_Window_Widget(nullptr);
+        widgets::Set_Main_Window_Widget(nullptr);
     }
 
     // The wizard as it opens the detection: its toggle down, sequential injection shown, no refresh

@@ -10,7 +10,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Main_Window_Ref.h"
 #include "windows/monitoring/TForm_History.h"
 #include "windows/shell/TabSheet_About.h"
 
@@ -39,14 +39,14 @@ protected:
         program::Reset_Program_State();
         shell::state().Start_Folder = dir.Root();
         shell::state().Language_Folder = dir.Path("Language");
-        shell::Set_Main_Window_Widget(&main);
+        widgets::Set_Main_Window_Widget(&main);
         main.setGeometry(100, 200, 800, 600);
         w = std::make_unique<TForm_History>();
     }
     void TearDown() override
     {
         w.reset();
-        shell::Set_Main_Window_Widget(nullptr);
+        widgets::Set_Main_Window_Widget(nullptr);
         program::Reset_Program_State();
     }
     void Open()

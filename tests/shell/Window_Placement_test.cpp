@@ -17,7 +17,7 @@
 #include "windows/link/TForm_Port.h"
 #include "windows/link/TForm_Sim.h"
 #include "windows/shell/TabSheet_Settings.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -63,7 +63,7 @@ TEST(Window_Placement, Keeps_The_Frame_Inside_The_Area_And_At_Its_Place_Where_It
         {"no area known: unchanged", {5000, 6000, 10, 10}, QRect(), {5000, 6000}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Keep_Inside(c.frame, c.area), c.at) << c.what;
+        EXPECT_EQ(widgets::Keep_Inside(c.frame, c.area), c.at) << c.what;
 }
 
 // The "Are you sure" box of the password window: centred on 6 pixels per character plus 60, and 115

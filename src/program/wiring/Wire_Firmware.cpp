@@ -10,7 +10,7 @@
 #include "tools/firmware/Firmware_Services.h"
 #include "windows/firmware/TForm_Loader.h"
 #include "windows/shell/Shell_Window_Events.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 namespace program {
 

@@ -2,7 +2,7 @@
 #include "tools/Tools_Events.h"
 
 #include "windows/shell/Font_Apply.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "model/Calibration_Run_State.h"
 #include "model/Configuration_State.h"
@@ -837,6 +837,6 @@ void TForm_Lambda::Show_Beside(QWidget* options_panel)
     show();
     QWidget* main = options_panel->window();
     const QPoint at = options_panel->mapTo(main, QPoint(0, 0));
-    shell::Place_Window(this, {main->x() + at.x() + 1, main->y() + at.y() + 55});
+    widgets::Place_Window(this, {main->x() + at.x() + 1, main->y() + at.y() + 55});
 }
 } // namespace calibration

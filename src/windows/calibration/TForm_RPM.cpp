@@ -11,7 +11,7 @@
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Main_Window_Ref.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -313,7 +313,7 @@ void TForm_RPM::Enable_Sweep_Controls(bool on)
                        static_cast<QWidget*>(Label_RPM_AutoFilter), static_cast<QWidget*>(CheckBox_RPM_AutoFilter),
                        static_cast<QWidget*>(UpDown_RPM_Filter), static_cast<QWidget*>(Button_RPM_Transmitt)})
         w->setEnabled(on);
-    QWidget* main = shell::Main_Window_Widget();
+    QWidget* main = widgets::Main_Window_Widget();
     if (!main)
         return;
     std::vector<std::string> names = {"Button_CFG_Transmitt", "Button_CFG_Receiv", "Button_CFG_Save", "Button_CFG_Load",
@@ -645,7 +645,7 @@ void TForm_RPM::FormClose()
     configuration::Ctl("Button_CFG_RPM_set").Checked = false;
     configuration::Controls_Changed();
     // While the main window is disabled the new-car wizard opened this window: its button too.
-    QWidget* main = shell::Main_Window_Widget();
+    QWidget* main = widgets::Main_Window_Widget();
     if (main && !main->isEnabled())
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != main && top != this)

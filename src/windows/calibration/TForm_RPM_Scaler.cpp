@@ -1,6 +1,6 @@
 #include "windows/calibration/TForm_RPM_Scaler.h"
-#include "windows/shell/Main_Window_Ref.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
 #include "tools/monitoring/Busy_Wheel.h"
@@ -134,11 +134,11 @@ void TForm_RPM_Scaler::reject() { close(); }
 
 void TForm_RPM_Scaler::FormActivate()
 {
-    QWidget* main = shell::Main_Window_Widget();
+    QWidget* main = widgets::Main_Window_Widget();
     if (main) {
         const QRect m = main->frameGeometry();
         const QRect f = frameGeometry();
-        shell::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});
+        widgets::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});
         // A top-level window of its own: the disabled main window leaves it usable.
         main->setEnabled(false);
     }
@@ -171,7 +171,7 @@ void TForm_RPM_Scaler::FormShow() { rpm_scaler().Show_Values(); }
 void TForm_RPM_Scaler::FormClose()
 {
     rpm_scaler().Close();
-    QWidget* main = shell::Main_Window_Widget();
+    QWidget* main = widgets::Main_Window_Widget();
     // The new-car wizard keeps the main window disabled while it is open.
     if (main && !configuration::state().Input_Open_Flag)
         main->setEnabled(true);

@@ -1,5 +1,5 @@
 #include "windows/calibration/TabSheet_Calibration.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "core/Settings_Class.h"
 #include "core/Text_Helpers.h"
@@ -442,7 +442,7 @@ bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)
     QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
                   shell::Decode_Text(text),
                   box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
-    shell::Place_Window(&m, {where.X, where.Y});
+    widgets::Place_Window(&m, {where.X, where.Y});
     return m.exec() == QMessageBox::Yes;
 }
 

@@ -1,5 +1,5 @@
 #include "windows/configuration/TForm_DTB.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
 
@@ -99,7 +99,7 @@ bool TForm_DTB::event(QEvent* e)
 void TForm_DTB::FormActivate()
 {
     if (QWidget* main = Main_Window())
-        shell::Place_Window(this, {main->pos().x(), main->pos().y() + 55});
+        widgets::Place_Window(this, {main->pos().x(), main->pos().y() + 55});
     for (QWidget* w : {static_cast<QWidget*>(this), Panel_DTB, static_cast<QWidget*>(ListView_DTB),
                        static_cast<QWidget*>(Label_DTB_Comment), static_cast<QWidget*>(Label_DTB_Comments),
                        static_cast<QWidget*>(Button_DTB_Load)})

@@ -1,8 +1,8 @@
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "tools/monitoring/Reply_Turns.h"
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Main_Window_Ref.h"
 #include "windows/configuration/TForm_OG_Input.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
 #include "tools/monitoring/Busy_Wheel.h"
@@ -145,11 +145,11 @@ void TForm_Inject_Detect::FormActivate()
     Closing_ = false;
     Inject_Detect_Running = 0;
     QWidget* caller = Inject_Detect_Caller == Caller_Wizard ? static_cast<QWidget*>(Wizard_.data())
-                                                            : shell::Main_Window_Widget();
+                                                            : widgets::Main_Window_Widget();
     if (caller) {
         const QRect c = caller->frameGeometry();
         const QRect w = frameGeometry();
-        shell::Place_Window(this, {c.x() + (c.width() - w.width()) / 2, c.y() + (c.height() - w.height()) / 2});
+        widgets::Place_Window(this, {c.x() + (c.width() - w.width()) / 2, c.y() + (c.height() - w.height()) / 2});
     }
     comm::list_state().Save_Report_Flag = 0;
     Wheel_Spoke_Index = -1;

@@ -1,5 +1,5 @@
 #include "windows/configuration/TForm_MiniCFG.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -325,7 +325,7 @@ void TForm_MiniCFG::FormShow()
         }
         const QScreen* screen = Main_Window_->screen();
         const QPoint at = MiniCFG_Placement(frame, main, screen ? screen->availableGeometry() : QRect());
-        shell::Place_Window(this, at);
+        widgets::Place_Window(this, at);
     }
     // A window of the main window: it stays above it, as the program's other windows stay above theirs.
     if (Main_Window_ && Main_Window_ != this && Main_Window_->windowHandle()) {

@@ -1,6 +1,6 @@
 #include "windows/configuration/TForm_OG_Input.h"
-#include "windows/shell/Main_Window_Ref.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "windows/widgets/Widget_Factory.h"
@@ -232,12 +232,12 @@ void TForm_OG_Input::Input_Setup()
 
 void TForm_OG_Input::Place_On_Main_Window()
 {
-    const QWidget* main_window = shell::Main_Window_Widget();
+    const QWidget* main_window = widgets::Main_Window_Widget();
     if (!main_window)
         return;
     const QRect main = main_window->frameGeometry();
     if (main.isValid())
-        shell::Place_Window(this, Centred_On(main, frameGeometry().size()));
+        widgets::Place_Window(this, Centred_On(main, frameGeometry().size()));
 }
 
 QPoint TForm_OG_Input::Centred_On(const QRect& main, const QSize& own)
@@ -251,7 +251,7 @@ void TForm_OG_Input::Input_Sync_Enabled() { Steps.Input_Sync_Enabled(); }
 
 void TForm_OG_Input::Set_Main_Window_Enabled(bool on)
 {
-    if (QWidget* main = shell::Main_Window_Widget())
+    if (QWidget* main = widgets::Main_Window_Widget())
         main->setEnabled(on);
 }
 
@@ -622,7 +622,7 @@ void TForm_OG_Input::Follow_Main_Window(bool on)
 {
     if (Followed_Main_)
         Followed_Main_->removeEventFilter(this);
-    Followed_Main_ = on ? shell::Main_Window_Widget() : nullptr;
+    Followed_Main_ = on ? widgets::Main_Window_Widget() : nullptr;
     if (Followed_Main_)
         Followed_Main_->installEventFilter(this);
 }

@@ -1,5 +1,5 @@
 #include "windows/link/TForm_PSW.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/widgets/Widget_Factory.h"
 #include "core/Settings_Class.h"
@@ -255,7 +255,7 @@ std::unique_ptr<QMessageBox> Make_PSW_Confirm_Box(const std::string& question)
         const QRect r = w->frameGeometry();
         const PSW_Box_Corner at = PSW_Confirm_Corner(r.x(), r.y(), r.width(), r.height(),
                                                      static_cast<int>(question.size()));
-        shell::Place_Window(box.get(), {at.Left, at.Top});
+        widgets::Place_Window(box.get(), {at.Left, at.Top});
     }
     return box;
 }
@@ -419,7 +419,7 @@ void TForm_PSW::showEvent(QShowEvent* e)
     // Centred on the main window.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("Form_OstrelGAS") && w->isVisible()) {
-            shell::Place_Centred_On(this, w);
+            widgets::Place_Centred_On(this, w);
             break;
         }
     }

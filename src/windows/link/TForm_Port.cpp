@@ -1,6 +1,6 @@
 #include "windows/link/TForm_Port.h"
 #include "windows/shell/Skins.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
 #include "windows/widgets/Widget_Factory.h"
@@ -154,7 +154,7 @@ void TForm_Port::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred on the main window, which is not its parent.
-    shell::Place_Centred_On(this, shell::Find_Window("Form_OstrelGAS"));
+    widgets::Place_Centred_On(this, shell::Find_Window("Form_OstrelGAS"));
     Set_Port_Search(true);
     FormActivate();
     Show_View();

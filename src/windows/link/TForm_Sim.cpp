@@ -1,5 +1,5 @@
 #include "windows/link/TForm_Sim.h"
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Main_Window_Ref.h"
 
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
@@ -348,7 +348,7 @@ void TForm_Sim::FormClose()
 void TForm_Sim::FormKeyDown(int qt_key)
 {
     if (qt_key == Qt::Key_F) {
-        if (QWidget* main = shell::Main_Window_Widget()) {
+        if (QWidget* main = widgets::Main_Window_Widget()) {
             const bool normal = !(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
             main->setWindowState(normal ? Qt::WindowMaximized : Qt::WindowNoState);
         }

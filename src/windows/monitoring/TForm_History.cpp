@@ -1,6 +1,6 @@
 #include "windows/monitoring/TForm_History.h"
-#include "windows/shell/Main_Window_Ref.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -51,9 +51,9 @@ TForm_History::TForm_History(QWidget* parent) : QDialog(parent)
     Memo_History->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_History->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Centred on the main window when it exists already.
-    if (QWidget* main = shell::Main_Window_Widget()) {
+    if (QWidget* main = widgets::Main_Window_Widget()) {
         const QRect m = main->frameGeometry();
-        shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
+        widgets::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
 }
 
@@ -82,9 +82,9 @@ void TForm_History::FormActivate()
 
 void TForm_History::Show_History()
 {
-    if (QWidget* main = shell::Main_Window_Widget()) {
+    if (QWidget* main = widgets::Main_Window_Widget()) {
         const QRect m = main->frameGeometry();
-        shell::Place_Window(this, {m.x(), m.y() + 30});
+        widgets::Place_Window(this, {m.x(), m.y() + 30});
     }
     Memo_History->clear();
     const std::string path = platform::Find_File_No_Case(shell::state().Start_Folder, "History.ver");

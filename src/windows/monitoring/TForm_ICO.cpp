@@ -1,7 +1,7 @@
 #include "windows/monitoring/TForm_ICO.h"
 #include "tools/Tools_Events.h"
-#include "windows/shell/Main_Window_Ref.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -105,7 +105,7 @@ void Create_Indicator()
     if (!Valid(n))
         return;
     if (!s.Open[size_t(n)]) {
-        QWidget* parent = shell::Main_Window_Widget();
+        QWidget* parent = widgets::Main_Window_Widget();
         // A window of a closed slot is never used again.
         if (s.Window[size_t(n)])
             s.Window[size_t(n)]->deleteLater();
@@ -122,9 +122,9 @@ void Create_Indicator()
         s.Open[size_t(n)] = 1;
         // The first showing is centred over the main window.
         if (parent)
-            shell::Place_Window(w, parent->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
+            widgets::Place_Window(w, parent->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
         else
-            shell::Place_Window(w, {m, m});
+            widgets::Place_Window(w, {m, m});
         w->show();
     }
     s.Any_Indicator_Open = 1;
@@ -152,6 +152,7 @@ TForm_ICO::TForm_ICO(QWidget* parent) : TForm_ICO(0, parent) {}
 TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
 {
     setObjectName("Form_ICO");
+    widgets::Mark_Floating(this);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -382,7 +383,7 @@ QRect Indicator_Client_From(const Indicator_Stored& k, const QRect& present, con
     QRect client(k.Left.value_or(present.left()), k.Top.value_or(present.top()), k.Width.value_or(present.width()),
                  k.Height.value_or(present.height()));
     const QRect outer = client.marginsAdded(frame);
-    client.moveTopLeft(shell::Keep_Inside(outer, area) + QPoint(frame.left(), frame.top()));
+    client.moveTopLeft(widgets::Keep_Inside(outer, area) + QPoint(frame.left(), frame.top()));
     return client;
 }
 
@@ -408,7 +409,7 @@ void Load_Indicator_Windows()
             const QMargins frame = Frame_Of(w);
             const QRect wanted = Indicator_Client_From(k, w->geometry(), frame, QRect());
             w->setGeometry(Indicator_Client_From(
-                k, w->geometry(), frame, shell::Available_Area_For(wanted.marginsAdded(frame), w)));
+                k, w->geometry(), frame, widgets::Available_Area_For(wanted.marginsAdded(frame), w)));
         }
         if (k.Size_Dig) {
             Set_Points(w->Panel_ICO_Dig, *k.Size_Dig);

@@ -1,6 +1,6 @@
 #include "windows/monitoring/TForm_OG_Drive.h"
-#include "windows/shell/Main_Window_Ref.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
 #include "core/Param_File.h"
@@ -189,10 +189,10 @@ void TForm_OG_Drive::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWidget* main = shell::Main_Window_Widget()) {
+    if (QWidget* main = widgets::Main_Window_Widget()) {
         const QRect m = main->frameGeometry();
         const QRect f = frameGeometry();
-        shell::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});
+        widgets::Place_Window(this, {m.x() + (m.width() - f.width()) / 2, m.y() + (m.height() - f.height()) / 2});
     }
     FormActivate();
 }

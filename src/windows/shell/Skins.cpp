@@ -12,7 +12,7 @@
 #include "link/Link_State.h"
 #include "platform/File_System.h"
 #include "windows/shell/Font_Apply.h"
-#include "windows/monitoring/TForm_ICO.h"
+#include "windows/widgets/Window_Placement.h"
 #include "windows/shell/TForm_NY.h"
 #include "windows/shell/Shell_Window_Events.h"
 #include "windows/Windows_Layer_State.h"
@@ -96,8 +96,8 @@ template <typename F>
 void For_Floating_Windows(F&& f)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* ico = qobject_cast<monitoring::TForm_ICO*>(w); ico && ico->isVisible())
-            f(ico);
+        if (widgets::Is_Floating(w) && w->isVisible())
+            f(w);
 }
 
 void Set_Bevels(QWidget* main, QFrame::Shadow shadow)

@@ -1,5 +1,5 @@
 #include "windows/shell/TForm_Color.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/widgets/Widget_Factory.h"
 #include "core/Color_Slots.h"
@@ -254,7 +254,7 @@ void TForm_Color::showEvent(QShowEvent* event)
     if (!owner && Settings_Page)
         owner = Settings_Page->window();
     if (owner && owner != this)
-        shell::Place_Window(this, owner->geometry().center() - rect().center());
+        widgets::Place_Window(this, owner->geometry().center() - rect().center());
     FormShow();
 }
 

@@ -1,5 +1,5 @@
 #include "windows/shell/TForm_Font.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "core/Font_Settings.h"
 #include "core/Settings_Class.h"
@@ -201,7 +201,7 @@ void TForm_Font::FormShow()
         owner->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         if (shown)
             owner->show();
-        shell::Place_Window(this, owner->frameGeometry().center() - rect().center());
+        widgets::Place_Window(this, owner->frameGeometry().center() - rect().center());
     }
     Open_ = true;
     Apply_Whole_User_Font();

@@ -1,5 +1,5 @@
 #include "windows/shell/TForm_MSG.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
 
@@ -164,7 +164,7 @@ void TForm_MSG::Timer_MSG_runTimer()
         return;
     if (Owner_Window) {
         const QRect owner = Owner_Window->frameGeometry();
-        shell::Place_Window(this, owner.center() - rect().center());
+        widgets::Place_Window(this, owner.center() - rect().center());
     }
     // A dialog of the window the fitter works in (the wizard, the password window, or else the
     // main window), so that it stands above that one; window managers give it no minimise button.

@@ -1,5 +1,5 @@
 #include "windows/shell/TForm_NY.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include "core/UI_Events.h"
 #include "platform/Picture_Loader.h"
@@ -73,7 +73,7 @@ void TForm_NY::Timer_NYTimer()
         return;
     if (QWidget* main = Find_Window("Form_OstrelGAS")) {
         const QRect m = main->frameGeometry();
-        shell::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
+        widgets::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
     show();
 }

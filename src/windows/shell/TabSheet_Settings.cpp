@@ -1,5 +1,5 @@
 #include "windows/shell/TabSheet_Settings.h"
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 #include "windows/shell/Window_Controls.h"
 #include "windows/shell/Skins.h"
 #include "windows/shell/Shell_Window_Events.h"
@@ -921,7 +921,7 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
     const QRect main = main_window->frameGeometry();
     if (!(main_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Just below the main window (a minimised one keeps its normal place).
-        shell::Place_Window(sim, {main.left(), main.top() + main.height()});
+        widgets::Place_Window(sim, {main.left(), main.top() + main.height()});
         return;
     }
     const QScreen* screen = main_window->screen();
@@ -929,7 +929,7 @@ void Place_Simulator(const QWidget* main_window, QWidget* sim)
         return;
     const QRect area = screen->geometry();
     const QSize size = sim->frameGeometry().size();
-    shell::Place_Window(sim, {area.left() + (area.width() - size.width()) / 2,
+    widgets::Place_Window(sim, {area.left() + (area.width() - size.width()) / 2,
                               area.top() + (area.height() - size.height()) / 2});
 }
 

@@ -1,9 +1,9 @@
-#include "windows/shell/Main_Window_Ref.h"
+#include "windows/widgets/Main_Window_Ref.h"
 
 #include <QPointer>
 #include <QWidget>
 
-namespace shell {
+namespace widgets {
 
 namespace {
 
@@ -19,4 +19,4 @@ QWidget* Main_Window_Widget() { return Main().data(); }
 
 void Set_Main_Window_Widget(QWidget* main) { Main() = main; }
 
-} // namespace shell
+} // namespace widgets

@@ -1,4 +1,4 @@
-#include "windows/shell/Window_Placement.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace widgets {
 
 QPoint Keep_Inside(const QRect& frame, const QRect& area)
 {
@@ -50,4 +50,12 @@ void Place_Centred_On(QWidget* window, const QWidget* owner)
     Place_Window(window, {o.x() + (o.width() - f.width()) / 2, o.y() + (o.height() - f.height()) / 2});
 }
 
-} // namespace shell
+namespace {
+constexpr const char* Floating_Property = "drovan_floating";
+}
+
+void Mark_Floating(QWidget* window) { window->setProperty(Floating_Property, true); }
+
+bool Is_Floating(const QWidget* window) { return window->property(Floating_Property).toBool(); }
+
+} // namespace widgets

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace widgets {
 
 // The top-left corner that keeps a window's outer frame inside `area`, as near the wanted place as it
 // can: a frame that fits keeps its place or slides in just far enough; one larger than the area keeps
@@ -25,4 +25,8 @@ void Place_Window(QWidget* window, const QPoint& top_left);
 // The frame's corner that centres `window` on `owner`, then kept inside the screen.
 void Place_Centred_On(QWidget* window, const QWidget* owner);
 
-} // namespace shell
+// A floating value window: minimised and restored with the main window by the skin's steps.
+void Mark_Floating(QWidget* window);
+bool Is_Floating(const QWidget* window);
+
+} // namespace widgets
