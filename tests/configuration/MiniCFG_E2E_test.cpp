@@ -19,6 +19,7 @@
 #include "tools/configuration/MiniCFG_Layout.h"
 #include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TabSheet_Configuration.h"
+#include "windows/widgets/Hint_Switch.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -54,7 +55,7 @@ protected:
         std::map<QWidget*, std::pair<QWidget*, QRect>> s;
         for (QWidget* w : test_support::Main_Window()->findChildren<QWidget*>())
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
-                s[w] = {w->parentWidget(), QRect(w->geometry().topLeft(), QSize(w->isHidden() ? 0 : 1, Show_Hint_Of(w)))};
+                s[w] = {w->parentWidget(), QRect(w->geometry().topLeft(), QSize(w->isHidden() ? 0 : 1, widgets::Show_Hint_Of(w)))};
         return s;
     }
 

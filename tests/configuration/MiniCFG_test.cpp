@@ -20,6 +20,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
+#include "windows/widgets/Hint_Switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,7 +303,7 @@ protected:
             const QString name = w->objectName();
             if (name.isEmpty() || name.startsWith("qt_"))
                 continue;
-            s[w] = {w->parentWidget(), w->geometry(), w->isHidden(), Show_Hint_Of(w), w->toolTip()};
+            s[w] = {w->parentWidget(), w->geometry(), w->isHidden(), widgets::Show_Hint_Of(w), w->toolTip()};
         }
         return s;
     }
@@ -365,7 +366,7 @@ TEST_F(MiniCFG, Every_Type_Gives_Back_Exactly_What_It_Borrowed)
                 for (QWidget* w : popup->Borrowed_Controls()) {
                     EXPECT_TRUE(popup->isAncestorOf(w)) << w->objectName().toStdString();
                     EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
-                    EXPECT_FALSE(Show_Hint_Of(w)) << w->objectName().toStdString();
+                    EXPECT_FALSE(widgets::Show_Hint_Of(w)) << w->objectName().toStdString();
                 }
                 // Every type but the port settings (not on the Settings page yet) borrows.
                 if (shown != 25) {

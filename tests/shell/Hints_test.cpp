@@ -26,6 +26,7 @@
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/shell/TabSheet_Settings.h"
+#include "windows/widgets/Hint_Switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@
 #include <string>
 
 using namespace test_support;
-using configuration::Show_Hint_Of;
+using widgets::Show_Hint_Of;
 
 namespace {
 
@@ -322,7 +323,7 @@ TEST_F(Hints, Tool_Tips_And_Help_Cursors_Follow_The_Setting_And_The_Page)
     auto check = [&](const Expect& e) {
         EXPECT_EQ(Shown_Tool_Tip(cfg_label), e.cfg_tip ? cfg_hint : "");
         EXPECT_EQ(Shown_Tool_Tip(button), e.main_tip ? "Select the connection port" : "");
-        EXPECT_EQ(Show_Hint_Of(W(main_label)), e.main_tip);
+        EXPECT_EQ(widgets::Show_Hint_Of(W(main_label)), e.main_tip);
         EXPECT_EQ(Help_Cursor(cfg_label), e.cfg_cursor);
         EXPECT_EQ(Help_Cursor(main_label), e.main_cursor);
         EXPECT_EQ(Shown_Tool_Tip(neither), "");

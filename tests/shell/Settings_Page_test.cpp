@@ -22,6 +22,7 @@
 #include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/link/TForm_Sim.h"
 #include "windows/shell/TabSheet_Settings.h"
+#include "windows/widgets/Hint_Switch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -167,7 +168,7 @@ TEST_F(Settings_Page_Test, Boxes_That_Act_At_Once)
     TabSheet_Settings& p = Page();
     auto on_top = [] { return bool(test_support::Main_Window()->windowFlags() & Qt::WindowStaysOnTopHint); };
     EXPECT_TRUE(on_top()) << "the stored style applies at start";
-    EXPECT_FALSE(configuration::Show_Hint_Of(p.Label_Port_Name)) << "and the stored tool-tip setting";
+    EXPECT_FALSE(widgets::Show_Hint_Of(p.Label_Port_Name)) << "and the stored tool-tip setting";
     test_support::Main_Window()->show();
     p.CheckBox_Form_Style->click();
     EXPECT_FALSE(on_top());
@@ -177,9 +178,9 @@ TEST_F(Settings_Page_Test, Boxes_That_Act_At_Once)
     EXPECT_EQ(Settings().Form_Style, 1);
 
     p.CheckBox_Show_Hint->click();
-    EXPECT_TRUE(configuration::Show_Hint_Of(p.Label_Port_Name));
+    EXPECT_TRUE(widgets::Show_Hint_Of(p.Label_Port_Name));
     p.Label_Show_HintClick();
-    EXPECT_FALSE(configuration::Show_Hint_Of(p.Label_Port_Name));
+    EXPECT_FALSE(widgets::Show_Hint_Of(p.Label_Port_Name));
 
     EXPECT_TRUE(p.CheckBox_Loader_AutoFilter->isChecked()) << "designed checked";
     p.Label_Loader_AutoFilterClick();

@@ -1,4 +1,5 @@
 #include "windows/configuration/TForm_MiniCFG.h"
+#include "windows/widgets/Hint_Switch.h"
 #include "windows/widgets/Window_Placement.h"
 
 #include "windows/configuration/TabSheet_Configuration.h"
@@ -27,27 +28,7 @@ namespace configuration {
 
 namespace {
 
-constexpr const char* Show_Hint_Property = "drovan_show_hint";
-constexpr const char* Hint_Gate_Property = "drovan_hint_gate";
 constexpr const char* Borrowed_Property = "drovan_borrowed";
-
-// Eats the tool-tip of a control whose hints are off.
-class Hint_Gate : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return event->type() == QEvent::ToolTip && !Show_Hint_Of(qobject_cast<QWidget*>(watched));
-    }
-};
-
-Hint_Gate* Gate()
-{
-    static QPointer<Hint_Gate> gate;
-    if (!gate)
-        gate = new Hint_Gate(qApp);
-    return gate;
-}
 
 QString Text_Of(const std::string& key) { return shell::Decode_Text(shell::Translate_Once(key)); }
 
@@ -87,27 +68,6 @@ bool Box_Like(const QWidget* w)
 bool Order_17() { return cfg_options().Count == CFG_Option_Order_Size; }
 
 } // namespace
-
-void Set_Show_Hint(QWidget* control, bool on)
-{
-    if (!control)
-        return;
-    control->setProperty(Show_Hint_Property, on);
-    if (!control->property(Hint_Gate_Property).toBool()) {
-        control->installEventFilter(Gate());
-        control->setProperty(Hint_Gate_Property, true);
-    }
-}
-
-bool Show_Hint_Of(const QWidget* control)
-{
-    if (!control)
-        return true;
-    const QVariant v = control->property(Show_Hint_Property);
-    return !v.isValid() || v.toBool();
-}
-
-bool Show_Hint_Switched(const QWidget* control) { return control && control->property(Show_Hint_Property).isValid(); }
 
 TForm_MiniCFG::TForm_MiniCFG(TabSheet_Configuration* page, QWidget* parent) : QWidget(parent), Page_(page)
 {
@@ -217,10 +177,10 @@ void TForm_MiniCFG::Borrow_To(QWidget* control, int top, int left, QWidget* targ
     if (!control || !target)
         return;
     Boxes_.push_back({control, {control->y(), control->x(), uint8_t(!control->isHidden()), control->parentWidget()},
-                      control->property(Show_Hint_Property)});
+                      widgets::Show_Hint_Switched(control) ? QVariant(widgets::Show_Hint_Of(control)) : QVariant()});
     // The page leaves a borrowed control's visibility and place alone until it comes back.
     control->setProperty(Borrowed_Property, true);
-    Set_Show_Hint(control, false);
+    widgets::Set_Show_Hint(control, false);
     control->setParent(target);
     control->move(left, top);
     control->show();
@@ -244,9 +204,9 @@ void TForm_MiniCFG::Return_MiniCFG_Control()
         return;
     w->setProperty(Borrowed_Property, QVariant());
     if (b.Show_Hint.isValid() && !b.Show_Hint.toBool())
-        Set_Show_Hint(w, false);
+        widgets::Set_Show_Hint(w, false);
     else
-        Set_Show_Hint(w, shell::Settings().Show_Hint != 0);
+        widgets::Set_Show_Hint(w, shell::Settings().Show_Hint != 0);
     if (!b.Origin.Parent) {
         // Its page is gone: nothing to give it back to.
         delete w;

@@ -94,10 +94,5 @@ private:
 // option order and the RPM-dependence map; nothing opens for 0 or a type the order does not offer.
 void Show_MiniCFG(TForm_MiniCFG* popup, int type);
 
-// Tool-tips of a control: shown or suppressed (a borrowed control shows none).
-void Set_Show_Hint(QWidget* control, bool on);
-bool Show_Hint_Of(const QWidget* control);
-// Whether anything has switched the control's tool-tip yet.
-bool Show_Hint_Switched(const QWidget* control);
 
 } // namespace configuration

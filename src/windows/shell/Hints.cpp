@@ -1,7 +1,6 @@
 #include "windows/shell/Hints.h"
 #include "windows/shell/Window_Controls.h"
 
-#include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/shell/Shell_Window_Events.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "model/Parameter_Table.h"
@@ -11,6 +10,7 @@
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
+#include "windows/widgets/Hint_Switch.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -68,8 +68,8 @@ void Set_Hint(QWidget* main_window, const char* name, const std::string& bytes)
     QWidget* w = Find(main_window, name);
     if (!w)
         return;
-    if (!configuration::Show_Hint_Switched(w))
-        configuration::Set_Show_Hint(w, false);
+    if (!widgets::Show_Hint_Switched(w))
+        widgets::Set_Show_Hint(w, false);
     w->setToolTip(Decode_Text(bytes));
 }
 
@@ -131,7 +131,7 @@ void Apply_Cursor(QWidget* w, int cursor)
 void Show_Hints(QWidget* main_window, const Names& names, bool on)
 {
     for (const char* n : names)
-        configuration::Set_Show_Hint(Find(main_window, n), on);
+        widgets::Set_Show_Hint(Find(main_window, n), on);
 }
 
 // The parameter table's editors that have a hint: on their label, up-down or edit as the row says.
