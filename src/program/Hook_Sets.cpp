@@ -50,7 +50,7 @@
 #include "tools/monitoring/Sound_Events.h"
 #include "tools/monitoring/Work_Mode_Display.h"
 #include "windows/shell/Font_Apply.h"
-#include "windows/shell/Hot_Keys.h"
+#include "program/Hot_Keys.h"
 #include "windows/link/Port_Setup_Dialog.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/TForm_Font.h"

@@ -29,7 +29,7 @@
 #include "link/Value_Codecs.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Hints.h"
-#include "windows/shell/Hot_Keys.h"
+#include "program/Hot_Keys.h"
 #include "windows/link/TForm_Sim.h"
 #include "program/Served_Windows.h"
 #include "program/Ui_Windows.h"

@@ -19,7 +19,7 @@
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
 #include "tools/configuration/CFG_Editors.h"
-#include "windows/shell/Hot_Keys.h"
+#include "program/Hot_Keys.h"
 #include "windows/shell/TabSheet_About.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
 #include "windows/monitoring/TabSheet_General.h"

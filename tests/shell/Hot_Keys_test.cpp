@@ -12,7 +12,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
-#include "windows/shell/Hot_Keys.h"
+#include "program/Hot_Keys.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "windows/configuration/TabSheet_Configuration.h"

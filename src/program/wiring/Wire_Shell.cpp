@@ -21,7 +21,7 @@
 #include "windows/shell/Color_Scheme.h"
 #include "windows/shell/Font_Apply.h"
 #include "windows/shell/Hints.h"
-#include "windows/shell/Hot_Keys.h"
+#include "program/Hot_Keys.h"
 #include "windows/shell/Main_Captions.h"
 #include "windows/shell/Skins.h"
 #include "windows/shell/TForm_MSG.h"

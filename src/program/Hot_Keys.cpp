@@ -1,4 +1,4 @@
-#include "windows/shell/Hot_Keys.h"
+#include "program/Hot_Keys.h"
 
 #include "core/Help_Documents.h"
 #include "core/Settings_Class.h"
