@@ -1,6 +1,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Window_Set.h"
 #include "windows/shell/Window_Controls.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Path_Label.h"
 #include "windows/widgets/Backdrop_Label.h"
 
@@ -100,8 +101,8 @@ namespace shell {
 namespace {
 
 // Designed geometry and font size of a control, kept so that repeated rescaling never drifts.
-constexpr const char* Designed_Rect = Designed_Rect_Property;
-constexpr const char* Designed_Font = Designed_Font_Property;
+constexpr const char* Designed_Rect = widgets::Designed_Rect_Property;
+constexpr const char* Designed_Font = widgets::Designed_Font_Property;
 constexpr const char* Shrunk_Font = "drovan_shrunk_font";
 
 // Records the designed geometry and (own) font size of a control once. A control made after
@@ -146,7 +147,7 @@ void Scale_Font(QWidget* w, int scale)
     if (pt > 0) {
         QFont f = w->font();
         f.setPointSizeF(pt * scale / 10000.0);
-        Fit_Font_To_Box(w, f);
+        widgets::Fit_Font_To_Box(w, f);
         w->setFont(f);
         return;
     }
@@ -156,9 +157,9 @@ void Scale_Font(QWidget* w, int scale)
         w->setFont(QFont());
         w->setProperty(Shrunk_Font, false);
     }
-    if (!Text_Fits_Box(w, w->font())) {
+    if (!widgets::Text_Fits_Box(w, w->font())) {
         QFont f = w->font();
-        Fit_Font_To_Box(w, f);
+        widgets::Fit_Font_To_Box(w, f);
         w->setFont(f);
         w->setProperty(Shrunk_Font, true);
     }
@@ -1056,7 +1057,7 @@ void TForm_OstrelGAS::Scale_Panel(int scale)
     const int old_scale = Panel_Scale_;
     Panel_Scale_ = std::max(scale, 1);
     // The font routines set designed sizes and show them at this scale.
-    setProperty(Panel_Scale_Property, Panel_Scale_);
+    setProperty(widgets::Panel_Scale_Property, Panel_Scale_);
     const QList<QWidget*> children = Panel_OstrelGAS->findChildren<QWidget*>();
     Remember_Design(Panel_OstrelGAS, old_scale, true);
     for (QWidget* w : children)

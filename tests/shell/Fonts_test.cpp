@@ -21,6 +21,7 @@
 #include "windows/shell/TForm_MSG.h"
 #include "windows/calibration/ADJ_Panel.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
+#include "windows/widgets/Font_Fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,7 +121,7 @@ TEST_F(Font_Startup, The_Stored_Graphic_Size_Shifts_The_Base_Sizes_Once)
         dir.Write("Fonts.ini", std::string("Graph_Text_Size ") + c.value + "\r\nFont_Size 12\r\n");
         shell::reset_font_state();
         shell::Create_Settings();
-        EXPECT_EQ(shell::Font_Points(label), c.label_points);
+        EXPECT_EQ(widgets::Font_Points(label), c.label_points);
         EXPECT_EQ(label->font().pointSize(), c.label_shown);
         EXPECT_EQ(panel->font().pointSize(), 70);
         EXPECT_EQ(Text_Color(label), QColor(0, 0, 255));  // 0xFF0000 is blue
@@ -228,14 +229,14 @@ TEST_F(Fonts, A_Step_Moves_The_Adjustment_Rows_But_Not_Their_Reset_Buttons)
     ASSERT_NE(panel, nullptr);
     const calibration::ADJ_Row& row = panel->Rows[3];
     ASSERT_NE(row.Petrol_Number_Label, nullptr);
-    const int number = shell::Font_Points(row.Petrol_Number_Label);
-    const int factor = shell::Font_Points(row.Factor_Panel);
-    const int reset = shell::Font_Points(row.Reset_Button);
+    const int number = widgets::Font_Points(row.Petrol_Number_Label);
+    const int factor = widgets::Font_Points(row.Factor_Panel);
+    const int reset = widgets::Font_Points(row.Reset_Button);
     shell::Step_Graph_Text_Size(main, true);
     shell::Step_Graph_Text_Size(main, true);
-    EXPECT_EQ(shell::Font_Points(row.Petrol_Number_Label), number + 2);
-    EXPECT_EQ(shell::Font_Points(row.Factor_Panel), factor + 2);
-    EXPECT_EQ(shell::Font_Points(row.Reset_Button), reset);
+    EXPECT_EQ(widgets::Font_Points(row.Petrol_Number_Label), number + 2);
+    EXPECT_EQ(widgets::Font_Points(row.Factor_Panel), factor + 2);
+    EXPECT_EQ(widgets::Font_Points(row.Reset_Button), reset);
 }
 
 // The window manager's resize and the skin's steps reach a starting window in any order; the

@@ -1,6 +1,6 @@
 #include "windows/calibration/Depend_Panel.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
-#include "windows/shell/Font_Apply.h"
 
 #include "core/Color_Slots.h"
 #include "core/Translate.h"
@@ -160,7 +160,7 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     Edit_CFG_Depend->setObjectName("Edit_CFG_Depend");
     Edit_CFG_Depend->setReadOnly(true);
     Edit_CFG_Depend->setAlignment(Qt::AlignCenter);
-    shell::Place_Designed(Edit_CFG_Depend, {396, 392, 70, 22});
+    widgets::Place_Designed(Edit_CFG_Depend, {396, 392, 70, 22});
     Edit_CFG_Depend->installEventFilter(this);
     Edit_CFG_Depend->hide();
     connect(Edit_CFG_Depend, &QLineEdit::textEdited, this, [](const QString& text) { Depend_Check_Input(text.toStdString()); });
@@ -170,7 +170,7 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     // placed by their designed rectangles at the scale in force.
     Label_CFG_Depend->setAlignment(Qt::AlignCenter);
     Label_CFG_Depend->setAutoFillBackground(true);
-    shell::Place_Designed(Label_CFG_Depend, {242, 392, 150, 22});
+    widgets::Place_Designed(Label_CFG_Depend, {242, 392, 150, 22});
     Label_CFG_Depend->hide();
     Build_Size_Editors();
 }
@@ -190,12 +190,12 @@ void Depend_Panel::Build_Size_Editors()
                                          columns ? "Columns" : "Rows"),
                                  page_);
         label->setObjectName(QString("Label_CFG_Grid_RPM_%1").arg(which));
-        shell::Place_Designed(label, {x, 420, 56, 21});
+        widgets::Place_Designed(label, {x, 420, 56, 21});
         auto* edit = new QLineEdit(page_);
         edit->setObjectName(QString("Edit_CFG_Grid_RPM_%1").arg(which));
         edit->setReadOnly(true);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        shell::Place_Designed(edit, {x + 58, 420, 30, 21});
+        widgets::Place_Designed(edit, {x + 58, 420, 30, 21});
         auto* updown = new QSpinBox(page_);
         updown->setObjectName(QString("UpDown_CFG_Grid_RPM_%1").arg(which));
         widgets::Arrows_Only(updown);
@@ -203,7 +203,7 @@ void Depend_Panel::Build_Size_Editors()
         updown->setRange(2, columns ? Depend_Max_Cols : Depend_Max_Rows);
         updown->setSingleStep(columns ? 1 : 2);
         updown->setValue(columns ? Depend_Max_Cols : Depend_Max_Rows);
-        shell::Place_Designed(updown, {x + 88, 420, 18, 21});
+        widgets::Place_Designed(updown, {x + 88, 420, 18, 21});
         connect(updown, &QSpinBox::valueChanged, this, [this, columns](int v) { Size_Changed(columns, v); });
         (columns ? UpDown_CFG_Grid_RPM_Cols : UpDown_CFG_Grid_RPM_Rows) = updown;
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(updown)}) {
@@ -333,7 +333,7 @@ void Depend_Panel::Layout()
         }
         const int row = bottom + 4;
         // The edit box and its range label on the row of the influence buttons, left of them.
-        const auto scaled = [this](int length) { return shell::Scaled_Length(page_, length); };
+        const auto scaled = [this](int length) { return widgets::Scaled_Length(page_, length); };
         if (!Borrowed(Label_CFG_Depend))
             Label_CFG_Depend->setGeometry(options->geometry().left(), row, scaled(150), scaled(22));
         if (!Borrowed(Edit_CFG_Depend))

@@ -1,7 +1,7 @@
 #include "windows/calibration/TForm_Lambda.h"
 #include "tools/Tools_Events.h"
 
-#include "windows/shell/Font_Apply.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Window_Placement.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "model/Calibration_Run_State.h"
@@ -362,7 +362,7 @@ void TForm_Lambda::FormClose()
 
 void TForm_Lambda::FormActivate()
 {
-    shell::Apply_User_Font(this, true, true, true, true, true);
+    widgets::Apply_User_Font(this, true, true, true, true, true);
     if (shell::Settings().Language == "English") {
         Lambda_Captions();
     } else {

@@ -1,6 +1,5 @@
 #include "windows/calibration/TForm_RPM.h"
 
-#include "windows/shell/Font_Apply.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Transfer.h"
@@ -11,6 +10,7 @@
 #include "model/Configuration_State.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Main_Window_Ref.h"
 
 #include <QAbstractButton>
@@ -224,7 +224,7 @@ TForm_RPM::TForm_RPM(QWidget* parent) : QDialog(parent)
 void TForm_RPM::RPM_Form_Translate()
 {
     for (QWidget* w : {static_cast<QWidget*>(this), Panel_RPM})
-        shell::Apply_User_Font(w, true, true, true, true, true);
+        widgets::Apply_User_Font(w, true, true, true, true, true);
     const bool english = shell::Settings().Language == "English";
     if (!english)
         shell::Load_Language_File();

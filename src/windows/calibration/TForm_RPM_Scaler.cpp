@@ -1,8 +1,8 @@
 #include "windows/calibration/TForm_RPM_Scaler.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Main_Window_Ref.h"
 #include "windows/widgets/Window_Placement.h"
 
-#include "windows/shell/Font_Apply.h"
 #include "tools/monitoring/Busy_Wheel.h"
 #include "tools/Tools_Events.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -146,11 +146,11 @@ void TForm_RPM_Scaler::FormActivate()
     w.Activate(configuration::Ctl("CheckBox_CFG_RPM_Virtual").Checked, comm::view().RPM_Sensitiv_Enabled != 0);
     for (QWidget* c : {static_cast<QWidget*>(this), Panel_RPM_RPM, Panel_RPM_Scaler, Panel_RPM_Sensitiv,
                        Panel_RPM_Comments, static_cast<QWidget*>(Button_RPM_StartStop)})
-        shell::Apply_User_Font(c, true, true, true, true, true);
+        widgets::Apply_User_Font(c, true, true, true, true, true);
     // The data and the comment keep their own sizes and colours.
     for (QWidget* c : {Panel_RPM_Scaler_GEN, static_cast<QWidget*>(Label_RPM_RPM_Data), static_cast<QWidget*>(Label_RPM_Scaler_Data),
                        static_cast<QWidget*>(Label_RPM_Sensitiv_Data), static_cast<QWidget*>(Label_RPM_Comments)})
-        shell::Apply_User_Font(c, true, true, false, true, false);
+        widgets::Apply_User_Font(c, true, true, false, true, false);
     if (shell::Settings().Language == "English") {
         Texts();
     } else {

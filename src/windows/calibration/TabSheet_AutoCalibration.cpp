@@ -1,5 +1,4 @@
 #include "windows/calibration/TabSheet_AutoCalibration.h"
-#include "windows/shell/Font_Apply.h"
 
 #include "core/Color_Slots.h"
 #include "core/Param_File.h"
@@ -20,6 +19,7 @@
 #include "tools/Tools_Events.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/shell/Skins.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 
 #include <QCheckBox>
@@ -427,7 +427,7 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     const bool adjustment = Sub_Page() == 1;
     // In the adjustment the two settings stand one under the other, their captions whole.
     // At the main window's scale in force: the sub-page changes after a rescale too.
-    shell::Place_Designed(GroupBox_ACB_Settings, adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
+    widgets::Place_Designed(GroupBox_ACB_Settings, adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
     // The row has no room for the caption: the box shows none there, nor does a skin's label
     // over it (the captions are set again with the property in force).
     const bool was_hidden = GroupBox_ACB_Settings->property(shell::Caption_Hidden_Property).toBool();
@@ -438,7 +438,7 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     } else
         GroupBox_ACB_Settings->setTitle(adjustment ? QString() : shell::Ui_Text_Or("GroupBox_ACB_Settings", "Settings"));
     for (const Place& p : places)
-        shell::Place_Designed(p.w, adjustment ? p.row : p.full);
+        widgets::Place_Designed(p.w, adjustment ? p.row : p.full);
     for (QWidget* w : std::initializer_list<QWidget*>{Label_ACB_CompareRange, Edit_ACB_Compar_Range,
                                                       UpDown_ACB_Compar_Range, Label_ACB_Compar_Range_Dim})
         w->setVisible(!adjustment);

@@ -1,4 +1,5 @@
 #include "windows/configuration/OG_Input_Steps.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 
 #include "tools/configuration/CFG_Car_Record.h"
@@ -10,7 +11,6 @@
 #include "tools/configuration/CFG_Transfer.h"
 #include "tools/configuration/OG_Input_Rules.h"
 #include "windows/configuration/Car_Number_Validator.h"
-#include "windows/shell/Font_Apply.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "model/Calibration_Run_State.h"
@@ -1371,15 +1371,15 @@ void OG_Input_Steps::Input_Translate()
     const shell::Settings_Class& settings = shell::Settings();
     // Fonts.
     if (QWidget* panel = Control("Panel_OG_Input"))
-        shell::Apply_User_Font(panel, true, true, true, true, true);
+        widgets::Apply_User_Font(panel, true, true, true, true, true);
     for (const char* n : {"Panel_ConnectStatus", "Panel_EngineStatus", "Label_IN_Prompt_Connect", "Label_IN_Prompt_Engine",
                           "Label_Car_File", "Label_Car_Num", "Label_IN_CFG", "Label_IN_RPM_Prompt", "Label_IN_ACB",
                           "Label_IN_ACB_Wait", "Label_IN_About_Technic"})
         if (QWidget* w = Control(n))
-            shell::Apply_User_Font(w, true, true, true, true, false);
+            widgets::Apply_User_Font(w, true, true, true, true, false);
     for (const char* n : {"Label_IN_About_Technic_Email", "Button_IN_Start_ACB"})
         if (QWidget* w = Control(n))
-            shell::Apply_User_Font(w, true, true, false, false, false);
+            widgets::Apply_User_Font(w, true, true, false, false, false);
 
     // Captions.
     shell::Begin_Translation();

@@ -1,7 +1,7 @@
 #include "windows/configuration/TForm_DTB.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Window_Placement.h"
 
-#include "windows/shell/Font_Apply.h"
 
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/DTB_Clients.h"
@@ -103,7 +103,7 @@ void TForm_DTB::FormActivate()
     for (QWidget* w : {static_cast<QWidget*>(this), Panel_DTB, static_cast<QWidget*>(ListView_DTB),
                        static_cast<QWidget*>(Label_DTB_Comment), static_cast<QWidget*>(Label_DTB_Comments),
                        static_cast<QWidget*>(Button_DTB_Load)})
-        shell::Apply_User_Font(w, true, true, true, true, true);
+        widgets::Apply_User_Font(w, true, true, true, true, true);
     DTB_Translate();
     Label_DTB_Comment->clear();
     DTB_Read_Rows(CFG_Folder());

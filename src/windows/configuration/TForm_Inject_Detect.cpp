@@ -1,10 +1,10 @@
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "tools/monitoring/Reply_Turns.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Main_Window_Ref.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/widgets/Window_Placement.h"
 
-#include "windows/shell/Font_Apply.h"
 #include "tools/monitoring/Busy_Wheel.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "link/Link_State.h"
@@ -159,7 +159,7 @@ void TForm_Inject_Detect::FormActivate()
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Label_Inject_Detect),
                        static_cast<QWidget*>(Label_Wait_Inject_Detect), Panel_WID_Sequent, Panel_WID_NoSequent,
                        Panel_WID_Mono})
-        shell::Apply_User_Font(w, true, true, true, true, true);
+        widgets::Apply_User_Font(w, true, true, true, true, true);
     const shell::Settings_Class& s = shell::Settings();
     if (s.Language == "English") {
         Inject_Detect_Texts();

@@ -1,7 +1,7 @@
 #include "windows/firmware/TForm_Loader.h"
 
-#include "windows/shell/Font_Apply.h"
 #include "windows/shell/Skins.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "tools/firmware/Firmware_List.h"
 #include "tools/firmware/Firmware_Services.h"
@@ -405,7 +405,7 @@ void TForm_Loader::Set_Prompt(const std::string& text, uint32_t color, int size,
     Label_Loader_Prompt->setText(shell::Decode_Text(text));
     // A prompt longer than its line (the resume notice over the update message, a large user
     // font, a small screen's font) takes a smaller font rather than losing its last lines.
-    shell::Fit_Font_To_Box(Label_Loader_Prompt, f);
+    widgets::Fit_Font_To_Box(Label_Loader_Prompt, f);
     Label_Loader_Prompt->setFont(f);
     Set_Prompt_Color(color);
     covering_text_ = false;
@@ -481,7 +481,7 @@ void TForm_Loader::Loader_Form_Translate()
     const shell::Settings_Class& s = shell::Settings();
     for (QWidget* w : findChildren<QWidget*>())
         if (w != ListBox_Loader_File_List && w != Label_Loader_Prompt)
-            shell::Apply_User_Font(w, true, true, true, false, false);
+            widgets::Apply_User_Font(w, true, true, true, false, false);
     const bool english = s.Language == "English";
     if (!english)
         shell::Load_Language_File();

@@ -1,4 +1,5 @@
 #include "windows/link/TForm_PSW.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Window_Placement.h"
 
 #include "windows/widgets/Widget_Factory.h"
@@ -6,7 +7,6 @@
 #include "core/Shell_State.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
-#include "windows/shell/Font_Apply.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -424,7 +424,7 @@ void TForm_PSW::showEvent(QShowEvent* e)
         }
     }
     // The user's font on the window; the record keeps its fixed pitch.
-    shell::Apply_User_Font(this, true, true, true, true, false);
+    widgets::Apply_User_Font(this, true, true, true, true, false);
     PSW_Set_Captions();
     Refresh();
     QDialog::showEvent(e);

@@ -1,8 +1,8 @@
 #include "windows/link/TForm_Port.h"
-#include "windows/shell/Skins.h"
+#include "windows/widgets/Font_Fit.h"
+#include "windows/widgets/Main_Window_Ref.h"
 #include "windows/widgets/Window_Placement.h"
 
-#include "windows/shell/Font_Apply.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "tools/link/Port_Search.h"
 #include "link/Link_State.h"
@@ -130,10 +130,10 @@ void TForm_Port::FormActivate()
     // The labels take the user's font; the red and blue panels keep their colours.
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Label_Port_Search),
                        static_cast<QWidget*>(Label_Port_Quantity), static_cast<QWidget*>(Label_Port_Name)})
-        shell::Apply_User_Font(w, true, true, true, true, true);
+        widgets::Apply_User_Font(w, true, true, true, true, true);
     for (QWidget* w : {static_cast<QWidget*>(Panel_Port_Quantity), static_cast<QWidget*>(Panel_Port_Name),
                        static_cast<QWidget*>(Label_Port_Number)})
-        shell::Apply_User_Font(w, true, true, true, true, false);
+        widgets::Apply_User_Font(w, true, true, true, true, false);
     if (shell::Settings().Language == "English") {
         Set_Port_Window_Captions();
     } else {
@@ -154,7 +154,7 @@ void TForm_Port::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred on the main window, which is not its parent.
-    widgets::Place_Centred_On(this, shell::Find_Window("Form_OstrelGAS"));
+    widgets::Place_Centred_On(this, widgets::Main_Window_Widget());
     Set_Port_Search(true);
     FormActivate();
     Show_View();

@@ -1,5 +1,6 @@
 #include "windows/monitoring/TForm_ICO.h"
 #include "tools/Tools_Events.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Main_Window_Ref.h"
 #include "windows/widgets/Window_Placement.h"
 
@@ -12,7 +13,6 @@
 #include "platform/Win_Color.h"
 #include "tools/monitoring/Indicator_Slots.h"
 #include "windows/widgets/Backdrop_Label.h"
-#include "windows/shell/Font_Apply.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/Windows_Layer_State.h"
 
@@ -198,7 +198,7 @@ TForm_ICO::TForm_ICO(int slot, QWidget* parent) : QDialog(parent), Slot(slot)
     // The user font's name and style, not its size or colour.
     for (QWidget* c : {static_cast<QWidget*>(Panel_ICO_Dig), static_cast<QWidget*>(Label_ICO_Dig),
                        static_cast<QWidget*>(Panel_ICO_Dim)})
-        shell::Apply_User_Font(c, true, true, false, true, false);
+        widgets::Apply_User_Font(c, true, true, false, true, false);
 }
 
 void TForm_ICO::FormCanResize(int& width, int& height)

@@ -1,8 +1,8 @@
 #include "windows/monitoring/TForm_OG_Drive.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Main_Window_Ref.h"
 #include "windows/widgets/Window_Placement.h"
 
-#include "windows/shell/Font_Apply.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Translate.h"
@@ -238,10 +238,10 @@ void TForm_OG_Drive::FormClose()
 void TForm_OG_Drive::Drive_Translate()
 {
     for (QWidget* c : {static_cast<QWidget*>(this), Panel_OG_Drive, static_cast<QWidget*>(Label_Drive_Set_Right)})
-        shell::Apply_User_Font(c, true, true, true, true, true);
+        widgets::Apply_User_Font(c, true, true, true, true, true);
     // The two big numbers keep their size and colour.
     for (QLabel* c : {Label_Drive_Current_Time, Label_Drive_RPM_Current})
-        shell::Apply_User_Font(c, true, true, false, true, false);
+        widgets::Apply_User_Font(c, true, true, false, true, false);
     if (shell::Settings().Language == "English") {
         Drive_Captions();
         return;

@@ -1,5 +1,6 @@
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/monitoring/TForm_ICO.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
@@ -26,7 +27,6 @@
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
 #include "windows/widgets/Backdrop_Label.h"
-#include "windows/shell/Font_Apply.h"
 #include "windows/widgets/Picture_View.h"
 #include "windows/monitoring/Monitoring_Window_Events.h"
 #include "tools/monitoring/Work_Mode_Display.h"
@@ -413,7 +413,7 @@ void TabSheet_General::Build_Value_Panels()
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setProperty(shell::Fit_Font_Property, true);
+        l->setProperty(widgets::Fit_Font_Property, true);
         Watch(l);
         Value_Panels.push_back(l);
         Value_Panel_Keys[name] = l;

@@ -1,50 +1,11 @@
 #pragma once
-// The user font on controls, and the value displays' sizes on the main window, walked over the
-// font tables. Controls a page has not built are skipped.
+// The user font and the value displays' sizes on the main window, walked over the font tables.
+// Controls a page has not built are skipped.
 #include "tools/shell/Font_Tables.h"
-
-#include <cstdint>
-#include <functional>
-
-class QFont;
-#include <QRect>
 
 class QWidget;
 
 namespace shell {
-
-// The main window's rescaling keeps each control's designed font size in this property and its
-// scale (ten-thousandths) on the window in the other; sizes set here are designed sizes and show
-// at the scale in force.
-inline constexpr const char* Designed_Font_Property = "drovan_designed_font";
-// A control's designed rectangle, which the main window's rescaling scales.
-inline constexpr const char* Designed_Rect_Property = "drovan_designed_rect";
-// Places a control of the main window by its designed rectangle, at the scale in force.
-void Place_Designed(QWidget* control, const QRect& designed);
-// A designed length at the scale of the control's window.
-int Scaled_Length(const QWidget* control, int designed);
-inline constexpr const char* Panel_Scale_Property = "drovan_panel_scale";
-
-// Parts of the user font on the control: name when set_name (the character set is the language's
-// code page, which Qt fonts do not carry); then, only while Apply_Font_Sizes_Flag is set, size,
-// style and colour as asked.
-void Apply_User_Font(QWidget* control, bool set_name, bool set_charset, bool set_size, bool set_style, bool set_color);
-// Size (points), style flags and colour (00BBGGRR; Keep_Color keeps it).
-void Set_Font_Size_Style_Color(QWidget* control, int size, uint8_t style, uint32_t color);
-
-// The font size the routines hold for the control: what they last set, which may lie below the
-// 1 point it shows at; else its designed size.
-int Font_Points(const QWidget* control);
-void Set_Font_Points(QWidget* control, int points);
-
-// A value box marked with this property shows its digits whole: a font whose digits would
-// stand out of the box is made smaller until they fit (the box is there to be read).
-// Any other label, button or check box: a font a little too large for its text to fit the box
-// (a font does not grow quite in step with a scaled box) is made smaller until the text fits.
-inline constexpr const char* Fit_Font_Property = "drovan_fit_font";
-void Fit_Font_To_Box(const QWidget* control, QFont& font);
-// Whether the control's text fits its box with this font (true for a control without text).
-bool Text_Fits_Box(const QWidget* control, const QFont& font);
 
 // The user font on the main window's controls.
 void Apply_Fonts(QWidget* main);

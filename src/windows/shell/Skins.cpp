@@ -12,6 +12,7 @@
 #include "link/Link_State.h"
 #include "platform/File_System.h"
 #include "windows/shell/Font_Apply.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Window_Placement.h"
 #include "windows/shell/TForm_NY.h"
 #include "windows/shell/Shell_Window_Events.h"
@@ -213,7 +214,7 @@ void Set_Label_Text(QLabel* label, const QString& text)
     label->adjustSize();
     // No lower than the frame's top band: the box's first row of controls starts below it. The
     // band grows with the main window's scale, and a label made after a rescale keeps its text whole.
-    const QVariant scale = label->window()->property(Panel_Scale_Property);
+    const QVariant scale = label->window()->property(widgets::Panel_Scale_Property);
     const int band = 16 * (scale.isValid() && scale.toInt() > 0 ? scale.toInt() : 10000) / 10000;
     label->resize(label->width(), std::min(label->height(), band));
 }

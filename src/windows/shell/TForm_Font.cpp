@@ -1,4 +1,5 @@
 #include "windows/shell/TForm_Font.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Window_Placement.h"
 
 #include "core/Font_Settings.h"
@@ -230,8 +231,8 @@ void TForm_Font::FormClose()
 
 void TForm_Font::Apply_Whole_User_Font()
 {
-    Apply_User_Font(this, true, true, true, true, true);
-    Apply_User_Font(Panel_Font, true, true, true, true, true);
+    widgets::Apply_User_Font(this, true, true, true, true, true);
+    widgets::Apply_User_Font(Panel_Font, true, true, true, true, true);
 }
 
 void TForm_Font::Show_Font_Settings()
@@ -277,7 +278,7 @@ void TForm_Font::Button_FONT_SettingClick()
     Save_Font_Settings();
     font_state().Apply_Font_Sizes_Flag = 1;
     Apply_Fonts(Owner_Window);
-    Apply_User_Font(Panel_Font, true, true, true, true, true);
+    widgets::Apply_User_Font(Panel_Font, true, true, true, true, true);
 }
 
 void TForm_Font::Button_FONT_Text_Size_MClick()
@@ -343,7 +344,7 @@ void TForm_Font::Button_FONT_DefaultClick()
     Save_Font_Settings();
     font_state().Apply_Font_Sizes_Flag = 1;
     Apply_Fonts(Owner_Window);
-    Apply_User_Font(Panel_Font, true, true, true, true, true);
+    widgets::Apply_User_Font(Panel_Font, true, true, true, true, true);
 }
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "windows/shell/TForm_MSG.h"
+#include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Window_Placement.h"
 
 #include "windows/shell/Font_Apply.h"
@@ -236,7 +237,7 @@ void TForm_MSG::FormShow()
                                        : QStringLiteral("OK"));
         // The user font without its size; while skins are on the button is the skin's own, which
         // takes no focus, like the skin pack's speed buttons.
-        Apply_User_Font(b, true, true, false, true, true);
+        widgets::Apply_User_Font(b, true, true, false, true, true);
         const bool skinned = Settings().Skin_On != 0;
         b->setProperty("skinned", skinned);
         b->setFocusPolicy(skinned ? Qt::NoFocus : Qt::StrongFocus);
@@ -257,7 +258,7 @@ void TForm_MSG::FormShow()
     QFont f = Label_MSG_Text->font();
     f.setPointSize(Message_Point_Size_Max);
     Label_MSG_Text->setFont(f);
-    Apply_User_Font(Label_MSG_Text, true, true, false, true, false);
+    widgets::Apply_User_Font(Label_MSG_Text, true, true, false, true, false);
     f = Label_MSG_Text->font();
     f.setPointSize(Message_Point_Size(look.Text, f, label->Text_Rect().size()));
     Label_MSG_Text->setFont(f);
