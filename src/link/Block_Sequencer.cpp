@@ -10,6 +10,7 @@
 #include "model/Configuration_State.h"
 #include "link/Block_Config.h"
 #include "link/Block_Link.h"
+#include "link/Link_Layer_State.h"
 #include "link/Comm_Request.h"
 #include "link/Link_Connection.h"
 #include "link/Link_Events.h"
@@ -324,6 +325,19 @@ Block_State& block_state() { return state().Block; }
 
 void reset_block_state() { state().Block = Block_State{}; }
 
+QTimer& Timer_Transmit_Now()
+{
+    // Made on first use, in the link layer's state: a renewed program has it stopped.
+    std::unique_ptr<QTimer>& t = link_layer().Timer_Transmit_Now;
+    if (!t) {
+        t = std::make_unique<QTimer>();
+        t->setInterval(700);
+        t->setSingleShot(true);
+        QObject::connect(t.get(), &QTimer::timeout, [] { Q_EMIT link_events().Transmit_Now_Elapsed(); });
+    }
+    return *t;
+}
+
 void Set_Block_Transport_Seam(Block_Transport* transport) { block_state().Transport_Seam = transport; }
 
 bool Start_Write_Run(uint8_t code, int32_t gauge_max)
@@ -540,7 +554,8 @@ void Reply_Sequencer(const uint8_t* reply, size_t length)
     Transport().Timers_Off();
     b.In_Step = true;
     b.Pending.reset();
-    const bool held = b.Hooks.Timer_Transmit_Now_Running && b.Hooks.Timer_Transmit_Now_Running();
+    const std::unique_ptr<QTimer>& debounce = link_layer().Timer_Transmit_Now;
+    const bool held = debounce && debounce->isActive();
     // Letters asked together leave one per reply, outside a write run: this protocol's own chain
     // (the List_Protocol installed beside it idles meanwhile).
     if (!held)

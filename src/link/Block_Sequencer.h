@@ -13,6 +13,8 @@
 
 #include "link/Block_Requests.h"
 
+class QTimer;
+
 namespace comm {
 
 // The sequencer's way to the link: the request buffer, the link's timers and the jobs that wait
@@ -32,20 +34,9 @@ Block_Transport& Link_Block_Transport();
 // Test seam: the transport from now on, until the link state is reset; nullptr: the link's.
 void Set_Block_Transport_Seam(Block_Transport* transport);
 
-// What the sequencer asks of the program above the link.
-struct Block_Hooks {
-    // Edited letters wait while the Configuration page's Timer_Transmit_Now runs.
-    std::function<bool()> Timer_Transmit_Now_Running;
-};
-
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Block_Hooks& h, Visit&& visit)
-{
-    visit("Timer_Transmit_Now_Running", bool(h.Timer_Transmit_Now_Running));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Block_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Block_Hooks field");
+// The edit debounce (700 ms, single shot): the editors start it at each edit and the edited
+// letters wait while it runs; its end is Link_Events::Transmit_Now_Elapsed.
+QTimer& Timer_Transmit_Now();
 
 // State of the conversation (the link's globals of this protocol), part of the link's state.
 // The calibration map and the injector factors it carries are the model's (calibration::map_state).
@@ -62,7 +53,6 @@ struct Block_State {
     uint8_t Gas_Fors_Down[8] = {};      // Button_Gas_Fors1..8
     uint8_t Inject_Set_Down = 0;        // Button_GEN_Inject_Set
     uint8_t ACB_Running = 0;            // Button_ACB_StartStop
-    Block_Hooks Hooks;
     Block_Transport* Transport_Seam = nullptr;  // a test's fake; nullptr: the link's
     // Commands queued, oldest first; tests and the service view read it.
     std::vector<uint8_t> Sent_Commands;

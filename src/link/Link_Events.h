@@ -17,6 +17,8 @@ Q_SIGNALS:
     // A frame went out; a reply of either header was accepted.
     void Frame_Sent();
     void Reply_Accepted();
+    // The edit debounce (Timer_Transmit_Now) ran out: the edited letters may go.
+    void Transmit_Now_Elapsed();
     // The service-view texts in the link state changed; indicator 0: blue (sent), 1: lime
     // (accepted), 2: the watchdog fired, -1: texts only.
     void Service_View_Changed(int indicator);

@@ -38,6 +38,7 @@ public:
     Port_Owner* Owner = nullptr;
     // Made at its first use, so a program made before the application has no timers yet.
     std::unique_ptr<TxRx_Error_Log> Error_Log;
+    std::unique_ptr<QTimer> Timer_Transmit_Now;
 };
 
 // The one in place; stops the program when there is none.

@@ -109,8 +109,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
 
-        // Seam: the sequencer waits while the tools layer's transmit timer runs.
-        Set("comm::Block_Hooks", []() -> auto& { return comm::block_state().Hooks; }),
         // Seam: the short-pulse warning's 10 s timer is the General page's Timer_Short_Pulse.
         Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         // Seam: the clock of the error entries.

@@ -76,7 +76,6 @@ public:
     std::unique_ptr<monitoring::OSC_Scope> OSC_Scope;
     std::unique_ptr<comm::Port_Search> Port_Search;
     std::unique_ptr<QTimer> Timer_CFG_RPM_Tail;
-    std::unique_ptr<QTimer> Timer_Transmit_Now;
     std::unique_ptr<QTimer> Timer_Transmit_Save;
     std::unique_ptr<QTimer> Timer_Loader_UpDate;
     // The windows' parts of the live pass, told at their places.

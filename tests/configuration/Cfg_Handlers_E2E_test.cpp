@@ -325,7 +325,6 @@ protected:
         page = std::make_unique<TabSheet_Configuration>();
         program::Served().Configuration = page.get();
         Bind_Block_Link();
-        comm::block_state().Hooks.Timer_Transmit_Now_Running = [] { return comm::Timer_Transmit_Now().isActive(); };
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_NO_FATAL_FAILURE(Start_Block_Polling(false));
     }

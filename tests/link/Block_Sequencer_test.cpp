@@ -58,7 +58,6 @@ protected:
     int protocol = 1;
     Fake_Transport transport;
     std::vector<Block_Request>& queued = transport.queued;
-    bool transmit_now_running = false;
     int interrupted = 0;
     int completed = 0;
     std::unique_ptr<QObject> receiver;
@@ -67,7 +66,6 @@ protected:
     {
         queued.clear();
         transport.posted.clear();
-        transmit_now_running = false;
         interrupted = 0;
         completed = 0;
         shell::reset_state();
@@ -82,7 +80,7 @@ protected:
         // The live pass reads temperatures: the program's table is there, as at start-up.
         test_support::Use_Linear_Temperature_Table();
         Set_Block_Transport_Seam(&transport);
-        block_state().Hooks.Timer_Transmit_Now_Running = [this] { return transmit_now_running; };
+        Timer_Transmit_Now().stop();
         receiver = std::make_unique<QObject>();
         QObject::connect(&link_events(), &Link_Events::Write_Run_Interrupted, receiver.get(), [this] { ++interrupted; });
         QObject::connect(&link_events(), &Link_Events::Write_Run_Complete, receiver.get(), [this] { ++completed; });
@@ -91,6 +89,7 @@ protected:
     void TearDown() override
     {
         Set_Block_Transport_Seam(nullptr);
+        Timer_Transmit_Now().stop();
         reset_temperature_source();
     }
 
@@ -302,10 +301,11 @@ TEST_F(Sequencer_Test, Pending_Code_Waits_For_The_Transmit_Timer)
     Answer(Read_Request('#', 36));
     EXPECT_EQ(Run(2), "bc");
     state().Request_Code = 'H';
-    transmit_now_running = true;
+    // The timer runs until the event loop hands out its end, which this test never lets it do.
+    Timer_Transmit_Now().start();
     EXPECT_EQ(Run(2), "de");  // the chain goes on
     EXPECT_EQ(state().Request_Code, 'H');
-    transmit_now_running = false;
+    Timer_Transmit_Now().stop();
     EXPECT_EQ(Run(1), "H");
     EXPECT_EQ(state().Request_Code, 0);
 }

@@ -75,7 +75,7 @@ void Wire_Configuration_Transfer()
     comm::Link_Events& events = comm::link_events();
     Connect(events, &comm::Link_Events::Config_Decoded, configuration::Show_CFG);
     Connect(events, &comm::Link_Events::Config_Errors_Pending, configuration::Transmit_Corrected_CFG);
-    comm::block_state().Hooks.Timer_Transmit_Now_Running = configuration::Timer_Transmit_Now_Running;
+    Connect(events, &comm::Link_Events::Transmit_Now_Elapsed, comm::Timer_Transmit_NowTimer);
     Connect(events, &comm::Link_Events::Transmit_Progress,
             [](int step, int max) { configuration::Show_Transmit_Progress(step, max); });
     Connect(events, &comm::Link_Events::Write_Run_Complete, configuration::Transmit_Run_Complete);

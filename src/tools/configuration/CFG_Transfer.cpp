@@ -266,7 +266,6 @@ void Show_Car_File_State()
 
 bool CFG_Errors() { return state().CFG_Errors_Flag != 0; }
 
-bool Timer_Transmit_Now_Running() { return comm::Timer_Transmit_Now().isActive(); }
 
 void Show_Transmit_Progress(int32_t step, int32_t max)
 {

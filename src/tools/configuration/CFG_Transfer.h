@@ -62,7 +62,6 @@ void Show_Car_File_State();
 
 // What the protocols ask of the configuration page, bound to their hooks by the program.
 bool CFG_Errors();  // the last configuration block had values out of range
-bool Timer_Transmit_Now_Running();
 void Show_Transmit_Progress(int32_t step, int32_t max);  // Gauge_Transmit
 void Transmit_Run_Complete();  // gauge hidden, the status panel back
 // The newer protocol's end of a write: the status panel as it was.

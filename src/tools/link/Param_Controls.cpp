@@ -185,19 +185,6 @@ std::vector<std::string> Param_Letter_Controls(uint8_t letter)
     return out;
 }
 
-QTimer& Timer_Transmit_Now()
-{
-    // Made on first use, in the tools layer's state: a renewed program has it stopped.
-    std::unique_ptr<QTimer>& t = tools::tools_layer().Timer_Transmit_Now;
-    if (!t) {
-        t = std::make_unique<QTimer>();
-        t->setInterval(700);
-        t->setSingleShot(true);
-        QObject::connect(t.get(), &QTimer::timeout, [] { Timer_Transmit_NowTimer(); });
-    }
-    return *t;
-}
-
 QTimer& Timer_Transmit_Save()
 {
     // Made on first use, in the tools layer's state: a renewed program has it stopped.

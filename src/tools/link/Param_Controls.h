@@ -19,9 +19,9 @@ void Enable_Param_Controls_But_One(uint8_t letter, bool state_letter, bool state
 // The controls a letter locks (for tests and the help pop-up).
 std::vector<std::string> Param_Letter_Controls(uint8_t letter);
 
-// Timer_Transmit_Now (700 ms) debounces immediate writes; Timer_Transmit_Save (1 s) then enables
-// every editor again. Their handlers are called by the timers and by tests.
-QTimer& Timer_Transmit_Now();
+// Timer_Transmit_Now (the link's, 700 ms) debounces immediate writes; Timer_Transmit_Save (1 s)
+// then enables every editor again. Their handlers are called by the timers (the first through
+// Link_Events::Transmit_Now_Elapsed) and by tests.
 QTimer& Timer_Transmit_Save();
 void Timer_Transmit_NowTimer();
 void Timer_Transmit_SaveTimer();
