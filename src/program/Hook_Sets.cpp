@@ -98,8 +98,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         // Seam: the car file dialog, and a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
-        // Seam: the injector picture is loaded into the page's image.
-        Set("configuration::Enabling_Hooks", []() -> auto& { return configuration::enabling_hooks(); }),
         // Seam: the level pictures are drawn at the size of their places, which only the page knows.
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
         // Seam: the clock of the history copies and the save dialog.

@@ -66,6 +66,8 @@ Q_SIGNALS:
     void Automat_Blink_Changed(bool on);
     // A polarity picture or sign of the Configuration page drawn again from its lines.
     void Option_Picture_Drawn(const std::string& image, const configuration::Picture_Lines& lines);
+    // The injector type's picture read from its file, for the page's Image_CFG_Inject_Type.
+    void Injector_Picture_Loaded(const QImage& picture);
     // A picture of the Configuration page's level group drawn (its marker and LEDs).
     void Level_Picture_Drawn(const std::string& image, const QImage& picture);
     // A picture of the lambda trends or the jets bar drawn, for whichever page holds its place.

@@ -91,7 +91,6 @@ public:
     calibration::Chart_Hooks Chart_View;
     calibration::MC_Page_Hooks Map_Control_Page;
     configuration::Transfer_Hooks Transfer;
-    configuration::Enabling_Hooks Enabling;
     configuration::Level_Hooks Levels;
     monitoring::Picture_Hooks Pictures;
 };

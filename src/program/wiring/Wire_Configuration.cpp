@@ -112,10 +112,6 @@ void Wire_Configuration_Page()
         QWidget* w = p ? p->Control(image) : nullptr;
         return w ? w->size() : QSize();
     };
-    configuration::enabling_hooks().Load_Injector_Picture = [](const std::string& path) {
-        TabSheet_Configuration* p = Served().Configuration;
-        return p && p->Load_Injector_Picture(path);
-    };
     configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
         TabSheet_Configuration* p = Served().Configuration;
         return p && p->Choose_CFG_File(save, folder, file);

@@ -3,6 +3,7 @@
 #include "tools/calibration/ACB_Page.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/Tools_Events.h"
+#include "platform/Picture_Loader.h"
 #include "platform/Win_Color.h"
 
 #include "tools/configuration/CFG_Editors.h"
@@ -374,8 +375,10 @@ std::string Injector_Picture_File(int index)
 void Show_Injector_Picture(int index)
 {
     const std::string file = Injector_Picture_File(index);
-    const bool shown = !file.empty() && enabling_hooks().Load_Injector_Picture && enabling_hooks().Load_Injector_Picture(file);
-    Show_Injector_Image(shown);
+    const QImage picture = file.empty() ? QImage() : platform::Load_Picture(file);
+    if (!picture.isNull())
+        Q_EMIT tools::tools_events().Injector_Picture_Loaded(picture);
+    Show_Injector_Image(!picture.isNull());
 }
 
 void Show_Injector_Image(bool on)
@@ -589,11 +592,6 @@ void Build_Enabling_Controls()
     Add_Ctl("Button_CFG_GAS_Accident_Current", Control_Kind::Button, 1);
     // The injector picture shows only while the list is open over an entry that has one.
     Ctl("Image_CFG_Inject_Type").Visible = false;
-}
-
-Enabling_Hooks& enabling_hooks()
-{
-    return tools::tools_layer().Enabling;
 }
 
 } // namespace configuration

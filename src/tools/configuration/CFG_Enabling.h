@@ -130,19 +130,5 @@ void Build_Enabling_Controls();
 // ---- Window side ----
 
 // What the routines ask of windows; the page and the main window bind them, tests replace them.
-struct Enabling_Hooks {
-    // Load the picture file into Image_CFG_Inject_Type; false when it could not be shown.
-    std::function<bool(const std::string& path)> Load_Injector_Picture;
-};
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Enabling_Hooks& h, Visit&& visit)
-{
-    visit("Load_Injector_Picture", bool(h.Load_Injector_Picture));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Enabling_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Enabling_Hooks field");
-
-Enabling_Hooks& enabling_hooks();
 
 } // namespace configuration

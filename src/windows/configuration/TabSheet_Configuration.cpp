@@ -176,6 +176,10 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
         if (!Taken_Down_)
             Draw_Picture(image, lines);
     });
+    connect(&tools::tools_events(), &tools::Tools_Events::Injector_Picture_Loaded, this, [this](const QImage& picture) {
+        if (!Taken_Down_)
+            Set_Injector_Picture(picture);
+    });
     connect(&tools::tools_events(), &tools::Tools_Events::Level_Picture_Drawn, this,
             [this](const std::string& image, const QImage& picture) {
         if (!Taken_Down_)
@@ -695,17 +699,13 @@ void TabSheet_Configuration::Show_Picture(const std::string& image, const QImage
         l->setPixmap(QPixmap::fromImage(picture));
 }
 
-bool TabSheet_Configuration::Load_Injector_Picture(const std::string& path)
+void TabSheet_Configuration::Set_Injector_Picture(const QImage& image)
 {
     auto* l = qobject_cast<QLabel*>(Control("Image_CFG_Inject_Type"));
     if (!l)
-        return false;
-    const QImage image = platform::Load_Picture(path);
-    if (image.isNull())
-        return false;
+        return;
     l->setPixmap(QPixmap::fromImage(image).scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     l->raise();
-    return true;
 }
 
 QWidget* TabSheet_Configuration::Control(const std::string& name) const

@@ -101,7 +101,7 @@ public:
 
     // Editor enabling's pictures: lines drawn into a picture control, and an injector's picture.
     void Draw_Picture(const std::string& image, const Picture_Lines& lines);
-    bool Load_Injector_Picture(const std::string& path);
+    void Set_Injector_Picture(const QImage& image);
     // A picture drawn by the page's logic (the level LEDs and marker) into its image control.
     void Show_Picture(const std::string& image, const QImage& picture);
 
