@@ -306,6 +306,56 @@ bool Hot_Keys::Press(const char* button, bool toggle)
     return true;
 }
 
+void Hot_Keys::Select_Page(int page)
+{
+    if (!W_.Pages)
+        return;
+    // A real change runs the page-change handler through the tab's signal; the same page runs it
+    // here, so it runs once either way.
+    const bool same = W_.Pages->currentIndex() == page;
+    W_.Pages->setCurrentIndex(page);
+    if (same)
+        Q_EMIT Page_Change_Repeated();
+}
+
+void Hot_Keys::Deselect_Point()
+{
+    calibration::State& clb = calibration::state();
+    clb.CLB_Selected_Point = -1;
+    clb.CLB_Factor_Selected = -1;
+    clb.CLB_Drag_Flag = 0;
+    clb.CLB_Key_Select_Flag = 0;
+    if (W_.Calibration)
+        W_.Calibration->setFocus();
+    calibration::CLB_Draw_Chart();
+}
+
+void Hot_Keys::Toggle_Maximised()
+{
+    if (!W_.Form)
+        return;
+    const Qt::WindowStates s = W_.Form->windowState();
+    W_.Form->setWindowState(s & (Qt::WindowMaximized | Qt::WindowMinimized) ? Qt::WindowNoState : Qt::WindowMaximized);
+}
+
+void Hot_Keys::Help_Document()
+{
+    // The AutoCalibration page has a document per sub-page.
+    const int page = W_.Pages ? W_.Pages->currentIndex() : 0;
+    const int sub = page == 4 && W_.AutoCalibration ? W_.AutoCalibration->PageControl_ACB->currentIndex() : -1;
+    Open_Help_Document(page, sub);
+}
+
+void Hot_Keys::ACB_Start_Stop()
+{
+    if (QAbstractButton* b = Button_Named(W_.Form, "Button_ACB_StartStop")) {
+        b->setChecked(!b->isChecked());
+        calibration::Button_ACB_StartStopClick(b->isChecked());
+    } else {
+        calibration::Button_ACB_StartStopClick(calibration::ACB_Start_Down());
+    }
+}
+
 void Hot_Keys::Run(const Hot_Command& command)
 {
     calibration::State& clb = calibration::state();
@@ -313,28 +363,11 @@ void Hot_Keys::Run(const Hot_Command& command)
     switch (command.Action) {
     case A::None:
         break;
-    case A::Select_Page:
-        if (W_.Pages) {
-            // A real change runs the page-change handler through the tab's signal; the same page
-            // runs it here, so it runs once either way.
-            const bool same = W_.Pages->currentIndex() == arg;
-            W_.Pages->setCurrentIndex(arg);
-            if (same)
-                Q_EMIT Page_Change_Repeated();
-        }
-        break;
+    case A::Select_Page: Select_Page(arg); break;
     case A::Shutdown:
         Q_EMIT Shutdown_Asked();
         break;
-    case A::CLB_Deselect:
-        clb.CLB_Selected_Point = -1;
-        clb.CLB_Factor_Selected = -1;
-        clb.CLB_Drag_Flag = 0;
-        clb.CLB_Key_Select_Flag = 0;
-        if (W_.Calibration)
-            W_.Calibration->setFocus();
-        calibration::CLB_Draw_Chart();
-        break;
+    case A::CLB_Deselect: Deselect_Point(); break;
     case A::CLB_Move_Key: calibration::CLB_Move_Key(arg); break;
     case A::CLB_Factor_Move_Key: calibration::CLB_Factor_Move_Key(arg); break;
     case A::CFG_Option_Previous:
@@ -358,20 +391,8 @@ void Hot_Keys::Run(const Hot_Command& command)
     case A::CFG_Default: Press("Button_CFG_Default"); break;
     case A::CLB_Default: calibration::Button_CLB_DefaultClick(); break;
     case A::INI_Default: Press("Button_INI_Default"); break;
-    case A::Toggle_Maximised:
-        if (W_.Form) {
-            const Qt::WindowStates s = W_.Form->windowState();
-            W_.Form->setWindowState(s & (Qt::WindowMaximized | Qt::WindowMinimized) ? Qt::WindowNoState
-                                                                                    : Qt::WindowMaximized);
-        }
-        break;
-    case A::Help_Document: {
-        // The AutoCalibration page has a document per sub-page.
-        const int page = W_.Pages ? W_.Pages->currentIndex() : 0;
-        const int sub = page == 4 && W_.AutoCalibration ? W_.AutoCalibration->PageControl_ACB->currentIndex() : -1;
-        Open_Help_Document(page, sub);
-        break;
-    }
+    case A::Toggle_Maximised: Toggle_Maximised(); break;
+    case A::Help_Document: Help_Document(); break;
     case A::About_Diagram: Press("Button_About_Diagram"); break;
     case A::CFG_Load: Press("Button_CFG_Load"); break;
     case A::CLB_Load: calibration::Button_CLB_LoadClick(); break;
@@ -392,14 +413,7 @@ void Hot_Keys::Run(const Hot_Command& command)
     case A::CFG_Save: Press("Button_CFG_Save"); break;
     case A::CLB_Save: calibration::Button_CLB_SaveClick(); break;
     case A::OSC_Start_Stop: Press("Button_OSC_StartStop", true); break;
-    case A::ACB_Start_Stop:
-        if (QAbstractButton* b = Button_Named(W_.Form, "Button_ACB_StartStop")) {
-            b->setChecked(!b->isChecked());
-            calibration::Button_ACB_StartStopClick(b->isChecked());
-        } else {
-            calibration::Button_ACB_StartStopClick(calibration::ACB_Start_Down());
-        }
-        break;
+    case A::ACB_Start_Stop: ACB_Start_Stop(); break;
     case A::INI_Save: Press("Button_INI_Save"); break;
     case A::CFG_Transmit: Press("Button_CFG_Transmitt"); break;
     case A::CLB_Transmit: calibration::Button_CLB_TransmittClick(); break;

@@ -141,6 +141,12 @@ protected:
 
 private:
     void Run(const Hot_Command& command);
+    // The commands that act on the window itself.
+    void Select_Page(int page);
+    void Deselect_Point();
+    void Toggle_Maximised();
+    void Help_Document();
+    void ACB_Start_Stop();
     bool Press(const char* button, bool toggle = false);
 
     Hot_Key_Window W_;
