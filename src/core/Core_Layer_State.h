@@ -40,6 +40,7 @@ public:
     // Bound by the wiring; a fresh program has none bound.
     Settings_View_Hooks Settings_View;
     Core_Hooks Hooks;
+    UI_Event_Timer_Seam* UI_Event_Timer = nullptr;
     // The parameter file open for reading or writing.
     Param_File_Class Param_File;
     Not_Built_Log Not_Built;
