@@ -44,6 +44,8 @@ public:
     // The parameter file open for reading or writing.
     Param_File_Class Param_File;
     Not_Built_Log Not_Built;
+    // Set while the status panel shows a message of the main window's list.
+    uint8_t Status_Shown = 0;
 };
 
 // The one in place; stops the program when there is none (a state read before start-up).
