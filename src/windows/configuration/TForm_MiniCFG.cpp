@@ -41,6 +41,8 @@ public:
     }
 };
 
+// One filter on the application for the process: it keeps nothing (a control's property says
+// whether its hints show), and a control made before a renewal still has it installed.
 Hint_Gate* Gate()
 {
     static QPointer<Hint_Gate> gate;
