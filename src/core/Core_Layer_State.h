@@ -40,9 +40,12 @@ public:
     // Bound by the wiring; a fresh program has none bound.
     Settings_View_Hooks Settings_View;
     Core_Hooks Hooks;
+    UI_Event_Timer_Seam* UI_Event_Timer = nullptr;
     // The parameter file open for reading or writing.
     Param_File_Class Param_File;
     Not_Built_Log Not_Built;
+    // Set while the status panel shows a message of the main window's list.
+    uint8_t Status_Shown = 0;
 };
 
 // The one in place; stops the program when there is none (a state read before start-up).

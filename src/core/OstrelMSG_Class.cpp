@@ -1,15 +1,16 @@
 #include "core/OstrelMSG_Class.h"
+#include "core/Core_Layer_State.h"
 
 namespace shell {
 
 std::unique_ptr<OstrelMSG_Class> Status_Messages;
-uint8_t Status_Shown_Flag = 0;
+uint8_t& Status_Shown_Flag() { return core_layer().Status_Shown; }
 
 void OstrelMSG_Class::Show_Status_Message(int color_slot, const std::string& text)
 {
     if (Panel)
         Panel->Timer_On();
-    Status_Shown_Flag = 1;
+    Status_Shown_Flag() = 1;
     if (Panel)
         Panel->Show(color_slot, text);
 }
@@ -61,11 +62,11 @@ void OstrelMSG_Class::Next_Status_Message()
     if (n == 0) {
         if (Panel)
             Panel->Hide();
-        Status_Shown_Flag = 0;
+        Status_Shown_Flag() = 0;
         return;
     }
     Msg_Current = static_cast<uint8_t>(Msg_Current + 1 <= n ? Msg_Current + 1 : 1);
-    Status_Shown_Flag = 1;
+    Status_Shown_Flag() = 1;
     if (Panel)
         Panel->Show(Msg_Slot[Msg_Current - 1], Msg_Text[Msg_Current - 1]);
     if (Panel)

@@ -57,7 +57,7 @@ private:
 // Null until the main window's creation makes it.
 extern std::unique_ptr<OstrelMSG_Class> Status_Messages;
 // Set while the status panel shows a message; cleared when the list ran empty and the panel hid.
-extern uint8_t Status_Shown_Flag;
+uint8_t& Status_Shown_Flag();
 
 // On Status_Messages; each does nothing while it does not exist.
 void Show_Status_Message(int color_slot, const std::string& text);

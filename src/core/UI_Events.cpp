@@ -10,22 +10,26 @@ namespace shell {
 
 namespace {
 
-UI_Event_Timer_Seam* Event_Timer = nullptr;
+UI_Event_Timer_Seam* Event_Timer() { return core_layer().UI_Event_Timer; }
 
-bool Timer_Active() { return Event_Timer && Event_Timer->Active(); }
+bool Timer_Active()
+{
+    const UI_Event_Timer_Seam* timer = Event_Timer();
+    return timer && timer->Active();
+}
 
 } // namespace
 
 UI_Event_Queue_State& UI_Event_Queue() { return core_layer().UI_Events; }
 
-void Set_UI_Event_Timer(UI_Event_Timer_Seam* timer) { Event_Timer = timer; }
+void Set_UI_Event_Timer(UI_Event_Timer_Seam* timer) { core_layer().UI_Event_Timer = timer; }
 
 void Reset_UI_Event_Queue() { UI_Event_Queue() = {}; }
 
 void Arm_UI_Event_Timer(int32_t delay_ms)
 {
-    if (Event_Timer)
-        Event_Timer->Arm(delay_ms);
+    if (UI_Event_Timer_Seam* timer = Event_Timer())
+        timer->Arm(delay_ms);
 }
 
 void Post_UI_Event(int kind, int delay_ms)
@@ -50,8 +54,8 @@ void Post_UI_Event(int kind, int delay_ms)
 void Run_UI_Event()
 {
     UI_Event_Queue_State& q = UI_Event_Queue();
-    if (Event_Timer)
-        Event_Timer->Stop();
+    if (UI_Event_Timer_Seam* timer = Event_Timer())
+        timer->Stop();
     if (q.Count <= 0)
         return;
     switch (q.Entries[0].Kind) {

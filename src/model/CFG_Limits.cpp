@@ -2,6 +2,7 @@
 
 #include "model/Code_Words.h"
 #include "model/Configuration_State.h"
+#include "model/Model_Layer_State.h"
 #include "model/Parameter_Table.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
@@ -17,36 +18,37 @@ namespace {
 
 using C = Configuration_Class;
 
-Limits_Editors* Page = nullptr;
-
+// The page's editors, once the wiring gave them.
+Limits_Editors* Page() { return model_layer().Limits_Page; }
 
 std::string Up_Down(const char* editor) { return std::string("UpDown_CFG_") + editor; }
 
 Editor_Range Editor(std::string_view updown)
 {
-    if (!Page)
+    Limits_Editors* page = Page();
+    if (!page)
         return {INT32_MIN, INT32_MAX, 0};
-    return Page->Editor(updown);
+    return page->Editor(updown);
 }
 
 void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max)
 {
-    if (Page)
-        Page->Set_Editor_Range(updown, min, max);
+    if (Limits_Editors* page = Page())
+        page->Set_Editor_Range(updown, min, max);
 }
 
 void Set_Editor_Max(std::string_view updown, int32_t max) { Set_Editor_Range(updown, Editor(updown).Min, max); }
 
 void Show_Editor(std::string_view editor, int32_t raw)
 {
-    if (Page)
-        Page->Show_Editor(editor, raw);
+    if (Limits_Editors* page = Page())
+        page->Show_Editor(editor, raw);
 }
 
 void Mark_CFG_Changes()
 {
-    if (Page)
-        Page->Mark_CFG_Changes();
+    if (Limits_Editors* page = Page())
+        page->Mark_CFG_Changes();
 }
 
 // The message for a repaired configuration; a language file may translate it by its key.
@@ -214,8 +216,8 @@ void CFG_Limit_Inf_Temp_Gas()
         c.Inf_Temp_Gas = Fit_Influence(c.Inf_Temp_Gas, c.Sup_Temp_Gas, 12, false);
     Set_Editor_Max("UpDown_CFG_Influence_TempGas", std::min(Influence_Max(c.Sup_Temp_Gas, 12), 100));
     Show_Editor("Influence_TempGas", c.Inf_Temp_Gas);
-    if (Page)
-        Page->Request_Transmit(79);
+    if (Limits_Editors* page = Page())
+        page->Request_Transmit(79);
 }
 
 void Check_Field_Range(const char* updown, int32_t def, int32_t& field)
@@ -267,7 +269,7 @@ const Counted_Name_List& Type_List_Of(const State& s, Type_List list)
 
 } // namespace
 
-void Use_Limits_Editors(Limits_Editors* editors) { Page = editors; }
+void Use_Limits_Editors(Limits_Editors* editors) { model_layer().Limits_Page = editors; }
 
 namespace {
 
@@ -422,8 +424,8 @@ void Check_CFG_Range()
     if (c.Level_Type == "Error") {
         s.CFG_Errors_Flag = 1;
         c.Level_Type = Level_Type_Name(1);
-        if (Page)
-            Page->Show_Level_Type(c.Level_Type);
+        if (Limits_Editors* page = Page())
+            page->Show_Level_Type(c.Level_Type);
         Apply_Level_Record(1);
     }
     // The repaired values go back to the controller by themselves; the fitter is told, so that a

@@ -7,6 +7,7 @@
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
 #include "model/Model_Events.h"
+#include "model/Model_Layer_State.h"
 #include "platform/File_System.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -165,10 +166,7 @@ std::vector<std::string> Drop_Cut_Short_Tail()
     return kept;
 }
 
-// The groups the file being read did not reach.
-std::vector<std::string> Kept_Groups;
-// What the read told so far: a later report of the same read tells only when it has more.
-std::string Told;
+Car_File_Read_Report& Read_Report() { return model_layer().Car_File_Read; }
 
 } // namespace
 
@@ -179,11 +177,12 @@ std::string Told;
 void Report_Car_File_Read()
 {
     State& s = state();
+    Car_File_Read_Report& report = Read_Report();
     std::vector<std::string> parts;
-    if (!Kept_Groups.empty())
+    if (!report.Kept_Groups.empty())
         parts.push_back(Text_Or("Error_CFG_File_Short",
                                 "The car file is incomplete. These groups kept their earlier values:") +
-                        " " + Joined(Kept_Groups));
+                        " " + Joined(report.Kept_Groups));
     if (!s.Out_Of_Limits.empty())
         parts.push_back(Text_Or("Error_CFG_Limits", "Values outside their limits were not taken from the car file:") +
                         " " + Joined(s.Out_Of_Limits));
@@ -194,17 +193,16 @@ void Report_Car_File_Read()
     std::string text;
     for (const std::string& p : parts)
         text += (text.empty() ? "" : "\n") + p;
-    if (!text.empty() && text != Told)
+    if (!text.empty() && text != report.Told)
         Report(text);
-    Told = text;
+    report.Told = text;
 }
 
 void Begin_Car_File_Read()
 {
     state().Out_Of_Limits.clear();
     state().Range_Repaired.clear();
-    Kept_Groups.clear();
-    Told.clear();
+    Read_Report() = Car_File_Read_Report{};
 }
 
 namespace {
@@ -544,7 +542,7 @@ bool Load_Car_Config_File()
     const std::string cut_line[3] = {whole_lines ? f.Param_Keys.back() : std::string(),
                                      whole_lines ? f.Param_Values.back() : std::string(),
                                      whole_lines ? f.Param_Remarks.back() : std::string()};
-    Kept_Groups = Drop_Cut_Short_Tail();
+    Read_Report().Kept_Groups = Drop_Cut_Short_Tail();
     calibration::ADJ_Read_Factors();
     Q_EMIT model_events().Injector_Factors_Loaded();
 
@@ -633,7 +631,7 @@ void Load_Last_Car_File()
         return;
     }
     Begin_Car_File_Read();
-    Kept_Groups = Drop_Cut_Short_Tail();
+    Read_Report().Kept_Groups = Drop_Cut_Short_Tail();
     Load_CFG_Keys();
     Clear_Car_Record();
     Load_Car_Keys();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/Parameter_Table.h"
 
@@ -42,6 +43,13 @@ void Load_Param_Key(const Param_Desc& row);
 // the range check set to their defaults), nothing when all was taken. Reported again after later
 // keys of the same file were read, the message is told again only when it names more.
 void Begin_Car_File_Read();
+// What Report_Car_File_Read keeps between the reads of one file.
+struct Car_File_Read_Report {
+    // The groups the file being read did not reach.
+    std::vector<std::string> Kept_Groups;
+    // What the read told so far: a later report of the same read tells only when it has more.
+    std::string Told;
+};
 void Report_Car_File_Read();
 
 // Loads CFG_Load_Path as the active page asks. False when nothing was read.

@@ -6,7 +6,9 @@
 #include "model/ADJ_Data.h"
 #include "model/CLB_Factors.h"
 #include "model/Calibration_Map.h"
+#include "model/CFG_Limits.h"
 #include "model/Calibration_Run_State.h"
+#include "model/Car_Config_File.h"
 #include "model/Configuration_State.h"
 #include "model/RPM_Depend_Map.h"
 
@@ -32,6 +34,13 @@ public:
     calibration::Factor_State Factors;
     calibration::Depend_Map Depend_Map;
     calibration::ADJ_Data ADJ;
+    Car_File_Read_Report Car_File_Read;
+    // The decimal separator of the dependence map's texts a test puts in place of the system's
+    // (0: the system's).
+    char Depend_Separator = 0;
+    // Bound by the wiring; a fresh program has none bound.
+    Table_Hooks Parameter_Table;
+    Limits_Editors* Limits_Page = nullptr;
 };
 
 // The one in place; stops the program when there is none.

@@ -1,6 +1,7 @@
 #include "model/Parameter_Table.h"
 
 #include "model/Code_Words.h"
+#include "model/Model_Layer_State.h"
 #include "model/Parameter_Rows.h"
 
 #include "core/Name_Index.h"
@@ -19,8 +20,6 @@ using K = List_Codec;
 using table_rows::Rows;
 
 const std::string Empty_Text;
-
-Table_Hooks Hooks;
 
 // The page's texts and show step hang on the editor: a row without one would be left out silently.
 constexpr bool Page_Texts_On_Editors()
@@ -91,9 +90,13 @@ void Field_Ref::Set_Text(Configuration_Class& c, const std::string& value) const
         c.*text_ = value;
 }
 
-Table_Hooks& Parameter_Table_Hooks() { return Hooks; }
+Table_Hooks& Parameter_Table_Hooks() { return model_layer().Parameter_Table; }
 
-Controller_Facts Controller() { return Hooks.Controller ? Hooks.Controller() : Controller_Facts{}; }
+Controller_Facts Controller()
+{
+    const Table_Hooks& hooks = Parameter_Table_Hooks();
+    return hooks.Controller ? hooks.Controller() : Controller_Facts{};
+}
 
 std::span<const Param_Desc> Parameter_Table() { return Rows; }
 

@@ -15,8 +15,6 @@ namespace calibration {
 
 namespace {
 
-char Separator_Override = 0;
-
 // Factory engine speeds by column count, 2..13.
 const std::vector<int32_t>& Default_Cols(int count)
 {
@@ -104,13 +102,13 @@ void reset_depend_map() { depend_map() = Depend_Map{}; }
 
 char Depend_Decimal_Separator()
 {
-    if (Separator_Override)
-        return Separator_Override;
+    if (const char separator = configuration::model_layer().Depend_Separator)
+        return separator;
     const QString point = QLocale::system().decimalPoint();
     return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '.';
 }
 
-void Set_Depend_Decimal_Separator(char separator) { Separator_Override = separator; }
+void Set_Depend_Decimal_Separator(char separator) { configuration::model_layer().Depend_Separator = separator; }
 
 std::string Depend_Factor_Text(int32_t hundredths) { return Fixed_Text(hundredths, 2); }
 std::string Depend_Ms_Text(int32_t tenths) { return Fixed_Text(tenths, 1); }

@@ -9,7 +9,10 @@
 #include "windows/Windows_Layer_State.h"
 #include "program/Served_Windows.h"
 
+#include <QMetaObject>
+
 #include <optional>
+#include <vector>
 
 namespace program {
 
@@ -23,6 +26,7 @@ public:
     // Drops every layer's state and makes it afresh, as at start-up.
     void Renew();
     Served_Windows& Served() { return Served_; }
+    std::vector<QMetaObject::Connection>& Wired_Connections() { return Wired_Connections_; }
 
 private:
     // Members are made top to bottom and dropped bottom to top: the start-up order.
@@ -36,6 +40,9 @@ private:
     std::optional<Layers> States;
     // Windows outlive a renewal; so does what the wiring knows of them.
     Served_Windows Served_;
+    // The wiring's connections, dropped when it wires again. Their senders live in the states, so
+    // after a renewal the record holds only spent handles, which the next wiring drops.
+    std::vector<QMetaObject::Connection> Wired_Connections_;
 };
 
 // The program in place; stops the program when there is none.

@@ -58,8 +58,6 @@ void Reset_Program_State()
     shell::Status_Messages.reset();
     // The order check of the settings file, bound once more by the wiring.
     shell::ACB_Order_Check() = nullptr;
-
-    shell::Set_UI_Event_Timer(nullptr);
     Wire_Program();
 }
 

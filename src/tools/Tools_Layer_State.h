@@ -3,12 +3,15 @@
 // at a time.
 #include "core/Layer_State_Mark.h"
 #include "tools/Tools_Events.h"
+#include "tools/calibration/ACB_Correction.h"
+#include "tools/calibration/ACB_Gauge.h"
 #include "tools/calibration/ACB_Page.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Level.h"
+#include "tools/configuration/Controls_Change_Batch.h"
 #include "tools/configuration/CFG_Page_State.h"
 #include "tools/calibration/CLB_Draw.h"
 #include "tools/calibration/CLB_Map_Control.h"
@@ -21,6 +24,7 @@
 #include "tools/link/Port_Search.h"
 #include "tools/monitoring/Lambda_Trend.h"
 #include "tools/calibration/Depend_Editor.h"
+#include "tools/calibration/Depend_Transfer.h"
 #include "tools/firmware/Firmware_Services.h"
 #include "tools/monitoring/Live_Pass.h"
 #include "tools/firmware/Loader_Protocol.h"
@@ -72,6 +76,12 @@ public:
     monitoring::Sound_State Sound;
     monitoring::Live_Text_Cache Live_Texts;
     calibration::Pair_Text_Cache Pair_Texts;
+    calibration::ACB_Gauge_State ACB_Gauge;
+    calibration::ACB_Correction_State ACB_Correction;
+    calibration::Depend_Transfer_State Depend_Transfer;
+    configuration::Change_Batch_State Change_Batch;
+    // The Configuration page's editors as the model's limits reach them, once wired.
+    configuration::Page_Editors Page_Limits;
     // Made at their first use, not with the rest of the state.
     std::unique_ptr<monitoring::OSC_Scope> OSC_Scope;
     std::unique_ptr<comm::Port_Search> Port_Search;
@@ -80,6 +90,8 @@ public:
     std::unique_ptr<QTimer> Timer_Loader_UpDate;
     // The windows' parts of the live pass, told at their places.
     monitoring::Live_Pass_Events Live_Places;
+    // The pages' turn in the link's live pass, as the wiring takes it.
+    monitoring::Pages_Turn Live_Turn;
     // Where the main window's AutoCalibration page stands, as the main window sets it.
     calibration::ACB_View_State ACB_View;
     // The views the pages give as they are made and take back as they go: the point editing,

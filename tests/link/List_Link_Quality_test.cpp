@@ -186,7 +186,7 @@ struct Pulse_Fixture {
     ~Pulse_Fixture()
     {
         shell::Status_Messages.reset();
-        shell::Status_Shown_Flag = 0;
+        shell::Status_Shown_Flag() = 0;
         configuration::reset_state();
         shell::Reset_Settings();
     }

@@ -76,7 +76,7 @@ protected:
     Fake_Panel panel;
     void SetUp() override
     {
-        shell::Status_Shown_Flag = 0;
+        shell::Status_Shown_Flag() = 0;
         panel.Bind(list);
     }
     // "+A" adds A, "-A" removes A, "!A" shows A as a passing notice, "tick" is Timer_Error's tick,
@@ -125,11 +125,11 @@ TEST_F(Status_List, Operation_Sequences)
         list = OstrelMSG_Class{};
         panel = Fake_Panel{};
         panel.Bind(list);
-        shell::Status_Shown_Flag = 0;
+        shell::Status_Shown_Flag() = 0;
         Run(c.ops);
         EXPECT_EQ(Entries(list), c.entries);
         EXPECT_EQ(panel.visible, c.shown != nullptr);
-        EXPECT_EQ(shell::Status_Shown_Flag, c.shown != nullptr ? 1 : 0);
+        EXPECT_EQ(shell::Status_Shown_Flag(), c.shown != nullptr ? 1 : 0);
         if (c.shown) {
             EXPECT_EQ(panel.text, c.shown);
         }
@@ -193,14 +193,14 @@ TEST(Status_Messages_Global, Calls_Before_The_List_Exists_Do_Nothing)
 {
     auto saved = std::move(shell::Status_Messages);
     shell::Status_Messages.reset();
-    shell::Status_Shown_Flag = 0;
+    shell::Status_Shown_Flag() = 0;
     shell::Add_Status_Message(55, "A");
     shell::Remove_Status_Message("A");
     shell::Show_Status_Message(57, "B");
     shell::Next_Status_Message();
     // No list is made on the way and nothing is marked as shown.
     EXPECT_EQ(shell::Status_Messages, nullptr);
-    EXPECT_EQ(shell::Status_Shown_Flag, 0);
+    EXPECT_EQ(shell::Status_Shown_Flag(), 0);
     shell::Status_Messages = std::move(saved);
 }
 
@@ -242,7 +242,7 @@ TEST_F(Status_Panel, Shows_Turns_And_Hides_On_The_Main_Window)
     EXPECT_TRUE(w.Panel_ErrorStatus->isHidden());
     EXPECT_TRUE(w.Label_ErrorStatus->text().isEmpty());
     EXPECT_FALSE(w.Timer_Error.isActive());
-    EXPECT_EQ(shell::Status_Shown_Flag, 0);
+    EXPECT_EQ(shell::Status_Shown_Flag(), 0);
 
     // Opening the port forgets the messages of the controller that was on it.
     shell::Add_Status_Message(shell::Color_MSG_Error_BG, "Engine off");

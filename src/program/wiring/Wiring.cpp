@@ -2,6 +2,7 @@
 // the link's protocols, then each subsystem by its own wiring file. A binding that needs a window
 // finds it when it runs and does nothing while the window does not exist.
 #include "program/Wiring.h"
+#include "program/Program.h"
 #include "program/wiring/Wire_Subsystems.h"
 
 #include "core/Core_Hooks.h"
@@ -25,11 +26,7 @@
 namespace program {
 
 // The wiring's own connections: dropped when the program is wired again, so none runs twice.
-std::vector<QMetaObject::Connection>& Wired_Connections()
-{
-    static std::vector<QMetaObject::Connection> connections;
-    return connections;
-}
+std::vector<QMetaObject::Connection>& Wired_Connections() { return program().Wired_Connections(); }
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "model/Configuration_State.h"
 #include "tools/calibration/ACB_Gauge.h"
 #include "tools/calibration/CLB_Point_Edit.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,6 @@ namespace calibration {
 
 namespace {
 
-ACB_Correction_State g_state;
 ACB_Correction_Run* g_run_seam = nullptr;
 
 ACB_Correction_Run& Run() { return g_run_seam ? *g_run_seam : program_correction_run(); }
@@ -46,7 +46,7 @@ int32_t Trunc(double v) { return Saturate(std::trunc(v)); }
 void Keep_Curve()
 {
     const CLB_Map& m = Map();
-    g_state.ACB_Kept_Curve = m.CLB_Gas_Points;
+    acb_correction().ACB_Kept_Curve = m.CLB_Gas_Points;
 }
 
 void Add_To_Gas(int32_t d)
@@ -79,9 +79,10 @@ double Best_Top_Ratio()
 {
     const CLB_Map& m = Map();
     const int32_t top = m.CLB_Gas_Points[size_t(Top(m))];
-    if (!g_state.ACB_Best_Taken || top <= 0)
+    const ACB_Correction_State& s = acb_correction();
+    if (!s.ACB_Best_Taken || top <= 0)
         return 1.0;
-    return double(g_state.ACB_Best_Top_Gas) / double(top);
+    return double(s.ACB_Best_Top_Gas) / double(top);
 }
 
 // The top point after ACB_Scale_Gas_Points(r), computed without changing the map.
@@ -123,16 +124,17 @@ std::string Real_Text(double v)
 bool Shift(int direction)
 {
     CLB_Map& m = Map();
+    ACB_Correction_State& s = acb_correction();
     const double ratio = Best_Top_Ratio();
     if (direction > 0) {
         // The shifted top must stay on the gas axis.
-        if (g_state.ACB_Shift_Count >= 5 || Scaled_Top(ratio) + 500 > CLB_Gas_Axis_End)
+        if (s.ACB_Shift_Count >= 5 || Scaled_Top(ratio) + 500 > CLB_Gas_Axis_End)
             return false;
-    } else if (g_state.ACB_Shift_Count <= -5 || int64_t(m.CLB_Gas_Points[0]) - 500 < 0) {
+    } else if (s.ACB_Shift_Count <= -5 || int64_t(m.CLB_Gas_Points[0]) - 500 < 0) {
         return false;
     }
-    g_state.ACB_Shift_Count = int8_t(g_state.ACB_Shift_Count + direction);
-    g_state.ACB_Shift_Ratio = ratio;
+    s.ACB_Shift_Count = int8_t(s.ACB_Shift_Count + direction);
+    s.ACB_Shift_Ratio = ratio;
     ACB_Scale_Gas_Points(ratio);
     Add_To_Gas(500 * direction);
     Keep_Curve();
@@ -142,8 +144,8 @@ bool Shift(int direction)
 
 } // namespace
 
-ACB_Correction_State& acb_correction() { return g_state; }
-void reset_acb_correction() { g_state = ACB_Correction_State{}; }
+ACB_Correction_State& acb_correction() { return tools::tools_layer().ACB_Correction; }
+void reset_acb_correction() { acb_correction() = ACB_Correction_State{}; }
 void Set_ACB_Correction_Run_Seam(ACB_Correction_Run* run) { g_run_seam = run; }
 
 void ACB_Scale_Gas_Points(double r)
@@ -158,7 +160,7 @@ void ACB_Scale_Gas_Points(double r)
 
 bool ACB_Cond_Correct()
 {
-    ACB_Correction_State& s = g_state;
+    ACB_Correction_State& s = acb_correction();
     CLB_Map& m = Map();
     const int n = Top(m);
     const int32_t P = Petrol_Average();
@@ -212,7 +214,7 @@ bool ACB_Cond_Correct()
 
 bool Offset_Cond_Step()
 {
-    ACB_Correction_State& s = g_state;
+    ACB_Correction_State& s = acb_correction();
     CLB_Map& m = Map();
     const int n = Top(m);
     s.ACB_Out_Of_Range = 1;
@@ -301,7 +303,7 @@ void ACB_Shape_Idle_Points()
 
 bool ACB_Cond_Point5()
 {
-    ACB_Correction_State& s = g_state;
+    ACB_Correction_State& s = acb_correction();
     CLB_Map& m = Map();
     const int n = Top(m);
     const auto& pet = m.CLB_Petrol_Points;
@@ -351,13 +353,14 @@ bool ACB_Cond_Point5()
 
 void ACB_Op_Reset_Best()
 {
-    g_state.ACB_Best_Deviation = CLB_Gas_Axis_End;
-    g_state.ACB_Best_Taken = false;
+    ACB_Correction_State& s = acb_correction();
+    s.ACB_Best_Deviation = CLB_Gas_Axis_End;
+    s.ACB_Best_Taken = false;
 }
 
 void ACB_Op_Point5()
 {
-    ACB_Correction_State& s = g_state;
+    ACB_Correction_State& s = acb_correction();
     CLB_Map& m = Map();
     const int n = Top(m);
     s.ACB_Shift_Ratio = Best_Top_Ratio();
@@ -381,8 +384,9 @@ void ACB_Op_Point5()
 void ACB_Correction_Run_Start()
 {
     const int32_t gmax = CLB_Gas_Axis_End;
-    g_state = ACB_Correction_State{};
-    g_state.ACB_Best_Deviation = gmax;
+    ACB_Correction_State& s = acb_correction();
+    s = ACB_Correction_State{};
+    s.ACB_Best_Deviation = gmax;
     Keep_Curve();
 }
 
@@ -407,9 +411,9 @@ void Offset_Op_Keep()
 {
     CLB_Map& m = Map();
     for (int i = 0; i <= Top(m); ++i)
-        m.CLB_Gas_Points[size_t(i)] = g_state.ACB_Kept_Curve[size_t(i)];
+        m.CLB_Gas_Points[size_t(i)] = acb_correction().ACB_Kept_Curve[size_t(i)];
     ACB_Op_Reset_Best();
-    g_state.ACB_Shift_Ratio = 1.0;
+    acb_correction().ACB_Shift_Ratio = 1.0;
     Transmit();
 }
 

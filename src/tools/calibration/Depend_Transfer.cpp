@@ -6,6 +6,7 @@
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "model/RPM_Depend_Map.h"
+#include "tools/Tools_Layer_State.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,14 +22,11 @@ constexpr uint8_t Cmd_Read_Size = 0x2F;   // "/"
 constexpr uint8_t Cmd_Write_Chunk = 0x36; // "6"
 constexpr int Chunk = 64;
 
-// A size the map cannot hold came from the controller, or the read was given up: the read goes
-// on without a frame and leaves the map as it was.
-bool Read_Refused = false;
-
 // A lost chunk starts the read again from the size request; a read that loses chunks this many
 // times over is given up.
 constexpr int Read_Restarts = 3;
-int Restarts = 0;
+
+Depend_Transfer_State& Depend_Read() { return tools::tools_layer().Depend_Transfer; }
 
 // The size request runs in a time-out's step only when a chunk's reply was lost.
 bool Read_Restarted()
@@ -68,7 +66,7 @@ void Refuse_Size(int cols, int rows)
 void Give_Up_Read()
 {
     Depend_Map& m = depend_map();
-    Read_Refused = true;
+    Depend_Read().Read_Refused = true;
     m.Block_Length = 0;
     m.Position = 0;
     std::string text = shell::Translate_Once("Error_RPM_Map_Read");
@@ -84,6 +82,8 @@ void Depend_Transfer_Action(int action)
 {
     Depend_Map& m = depend_map();
     const comm::State& s = comm::view();
+    bool& refused = Depend_Read().Read_Refused;
+    int& restarts = Depend_Read().Restarts;
     switch (A(action)) {
     case A::Depend_Next_Chunk_Length:
         comm::list_state().Next_Frame_Length = uint8_t(Chunk_Room(Chunk) + 3);
@@ -95,14 +95,14 @@ void Depend_Transfer_Action(int action)
         break;
     case A::Depend_Ask_Size:
         if (!Read_Restarted()) {
-            Restarts = 0;
-        } else if (++Restarts > Read_Restarts) {
+            restarts = 0;
+        } else if (++restarts > Read_Restarts) {
             // No frame: the program goes on past the read.
-            Restarts = 0;
+            restarts = 0;
             Give_Up_Read();
             break;
         }
-        Read_Refused = false;
+        refused = false;
         Queue({Header(), Cmd_Read_Size, Cmd_Read_Size, Cmd_Read_Size}, 5, 5);
         break;
     case A::Depend_Send_Chunk: {
@@ -117,19 +117,19 @@ void Depend_Transfer_Action(int action)
         break;
     }
     case A::Depend_Ask_Chunk: {
-        if (Read_Refused)
+        if (refused)
             break;
         const int n = Chunk_Room(Chunk);
         Queue({Header(), comm::Depend_Chunk_Read, uint8_t(n), uint8_t(n)}, 5, uint8_t(n + 3));
         break;
     }
     case A::Depend_Store_Size: {
-        if (Read_Refused)
+        if (refused)
             break;
         const int cols = s.Receive_Buf[2], rows = s.Receive_Buf[3];
         m.Position = 0;
         if (!Depend_Size_Valid(cols, rows)) {
-            Read_Refused = true;
+            refused = true;
             m.Block_Length = 0;
             Refuse_Size(cols, rows);
             break;
@@ -140,7 +140,7 @@ void Depend_Transfer_Action(int action)
         break;
     }
     case A::Depend_Store_Chunk: {
-        if (Read_Refused)
+        if (refused)
             break;
         const int n = Chunk_Room(s.Rx_Expected_Length - 3);
         std::copy(s.Receive_Buf + 2, s.Receive_Buf + 2 + n, m.Depend_Block.begin() + m.Position);
@@ -148,9 +148,9 @@ void Depend_Transfer_Action(int action)
         break;
     }
     case A::Depend_Decode_Block:
-        if (!Read_Refused)
+        if (!refused)
             Depend_Decode_Block(s.Firmware_Version);
-        Read_Refused = false;
+        refused = false;
         break;
     default: break;
     }

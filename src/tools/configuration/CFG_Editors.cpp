@@ -903,45 +903,37 @@ void CFG_Request_Transmit_Now(uint8_t letter)
     comm::Timer_Transmit_Now().start();
 }
 
-namespace {
-int Batch_Depth = 0;
-bool Batch_Changed = false;
-} // namespace
-
 void Controls_Changed()
 {
-    if (Batch_Depth > 0) {
-        Batch_Changed = true;
+    Change_Batch_State& batch = tools::tools_layer().Change_Batch;
+    if (batch.Depth > 0) {
+        batch.Changed = true;
         return;
     }
     Q_EMIT tools::tools_events().Controls_Changed();
 }
 
-Controls_Change_Batch::Controls_Change_Batch() { ++Batch_Depth; }
+Controls_Change_Batch::Controls_Change_Batch() { ++tools::tools_layer().Change_Batch.Depth; }
 
 Controls_Change_Batch::~Controls_Change_Batch()
 {
-    if (--Batch_Depth > 0 || !Batch_Changed)
+    Change_Batch_State& batch = tools::tools_layer().Change_Batch;
+    if (--batch.Depth > 0 || !batch.Changed)
         return;
-    Batch_Changed = false;
+    batch.Changed = false;
     Q_EMIT tools::tools_events().Controls_Changed();
 }
 
-Limits_Editors& Page_Limits_Editors()
+Editor_Range Page_Editors::Editor(std::string_view updown) { return Editor_Range_Of(updown); }
+void Page_Editors::Set_Editor_Range(std::string_view updown, int32_t min, int32_t max)
 {
-    struct Page_Editors final : Limits_Editors {
-        Editor_Range Editor(std::string_view updown) override { return Editor_Range_Of(updown); }
-        void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max) override
-        {
-            configuration::Set_Editor_Range(updown, min, max);
-        }
-        void Show_Editor(std::string_view editor, int32_t raw) override { configuration::Show_Editor(editor, raw); }
-        void Mark_CFG_Changes() override { configuration::Mark_CFG_Changes(); }
-        void Request_Transmit(uint8_t letter) override { CFG_Request_Transmit(letter); }
-        void Show_Level_Type(const std::string& level_type) override { configuration::Show_Level_Type(level_type); }
-    };
-    static Page_Editors editors;
-    return editors;
+    configuration::Set_Editor_Range(updown, min, max);
 }
+void Page_Editors::Show_Editor(std::string_view editor, int32_t raw) { configuration::Show_Editor(editor, raw); }
+void Page_Editors::Mark_CFG_Changes() { configuration::Mark_CFG_Changes(); }
+void Page_Editors::Request_Transmit(uint8_t letter) { CFG_Request_Transmit(letter); }
+void Page_Editors::Show_Level_Type(const std::string& level_type) { configuration::Show_Level_Type(level_type); }
+
+Limits_Editors& Page_Limits_Editors() { return tools::tools_layer().Page_Limits; }
 
 } // namespace configuration

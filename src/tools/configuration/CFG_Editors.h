@@ -102,6 +102,15 @@ void Set_Editor_Range(Ctl_Name updown, int32_t min, int32_t max);
 // The level-type box shows a type the model chose.
 void Show_Level_Type(const std::string& level_type);
 // The page's editors as the model's limits use them.
+class Page_Editors final : public Limits_Editors {
+public:
+    Editor_Range Editor(std::string_view updown) override;
+    void Set_Editor_Range(std::string_view updown, int32_t min, int32_t max) override;
+    void Show_Editor(std::string_view editor, int32_t raw) override;
+    void Mark_CFG_Changes() override;
+    void Request_Transmit(uint8_t letter) override;
+    void Show_Level_Type(const std::string& level_type) override;
+};
 Limits_Editors& Page_Limits_Editors();
 
 // ---- Editors ----

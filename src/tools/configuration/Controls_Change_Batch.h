@@ -3,6 +3,12 @@
 
 namespace configuration {
 
+// The batches living now, and whether a change was said within them.
+struct Change_Batch_State {
+    int Depth = 0;
+    bool Changed = false;
+};
+
 // While one lives, Controls_Changed is said once when the outermost ends (if it was said at all)
 // instead of at each step: a whole configuration shown at start-up syncs the pages once.
 class Controls_Change_Batch {

@@ -141,20 +141,9 @@ void Live_Pass_Step(comm::Live_Step step, const comm::Live_Values& v)
     }
 }
 
-namespace {
+void Pages_Turn::Step(comm::Live_Step step, const comm::Live_Values& v) { Live_Pass_Step(step, v); }
+void Pages_Turn::Short_Pulse(int32_t) { At("15 short pulse"); }
 
-class Pages_Turn final : public comm::Live_Participant {
-public:
-    void Step(comm::Live_Step step, const comm::Live_Values& v) override { Live_Pass_Step(step, v); }
-    void Short_Pulse(int32_t) override { At("15 short pulse"); }
-};
-
-} // namespace
-
-void Live_Pass_Take_Turn()
-{
-    static Pages_Turn pages;
-    comm::add_live_participant(Live_Pass_Turn, &pages);
-}
+void Live_Pass_Take_Turn() { comm::add_live_participant(Live_Pass_Turn, &tools::tools_layer().Live_Turn); }
 
 } // namespace monitoring

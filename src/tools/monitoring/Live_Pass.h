@@ -47,6 +47,13 @@ inline constexpr int Live_Pass_Turn = 100;
 // Takes that turn: the pass's steps then run Live_Pass_Step.
 void Live_Pass_Take_Turn();
 
+// What takes the turn; the tools layer's state holds it, so the turn goes with the state.
+class Pages_Turn final : public comm::Live_Participant {
+public:
+    void Step(comm::Live_Step step, const comm::Live_Values& v) override;
+    void Short_Pulse(int32_t petrol_time) override;
+};
+
 // The pass's steps, as the link's pass reaches them; at step 15 (the short-pulse check of each
 // cylinder, which the link makes itself) only its place is named.
 void Live_Pass_Step(comm::Live_Step step, const comm::Live_Values& v);

@@ -23,7 +23,8 @@ public:
     }
 };
 
-// One filter for every control, owned by the application; it holds no state of its own.
+// One filter on the application for the process: it keeps nothing (a control's property says
+// whether its hints show), and a control made before a renewal still has it installed.
 Hint_Gate* Gate()
 {
     static QPointer<Hint_Gate> gate;
