@@ -2,6 +2,7 @@
 #include "program/Window_Set.h"
 #include "windows/shell/Window_Controls.h"
 #include "windows/widgets/Font_Fit.h"
+#include "windows/widgets/Own_Sheet.h"
 #include "windows/widgets/Path_Label.h"
 #include "windows/widgets/Backdrop_Label.h"
 
@@ -331,7 +332,7 @@ void TForm_OstrelGAS::Clear_Status_Messages()
 
 void TForm_OstrelGAS::Paint_Status(QLabel* label, int back_slot)
 {
-    Paint_Status_Colors(label, Scheme_Color(back_slot), Scheme_Color(back_slot + 1));
+    widgets::Paint_Status_Colors(label, Scheme_Color(back_slot), Scheme_Color(back_slot + 1));
 }
 
 void TForm_OstrelGAS::Show_Port_Status(const std::string& text, int back_slot)
@@ -426,7 +427,7 @@ void TForm_OstrelGAS::Show_Link_Quality(int32_t quality, int back_slot)
     const uint32_t back = Scheme_Color(back_slot), text = Scheme_Color(back_slot + 1);
     if (Quality_Memo_->Holds(back, text))
         return;
-    Paint_Status_Colors(Panel_ConnectStatus_PerCent, back, text);
+    widgets::Paint_Status_Colors(Panel_ConnectStatus_PerCent, back, text);
     Quality_Memo_->Painted(back, text);
 }
 

@@ -1,6 +1,6 @@
 #include "windows/calibration/Depend_Panel.h"
+#include "windows/widgets/Own_Sheet.h"
 #include "windows/widgets/Widget_Factory.h"
-#include "windows/shell/Color_Scheme.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
 #include "core/File_Chooser.h"
@@ -116,7 +116,7 @@ QString Box_Caption(const std::string& control)
 
 void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color, const QColor& mark = QColor())
 {
-    shell::Paint_Mark_Background(w, mark);
+    widgets::Paint_Mark_Background(w, mark);
     QPalette p = w->palette();
     if (p.color(role) == color)
         return;

@@ -1,13 +1,13 @@
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/widgets/Font_Fit.h"
+#include "windows/widgets/Own_Sheet.h"
 #include "windows/widgets/Widget_Factory.h"
 
 #include "core/Color_Slots.h"
 #include "core/OstrelMSG_Class.h"
 #include "core/Settings_Class.h"
 #include "core/Color_Slots.h"
-#include "windows/shell/Color_Scheme.h"
 #include "core/Shell_Services.h"
 #include "core/Text_Helpers.h"
 #include "core/Translate.h"
@@ -1110,7 +1110,7 @@ void TabSheet_General::Show_Work_Label(const std::string& text, int back_slot, i
     label->setText(shell::Decode_Text(text));
     // Through the label's own sheet as well: under a skin the colour scheme put the last state's
     // colours there, and they would win over the palette until the next scheme.
-    shell::Paint_Status_Colors(label, shell::Scheme_Color(back_slot), shell::Scheme_Color(font_slot));
+    widgets::Paint_Status_Colors(label, shell::Scheme_Color(back_slot), shell::Scheme_Color(font_slot));
 }
 
 void TabSheet_General::Blink_Automat(bool on) { on ? Timer_Led_Automat.start() : Timer_Led_Automat.stop(); }

@@ -9,6 +9,7 @@
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/Shell_Window_Events.h"
+#include "windows/widgets/Own_Sheet.h"
 
 #include <QApplication>
 #include <QHash>
@@ -183,62 +184,10 @@ bool Applies(Scheme_When when, const comm::State& link)
     return false;
 }
 
-// The scheme's colours a control's own style sheet carries while a skin's sheet is in force.
-constexpr const char* Sheet_Text = "drovan_scheme_text";
-constexpr const char* Sheet_Bar = "drovan_scheme_bar";
-constexpr const char* Sheet_Owned = "drovan_scheme_sheet";
-constexpr const char* Sheet_Back = "drovan_scheme_back";
-constexpr const char* Sheet_Mark = "drovan_mark_back";
-constexpr const char* Sheet_Back_Shown = "drovan_scheme_back_shown";
-
-// filled: whether the control shows its background; by default as it is now.
-void Write_Own_Sheet(QWidget* w, std::optional<bool> filled = std::nullopt)
-{
-    // A sheet that someone else gave the control stays.
-    if (!w->styleSheet().isEmpty() && !w->property(Sheet_Owned).toBool())
-        return;
-    // While a sheet paints the background, Qt turns the control's own fill off (and on again when
-    // the sheet goes): read as unfilled, every repaint would drop the background and put it back.
-    const bool fill = filled.value_or(w->autoFillBackground() || w->property(Sheet_Back_Shown).toBool());
-    bool back_shown = false;
-    QString sheet;
-    const QString id = QLatin1Char('#') + w->objectName();
-    if (!qApp->styleSheet().isEmpty() && !w->objectName().isEmpty()) {
-        const QColor text = w->property(Sheet_Text).value<QColor>();
-        const QColor bar = w->property(Sheet_Bar).value<QColor>();
-        const QColor back = w->property(Sheet_Back).value<QColor>();
-        if (text.isValid())
-            sheet += id + QStringLiteral(" { color: ") + text.name() + QStringLiteral("; }");
-        if (bar.isValid())
-            sheet += id + QStringLiteral("::chunk { background-color: ") + bar.name() + QStringLiteral("; }");
-        // The skin's sheet keeps the palette it found when it polished the control: a scheme
-        // background that changes (the work mode's) goes through the control's own sheet.
-        if (back.isValid() && fill) {
-            sheet += id + QStringLiteral(" { background-color: ") + back.name() + QStringLiteral("; }");
-            back_shown = true;
-        }
-    }
-    // A mark tells the fitter what he changed: it shows under every skin, and without one.
-    const QColor mark = w->property(Sheet_Mark).value<QColor>();
-    if (mark.isValid() && !w->objectName().isEmpty())
-        sheet += id + QStringLiteral(" { background-color: ") + mark.name() + QStringLiteral("; }");
-    if (w->styleSheet() != sheet) {
-        // Polishing for its own sheet gives the control back a font it had before the last
-        // rescale: the scaled one stays.
-        const bool own_font = w->testAttribute(Qt::WA_SetFont);
-        const QFont font = w->font();
-        w->setProperty(Sheet_Owned, !sheet.isEmpty());
-        w->setProperty(Sheet_Back_Shown, back_shown);
-        w->setStyleSheet(sheet);
-        if (own_font && (w->font() != font || w->font().pointSizeF() != font.pointSizeF()))
-            w->setFont(font);
-    }
-}
-
 void Paint(QWidget* w, Scheme_Property property, uint32_t value)
 {
     if (property == P::Font) {
-        Paint_Text_Color(w, value);
+        widgets::Paint_Text_Color(w, value);
         return;
     }
     const QColor color = platform::Win_Color(value);
@@ -247,13 +196,13 @@ void Paint(QWidget* w, Scheme_Property property, uint32_t value)
         p.setColor(QPalette::Window, color);
         p.setColor(QPalette::Base, color);
         w->setAutoFillBackground(true);
-        w->setProperty(Sheet_Back, color);
+        w->setProperty(widgets::Sheet_Back_Property, color);
     } else {
         p.setColor(QPalette::Highlight, color);
-        w->setProperty(Sheet_Bar, color);
+        w->setProperty(widgets::Sheet_Bar_Property, color);
     }
     w->setPalette(p);
-    Write_Own_Sheet(w);
+    widgets::Write_Own_Sheet(w);
 }
 
 // The oscilloscope's rows are painted with colours on, whatever the setting; it is back after them
@@ -272,41 +221,6 @@ private:
 } // namespace
 
 std::span<const Scheme_Row> Color_Scheme_Rows() { return Rows; }
-
-void Paint_Text_Color(QWidget* control, uint32_t value)
-{
-    const QColor color = platform::Win_Color(value);
-    QPalette p = control->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
-    control->setPalette(p);
-    if (control->property(Sheet_Text).value<QColor>() != color)
-        control->setProperty(Sheet_Text, color);
-    Write_Own_Sheet(control);
-}
-
-void Paint_Status_Colors(QWidget* control, uint32_t back, uint32_t text)
-{
-    const QColor color = platform::Win_Color(back);
-    QPalette p = control->palette();
-    p.setColor(QPalette::Window, color);
-    control->setPalette(p);
-    // A background the scheme put in the control's own sheet follows, or the sheet would show the
-    // scheme's colour over this one.
-    const QVariant sheet_back = control->property(Sheet_Back);
-    if (sheet_back.isValid() && sheet_back.value<QColor>() != color)
-        control->setProperty(Sheet_Back, color);
-    Paint_Text_Color(control, text);
-}
-
-void Paint_Mark_Background(QWidget* control, const QColor& mark)
-{
-    if (control->property(Sheet_Mark).value<QColor>() == mark && (mark.isValid() || !control->property(Sheet_Mark).isValid()))
-        return;
-    control->setProperty(Sheet_Mark, mark.isValid() ? QVariant(mark) : QVariant());
-    Write_Own_Sheet(control);
-}
 
 void Apply_Color_Scheme_To(QWidget* main_window, TForm_Color* colors)
 {
@@ -340,7 +254,7 @@ void Apply_Color_Scheme_To(QWidget* main_window, TForm_Color* colors)
     for (const char* name : Skin_Transparent)
         if (QWidget* w = find(name)) {
             w->setAutoFillBackground(!transparent);
-            Write_Own_Sheet(w, !transparent);
+            widgets::Write_Own_Sheet(w, !transparent);
             // Dropping a sheet's background gives the control back the fill Qt had taken.
             if (transparent)
                 w->setAutoFillBackground(false);

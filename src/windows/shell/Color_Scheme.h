@@ -38,17 +38,6 @@ struct Scheme_Row {
 // work mode; the Calibration page; the Oscilloscope page; the AutoCalibration page.
 std::span<const Scheme_Row> Color_Scheme_Rows();
 
-// A control's text colour (a Windows value). Under a skin's style sheet, which would win over the
-// palette, the control gets a sheet of its own that carries the colour.
-void Paint_Text_Color(QWidget* control, uint32_t color);
-
-// A status panel's background and text colours (Windows values), under a skin's sheet too.
-void Paint_Status_Colors(QWidget* control, uint32_t back, uint32_t text);
-
-// A mark in a control's background (changed, not default, no default), besides its palette: it
-// shows under a skin's style sheet too. An invalid colour takes the mark away.
-void Paint_Mark_Background(QWidget* control, const QColor& mark);
-
 // Repaints the main window from the scheme: the mark colours, the table, transparency under the
 // skin's colours, the Configuration page's labels, the calibration chart and the colour window
 // (when there is one).

@@ -1,4 +1,5 @@
 #include "windows/shell/TabSheet_Settings.h"
+#include "windows/widgets/Own_Sheet.h"
 #include "windows/widgets/Window_Placement.h"
 #include "windows/shell/Window_Controls.h"
 #include "windows/shell/Skins.h"
@@ -67,7 +68,7 @@ void Set_Background(QWidget* w, const QColor* color)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, color ? *color : QPalette().color(QPalette::Base));
     w->setPalette(p);
-    shell::Paint_Mark_Background(w, color ? *color : QColor());
+    widgets::Paint_Mark_Background(w, color ? *color : QColor());
 }
 
 // A label beside a check box: a click toggles the box.
