@@ -17,6 +17,9 @@ struct Served_Windows {
     QPointer<monitoring::TabSheet_Oscilloscope> Oscilloscope;
     QPointer<calibration::TabSheet_AutoCalibration> AutoCalibration;
     QPointer<shell::TForm_MSG> MSG;
+
+    // Whoever handed a window takes it back before the window goes: the wiring serves it no more.
+    void Forget(const QObject* window);
 };
 
 // The program's; a renewed program keeps them, as it keeps its windows.

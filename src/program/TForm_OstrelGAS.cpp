@@ -287,15 +287,9 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
     if (Main_Window == this)
         Main_Window = nullptr;
     // The pages go after this body: the wiring stops serving them first.
-    program::Served_Windows& served = program::Served();
-    if (served.Configuration == TabSheet_Configuration)
-        served.Configuration = nullptr;
-    if (served.Calibration == TabSheet_Calibration)
-        served.Calibration = nullptr;
-    if (served.Oscilloscope == TabSheet_Oscilloscope)
-        served.Oscilloscope = nullptr;
-    if (served.AutoCalibration == TabSheet_AutoCalibration)
-        served.AutoCalibration = nullptr;
+    for (const QObject* page : {static_cast<QObject*>(TabSheet_Configuration), static_cast<QObject*>(TabSheet_Calibration),
+                                static_cast<QObject*>(TabSheet_Oscilloscope), static_cast<QObject*>(TabSheet_AutoCalibration)})
+        program::Served().Forget(page);
     if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this) {
         set->Main_Window_Made(nullptr);
         shell::state().Main_Window_Enabled = true;

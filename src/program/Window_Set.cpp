@@ -116,8 +116,7 @@ Window_Set::~Window_Set()
     Color.reset();
     NY.reset();
     Font.reset();
-    if (Served().MSG == MSG.get())
-        Served().MSG = nullptr;
+    Served().Forget(MSG.get());
     MSG.reset();
     MiniCFG.reset();
     ICO.reset();

@@ -217,10 +217,8 @@ void Wire_Monitoring_For_Shell()
         else if (part == shell::Font_Row_Part::GEN_Label_2)
             control = r.Gas_Row_Label;
     });
-    Connect(e, &Shell_Window_Events::Oscilloscope_Redraw_Asked, [] {
-        if (monitoring::TabSheet_Oscilloscope* p = Main_Page(&TForm_OstrelGAS::TabSheet_Oscilloscope))
-            p->Redraw_Oscilloscope();
-    });
+    Connect(e, &Shell_Window_Events::Oscilloscope_Redraw_Asked,
+            Served_Does(&Served_Windows::Oscilloscope, &monitoring::TabSheet_Oscilloscope::Redraw_Oscilloscope));
     Connect(e, &Shell_Window_Events::Sensor_Errors_Redraw_Asked, monitoring::Show_Current_Sensor_Errors);
     Connect(e, &Shell_Window_Events::Indicators_Relayout_Asked, monitoring::Relayout_Indicators);
     Connect(e, &Shell_Window_Events::Sound_Window_Asked, [] {
