@@ -27,7 +27,7 @@
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/calibration/Depend_Editor.h"
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ void Repaint_Bench(int replies)
     calibration::state().RPM_Map_Enabled = 1;
     calibration::Depend_Default();
     configuration::Select_CFG_Option(14);
-    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
+    configuration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     QApplication::processEvents();
     for (const bool whole : {false, true}) {
         std::vector<double> times;

@@ -22,7 +22,7 @@
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/calibration/Depend_Editor.h"
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "tools/link/Param_Controls.h"
 
@@ -106,7 +106,7 @@ TEST_P(Depend_E2E, Connect_Reads_The_Map_And_An_Edit_Is_Written_Once_After_The_D
     const Fake_List::Depend_Map before = list->Depend();
     test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
     configuration::Select_CFG_Option(14);
-    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
+    configuration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     ASSERT_TRUE(panel && panel->Shown());
     ASSERT_EQ(panel->Model->columnCount(), c.cols);
     QItemSelectionModel* selection = panel->Grid_RPM->selectionModel();

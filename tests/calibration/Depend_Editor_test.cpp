@@ -16,7 +16,7 @@
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/calibration/Depend_Editor.h"
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ class Depend_Editor : public ::testing::Test {
 protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
-    Depend_Panel* panel = nullptr;
+    configuration::Depend_Panel* panel = nullptr;
 
     void SetUp() override
     {

@@ -22,7 +22,7 @@
 #include "tools/calibration/Depend_Editor.h"
 #include "tools/link/Device_Password.h"
 #include "tools/link/Param_Controls.h"
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/link/TForm_PSW.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/monitoring/TabSheet_General.h"
@@ -305,7 +305,7 @@ TEST_P(Firmware_Matrix_E2E, Writes_The_RPM_Map_And_The_Password)
     test_support::Main_Window()->show();
     test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(test_support::Configuration_Page());
     configuration::Select_CFG_Option(14);
-    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
+    configuration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     ASSERT_TRUE(panel && panel->Shown());
     panel->Grid_RPM->selectionModel()->select(panel->Model->index(0, 0), QItemSelectionModel::ClearAndSelect);
     calibration::Depend_Edit_Cells();

@@ -3,7 +3,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Window_Set.h"
 #include "windows/calibration/ADJ_Panel.h"
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/calibration/TabSheet_AutoCalibration.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "windows/link/TForm_OG_Error.h"
@@ -64,10 +64,10 @@ calibration::ADJ_Panel* Adjustment_Panel()
                 : nullptr;
 }
 
-calibration::Depend_Panel* Depend_Map_Panel()
+configuration::Depend_Panel* Depend_Map_Panel()
 {
     configuration::TabSheet_Configuration* page = Configuration_Page();
-    return page ? page->findChild<calibration::Depend_Panel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return page ? page->findChild<configuration::Depend_Panel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 comm::TForm_Sim* Sim_Window() { return Of_Set(&program::Window_Set::Sim); }

@@ -6,7 +6,6 @@
 
 namespace calibration {
 class ADJ_Panel;
-class Depend_Panel;
 class TabSheet_AutoCalibration;
 class TabSheet_Calibration;
 class TForm_Lambda;
@@ -15,6 +14,7 @@ class TForm_RPM_Scaler;
 } // namespace calibration
 namespace comm { class TForm_OG_Error; class TForm_Port; class TForm_PSW; class TForm_Sim; }
 namespace configuration {
+class Depend_Panel;
 class TabSheet_Configuration;
 class TForm_DTB;
 class TForm_Inject_Detect;
@@ -61,7 +61,7 @@ shell::TabSheet_About* About_Page();
 // The injector adjustment rows on the auto-calibration page's Adjustment sub-page.
 calibration::ADJ_Panel* Adjustment_Panel();
 // The RPM-dependence map on the Configuration page.
-calibration::Depend_Panel* Depend_Map_Panel();
+configuration::Depend_Panel* Depend_Map_Panel();
 
 // The windows made at start, besides the main window.
 comm::TForm_Sim* Sim_Window();

@@ -18,7 +18,7 @@
 #include "tools/configuration/CFG_Option_List.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/calibration/Depend_Editor.h"
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QApplication>
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     Shoot(out, "depend_13x24_gas");
 
     // Column 4 being edited: its button down, the range in the label.
-    calibration::Depend_Panel* panel = test_support::Depend_Map_Panel();
+    configuration::Depend_Panel* panel = test_support::Depend_Map_Panel();
     panel->Col_Buttons[3]->click();
     Shoot(out, "depend_column_edit");
     calibration::Depend_Edit_Key(27);

@@ -1,7 +1,7 @@
 #pragma once
 // The RPM-dependence map's editor as logic: the three edit modes with their ranges, the typed
 // value's check and how it is taken, the keys of the grid and of the edit box, the panel's
-// geometry, and the operating cell with its fading tail. The widgets (src/windows/calibration/Depend_Panel)
+// geometry, and the operating cell with its fading tail. The widgets (src/windows/configuration/Depend_Panel)
 // show what this decides and hand it the user's input through Depend_View.
 #include <QRect>
 

@@ -1,4 +1,4 @@
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/widgets/Own_Sheet.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "windows/configuration/TabSheet_Configuration.h"
@@ -1230,7 +1230,7 @@ void TabSheet_Configuration::Build_Handler_Widgets()
     depend->setGeometry(6, 18, 466, 200);
     depend->hide();
     Widgets_["Panel_CFG_Depend"] = depend;
-    new calibration::Depend_Panel(this);
+    new Depend_Panel(this);
     // The influence buttons below the boxes.
     int x = 242 + 530 - 2 * 106;
     for (const char* b : {"Button_CFG_Infl_Clear", "Button_CFG_Infl_Default"}) {

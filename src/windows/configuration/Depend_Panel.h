@@ -19,10 +19,8 @@ class QTableView;
 class QToolButton;
 
 namespace configuration {
-class TabSheet_Configuration;
-}
 
-namespace calibration {
+class TabSheet_Configuration;
 
 // The map's cells for the table view: texts only, the colours come from the delegate.
 class Depend_Grid_Model : public QAbstractTableModel {
@@ -47,10 +45,10 @@ public:
     mutable long Painted = 0;
 };
 
-class Depend_Panel : public QObject, public Depend_View {
+class Depend_Panel : public QObject, public calibration::Depend_View {
     Q_OBJECT
 public:
-    explicit Depend_Panel(configuration::TabSheet_Configuration* page);
+    explicit Depend_Panel(TabSheet_Configuration* page);
     ~Depend_Panel() override;
 
     // Depend_View
@@ -60,8 +58,8 @@ public:
     void Show(bool on) override;
     bool Shown() const override;
     void Refresh() override;
-    void Repaint_Cells(const std::vector<Depend_Cell>& cells) override;
-    Depend_Cells Selection() const override;
+    void Repaint_Cells(const std::vector<calibration::Depend_Cell>& cells) override;
+    calibration::Depend_Cells Selection() const override;
     void Release_Axis_Buttons() override;
     std::string Edit_Text() const override;
     void Set_Edit_Text(const std::string& text) override;
@@ -98,4 +96,4 @@ private:
     bool laying_out_ = false;
 };
 
-} // namespace calibration
+} // namespace configuration

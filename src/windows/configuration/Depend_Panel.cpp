@@ -1,4 +1,4 @@
-#include "windows/calibration/Depend_Panel.h"
+#include "windows/configuration/Depend_Panel.h"
 #include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 
@@ -10,6 +10,7 @@
 #include "model/RPM_Depend_Map.h"
 #include "tools/Tools_Events.h"
 #include "platform/Win_Color.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
@@ -27,11 +28,12 @@
 
 #include <algorithm>
 
-namespace calibration {
+namespace configuration {
+
 
 namespace {
 
-constexpr int VK_Return = 13, VK_Escape = 27, VK_Up = 38, VK_Down = 40, VK_F1 = 112, VK_F10 = 121;
+constexpr int VK_Return = 13, VK_Escape = 27, VK_F1 = 112, VK_F10 = 121;
 
 QString Text_Or(const char* key, const char* english)
 {
@@ -66,17 +68,17 @@ void Set_Visible(QWidget* w, bool on)
 
 int Depend_Grid_Model::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : depend_map().Shown_Rows;
+    return parent.isValid() ? 0 : calibration::depend_map().Shown_Rows;
 }
 
 int Depend_Grid_Model::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : depend_map().Shown_Cols;
+    return parent.isValid() ? 0 : calibration::depend_map().Shown_Cols;
 }
 
 QVariant Depend_Grid_Model::data(const QModelIndex& index, int role) const
 {
-    const Depend_Map& m = depend_map();
+    const calibration::Depend_Map& m = calibration::depend_map();
     if (role != Qt::DisplayRole || !index.isValid() || index.column() >= m.Shown_Cols || index.row() >= m.Shown_Rows)
         return {};
     return QString::fromStdString(m.Cells[size_t(index.column())][size_t(index.row())]);
@@ -98,7 +100,7 @@ void Depend_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 {
     ++Painted;
     const bool selected = option.state & QStyle::State_Selected;
-    const uint32_t color = Depend_Cell_Color(index.column() + 1, index.row() + 1, selected, comm::live_work_state());
+    const uint32_t color = calibration::Depend_Cell_Color(index.column() + 1, index.row() + 1, selected, comm::live_work_state());
     const QRect r = option.rect.adjusted(1, 1, -2, -2);
     painter->fillRect(r, platform::Win_Color(color));
     painter->setPen(platform::Win_Color(shell::Scheme_Text_Color()));
@@ -110,7 +112,7 @@ void Depend_Cell_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObject(page), page_(page)
 {
-    depend_view() = this;
+    calibration::depend_view() = this;
     Panel_CFG_Depend = page->Control("Panel_CFG_Depend");
     if (!Panel_CFG_Depend) {
         Panel_CFG_Depend = new QWidget(page);
@@ -151,7 +153,7 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     Grid_RPM->setFont(f);
     connect(Grid_RPM->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
         // Grid_RPMSelectCell: editing ends and the box shows the cell's text, trimmed.
-        Depend_End_Edit();
+        calibration::Depend_End_Edit();
         if (now.isValid())
             Set_Edit_Text(now.data().toString().trimmed().toStdString());
     });
@@ -163,7 +165,7 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
     widgets::Place_Designed(Edit_CFG_Depend, {396, 392, 70, 22});
     Edit_CFG_Depend->installEventFilter(this);
     Edit_CFG_Depend->hide();
-    connect(Edit_CFG_Depend, &QLineEdit::textEdited, this, [](const QString& text) { Depend_Check_Input(text.toStdString()); });
+    connect(Edit_CFG_Depend, &QLineEdit::textEdited, this, [](const QString& text) { calibration::Depend_Check_Input(text.toStdString()); });
     Label_CFG_Depend = new QLabel(Text_Or("Label_CFG_Depend", "Depends on"), page);
     Label_CFG_Depend->setObjectName("Label_CFG_Depend");
     // The panel is made when its group first shows, maybe in a rescaled window: its controls are
@@ -177,8 +179,8 @@ Depend_Panel::Depend_Panel(configuration::TabSheet_Configuration* page) : QObjec
 
 Depend_Panel::~Depend_Panel()
 {
-    if (depend_view() == this)
-        depend_view() = nullptr;
+    if (calibration::depend_view() == this)
+        calibration::depend_view() = nullptr;
 }
 
 void Depend_Panel::Build_Size_Editors()
@@ -200,9 +202,9 @@ void Depend_Panel::Build_Size_Editors()
         updown->setObjectName(QString("UpDown_CFG_Grid_RPM_%1").arg(which));
         widgets::Arrows_Only(updown);
         updown->setKeyboardTracking(false);
-        updown->setRange(2, columns ? Depend_Max_Cols : Depend_Max_Rows);
+        updown->setRange(2, columns ? calibration::Depend_Max_Cols : calibration::Depend_Max_Rows);
         updown->setSingleStep(columns ? 1 : 2);
-        updown->setValue(columns ? Depend_Max_Cols : Depend_Max_Rows);
+        updown->setValue(columns ? calibration::Depend_Max_Cols : calibration::Depend_Max_Rows);
         widgets::Place_Designed(updown, {x + 88, 420, 18, 21});
         connect(updown, &QSpinBox::valueChanged, this, [this, columns](int v) { Size_Changed(columns, v); });
         (columns ? UpDown_CFG_Grid_RPM_Cols : UpDown_CFG_Grid_RPM_Rows) = updown;
@@ -217,13 +219,13 @@ void Depend_Panel::Build_Size_Editors()
 // UpDown_CFG_Grid_RPM_ColsClick / RowsClick: the new count is stored and the map rebuilt at it.
 void Depend_Panel::Size_Changed(bool columns, int value)
 {
-    Depend_Map& m = depend_map();
+    calibration::Depend_Map& m = calibration::depend_map();
     const int cols = columns ? value : m.Depend_Size[0], rows = columns ? m.Depend_Size[1] : value;
-    if (!Depend_Size_Valid(cols, rows) || (cols == m.Depend_Size[0] && rows == m.Depend_Size[1]))
+    if (!calibration::Depend_Size_Valid(cols, rows) || (cols == m.Depend_Size[0] && rows == m.Depend_Size[1]))
         return;
     m.Depend_Size[0] = uint8_t(cols);
     m.Depend_Size[1] = uint8_t(rows);
-    Depend_Rebuild_Texts();
+    calibration::Depend_Rebuild_Texts();
 }
 
 void Depend_Panel::Free_Buttons()
@@ -240,7 +242,7 @@ void Depend_Panel::Free_Buttons()
 
 void Depend_Panel::Set_Size()
 {
-    const Depend_Map& m = depend_map();
+    const calibration::Depend_Map& m = calibration::depend_map();
     Free_Buttons();
     Model->Reset_Size();
     auto make = [this](bool column, int n) {
@@ -287,9 +289,9 @@ void Depend_Panel::Axis_Clicked(QToolButton* button, bool column)
                     b->setChecked(false);
     const int k = button->property("tag").toInt();
     if (column)
-        Depend_Col_Click(k, down);
+        calibration::Depend_Col_Click(k, down);
     else
-        Depend_Row_Click(k, down);
+        calibration::Depend_Row_Click(k, down);
 }
 
 void Depend_Panel::Release_Axis_Buttons()
@@ -305,7 +307,7 @@ void Depend_Panel::Layout()
     if (Row_Buttons.empty() || laying_out_)
         return;
     laying_out_ = true;
-    const Depend_Map& m = depend_map();
+    const calibration::Depend_Map& m = calibration::depend_map();
     QWidget* list = page_->findChild<QWidget*>("Panel_CFG_Options_List");
     QWidget* options = page_->findChild<QWidget*>("Panel_CFG_Options");
     if (list && options) {
@@ -319,7 +321,7 @@ void Depend_Panel::Layout()
         for (QWidget* w : size_editors_)
             size_height = std::max(size_height, w->height());
         const int size_row = bottom - size_height;
-        const QRect r = Depend_Panel_Rect(list->geometry(), options->geometry(), size_row - 4);
+        const QRect r = calibration::Depend_Panel_Rect(list->geometry(), options->geometry(), size_row - 4);
         if (Borrowed(Panel_CFG_Depend))
             Panel_CFG_Depend->resize(r.size());
         else
@@ -339,7 +341,7 @@ void Depend_Panel::Layout()
         if (!Borrowed(Edit_CFG_Depend))
             Edit_CFG_Depend->setGeometry(options->geometry().left() + scaled(154), row, scaled(70), scaled(22));
     }
-    const Depend_Geometry g = Depend_Layout_Of(Panel_CFG_Depend->size(), m.Shown_Cols, m.Shown_Rows);
+    const calibration::Depend_Geometry g = calibration::Depend_Layout_Of(Panel_CFG_Depend->size(), m.Shown_Cols, m.Shown_Rows);
     Grid_RPM->setGeometry(g.Grid);
     Grid_RPM->horizontalHeader()->setDefaultSectionSize(std::max(g.Cell_Width, 1));
     Grid_RPM->verticalHeader()->setDefaultSectionSize(std::max(g.Cell_Height, 1));
@@ -398,7 +400,7 @@ void Depend_Panel::Show(bool on)
     Set_Visible(Panel_CFG_Depend, on);
     Set_Visible(Edit_CFG_Depend, on);
     Set_Visible(Label_CFG_Depend, on);
-    const bool sizes = on && !state().Depend_Small_Map_Flag;
+    const bool sizes = on && !calibration::state().Depend_Small_Map_Flag;
     for (QWidget* w : size_editors_)
         if (!Borrowed(w))
             Set_Visible(w, sizes);
@@ -421,7 +423,7 @@ bool Depend_Panel::Shown() const { return Panel_CFG_Depend && Panel_CFG_Depend->
 
 void Depend_Panel::Refresh()
 {
-    const Depend_Map& m = depend_map();
+    const calibration::Depend_Map& m = calibration::depend_map();
     for (size_t i = 0; i < Col_Buttons.size() && i < m.Cols.size(); ++i)
         Col_Buttons[i]->setText(QString::fromStdString(m.Cols[i]));
     for (size_t i = 0; i < Row_Buttons.size() && i < m.Rows.size(); ++i)
@@ -435,15 +437,15 @@ void Depend_Panel::Refresh()
             e->setText(QString::number(e->objectName().endsWith("Cols") ? m.Depend_Size[0] : m.Depend_Size[1]));
 }
 
-void Depend_Panel::Repaint_Cells(const std::vector<Depend_Cell>& cells)
+void Depend_Panel::Repaint_Cells(const std::vector<calibration::Depend_Cell>& cells)
 {
-    for (const Depend_Cell& c : cells)
+    for (const calibration::Depend_Cell& c : cells)
         Grid_RPM->update(Model->index(c.Row - 1, c.Col - 1));
 }
 
-Depend_Cells Depend_Panel::Selection() const
+calibration::Depend_Cells Depend_Panel::Selection() const
 {
-    Depend_Cells s;
+    calibration::Depend_Cells s;
     const QModelIndexList picked = Grid_RPM->selectionModel()->selectedIndexes();
     if (picked.isEmpty()) {
         const QModelIndex c = Grid_RPM->currentIndex();
@@ -499,11 +501,11 @@ bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Edit_CFG_Depend) {
         if (t == QEvent::MouseButtonPress) {
-            Depend_Edit_Click();
+            calibration::Depend_Edit_Click();
         } else if (t == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             // The text before this key, which a wrong key gets back.
-            depend_editor().Saved_Text = Edit_Text();
+            calibration::depend_editor().Saved_Text = Edit_Text();
             const int vk = key == Qt::Key_Return || key == Qt::Key_Enter ? VK_Return
                            : key == Qt::Key_Escape                      ? VK_Escape
                            : key == Qt::Key_Up                          ? VK_Up
@@ -511,7 +513,7 @@ bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
                            : key == Qt::Key_F                           ? int('F')
                                                                         : 0;
             if (vk) {
-                Depend_Edit_Key(vk);
+                calibration::Depend_Edit_Key(vk);
                 return true;
             }
         }
@@ -539,11 +541,11 @@ bool Depend_Panel::eventFilter(QObject* watched, QEvent* event)
     // The viewport kept from the start: the grid may already be half gone when its last events come.
     if (watched == Grid_Viewport) {
         if (t == QEvent::MouseButtonPress)
-            Depend_End_Edit();  // Grid_RPMMouseDown
+            calibration::Depend_End_Edit();  // Grid_RPMMouseDown
         else if (t == QEvent::MouseButtonRelease)
-            Depend_Edit_Cells();  // Grid_RPMMouseUp
+            calibration::Depend_Edit_Cells();  // Grid_RPMMouseUp
     }
     return false;
 }
 
-} // namespace calibration
+} // namespace configuration
