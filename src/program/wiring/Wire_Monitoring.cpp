@@ -220,6 +220,7 @@ void Wire_Monitoring_For_Shell()
     Connect(e, &Shell_Window_Events::Oscilloscope_Redraw_Asked,
             Served_Does(&Served_Windows::Oscilloscope, &monitoring::TabSheet_Oscilloscope::Redraw_Oscilloscope));
     Connect(e, &Shell_Window_Events::Sensor_Errors_Redraw_Asked, monitoring::Show_Current_Sensor_Errors);
+    Connect(e, &Shell_Window_Events::OSC_Settings_Asked, [] { monitoring::Apply_OSC_Settings(); });
     Connect(e, &Shell_Window_Events::Indicators_Relayout_Asked, monitoring::Relayout_Indicators);
     Connect(e, &Shell_Window_Events::Sound_Window_Asked, [] {
         if (Window_Set* set = Windows(); set && set->Sound) {

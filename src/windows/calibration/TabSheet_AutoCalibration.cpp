@@ -18,7 +18,6 @@
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/Tools_Events.h"
 #include "tools/calibration/Calibration_Services.h"
-#include "windows/shell/Skins.h"
 #include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 
@@ -430,8 +429,8 @@ void TabSheet_AutoCalibration::Place_Step_Editors()
     widgets::Place_Designed(GroupBox_ACB_Settings, adjustment ? QRect(516, 364, 256, 60) : QRect(546, 236, 224, 104));
     // The row has no room for the caption: the box shows none there, nor does a skin's label
     // over it (the captions are set again with the property in force).
-    const bool was_hidden = GroupBox_ACB_Settings->property(shell::Caption_Hidden_Property).toBool();
-    GroupBox_ACB_Settings->setProperty(shell::Caption_Hidden_Property, adjustment);
+    const bool was_hidden = GroupBox_ACB_Settings->property(widgets::Caption_Hidden_Property).toBool();
+    GroupBox_ACB_Settings->setProperty(widgets::Caption_Hidden_Property, adjustment);
     if (shell::state().Form_Shown_Flag) {
         if (was_hidden != adjustment)
             shell::Caption_Group_Boxes();

@@ -1,6 +1,5 @@
 #include "windows/firmware/TForm_Loader.h"
 
-#include "windows/shell/Skins.h"
 #include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "tools/firmware/Firmware_List.h"
@@ -21,6 +20,7 @@
 #include "core/Color_Slots.h"
 #include "core/Core_Hooks.h"
 #include "core/Settings_Class.h"
+#include "core/Shell_Services.h"
 #include "core/Show_Message.h"
 #include "core/Translate.h"
 
@@ -489,10 +489,8 @@ void TForm_Loader::Loader_Form_Translate()
     setWindowTitle(t("Form_Loader"));
     Label_Connect_Loader->setText(t("Label_Connect_Loader"));
     // Under the skin a box's caption is the skin's label over a gap in the frame (the shared
-    // caption step keeps both); a title of the box's own would be drawn beside the label.
-    if (s.Skin_On) {
-        shell::Caption_Group_Boxes_Text();
-    } else {
+    // caption step keeps both, below); a title of the box's own would be drawn beside the label.
+    if (!s.Skin_On) {
         GroupBox_Loader->setTitle(t("GroupBox_Loader"));
         GroupBox_Loader_Filter->setTitle(t("GroupBox_Loader_Filter"));
     }
@@ -510,6 +508,9 @@ void TForm_Loader::Loader_Form_Translate()
         if (!caption.empty())
             setWindowTitle(shell::Decode_Text(caption));
     }
+    // The caption step reads the language file itself.
+    if (s.Skin_On)
+        shell::Caption_Group_Boxes();
 }
 
 void TForm_Loader::Show_Gauge()

@@ -43,6 +43,8 @@ Q_SIGNALS:
     // A new language: the oscilloscope's picture drawn again; the auto-calibration prompt in
     // that window, unless a run shows its own.
     void Oscilloscope_Redraw_Asked();
+    // Settings put back to their defaults: the Oscilloscope page shows its part and draws its scales.
+    void OSC_Settings_Asked();
     void Sensor_Errors_Redraw_Asked();
     void ACB_Prompt_Translate_Asked(const QWidget* window);
     // The auto-calibration page's sub-page when the page is in that window; -1 without it.

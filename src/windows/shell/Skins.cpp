@@ -399,7 +399,7 @@ void Caption_Group_Boxes_Text()
         QWidget* box = Caption_Box_Widget(p);
         if (!box)
             continue;
-        const QString text = box->property(Caption_Hidden_Property).toBool() ? QString() : Group_Box_Caption(p);
+        const QString text = box->property(widgets::Caption_Hidden_Property).toBool() ? QString() : Group_Box_Caption(p);
         if (!skin) {
             Set_Box_Caption(box, text);
             continue;

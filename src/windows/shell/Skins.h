@@ -71,9 +71,6 @@ Skin_Caption_Label_State& Skin_Caption_Labels();
 QWidget* Caption_Box_Widget(int position);
 // The caption text for a position in the current language (loaded by the caller).
 QString Group_Box_Caption(int position);
-// A box of the caption list laid out without room for its caption (the AutoCalibration page's
-// settings in the adjustment's row) carries this property: its caption and its label stay empty.
-inline constexpr const char* Caption_Hidden_Property = "drovan_caption_hidden";
 
 void Create_Skin_Caption_Labels();
 void Free_Skin_Caption_Labels();

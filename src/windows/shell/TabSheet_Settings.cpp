@@ -25,7 +25,6 @@
 #include "tools/calibration/ACB_Page.h"
 #include "tools/monitoring/Monitoring_Services.h"
 #include "tools/monitoring/Oscilloscope.h"
-#include "windows/monitoring/Monitoring_Window_Events.h"
 #include "windows/shell/Hints.h"
 #include "windows/shell/TForm_Color.h"
 #include "windows/shell/TForm_Font.h"
@@ -740,7 +739,7 @@ void TabSheet_Settings::Button_INI_DefaultClick()
     Settings_Defaults();
     Apply_Settings();
     // The oscilloscope page shows them and draws its scales again.
-    Q_EMIT monitoring::monitoring_window_events().OSC_Settings_Asked();
+    Q_EMIT shell_window_events().OSC_Settings_Asked();
     calibration::ACB_Show_Settings();
     calibration::ADJ_Show_Settings();
 }

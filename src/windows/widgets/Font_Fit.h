@@ -41,6 +41,9 @@ void Set_Font_Points(QWidget* control, int points);
 // Any other label, button or check box: a font a little too large for its text to fit the box
 // (a font does not grow quite in step with a scaled box) is made smaller until the text fits.
 inline constexpr const char* Fit_Font_Property = "drovan_fit_font";
+// A group box laid out without room for its caption (the AutoCalibration page's settings in the
+// adjustment's row) carries this property: its caption and a skin's caption label stay empty.
+inline constexpr const char* Caption_Hidden_Property = "drovan_caption_hidden";
 void Fit_Font_To_Box(const QWidget* control, QFont& font);
 // Whether the control's text fits its box with this font (true for a control without text).
 bool Text_Fits_Box(const QWidget* control, const QFont& font);
