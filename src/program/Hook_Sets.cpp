@@ -18,7 +18,6 @@
 #include "link/Identification.h"
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
-#include "link/List_Status.h"
 #include "link/Live_Data.h"
 #include "link/TxRx_Error_Log.h"
 #include "link/Value_Codecs.h"
@@ -107,8 +106,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
 
-        // Seam: the short-pulse warning's 10 s timer is the General page's Timer_Short_Pulse.
-        Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         // Seam: the clock of the error entries.
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
              const auto& h = comm::Error_Log();
