@@ -5,7 +5,6 @@
 #include "program/Wiring.h"
 
 #include "core/Color_Slots.h"
-#include "core/Core_Hooks.h"
 #include "core/File_Chooser.h"
 #include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
@@ -89,8 +88,6 @@ Hook_Set Single(const char* accessor, Get get)
 std::vector<Hook_Set> Make_Hook_Sets()
 {
     return {
-        // Seam: core asks the link above it whether it is up.
-        Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
         // Seam: the settings file's save reads the Settings page's priority box and the main window's place and page.
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
