@@ -25,6 +25,7 @@
 #include "model/Car_Config_File.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,14 +49,11 @@ inline void Bind_Link_Hooks()
 {
     comm::Use_Link_Protocols(&comm::Program_Link_Protocols());
 
-    // The live pass makes the short-pulse check itself; the warning's clock lives on the General
-    // page, which the rig has not: a flag stands in for it.
-    comm::Short_Pulse_Class& p = comm::Short_Pulse();
-    static bool short_pulse_timer = false;
-    short_pulse_timer = false;
-    p.Timer_Running = [] { return short_pulse_timer; };
-    p.Timer_Start = [] { short_pulse_timer = true; };
-    p.Timer_Stop = [] { short_pulse_timer = false; };
+    // The live pass makes the short-pulse check itself; the warning's timer lives on the General
+    // page, which the rig has not: a timer of its own stands in for it (no event loop runs it out).
+    static QTimer* short_pulse_timer = new QTimer;
+    short_pulse_timer->stop();
+    comm::Short_Pulse().Take_Timer(short_pulse_timer);
 }
 
 // Fresh program state with the link's hooks bound as the program binds them.

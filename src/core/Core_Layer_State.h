@@ -3,7 +3,6 @@
 // test starts from a fresh one by making a fresh program. One exists at a time.
 #include "core/Layer_State_Mark.h"
 #include "core/Color_Slots.h"
-#include "core/Core_Hooks.h"
 #include "core/Not_Built.h"
 #include "core/Param_File.h"
 #include "core/Shell_Events.h"
@@ -39,7 +38,6 @@ public:
     UI_Event_Queue_State UI_Events;
     // Bound by the wiring; a fresh program has none bound.
     Settings_View_Hooks Settings_View;
-    Core_Hooks Hooks;
     UI_Event_Timer_Seam* UI_Event_Timer = nullptr;
     // The parameter file open for reading or writing.
     Param_File_Class Param_File;

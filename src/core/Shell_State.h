@@ -41,6 +41,9 @@ struct State : Start_Names {
     // The main window takes input: the loader, the prescaler search and the new-car wizard disable
     // it. The main window keeps this as it changes; without one, input is taken.
     bool Main_Window_Enabled = true;
+    // The controller is linked: the link keeps this as it comes up and goes down. The message
+    // buttons open the loader only then.
+    bool Link_Up = false;
 
     // The main window's state remembered before a skin step minimised it: 0 normal, 1 minimised,
     // 2 maximised.

@@ -1,7 +1,6 @@
 #include "core/Show_Message.h"
 #include "core/Core_Layer_State.h"
 
-#include "core/Core_Hooks.h"
 #include "core/Shell_Events.h"
 #include "core/Shell_State.h"
 #include "core/Translate.h"
@@ -35,7 +34,7 @@ void Message_State::Button_Clicked(int button_kind)
 {
     const bool confirm = (Shown.Kind == Kind_HEX_Version_Error && button_kind == Button_OK) ||
                          (Shown.Kind == Kind_New_HEX_Version && button_kind == Button_Yes);
-    if (!confirm || !(hooks().Link_Up && hooks().Link_Up()))
+    if (!confirm || !state().Link_Up)
         return;
     Q_EMIT shell_events().Loader_Asked();
 }

@@ -413,7 +413,7 @@ void Link::Link_Established()
 {
     State& s = state();
     Timer_On(Timer_Check_Tx);
-    s.Link_Up_Flag = 1;
+    Set_Link_Up(true);
     Timer_On(Timer_Connect);
     // A watchdog firing without a message while the link was down must not silence the reports
     // of this link's failed transfers.
@@ -427,7 +427,7 @@ void Link::Link_Established()
 void Link::Link_Lost()
 {
     State& s = state();
-    s.Link_Up_Flag = 0;
+    Set_Link_Up(false);
     Timer_Connect.stop();
     Q_EMIT link_events().Controller_Linked(false);
     List_Link_Quality_Stop();

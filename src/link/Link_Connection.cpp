@@ -32,10 +32,9 @@ void Install_Link_Protocols(Link& link)
 
 void Remove_Link_Protocols()
 {
-    // The report's state goes with the link; its bindings stay.
+    // The report's state goes with the link; the page's timer stays handed.
     Short_Pulse_Class& p = Short_Pulse();
-    if (p.Timer_Stop)
-        p.Timer_Stop();
+    p.Stop_Timer();
     p.Max_Short_Pulse = 0;
     p.Short_Pulse_Text.clear();
     Remove_List_Protocol();

@@ -1,5 +1,6 @@
 #include "link/Link_State.h"
 #include "link/Link_Layer_State.h"
+#include "core/Shell_State.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ void Set_Start_Up_State()
     l.Model_Caption.clear();
     l.Port_Fault_Flag = 0;
     l.Port_Open_Flag = 0;
-    l.Link_Up_Flag = 0;
+    Set_Link_Up(false);
     l.CFG_Write_Chain_Flag = 0;
     l.Initial_Read_Flag = 0;
     l.Inject_Mode_Changed_Flag = 0;
@@ -50,6 +51,12 @@ void Set_Start_Up_State()
     l.Power_Input_Flag = 1;
     l.Temperature_First_Use = 1;
 }
+void Set_Link_Up(bool up)
+{
+    state().Link_Up_Flag = up;
+    shell::state().Link_Up = up;
+}
+
 void Set_Engine_Turning(bool turning) { state().Engine_Turning_Flag = turning; }
 void Set_Work_State(uint8_t work_state) { state().Work_State = work_state; }
 

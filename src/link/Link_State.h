@@ -167,6 +167,8 @@ void Clear_Port_Open();
 void Restart_Identify_Tries();
 // The values the other subsystems rely on when the main window opens.
 void Set_Start_Up_State();
+// The controller is linked or no longer; the core's copy follows.
+void Set_Link_Up(bool up);
 // Live-data facts the pages work out: the engine turns; the work mode the simulator switches to.
 void Set_Engine_Turning(bool turning);
 void Set_Work_State(uint8_t work_state);

@@ -7,6 +7,8 @@
 #include "core/Translate.h"
 #include "model/Configuration_State.h"
 
+#include <QTimer>
+
 namespace comm {
 
 Short_Pulse_Class& Short_Pulse()
@@ -14,18 +16,25 @@ Short_Pulse_Class& Short_Pulse()
     return state().Short_Pulse_Report;
 }
 
+void Short_Pulse_Class::Take_Timer(QTimer* timer) { Timer = timer; }
+
+void Short_Pulse_Class::Stop_Timer()
+{
+    if (Timer)
+        Timer->stop();
+}
+
 void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
 {
     if (!(t > 0 && t < 1200))
         return;
-    const bool running = Timer_Running && Timer_Running();
+    const bool running = Timer && Timer->isActive();
     const bool sound = shell::Settings().Sound_ON != 0;
     const configuration::Configuration_Class& c = configuration::state().Configuration;
 
     if (c.Petrol_Filter_ON != 0 && t <= c.Petrol_Filter) {
         if (running) {
-            if (Timer_Stop)
-                Timer_Stop();
+            Stop_Timer();
             shell::Remove_Status_Message(Short_Pulse_Text);
             if (sound)
                 Q_EMIT link_events().Short_Pulse_Sound_Rearmed();
@@ -43,18 +52,17 @@ void Short_Pulse_Class::Check_Short_Pulse(int32_t t)
     }
 
     if (running) {
-        if (Timer_Stop)
-            Timer_Stop();
+        Stop_Timer();
         if (text != Short_Pulse_Text) {
             shell::Remove_Status_Message(Short_Pulse_Text);
             Short_Pulse_Text = text;
             shell::Add_Status_Message(55, text);
         }
-        if (Timer_Start)
-            Timer_Start();
+        if (Timer)
+            Timer->start();
     } else {
-        if (Timer_Start)
-            Timer_Start();
+        if (Timer)
+            Timer->start();
         Short_Pulse_Text = text;
         shell::Add_Status_Message(55, text);
         if (sound)

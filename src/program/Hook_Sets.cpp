@@ -5,7 +5,6 @@
 #include "program/Wiring.h"
 
 #include "core/Color_Slots.h"
-#include "core/Core_Hooks.h"
 #include "core/File_Chooser.h"
 #include "core/Font_Settings.h"
 #include "core/OstrelMSG_Class.h"
@@ -18,7 +17,6 @@
 #include "link/Identification.h"
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
-#include "link/List_Status.h"
 #include "link/Live_Data.h"
 #include "link/TxRx_Error_Log.h"
 #include "link/Value_Codecs.h"
@@ -90,8 +88,6 @@ Hook_Set Single(const char* accessor, Get get)
 std::vector<Hook_Set> Make_Hook_Sets()
 {
     return {
-        // Seam: core asks the link above it whether it is up.
-        Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
         // Seam: the settings file's save reads the Settings page's priority box and the main window's place and page.
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
@@ -107,8 +103,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
 
-        // Seam: the short-pulse warning's 10 s timer is the General page's Timer_Short_Pulse.
-        Set("comm::Short_Pulse_Class", []() -> auto& { return comm::Short_Pulse(); }),
         // Seam: the clock of the error entries.
         {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
              const auto& h = comm::Error_Log();

@@ -27,6 +27,7 @@
 #include "link/Link.h"
 #include "link/Link_Services.h"
 #include "link/Link_State.h"
+#include "link/List_Status.h"
 #include "link/Port_Owner.h"
 #include "link/Value_Codecs.h"
 #include "windows/shell/Font_Apply.h"
@@ -293,6 +294,7 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
     if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this) {
         set->Main_Window_Made(nullptr);
         shell::state().Main_Window_Enabled = true;
+        comm::Short_Pulse().Take_Timer(nullptr);
     }
     if (widgets::Main_Window_Widget() == this)
         widgets::Set_Main_Window_Widget(nullptr);
@@ -539,6 +541,9 @@ void TForm_OstrelGAS::Build_Controls()
     PageControl_OstrelGAS->setGeometry(2, 2, 781, 492);
 
     TabSheet_General = new monitoring::TabSheet_General;
+    // The program's main window times the short-pulse warning with its General page's timer.
+    if (program::Main_Window() == this)
+        comm::Short_Pulse().Take_Timer(&TabSheet_General->Timer_Short_Pulse);
     TabSheet_Configuration = new configuration::TabSheet_Configuration;
     TabSheet_Calibration = new calibration::TabSheet_Calibration;
     TabSheet_Oscilloscope = new monitoring::TabSheet_Oscilloscope;

@@ -243,6 +243,7 @@ TEST_F(Link_Connection, Watchdog_Reports_The_Interrupted_Transfer_And_The_Link_C
     Fake_Controller& fake = controller->fake;
     Connect_Stored_Port(fake.Port_Path());
     ASSERT_TRUE(Linked(6000));
+    EXPECT_TRUE(shell::state().Link_Up) << "the core's copy follows the link";
     // The whole controller is read after identification; then live data is polled.
     ASSERT_TRUE(Wait_Until([&] { return controller->fake.With_Lock([&] { return controller->block->Live_Replies; }) > 3; },
                            8000));
@@ -256,6 +257,7 @@ TEST_F(Link_Connection, Watchdog_Reports_The_Interrupted_Transfer_And_The_Link_C
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(comm::state().Link_Up_Flag, 0);
+    EXPECT_FALSE(shell::state().Link_Up);
     EXPECT_EQ(connect_status.substr(connect_status.find('/')), "/48");
     // Identifying goes on unanswered: the watchdog stays quiet.
     before = fake.Exchange_Count();

@@ -9,6 +9,7 @@
 #include "model/Configuration_State.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ namespace {
 // the General page's, is given here.
 struct Pulse_Fixture {
     Short_Pulse_Class p;
-    bool running = false;
+    QTimer timer;
     int sounds = 0, rearms = 0;
     QObject receiver;
 
@@ -177,9 +178,7 @@ struct Pulse_Fixture {
         shell::Settings().Sound_ON = 1;
         configuration::reset_state();
         shell::Status_Messages = std::make_unique<shell::OstrelMSG_Class>();
-        p.Timer_Running = [this] { return running; };
-        p.Timer_Start = [this] { running = true; };
-        p.Timer_Stop = [this] { running = false; };
+        p.Take_Timer(&timer);
         QObject::connect(&link_events(), &Link_Events::Short_Pulse_Sounded, &receiver, [this] { ++sounds; });
         QObject::connect(&link_events(), &Link_Events::Short_Pulse_Sound_Rearmed, &receiver, [this] { ++rearms; });
     }
@@ -216,7 +215,7 @@ TEST(List_Link_Quality, Short_Pulse_Keeps_The_Longest)
     f.p.Check_Short_Pulse(900);
     EXPECT_EQ(f.Status(), (Listed{{55, "Short impulse 0.9 ms"}}));
     EXPECT_EQ(f.sounds, 1);
-    EXPECT_TRUE(f.running);
+    EXPECT_TRUE(f.timer.isActive());
 
     f.p.Check_Short_Pulse(500); // shorter: the text stays, no second sound
     EXPECT_EQ(f.Status(), (Listed{{55, "Short impulse 0.9 ms"}}));
@@ -234,6 +233,24 @@ TEST(List_Link_Quality, Short_Pulse_Keeps_The_Longest)
     f.Filter(true, 600);
     f.p.Check_Short_Pulse(600);
     EXPECT_TRUE(f.Status().empty());
-    EXPECT_FALSE(f.running);
+    EXPECT_FALSE(f.timer.isActive());
     EXPECT_EQ(f.rearms, 1);
+}
+
+// The page, and its timer with it, may go before the report: the report then times nothing, and
+// each pulse sounds as a fresh warning, as with no timer handed.
+TEST(List_Link_Quality, Short_Pulse_Outlives_Its_Timer)
+{
+    Pulse_Fixture f;
+    auto page_timer = std::make_unique<QTimer>();
+    f.p.Take_Timer(page_timer.get());
+    f.p.Check_Short_Pulse(900);
+    EXPECT_TRUE(page_timer->isActive());
+    EXPECT_EQ(f.sounds, 1);
+
+    page_timer.reset();
+    f.p.Check_Short_Pulse(900);
+    f.p.Stop_Timer();
+    EXPECT_EQ(f.Status(), (Listed{{55, "Short impulse 0.9 ms"}}));
+    EXPECT_EQ(f.sounds, 2);
 }

@@ -2,7 +2,6 @@
 // dialog, the help document chosen in the Help folder, and the firmware loader with and without a
 // controller (the link end to end with the fake controller on a pty). What would be opened and what
 // the dialogs would ask are recorded instead of shown.
-#include "core/Core_Hooks.h"
 #include "core/Shell_Events.h"
 #include "core/File_Chooser.h"
 #include "core/Settings_Class.h"

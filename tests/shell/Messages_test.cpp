@@ -554,7 +554,7 @@ TEST_F(Message_Window, Closing_Acts_On_The_Shown_Kind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         comm::state().Close_After_Reply_Flag = 0;
-        comm::state().Link_Up_Flag = c.linked ? 1 : 0;
+        shell::state().Link_Up = c.linked;
         loader_opened = 0;
         Show(c.kind, "4.12");
         ASSERT_TRUE(form->isVisible());
@@ -575,7 +575,7 @@ TEST_F(Message_Window, Closing_Acts_On_The_Shown_Kind)
 
 TEST_F(Message_Window, A_Request_While_Shown_Waits_For_The_Close)
 {
-    comm::state().Link_Up_Flag = 1;
+    shell::state().Link_Up = true;
     Show(shell::Kind_Text, "Port busy");
     // The controller turns out too new for the program while the notice is still open.
     shell::Show_Message(shell::Kind_Version_Error, "", 255);

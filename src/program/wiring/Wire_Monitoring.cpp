@@ -140,14 +140,10 @@ void Wire_General_Page_Controls()
     On_Link_Event(&comm::Link_Events::Gas_Fors_Buttons_Enabled, [](bool on) {
         On_General_Page([on](monitoring::TabSheet_General& p) { p.Enable_Gas_Fors_Buttons(on); });
     });
-    // The short-pulse warning leaves the status list when the page's Timer_Short_Pulse runs out.
-    comm::Short_Pulse_Class& pulse = comm::Short_Pulse();
-    pulse.Timer_Running = [] {
-        const monitoring::TabSheet_General* p = Main_Page(&TForm_OstrelGAS::TabSheet_General);
-        return p && p->Timer_Short_Pulse.isActive();
-    };
-    pulse.Timer_Start = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.start(); }); };
-    pulse.Timer_Stop = [] { On_General_Page([](monitoring::TabSheet_General& p) { p.Timer_Short_Pulse.stop(); }); };
+    // The short-pulse warning leaves the status list when the page's Timer_Short_Pulse runs out. The
+    // main window hands that timer as it makes the page; a program renewed under a standing main
+    // window hands it to the fresh report here.
+    On_General_Page([](monitoring::TabSheet_General& p) { comm::Short_Pulse().Take_Timer(&p.Timer_Short_Pulse); });
 
     tools::Tools_Events& e = tools::tools_events();
     Connect(e, &tools::Tools_Events::ACB_Gas_Fors_Down,

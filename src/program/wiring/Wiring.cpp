@@ -1,11 +1,10 @@
-// Every hook of the program, bound once, in start-up order: the core's and the model's own hooks,
+// Every hook of the program, bound once, in start-up order: the model's own hooks,
 // the link's protocols, then each subsystem by its own wiring file. A binding that needs a window
 // finds it when it runs and does nothing while the window does not exist.
 #include "program/Wiring.h"
 #include "program/Program.h"
 #include "program/wiring/Wire_Subsystems.h"
 
-#include "core/Core_Hooks.h"
 #include "core/OstrelMSG_Class.h"
 #include "link/Block_Config.h"
 #include "link/Link_Protocols.h"
@@ -35,12 +34,6 @@ void Drop_Wired_Connections()
     for (const QMetaObject::Connection& c : Wired_Connections())
         QObject::disconnect(c);
     Wired_Connections().clear();
-}
-
-void Wire_Core()
-{
-    shell::Core_Hooks& h = shell::hooks();
-    h.Link_Up = [] { return comm::view().Link_Up_Flag != 0; };
 }
 
 // What the model reads of the identified controller.
@@ -109,7 +102,6 @@ public:
 void Wire_Program()
 {
     Drop_Wired_Connections();
-    Wire_Core();
     Wire_Model();
     Wire_Link();
     // Holds no state: one for every program wired.

@@ -18,7 +18,6 @@
 #include "platform/File_System.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
-#include "core/Core_Hooks.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Show_Message.h"
