@@ -9,6 +9,7 @@
 #include "model/Model_Events.h"
 #include "model/Model_Layer_State.h"
 #include "platform/File_System.h"
+#include "core/Clock.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -285,12 +286,6 @@ bool Make_Folder(const std::string& path)
         return true;
     Report(Text_Or("Error_Folder_Create", "The folder cannot be created:") + " \"" + path + "\"");
     return false;
-}
-
-QDateTime Now()
-{
-    const State& s = state();
-    return s.Clock ? s.Clock() : QDateTime::currentDateTime();
 }
 
 // Runs f with the language the file remarks are written in, and the catalogue loaded.
@@ -772,7 +767,7 @@ std::string Save_CFG_History(const std::string& folder, const std::string& file)
 {
     if (!Is_Safe_CFG_File_Name(file))
         return {};
-    QDateTime now = Now();
+    QDateTime now = shell::Now();
     const std::string root = folder + "/History";
     const std::string month = root + "/" + shell::Strip_Extension(file) + "/" +
                               now.toString("yyyy.MM").toStdString();

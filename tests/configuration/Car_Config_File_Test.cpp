@@ -1,6 +1,7 @@
 // Car configuration files: every key through a save and a load, the keys of other parts kept,
 // history copies, the overwrite question and bad files and names.
 #include "program/Program_State.h"
+#include "core/Clock.h"
 #include "model/ADJ_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Car_Config_File.h"
@@ -46,12 +47,16 @@ protected:
         Init_Configuration();
         state().CFG_Load_Path = tmp.Path("Config/AB123.cfg");
     }
-    void TearDown() override { shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; }; }
+    void TearDown() override
+    {
+        shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
+        shell::Clock() = nullptr;
+    }
 
     void Clock_At(int h, int m, int s)
     {
         QDateTime t(QDate(2026, 3, 7), QTime(h, m, s));
-        state().Clock = [t] { return t; };
+        shell::Clock() = [t] { return t; };
     }
     C& cfg() { return state().Configuration; }
     std::string Cfg_Text() { return tmp.Read("Config/AB123.cfg"); }

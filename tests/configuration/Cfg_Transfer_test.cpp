@@ -1,6 +1,7 @@
 // The Configuration page's commands without a controller: what each starts for the link, the car
 // number written first, the car identity stamp and the file commands' refusals.
 #include "Cfg_Test_Fixture.h"
+#include "core/Clock.h"
 
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/configuration/CFG_Transfer.h"
@@ -30,12 +31,13 @@ protected:
         shell::state().Settings_File_Name = "Drovan.ini";
         shell::Settings().CFG_File_Path = folder.Root() + "/Config";
         QDir().mkpath(QString::fromStdString(shell::Settings().CFG_File_Path));
-        state().Clock = [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 7, 30)); };
+        shell::Clock() = [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 7, 30)); };
     }
     void TearDown() override
     {
         comm::reset_block_state();
         transfer_hooks() = {};
+        shell::Clock() = nullptr;
         Cfg_Test::TearDown();
     }
     Temp_Folder folder;
@@ -117,7 +119,7 @@ TEST_F(Cfg_Transfer, Car_Identity_Stamp)
         state().Car_File_Named_Flag = t.named;
         comm::state().Firmware_Version = t.firmware;
         const QTime time = t.time;
-        state().Clock = [time] { return QDateTime(QDate(2026, 3, 14), time); };
+        shell::Clock() = [time] { return QDateTime(QDate(2026, 3, 14), time); };
         size_t next = 0;
         const std::vector<int32_t> draws = t.draws;
         transfer_hooks().Random = [&next, draws] { return draws[std::min(next++, draws.size() - 1)]; };

@@ -2,6 +2,7 @@
 // steps, opening, Next, Back and Cancel, the step save into the car file, the wait at the last step,
 // and the start panel that leads to it.
 #include "core/File_Chooser.h"
+#include "core/Clock.h"
 #include "core/Param_File.h"
 #include "core/Show_Message.h"
 #include "model/Car_Config_File.h"
@@ -538,13 +539,13 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
 // Opening sets the window up: today's date from the clock in the system's short format.
 TEST_F(OG_Input, Opening_Shows_Todays_Date_In_The_Short_Format)
 {
-    configuration::state().Clock = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
+    shell::Clock() = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
     test_support::Main_Window()->Button_InputClick();
     auto* today = qobject_cast<QLabel*>(W().Steps.Control("Label_Date_Current_set"));
     ASSERT_TRUE(today);
     EXPECT_EQ(today->text(), QLocale().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
     W().Button_IN_CancelClick();
-    configuration::state().Clock = nullptr;
+    shell::Clock() = nullptr;
 }
 
 // The protocol-version check gives the main window back only when no wizard holds it.

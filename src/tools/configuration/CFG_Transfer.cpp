@@ -16,6 +16,7 @@
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "platform/File_System.h"
+#include "core/Clock.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -36,8 +37,6 @@ bool Linked() { return comm::view().Link_Up_Flag != 0; }
 
 bool Keeps_Car_ID(int32_t fw) { return fw >= 220 || (fw >= 155 && fw <= 199); }
 
-
-QDateTime Now() { return state().Clock ? state().Clock() : QDateTime::currentDateTime(); }
 
 int32_t Random_Number()
 {
@@ -151,7 +150,7 @@ void Stamp_Car_ID()
         c.Car_ID = 0xFFFF;
         return;
     }
-    const QDateTime now = Now();
+    const QDateTime now = shell::Now();
     c.Date_Save = QLocale().toString(now.date(), QLocale::ShortFormat).toStdString();
     Ctl("Label_Date_Save_set").Text = c.Date_Save;
     const int32_t second = now.time().second();
