@@ -51,9 +51,6 @@ struct State {
     uint8_t Lambda_Button_Enabled = 0;
     uint8_t GP_Link_Label_Enabled = 0;
 
-    // The save dialog offered when an overwrite is refused (folder and file in, the chosen ones
-    // out; false when cancelled).
-    std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
     // The car file the fitter would not overwrite and for which he chose no other: saves leave it
     // alone until he loads a file, saves by the button or answers the question otherwise.
     std::string Declined_CFG_Path;

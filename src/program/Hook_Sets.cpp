@@ -24,7 +24,6 @@
 #include "link/Value_Codecs.h"
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
-#include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 #include "platform/Shell_Open.h"
@@ -64,7 +63,6 @@
 #include "windows/calibration/TForm_RPM_Scaler.h"
 #include "windows/link/TForm_Sim.h"
 #include "windows/shell/TabSheet_About.h"
-#include "windows/shell/TabSheet_Settings.h"
 
 #define FIELD(h, name) f(#name, bool((h).name))
 
@@ -95,12 +93,10 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
-        // Seam: the car file dialog, and a test's car identity.
+        // Seam: a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         // Seam: the level pictures are drawn at the size of their places, which only the page knows.
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
-        // Seam: the save dialog.
-        {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Choose_CFG_Save_File); }},
         // Seam: a test acts between the two reads of a found file.
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
@@ -137,8 +133,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("shell::Font_Dialog_Handler()", []() -> auto& { return shell::Font_Dialog_Handler(); }),
         // Seam: the colour dialog.
         Single("shell::TForm_Color::Color_Dialog()", []() -> auto& { return shell::TForm_Color::Color_Dialog(); }),
-        // Seam: the car file dialog of the Settings page.
-        Single("shell::TabSheet_Settings::Choose_CFG_File()", []() -> auto& { return shell::TabSheet_Settings::Choose_CFG_File(); }),
         // Seam: the password question's box.
         Single("comm::PSW_Confirm_Handler()", []() -> auto& { return comm::PSW_Confirm_Handler(); }),
         // Seam: the port settings dialog.
@@ -180,7 +174,6 @@ const std::vector<Test_Seam>& Test_Seams()
         {"configuration::Car_Record_State.Before_Full_Load", "a test removes the found file between its two reads"},
         {"configuration::Transfer_Hooks.Random", "unbound: the page's own generator draws the car identity"},
         {"comm::PSW_Confirm_Handler()", "bound at program entry to the placed box; unbound, the question goes to Ask_Yes_No"},
-        {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},
         {"monitoring::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},
     };
     return seams;

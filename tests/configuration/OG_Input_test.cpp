@@ -305,8 +305,7 @@ protected:
     void TearDown() override
     {
         shell::Ask_Yes_No_Handler() = nullptr;
-        configuration::state().Choose_CFG_Save_File = nullptr;
-        configuration::transfer_hooks().Choose_CFG_File = nullptr;
+        shell::File_Chooser_Handler() = chooser_before;
         OG_Input::TearDown();
     }
     void Open_At_Step_2(const std::string& number)
@@ -332,6 +331,7 @@ protected:
     }
 
     int questions = 0;
+    const shell::File_Chooser chooser_before = shell::File_Chooser_Handler();
     bool answer = true;
 };
 
@@ -428,10 +428,7 @@ TEST_F(OG_Input_Car, Step_Two_Asks_Before_Writing_Over_An_Existing_File)
     dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
     ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
     answer = false;
-    configuration::state().Choose_CFG_Save_File = [](std::string&, std::string& file) {
-        file = "KR78.cfg";
-        return true;
-    };
+    shell::File_Chooser_Handler() = [](const shell::File_Choice& c) { return c.Folder + "/KR78.cfg"; };
     W().Button_IN_NextClick();
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(shell::Settings().CFG_File_Name, "KR78.cfg");
@@ -494,11 +491,9 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         shell::reset_message_state();
-        configuration::transfer_hooks().Choose_CFG_File = [&](bool save, std::string& folder, std::string& file) {
-            EXPECT_FALSE(save);
-            folder = dir.Path("Config");
-            file = c.file;
-            return c.chosen;
+        shell::File_Chooser_Handler() = [&](const shell::File_Choice& choice) {
+            EXPECT_FALSE(choice.Save);
+            return c.chosen ? dir.Path("Config") + "/" + c.file : std::string();
         };
         comm::state().Link_Up_Flag = 1;
         comm::state().Request_Code = 0;
@@ -524,11 +519,9 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
     comm::state().Link_Up_Flag = 0;
     comm::state().Request_Code = 0;
     int lists = 0;
-    configuration::transfer_hooks().Choose_CFG_File = [&](bool, std::string& folder, std::string& file) {
+    shell::File_Chooser_Handler() = [&](const shell::File_Choice&) {
         ++lists;
-        folder = dir.Path("Config");
-        file = "Other.cfg";
-        return true;
+        return dir.Path("Config/Other.cfg");
     };
     EXPECT_TRUE(W().Steps.FormKeyDown(Qt::Key_G, false));
     EXPECT_EQ(lists, 1);

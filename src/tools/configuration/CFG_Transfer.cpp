@@ -57,7 +57,7 @@ void Show_File_State()
 
 constexpr uint32_t Red_Text = 0x0000FF;
 
-bool Dialogs() { return shell::Settings().Show_Dialogs && transfer_hooks().Choose_CFG_File; }
+bool Dialogs() { return shell::Settings().Show_Dialogs != 0; }
 
 // With Save_Dir the chosen folder and file go into the settings file at once.
 void Remember_CFG_File()
@@ -187,7 +187,7 @@ void Button_CFG_SaveClick()
     if (Dialogs()) {
         std::string folder = s.CFG_File_Path;
         std::string file = s.CFG_File_Name == "Default" ? std::string() : s.CFG_File_Name;
-        if (!transfer_hooks().Choose_CFG_File(true, folder, file))
+        if (!Choose_CFG_File(true, folder, file))
             return;
         s.CFG_File_Path = folder;
         s.CFG_File_Name = file;
@@ -217,7 +217,7 @@ void Button_CFG_LoadClick()
         // The preset name only when that file is there to be opened.
         if (file == "Default" || !platform::File_Exists(folder + "/" + file))
             file.clear();
-        if (!transfer_hooks().Choose_CFG_File(false, folder, file))
+        if (!Choose_CFG_File(false, folder, file))
             return;
         // A file that is not a car file changes neither the model nor the car number.
         if (!Is_Car_Config_File(folder + "/" + file))

@@ -437,8 +437,7 @@ void TForm_OG_Input::Button_IN_CFG_LoadClick()
     shell::Settings_Class& st = shell::Settings();
     std::string folder = CFG_Folder();
     std::string file = st.CFG_File_Name;
-    const auto& choose = transfer_hooks().Choose_CFG_File;
-    const bool chosen = choose && choose(false, folder, file) && !file.empty();
+    const bool chosen = Choose_CFG_File(false, folder, file) && !file.empty();
     if (!chosen || !shell::Param_Load(folder + "/" + file)) {
         shell::Param_Release();
         shell::Show_Message(shell::Kind_Text_Key, "Error_CFG_file_not_select", Red);
