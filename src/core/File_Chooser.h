@@ -13,6 +13,7 @@ struct File_Choice {
     std::string Filter;             // "oscilloscope files (*.osc)"
     std::string Default_Suffix;     // added to a typed name without one ("osc")
     bool Confirm_Overwrite = true;  // a save dialog asks before it names an existing file
+    bool Existing_Only = true;      // an open dialog takes only a file that is there
 };
 
 // The chosen file with its folder; empty when the dialog was cancelled.

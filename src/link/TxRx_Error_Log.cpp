@@ -4,6 +4,7 @@
 #include "link/Link_Events.h"
 #include "link/Link_Layer_State.h"
 #include "link/Link_State.h"
+#include "core/Clock.h"
 #include "core/Message_Kind.h"
 #include "core/Shell_State.h"
 #include "core/Show_Message.h"
@@ -78,7 +79,6 @@ void TxRx_Error_Log::Reset()
     Log_Rx_Count = 0;
     for (std::string& v : Log_Values)
         v.clear();
-    Now = nullptr;
     Write_Failure_Told = false;
 }
 
@@ -210,7 +210,7 @@ void TxRx_Error_Log::Write_TxRx_Log()
     const QString path = QString::fromStdString(File_Path());
     const bool existed = QFileInfo::exists(path);
     std::string out;
-    const QDateTime now = Now ? Now() : QDateTime::currentDateTime();
+    const QDateTime now = shell::Now();
     const QLocale locale = QLocale::system();
     const std::string stamp = (locale.toString(now.date(), QLocale::ShortFormat) + " " +
                                locale.toString(now.time(), QLocale::LongFormat))

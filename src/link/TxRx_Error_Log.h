@@ -64,8 +64,6 @@ public:
     void Reset();
 
     // The window hears the first entry and every change of the controls' values as Link_Events.
-    // Clock of the time-stamp lines.
-    std::function<QDateTime()> Now;
 
 private:
     void Add_Line(const std::string& line);

@@ -9,6 +9,8 @@
 #include "model/Model_Events.h"
 #include "model/Model_Layer_State.h"
 #include "platform/File_System.h"
+#include "core/Clock.h"
+#include "core/File_Chooser.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -16,6 +18,7 @@
 #include "core/Translate.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -285,12 +288,6 @@ bool Make_Folder(const std::string& path)
         return true;
     Report(Text_Or("Error_Folder_Create", "The folder cannot be created:") + " \"" + path + "\"");
     return false;
-}
-
-QDateTime Now()
-{
-    const State& s = state();
-    return s.Clock ? s.Clock() : QDateTime::currentDateTime();
 }
 
 // Runs f with the language the file remarks are written in, and the catalogue loaded.
@@ -772,7 +769,7 @@ std::string Save_CFG_History(const std::string& folder, const std::string& file)
 {
     if (!Is_Safe_CFG_File_Name(file))
         return {};
-    QDateTime now = Now();
+    QDateTime now = shell::Now();
     const std::string root = folder + "/History";
     const std::string month = root + "/" + shell::Strip_Extension(file) + "/" +
                               now.toString("yyyy.MM").toStdString();
@@ -823,6 +820,25 @@ void Set_Current_CFG_File(const std::string& folder, const std::string& file)
     state().CFG_Load_Path = folder + "/" + file;
 }
 
+bool Choose_CFG_File(bool save, std::string& folder, std::string& file)
+{
+    shell::File_Choice choice;
+    choice.Save = save;
+    choice.Folder = folder;
+    choice.File_Name = file;
+    choice.Filter = "*.cfg";
+    const std::string chosen_path = shell::Choose_File(choice);
+    if (chosen_path.empty())
+        return false;
+    QFileInfo info(QString::fromLocal8Bit(chosen_path.c_str()));
+    QString name = info.fileName();
+    if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
+        name += ".cfg";
+    folder = info.absolutePath().toStdString();
+    file = name.toStdString();
+    return true;
+}
+
 void Ask_CFG_OverWrite()
 {
     State& s = state();
@@ -835,7 +851,7 @@ void Ask_CFG_OverWrite()
     if (!shell::Ask_Yes_No(shell::state().Application_Title, question)) {
         std::string folder = CFG_Folder();
         std::string file = settings.CFG_File_Name;
-        if (s.Choose_CFG_Save_File && s.Choose_CFG_Save_File(folder, file)) {
+        if (Choose_CFG_File(true, folder, file)) {
             settings.CFG_File_Path = folder;
             settings.CFG_File_Name = file;
             Show_Car_File_Names();

@@ -85,6 +85,10 @@ bool Save_Car_Config_File();
 // Returns the copy's path, or empty when none was made.
 std::string Save_CFG_History(const std::string& folder, const std::string& file);
 
+// The car-file dialog, through the chooser every file dialog goes through: folder and file preset
+// (empty: none) in, the chosen ones out; false when cancelled. A saved name gets ".cfg" if it has not.
+bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
+
 // Makes a chosen file current; a copy in the history tree makes the car's own file current.
 void Set_Current_CFG_File(const std::string& folder, const std::string& file);
 // Asks whether the current file may be overwritten; No offers another file name.

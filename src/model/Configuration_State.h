@@ -51,10 +51,6 @@ struct State {
     uint8_t Lambda_Button_Enabled = 0;
     uint8_t GP_Link_Label_Enabled = 0;
 
-    // The clock of the history copies (tests set it) and the save dialog offered when an overwrite
-    // is refused (folder and file in, the chosen ones out; false when cancelled).
-    std::function<QDateTime()> Clock;
-    std::function<bool(std::string& folder, std::string& file)> Choose_CFG_Save_File;
     // The car file the fitter would not overwrite and for which he chose no other: saves leave it
     // alone until he loads a file, saves by the button or answers the question otherwise.
     std::string Declined_CFG_Path;

@@ -4,6 +4,7 @@
 // One line per set, so that edits of different sets merge line by line.
 #include "program/Wiring.h"
 
+#include "core/Clock.h"
 #include "core/Color_Slots.h"
 #include "core/File_Chooser.h"
 #include "core/Font_Settings.h"
@@ -18,11 +19,9 @@
 #include "link/Link_Services.h"
 #include "link/List_Link.h"
 #include "link/Live_Data.h"
-#include "link/TxRx_Error_Log.h"
 #include "link/Value_Codecs.h"
 #include "model/CFG_Limits.h"
 #include "model/Configuration_Services.h"
-#include "model/Configuration_State.h"
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 #include "platform/Shell_Open.h"
@@ -56,14 +55,12 @@
 #include "windows/monitoring/TForm_ICO.h"
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "windows/firmware/TForm_Loader.h"
-#include "windows/shell/TForm_NY.h"
 #include "windows/monitoring/TForm_OG_Drive.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/calibration/TForm_RPM.h"
 #include "windows/calibration/TForm_RPM_Scaler.h"
 #include "windows/link/TForm_Sim.h"
 #include "windows/shell/TabSheet_About.h"
-#include "windows/shell/TabSheet_Settings.h"
 
 #define FIELD(h, name) f(#name, bool((h).name))
 
@@ -92,22 +89,15 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
-        // Seam: the car file dialog, and a test's car identity.
+        // Seam: a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
         // Seam: the level pictures are drawn at the size of their places, which only the page knows.
         Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
-        // Seam: the clock of the history copies and the save dialog.
-        {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
         // Seam: a test acts between the two reads of a found file.
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
          }},
 
-        // Seam: the clock of the error entries.
-        {"comm::TxRx_Error_Log", [](const Hook_Field_Visit& f) {
-             const auto& h = comm::Error_Log();
-             FIELD(h, Now);
-         }},
         // Seam: the search opens a port through the link; tests open their pseudo-terminals.
         {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::port_search(), Open); }},
 
@@ -121,6 +111,8 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         // Seam: the desktop's opener of documents.
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),
+        // Seam: the clock.
+        Single("shell::Clock()", []() -> auto& { return shell::Clock(); }),
         // Seam: the file dialog.
         Single("shell::File_Chooser_Handler()", []() -> auto& { return shell::File_Chooser_Handler(); }),
         // Seam: the settings load asks the tools layer's check of the cylinder order.
@@ -135,12 +127,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("shell::Font_Dialog_Handler()", []() -> auto& { return shell::Font_Dialog_Handler(); }),
         // Seam: the colour dialog.
         Single("shell::TForm_Color::Color_Dialog()", []() -> auto& { return shell::TForm_Color::Color_Dialog(); }),
-        // Seam: the greeting's clock.
-        Single("shell::TForm_NY::Clock()", []() -> auto& { return shell::TForm_NY::Clock(); }),
-        // Seam: the car file dialog of the Settings page.
-        Single("shell::TabSheet_Settings::Choose_CFG_File()", []() -> auto& { return shell::TabSheet_Settings::Choose_CFG_File(); }),
-        // Seam: the password's clock.
-        Single("comm::Password_Clock()", []() -> auto& { return comm::Password_Clock(); }),
         // Seam: the password question's box.
         Single("comm::PSW_Confirm_Handler()", []() -> auto& { return comm::PSW_Confirm_Handler(); }),
         // Seam: the port settings dialog.
@@ -178,13 +164,10 @@ const std::vector<Own_Callbacks>& Object_Callbacks()
 const std::vector<Test_Seam>& Test_Seams()
 {
     static const std::vector<Test_Seam> seams = {
-        {"configuration::State.Clock", "unbound: the system clock dates the history copies"},
+        {"shell::Clock()", "unbound: the system clock"},
         {"configuration::Car_Record_State.Before_Full_Load", "a test removes the found file between its two reads"},
-        {"comm::TxRx_Error_Log.Now", "unbound: the system clock dates the entries"},
-        {"comm::Password_Clock()", "unbound: the system clock"},
         {"configuration::Transfer_Hooks.Random", "unbound: the page's own generator draws the car identity"},
         {"comm::PSW_Confirm_Handler()", "bound at program entry to the placed box; unbound, the question goes to Ask_Yes_No"},
-        {"shell::TabSheet_Settings::Choose_CFG_File()", "unbound: the Settings page's own file dialog"},
         {"monitoring::Live_Pass_Probe()", "tests and the bench follow the live pass with it"},
     };
     return seams;

@@ -1,6 +1,8 @@
 // Car configuration files: every key through a save and a load, the keys of other parts kept,
 // history copies, the overwrite question and bad files and names.
 #include "program/Program_State.h"
+#include "core/Clock.h"
+#include "core/File_Chooser.h"
 #include "model/ADJ_Data.h"
 #include "model/Calibration_Map.h"
 #include "model/Car_Config_File.h"
@@ -46,12 +48,18 @@ protected:
         Init_Configuration();
         state().CFG_Load_Path = tmp.Path("Config/AB123.cfg");
     }
-    void TearDown() override { shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; }; }
+    void TearDown() override
+    {
+        shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
+        shell::Clock() = nullptr;
+        shell::File_Chooser_Handler() = chooser_before;
+    }
+    const shell::File_Chooser chooser_before = shell::File_Chooser_Handler();
 
     void Clock_At(int h, int m, int s)
     {
         QDateTime t(QDate(2026, 3, 7), QTime(h, m, s));
-        state().Clock = [t] { return t; };
+        shell::Clock() = [t] { return t; };
     }
     C& cfg() { return state().Configuration; }
     std::string Cfg_Text() { return tmp.Read("Config/AB123.cfg"); }
@@ -751,11 +759,9 @@ TEST_F(Car_File, Overwrite_Question_Answered_Yes_And_No)
 
     // No, then the dialog picks another file; No, then the dialog is cancelled.
     shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
-    state().Choose_CFG_Save_File = [&](std::string& folder, std::string& file) {
-        EXPECT_EQ(file, "AB123.cfg");
-        folder = tmp.Path("Other");
-        file = "CD456.cfg";
-        return true;
+    shell::File_Chooser_Handler() = [&](const shell::File_Choice& c) {
+        EXPECT_EQ(c.File_Name, "AB123.cfg");
+        return tmp.Path("Other/CD456.cfg");
     };
     Ask_CFG_OverWrite();
     EXPECT_EQ(shell::Settings().CFG_File_Path, tmp.Path("Other"));
@@ -764,7 +770,7 @@ TEST_F(Car_File, Overwrite_Question_Answered_Yes_And_No)
     ASSERT_TRUE(ini.Find("CFG_File_Name"));
     EXPECT_EQ(ini.Param_Value, "CD456.cfg");
 
-    state().Choose_CFG_Save_File = [](std::string&, std::string&) { return false; };
+    shell::File_Chooser_Handler() = [](const shell::File_Choice&) { return std::string(); };
     Ask_CFG_OverWrite();
     EXPECT_EQ(shell::Settings().CFG_File_Name, "CD456.cfg");
 }
@@ -777,7 +783,7 @@ TEST_F(Car_File, No_And_Cancel_Keeps_The_File_From_The_Saves_That_Follow)
     const std::string client = Cfg_Text();
     cfg().PG_Temper = 77;
     shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
-    state().Choose_CFG_Save_File = [](std::string&, std::string&) { return false; };
+    shell::File_Chooser_Handler() = [](const shell::File_Choice&) { return std::string(); };
     Ask_CFG_OverWrite();
     EXPECT_FALSE(Save_Car_Config_File());
     EXPECT_EQ(Cfg_Text(), client);

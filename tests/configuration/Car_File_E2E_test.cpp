@@ -8,6 +8,7 @@
 #include "model/Parameter_Table.h"
 #include "link/Value_Codecs.h"
 #include "core/Show_Message.h"
+#include "core/File_Chooser.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,10 +184,11 @@ protected:
     }
     void TearDown() override
     {
-        transfer_hooks().Choose_CFG_File = nullptr;
+        shell::File_Chooser_Handler() = chooser_before;
         Cfg_Test::TearDown();
     }
     Temp_Folder folder;
+    const shell::File_Chooser chooser_before = shell::File_Chooser_Handler();
 };
 
 TEST_F(Car_File_Page, Load_Refuses_A_File_That_Is_Not_A_Car_File)
@@ -199,11 +201,7 @@ TEST_F(Car_File_Page, Load_Refuses_A_File_That_Is_Not_A_Car_File)
 
     // Chosen in the open dialog.
     shell::Settings().Show_Dialogs = 1;
-    transfer_hooks().Choose_CFG_File = [&](bool, std::string& dir, std::string& file) {
-        dir = folder.Path("Config");
-        file = "Photo.cfg";
-        return true;
-    };
+    shell::File_Chooser_Handler() = [&](const shell::File_Choice&) { return folder.Path("Config/Photo.cfg"); };
     Button_CFG_LoadClick();
     EXPECT_EQ(Differences_Car_File_E2E(Cfg(), before), "");
     EXPECT_EQ(shell::Settings().CFG_File_Name, "AB123.cfg");

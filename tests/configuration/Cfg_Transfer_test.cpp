@@ -1,6 +1,8 @@
 // The Configuration page's commands without a controller: what each starts for the link, the car
 // number written first, the car identity stamp and the file commands' refusals.
 #include "Cfg_Test_Fixture.h"
+#include "core/Clock.h"
+#include "core/File_Chooser.h"
 
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/configuration/CFG_Transfer.h"
@@ -24,21 +26,24 @@ protected:
     void SetUp() override
     {
         Cfg_Test::SetUp();
-        // No dialogs unless a case gives its own.
-        transfer_hooks().Choose_CFG_File = nullptr;
+        // No dialogs unless a case asks for them.
+        shell::Settings().Show_Dialogs = 0;
         shell::state().Start_Folder = folder.Root();
         shell::state().Settings_File_Name = "Drovan.ini";
         shell::Settings().CFG_File_Path = folder.Root() + "/Config";
         QDir().mkpath(QString::fromStdString(shell::Settings().CFG_File_Path));
-        state().Clock = [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 7, 30)); };
+        shell::Clock() = [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 7, 30)); };
     }
     void TearDown() override
     {
         comm::reset_block_state();
         transfer_hooks() = {};
+        shell::Clock() = nullptr;
+        shell::File_Chooser_Handler() = chooser_before;
         Cfg_Test::TearDown();
     }
     Temp_Folder folder;
+    const shell::File_Chooser chooser_before = shell::File_Chooser_Handler();
 };
 
 TEST_F(Cfg_Transfer, Transmit_Starts_The_Write_With_The_Car_Number_Where_Needed)
@@ -117,7 +122,7 @@ TEST_F(Cfg_Transfer, Car_Identity_Stamp)
         state().Car_File_Named_Flag = t.named;
         comm::state().Firmware_Version = t.firmware;
         const QTime time = t.time;
-        state().Clock = [time] { return QDateTime(QDate(2026, 3, 14), time); };
+        shell::Clock() = [time] { return QDateTime(QDate(2026, 3, 14), time); };
         size_t next = 0;
         const std::vector<int32_t> draws = t.draws;
         transfer_hooks().Random = [&next, draws] { return draws[std::min(next++, draws.size() - 1)]; };
@@ -151,9 +156,9 @@ TEST_F(Cfg_Transfer, Commands_Without_A_Link_Or_A_File)
 
     // No file chosen and no dialogs: the message, nothing loaded or saved.
     shell::Settings().Show_Dialogs = 0;
-    transfer_hooks().Choose_CFG_File = [](bool, std::string&, std::string&) {
+    shell::File_Chooser_Handler() = [](const shell::File_Choice&) {
         ADD_FAILURE() << "a dialog with Show_Dialogs off";
-        return false;
+        return std::string();
     };
     shell::Settings().CFG_File_Name = "Default";
     Cfg().GP_Time = 33;
@@ -169,15 +174,12 @@ TEST_F(Cfg_Transfer, Commands_Without_A_Link_Or_A_File)
     // The save dialog cancelled: no file and no dated copy.
     shell::Settings().Show_Dialogs = 1;
     shell::Settings().CFG_File_Name = "AB123.cfg";
-    transfer_hooks().Choose_CFG_File = [](bool, std::string&, std::string&) { return false; };
+    shell::File_Chooser_Handler() = [](const shell::File_Choice&) { return std::string(); };
     Button_CFG_SaveClick();
     EXPECT_TRUE(QDir(QString::fromStdString(shell::Settings().CFG_File_Path)).isEmpty());
 
     // Without a link the chosen file is written at once, and loads back.
-    transfer_hooks().Choose_CFG_File = [](bool, std::string&, std::string& file) {
-        file = "CD456.cfg";
-        return true;
-    };
+    shell::File_Chooser_Handler() = [](const shell::File_Choice& c) { return c.Folder + "/CD456.cfg"; };
     Button_CFG_SaveClick();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(shell::Settings().CFG_File_Path + "/CD456.cfg")));
     EXPECT_EQ(shell::Settings().CFG_File_Name, "CD456.cfg");

@@ -3,6 +3,7 @@
 // 64-byte block; the connect program reads it, Set and Clear write it, Default writes it with the
 // factory configuration. Expected blocks are written out byte by byte.
 #include "support/Live_Program_Rig.h"
+#include "core/Clock.h"
 #include "support/Program_Windows.h"
 
 #include "core/Settings_Class.h"
@@ -59,7 +60,7 @@ protected:
     void SetUp() override
     {
         Live_Program_Rig::SetUp();
-        comm::Password_Clock() = [] { return int64_t(1765627200); };  // 13.12.2025, noon
+        shell::Clock() = [] { return QDateTime::fromSecsSinceEpoch(1765627200); };  // 13.12.2025, noon
         shell::Ask_Yes_No_Handler() = [this](const std::string&, const std::string& q) {
             asked.push_back(q);
             return answer;
@@ -70,7 +71,7 @@ protected:
         if (list)
             list->On_Request = nullptr;
         shell::Ask_Yes_No_Handler() = nullptr;
-        comm::Password_Clock() = nullptr;
+        shell::Clock() = nullptr;
         Live_Program_Rig::TearDown();
     }
     void Link_Up()

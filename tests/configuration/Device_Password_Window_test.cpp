@@ -1,6 +1,7 @@
 // The device password window offscreen: its panels, the counter and the field limits on a click,
 // the keys that move between fields, what the edits accept, and the ok panel's timer.
 #include "windows/link/TForm_PSW.h"
+#include "core/Clock.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -41,7 +42,7 @@ protected:
         shell::reset_state();
         shell::Reset_Settings();
         shell::state().Start_Folder = dir.Root();
-        Password_Clock() = [] { return int64_t(1765627200); };  // 13.12.2025, noon
+        shell::Clock() = [] { return QDateTime::fromSecsSinceEpoch(1765627200); };  // 13.12.2025, noon
         w = std::make_unique<TForm_PSW>();
         using E = tools::Tools_Events;
         E& e = tools::tools_events();
@@ -54,7 +55,7 @@ protected:
     void TearDown() override
     {
         shell::Ask_Yes_No_Handler() = nullptr;
-        Password_Clock() = nullptr;
+        shell::Clock() = nullptr;
         w.reset();
         reset_psw_state();
     }

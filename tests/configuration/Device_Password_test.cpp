@@ -2,6 +2,7 @@
 // passwords, and what a read, a check and the buttons do to the access. Expected bytes and lines
 // are worked out by hand.
 #include "tools/link/Device_Password.h"
+#include "core/Clock.h"
 
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -293,7 +294,7 @@ protected:
         shell::Reset_Settings();
         shell::state().Start_Folder = dir.Root();
         shell::state().Exe_Base_Name = "Drovan";
-        Password_Clock() = [] { return int64_t(1765627200); };
+        shell::Clock() = [] { return QDateTime::fromSecsSinceEpoch(1765627200); };
         // What the logic tells the windows, heard here instead.
         listener = std::make_unique<QObject>();
         using E = tools::Tools_Events;
@@ -314,7 +315,7 @@ protected:
     {
         listener.reset();
         shell::Ask_Yes_No_Handler() = nullptr;
-        Password_Clock() = nullptr;
+        shell::Clock() = nullptr;
         reset_psw_state();
     }
     void Read(const std::string& password, const std::string& record)

@@ -2,6 +2,7 @@
 // steps, opening, Next, Back and Cancel, the step save into the car file, the wait at the last step,
 // and the start panel that leads to it.
 #include "core/File_Chooser.h"
+#include "core/Clock.h"
 #include "core/Param_File.h"
 #include "core/Show_Message.h"
 #include "model/Car_Config_File.h"
@@ -304,8 +305,7 @@ protected:
     void TearDown() override
     {
         shell::Ask_Yes_No_Handler() = nullptr;
-        configuration::state().Choose_CFG_Save_File = nullptr;
-        configuration::transfer_hooks().Choose_CFG_File = nullptr;
+        shell::File_Chooser_Handler() = chooser_before;
         OG_Input::TearDown();
     }
     void Open_At_Step_2(const std::string& number)
@@ -331,6 +331,7 @@ protected:
     }
 
     int questions = 0;
+    const shell::File_Chooser chooser_before = shell::File_Chooser_Handler();
     bool answer = true;
 };
 
@@ -427,10 +428,7 @@ TEST_F(OG_Input_Car, Step_Two_Asks_Before_Writing_Over_An_Existing_File)
     dir.Write("Config/KR77.cfg", "Keep_This                     5 {kept}\r\n");
     ASSERT_NO_FATAL_FAILURE(Open_At_Step_2("KR77"));
     answer = false;
-    configuration::state().Choose_CFG_Save_File = [](std::string&, std::string& file) {
-        file = "KR78.cfg";
-        return true;
-    };
+    shell::File_Chooser_Handler() = [](const shell::File_Choice& c) { return c.Folder + "/KR78.cfg"; };
     W().Button_IN_NextClick();
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(shell::Settings().CFG_File_Name, "KR78.cfg");
@@ -493,11 +491,9 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         shell::reset_message_state();
-        configuration::transfer_hooks().Choose_CFG_File = [&](bool save, std::string& folder, std::string& file) {
-            EXPECT_FALSE(save);
-            folder = dir.Path("Config");
-            file = c.file;
-            return c.chosen;
+        shell::File_Chooser_Handler() = [&](const shell::File_Choice& choice) {
+            EXPECT_FALSE(choice.Save);
+            return c.chosen ? dir.Path("Config") + "/" + c.file : std::string();
         };
         comm::state().Link_Up_Flag = 1;
         comm::state().Request_Code = 0;
@@ -523,11 +519,9 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
     comm::state().Link_Up_Flag = 0;
     comm::state().Request_Code = 0;
     int lists = 0;
-    configuration::transfer_hooks().Choose_CFG_File = [&](bool, std::string& folder, std::string& file) {
+    shell::File_Chooser_Handler() = [&](const shell::File_Choice&) {
         ++lists;
-        folder = dir.Path("Config");
-        file = "Other.cfg";
-        return true;
+        return dir.Path("Config/Other.cfg");
     };
     EXPECT_TRUE(W().Steps.FormKeyDown(Qt::Key_G, false));
     EXPECT_EQ(lists, 1);
@@ -538,13 +532,13 @@ TEST_F(OG_Input_Car, Step_Four_Loads_A_Configuration_From_A_File)
 // Opening sets the window up: today's date from the clock in the system's short format.
 TEST_F(OG_Input, Opening_Shows_Todays_Date_In_The_Short_Format)
 {
-    configuration::state().Clock = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
+    shell::Clock() = [] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); };
     test_support::Main_Window()->Button_InputClick();
     auto* today = qobject_cast<QLabel*>(W().Steps.Control("Label_Date_Current_set"));
     ASSERT_TRUE(today);
     EXPECT_EQ(today->text(), QLocale().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
     W().Button_IN_CancelClick();
-    configuration::state().Clock = nullptr;
+    shell::Clock() = nullptr;
 }
 
 // The protocol-version check gives the main window back only when no wizard holds it.

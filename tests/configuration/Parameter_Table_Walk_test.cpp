@@ -3,6 +3,7 @@
 // is written under that key and read back. A few rows are pinned with bytes and lines worked out by
 // hand, since a round trip alone passes with a symmetric fault.
 #include "Cfg_Test_Fixture.h"
+#include "core/Clock.h"
 
 #include "link/List_Letters.h"
 #include "link/List_Test_Env.h"
@@ -335,7 +336,12 @@ protected:
         shell::Settings().CFG_File_Name = "AB123.cfg";
         std::filesystem::create_directories(tmp.Path("Config"));
         state().CFG_Load_Path = tmp.Path("Config/AB123.cfg");
-        state().Clock = [] { return QDateTime(QDate(2026, 3, 7), QTime(11, 24, 30)); };
+        shell::Clock() = [] { return QDateTime(QDate(2026, 3, 7), QTime(11, 24, 30)); };
+    }
+    void TearDown() override
+    {
+        shell::Clock() = nullptr;
+        Cfg_Test::TearDown();
     }
     // Key and value of every line of the saved file, keys upper-cased.
     std::map<std::string, std::string> Saved_Lines()

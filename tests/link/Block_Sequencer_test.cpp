@@ -16,6 +16,7 @@
 #include "link/List_Link.h"
 #include "link/Value_Codecs.h"
 #include "core/Settings_Class.h"
+#include "core/File_Chooser.h"
 #include "core/Shell_Events.h"
 #include "core/Show_Message.h"
 #include "core/Shell_State.h"
@@ -462,9 +463,9 @@ TEST_F(Sequencer_Test, Changed_Car_Number_Asks_Then_Sends_It)
             ++asks;
             return false;
         };
-        cs.Choose_CFG_Save_File = [&](std::string&, std::string& file) {
-            file = c.chosen_file;
-            return true;
+        const shell::File_Chooser kept_chooser = shell::File_Chooser_Handler();
+        shell::File_Chooser_Handler() = [&](const shell::File_Choice& choice) {
+            return choice.Folder + "/" + c.chosen_file;
         };
         // A save clears the unsaved mark (the program's wiring does that at this signal too).
         QObject::connect(&configuration::model_events(), &configuration::Model_Events::Car_File_Saved, receiver.get(), [&] {
@@ -487,7 +488,7 @@ TEST_F(Sequencer_Test, Changed_Car_Number_Asks_Then_Sends_It)
         // The one save went to the file chosen at the question (the first one without it).
         EXPECT_TRUE(folder.Exists(c.asks ? c.chosen_file : "AB12.cfg"));
         shell::Ask_Yes_No_Handler() = kept_prompt;
-        cs.Choose_CFG_Save_File = nullptr;
+        shell::File_Chooser_Handler() = kept_chooser;
     }
 }
 

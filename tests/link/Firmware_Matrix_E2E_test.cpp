@@ -5,6 +5,7 @@
 // and polls live data into the General page; the expected values are worked out by hand from the
 // fakes' starting tables.
 #include "core/Settings_Class.h"
+#include "core/Clock.h"
 #include "core/Shell_State.h"
 #include "link/Link_State.h"
 #include "link/Live_Data.h"
@@ -103,7 +104,7 @@ protected:
     void TearDown() override
     {
         shell::Ask_Yes_No_Handler() = nullptr;
-        comm::Password_Clock() = nullptr;
+        shell::Clock() = nullptr;
         End();
     }
 
@@ -124,7 +125,7 @@ protected:
                 l.Play({{first, 1}});
             },
             [&](Fake_Block& b) { b.Play({{first, 1}}); }));
-        comm::Password_Clock() = [] { return int64_t(1765627200); };  // 13.12.2025, noon
+        shell::Clock() = [] { return QDateTime::fromSecsSinceEpoch(1765627200); };  // 13.12.2025, noon
         shell::Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return true; };
         shell::Create_All_Windows();
         Use_Linear_Temperature_Table(1);

@@ -1,5 +1,6 @@
 // The transmission error log: entries in the file, their lines by kind, the window.
 #include "link/Link.h"
+#include "core/Clock.h"
 #include "link/Link_Protocols.h"
 #include "link/Link_State.h"
 #include "program/Wiring.h"
@@ -33,7 +34,7 @@ protected:
         shell::Reset_Settings();
         shell::state().Start_Folder = folder.path().toStdString();
         comm::Error_Log().Reset();
-        comm::Error_Log().Now = [this] { return now; };
+        shell::Clock() = [this] { return now; };
         comm::State& s = comm::state();
         const uint8_t request[] = {0x35, 0x21, 0x21, 0x21, 0x98};
         std::memcpy(s.Request_Buf, request, 5);
@@ -47,6 +48,7 @@ protected:
         // An entry logged without a window of the test's own builds the program's.
         delete comm::TForm_OG_Error::Built();
         comm::Error_Log().Reset();
+        shell::Clock() = nullptr;
         shell::state().Start_Folder.clear();
     }
 
@@ -169,7 +171,7 @@ TEST_F(Error_Log_Test, A_Log_File_That_Cannot_Be_Written_Is_Said_Once_With_The_S
     for (const Case& c : cases) {
         shell::state().Start_Folder = c.start_folder;
         comm::Error_Log().Reset();
-        comm::Error_Log().Now = [this] { return now; };
+        shell::Clock() = [this] { return now; };
         shell::reset_message_state();
         comm::Error_Log().Log_TxRx_Error(2, 1, 2, 5, 5);
         const shell::Message_State& m = shell::message_state();

@@ -1,6 +1,7 @@
 // The Settings page as the user meets it: the whole program started offscreen in a temporary start
 // folder, the page's real controls clicked.
 #include "core/Color_Slots.h"
+#include "core/File_Chooser.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -58,11 +59,12 @@ class Settings_Page_Test : public ::testing::Test {
 protected:
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
+    const File_Chooser chooser_before = File_Chooser_Handler();
 
     void SetUp() override { program::Reset_Program_State(); }
     void TearDown() override
     {
-        TabSheet_Settings::Choose_CFG_File() = nullptr;
+        File_Chooser_Handler() = chooser_before;
         comm::live_pass_settings().Sim_Checked = false;
         firmware::state().Loader_Auto_Filter = 1;
         Destroy_All_Windows();
@@ -299,8 +301,8 @@ TEST_F(Settings_Page_Test, Chosen_Configuration_File_Is_Written_At_Once)
     Settings().Reply_Delay = 90;  // unsaved, and stays so
     std::vector<std::string> asked;
     std::string answer;
-    TabSheet_Settings::Choose_CFG_File() = [&](const std::string& folder, const std::string& file) {
-        asked.push_back(folder + " | " + file);
+    File_Chooser_Handler() = [&](const File_Choice& c) {
+        asked.push_back(c.Folder + " | " + c.File_Name);
         return answer;
     };
 
@@ -339,14 +341,10 @@ TEST_F(Settings_Page_Test, Another_File_Picked_On_A_Save_Is_Shown)
     ASSERT_EQ(p.Edit_CFG_File_Name->text(), "AB123.cfg");
     // The handlers are the process's: the next tests get them back as they were.
     const auto ask = Ask_Yes_No_Handler();
-    const auto choose = configuration::state().Choose_CFG_Save_File;
+    const auto choose = File_Chooser_Handler();
     Ask_Yes_No_Handler() = [](const std::string&, const std::string&) { return false; };
     std::string pick;
-    configuration::state().Choose_CFG_Save_File = [&](std::string& folder, std::string& file) {
-        folder = dir.Path("Other");
-        file = pick;
-        return true;
-    };
+    File_Chooser_Handler() = [&](const File_Choice&) { return dir.Path("Other") + "/" + pick; };
 
     pick = "CD456.cfg";
     configuration::Ask_CFG_OverWrite();
@@ -360,7 +358,7 @@ TEST_F(Settings_Page_Test, Another_File_Picked_On_A_Save_Is_Shown)
     EXPECT_EQ(configuration::Ctl("Edit_Car_Num").Text, "EF789");
     EXPECT_EQ(p.Edit_CFG_File_Name->text(), "CD456.cfg");
     Ask_Yes_No_Handler() = ask;
-    configuration::state().Choose_CFG_Save_File = choose;
+    File_Chooser_Handler() = choose;
 }
 
 // The simulator box opens the simulator window below a main window in the normal state, centred on
@@ -516,9 +514,7 @@ TEST_F(Settings_Page_Test, Unwritable_Settings_File_Is_Said_And_Kept_Whole)
             const std::function<void()> acts[] = {
                 [&] { p.Button_INI_Save->click(); },
                 [&] {
-                    TabSheet_Settings::Choose_CFG_File() = [&](const std::string&, const std::string&) {
-                        return dir.Path("run/cars/Golf.cfg");
-                    };
+                    File_Chooser_Handler() = [&](const File_Choice&) { return dir.Path("run/cars/Golf.cfg"); };
                     p.Button_File_Name->click();
                 },
             };
@@ -529,7 +525,7 @@ TEST_F(Settings_Page_Test, Unwritable_Settings_File_Is_Said_And_Kept_Whole)
                 if (message_state().Message_Text.rfind("The settings file was not saved:", 0) != 0)
                     r |= 1 << i;
             }
-            TabSheet_Settings::Choose_CFG_File() = nullptr;
+            File_Chooser_Handler() = chooser_before;
             Destroy_All_Windows();
             return r;
         },

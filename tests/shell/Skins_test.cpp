@@ -1,4 +1,5 @@
 #include "core/Color_Slots.h"
+#include "core/Clock.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
 #include "core/Shell_State.h"
@@ -303,7 +304,7 @@ class Greeting : public Skins {
 protected:
     void TearDown() override
     {
-        shell::TForm_NY::Clock() = [] { return QDate::currentDate(); };
+        shell::Clock() = nullptr;
         Skins::TearDown();
     }
 };
@@ -325,7 +326,7 @@ TEST_F(Greeting, Shows_Once_From_The_Twenty_First_Of_December_To_The_Fourteenth_
         shell::Destroy_All_Windows();
         program::Reset_Program_State();
         shell::Create_All_Windows();
-        shell::TForm_NY::Clock() = [d = c.today] { return d; };
+        shell::Clock() = [d = c.today] { return d.startOfDay(); };
         test_support::Main_Window()->show();
         Run_Queue();  // skins off: kind 1 alone arms the greeting
         ASSERT_TRUE(test_support::NY_Window()->Has_Picture());
@@ -350,7 +351,7 @@ TEST_F(Greeting, Shows_Once_From_The_Twenty_First_Of_December_To_The_Fourteenth_
 TEST_F(Greeting, A_Corrupt_Picture_Shows_No_Greeting)
 {
     Start("Skin_On False\r\n");
-    shell::TForm_NY::Clock() = [] { return QDate(2026, 12, 24); };
+    shell::Clock() = [] { return QDate(2026, 12, 24).startOfDay(); };
     // The JPEG start marker, then nothing whole.
     test_support::NY_Window()->Load_Picture(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
     EXPECT_FALSE(test_support::NY_Window()->Has_Picture());

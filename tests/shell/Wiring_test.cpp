@@ -254,7 +254,7 @@ TEST_F(Wiring, After_Start_Up_Every_Hook_Is_Bound_But_The_Waiting_Ones_And_The_T
     for (const std::string& hook : seams)
         EXPECT_TRUE(hooks.count(hook)) << hook << " is named as a test seam but is no hook";
     // The overwrite question's save dialog is the program's own.
-    EXPECT_TRUE(hooks.at("configuration::State.Choose_CFG_Save_File"));
+    EXPECT_TRUE(hooks.at("shell::File_Chooser_Handler()"));
 }
 
 } // namespace

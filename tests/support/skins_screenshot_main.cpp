@@ -4,6 +4,7 @@
 // --greeting puts the date on 24 December, so that the season's greeting shows after the skin
 // steps, and saves it too.
 #include "program/Program.h"
+#include "core/Clock.h"
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     if (argc > 4 && !std::strcmp(argv[3], "--greeting"))
         greeting = test_support::Shot_File(argv[4]);
     if (!greeting.isEmpty())
-        shell::TForm_NY::Clock() = [] { return QDate(2026, 12, 24); };
+        shell::Clock() = [] { return QDate(2026, 12, 24).startOfDay(); };
     // No start folder of its own: the caller's folder holds the settings and style sheets shown.
     program::Wire_Program();
     shell::Create_All_Windows();

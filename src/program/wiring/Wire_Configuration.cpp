@@ -104,22 +104,13 @@ void Wire_Configuration_Identification()
     On_Link_Event(&comm::Link_Events::Set_Cylinder_Limit, configuration::Limit_Injector_Count);
 }
 
-// The page's widgets: its pictures, its car-file dialogs, its option layout.
+// The page's widgets: its pictures and its option layout.
 void Wire_Configuration_Page()
 {
     configuration::level_hooks().Picture_Size = [](const std::string& image) {
         TabSheet_Configuration* p = Served().Configuration;
         QWidget* w = p ? p->Control(image) : nullptr;
         return w ? w->size() : QSize();
-    };
-    configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
-        TabSheet_Configuration* p = Served().Configuration;
-        return p && p->Choose_CFG_File(save, folder, file);
-    };
-    // "No" to the overwrite question: the same save dialog as the Configuration page's.
-    configuration::state().Choose_CFG_Save_File = [](std::string& folder, std::string& file) {
-        const auto& choose = configuration::transfer_hooks().Choose_CFG_File;
-        return choose && choose(true, folder, file);
     };
     // A language change lays the option list out again in the order last chosen.
     Connect(shell::shell_events(), &shell::Shell_Events::Language_Settings_Applied,

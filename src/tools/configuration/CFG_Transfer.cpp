@@ -16,6 +16,7 @@
 #include "link/Link_State.h"
 #include "link/List_Link.h"
 #include "platform/File_System.h"
+#include "core/Clock.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -37,8 +38,6 @@ bool Linked() { return comm::view().Link_Up_Flag != 0; }
 bool Keeps_Car_ID(int32_t fw) { return fw >= 220 || (fw >= 155 && fw <= 199); }
 
 
-QDateTime Now() { return state().Clock ? state().Clock() : QDateTime::currentDateTime(); }
-
 int32_t Random_Number()
 {
     return transfer_hooks().Random ? transfer_hooks().Random() : Draw_Random_Number();
@@ -58,7 +57,7 @@ void Show_File_State()
 
 constexpr uint32_t Red_Text = 0x0000FF;
 
-bool Dialogs() { return shell::Settings().Show_Dialogs && transfer_hooks().Choose_CFG_File; }
+bool Dialogs() { return shell::Settings().Show_Dialogs != 0; }
 
 // With Save_Dir the chosen folder and file go into the settings file at once.
 void Remember_CFG_File()
@@ -151,7 +150,7 @@ void Stamp_Car_ID()
         c.Car_ID = 0xFFFF;
         return;
     }
-    const QDateTime now = Now();
+    const QDateTime now = shell::Now();
     c.Date_Save = QLocale().toString(now.date(), QLocale::ShortFormat).toStdString();
     Ctl("Label_Date_Save_set").Text = c.Date_Save;
     const int32_t second = now.time().second();
@@ -188,7 +187,7 @@ void Button_CFG_SaveClick()
     if (Dialogs()) {
         std::string folder = s.CFG_File_Path;
         std::string file = s.CFG_File_Name == "Default" ? std::string() : s.CFG_File_Name;
-        if (!transfer_hooks().Choose_CFG_File(true, folder, file))
+        if (!Choose_CFG_File(true, folder, file))
             return;
         s.CFG_File_Path = folder;
         s.CFG_File_Name = file;
@@ -218,7 +217,7 @@ void Button_CFG_LoadClick()
         // The preset name only when that file is there to be opened.
         if (file == "Default" || !platform::File_Exists(folder + "/" + file))
             file.clear();
-        if (!transfer_hooks().Choose_CFG_File(false, folder, file))
+        if (!Choose_CFG_File(false, folder, file))
             return;
         // A file that is not a car file changes neither the model nor the car number.
         if (!Is_Car_Config_File(folder + "/" + file))

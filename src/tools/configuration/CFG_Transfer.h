@@ -22,9 +22,6 @@ struct Transfer_State {
 Transfer_State& transfer_state();
 
 struct Transfer_Hooks {
-    // The open / save dialog in folder with file preset (empty: none); false when cancelled. Used
-    // while the setting Show_Dialogs is on; unset: no dialogs.
-    std::function<bool(bool save, std::string& folder, std::string& file)> Choose_CFG_File;
     // A random number 0..65534 for the car identity; tests fix it (unset: Draw_Random_Number).
     std::function<int32_t()> Random;
 };
@@ -33,11 +30,10 @@ struct Transfer_Hooks {
 template <typename Visit>
 void for_each_hook(const Transfer_Hooks& h, Visit&& visit)
 {
-    visit("Choose_CFG_File", bool(h.Choose_CFG_File));
     visit("Random", bool(h.Random));
 }
 // A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Transfer_Hooks) == 2 * sizeof(std::function<void()>), "for_each_hook names every Transfer_Hooks field");
+static_assert(sizeof(Transfer_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Transfer_Hooks field");
 
 Transfer_Hooks& transfer_hooks();
 

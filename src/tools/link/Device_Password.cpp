@@ -12,6 +12,7 @@
 #include "link/Comm_Request.h"
 #include "link/Link_State.h"
 #include "link/List_Link.h"
+#include "core/Clock.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -62,13 +63,6 @@ std::string Centred(const std::string& s)
 {
     const size_t left = s.size() < Info_Width ? (Info_Width - s.size()) / 2 : 0;
     return Pad_Right(std::string(left, ' ') + s, Info_Width);
-}
-
-QDateTime Now()
-{
-    if (Password_Clock())
-        return QDateTime::fromSecsSinceEpoch(Password_Clock()());
-    return QDateTime::currentDateTime();
 }
 
 std::string Passwords_Path()
@@ -339,14 +333,8 @@ bool Remember_Password(const std::string& path, std::string_view password, const
     return false;
 }
 
-std::function<int64_t()>& Password_Clock()
-{
-    static std::function<int64_t()> clock;
-    return clock;
-}
-
-std::string Remember_Moment_Now() { return Now().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")).toStdString(); }
-std::string Date_Label_Today() { return Now().toString(QStringLiteral("dd.MM.yyyy")).toStdString(); }
+std::string Remember_Moment_Now() { return shell::Now().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")).toStdString(); }
+std::string Date_Label_Today() { return shell::Now().toString(QStringLiteral("dd.MM.yyyy")).toStdString(); }
 
 // ---- State ----
 

@@ -91,10 +91,9 @@ bool Password_Remembered(const std::string& path, std::string_view password);
 // breaks joined. False (with the reason) when not allowed or not written.
 bool Remember_Password(const std::string& path, std::string_view password, const std::string& moment,
                        std::string_view record, std::string* error = nullptr);
-// "yyyy.mm.dd hh:mm:ss" and "dd.mm.yyyy" of the local time; the clock is injectable.
+// "yyyy.mm.dd hh:mm:ss" and "dd.mm.yyyy" of the local time by the program's clock.
 std::string Remember_Moment_Now();
 std::string Date_Label_Today();
-std::function<int64_t()>& Password_Clock();  // seconds since the epoch; empty: the system clock
 
 // ---- The password state and what the window does with it ----
 

@@ -5,6 +5,7 @@
 #include "windows/configuration/TForm_Inject_Detect.h"
 #include "windows/widgets/Widget_Factory.h"
 
+#include "core/Clock.h"
 #include "core/Color_Slots.h"
 #include "core/Message_Kind.h"
 #include "core/Param_File.h"
@@ -214,8 +215,7 @@ void TForm_OG_Input::Input_Setup()
     if (auto* file = findChild<QLabel*>("Label_Car_File"))
         file->clear();
     if (auto* today = findChild<QLabel*>("Label_Date_Current_set")) {
-        const State& s = state();
-        const QDate date = s.Clock ? s.Clock().date() : QDate::currentDate();
+        const QDate date = shell::Now().date();
         today->setText(QLocale().toString(date, QLocale::ShortFormat));
     }
     // Buttons at the panel's bottom right; the window as large as its panel.
@@ -437,8 +437,7 @@ void TForm_OG_Input::Button_IN_CFG_LoadClick()
     shell::Settings_Class& st = shell::Settings();
     std::string folder = CFG_Folder();
     std::string file = st.CFG_File_Name;
-    const auto& choose = transfer_hooks().Choose_CFG_File;
-    const bool chosen = choose && choose(false, folder, file) && !file.empty();
+    const bool chosen = Choose_CFG_File(false, folder, file) && !file.empty();
     if (!chosen || !shell::Param_Load(folder + "/" + file)) {
         shell::Param_Release();
         shell::Show_Message(shell::Kind_Text_Key, "Error_CFG_file_not_select", Red);

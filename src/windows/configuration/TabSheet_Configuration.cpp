@@ -3,7 +3,6 @@
 #include "windows/widgets/Widget_Factory.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
-#include "core/File_Chooser.h"
 
 #include "windows/configuration/TForm_MiniCFG.h"
 
@@ -28,7 +27,6 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -221,26 +219,6 @@ void TabSheet_Configuration::Apply_Feature_Set(comm::Feature_Set_Kind kind)
     comm::Enable_Second_Generation_Controls(kind == comm::Feature_Set_Kind::By_Version);
     Feature_Set_Applied(kind);
     Fill_Yellow_Wire_Modes();
-}
-
-bool TabSheet_Configuration::Choose_CFG_File(bool save, std::string& folder, std::string& file)
-{
-    // The program's own dialog, through the chooser every file dialog goes through.
-    shell::File_Choice choice;
-    choice.Save = save;
-    choice.Folder = folder;
-    choice.File_Name = file;
-    choice.Filter = "*.cfg";
-    const std::string chosen_path = shell::Choose_File(choice);
-    if (chosen_path.empty())
-        return false;
-    QFileInfo info(QString::fromLocal8Bit(chosen_path.c_str()));
-    QString name = info.fileName();
-    if (save && info.suffix().compare("cfg", Qt::CaseInsensitive) != 0)
-        name += ".cfg";
-    folder = info.absolutePath().toStdString();
-    file = name.toStdString();
-    return true;
 }
 
 QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* parent)

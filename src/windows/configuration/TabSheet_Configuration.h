@@ -93,9 +93,6 @@ public:
     // A feature set identified: the newer generation's controls, the option order and the yellow
     // wire's modes.
     void Apply_Feature_Set(comm::Feature_Set_Kind kind);
-    // The car-file dialog of the Save and Load buttons: folder and file preset, false when cancelled.
-    bool Choose_CFG_File(bool save, std::string& folder, std::string& file);
-
     // A record edit or the search edit has the keyboard focus: the hot keys step aside.
     bool Is_Car_Edit_Focused() const;
 

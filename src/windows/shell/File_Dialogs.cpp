@@ -38,7 +38,7 @@ std::unique_ptr<QFileDialog> Make_File_Dialog(const File_Choice& choice, QWidget
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(choice.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(choice.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setFileMode(choice.Save || !choice.Existing_Only ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !choice.Confirm_Overwrite);
     if (!choice.Filter.empty())
         dialog->setNameFilter(QString::fromLocal8Bit(choice.Filter.c_str()));

@@ -1,6 +1,7 @@
 #include "windows/shell/TForm_NY.h"
 #include "windows/widgets/Window_Placement.h"
 
+#include "core/Clock.h"
 #include "core/UI_Events.h"
 #include "platform/Picture_Loader.h"
 #include "windows/shell/Skins.h"
@@ -36,12 +37,6 @@ TForm_NY::~TForm_NY()
 {
 }
 
-std::function<QDate()>& TForm_NY::Clock()
-{
-    static std::function<QDate()> clock = [] { return QDate::currentDate(); };
-    return clock;
-}
-
 void TForm_NY::Load_Picture(const std::string& jpeg)
 {
     Picture_ = platform::Decode_Jpeg(jpeg);
@@ -53,7 +48,7 @@ void TForm_NY::Arm_New_Year_Greeting()
     if (Greeting_Shown_Flag)
         return;
     Timer_NY.setInterval(500);
-    const QDate today = Clock()();
+    const QDate today = shell::Now().date();
     if (Greeting_Season(today.month(), today.day()))
         Timer_NY.start();
 }

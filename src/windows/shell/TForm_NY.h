@@ -23,9 +23,6 @@ public:
     explicit TForm_NY(QWidget* parent = nullptr);
     ~TForm_NY() override;
 
-    // Today's date; tests put their own clock in.
-    static std::function<QDate()>& Clock();
-
     // The picture from JPEG bytes; data that does not decode leaves none, and then no greeting shows.
     void Load_Picture(const std::string& jpeg);
     bool Has_Picture() const { return !Picture_.isNull(); }

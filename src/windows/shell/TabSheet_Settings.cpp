@@ -13,6 +13,7 @@
 #include "link/Live_Data.h"
 #include "platform/Win_Color.h"
 #include "core/Color_Slots.h"
+#include "core/File_Chooser.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_Services.h"
@@ -35,7 +36,6 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,12 +343,6 @@ bool TabSheet_Settings::eventFilter(QObject* watched, QEvent* event)
          watched == Edit_CFG_File_Path || watched == Edit_CFG_File_Name))
         Edit_Port_NameClick();
     return QWidget::eventFilter(watched, event);
-}
-
-TabSheet_Settings::File_Chooser& TabSheet_Settings::Choose_CFG_File()
-{
-    static File_Chooser chooser;
-    return chooser;
 }
 
 // Controls of other pages are reached by name through the window's table, so each shows the
@@ -744,27 +738,6 @@ void TabSheet_Settings::Button_INI_DefaultClick()
     calibration::ADJ_Show_Settings();
 }
 
-namespace {
-
-// The configuration-file dialog the program shows; any name may be typed, as in an open dialog
-// that does not insist on an existing file.
-std::string Run_CFG_File_Dialog(QWidget* owner, const std::string& folder, const std::string& file)
-{
-    QFileDialog dialog(owner, QString(), QString::fromLocal8Bit(folder.c_str()));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Linux names are case-sensitive: both spellings of the extension.
-    dialog.setNameFilter(QStringLiteral("configuration files (*.cfg *.CFG)"));
-    dialog.setDefaultSuffix(QStringLiteral("cfg"));
-    dialog.selectFile(QString::fromLocal8Bit(file.c_str()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first().toLocal8Bit().toStdString();
-}
-
-} // namespace
-
 void TabSheet_Settings::Show_File_Name()
 {
     const Settings_Class& s = Settings();
@@ -775,9 +748,16 @@ void TabSheet_Settings::Show_File_Name()
 void TabSheet_Settings::Button_File_NameClick()
 {
     Settings_Class& s = Settings();
-    const File_Chooser& choose = Choose_CFG_File();
-    const std::string chosen =
-        choose ? choose(s.CFG_File_Path, s.CFG_File_Name) : Run_CFG_File_Dialog(window(), s.CFG_File_Path, s.CFG_File_Name);
+    // The file the next start loads: any name may be typed, as in an open dialog that does not
+    // insist on an existing file.
+    File_Choice choice;
+    choice.Folder = s.CFG_File_Path;
+    choice.File_Name = s.CFG_File_Name;
+    // Linux names are case-sensitive: both spellings of the extension.
+    choice.Filter = "configuration files (*.cfg *.CFG)";
+    choice.Default_Suffix = "cfg";
+    choice.Existing_Only = false;
+    const std::string chosen = Choose_File(choice);
     if (chosen.empty())
         return;
     if (Split_Path(chosen)) {

@@ -98,11 +98,6 @@ public:
     void Label_Transmit_NowClick();
     void Button_INI_SoundClick();
 
-    // The configuration-file dialog: folder, proposed name; the chosen path, or empty when
-    // cancelled. Tests put their own here.
-    using File_Chooser = std::function<std::string(const std::string& folder, const std::string& file)>;
-    static File_Chooser& Choose_CFG_File();
-
     // The page's own captions in the current language (a load must be current unless English).
 
     QGroupBox* GroupBox_Language = nullptr;
