@@ -119,8 +119,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         // Seam: the chart is drawn at the size of its place, which only the page knows.
         Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
-        // Seam: map control's boxes stand at the page's geometry, which only the page knows.
-        Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
 
         // Seam: the trends and the jets bar are drawn at the size of their places, which only the pages know.
         Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),

@@ -101,7 +101,6 @@ public:
     calibration::Depend_View* Depend_View = nullptr;
     // Bound by the wiring; a fresh program has none bound.
     calibration::Chart_Hooks Chart_View;
-    calibration::MC_Page_Hooks Map_Control_Page;
     configuration::Transfer_Hooks Transfer;
     configuration::Level_Hooks Levels;
     monitoring::Picture_Hooks Pictures;
