@@ -33,14 +33,11 @@
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Handlers.h"
-#include "tools/configuration/CFG_Level.h"
 #include "tools/configuration/CFG_Page_State.h"
 #include "tools/configuration/CFG_Transfer.h"
-#include "tools/calibration/CLB_Draw.h"
 #include "tools/calibration/CLB_Map_Control.h"
 #include "tools/calibration/CLB_Page_Handlers.h"
 #include "tools/link/Device_Password.h"
-#include "tools/monitoring/Lambda_Trend.h"
 #include "tools/monitoring/Live_Pass.h"
 #include "tools/firmware/Loader_Protocol.h"
 #include "tools/monitoring/Monitoring_Services.h"
@@ -98,8 +95,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         // Seam: the car file dialog, and a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
-        // Seam: the level pictures are drawn at the size of their places, which only the page knows.
-        Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
         // Seam: the clock of the history copies and the save dialog.
         {"configuration::State", [](const Hook_Field_Visit& f) { FIELD(configuration::state(), Clock); FIELD(configuration::state(), Choose_CFG_Save_File); }},
         // Seam: a test acts between the two reads of a found file.
@@ -116,12 +111,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
          }},
         // Seam: the search opens a port through the link; tests open their pseudo-terminals.
         {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::port_search(), Open); }},
-
-        // Seam: the chart is drawn at the size of its place, which only the page knows.
-        Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
-
-        // Seam: the trends and the jets bar are drawn at the size of their places, which only the pages know.
-        Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
 
         // Seam: the desktop's opener of documents.
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),

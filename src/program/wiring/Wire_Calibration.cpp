@@ -144,10 +144,8 @@ void Wire_Calibration_Chart()
         if (calibration::CLB_Chart* c = Served_Chart())
             c->Set_Picture(image);
     });
-    calibration::chart_hooks().Chart_Size = [] {
-        const calibration::CLB_Chart* c = Served_Chart();
-        return c ? c->Designed_Size() : QSize();
-    };
+    // A renewed tools layer has the served page's chart place handed again.
+    calibration::chart_place() = Served_Chart();
     calibration::Connect_Chart_Edit();
 }
 

@@ -107,11 +107,11 @@ void Wire_Configuration_Identification()
 // The page's widgets: its pictures, its car-file dialogs, its option layout.
 void Wire_Configuration_Page()
 {
-    configuration::level_hooks().Picture_Size = [](const std::string& image) {
-        TabSheet_Configuration* p = Served().Configuration;
-        QWidget* w = p ? p->Control(image) : nullptr;
-        return w ? w->size() : QSize();
-    };
+    // A renewed tools layer has the served page's level places handed again.
+    if (const TabSheet_Configuration* p = Served().Configuration)
+        p->Hand_Level_Places();
+    else
+        configuration::level_places() = {};
     configuration::transfer_hooks().Choose_CFG_File = [](bool save, std::string& folder, std::string& file) {
         TabSheet_Configuration* p = Served().Configuration;
         return p && p->Choose_CFG_File(save, folder, file);

@@ -69,6 +69,8 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
     s.Map_View = false;
     s.Top_Layer0 = RadioButton_MAP_TopLayer0->isChecked();
     s.Idling_Ticked = false;
+    // The chart is drawn at the size of its place here.
+    chart_place() = Image_CLB;
 }
 
 TabSheet_Calibration::~TabSheet_Calibration()
