@@ -57,7 +57,6 @@ struct Chart_Rig {
         CLB_Chart* chart = page->Image_CLB;
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, chart,
                          [chart](const QImage& image) { chart->Set_Picture(image); });
-        chart_hooks().Chart_Size = [chart] { return chart->size(); };
         CLB_Init_Chart();
         CLB_Scale();
         page->Button_CLB_Trace->click();
@@ -81,7 +80,6 @@ struct Chart_Rig {
     }
     ~Chart_Rig()
     {
-        chart_hooks() = {};
         page.reset();
         reset_chart_state();
         reset_map_state();

@@ -53,7 +53,6 @@ struct Drag_Rig {
         CLB_Chart* chart = page->Image_CLB;
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, chart,
                          [chart](const QImage& image) { chart->Set_Picture(image); });
-        chart_hooks().Chart_Size = [chart] { return chart->size(); };
         CLB_Init_Chart();
         CLB_Scale();
         comm::live_decoder().Values.Live_Petrol_Time = 6350;
@@ -73,7 +72,6 @@ struct Drag_Rig {
     }
     ~Drag_Rig()
     {
-        chart_hooks() = {};
         page.reset();
         shell::Reset_Settings();
         reset_chart_state();

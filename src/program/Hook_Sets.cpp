@@ -30,14 +30,11 @@
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Handlers.h"
-#include "tools/configuration/CFG_Level.h"
 #include "tools/configuration/CFG_Page_State.h"
 #include "tools/configuration/CFG_Transfer.h"
-#include "tools/calibration/CLB_Draw.h"
 #include "tools/calibration/CLB_Map_Control.h"
 #include "tools/calibration/CLB_Page_Handlers.h"
 #include "tools/link/Device_Password.h"
-#include "tools/monitoring/Lambda_Trend.h"
 #include "tools/monitoring/Live_Pass.h"
 #include "tools/firmware/Loader_Protocol.h"
 #include "tools/monitoring/Monitoring_Services.h"
@@ -91,8 +88,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         // Seam: a test's car identity.
         Set("configuration::Transfer_Hooks", []() -> auto& { return configuration::transfer_hooks(); }),
-        // Seam: the level pictures are drawn at the size of their places, which only the page knows.
-        Set("configuration::Level_Hooks", []() -> auto& { return configuration::level_hooks(); }),
         // Seam: a test acts between the two reads of a found file.
         {"configuration::Car_Record_State", [](const Hook_Field_Visit& f) {
              FIELD(configuration::page_state().Car_Record, Before_Full_Load);
@@ -100,14 +95,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
 
         // Seam: the search opens a port through the link; tests open their pseudo-terminals.
         {"comm::Port_Search", [](const Hook_Field_Visit& f) { FIELD(comm::port_search(), Open); }},
-
-        // Seam: the chart is drawn at the size of its place, which only the page knows.
-        Set("calibration::Chart_Hooks", []() -> auto& { return calibration::chart_hooks(); }),
-        // Seam: map control's boxes stand at the page's geometry, which only the page knows.
-        Set("calibration::MC_Page_Hooks", []() -> auto& { return calibration::mc_page_hooks(); }),
-
-        // Seam: the trends and the jets bar are drawn at the size of their places, which only the pages know.
-        Set("monitoring::Picture_Hooks", []() -> auto& { return monitoring::picture_hooks(); }),
 
         // Seam: the desktop's opener of documents.
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),

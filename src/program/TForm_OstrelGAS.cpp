@@ -7,6 +7,7 @@
 #include "windows/widgets/Backdrop_Label.h"
 
 #include "tools/calibration/ACB_Steps.h"
+#include "tools/calibration/CLB_Draw.h"
 #include "tools/calibration/Calibration_Services.h"
 #include "tools/link/Device_Password.h"
 #include "tools/Tools_Events.h"
@@ -14,6 +15,7 @@
 #include "windows/widgets/Window_Placement.h"
 #include "windows/widgets/Main_Window_Ref.h"
 #include "windows/calibration/ADJ_Panel.h"
+#include "windows/calibration/CLB_Chart.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "model/Car_Config_File.h"
 #include "model/Configuration_Services.h"
@@ -23,6 +25,7 @@
 #include "windows/calibration/TForm_RPM.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "tools/firmware/Firmware_Services.h"
+#include "tools/monitoring/Jets_Bar.h"
 #include "tools/monitoring/Lambda_Trend.h"
 #include "link/Link.h"
 #include "link/Link_Services.h"
@@ -38,6 +41,7 @@
 #include "program/Ui_Windows.h"
 #include "program/Wiring.h"
 #include "tools/configuration/CFG_Editors.h"
+#include "tools/configuration/CFG_Level.h"
 #include "tools/configuration/Controls_Change_Batch.h"
 #include "tools/configuration/CFG_Option_List.h"
 #include "link/Identification.h"
@@ -254,6 +258,8 @@ TForm_OstrelGAS::TForm_OstrelGAS(QWidget* parent) : QWidget(parent)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     Check_Temperature_Table_Before_Building();
     Build_Controls();
+    if (program::Main_Window() == this)
+        Hand_Picture_Places();
     // The main buttons below the pages feed the Configuration page's help line too.
     TabSheet_Configuration->Bind_Help_Line();
     Named_Controls = std::make_unique<Window_Controls>(this);
@@ -287,17 +293,35 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         typed->blockSignals(true);
     if (Main_Window == this)
         Main_Window = nullptr;
-    // The pages go after this body: the wiring stops serving them first.
+    // The pages go after this body: the wiring stops serving them first, and the logic has their
+    // picture places no more.
     for (const QObject* page : {static_cast<QObject*>(TabSheet_Configuration), static_cast<QObject*>(TabSheet_Calibration),
                                 static_cast<QObject*>(TabSheet_Oscilloscope), static_cast<QObject*>(TabSheet_AutoCalibration)})
         program::Served().Forget(page);
+    TabSheet_Configuration->Take_Back_Level_Places();
+    tools::Take_Back(calibration::chart_place(), TabSheet_Calibration->Image_CLB);
     if (program::Window_Set* set = program::Windows(); set && set->Main_Window() == this) {
         set->Main_Window_Made(nullptr);
+        monitoring::picture_places().clear();
         shell::state().Main_Window_Enabled = true;
         comm::Short_Pulse().Take_Timer(nullptr);
     }
     if (widgets::Main_Window_Widget() == this)
         widgets::Set_Main_Window_Widget(nullptr);
+}
+
+void TForm_OstrelGAS::Hand_Picture_Places()
+{
+    monitoring::Picture_Places& places = monitoring::picture_places();
+    places.clear();
+    if (TabSheet_General) {
+        places[monitoring::Image_GEN_Lambda] = TabSheet_General->Image_GEN_Lambda;
+        places[monitoring::Image_GEN_Jets] = TabSheet_General->Image_GEN_Jets;
+    }
+    if (TabSheet_Calibration)
+        places[monitoring::Image_CLB_Lambda] = TabSheet_Calibration->Image_CLB_Lambda;
+    if (TabSheet_AutoCalibration)
+        places[monitoring::Image_ACB_Lambda] = TabSheet_AutoCalibration->Image_ACB_Lambda;
 }
 
 // The Errors page shows no controller clock while none is linked.

@@ -57,6 +57,8 @@ public:
     void Timer_ErrorTimer();
     void Timer_EventTimer();
     void Timer_Sound_AccessTimer();
+    // The trends' and the jets bar's places on the pages, handed to the logic that draws into them.
+    void Hand_Picture_Places();
 
     // The window side of the link (the link has set its own flags and timers already).
     void Link_Established();

@@ -99,12 +99,12 @@ public:
     calibration::CLB_Edit_View* CLB_Edit_View = nullptr;
     calibration::ACB_Page_Iface* ACB_Page = nullptr;
     calibration::Depend_View* Depend_View = nullptr;
+    // The places of the pages' pictures, as the windows hand them; a fresh state has none.
+    tools::Place Chart_Place;
+    configuration::Level_Places Level_Places;
+    monitoring::Picture_Places Picture_Places;
     // Bound by the wiring; a fresh program has none bound.
-    calibration::Chart_Hooks Chart_View;
-    calibration::MC_Page_Hooks Map_Control_Page;
     configuration::Transfer_Hooks Transfer;
-    configuration::Level_Hooks Levels;
-    monitoring::Picture_Hooks Pictures;
 };
 
 // The one in place; stops the program when there is none.

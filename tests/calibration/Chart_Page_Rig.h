@@ -1,8 +1,8 @@
 #pragma once
 // The Calibration page offscreen with its real chart, for the tests that edit the map on it: the
 // chart is 500 x 400 pixels, so the plot is 440 x 360 from (30, 20). A row is a list of mouse and
-// key steps; the program's own chart bindings are given back afterwards. Each test file loads its
-// own map.
+// key steps; the program's own point editing view is given back afterwards. Each test file loads
+// its own map.
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
@@ -64,8 +64,7 @@ inline Step Arrow(int vk) { return {Ev::Arrow, vk}; }
 class Chart_Page_Rig : public ::testing::Test {
 protected:
     calibration::TabSheet_Calibration* page = nullptr;
-    // The program's own bindings, given back afterwards for the tests that start the program.
-    calibration::Chart_Hooks saved_chart = calibration::chart_hooks();
+    // The program's own point editing view, given back afterwards for the tests that start the program.
     calibration::CLB_Edit_View* saved_view = calibration::clb_edit_view();
     // The buttons a row holds down.
     Qt::MouseButtons held;
@@ -92,7 +91,9 @@ protected:
         page->resize(780, 470);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Chart_Drawn, page,
                          [this](const QImage& image) { page->Image_CLB->Set_Picture(image); });
-        chart_hooks().Chart_Size = [] { return QSize(500, 400); };
+        // The page hands its chart as the place the chart is drawn at: 500 x 400 as designed.
+        ASSERT_EQ(chart_place().data(), static_cast<QObject*>(page->Image_CLB));
+        ASSERT_EQ(page->Image_CLB->Designed_Size(), QSize(500, 400));
         Connect_Chart_Edit();
         // A click is over before the timer runs out, however slowly the test runs; a hold is the
         // timer's handler called by the row.
@@ -105,7 +106,6 @@ protected:
     {
         using namespace calibration;
         delete page;
-        chart_hooks() = saved_chart;
         clb_edit_view() = saved_view;
         reset_chart_state();
         reset_factor_state();

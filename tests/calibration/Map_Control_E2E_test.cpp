@@ -69,7 +69,7 @@ protected:
     void Start_Linked()
     {
         ASSERT_NO_FATAL_FAILURE(Start(Idle_Engine()));
-        calibration::MC_Prompt_Handler() = [this](calibration::MC_Box, const std::string& text, calibration::MC_Point) {
+        calibration::MC_Prompt_Handler() = [this](calibration::MC_Box, const std::string& text) {
             asked.push_back(text);
             return asked.size() <= answers.size() && answers[asked.size() - 1];
         };

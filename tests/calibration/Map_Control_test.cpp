@@ -166,6 +166,7 @@ namespace {
 struct Asked {
     MC_Box box;
     std::string text;
+    // Where the program's box for the text stands over the page.
     MC_Point at;
     // What the curve held when the box came up.
     Points calc;
@@ -176,7 +177,8 @@ protected:
     std::vector<Asked> asked;
     std::vector<bool> answers;
     MC_Prompt saved = MC_Prompt_Handler();
-    MC_Page_Hooks saved_hooks = mc_page_hooks();
+    // The page's labels and the window, where the program's box stands over them.
+    const MC_Page_Geometry Page_Geometry{640, 70, 772, 100, 50};
     int ticks = 0;
     // The page's side, heard while the test lives.
     QObject page;
@@ -190,15 +192,14 @@ protected:
         shell::Reset_Settings();
         reset_chart_state();
         configuration::state().Configuration.Inject_Range = 32;
-        MC_Prompt_Handler() = [this](MC_Box box, const std::string& text, MC_Point at) {
-            asked.push_back({box, text, at, mc_state().CLB_Calc_Gas_Points});
+        MC_Prompt_Handler() = [this](MC_Box box, const std::string& text) {
+            asked.push_back({box, text, MC_Box_Position(Page_Geometry, text), mc_state().CLB_Calc_Gas_Points});
             const bool yes = asked.size() <= answers.size() && answers[asked.size() - 1];
             return yes;
         };
         // SetUp runs again per row: one connection.
         QObject::disconnect(&tools::tools_events(), nullptr, &page, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::MC_Method_Boxes_Ticked, &page, [this] { ++ticks; });
-        mc_page_hooks().Page_Geometry = [] { return MC_Page_Geometry{640, 70, 772, 100, 50}; };
         CLB_Map& m = map_state().Map;
         m.CLB_Point_Count = 5;
         m.CLB_Petrol_Points = Grid_5;
@@ -210,7 +211,6 @@ protected:
     void TearDown() override
     {
         MC_Prompt_Handler() = saved;
-        mc_page_hooks() = saved_hooks;
     }
 };
 

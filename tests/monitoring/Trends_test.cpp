@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +41,8 @@ protected:
         Panel_Visible.reset();
         shell::Settings().Colors_ON = 1;
         shell::Settings().Skin_On = 0;
-        picture_hooks().Picture_Size = [this](const std::string& image) {
-            auto it = Sizes.find(image);
-            return it == Sizes.end() ? QSize() : it->second;
-        };
+        for (const auto& [image, size] : Sizes)
+            Resize(image, size);
         // A case that sets up again listens once.
         QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, &Context,
@@ -54,10 +53,20 @@ protected:
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Jets_Panel_Shown, &Context,
                          [this](bool visible) { Panel_Visible = visible; });
     }
-    std::map<std::string, QSize> Sizes{{Image_GEN_Lambda, {200, 104}},
-                                       {Image_CLB_Lambda, {200, 104}},
-                                       {Image_ACB_Lambda, {800, 104}},
-                                       {Image_GEN_Jets, {200, 12}}};
+    // A picture's place at a size: a stand-in that gives it as a page's widget does.
+    void Resize(const std::string& image, QSize size)
+    {
+        std::unique_ptr<QObject>& place = Places[image];
+        if (!place)
+            place = std::make_unique<QObject>();
+        place->setProperty("size", size);
+        picture_places()[image] = place.get();
+    }
+    const std::map<std::string, QSize> Sizes{{Image_GEN_Lambda, {200, 104}},
+                                             {Image_CLB_Lambda, {200, 104}},
+                                             {Image_ACB_Lambda, {800, 104}},
+                                             {Image_GEN_Jets, {200, 12}}};
+    std::map<std::string, std::unique_ptr<QObject>> Places;
     std::map<std::string, QImage> Pictures;
     std::map<std::string, int> Shown;
     std::optional<bool> Panel_Visible;
@@ -274,7 +283,7 @@ TEST_F(Trends, A_Place_That_Grew_Is_Filled_With_The_Points_Kept)
     for (int k = 0; k < 10; ++k)
         trend_state().ACB.Push(50);
     EXPECT_EQ(trend_state().ACB.Points[9], 52);
-    Sizes[Image_ACB_Lambda] = {1600, 204};
+    Resize(Image_ACB_Lambda, {1600, 204});
     Draw_ACB_Lambda_Trend();
     EXPECT_EQ(Pictures[Image_ACB_Lambda].size(), QSize(1600, 204));
     const Lambda_Trend& t = trend_state().ACB;

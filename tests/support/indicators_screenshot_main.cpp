@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     image->setGeometry(1, 17, 200, 20);
     QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, image,
                      [image](const std::string&, const QImage& p) { image->Set_Picture(p); });
-    monitoring::picture_hooks().Picture_Size = [image](const std::string&) { return image->size(); };
+    monitoring::picture_places()[monitoring::Image_GEN_Jets] = image;
     QObject::connect(&tools::tools_events(), &tools::Tools_Events::Jets_Panel_Shown, &panel,
                      [&panel](bool visible) { panel.setVisible(visible); });
     panel.show();

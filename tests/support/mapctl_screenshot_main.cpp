@@ -192,20 +192,24 @@ int main(int argc, char** argv)
     // over the calculated curve; No keeps the map.
     page->Button_CLB_Mapa->click();
     Replies(list, 6);
+    // Where the program's box stands over the page.
+    const auto box_at = [page](const std::string& text) {
+        return MC_Box_Position(page->Map_Ctrl_Geometry(), text);
+    };
     int box = 0;
-    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
+    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text) {
         ++box;
         if (box == 2) {
             Settle();
             Shoot(out, "mapctl_curve_beside_map");
         }
-        Shoot_With_Box(out, QStringLiteral("mapctl_box_%1").arg(box), kind, text, at);
+        Shoot_With_Box(out, QStringLiteral("mapctl_box_%1").arg(box), kind, text, box_at(text));
         return box == 1;
     };
     page->Button_CLB_Map_Ctrl->click();
     // The same in the factor view: the curve's factors beside the map's.
     page->CheckBox_CLB_Diagram->click();
-    MC_Prompt_Handler() = [&](MC_Box, const std::string&, MC_Point) {
+    MC_Prompt_Handler() = [&](MC_Box, const std::string&) {
         ++box;
         if (box == 4)
             Shoot(out, "mapctl_curve_factor_view");
@@ -220,8 +224,8 @@ int main(int argc, char** argv)
     comm::state().Request_Code = 11;
     Wait_Until([] { return comm::state().Request_Code == 0; }, 10000);
     Replies(list, 2);
-    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
-        Shoot_With_Box(out, "mapctl_box_no_pair", kind, text, at);
+    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text) {
+        Shoot_With_Box(out, "mapctl_box_no_pair", kind, text, box_at(text));
         return false;
     };
     page->Button_CLB_Map_Ctrl->click();
@@ -229,8 +233,8 @@ int main(int argc, char** argv)
     comm::state().Request_Code = 11;
     Wait_Until([] { return comm::state().Request_Code == 0; }, 10000);
     Replies(list, 2);
-    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text, MC_Point at) {
-        Shoot_With_Box(out, "mapctl_box_no_calc", kind, text, at);
+    MC_Prompt_Handler() = [&](MC_Box kind, const std::string& text) {
+        Shoot_With_Box(out, "mapctl_box_no_calc", kind, text, box_at(text));
         return false;
     };
     page->Button_CLB_Map_Ctrl->click();

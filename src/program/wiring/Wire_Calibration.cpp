@@ -137,22 +137,16 @@ void Wire_Calibration_Page()
 }
 
 // The chart in the page's Image_CLB, drawn at the size it was designed with; its points edited
-// with the mouse and the keys; map control's message boxes on the page.
+// with the mouse and the keys.
 void Wire_Calibration_Chart()
 {
     Connect(tools::tools_events(), &tools::Tools_Events::Chart_Drawn, [](const QImage& image) {
         if (calibration::CLB_Chart* c = Served_Chart())
             c->Set_Picture(image);
     });
-    calibration::chart_hooks().Chart_Size = [] {
-        const calibration::CLB_Chart* c = Served_Chart();
-        return c ? c->Designed_Size() : QSize();
-    };
+    // A renewed tools layer has the served page's chart place handed again.
+    calibration::chart_place() = Served_Chart();
     calibration::Connect_Chart_Edit();
-    calibration::mc_page_hooks().Page_Geometry = [] {
-        calibration::TabSheet_Calibration* p = Served().Calibration;
-        return p ? p->Map_Ctrl_Geometry() : calibration::MC_Page_Geometry{};
-    };
 }
 
 // The auto-calibration run: the tick after every reply, the ends of the writes, and where the main

@@ -107,11 +107,11 @@ void Wire_Configuration_Identification()
 // The page's widgets: its pictures and its option layout.
 void Wire_Configuration_Page()
 {
-    configuration::level_hooks().Picture_Size = [](const std::string& image) {
-        TabSheet_Configuration* p = Served().Configuration;
-        QWidget* w = p ? p->Control(image) : nullptr;
-        return w ? w->size() : QSize();
-    };
+    // A renewed tools layer has the served page's level places handed again.
+    if (const TabSheet_Configuration* p = Served().Configuration)
+        p->Hand_Level_Places();
+    else
+        configuration::level_places() = {};
     // A language change lays the option list out again in the order last chosen.
     Connect(shell::shell_events(), &shell::Shell_Events::Language_Settings_Applied,
             Served_Does(&Served_Windows::Configuration, &TabSheet_Configuration::Layout_CFG_Options));

@@ -247,12 +247,9 @@ void Wire_Monitoring()
     // The floating indicator windows, kept in the settings.
     Connect(shell::shell_events(), &shell::Shell_Events::Settings_Loading, monitoring::Load_Indicator_Windows);
     Connect(shell::shell_events(), &shell::Shell_Events::Settings_Saving, monitoring::Save_Indicator_Windows);
-    // The sizes of the trends' and the jets bar's places on whichever page holds them.
-    monitoring::picture_hooks().Picture_Size = [](const std::string& image) {
-        QSize size;
-        On_Main_Window([&](TForm_OstrelGAS& w) { size = widgets::Named_Widget_Size(&w, image); });
-        return size;
-    };
+    // A renewed tools layer has the main window's picture places handed again.
+    monitoring::picture_places().clear();
+    On_Main_Window([](TForm_OstrelGAS& w) { w.Hand_Picture_Places(); });
     Wire_General_Page_Controls();
     Wire_General_Page_Displays();
     Wire_Monitoring_For_Shell();

@@ -125,7 +125,7 @@ const std::string& Pair_Text(const char* key)
 
 Chart_State& chart_state() { return tools::tools_layer().Chart; }
 void reset_chart_state() { chart_state() = Chart_State{}; }
-Chart_Hooks& chart_hooks() { return tools::tools_layer().Chart_View; }
+tools::Place& chart_place() { return tools::tools_layer().Chart_Place; }
 
 // ---- conversions ----
 
@@ -159,7 +159,7 @@ void Record_Size(int32_t width, int32_t height)
     s.CLB_Plot_Height = std::max(0, s.CLB_Image_Height - 40);
 }
 
-QSize Chart_Place_Size() { return chart_hooks().Chart_Size ? chart_hooks().Chart_Size() : QSize(); }
+QSize Chart_Place_Size() { return tools::Place_Size(chart_place(), Chart_Drawn_Size_Property); }
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // The calibration chart: its geometry and unit conversions, what the background and the plot show
 // (scale texts, grid lines, selection frame, layers with their sounds, pair lines, trace marks), and
 // the painting of both into off-screen images that are put together and shown once per redraw.
+#include "tools/Places.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -80,17 +82,11 @@ struct Chart_State {
 Chart_State& chart_state();
 void reset_chart_state();
 
-// The size of the composed chart's place (the page's Image_CLB) at its design scale; bound by the
-// program. The chart goes out as tools::tools_events().Chart_Drawn.
-struct Chart_Hooks {
-    std::function<QSize()> Chart_Size;
-};
-template <typename Visit>
-void for_each_hook(const Chart_Hooks& h, Visit&& visit)
-{
-    visit("Chart_Size", bool(h.Chart_Size));
-}
-Chart_Hooks& chart_hooks();
+// The chart's place on the page (Image_CLB), as the page hands it: the chart is drawn at the size
+// the place gives as its "drawn_size" property, the one it was designed with; no size while the
+// place is not handed, or gone. The chart goes out as tools::tools_events().Chart_Drawn.
+inline constexpr const char* Chart_Drawn_Size_Property = "drawn_size";
+tools::Place& chart_place();
 
 // The service texts of the two pair lines, looked up once per language.
 struct Pair_Text_Cache {
@@ -108,7 +104,7 @@ int32_t CLB_Pressure_To_Y(int32_t p);
 
 // The image size and the plot area 60 pixels narrower and 40 lower; no point selected.
 void CLB_Set_Image_Size(int32_t width, int32_t height);
-// Records the size of Image_CLB (through the hook) as above: the chart's step of the map's start-up.
+// Records the size of Image_CLB (its place) as above: the chart's step of the map's start-up.
 void CLB_Init_Chart();
 // The four scales from the plot size and the map's axis ends; each only when its divisor is positive.
 void CLB_Scale();

@@ -170,29 +170,28 @@ MC_Point MC_Dialog_Position(const MC_Page_Geometry& g, size_t text_length, bool 
     return at;
 }
 
+MC_Point MC_Box_Position(const MC_Page_Geometry& g, const std::string& text)
+{
+    return MC_Dialog_Position(g, text.size(), shell::Settings().Full_Screen != 0);
+}
+
 MC_Prompt& MC_Prompt_Handler()
 {
     // Nobody to answer: the warning is logged and every question is answered No.
-    static MC_Prompt prompt = [](MC_Box, const std::string& text, MC_Point) {
+    static MC_Prompt prompt = [](MC_Box, const std::string& text) {
         shell::Log_Step("Map control: " + text);
         return false;
     };
     return prompt;
 }
 
-MC_Page_Hooks& mc_page_hooks() { return tools::tools_layer().Map_Control_Page; }
-
 namespace {
 
 bool Ask(MC_Box box, const char* key)
 {
     const std::string text = shell::Translate_For_File(key);
-    MC_Page_Geometry g;
-    if (mc_page_hooks().Page_Geometry)
-        g = mc_page_hooks().Page_Geometry();
-    const MC_Point at = MC_Dialog_Position(g, text.size(), shell::Settings().Full_Screen != 0);
     MC_Prompt& prompt = MC_Prompt_Handler();
-    return prompt ? prompt(box, text, at) : false;
+    return prompt ? prompt(box, text) : false;
 }
 
 } // namespace

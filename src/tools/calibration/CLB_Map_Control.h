@@ -83,23 +83,14 @@ struct MC_Point {
 MC_Point MC_Dialog_Position(const MC_Page_Geometry& g, size_t text_length, bool full_screen);
 
 enum class MC_Box : uint8_t { Warning, Question };
-// A box at a screen position; true for Yes (a warning's OK gives false). The program shows a real
-// box; without one the answer is No.
-using MC_Prompt = std::function<bool(MC_Box box, const std::string& text, MC_Point where)>;
+// The box for a text; true for Yes (a warning's OK gives false). The program shows a real box over
+// the Calibration page, at MC_Box_Position; without one the answer is No. The run ticks both
+// method boxes through tools::tools_events().MC_Method_Boxes_Ticked.
+using MC_Prompt = std::function<bool(MC_Box box, const std::string& text)>;
 MC_Prompt& MC_Prompt_Handler();
-
-// Where the page stands, asked of it through the program; the run ticks both method boxes through
-// tools::tools_events().MC_Method_Boxes_Ticked.
-struct MC_Page_Hooks {
-    std::function<MC_Page_Geometry()> Page_Geometry;
-};
-template <typename Visit>
-void for_each_hook(const MC_Page_Hooks& h, Visit&& visit)
-{
-    visit("Page_Geometry", bool(h.Page_Geometry));
-}
-static_assert(sizeof(MC_Page_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every MC_Page_Hooks field");
-MC_Page_Hooks& mc_page_hooks();
+// Where the box for that text stands over a page of that geometry, full screen or not as the
+// settings say.
+MC_Point MC_Box_Position(const MC_Page_Geometry& g, const std::string& text);
 
 // The run of Button_CLB_Map_Ctrl ("To count"): calculate, ask, show the curve, ask again, and on
 // Yes take the curve and raise the map-control request (the controller clears its gas layer, then

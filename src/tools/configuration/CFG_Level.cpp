@@ -43,11 +43,6 @@ void Show_Picture(const std::string& image, const QImage& picture)
     Q_EMIT tools::tools_events().Level_Picture_Drawn(image, picture);
 }
 
-QSize Picture_Size(const char* image)
-{
-    return level_hooks().Picture_Size ? level_hooks().Picture_Size(image) : QSize();
-}
-
 } // namespace
 
 bool Is_Software_Level_Type(const std::string& name)
@@ -58,10 +53,7 @@ bool Is_Software_Level_Type(const std::string& name)
 
 Level_State& level_state() { return tools::tools_layer().Level; }
 
-Level_Hooks& level_hooks()
-{
-    return tools::tools_layer().Levels;
-}
+Level_Places& level_places() { return tools::tools_layer().Level_Places; }
 
 void Apply_Level_Type()
 {
@@ -261,7 +253,7 @@ void Draw_Level_Marker(int32_t maximum)
 
 void Init_Level_Marker(int32_t maximum)
 {
-    const QSize size = Picture_Size(Level_Marker_Image_Name);
+    const QSize size = tools::Place_Size(level_places().Marker);
     if (!size.isEmpty())
         level_state().Level_Marker_Size = size;
     Draw_Level_Marker(maximum);
@@ -270,7 +262,7 @@ void Init_Level_Marker(int32_t maximum)
 void Init_Level_LEDs()
 {
     Level_State& s = level_state();
-    const QSize size = Picture_Size(Level_LED_Images[0]);
+    const QSize size = tools::Place_Size(level_places().Red_LED);
     if (!size.isEmpty())
         s.Level_LED_Size = size.width();
     // Blank pictures and no colour known: every LED is painted afresh.

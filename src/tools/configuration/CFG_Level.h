@@ -3,13 +3,14 @@
 // the configuration, the thresholds or the software sensor's reference, the row of LEDs that
 // shows the reported level against the thresholds, and the marker of the current reading.
 // The logic runs on control states and the model; the pictures are drawn into images that the
-// page shows through a hook.
+// page shows, at the sizes of the places it hands.
+#include "tools/Places.h"
+
 #include <QImage>
 #include <QSize>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace configuration {
@@ -41,18 +42,13 @@ struct Level_State {
 };
 Level_State& level_state();
 
-// What the level group asks of the page; the pictures go out as Tools_Events::Level_Picture_Drawn.
-struct Level_Hooks {
-    // The size of a picture's place on the page; unbound or empty keeps the size known.
-    std::function<QSize(const std::string& image)> Picture_Size;
+// The pictures' places on the page, as the page hands them; the pictures go out as
+// Tools_Events::Level_Picture_Drawn. A place not handed, or gone, keeps the size known.
+struct Level_Places {
+    tools::Place Red_LED;  // every LED takes its width
+    tools::Place Marker;
 };
-template <typename Visit>
-void for_each_hook(const Level_Hooks& h, Visit&& visit)
-{
-    visit("Picture_Size", bool(h.Picture_Size));
-}
-static_assert(sizeof(Level_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Level_Hooks field");
-Level_Hooks& level_hooks();
+Level_Places& level_places();
 
 // The chosen box of ComboBox_CFG_Level_Type (the first whose name is exactly the text) into the
 // configuration and its boxes; "SOFTWARE" starts its reference from 0. A text that names no box

@@ -104,12 +104,9 @@ Jets_Bar& jets_bar() { return tools::tools_layer().Jets_Bar; }
 void Setup_GEN_Jets_Bar()
 {
     Jets_Bar& b = jets_bar();
-    if (picture_hooks().Picture_Size) {
-        const QSize s = picture_hooks().Picture_Size(Image_GEN_Jets);
-        if (!s.isEmpty()) {
-            b.W = s.width();
-            b.H = s.height();
-        }
+    if (const QSize s = Picture_Place_Size(Image_GEN_Jets); !s.isEmpty()) {
+        b.W = s.width();
+        b.H = s.height();
     }
     const auto& model = configuration::state();
     const uint8_t type = configuration::List_Index_Of(model.Configuration.Inject_Type, model.Inject_Type_List);

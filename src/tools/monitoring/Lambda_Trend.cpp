@@ -25,7 +25,8 @@ using platform::cl::Button_Face;
 using platform::cl::White;
 constexpr int Color_Lambda = 3;
 
-// The names as the hooks take them, made once: each is too long to be kept inside a string.
+// The names as the places and the pictures go by them, made once: each is too long to be kept
+// inside a string.
 const std::string GEN_Name = Image_GEN_Lambda;
 const std::string CLB_Name = Image_CLB_Lambda;
 const std::string ACB_Name = Image_ACB_Lambda;
@@ -44,12 +45,8 @@ void Show(const std::string& image, const QImage& picture)
 
 QSize Size_Of(const std::string& image, QSize known)
 {
-    if (picture_hooks().Picture_Size) {
-        const QSize s = picture_hooks().Picture_Size(image);
-        if (!s.isEmpty())
-            return s;
-    }
-    return known;
+    const QSize s = Picture_Place_Size(image);
+    return s.isEmpty() ? known : s;
 }
 
 int32_t& Divisor() { return configuration::state().Configuration.Lambda_Divisor; }
@@ -147,9 +144,13 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
 
 Trend_State& trend_state() { return tools::tools_layer().Trends; }
 
-Picture_Hooks& picture_hooks()
+Picture_Places& picture_places() { return tools::tools_layer().Picture_Places; }
+
+QSize Picture_Place_Size(const std::string& image)
 {
-    return tools::tools_layer().Pictures;
+    const Picture_Places& places = picture_places();
+    const auto it = places.find(image);
+    return it == places.end() ? QSize() : tools::Place_Size(it->second);
 }
 
 void Init_GEN_Lambda_Trend()

@@ -1,11 +1,14 @@
 #pragma once
 // A scrolling line of the live lambda voltage: the General and Calibration pages keep 100 points,
 // the AutoCalibration page 400. Each trend draws into its own picture, which its page shows.
+#include "tools/Places.h"
+
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,19 +67,13 @@ inline constexpr const char* Image_GEN_Lambda = "Image_GEN_Lambda";
 inline constexpr const char* Image_CLB_Lambda = "Image_CLB_Lambda";
 inline constexpr const char* Image_ACB_Lambda = "Image_ACB_Lambda";
 
-// What the drawings ask of the windows; the pictures go out as Tools_Events::Monitor_Picture_Drawn,
-// the jets panel's showing as Jets_Panel_Shown.
-struct Picture_Hooks {
-    // The size of a picture's place; unbound or empty keeps the size known.
-    std::function<QSize(const std::string& image)> Picture_Size;
-};
-template <typename Visit>
-void for_each_hook(const Picture_Hooks& h, Visit&& visit)
-{
-    visit("Picture_Size", bool(h.Picture_Size));
-}
-static_assert(sizeof(Picture_Hooks) == 1 * sizeof(std::function<void()>), "for_each_hook names every Picture_Hooks field");
-Picture_Hooks& picture_hooks();
+// The pictures' places by image name, as the main window hands them from its pages; the pictures
+// go out as Tools_Events::Monitor_Picture_Drawn, the jets panel's showing as Jets_Panel_Shown.
+using Picture_Places = std::map<std::string, tools::Place, std::less<>>;
+Picture_Places& picture_places();
+// The size of a picture's place; empty while its place is not handed, or gone, and the picture
+// then keeps the size known.
+QSize Picture_Place_Size(const std::string& image);
 
 // Set-up at start-up and at a lambda-type change. The General one puts a divisor of 0 or above
 // 10 right in the configuration; the other two draw a divisor of 0 as 1 and leave it.

@@ -11,6 +11,8 @@ namespace calibration {
 
 class CLB_Chart : public QWidget {
     Q_OBJECT
+    // What the chart's drawing reads of its place (Chart_Drawn_Size_Property).
+    Q_PROPERTY(QSize drawn_size READ Designed_Size)
 public:
     explicit CLB_Chart(QWidget* parent = nullptr);
 

@@ -69,6 +69,8 @@ TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
     s.Map_View = false;
     s.Top_Layer0 = RadioButton_MAP_TopLayer0->isChecked();
     s.Idling_Ticked = false;
+    // The chart is drawn at the size of its place here.
+    chart_place() = Image_CLB;
 }
 
 TabSheet_Calibration::~TabSheet_Calibration()
@@ -437,8 +439,9 @@ MC_Page_Geometry TabSheet_Calibration::Map_Ctrl_Geometry() const
     return g;
 }
 
-bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where)
+bool Run_Map_Control_Box(const TabSheet_Calibration* page, MC_Box box, const std::string& text)
 {
+    const MC_Point where = MC_Box_Position(page ? page->Map_Ctrl_Geometry() : MC_Page_Geometry{}, text);
     QMessageBox m(box == MC_Box::Warning ? QMessageBox::Warning : QMessageBox::Question, QApplication::applicationName(),
                   shell::Decode_Text(text),
                   box == MC_Box::Warning ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);

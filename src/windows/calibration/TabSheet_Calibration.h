@@ -164,7 +164,8 @@ private:
     void Build_Trace_Panel();
 };
 
-// Map control's message box, shown where the run places it; true for Yes.
-bool Run_Map_Control_Box(MC_Box box, const std::string& text, MC_Point where);
+// Map control's message box, over the page's labels where MC_Box_Position places it (at the top
+// left without a page); true for Yes.
+bool Run_Map_Control_Box(const TabSheet_Calibration* page, MC_Box box, const std::string& text);
 
 } // namespace calibration

@@ -189,6 +189,7 @@ TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent
     Color_CFG_Labels();
     Order_CFG_Options_Basic();
     Sync_Controls();
+    Hand_Level_Places();
 }
 
 TabSheet_Configuration::~TabSheet_Configuration()
@@ -690,6 +691,18 @@ QWidget* TabSheet_Configuration::Control(const std::string& name) const
 {
     auto it = Widgets_.find(name);
     return it == Widgets_.end() ? nullptr : it->second;
+}
+
+void TabSheet_Configuration::Hand_Level_Places() const
+{
+    level_places() = {Control(Level_LED_Images[0]), Control(Level_Marker_Image_Name)};
+}
+
+void TabSheet_Configuration::Take_Back_Level_Places() const
+{
+    Level_Places& places = level_places();
+    tools::Take_Back(places.Red_LED, Control(Level_LED_Images[0]));
+    tools::Take_Back(places.Marker, Control(Level_Marker_Image_Name));
 }
 
 void TabSheet_Configuration::Sync_Controls()

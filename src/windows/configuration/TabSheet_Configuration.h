@@ -44,6 +44,10 @@ public:
 
     // The control of a state name (nullptr when the page has none).
     QWidget* Control(const std::string& name) const;
+    // The level group's picture places, handed to the logic that draws into them, and taken back
+    // when they are still this page's.
+    void Hand_Level_Places() const;
+    void Take_Back_Level_Places() const;
     // Copies every control state into its widget.
     void Sync_Controls();
     // The service view's watchdog and send-clock boxes with their indicators (the Settings page

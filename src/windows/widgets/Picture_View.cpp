@@ -114,10 +114,4 @@ void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& pi
         label->setPixmap(QPixmap::fromImage(picture));
 }
 
-QSize Named_Widget_Size(QWidget* root, const std::string& name)
-{
-    QWidget* w = Find(root, name);
-    return w ? w->size() : QSize();
-}
-
 } // namespace widgets

@@ -46,7 +46,5 @@ struct Named_Widgets {
 // The picture onto the widget of that name under the root: a Picture_View takes it, a QLabel
 // shows it as its pixmap; no such widget, nothing.
 void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& picture);
-// The size of the widget of that name under the root; empty when there is none.
-QSize Named_Widget_Size(QWidget* root, const std::string& name);
 
 } // namespace widgets
