@@ -20,13 +20,6 @@ namespace {
 
 Settings_Class& Storage() { return core_layer().Settings; }
 
-template <class F, class... A>
-void Call(const F& hook, A&&... args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
 // Texts the About page shows when the program carries the project's own name.
 constexpr const char* Builtin_Company = "Drovan";
 constexpr const char* Builtin_Country = "";
@@ -441,10 +434,7 @@ void Load_ACB_Script_Order(bool cng_variator)
     }
 }
 
-Settings_View_Hooks& Settings_View()
-{
-    return core_layer().Settings_View;
-}
+Settings_View_State& settings_view() { return core_layer().Settings_View; }
 
 void Apply_Settings()
 {
@@ -485,8 +475,7 @@ void Apply_Language_Settings()
 
 void Mark_Settings_Changes()
 {
-    const Settings_View_Hooks& view = Settings_View();
-    const std::string priority = view.Priority_Text ? view.Priority_Text() : Settings().Priority;
+    const std::string priority = settings_view().Priority.value_or(Settings().Priority);
     Q_EMIT shell_events().Settings_Changes_Marked(priority != "High", Settings().Reply_Delay != 60);
 }
 
@@ -536,7 +525,6 @@ void Report_Settings_Not_Saved(const std::string& error) { Show_Warning(Not_Save
 void Save_Settings()
 {
     Settings_Class& s = Settings();
-    const Settings_View_Hooks& view = Settings_View();
     Set("Port_Name", s.Port_Name, Translate("Port_Name_Rem"));
     Set_Bool("Search_Port", s.Search_Port);
     Set_Int("Reply_Delay", s.Reply_Delay, "Reply_Delay_Rem");
@@ -544,8 +532,9 @@ void Save_Settings()
     Set_Bool("Save_Dir", s.Save_Dir);
     Set_Bool("Show_Dialogs", s.Show_Dialogs);
     Set_Bool("Save_Load_Data", s.Save_Load_Data);
-    int32_t top = s.Position_Top, left = s.Position_Left;
-    Call(view.Window_Position, top, left);
+    const Settings_View_State& view = settings_view();
+    const int32_t top = view.Window_Place ? view.Window_Place->Top : s.Position_Top;
+    const int32_t left = view.Window_Place ? view.Window_Place->Left : s.Position_Left;
     Set_Int("Position_Top", top, "Position_Top_Rem");
     Set_Int("Position_Left", left, "Position_Left_Rem");
     Set_Bool("Full_Screen", s.Full_Screen);
@@ -561,7 +550,7 @@ void Save_Settings()
     Set_Bool("English_Menu", s.English_Menu);
     Set((s.Language + "_N").c_str(), s.Language_Font_Name, Translate("Language_FontName_Rem"));
     Set_Int((s.Language + "_C").c_str(), s.Language_Charset, "Language_FontChar_Rem");
-    Set_Int("Page_Number", view.Active_Page ? view.Active_Page() : state().Active_Page, "Page_Number_Rem");
+    Set_Int("Page_Number", view.Page.value_or(state().Active_Page), "Page_Number_Rem");
     Set_Bool("CheckPassword", s.CheckPassword);
     Param_Set("Skin_On", Bool_To_Str(s.Skin_On != 0), "");
     Set("Skin_Data", s.Skin_Data, "");

@@ -92,8 +92,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
     return {
         // Seam: core asks the link above it whether it is up.
         Set("shell::Core_Hooks", []() -> auto& { return shell::hooks(); }),
-        // Seam: the settings file's save reads the Settings page's priority box and the main window's place and page.
-        Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         // Seam: the car file dialog, and a test's car identity.
