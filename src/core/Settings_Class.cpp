@@ -1,6 +1,7 @@
 #include "core/Settings_Class.h"
 #include "core/Core_Layer_State.h"
 
+#include "core/ACB_Orders.h"
 #include "core/Color_Slots.h"
 #include "core/Controller_Models.h"
 #include "core/Font_Settings.h"
@@ -366,16 +367,10 @@ Start_Language Read_Start_Language()
     return l;
 }
 
-std::function<std::string(const std::string& order, int cylinders)>& ACB_Order_Check()
-{
-    static std::function<std::string(const std::string&, int)> check;
-    return check;
-}
-
 namespace {
 
-// The order key for the script's cylinder count, refused (and the previous order kept) when the
-// script editor could not have made it.
+// The order key for the script's cylinder count, refused (and the previous order kept, the refusal
+// shown) when the script editor could not have made it.
 void Read_ACB_Order(Settings_Class& s)
 {
     const int n = s.ACB_Script_Cylinders;
@@ -383,9 +378,9 @@ void Read_ACB_Order(Settings_Class& s)
         return;
     const std::string previous = s.ACB_Script_Order;
     Read_Text(("ACB_Script_" + std::to_string(n)).c_str(), s.ACB_Script_Order);
-    if (s.ACB_Script_Order == previous || !ACB_Order_Check())
+    if (s.ACB_Script_Order == previous)
         return;
-    const std::string refusal = ACB_Order_Check()(s.ACB_Script_Order, n);
+    const std::string refusal = calibration::ACB_Order_Refusal(s.ACB_Script_Order, n);
     if (refusal.empty())
         return;
     s.ACB_Script_Order = previous;

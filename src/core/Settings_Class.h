@@ -153,10 +153,6 @@ void Load_ACB_Settings();
 void Load_ADJ_Settings();
 // The script order for the current cylinder count from the loaded settings file.
 void Load_ACB_Script_Order(bool cng_variator);
-// Judges an order read from the settings file for `cylinders` injectors: the message that refuses
-// it, or "" when it may stand. A refused order leaves the previous one and the message is shown.
-// Bound by the auto-calibration; unbound, every order stands.
-std::function<std::string(const std::string& order, int cylinders)>& ACB_Order_Check();
 
 // Shows the settings on the Settings page and the controls that depend on them.
 void Apply_Settings();

@@ -127,8 +127,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("platform::Shell_Open_Handler()", []() -> auto& { return platform::Shell_Open_Handler(); }),
         // Seam: the file dialog.
         Single("shell::File_Chooser_Handler()", []() -> auto& { return shell::File_Chooser_Handler(); }),
-        // Seam: the settings load asks the tools layer's check of the cylinder order.
-        Single("shell::ACB_Order_Check()", []() -> auto& { return shell::ACB_Order_Check(); }),
         // Seam: the yes/no box.
         Single("shell::Ask_Yes_No_Handler()", []() -> auto& { return shell::Ask_Yes_No_Handler(); }),
         // Seam: the yes/no/cancel box.
