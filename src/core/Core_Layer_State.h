@@ -36,8 +36,8 @@ public:
     Color_State Colors = Fresh_Color_State();
     Font_State Fonts;
     UI_Event_Queue_State UI_Events;
-    // Bound by the wiring; a fresh program has none bound.
-    Settings_View_Hooks Settings_View;
+    // Set by the main window; a fresh program has none until the wiring takes it from the window.
+    Settings_View_State Settings_View;
     UI_Event_Timer_Seam* UI_Event_Timer = nullptr;
     // The parameter file open for reading or writing.
     Param_File_Class Param_File;

@@ -1,6 +1,7 @@
 #include "core/Settings_Class.h"
 #include "core/Core_Layer_State.h"
 
+#include "core/ACB_Orders.h"
 #include "core/Color_Slots.h"
 #include "core/Controller_Models.h"
 #include "core/Font_Settings.h"
@@ -19,13 +20,6 @@ namespace shell {
 namespace {
 
 Settings_Class& Storage() { return core_layer().Settings; }
-
-template <class F, class... A>
-void Call(const F& hook, A&&... args)
-{
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
 
 // Texts the About page shows when the program carries the project's own name.
 constexpr const char* Builtin_Company = "Drovan";
@@ -373,16 +367,10 @@ Start_Language Read_Start_Language()
     return l;
 }
 
-std::function<std::string(const std::string& order, int cylinders)>& ACB_Order_Check()
-{
-    static std::function<std::string(const std::string&, int)> check;
-    return check;
-}
-
 namespace {
 
-// The order key for the script's cylinder count, refused (and the previous order kept) when the
-// script editor could not have made it.
+// The order key for the script's cylinder count, refused (and the previous order kept, the refusal
+// shown) when the script editor could not have made it.
 void Read_ACB_Order(Settings_Class& s)
 {
     const int n = s.ACB_Script_Cylinders;
@@ -390,9 +378,9 @@ void Read_ACB_Order(Settings_Class& s)
         return;
     const std::string previous = s.ACB_Script_Order;
     Read_Text(("ACB_Script_" + std::to_string(n)).c_str(), s.ACB_Script_Order);
-    if (s.ACB_Script_Order == previous || !ACB_Order_Check())
+    if (s.ACB_Script_Order == previous)
         return;
-    const std::string refusal = ACB_Order_Check()(s.ACB_Script_Order, n);
+    const std::string refusal = calibration::ACB_Order_Refusal(s.ACB_Script_Order, n);
     if (refusal.empty())
         return;
     s.ACB_Script_Order = previous;
@@ -441,10 +429,7 @@ void Load_ACB_Script_Order(bool cng_variator)
     }
 }
 
-Settings_View_Hooks& Settings_View()
-{
-    return core_layer().Settings_View;
-}
+Settings_View_State& settings_view() { return core_layer().Settings_View; }
 
 void Apply_Settings()
 {
@@ -485,8 +470,7 @@ void Apply_Language_Settings()
 
 void Mark_Settings_Changes()
 {
-    const Settings_View_Hooks& view = Settings_View();
-    const std::string priority = view.Priority_Text ? view.Priority_Text() : Settings().Priority;
+    const std::string priority = settings_view().Priority.value_or(Settings().Priority);
     Q_EMIT shell_events().Settings_Changes_Marked(priority != "High", Settings().Reply_Delay != 60);
 }
 
@@ -536,7 +520,6 @@ void Report_Settings_Not_Saved(const std::string& error) { Show_Warning(Not_Save
 void Save_Settings()
 {
     Settings_Class& s = Settings();
-    const Settings_View_Hooks& view = Settings_View();
     Set("Port_Name", s.Port_Name, Translate("Port_Name_Rem"));
     Set_Bool("Search_Port", s.Search_Port);
     Set_Int("Reply_Delay", s.Reply_Delay, "Reply_Delay_Rem");
@@ -544,8 +527,9 @@ void Save_Settings()
     Set_Bool("Save_Dir", s.Save_Dir);
     Set_Bool("Show_Dialogs", s.Show_Dialogs);
     Set_Bool("Save_Load_Data", s.Save_Load_Data);
-    int32_t top = s.Position_Top, left = s.Position_Left;
-    Call(view.Window_Position, top, left);
+    const Settings_View_State& view = settings_view();
+    const int32_t top = view.Window_Place ? view.Window_Place->Top : s.Position_Top;
+    const int32_t left = view.Window_Place ? view.Window_Place->Left : s.Position_Left;
     Set_Int("Position_Top", top, "Position_Top_Rem");
     Set_Int("Position_Left", left, "Position_Left_Rem");
     Set_Bool("Full_Screen", s.Full_Screen);
@@ -561,7 +545,7 @@ void Save_Settings()
     Set_Bool("English_Menu", s.English_Menu);
     Set((s.Language + "_N").c_str(), s.Language_Font_Name, Translate("Language_FontName_Rem"));
     Set_Int((s.Language + "_C").c_str(), s.Language_Charset, "Language_FontChar_Rem");
-    Set_Int("Page_Number", view.Active_Page ? view.Active_Page() : state().Active_Page, "Page_Number_Rem");
+    Set_Int("Page_Number", view.Page.value_or(state().Active_Page), "Page_Number_Rem");
     Set_Bool("CheckPassword", s.CheckPassword);
     Param_Set("Skin_On", Bool_To_Str(s.Skin_On != 0), "");
     Set("Skin_Data", s.Skin_Data, "");

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,10 +153,6 @@ void Load_ACB_Settings();
 void Load_ADJ_Settings();
 // The script order for the current cylinder count from the loaded settings file.
 void Load_ACB_Script_Order(bool cng_variator);
-// Judges an order read from the settings file for `cylinders` injectors: the message that refuses
-// it, or "" when it may stand. A refused order leaves the previous one and the message is shown.
-// Bound by the auto-calibration; unbound, every order stands.
-std::function<std::string(const std::string& order, int cylinders)>& ACB_Order_Check();
 
 // Shows the settings on the Settings page and the controls that depend on them.
 void Apply_Settings();
@@ -208,27 +205,22 @@ std::string Color_To_Text(uint32_t color);
 // A colour name (any case) or an integer; false leaves color unchanged.
 bool Text_To_Color(const std::string& text, uint32_t& color);
 
-// What the settings ask of the Settings page, which holds them before they are stored: upward
-// questions with an answer, bound by the program. A missing hook leaves the stored value.
-struct Settings_View_Hooks {
+// What the main window and its Settings page show of the settings before they are stored, set by
+// the main window whenever it changes and just before it saves. Empty without that window and page:
+// the stored values stand.
+struct Settings_View_State {
     // The priority chosen on the page, not yet in force.
-    std::function<std::string()> Priority_Text;
-    // Window position for the settings file.
-    std::function<void(int32_t& top, int32_t& left)> Window_Position;
-    std::function<int32_t()> Active_Page;
+    std::optional<std::string> Priority;
+    // The window's place, frame included, for the settings file.
+    struct Place {
+        int32_t Top = 0;
+        int32_t Left = 0;
+    };
+    std::optional<Place> Window_Place;
+    // The page shown.
+    std::optional<int32_t> Page;
 };
 
-// Names every hook of the struct with whether it is bound.
-template <typename Visit>
-void for_each_hook(const Settings_View_Hooks& h, Visit&& visit)
-{
-    visit("Priority_Text", bool(h.Priority_Text));
-    visit("Window_Position", bool(h.Window_Position));
-    visit("Active_Page", bool(h.Active_Page));
-}
-// A hook added to the struct and not to the visitor fails here.
-static_assert(sizeof(Settings_View_Hooks) == 3 * sizeof(std::function<void()>), "for_each_hook names every Settings_View_Hooks field");
-
-Settings_View_Hooks& Settings_View();
+Settings_View_State& settings_view();
 
 } // namespace shell

@@ -82,8 +82,6 @@ Hook_Set Single(const char* accessor, Get get)
 std::vector<Hook_Set> Make_Hook_Sets()
 {
     return {
-        // Seam: the settings file's save reads the Settings page's priority box and the main window's place and page.
-        Set("shell::Settings_View_Hooks", []() -> auto& { return shell::Settings_View(); }),
         // Seam: the model asks the link above it for the controller it talks to.
         Set("configuration::Table_Hooks", []() -> auto& { return configuration::Parameter_Table_Hooks(); }),
         // Seam: a test's car identity.
@@ -102,8 +100,6 @@ std::vector<Hook_Set> Make_Hook_Sets()
         Single("shell::Clock()", []() -> auto& { return shell::Clock(); }),
         // Seam: the file dialog.
         Single("shell::File_Chooser_Handler()", []() -> auto& { return shell::File_Chooser_Handler(); }),
-        // Seam: the settings load asks the tools layer's check of the cylinder order.
-        Single("shell::ACB_Order_Check()", []() -> auto& { return shell::ACB_Order_Check(); }),
         // Seam: the yes/no box.
         Single("shell::Ask_Yes_No_Handler()", []() -> auto& { return shell::Ask_Yes_No_Handler(); }),
         // Seam: the yes/no/cancel box.

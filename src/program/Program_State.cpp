@@ -56,8 +56,6 @@ void Reset_Program_State()
     // Every layer's state made afresh, in start-up order.
     program().Renew();
     shell::Status_Messages.reset();
-    // The order check of the settings file, bound once more by the wiring.
-    shell::ACB_Order_Check() = nullptr;
     Wire_Program();
 }
 

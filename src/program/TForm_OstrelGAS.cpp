@@ -305,6 +305,8 @@ TForm_OstrelGAS::~TForm_OstrelGAS()
         monitoring::picture_places().clear();
         shell::state().Main_Window_Enabled = true;
         comm::Short_Pulse().Take_Timer(nullptr);
+        // Without the window the stored values stand.
+        shell::settings_view() = {};
     }
     if (widgets::Main_Window_Widget() == this)
         widgets::Set_Main_Window_Widget(nullptr);
@@ -598,6 +600,12 @@ void TForm_OstrelGAS::Build_Controls()
     calibration::acb_view().Page_Shown = PageControl_OstrelGAS->currentIndex() == AutoCalibration;
     for (int i = 0; i < 8; ++i)
         PageControl_OstrelGAS->addTab(pages[i], Caption_Or(Page_Caption_Key(i), fallback[i]));
+    // The page shown and the priority box as they change, before anything hears of them.
+    connect(PageControl_OstrelGAS, &QTabWidget::currentChanged, this, [this] { Keep_Settings_View(); });
+    connect(TabSheet_Settings, &shell::TabSheet_Settings::Priority_Box_Changed, this, [this] { Keep_Settings_View(); });
+    // The place before a save, which a frame made known later can move without telling.
+    connect(TabSheet_Settings, &shell::TabSheet_Settings::Settings_Save_Asked, this, [this] { Keep_Settings_View(); });
+    Keep_Settings_View();
     // Page changes made by the user; the start page is selected without running this.
     connect(PageControl_OstrelGAS, &QTabWidget::currentChanged, this, [this] {
         if (!Creating_)
@@ -1226,6 +1234,7 @@ void TForm_OstrelGAS::FormDestroy()
         Param_Open(file);
         Q_EMIT shell_events().Settings_File_Known(true);
         Load_Language_File();
+        Keep_Settings_View();
         Save_Settings();
         monitoring::Save_OSC_Settings();
         calibration::Save_ACB_Settings();
@@ -1272,6 +1281,7 @@ void TForm_OstrelGAS::showEvent(QShowEvent* event)
     Frame_Place_Pending_ = false;
     QWidget::showEvent(event);
     Keep_On_Screen();
+    Keep_Settings_View();
     FormShow();
 }
 
@@ -1280,8 +1290,10 @@ void TForm_OstrelGAS::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         FormCanResize();
+        Keep_Settings_View();
+    }
     if (event->type() == QEvent::EnabledChange && program::Main_Window() == this)
         shell::state().Main_Window_Enabled = isEnabled();
 }
@@ -1292,6 +1304,23 @@ void TForm_OstrelGAS::resizeEvent(QResizeEvent* event)
     if (!Creating_)
         FormCanResize();
     Keep_On_Screen();
+    Keep_Settings_View();
+}
+
+void TForm_OstrelGAS::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Keep_Settings_View();
+}
+
+void TForm_OstrelGAS::Keep_Settings_View()
+{
+    if (program::Main_Window() != this || !TabSheet_Settings)
+        return;
+    Settings_View_State& view = settings_view();
+    view.Priority = TabSheet_Settings->Priority_Text();
+    view.Window_Place = Settings_View_State::Place{pos().y(), pos().x()};
+    view.Page = PageControl_OstrelGAS->currentIndex();
 }
 
 // The window grows after its stored place was taken (start panel, rescaling): a normal window that

@@ -51,6 +51,10 @@ public:
     void PageControl_OstrelGASChange();
     void Page_Setup();
     void Restore_Window_Placement();
+    // Sets what the window and its Settings page show of the settings (the priority box, the
+    // window's place, the page shown) into the settings' view state, while it is the program's main
+    // window: the save and the change marks read it there.
+    void Keep_Settings_View();
     void Select_Start_Page();
     void FormClose();
     void FormDestroy();
@@ -189,6 +193,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

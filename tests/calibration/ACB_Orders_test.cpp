@@ -1,6 +1,6 @@
 // Order strings of the auto-calibration: the cumulative groups the stages switch to gas (and the
 // step buttons show), and the orders the script editor could not have made, refused.
-#include "tools/calibration/ACB_Orders.h"
+#include "core/ACB_Orders.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "core/Param_File.h"
 #include "core/Settings_Class.h"
@@ -119,7 +119,6 @@ TEST(ACB_Orders, Start_Refuses_An_Order_The_Editor_Could_Not_Make)
 TEST(ACB_Orders, Settings_File_Order_Refused_At_Load_Keeps_The_Previous)
 {
     shell::Reset_Settings();
-    shell::ACB_Order_Check() = ACB_Order_Refusal;
     shell::Settings_Class& s = shell::Settings();
     s.ACB_Script_Cylinders = 4;
     Temp_Folder dir;
@@ -163,6 +162,5 @@ TEST(ACB_Orders, Settings_File_Order_Refused_At_Load_Keeps_The_Previous)
     EXPECT_EQ(s.ACB_Script_Order, "15+26+37+48");
     EXPECT_EQ(shell::message_state().Message_Text,
               "The order of cylinders holds more than 6 stages. The previous order is kept.");
-    shell::ACB_Order_Check() = nullptr;
     shell::Reset_Settings();
 }

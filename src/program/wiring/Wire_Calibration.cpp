@@ -154,7 +154,6 @@ void Wire_Calibration_Chart()
 void Wire_Auto_Calibration_Run()
 {
     calibration::ACB_Take_Turn();
-    shell::ACB_Order_Check() = calibration::ACB_Order_Refusal;
     // The older protocol: its identification gives the page back, a cut-off write ends the wait.
     On_Link_Event(&comm::Link_Events::ACB_Enable, calibration::ACB_Controller_Identified);
     On_Link_Event(&comm::Link_Events::Write_Run_Interrupted, calibration::ACB_Write_Interrupted);

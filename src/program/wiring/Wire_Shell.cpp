@@ -163,19 +163,9 @@ void Wire_Shell_Settings()
         if (shell::TabSheet_About* p = Main_Page(&TForm_OstrelGAS::TabSheet_About))
             p->Show_Branding();
     });
-    // Without the page the stored priority stands.
-    shell::Settings_View_Hooks& v = shell::Settings_View();
-    v.Priority_Text = [] {
-        const TabSheet_Settings* p = Main_Page(&TForm_OstrelGAS::TabSheet_Settings);
-        return p ? p->Priority_Text() : shell::Settings().Priority;
-    };
-    v.Window_Position = [](int32_t& top, int32_t& left) {
-        On_Settings_Page([&](TabSheet_Settings& p) { p.Window_Position(top, left); });
-    };
-    v.Active_Page = [] {
-        const TabSheet_Settings* p = Main_Page(&TForm_OstrelGAS::TabSheet_Settings);
-        return p ? p->Active_Page() : shell::state().Active_Page;
-    };
+    // The main window keeps what it shows of the settings from now on; a renewed program takes it
+    // as it stands now.
+    On_Main_Window([](TForm_OstrelGAS& w) { w.Keep_Settings_View(); });
     // A car file chosen on the way of a save, with Save_Dir its folder and name.
     Connect(configuration::model_events(), &configuration::Model_Events::Car_File_Named,
             Settings_Page_Does(&TabSheet_Settings::Car_File_Named));

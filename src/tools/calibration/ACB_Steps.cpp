@@ -21,7 +21,7 @@
 #include "platform/File_System.h"
 #include "tools/calibration/ACB_Correction.h"
 #include "tools/calibration/ACB_Gauge.h"
-#include "tools/calibration/ACB_Orders.h"
+#include "core/ACB_Orders.h"
 #include "tools/calibration/ADJ_Factors.h"
 #include "tools/calibration/ADJ_Run.h"
 #include "tools/configuration/CFG_Editors.h"
@@ -664,12 +664,6 @@ void ACB_Set_Start_Button(bool down)
 }
 
 bool ACB_Start_Down() { return comm::block_state().ACB_Running != 0; }
-
-std::string ACB_Order_Refusal(const std::string& order, int inject_num)
-{
-    const ACB_Order_Info info = ACB_Parse_Order(order, inject_num);
-    return info.Ok() ? std::string() : ACB_Order_Fault_Text(info.Fault);
-}
 
 void ACB_Start_Stop_Apply()
 {

@@ -137,7 +137,4 @@ void ACB_Link_Established();
 void ACB_Live_Displays();
 // The engine stopped (no petrol pulses) while Start is down.
 void ACB_Engine_Stopped();
-// The order refused, and its message ("" when acceptable) for Start and for a settings load.
-std::string ACB_Order_Refusal(const std::string& order, int inject_num);
-
 } // namespace calibration

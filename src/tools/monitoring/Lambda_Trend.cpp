@@ -31,7 +31,8 @@ const std::string GEN_Name = Image_GEN_Lambda;
 const std::string CLB_Name = Image_CLB_Lambda;
 const std::string ACB_Name = Image_ACB_Lambda;
 
-int32_t Trunc_To_Int(double v)
+// Its own name: a unity build may join this file with the jets bar's, which has the same helper.
+int32_t Trunc_Clamped(double v)
 {
     if (!(v == v))
         return 0;
@@ -92,7 +93,7 @@ void Lambda_Trend::Fit_To(QSize size)
         return;
     for (int32_t k = 0; k <= Count; ++k) {
         int32_t& y = Points[static_cast<size_t>(k)];
-        y = H - Trunc_To_Int((old_h - 2 - y) * Scale / old_scale) - 2;
+        y = H - Trunc_Clamped((old_h - 2 - y) * Scale / old_scale) - 2;
     }
 }
 
@@ -104,7 +105,7 @@ void Lambda_Trend::Push(int32_t lambda)
         std::copy(Points.begin() + 1, Points.end(), Points.begin());
         Points.back() = 0;
     }
-    Points[static_cast<size_t>(Count)] = H - Trunc_To_Int(lambda * Scale) - 2;
+    Points[static_cast<size_t>(Count)] = H - Trunc_Clamped(lambda * Scale) - 2;
 }
 
 QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
@@ -126,7 +127,7 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     double x = Step;
     for (int32_t k = 1; k <= Count; ++k) {
         x += Step;
-        const QPoint to(Trunc_To_Int(x), Points[static_cast<size_t>(k)]);
+        const QPoint to(Trunc_Clamped(x), Points[static_cast<size_t>(k)]);
         p.drawLine(from, to);
         from = to;
     }

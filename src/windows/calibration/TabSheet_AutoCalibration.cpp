@@ -13,7 +13,7 @@
 #include "platform/Win_Color.h"
 #include "tools/calibration/ADJ_Run.h"
 #include "tools/calibration/ACB_Gauge.h"
-#include "tools/calibration/ACB_Orders.h"
+#include "core/ACB_Orders.h"
 #include "tools/calibration/ACB_Script.h"
 #include "tools/calibration/ACB_Steps.h"
 #include "tools/Tools_Events.h"

@@ -284,6 +284,7 @@ TabSheet_Settings::TabSheet_Settings(QWidget* parent) : QWidget(parent)
         }
     });
     connect(CheckBox_English_Menu, &QCheckBox::clicked, this, [this] { CheckBox_English_MenuClick(); });
+    connect(ComboBox_Priority, &QComboBox::currentTextChanged, this, &TabSheet_Settings::Priority_Box_Changed);
     connect(ComboBox_Priority, &QComboBox::activated, this, [this] { ComboBox_PriorityChange(); });
     connect(ComboBox_Priority->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBox_PriorityChange(); });
     connect(Button_INI_Priority, &QPushButton::clicked, this, [this] { Button_INI_PriorityClick(); });
@@ -496,10 +497,7 @@ void TabSheet_Settings::Paint_No_Default_Editors()
 void TabSheet_Settings::Show_Settings_Rest()
 {
     const Settings_Class& s = Settings();
-    {
-        QSignalBlocker block(ComboBox_Priority);
-        ComboBox_Priority->setEditText(Local(s.Priority));
-    }
+    Show_Priority(Local(s.Priority));
     Check("CheckBox_GEN_Averaging", s.GEN_Averaging);
     if (auto* b = Find_Control<QAbstractButton>(window(), "Button_GEN_Averaging_Petrol_Gas"))
         b->setChecked(s.GEN_Averaging != 0);
@@ -544,22 +542,16 @@ void TabSheet_Settings::Mark_Changes(bool priority_changed, bool delay_changed)
     Set_Background(ComboBox_Priority, priority_changed ? &c : nullptr);
 }
 
+void TabSheet_Settings::Show_Priority(const QString& text)
+{
+    {
+        QSignalBlocker block(ComboBox_Priority);
+        ComboBox_Priority->setEditText(text);
+    }
+    Q_EMIT Priority_Box_Changed();
+}
+
 std::string TabSheet_Settings::Priority_Text() const { return ComboBox_Priority->currentText().toStdString(); }
-
-void TabSheet_Settings::Window_Position(int32_t& top, int32_t& left) const
-{
-    if (window() == this)
-        return;
-    top = window()->pos().y();
-    left = window()->pos().x();
-}
-
-int32_t TabSheet_Settings::Active_Page() const
-{
-    if (auto* pc = Find_Control<QTabWidget>(window(), "PageControl_OstrelGAS"))
-        return pc->currentIndex();
-    return state().Active_Page;
-}
 
 void TabSheet_Settings::Show_English_Menu_Box(bool visible)
 {
@@ -661,18 +653,15 @@ void TabSheet_Settings::ComboBox_PriorityChange()
     bool known = false;
     for (size_t i = 1; i < Priority_Names.size(); ++i)
         known = known || text == Priority_Names[i];
-    if (!known) {
-        QSignalBlocker block(ComboBox_Priority);
-        ComboBox_Priority->setEditText(QString::fromStdString(Read_Process_Priority(text)));
-    }
+    if (!known)
+        Show_Priority(QString::fromStdString(Read_Process_Priority(text)));
     Mark_Settings_Changes();
 }
 
 void TabSheet_Settings::Button_INI_PriorityClick()
 {
     const std::string now = Set_Process_Priority(ComboBox_Priority->currentText().toStdString());
-    QSignalBlocker block(ComboBox_Priority);
-    ComboBox_Priority->setEditText(QString::fromStdString(now));
+    Show_Priority(QString::fromStdString(now));
     Mark_Settings_Changes();
 }
 
@@ -712,6 +701,7 @@ void TabSheet_Settings::Label_SkinnedClick() { Set_Check(CheckBox_Skinned, !Chec
 void TabSheet_Settings::Button_INI_SaveClick()
 {
     const Settings_Class& s = Settings();
+    Q_EMIT Settings_Save_Asked();
     Begin_Settings_Save();
     Param_Set("CFG_File_Path", s.CFG_File_Path, Translate("CFG_File_Path_Rem"));
     Param_Set("CFG_File_Name", s.CFG_File_Name, Translate("CFG_File_Name_Rem"));

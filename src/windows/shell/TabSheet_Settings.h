@@ -26,7 +26,7 @@ class TForm_Font;
 class TabSheet_About;
 
 // Settings page of the main window: the language, priority and skin choices, and the showing of
-// the settings on the window (the program binds the settings' and the language's window hooks to it).
+// the settings on the window (the program connects the settings' and the language's events to it).
 class TabSheet_Settings : public QWidget {
     Q_OBJECT
 public:
@@ -205,11 +205,16 @@ public:
     void Mark_Changes(bool priority_changed, bool delay_changed);
     // The editors that have no default, on the colour for that.
     void Paint_No_Default_Editors();
+    // The priority chosen in the box, not yet in force.
     std::string Priority_Text() const;
-    void Window_Position(int32_t& top, int32_t& left) const;
-    int32_t Active_Page() const;
     void Show_English_Menu_Box(bool visible);
     void Show_English_Menu_Captions(const English_Menu_Captions& captions);
+
+Q_SIGNALS:
+    // The priority box's text changed, typed, chosen or set by the page.
+    void Priority_Box_Changed();
+    // The Save button is about to write the settings file.
+    void Settings_Save_Asked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -227,6 +232,8 @@ private:
     void Line(QLineEdit* edit, const std::string& text) const;
     void Line(const char* name, const std::string& text) const;
     void Spin(QSpinBox* updown, int32_t value) const;
+    // The priority box's text set without its handlers.
+    void Show_Priority(const QString& text);
 
     QPointer<TabSheet_About> About_Page;
     QPointer<TForm_Color> Color_Window;

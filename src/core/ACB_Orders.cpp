@@ -1,4 +1,4 @@
-#include "tools/calibration/ACB_Orders.h"
+#include "core/ACB_Orders.h"
 
 #include "core/Translate.h"
 
@@ -94,6 +94,12 @@ std::string ACB_Order_Fault_Text(ACB_Order_Fault fault)
     case ACB_Order_Fault::Too_Many_Stages: return shell::Translate("ACB_Order_Too_Many_Stages");
     }
     return {};
+}
+
+std::string ACB_Order_Refusal(const std::string& order, int inject_num)
+{
+    const ACB_Order_Info info = ACB_Parse_Order(order, inject_num);
+    return info.Ok() ? std::string() : ACB_Order_Fault_Text(info.Fault);
 }
 
 std::string ACB_Stored_Order(std::string_view edited)

@@ -1,6 +1,7 @@
 #pragma once
 // Order strings of the auto-calibration: stages separated by "+", each a run of cylinder digits;
-// a stage switches its own cylinders and those of every stage before it to gas.
+// a stage switches its own cylinders and those of every stage before it to gas. Here, below the
+// auto-calibration, since the settings file's load refuses an order the script editor could not make.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ struct ACB_Order_Info {
 ACB_Order_Info ACB_Parse_Order(std::string_view order, int inject_num);
 // The message for a refused order, translated.
 std::string ACB_Order_Fault_Text(ACB_Order_Fault fault);
+// The order refused, and its message ("" when acceptable) for Start and for a settings load.
+std::string ACB_Order_Refusal(const std::string& order, int inject_num);
 // The order as it is stored: without a trailing "+".
 std::string ACB_Stored_Order(std::string_view edited);
 
