@@ -1,0 +1,261 @@
+// Peak resident memory (VmHWM) of the whole program, started in a fresh folder, linked to the
+// stand-alone fake controller and polling on the General page for a while, against the bare Qt
+// window (bench_bare_window_program) shown for the same time in the same round.
+//
+//   bench_peak_memory [--program PATH]... [--fake PATH] [--seconds S] [--rounds N]
+// Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself. Several
+// --program paths (a build before and after a change) run one after the other in each round; the
+// program reads the settings named after its executable, so a kept copy is named Drovan too
+// (e.g. /tmp/before/Drovan).
+#include "support/Temperature_Table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace {
+
+void Sleep_Ms(int ms) { QThread::msleep(ulong(ms)); }
+
+// VmHWM of the process, in MB; NaN when it cannot be read.
+double Peak_Rss_MB(qint64 pid)
+{
+    QFile f(QString("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return NAN;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return NAN;
+}
+
+double Median(std::vector<double> v)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Own_Display {
+    QProcess x, wm;
+    bool Start()
+    {
+        if (qEnvironmentVariableIsSet("DISPLAY"))
+            return true;
+        int n = 120;
+        while (n < 250 && (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)) ||
+                           QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n))))
+            ++n;
+        const QString display = QString(":%1").arg(n);
+        x.start("Xvfb", {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        if (!x.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 100 && !QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            Sleep_Ms(50);
+        qputenv("DISPLAY", display.toLatin1());
+        wm.start("openbox", {});
+        wm.waitForStarted(5000);
+        Sleep_Ms(500);
+        std::printf("display %s (Xvfb 1920x1080 + openbox)\n", qPrintable(display));
+        return true;
+    }
+    ~Own_Display()
+    {
+        for (QProcess* p : {&wm, &x})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                p->waitForFinished(3000);
+            }
+    }
+};
+
+struct Fake {
+    QProcess p;
+    QString port;
+    bool Start(const QString& path)
+    {
+        p.start(path, {"--idle"});
+        if (!p.waitForStarted(5000) || !p.waitForReadyRead(5000))
+            return false;
+        port = QString::fromLocal8Bit(p.readLine()).trimmed();
+        return !port.isEmpty();
+    }
+    // Live replies answered so far.
+    std::optional<long> Live()
+    {
+        ::kill(pid_t(p.processId()), SIGUSR1);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000) {
+            while (p.canReadLine()) {
+                const QStringList w = QString::fromLocal8Bit(p.readLine()).trimmed().split(' ');
+                if (w.size() == 3 && w[0] == "replies")
+                    return w[2].toLong();
+            }
+            p.waitForReadyRead(100);
+        }
+        return std::nullopt;
+    }
+    ~Fake()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.terminate();
+            p.waitForFinished(3000);
+        }
+    }
+};
+
+void Stop(QProcess& p)
+{
+    p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+// The settings of a fitter who left the program on the General page, with the fake's port.
+void Write_Settings(const QString& folder, const QString& port)
+{
+    std::string text;
+    auto key = [&](std::string k, const std::string& v) {
+        k.resize(std::max<size_t>(k.size() + 1, 30), ' ');
+        text += k + v + " {}\r\n";
+    };
+    key("Port_Name", port.toStdString());
+    key("Search_Port", "False");
+    key("Save_Load_Data", "False");
+    key("UpDate", "False");
+    key("Sound_ON", "False");
+    key("Select_Page", "True");
+    key("Page_Number", "0");
+    QFile f(folder + "/Drovan.ini");
+    f.open(QIODevice::WriteOnly);
+    f.write(text.c_str());
+    test_support::Write_Fake_Temperature_File((folder + "/Drovan.dat").toStdString());
+}
+
+// The program polling the fake for `seconds` once live replies come steadily; NaN if it never polls.
+double Program_Peak(const QString& program, const QString& fake_path, int seconds)
+{
+    QTemporaryDir folder;
+    Fake fake;
+    if (!fake.Start(fake_path)) {
+        std::fprintf(stderr, "the fake controller did not start\n");
+        return NAN;
+    }
+    Write_Settings(folder.path(), fake.port);
+    QProcess app;
+    app.setWorkingDirectory(folder.path());
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.setStandardErrorFile(QProcess::nullDevice());
+    app.start(program, {});
+    if (!app.waitForStarted(5000))
+        return NAN;
+    long last = 0;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        Sleep_Ms(1000);
+        const auto live = fake.Live();
+        if (live && *live >= 20 && *live > last)
+            break;
+        last = live.value_or(0);
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "%s: no live polling\n", qPrintable(program));
+            Stop(app);
+            return NAN;
+        }
+    }
+    Sleep_Ms(seconds * 1000);
+    const double peak = Peak_Rss_MB(app.processId());
+    Stop(app);
+    return peak;
+}
+
+double Bare_Peak(const QString& bare, int seconds)
+{
+    QProcess p;
+    p.start(bare, {});
+    if (!p.waitForStarted(5000))
+        return NAN;
+    Sleep_Ms(2000 + seconds * 1000);
+    const double peak = Peak_Rss_MB(p.processId());
+    Stop(p);
+    return peak;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString here = QCoreApplication::applicationDirPath();
+    QStringList programs;
+    QString fake = here + "/../tests/drovan_fake_controller";
+    const QString bare = here + "/bench_bare_window_program";
+    int seconds = 10, rounds = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        const QString v = QString::fromLocal8Bit(argv[i + 1]);
+        if (a == "--program")
+            programs << QFileInfo(v).absoluteFilePath();
+        else if (a == "--fake")
+            fake = QFileInfo(v).absoluteFilePath();
+        else if (a == "--seconds")
+            seconds = std::max(1, v.toInt());
+        else if (a == "--rounds")
+            rounds = std::max(1, v.toInt());
+        else {
+            std::fprintf(stderr, "usage: %s [--program PATH]... [--fake PATH] [--seconds S] [--rounds N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (programs.isEmpty())
+        programs << here + "/../src/Drovan";
+    for (const QString& p : programs + QStringList{fake, bare})
+        if (!QFileInfo(p).isExecutable()) {
+            std::fprintf(stderr, "no executable at %s\n", qPrintable(p));
+            return 1;
+        }
+    Own_Display display;
+    if (!display.Start()) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    // The programs draw on the display, not offscreen.
+    qunsetenv("QT_QPA_PLATFORM");
+    std::vector<double> bare_peaks;
+    std::vector<std::vector<double>> program_peaks(size_t(programs.size()));
+    for (int r = 0; r < rounds; ++r) {
+        bare_peaks.push_back(Bare_Peak(bare, seconds));
+        for (int k = 0; k < programs.size(); ++k)
+            program_peaks[size_t(k)].push_back(Program_Peak(programs[k], fake, seconds));
+    }
+    const double floor = Median(bare_peaks);
+    std::printf("peak RSS (VmHWM) after %d s polling on the General page, %d rounds, medians\n", seconds, rounds);
+    std::printf("%-44s %9s %7s\n", "program", "peak MB", "ratio");
+    std::printf("%-44s %9.1f %7.2f\n", "bare Qt window", floor, 1.0);
+    bool ok = !std::isnan(floor);
+    for (int k = 0; k < programs.size(); ++k) {
+        const double m = Median(program_peaks[size_t(k)]);
+        ok = ok && !std::isnan(m);
+        std::printf("%-44s %9.1f %7.2f\n", qPrintable(programs[k]), m, m / floor);
+    }
+    return ok ? 0 : 1;
+}
