@@ -702,7 +702,7 @@ void TForm_OstrelGAS::Build_New_Car_Panel()
     Image_New_Car = new QLabel(Panel_New_Car);
     Image_New_Car->setObjectName("Image_New_Car");
     Image_New_Car->setScaledContents(true);
-    Image_New_Car->setPixmap(QPixmap::fromImage(New_Car_Picture()));
+    // The picture is put in when the panel shows (the language folder may bring a logo).
     Button_IN_New = new QPushButton(Caption_Or("Button_IN_New", "New car"), Panel_New_Car);
     Button_IN_New->setObjectName("Button_IN_New");
     connect(Button_IN_New, &QPushButton::clicked, this, [this] { Button_InputClick(); });
@@ -789,6 +789,7 @@ void TForm_OstrelGAS::Hide_New_Car_Panel()
 {
     const bool was_shown = isVisible();
     Panel_New_Car->hide();
+    Image_New_Car->clear();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(state().Initial_Form_Width, state().Initial_Form_Height);

@@ -39,8 +39,8 @@ TForm_NY::~TForm_NY()
 
 void TForm_NY::Load_Picture(const std::string& jpeg)
 {
-    Picture_ = platform::Decode_Jpeg(jpeg);
-    Image_NY->setPixmap(Picture_.isNull() ? QPixmap() : QPixmap::fromImage(Picture_));
+    Jpeg_ = platform::Decode_Jpeg(jpeg).isNull() ? std::string() : jpeg;
+    Image_NY->clear();
 }
 
 void TForm_NY::Arm_New_Year_Greeting()
@@ -58,6 +58,7 @@ void TForm_NY::Timer_NYTimer()
     Timer_NY.stop();
     if (Greeting_Shown_Flag) {
         close();
+        Image_NY->clear();
         return;
     }
     Greeting_Shown_Flag = 1;
@@ -70,6 +71,7 @@ void TForm_NY::Timer_NYTimer()
         const QRect m = main->frameGeometry();
         widgets::Place_Window(this, {m.x() + (m.width() - width()) / 2, m.y() + (m.height() - height()) / 2});
     }
+    Image_NY->setPixmap(QPixmap::fromImage(platform::Decode_Jpeg(Jpeg_)));
     show();
 }
 

@@ -3,7 +3,6 @@
 // from 21 December to 14 January.
 #include <QDate>
 #include <QDialog>
-#include <QImage>
 #include <QTimer>
 
 #include <cstdint>
@@ -25,7 +24,7 @@ public:
 
     // The picture from JPEG bytes; data that does not decode leaves none, and then no greeting shows.
     void Load_Picture(const std::string& jpeg);
-    bool Has_Picture() const { return !Picture_.isNull(); }
+    bool Has_Picture() const { return !Jpeg_.empty(); }
 
     void Arm_New_Year_Greeting();
     void Timer_NYTimer();
@@ -35,7 +34,9 @@ public:
     uint8_t Greeting_Shown_Flag = 0;
 
 private:
-    QImage Picture_;
+    // The greeting shows on a few days a year: the bytes are kept, the picture is decoded only
+    // while it shows.
+    std::string Jpeg_;
 };
 
 } // namespace shell
