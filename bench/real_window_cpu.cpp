@@ -2,7 +2,9 @@
 // display with a window manager) while it polls the stand-alone fake controller, against a bare
 // Qt window (this bench started again with --bare) over the same wall time in the same run, and
 // against the same bare window flipping one small label's colour twice per reply: the protocol
-// lamp's two flashes per exchange, the least repainting a polling window can show.
+// lamp's two flashes per exchange, the least repainting a polling window can show; and against the
+// lamp window that also writes a page of 30 value labels anew at each reply ("page30"), what a page
+// of plain Qt labels showing every reply's values costs.
 // Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself.
 //
 // The program is driven as a fitter would: its settings file in a fresh folder (the port, the
@@ -42,15 +44,26 @@
 namespace {
 
 // A bare window with a tab widget and a label, shown: the floor any Qt program pays. Given a rate,
-// the label's colour flips that many times a second.
+// the label's colour flips that many times a second; given a count of labels too, the first tab
+// shows that many value labels, all written anew at every second flip (once per reply).
 int Run_Bare_Window(int argc, char** argv)
 {
     const double flips = argc > 2 ? std::atof(argv[2]) : 0.0;
+    const int values = argc > 3 ? std::atoi(argv[3]) : 0;
     QApplication app(argc, argv);
     QWidget w;
     auto* tabs = new QTabWidget(&w);
-    for (int i = 0; i < 8; ++i)
-        tabs->addTab(new QWidget, QString::number(i));
+    std::vector<QLabel*> page;
+    for (int i = 0; i < 8; ++i) {
+        auto* sheet = new QWidget;
+        if (i == 0)
+            for (int k = 0; k < values; ++k) {
+                auto* l = new QLabel("0", sheet);
+                l->setGeometry(10 + (k % 5) * 150, 10 + (k / 5) * 60, 140, 50);
+                page.push_back(l);
+            }
+        tabs->addTab(sheet, QString::number(i));
+    }
     tabs->setGeometry(0, 0, 785, 480);
     auto* status = new QLabel("status", &w);
     status->setGeometry(0, 490, 785, 20);
@@ -65,10 +78,17 @@ int Run_Bare_Window(int argc, char** argv)
     QTimer flip;
     if (flips > 0) {
         status->setAutoFillBackground(true);
-        QObject::connect(&flip, &QTimer::timeout, status, [status] {
+        QObject::connect(&flip, &QTimer::timeout, status, [status, &page] {
             QPalette p = status->palette();
             p.setColor(QPalette::Window, p.color(QPalette::Window) == Qt::green ? Qt::gray : Qt::green);
             status->setPalette(p);
+            // Every label a new text each reply: a value moving in its last digits.
+            static int reply = 0;
+            if (!page.empty() && p.color(QPalette::Window) == Qt::green) {
+                ++reply;
+                for (size_t k = 0; k < page.size(); ++k)
+                    page[k]->setText(QString::number(1000 + int(k) * 37 + reply % 100) + ".0");
+            }
         });
         flip.start(int(1000 / flips));
     }
@@ -217,7 +237,7 @@ const Scenario Scenarios[] = {
 };
 
 struct Figures {
-    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0;
+    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0, Page30 = 0;
     bool Ok = false;
 };
 
@@ -283,11 +303,12 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     Sleep_Ms(2000);
     const auto rate1 = fake.Live();
     const double rate = rate0 && rate1 ? double(*rate1 - *rate0) / (rate_wall.nsecsElapsed() / 1e9) : 0.0;
-    QProcess bare, lamp;
+    QProcess bare, lamp, page30;
     bare.start(self, {"--bare"});
     lamp.start(self, {"--bare", QString::number(2 * rate)});
+    page30.start(self, {"--bare", QString::number(2 * rate), "30"});
     if (!bare.waitForStarted(5000) || !bare.waitForReadyRead(10000) || !lamp.waitForStarted(5000) ||
-        !lamp.waitForReadyRead(10000)) {
+        !lamp.waitForReadyRead(10000) || !page30.waitForStarted(5000) || !page30.waitForReadyRead(10000)) {
         std::fprintf(stderr, "the bare window did not show\n");
         return f;
     }
@@ -295,21 +316,22 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
 
     const auto live0 = fake.Live();
     const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId()),
-                 l0 = Process_Cpu(lamp.processId());
+                 l0 = Process_Cpu(lamp.processId()), g0 = Process_Cpu(page30.processId());
     QElapsedTimer wall;
     wall.start();
     Sleep_Ms(seconds * 1000);
     const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId()),
-                 l1 = Process_Cpu(lamp.processId());
+                 l1 = Process_Cpu(lamp.processId()), g1 = Process_Cpu(page30.processId());
     const auto live1 = fake.Live();
     f.Seconds = wall.nsecsElapsed() / 1e9;
     f.Program = p1 - p0;
     f.Bare = b1 - b0;
     f.Lamp = l1 - l0;
+    f.Page30 = g1 - g0;
     f.Replies = live0 && live1 ? double(*live1 - *live0) : 0;
     f.Ok = f.Replies > 0;
 
-    for (QProcess* p : {&bare, &lamp}) {
+    for (QProcess* p : {&bare, &lamp, &page30}) {
         p->terminate();
         p->waitForFinished(3000);
     }
@@ -377,8 +399,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString self = QCoreApplication::applicationFilePath();
-    std::printf("%-32s %-10s %8s %9s %9s %9s %9s %9s %9s\n", "scenario", "program", "replies/s", "prog %",
-                "prog ms/r", "bare %", "bare ms/r", "lamp %", "lamp ms/r");
+    std::printf("%-32s %-10s %8s %9s %9s %9s %9s %9s %9s %9s %9s %7s %7s\n", "scenario", "program", "replies/s",
+                "prog %", "prog ms/r", "bare %", "bare ms/r", "lamp %", "lamp ms/r", "page30 %", "p30 ms/r", "x lamp",
+                "x p30");
     bool all_ok = true;
     for (const Scenario& sc : Scenarios) {
         if (!wanted.isEmpty() && !wanted.contains(sc.Name))
@@ -390,9 +413,11 @@ int main(int argc, char** argv)
                 const QString label = programs.size() > 1 ? QString("#%1").arg(k + 1) : QString("Drovan");
                 const double s = std::max(f.Seconds, 1e-9);
                 auto per_reply = [&](double cpu) { return f.Replies ? 1000 * cpu / f.Replies : 0.0; };
-                std::printf("%-32s %-10s %8.1f %8.2f%% %9.2f %8.2f%% %9.2f %8.2f%% %9.2f\n", sc.Title,
-                            qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
-                            100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp));
+                auto ratio = [&](double ref) { return ref > 0 ? f.Program / ref : 0.0; };
+                std::printf("%-32s %-10s %8.1f %8.2f%% %9.2f %8.2f%% %9.2f %8.2f%% %9.2f %8.2f%% %9.2f %7.2f %7.2f\n",
+                            sc.Title, qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
+                            100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp),
+                            100 * f.Page30 / s, per_reply(f.Page30), ratio(f.Lamp), ratio(f.Page30));
                 std::fflush(stdout);
             }
     }

@@ -1,6 +1,7 @@
 #include "windows/widgets/Parent_Backdrop.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -67,6 +68,28 @@ private:
     std::vector<Parent_Backdrop*> Backdrops_;
 };
 
+namespace {
+
+// The colour of a picture all of one opaque colour; invalid for any other.
+QColor Plain_Color(const QPixmap& picture)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    const QRgb first = image.pixel(0, 0);
+    if (qAlpha(first) != 255)
+        return {};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != first)
+                return {};
+    }
+    return QColor::fromRgb(first);
+}
+
+} // namespace
+
 Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)
 {
     Watch_Parents();
@@ -89,6 +112,7 @@ void Parent_Backdrop::Forget()
 {
     if (!Picture_.isNull()) {
         Picture_ = QPixmap();
+        Plain_ = QColor();
         Owner_->update();
     }
 }
@@ -164,8 +188,14 @@ bool Parent_Backdrop::Paint_Under(QPaintEvent* event)
 
 void Parent_Backdrop::Paint(QPainter& painter, const QRect& rect)
 {
-    if (Picture_.isNull() || Picture_.deviceIndependentSize().toSize() != Owner_->size())
+    if (Picture_.isNull() || Picture_.deviceIndependentSize().toSize() != Owner_->size()) {
         Picture_ = Take();
+        Plain_ = Plain_Color(Picture_);
+    }
+    if (Plain_.isValid()) {
+        painter.fillRect(rect, Plain_);
+        return;
+    }
     const qreal ratio = Picture_.devicePixelRatio();
     painter.drawPixmap(rect, Picture_, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }

@@ -2,6 +2,7 @@
 // What a widget's parents paint under it (their own painting, from the window down, without their
 // other children), kept as a picture: a widget that changes often while what lies under it does not
 // paints itself whole from it and repaints alone, not every parent down from the window.
+#include <QColor>
 #include <QEvent>
 #include <QObject>
 #include <QPixmap>
@@ -43,6 +44,8 @@ private:
 
     QWidget* Owner_;
     QPixmap Picture_;
+    // The picture's one colour when it is a plain opaque fill: painted as a fill, not copied.
+    QColor Plain_;
     struct Parent {
         QWidget* Widget;
         // Null once the widget, being destroyed, has deleted its watch before this owner.
