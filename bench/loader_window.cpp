@@ -135,7 +135,7 @@ class Paint_Counter : public QObject {
 public:
     explicit Paint_Counter(QWidget* window) : window_(window) {}
     int Count = 0;
-    // Paint events of other windows' widgets, by window and widget name.
+    // Paint events of every window's widgets, by window and widget name.
     std::map<std::string, int> Others;
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -144,8 +144,7 @@ public:
         QWidget* w = static_cast<QWidget*>(o);
         if (w->window() == window_)
             ++Count;
-        else
-            ++Others[w->window()->objectName().toStdString() + "/" + w->objectName().toStdString() + " (" +
+        ++Others[w->window()->objectName().toStdString() + "/" + w->objectName().toStdString() + " (" +
                      w->metaObject()->className() + ")"];
         return false;
     }
@@ -252,7 +251,7 @@ int main(int argc, char** argv)
     std::printf("widget paints %d (%.2f per frame)\n", window.paints,
                 double(window.paints) / double(std::max<size_t>(window.frames, 1)));
     for (const auto& [name, count] : window.other_paints)
-        std::printf("  other window's paints %-60s %d (%.2f per frame)\n", name.c_str(), count,
+        std::printf("  paints of %-64s %d (%.2f per frame)\n", name.c_str(), count,
                     double(count) / double(std::max<size_t>(window.frames, 1)));
     auto program_ms = [](const Run& r) { return r.frames ? 1000.0 * r.program_s / double(r.frames) : 0.0; };
     auto program_pct = [](const Run& r) { return r.wall_s > 0 ? 100.0 * r.program_s / r.wall_s : 0.0; };
