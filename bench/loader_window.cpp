@@ -5,7 +5,10 @@
 //            loader window opened from a List_Protocol controller and Load clicked.
 // Both send the same image of full-length plain records. Reported: milliseconds of CPU per frame
 // of each, the window's own share (window - bare) per frame and as a share of a core over the
-// upload, how often the window's gauge changed and how many paint events its widgets got.
+// upload, how often the window's gauge changed and how many paint events its widgets got; and the
+// whole program's CPU (every thread of the process but the fake's: the user interface, the port's
+// reader, Qt's own) per frame and as a share of a core over the upload, of each.
+// Under a display (QT_QPA_PLATFORM=xcb) the window is a real one.
 //
 //   bench_loader_window [records=60]
 #include "Bare_Upload.h"
@@ -31,17 +34,21 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -62,12 +69,45 @@ hex_files::Hex_Image Image(int records)
     return img;
 }
 
+// CPU of every thread of the process so far, in seconds.
+double Process_Cpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The event loop runs as the program's own does until the exchange has sent the whole image and
+// what it told the window is done: the tests' wait, which wakes every 2 ms to look, would cost
+// more than the upload.
+bool Run_Until_Completed(int timeout_ms)
+{
+    QEventLoop loop;
+    bool done = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(
+        &firmware::loader(), &firmware::Loader_Protocol::Upload_Completed, &loop,
+        [&] {
+            done = true;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    limit.start(timeout_ms);
+    loop.exec();
+    return done;
+}
+
 struct Run {
     double cpu_s = 0;
+    // The process's CPU, the fake controller's thread taken off.
+    double program_s = 0;
     double wall_s = 0;
     size_t frames = 0;
     int gauge_changes = 0;
     int paints = 0;
+    std::map<std::string, int> other_paints;
     bool ok = false;
 };
 
@@ -79,10 +119,12 @@ Run Bare(const hex_files::Hex_Image& img)
         return run;
     up.Load(img.Bytes_Text());
     const double cpu0 = bench::Thread_Cpu();
+    const double program0 = Process_Cpu() - up.Fake.Thread_Cpu_Seconds();
     const auto t0 = std::chrono::steady_clock::now();
     up.Start();
-    run.ok = up.Wait_Done(60 * 60 * 1000);
+    run.ok = Run_Until_Completed(60 * 60 * 1000);
     run.cpu_s = bench::Thread_Cpu() - cpu0;
+    run.program_s = Process_Cpu() - up.Fake.Thread_Cpu_Seconds() - program0;
     run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     run.frames = up.Fake.Exchanges().size();
     return run;
@@ -93,10 +135,17 @@ class Paint_Counter : public QObject {
 public:
     explicit Paint_Counter(QWidget* window) : window_(window) {}
     int Count = 0;
+    // Paint events of every window's widgets, by window and widget name.
+    std::map<std::string, int> Others;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == window_)
+        if (e->type() != QEvent::Paint || !o->isWidgetType())
+            return false;
+        QWidget* w = static_cast<QWidget*>(o);
+        if (w->window() == window_)
             ++Count;
+        ++Others[w->window()->objectName().toStdString() + "/" + w->objectName().toStdString() + " (" +
+                     w->metaObject()->className() + ")"];
         return false;
     }
 
@@ -150,14 +199,17 @@ Run Window(const hex_files::Hex_Image& img, const std::string& root)
     qApp->installEventFilter(&paints);
     fake->Clear_Exchanges();
     const double cpu0 = bench::Thread_Cpu();
+    const double program0 = Process_Cpu() - fake->Thread_Cpu_Seconds();
     const auto t0 = std::chrono::steady_clock::now();
     w->Button_Loader_Load->click();
-    run.ok = Wait_Until([&] { return w->Label_Loader_Prompt->text().toStdString() == Completed; }, 60 * 60 * 1000);
+    run.ok = Run_Until_Completed(60 * 60 * 1000) && w->Label_Loader_Prompt->text().toStdString() == Completed;
     run.cpu_s = bench::Thread_Cpu() - cpu0;
+    run.program_s = Process_Cpu() - fake->Thread_Cpu_Seconds() - program0;
     run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     run.frames = fake->Exchanges().size();
     qApp->removeEventFilter(&paints);
     run.paints = paints.Count;
+    run.other_paints = paints.Others;
     w->Button_Loader_ExitClick();
     Wait_Until([&] { return !w->isVisible(); }, 5000);
     shell::Destroy_All_Windows();
@@ -198,5 +250,14 @@ int main(int argc, char** argv)
                 double(window.gauge_changes) / std::max(window.wall_s, 1e-9));
     std::printf("widget paints %d (%.2f per frame)\n", window.paints,
                 double(window.paints) / double(std::max<size_t>(window.frames, 1)));
+    for (const auto& [name, count] : window.other_paints)
+        std::printf("  paints of %-64s %d (%.2f per frame)\n", name.c_str(), count,
+                    double(count) / double(std::max<size_t>(window.frames, 1)));
+    auto program_ms = [](const Run& r) { return r.frames ? 1000.0 * r.program_s / double(r.frames) : 0.0; };
+    auto program_pct = [](const Run& r) { return r.wall_s > 0 ? 100.0 * r.program_s / r.wall_s : 0.0; };
+    std::printf("process bare    %.3f ms/frame  %.2f %% of a core  (%.1f frames/s)\n", program_ms(bare),
+                program_pct(bare), double(bare.frames) / std::max(bare.wall_s, 1e-9));
+    std::printf("process window  %.3f ms/frame  %.2f %% of a core  (%.1f frames/s)\n", program_ms(window),
+                program_pct(window), double(window.frames) / std::max(window.wall_s, 1e-9));
     return 0;
 }

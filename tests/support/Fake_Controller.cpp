@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -115,6 +116,16 @@ void Fake_Controller::Stop()
     [[maybe_unused]] ssize_t w = ::write(wake_fd_, &one, sizeof one);
     if (thread_.joinable())
         thread_.join();
+}
+
+double Fake_Controller::Thread_Cpu_Seconds()
+{
+    clockid_t clock{};
+    timespec t{};
+    if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &t) != 0)
+        return 0.0;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 void Fake_Controller::Register(uint8_t header, Fake_Protocol protocol)

@@ -107,6 +107,9 @@ public:
 
     void Start();
     void Stop();
+    // CPU its thread has used so far, in seconds (0 when it does not run): a bench of the program
+    // in the same process takes it off the process's.
+    double Thread_Cpu_Seconds();
 
     // Handlers; the basic ones for 0x35 and 0x17 answer identify and echo other frames.
     void Register(uint8_t header, Fake_Protocol protocol);
