@@ -7,6 +7,7 @@
 // --program paths (a build before and after a change) run one after the other in each round; the
 // program reads the settings named after its executable, so a kept copy is named Drovan too
 // (e.g. /tmp/before/Drovan).
+#include "Real_Window_Rig.h"
 #include "support/Temperature_Table.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,10 @@
 
 namespace {
 
-void Sleep_Ms(int ms) { QThread::msleep(ulong(ms)); }
+using bench::Fake;
+using bench::Median;
+using bench::Own_Display;
+using bench::Sleep_Ms;
 
 // VmHWM of the process, in MB; NaN when it cannot be read.
 double Peak_Rss_MB(qint64 pid)
@@ -41,84 +45,6 @@ double Peak_Rss_MB(qint64 pid)
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return NAN;
 }
-
-double Median(std::vector<double> v)
-{
-    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-struct Own_Display {
-    QProcess x, wm;
-    bool Start()
-    {
-        if (qEnvironmentVariableIsSet("DISPLAY"))
-            return true;
-        int n = 120;
-        while (n < 250 && (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)) ||
-                           QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n))))
-            ++n;
-        const QString display = QString(":%1").arg(n);
-        x.start("Xvfb", {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        if (!x.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 100 && !QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)); ++i)
-            Sleep_Ms(50);
-        qputenv("DISPLAY", display.toLatin1());
-        wm.start("openbox", {});
-        wm.waitForStarted(5000);
-        Sleep_Ms(500);
-        std::printf("display %s (Xvfb 1920x1080 + openbox)\n", qPrintable(display));
-        return true;
-    }
-    ~Own_Display()
-    {
-        for (QProcess* p : {&wm, &x})
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                p->waitForFinished(3000);
-            }
-    }
-};
-
-struct Fake {
-    QProcess p;
-    QString port;
-    bool Start(const QString& path)
-    {
-        p.start(path, {"--idle"});
-        if (!p.waitForStarted(5000) || !p.waitForReadyRead(5000))
-            return false;
-        port = QString::fromLocal8Bit(p.readLine()).trimmed();
-        return !port.isEmpty();
-    }
-    // Live replies answered so far.
-    std::optional<long> Live()
-    {
-        ::kill(pid_t(p.processId()), SIGUSR1);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 3000) {
-            while (p.canReadLine()) {
-                const QStringList w = QString::fromLocal8Bit(p.readLine()).trimmed().split(' ');
-                if (w.size() == 3 && w[0] == "replies")
-                    return w[2].toLong();
-            }
-            p.waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
-    ~Fake()
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.terminate();
-            p.waitForFinished(3000);
-        }
-    }
-};
 
 void Stop(QProcess& p)
 {
@@ -155,7 +81,7 @@ double Program_Peak(const QString& program, const QString& fake_path, int second
 {
     QTemporaryDir folder;
     Fake fake;
-    if (!fake.Start(fake_path)) {
+    if (!fake.Start(fake_path, {"--idle"})) {
         std::fprintf(stderr, "the fake controller did not start\n");
         return NAN;
     }
@@ -234,7 +160,7 @@ int main(int argc, char** argv)
             return 1;
         }
     Own_Display display;
-    if (!display.Start()) {
+    if (!display.Start(120)) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }

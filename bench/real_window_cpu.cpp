@@ -16,6 +16,7 @@
 // The fake runs a running engine (--idle) unless --fake-arg says otherwise ("" for none).
 // Several --program paths (a build before and after a change) run scenario by scenario, one after
 // the other, so both see the same machine.
+#include "Real_Window_Rig.h"
 #include "support/Temperature_Table.h"
 
 #include <QApplication>
@@ -42,6 +43,10 @@
 #include <vector>
 
 namespace {
+
+using bench::Fake;
+using bench::Own_Display;
+using bench::Sleep_Ms;
 
 // A bare window with a tab widget and a label, shown: the floor any Qt program pays. Given a rate,
 // the label's colour flips that many times a second; given a count of labels too, the first tab
@@ -108,8 +113,6 @@ double Process_Cpu(qint64 pid)
     return total;
 }
 
-void Sleep_Ms(int ms) { QThread::msleep(ulong(ms)); }
-
 bool Run(const QString& program, const QStringList& args, QString* out = nullptr)
 {
     QProcess p;
@@ -120,76 +123,6 @@ bool Run(const QString& program, const QStringList& args, QString* out = nullptr
         *out = QString::fromLocal8Bit(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
-
-// Xvfb and openbox on a free display, when no display is set.
-struct Own_Display {
-    QProcess x, wm;
-    bool Start()
-    {
-        if (qEnvironmentVariableIsSet("DISPLAY"))
-            return true;
-        int n = 80;
-        while (n < 200 && (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)) ||
-                           QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n))))
-            ++n;
-        const QString display = QString(":%1").arg(n);
-        x.start("Xvfb", {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        if (!x.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 100 && !QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)); ++i)
-            Sleep_Ms(50);
-        qputenv("DISPLAY", display.toLatin1());
-        wm.start("openbox", {});
-        wm.waitForStarted(5000);
-        Sleep_Ms(500);
-        std::printf("display %s (Xvfb 1920x1080 + openbox)\n", qPrintable(display));
-        return true;
-    }
-    ~Own_Display()
-    {
-        for (QProcess* p : {&wm, &x})
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                p->waitForFinished(3000);
-            }
-    }
-};
-
-struct Fake {
-    QProcess p;
-    QString port;
-    bool Start(const QString& path, const QStringList& args)
-    {
-        p.start(path, args);
-        if (!p.waitForStarted(5000) || !p.waitForReadyRead(5000))
-            return false;
-        port = QString::fromLocal8Bit(p.readLine()).trimmed();
-        return !port.isEmpty();
-    }
-    // Live replies answered so far.
-    std::optional<long> Live()
-    {
-        ::kill(pid_t(p.processId()), SIGUSR1);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 3000) {
-            while (p.canReadLine()) {
-                const QStringList w = QString::fromLocal8Bit(p.readLine()).trimmed().split(' ');
-                if (w.size() == 3 && w[0] == "replies")
-                    return w[2].toLong();
-            }
-            p.waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
-    ~Fake()
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.terminate();
-            p.waitForFinished(3000);
-        }
-    }
-};
 
 std::string Pad(const std::string& key) { return key.size() < 29 ? key + std::string(29 - key.size(), ' ') : key + " "; }
 
@@ -394,7 +327,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Own_Display display;
-    if (!display.Start()) {
+    if (!display.Start(80)) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
