@@ -93,6 +93,23 @@ struct Fake {
         }
         return std::nullopt;
     }
+    // Polling under way: the configuration read done and live replies coming steadily. False
+    // after a minute without.
+    bool Wait_For_Polling()
+    {
+        long last = 0;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            Sleep_Ms(1000);
+            const auto live = Live();
+            if (live && *live >= 20 && *live > last)
+                return true;
+            last = live.value_or(0);
+            if (waited.elapsed() > 60000)
+                return false;
+        }
+    }
     ~Fake()
     {
         if (p.state() != QProcess::NotRunning) {

@@ -93,20 +93,10 @@ double Program_Peak(const QString& program, const QString& fake_path, int second
     app.start(program, {});
     if (!app.waitForStarted(5000))
         return NAN;
-    long last = 0;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        Sleep_Ms(1000);
-        const auto live = fake.Live();
-        if (live && *live >= 20 && *live > last)
-            break;
-        last = live.value_or(0);
-        if (waited.elapsed() > 60000) {
-            std::fprintf(stderr, "%s: no live polling\n", qPrintable(program));
-            Stop(app);
-            return NAN;
-        }
+    if (!fake.Wait_For_Polling()) {
+        std::fprintf(stderr, "%s: no live polling\n", qPrintable(program));
+        Stop(app);
+        return NAN;
     }
     Sleep_Ms(seconds * 1000);
     const double peak = Peak_Rss_MB(app.processId());

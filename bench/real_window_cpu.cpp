@@ -206,21 +206,11 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
         return f;
     }
     // Polling: the configuration read done and live replies coming steadily.
-    long last = 0;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        Sleep_Ms(1000);
-        const auto live = fake.Live();
-        if (live && *live >= 20 && *live > last)
-            break;
-        last = live.value_or(0);
-        if (waited.elapsed() > 60000) {
-            std::fprintf(stderr, "%s: no live polling\n", sc.Name);
-            app.terminate();
-            app.waitForFinished(5000);
-            return f;
-        }
+    if (!fake.Wait_For_Polling()) {
+        std::fprintf(stderr, "%s: no live polling\n", sc.Name);
+        app.terminate();
+        app.waitForFinished(5000);
+        return f;
     }
     if (*sc.Keys) {
         const QString window = Main_Window(app.processId());
