@@ -132,9 +132,32 @@ void Store(const Editor_Desc& e, int32_t p)
         e.Row->field.Set_Int(Cfg(), p);
 }
 
+// The editor's controls as Find_Editor's index keeps them; nullptr for an editor outside the list.
+Editor_Controls* Controls_Of(const Editor_Desc& e)
+{
+    const std::vector<Editor_Desc>& editors = Editors();
+    if (editors.empty() || &e < editors.data() || &e >= editors.data() + editors.size())
+        return nullptr;
+    Editor_Name_Index& index = page_state().Editor_Index;
+    // Built with the name index: a list rebuilt since then has it rebuilt first.
+    if (index.Editors != editors.size())
+        Find_Editor(e.Name);
+    Editor_Controls& c = index.Controls[static_cast<size_t>(&e - editors.data())];
+    if (!c.UpDown) {
+        // As Edit_Name and UpDown_Name, without allocating.
+        c.Edit = &Ctl(std::string_view(
+            Joined_Name("Edit_CFG_", e.Name, std::string_view(e.Name).starts_with("RPM_CollPress_") ? "R" : "")));
+        c.UpDown = &Ctl(std::string_view(Joined_Name("UpDown_CFG_", e.Name)));
+    }
+    return &c;
+}
+
 void Show_Text(const Editor_Desc& e, int32_t raw)
 {
-    // As Edit_Name, without allocating.
+    if (Editor_Controls* c = Controls_Of(e)) {
+        c->Edit->Text = Editor_Text(e, raw);
+        return;
+    }
     const Joined_Name edit("Edit_CFG_", e.Name, std::string_view(e.Name).starts_with("RPM_CollPress_") ? "R" : "");
     Ctl(std::string_view(edit)).Text = Editor_Text(e, raw);
 }
@@ -612,6 +635,7 @@ const Editor_Desc* Find_Editor(std::string_view name)
         for (size_t i = 0; i < editors.size(); ++i)
             index.Of.emplace(editors[i].Name, i);
         index.Editors = editors.size();
+        index.Controls.assign(editors.size(), Editor_Controls{});
     }
     const size_t* hit = index.Of.find(name);
     return hit ? &editors[*hit] : nullptr;
@@ -697,6 +721,12 @@ void Show_Editor(std::string_view name, int32_t raw)
     const Editor_Desc* e = Find_Editor(name);
     if (!e)
         return;
+    if (Editor_Controls* c = Controls_Of(*e)) {
+        Control_State& u = *c->UpDown;
+        u.Position = std::clamp(raw, u.Min, std::max(u.Min, u.Max));
+        c->Edit->Text = Editor_Text(*e, raw);
+        return;
+    }
     Set_Position(std::string_view(Joined_Name("UpDown_CFG_", name)), raw);
     Show_Text(*e, raw);
 }
