@@ -684,6 +684,45 @@ std::string Format_General(double value)
     return With_Decimal_Point(s.toStdString());
 }
 
+namespace {
+
+// raw / scale for a scale of 10, 100 or 1000, written from the integers: the same text as
+// Format_General gives the quotient (at most ten digits, so its fifteen reproduce the decimal),
+// without the floating-point conversion every shown editor would pay. False for other scales and 0.
+bool Scaled_Decimal(int32_t raw, int32_t scale, std::string& text)
+{
+    int digits = scale == 10 ? 1 : scale == 100 ? 2 : scale == 1000 ? 3 : 0;
+    if (!digits || raw == 0)
+        return false;
+    const bool negative = raw < 0;
+    const uint32_t a = negative ? 0u - static_cast<uint32_t>(raw) : static_cast<uint32_t>(raw);
+    const uint32_t whole = a / static_cast<uint32_t>(scale);
+    uint32_t part = a % static_cast<uint32_t>(scale);
+    char buf[24];
+    char* p = buf;
+    if (negative)
+        *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+    if (part) {
+        // No trailing zeros, as the shortest form has none.
+        while (part % 10 == 0) {
+            part /= 10;
+            --digits;
+        }
+        *p++ = '.';
+        char* const end = p + digits;
+        for (char* q = end; q > p;) {
+            *--q = static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+        p = end;
+    }
+    text.assign(buf, p);
+    return true;
+}
+
+} // namespace
+
 std::string Format_Fixed(double value, int decimals)
 {
     return With_Decimal_Point(QString::number(value, 'f', decimals).toStdString());
@@ -704,7 +743,12 @@ std::string Editor_Text(const Editor_Desc& e, int32_t raw)
 {
     switch (e.Show) {
     case Show_Kind::Buddy: return std::to_string(raw);
-    case Show_Kind::General: return Format_General(double(raw) / e.Scale);
+    case Show_Kind::General: {
+        std::string text;
+        if (Scaled_Decimal(raw, e.Scale, text))
+            return With_Decimal_Point(std::move(text));
+        return Format_General(double(raw) / e.Scale);
+    }
     case Show_Kind::Fixed: return Format_Fixed(double(raw) / e.Scale, e.Decimals);
     case Show_Kind::Lambda:
         if (e.Name == "Supp_Lambda" && comm::view().Power_Input_Flag)
