@@ -101,10 +101,14 @@ uint32_t Key_Hash(std::string_view key)
         h ^= h >> 32;
     }
     if (i < key.size()) {
-        // The last few bytes one by one: a copy of a length known only now would be a call.
+        // The last few bytes: the key's last eight, read again, when it has that many (keys of one
+        // length take the same ones), else one by one.
         uint64_t w = 0;
-        for (size_t k = 0; i + k < key.size(); ++k)
-            w |= static_cast<uint64_t>(static_cast<unsigned char>(key[i + k])) << (8 * k);
+        if (key.size() >= 8)
+            std::memcpy(&w, key.data() + key.size() - 8, 8);
+        else
+            for (size_t k = 0; i + k < key.size(); ++k)
+                w |= static_cast<uint64_t>(static_cast<unsigned char>(key[i + k])) << (8 * k);
         h = (h ^ Upper_Word(w)) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
@@ -183,6 +187,13 @@ bool Equal_No_Case(std::string_view a, std::string_view b)
         std::memcpy(&y, b.data() + i, 8);
         if (x != y && Upper_Word(x) != Upper_Word(y))
             return false;
+    }
+    // The rest within the last eight bytes, read again.
+    if (i < a.size() && a.size() >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + a.size() - 8, 8);
+        std::memcpy(&y, b.data() + b.size() - 8, 8);
+        return x == y || Upper_Word(x) == Upper_Word(y);
     }
     for (; i < a.size(); ++i) {
         char x = a[i], y = b[i];
