@@ -1,5 +1,6 @@
-// Car files: one full file loaded and saved, and every file of a folder of 10 000 loaded, each
-// beside a baseline that only moves the same bytes (read, or read and atomic write).
+// Car files: one full file loaded and saved, and every file of a folder of 10 000 (five times in
+// one process) and of 50 000 loaded, each beside a baseline that only moves the same bytes (read,
+// or read and atomic write).
 #include "program/Program.h"
 #include "model/Car_Config_File.h"
 #include "tools/configuration/CFG_Car_Record.h"
@@ -15,6 +16,7 @@
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "support/Temp_Folder.h"
+#include "Bench_Common.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -103,45 +106,122 @@ void BM_Baseline_Read_Write(benchmark::State& st)
 BENCHMARK(BM_Baseline_Read_Write)->Unit(benchmark::kMicrosecond);
 
 constexpr int Folder_Files = 10000;
+constexpr int Large_Folder_Files = 50000;
+
+// A folder of car files beside the fixture's configuration folder ("Config" holds the 10 000 the
+// searches and the clients list walk).
+void Fill_Folder(const Fixture& f, const std::string& folder, int files)
+{
+    for (int i = 0; i < files; ++i)
+        f.dir.Write(folder + "/C" + std::to_string(i) + ".cfg", Full_Car_File(i));
+}
 
 Fixture& Folder()
 {
     static std::unique_ptr<Fixture> f;
     if (!f) {
         f = std::make_unique<Fixture>();
-        for (int i = 0; i < Folder_Files; ++i)
-            f->dir.Write("Config/C" + std::to_string(i) + ".cfg", Full_Car_File(i));
+        Fill_Folder(*f, "Config", Folder_Files);
     }
     return *f;
 }
 
+// Made only when a bench asks for it: 50 000 files of 14 KB.
+const std::string& Large_Folder()
+{
+    static std::string path;
+    if (path.empty()) {
+        Fixture& f = Folder();
+        Fill_Folder(f, "Large", Large_Folder_Files);
+        path = f.dir.Path("Large");
+    }
+    return path;
+}
+
+// Wall and CPU seconds of one pass.
+struct Pass_Time {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+template <class F> Pass_Time Time_Pass(F pass)
+{
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = bench::Thread_Cpu();
+    pass();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), bench::Thread_Cpu() - cpu};
+}
+
+// Every file of the folder loaded as the program loads a car file; the count of those loaded.
+int Load_Every_File(const std::string& folder)
+{
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        state().CFG_Load_Path = entry.path().string();
+        loaded += Load_Car_Config_File();
+    }
+    return loaded;
+}
+
+// The same files' bytes read, in the same order: the floor of a full load.
+size_t Read_Every_File(const std::string& folder)
+{
+    std::string bytes;
+    size_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        platform::Read_File(entry.path().string(), bytes);
+        total += bytes.size();
+    }
+    return total;
+}
+
+// One repetition: the bytes read, then the full load of the same files, each timed; the load's
+// wall time is the benchmark's time, the ratios to the reading beside it are its counters.
+Pass_Time Load_Beside_Read(benchmark::State& st, const std::string& folder, int files)
+{
+    Pass_Time read, load;
+    for (auto _ : st) {
+        read = Time_Pass([&] { benchmark::DoNotOptimize(Read_Every_File(folder)); });
+        int loaded = 0;
+        load = Time_Pass([&] { loaded = Load_Every_File(folder); });
+        st.SetIterationTime(load.Wall);
+        if (loaded != files)
+            st.SkipWithError("not every file loaded");
+    }
+    st.counters["read_ms"] = read.Wall * 1e3;
+    st.counters["x_read"] = load.Wall / read.Wall;
+    st.counters["cpu_x_read"] = load.Cpu / std::max(read.Cpu, 1e-9);
+    return load;
+}
+
+// The last full load of the 10 000 files, for the larger folder's growth.
+Pass_Time Last_Load_10000;
+
+// Loaded again and again in one process: every repetition is reported and should cost the same.
 void BM_Load_Folder_10000(benchmark::State& st)
 {
     Fixture& f = Folder();
-    for (auto _ : st) {
-        int loaded = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("Config"))) {
-            state().CFG_Load_Path = entry.path().string();
-            loaded += Load_Car_Config_File();
-        }
-        if (loaded != Folder_Files)
-            st.SkipWithError("not every file loaded");
+    Last_Load_10000 = Load_Beside_Read(st, f.dir.Path("Config"), Folder_Files);
+}
+BENCHMARK(BM_Load_Folder_10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseManualTime();
+
+// Five times the files: the time should grow five times, not more.
+void BM_Load_Folder_50000(benchmark::State& st)
+{
+    const std::string& folder = Large_Folder();
+    const Pass_Time load = Load_Beside_Read(st, folder, Large_Folder_Files);
+    if (Last_Load_10000.Wall > 0) {
+        st.counters["x_10000"] = load.Wall / Last_Load_10000.Wall;
+        st.counters["cpu_x_10000"] = load.Cpu / std::max(Last_Load_10000.Cpu, 1e-9);
     }
 }
-BENCHMARK(BM_Load_Folder_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Load_Folder_50000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_Baseline_Read_Folder_10000(benchmark::State& st)
 {
     Fixture& f = Folder();
-    std::string bytes;
-    for (auto _ : st) {
-        size_t total = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path("Config"))) {
-            platform::Read_File(entry.path().string(), bytes);
-            total += bytes.size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : st)
+        benchmark::DoNotOptimize(Read_Every_File(f.dir.Path("Config")));
 }
 BENCHMARK(BM_Baseline_Read_Folder_10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

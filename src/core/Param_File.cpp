@@ -38,7 +38,8 @@ void Assign_Upper(std::string& text, std::string_view s)
 size_t Total_Error_Key_End(std::string_view s)
 {
     constexpr std::string_view prefix = "TOTAL ERROR ";
-    if (s.size() <= prefix.size() || !Equal_No_Case(s.substr(0, prefix.size()), prefix))
+    // Every line comes here: most are told apart by their first letter.
+    if (s.size() <= prefix.size() || (s[0] | 0x20) != 't' || !Equal_No_Case(s.substr(0, prefix.size()), prefix))
         return std::string::npos;
     size_t i = prefix.size();
     size_t digits = i;
@@ -74,20 +75,48 @@ template <typename F> void For_Each_Line(std::string_view bytes, F line)
     }
 }
 
-// A key's hash without regard to ASCII case.
+// Eight bytes with their ASCII lower-case letters made upper-case, all at once.
+uint64_t Upper_Word(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    const uint64_t low7 = w & ~high;
+    // High bit of a byte: its low seven bits are at least 'a', above 'z'; only plain ASCII bytes count.
+    const uint64_t from_a = low7 + ones * (0x80 - 'a');
+    const uint64_t past_z = low7 + ones * (0x80 - 'z' - 1);
+    const uint64_t letter = from_a & ~past_z & ~w & high;
+    return w ^ (letter >> 2);
+}
+
+// A key's hash without regard to ASCII case: a whole file's keys are hashed on every load, so the
+// key is taken eight bytes at a time.
 uint32_t Key_Hash(std::string_view key)
 {
-    uint32_t h = 2166136261u;
-    for (char c : key) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, key.data() + i, 8);
+        h = (h ^ Upper_Word(w)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (i < key.size()) {
+        // The last few bytes: the key's last eight, read again, when it has that many (keys of one
+        // length take the same ones), else one by one.
+        uint64_t w = 0;
+        if (key.size() >= 8)
+            std::memcpy(&w, key.data() + key.size() - 8, 8);
+        else
+            for (size_t k = 0; i + k < key.size(); ++k)
+                w |= static_cast<uint64_t>(static_cast<unsigned char>(key[i + k])) << (8 * k);
+        h = (h ^ Upper_Word(w)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
     // The low bits pick the place: mix the high ones in.
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    return h;
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 // Splits off the key; returns the rest of the line as the rules give it. False for a skipped line.
@@ -150,7 +179,23 @@ bool Equal_No_Case(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i) {
+    // Eight bytes at a time: keys are compared on every look-up of a loaded file.
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y && Upper_Word(x) != Upper_Word(y))
+            return false;
+    }
+    // The rest within the last eight bytes, read again.
+    if (i < a.size() && a.size() >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + a.size() - 8, 8);
+        std::memcpy(&y, b.data() + b.size() - 8, 8);
+        return x == y || Upper_Word(x) == Upper_Word(y);
+    }
+    for (; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'a' && x <= 'z')
             x = static_cast<char>(x - 32);

@@ -132,9 +132,32 @@ void Store(const Editor_Desc& e, int32_t p)
         e.Row->field.Set_Int(Cfg(), p);
 }
 
+// The editor's controls as Find_Editor's index keeps them; nullptr for an editor outside the list.
+Editor_Controls* Controls_Of(const Editor_Desc& e)
+{
+    const std::vector<Editor_Desc>& editors = Editors();
+    if (editors.empty() || &e < editors.data() || &e >= editors.data() + editors.size())
+        return nullptr;
+    Editor_Name_Index& index = page_state().Editor_Index;
+    // Built with the name index: a list rebuilt since then has it rebuilt first.
+    if (index.Editors != editors.size())
+        Find_Editor(e.Name);
+    Editor_Controls& c = index.Controls[static_cast<size_t>(&e - editors.data())];
+    if (!c.UpDown) {
+        // As Edit_Name and UpDown_Name, without allocating.
+        c.Edit = &Ctl(std::string_view(
+            Joined_Name("Edit_CFG_", e.Name, std::string_view(e.Name).starts_with("RPM_CollPress_") ? "R" : "")));
+        c.UpDown = &Ctl(std::string_view(Joined_Name("UpDown_CFG_", e.Name)));
+    }
+    return &c;
+}
+
 void Show_Text(const Editor_Desc& e, int32_t raw)
 {
-    // As Edit_Name, without allocating.
+    if (Editor_Controls* c = Controls_Of(e)) {
+        c->Edit->Text = Editor_Text(e, raw);
+        return;
+    }
     const Joined_Name edit("Edit_CFG_", e.Name, std::string_view(e.Name).starts_with("RPM_CollPress_") ? "R" : "");
     Ctl(std::string_view(edit)).Text = Editor_Text(e, raw);
 }
@@ -612,6 +635,7 @@ const Editor_Desc* Find_Editor(std::string_view name)
         for (size_t i = 0; i < editors.size(); ++i)
             index.Of.emplace(editors[i].Name, i);
         index.Editors = editors.size();
+        index.Controls.assign(editors.size(), Editor_Controls{});
     }
     const size_t* hit = index.Of.find(name);
     return hit ? &editors[*hit] : nullptr;
@@ -660,6 +684,45 @@ std::string Format_General(double value)
     return With_Decimal_Point(s.toStdString());
 }
 
+namespace {
+
+// raw / scale for a scale of 10, 100 or 1000, written from the integers: the same text as
+// Format_General gives the quotient (at most ten digits, so its fifteen reproduce the decimal),
+// without the floating-point conversion every shown editor would pay. False for other scales and 0.
+bool Scaled_Decimal(int32_t raw, int32_t scale, std::string& text)
+{
+    int digits = scale == 10 ? 1 : scale == 100 ? 2 : scale == 1000 ? 3 : 0;
+    if (!digits || raw == 0)
+        return false;
+    const bool negative = raw < 0;
+    const uint32_t a = negative ? 0u - static_cast<uint32_t>(raw) : static_cast<uint32_t>(raw);
+    const uint32_t whole = a / static_cast<uint32_t>(scale);
+    uint32_t part = a % static_cast<uint32_t>(scale);
+    char buf[24];
+    char* p = buf;
+    if (negative)
+        *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+    if (part) {
+        // No trailing zeros, as the shortest form has none.
+        while (part % 10 == 0) {
+            part /= 10;
+            --digits;
+        }
+        *p++ = '.';
+        char* const end = p + digits;
+        for (char* q = end; q > p;) {
+            *--q = static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+        p = end;
+    }
+    text.assign(buf, p);
+    return true;
+}
+
+} // namespace
+
 std::string Format_Fixed(double value, int decimals)
 {
     return With_Decimal_Point(QString::number(value, 'f', decimals).toStdString());
@@ -680,7 +743,12 @@ std::string Editor_Text(const Editor_Desc& e, int32_t raw)
 {
     switch (e.Show) {
     case Show_Kind::Buddy: return std::to_string(raw);
-    case Show_Kind::General: return Format_General(double(raw) / e.Scale);
+    case Show_Kind::General: {
+        std::string text;
+        if (Scaled_Decimal(raw, e.Scale, text))
+            return With_Decimal_Point(std::move(text));
+        return Format_General(double(raw) / e.Scale);
+    }
     case Show_Kind::Fixed: return Format_Fixed(double(raw) / e.Scale, e.Decimals);
     case Show_Kind::Lambda:
         if (e.Name == "Supp_Lambda" && comm::view().Power_Input_Flag)
@@ -697,6 +765,12 @@ void Show_Editor(std::string_view name, int32_t raw)
     const Editor_Desc* e = Find_Editor(name);
     if (!e)
         return;
+    if (Editor_Controls* c = Controls_Of(*e)) {
+        Control_State& u = *c->UpDown;
+        u.Position = std::clamp(raw, u.Min, std::max(u.Min, u.Max));
+        c->Edit->Text = Editor_Text(*e, raw);
+        return;
+    }
     Set_Position(std::string_view(Joined_Name("UpDown_CFG_", name)), raw);
     Show_Text(*e, raw);
 }

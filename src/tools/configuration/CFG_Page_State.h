@@ -32,17 +32,26 @@ struct Control_Name_Index {
     }
 };
 
-// The editors by name, pointing at their places in the list; like the control index, a copy
-// starts empty and Find_Editor builds it again.
+// An editor's up-down and edit box, taken once from the controls' map (its nodes stay put): a
+// shown car file sets both for every editor.
+struct Editor_Controls {
+    Control_State* UpDown = nullptr;
+    Control_State* Edit = nullptr;
+};
+
+// The editors by name, pointing at their places in the list, and each editor's controls; like the
+// control index, a copy starts empty and Find_Editor builds it again.
 struct Editor_Name_Index {
     shell::Name_Index<size_t> Of;
     size_t Editors = 0;  // how many editors the list had when it was built
+    std::vector<Editor_Controls> Controls;  // by the editor's place, filled on first use
     Editor_Name_Index() = default;
     Editor_Name_Index(const Editor_Name_Index&) {}
     Editor_Name_Index& operator=(const Editor_Name_Index&)
     {
         Of.clear();
         Editors = 0;
+        Controls.clear();
         return *this;
     }
 };
