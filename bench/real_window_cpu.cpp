@@ -167,6 +167,8 @@ const Scenario Scenarios[] = {
     {"general", "General page, older generation", 0, false, ""},
     {"osc", "Oscilloscope page, recording", 3, false, "s"},
     {"indicators", "all 11 indicator windows open", 0, true, ""},
+    {"configuration", "Configuration page", 1, false, ""},
+    {"calibration", "Calibration page, live point", 2, false, ""},
 };
 
 struct Figures {

@@ -542,10 +542,11 @@ void Unknown_Control_Name(std::string_view name)
     std::abort();
 }
 
-Control_State& Ctl(Ctl_Name name)
+namespace {
+
+// The index of the controls by name, following the map.
+Control_Name_Index& Control_Index()
 {
-    if (Controls().empty())
-        Build_CFG_Controls();
     auto& index = page_state().Control_Index;
     // Controls are only added (Build_CFG_Controls clears the index with the map): an index that is
     // short of the map takes the whole map again.
@@ -554,6 +555,16 @@ Control_State& Ctl(Ctl_Name name)
         for (auto& [n, c] : Controls())
             index.Of.emplace(n, &c);
     }
+    return index;
+}
+
+} // namespace
+
+Control_State& Ctl(Ctl_Name name)
+{
+    if (Controls().empty())
+        Build_CFG_Controls();
+    auto& index = Control_Index();
     if (Control_State* const* hit = index.Of.find(name.view()))
         return **hit;
     name.Check();
@@ -572,6 +583,14 @@ Control_State& Add_Ctl(Ctl_Name name, Control_Kind kind, uint8_t group)
 }
 
 bool Has_Ctl(std::string_view name) { return Controls().find(name) != Controls().end(); }
+
+Control_State* Find_Ctl(std::string_view name)
+{
+    if (Controls().empty())
+        return nullptr;
+    Control_State* const* hit = Control_Index().Of.find(name);
+    return hit ? *hit : nullptr;
+}
 
 bool Ctl_Enabled(Ctl_Name name) { return Ctl(name).Enabled; }
 

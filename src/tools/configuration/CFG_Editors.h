@@ -87,6 +87,9 @@ Control_State& Ctl(Ctl_Name name);
 Control_State& Add_Ctl(Ctl_Name name, Control_Kind kind, uint8_t group);
 // Whether a control of that name exists; any text may be asked (names from other pages' tables).
 bool Has_Ctl(std::string_view name);
+// The control of that name, or nullptr when there is none (nothing is made): one look-up by hash,
+// for a caller that asks every control's state.
+Control_State* Find_Ctl(std::string_view name);
 bool Ctl_Enabled(Ctl_Name name);
 void Set_Enabled(std::initializer_list<Ctl_Name> names, bool on);
 // The editors behind an option follow its check box; a box the controller does not offer

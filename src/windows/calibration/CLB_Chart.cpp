@@ -3,7 +3,10 @@
 #include "windows/calibration/CLB_Chart_Edit.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <cstring>
 
 namespace calibration {
 
@@ -19,10 +22,148 @@ CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
     connect(&Timer_KnikPoint, &QTimer::timeout, this, [this] { Timer_KnikPointTimer(); });
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel in which two 32-bit pictures of one size differ.
+QRect Changed_Rect(const QImage& a, const QImage& b)
+{
+    const int w = a.width();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(w) * 4) != 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    if (top < 0)
+        return {};
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        for (int x = 0; x < left; ++x)
+            if (pa[x] != pb[x]) {
+                left = x;
+                break;
+            }
+        for (int x = w - 1; x > right; --x)
+            if (pa[x] != pb[x]) {
+                right = x;
+                break;
+            }
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The place's picture as a paint shows it: filled first when the picture may be transparent.
+void Paint_Picture(QPainter& p, const QRect& place, const QImage& picture, const QColor& window)
+{
+    if (picture.hasAlphaChannel())
+        p.fillRect(place, window);
+    p.drawImage(place, picture);
+}
+
+} // namespace
+
 void CLB_Chart::Set_Picture(const QImage& picture)
 {
+    const QImage last = Picture_;
     Picture_ = picture;
+    QRect shown;
+    if (!Shown_.isNull() && last.size() == picture.size() && last.format() == QImage::Format_ARGB32_Premultiplied &&
+        picture.format() == QImage::Format_ARGB32_Premultiplied) {
+        const QRect changed = Changed_Rect(last, picture);
+        if (changed.isEmpty())
+            return;
+        if (Refresh_Shown(changed, shown)) {
+            update(shown);
+            return;
+        }
+    }
+    Shown_ = QImage();
     update();
+}
+
+void CLB_Chart::Make_Shown()
+{
+    Shown_ = QImage();
+    // A place drawn at another pixel ratio paints the picture itself.
+    if (Picture_.isNull() || size().isEmpty() || devicePixelRatioF() != 1.0)
+        return;
+    const QColor window = palette().color(QPalette::Window);
+    Shown_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&Shown_);
+        Paint_Picture(p, rect(), Picture_, window);
+    }
+    if (Source_Of_ == Picture_.size() && Source_X_.size() == size_t(width()) && Source_Y_.size() == size_t(height()))
+        return;
+    // Which picture pixel each place pixel takes: a picture of its own coordinates, stretched the
+    // same way. A stretch that mixes pixels (none of one column and one row) leaves the lists empty.
+    Source_X_.clear();
+    Source_Y_.clear();
+    Source_Of_ = Picture_.size();
+    if (Picture_.width() > 4096 || Picture_.height() > 4096)
+        return;
+    QImage index(Picture_.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < index.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(index.scanLine(y));
+        for (int x = 0; x < index.width(); ++x)
+            line[x] = 0xFF000000u | quint32(x) | (quint32(y) << 12);
+    }
+    QImage stretched(size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&stretched);
+        Paint_Picture(p, rect(), index, window);
+    }
+    std::vector<int> xs(static_cast<size_t>(width())), ys(static_cast<size_t>(height()));
+    for (int x = 0; x < width(); ++x)
+        xs[size_t(x)] = int(stretched.pixel(x, 0) & 0xFFF);
+    for (int y = 0; y < height(); ++y)
+        ys[size_t(y)] = int((stretched.pixel(0, y) >> 12) & 0xFFF);
+    for (int y = 0; y < height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(stretched.constScanLine(y));
+        for (int x = 0; x < width(); ++x)
+            if (line[x] != (0xFF000000u | quint32(xs[size_t(x)]) | (quint32(ys[size_t(y)]) << 12)))
+                return;
+    }
+    Source_X_ = std::move(xs);
+    Source_Y_ = std::move(ys);
+}
+
+bool CLB_Chart::Refresh_Shown(const QRect& changed, QRect& shown)
+{
+    if (Shown_.size() != size() || Source_Of_ != Picture_.size() || Source_X_.size() != size_t(width()) ||
+        Source_Y_.size() != size_t(height()))
+        return false;
+    int x0 = -1, x1 = -1, y0 = -1, y1 = -1;
+    for (int x = 0; x < width(); ++x)
+        if (Source_X_[size_t(x)] >= changed.left() && Source_X_[size_t(x)] <= changed.right()) {
+            if (x0 < 0)
+                x0 = x;
+            x1 = x;
+        }
+    for (int y = 0; y < height(); ++y)
+        if (Source_Y_[size_t(y)] >= changed.top() && Source_Y_[size_t(y)] <= changed.bottom()) {
+            if (y0 < 0)
+                y0 = y;
+            y1 = y;
+        }
+    if (x0 < 0 || y0 < 0)
+        return false;
+    // An opaque pixel covers the fill: the place shows the picture's pixel itself.
+    for (int y = y0; y <= y1; ++y) {
+        const auto* source = reinterpret_cast<const quint32*>(Picture_.constScanLine(Source_Y_[size_t(y)]));
+        auto* line = reinterpret_cast<quint32*>(Shown_.scanLine(y));
+        for (int x = x0; x <= x1; ++x) {
+            const quint32 pixel = source[Source_X_[size_t(x)]];
+            if ((pixel >> 24) != 0xFF)
+                return false;
+            line[x] = pixel;
+        }
+    }
+    shown = QRect(QPoint(x0, y0), QPoint(x1, y1));
+    return true;
 }
 
 QColor CLB_Chart::Pixel_At(int x, int y) const
@@ -57,17 +198,30 @@ void CLB_Chart::Timer_KnikPointTimer()
     Timer_KnikPoint.stop();
 }
 
-void CLB_Chart::paintEvent(QPaintEvent*)
+void CLB_Chart::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     if (Picture_.isNull()) {
         p.fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
-    // Drawn at its design size; a scaled page shows it stretched.
-    if (Picture_.hasAlphaChannel())
-        p.fillRect(rect(), palette().color(QPalette::Window));
-    p.drawImage(rect(), Picture_);
+    if (Shown_.size() != size())
+        Make_Shown();
+    if (Shown_.isNull()) {
+        // Drawn at its design size; a scaled page shows it stretched.
+        Paint_Picture(p, rect(), Picture_, palette().color(QPalette::Window));
+        return;
+    }
+    const QRect r = event->rect();
+    p.drawImage(r, Shown_, r);
+}
+
+void CLB_Chart::changeEvent(QEvent* event)
+{
+    // The fill under the picture is the palette's.
+    if (event->type() == QEvent::PaletteChange)
+        Shown_ = QImage();
+    QWidget::changeEvent(event);
 }
 
 void CLB_Chart::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace calibration {
 
@@ -36,12 +37,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The picture as the whole place shows it (filled, then the picture stretched over it), and
+    // for each of its columns and rows the picture's column and row the stretch takes. A new
+    // picture that differs from the last in a few pixels (the live point) changes only the places'
+    // pixels taken from them, and only those are painted again.
+    bool Refresh_Shown(const QRect& changed, QRect& shown);
+    void Make_Shown();
     QImage Picture_;
+    QImage Shown_;
+    std::vector<int> Source_X_;
+    std::vector<int> Source_Y_;
+    QSize Source_Of_;  // the picture size the two lists were taken for
 };
 
 } // namespace calibration

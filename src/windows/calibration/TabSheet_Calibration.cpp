@@ -17,6 +17,7 @@
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/calibration/CLB_Chart.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
+#include "windows/widgets/Backdrop_Label.h"
 #include "windows/widgets/Picture_View.h"
 #include "windows/widgets/Widget_Factory.h"
 
@@ -44,7 +45,6 @@ using widgets::Label;
 using widgets::Panel;
 using widgets::Position_Edit;
 using widgets::Set_Checked;
-using widgets::Value;
 
 TabSheet_Calibration::TabSheet_Calibration(QWidget* parent) : QWidget(parent)
 {
@@ -161,6 +161,24 @@ void TabSheet_Calibration::Build_Chart_Row()
     connect(Button_CLB_Trace, &QPushButton::toggled, this, [](bool on) { chart_state().Trace_Down = on; });
 }
 
+namespace {
+
+// A value that changes at every reply: it keeps a picture of what lies under it and repaints
+// alone, not its panel, the page and the window under it.
+QLabel* Live_Value(QWidget* parent, const char* name, QRect g, int points)
+{
+    auto* l = new widgets::Backdrop_Label(parent);
+    l->setObjectName(name);
+    l->setGeometry(g);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(Bold(points));
+    return l;
+}
+
+} // namespace
+
 void TabSheet_Calibration::Build_Value_Panels()
 {
     // The values carry large fonts (the graphic font table): each box is as high as its number.
@@ -169,18 +187,18 @@ void TabSheet_Calibration::Build_Value_Panels()
     constexpr int half = 130;
     Panel_CLB_RPM_Panel = Panel(this, "Panel_CLB_RPM_Panel", {x, 4, w, 56});
     Label_CLB_RPM = Label(Panel_CLB_RPM_Panel, "Label_CLB_RPM", "Label_CLB_RPM", "R.P.M.", {4, 4, 70, 48});
-    Panel_CLB_RPM = Value(Panel_CLB_RPM_Panel, "Panel_CLB_RPM", {76, 2, 184, 52}, 40);
+    Panel_CLB_RPM = Live_Value(Panel_CLB_RPM_Panel, "Panel_CLB_RPM", {76, 2, 184, 52}, 40);
 
     Panel_CLB_Gas_Panel = Panel(this, "Panel_CLB_Gas_Panel", {x, 62, half, 70});
     Label_CLB_Gas = Label(Panel_CLB_Gas_Panel, "Label_CLB_Gas", "Label_CLB_Gas", "Gas", {4, 2, 122, 16});
-    Panel_CLB_Gas = Value(Panel_CLB_Gas_Panel, "Panel_CLB_Gas", {2, 18, 126, 50}, 35);
+    Panel_CLB_Gas = Live_Value(Panel_CLB_Gas_Panel, "Panel_CLB_Gas", {2, 18, 126, 50}, 35);
     Panel_CLB_Petrol_Panel = Panel(this, "Panel_CLB_Petrol_Panel", {x + w - half, 62, half, 70});
     Label_CLB_Petrol = Label(Panel_CLB_Petrol_Panel, "Label_CLB_Petrol", "Label_CLB_Petrol", "Petrol", {4, 2, 122, 16});
-    Panel_CLB_Petrol = Value(Panel_CLB_Petrol_Panel, "Panel_CLB_Petrol", {2, 18, 126, 50}, 35);
+    Panel_CLB_Petrol = Live_Value(Panel_CLB_Petrol_Panel, "Panel_CLB_Petrol", {2, 18, 126, 50}, 35);
 
     Panel_CLB_Lambda_Panel = Panel(this, "Panel_CLB_Lambda_Panel", {x, 136, w, 64});
     Label_CLB_Lambda = Label(Panel_CLB_Lambda_Panel, "Label_CLB_Lambda", "Label_CLB_Liambda", "Lambda sensor", {4, 2, 100, 16});
-    Panel_CLB_Lambda = Value(Panel_CLB_Lambda_Panel, "Panel_CLB_Lambda", {2, 18, 104, 44}, 30);
+    Panel_CLB_Lambda = Live_Value(Panel_CLB_Lambda_Panel, "Panel_CLB_Lambda", {2, 18, 104, 44}, 30);
     Image_CLB_Lambda = new widgets::Picture_View("Image_CLB_Lambda", Panel_CLB_Lambda_Panel);
     Image_CLB_Lambda->setGeometry(110, 4, 150, 42);
     Label_CLB_Lean = Label(Panel_CLB_Lambda_Panel, "Label_CLB_Lean", "Label_CLB_Lean", "Lean", {110, 47, 75, 14});
@@ -194,22 +212,22 @@ void TabSheet_Calibration::Build_Value_Panels()
     Label_CLB_Pressure->setAlignment(Qt::AlignCenter);
     Label_CLB_PressDiff = Label(Panel_CLB_Pressure_Panel, "Label_CLB_PressDiff", "Label_CLB_PressureDifferent",
                                 "Differential pressure", {4, 15, 128, 14});
-    Panel_CLB_PressDiff = Value(Panel_CLB_Pressure_Panel, "Panel_CLB_PressDiff", {2, 29, 126, 43}, 30);
+    Panel_CLB_PressDiff = Live_Value(Panel_CLB_Pressure_Panel, "Panel_CLB_PressDiff", {2, 29, 126, 43}, 30);
     Label_CLB_PressColl = Label(Panel_CLB_Pressure_Panel, "Label_CLB_PressColl", "Label_CLB_PressureCollector",
                                 "Manifold pressure", {136, 15, 124, 14});
-    Panel_CLB_PressColl = Value(Panel_CLB_Pressure_Panel, "Panel_CLB_PressColl", {134, 29, 128, 43}, 30);
+    Panel_CLB_PressColl = Live_Value(Panel_CLB_Pressure_Panel, "Panel_CLB_PressColl", {134, 29, 128, 43}, 30);
 
     Panel_CLB_TempVap_Panel = Panel(this, "Panel_CLB_TempVap_Panel", {x, 282, w, 58});
     Label_CLB_Temp = Label(Panel_CLB_TempVap_Panel, "Label_CLB_Temp", "Label_GEN_Temp", "Temperature", {4, 2, 126, 16});
     Label_CLB_TempVap = Label(Panel_CLB_TempVap_Panel, "Label_CLB_TempVap", "Label_GEN_TempVap", "Reducer", {4, 18, 126, 38});
     Label_CLB_TempVap->setWordWrap(true);
-    Panel_CLB_TempVap = Value(Panel_CLB_TempVap_Panel, "Panel_CLB_TempVap", {134, 6, 128, 46}, 30);
+    Panel_CLB_TempVap = Live_Value(Panel_CLB_TempVap_Panel, "Panel_CLB_TempVap", {134, 6, 128, 46}, 30);
 
     // The gas temperature shares its place with the map view's and the trace's panels.
     Panel_CLB_TempGas_Panel = Panel(this, "Panel_CLB_TempGas_Panel", {x, 344, w, 58});
     Label_CLB_TempGas = Label(Panel_CLB_TempGas_Panel, "Label_CLB_TempGas", "Label_CLB_TempGas", "Gas temperature", {4, 4, 126, 48});
     Label_CLB_TempGas->setWordWrap(true);
-    Panel_CLB_TempGas = Value(Panel_CLB_TempGas_Panel, "Panel_CLB_TempGas", {134, 6, 128, 46}, 30);
+    Panel_CLB_TempGas = Live_Value(Panel_CLB_TempGas_Panel, "Panel_CLB_TempGas", {134, 6, 128, 46}, 30);
 }
 
 void TabSheet_Calibration::Build_Map_Panel()

@@ -39,6 +39,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -122,8 +123,30 @@ void Set_Background(QWidget* w, QPalette::ColorRole role, const QColor& color, c
     w->setPalette(p);
 }
 
+// A dynamic property of the object, or an invalid value when it has none of that name. The names
+// are looked at first: QObject::property searches the class's own properties before the dynamic
+// ones, which for every control at every sync costs more than the rest of the sync.
+QVariant Dynamic_Property(const QObject* o, QByteArrayView name)
+{
+    const QList<QByteArray> names = o->dynamicPropertyNames();
+    for (const QByteArray& n : names)
+        if (n.size() == name.size() && std::memcmp(n.constData(), name.data(), size_t(n.size())) == 0)
+            return o->property(name.data());
+    return {};
+}
+
 // The help pop-up holds the control: its place and visibility are the pop-up's until it is back.
-bool Borrowed(const QWidget* w) { return w->property("drovan_borrowed").toBool(); }
+bool Borrowed(const QWidget* w) { return Dynamic_Property(w, "drovan_borrowed").toBool(); }
+
+// The text of 8-bit bytes. Every code page the texts may be in keeps ASCII as it is: the converter
+// is only needed for the other bytes.
+QString Decoded(const std::string& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return shell::Decode_Text(bytes);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 } // namespace
 
@@ -674,8 +697,17 @@ void TabSheet_Configuration::Draw_Picture(const std::string& image, const Pictur
 
 void TabSheet_Configuration::Show_Picture(const std::string& image, const QImage& picture)
 {
-    if (auto* l = qobject_cast<QLabel*>(Control(image)))
-        l->setPixmap(QPixmap::fromImage(picture));
+    auto* l = qobject_cast<QLabel*>(Control(image));
+    if (!l)
+        return;
+    // The level marker comes at every reply, mostly as it was: the same picture, still shown, is
+    // not set again.
+    Shown_Picture& shown = Shown_Pictures_[image];
+    if (shown.Pixmap_Key != 0 && l->pixmap().cacheKey() == shown.Pixmap_Key && shown.Picture == picture)
+        return;
+    l->setPixmap(QPixmap::fromImage(picture));
+    shown.Picture = picture;
+    shown.Pixmap_Key = l->pixmap().cacheKey();
 }
 
 void TabSheet_Configuration::Set_Injector_Picture(const QImage& image)
@@ -712,73 +744,143 @@ void TabSheet_Configuration::Sync_Controls()
     Syncing_ = true;
     const QColor window = palette().color(QPalette::Base);
     const QColor face = palette().color(QPalette::Button);
+    if (Synced_.size() != Widgets_.size())
+        Synced_.assign(Widgets_.size(), Synced_Control{});
+    auto synced = Synced_.begin();
     for (const auto& [name, w] : Widgets_) {
-        if (!Has_Ctl(name))
+        Synced_Control& c = *synced++;
+        if (c.Widget != w) {
+            c = Synced_Control{};
+            c.Widget = w;
+            c.Kind = qobject_cast<QLineEdit*>(w)        ? Sync_Kind::Line_Edit
+                     : qobject_cast<QSpinBox*>(w)       ? Sync_Kind::Spin_Box
+                     : qobject_cast<QCheckBox*>(w)      ? Sync_Kind::Check_Box
+                     : qobject_cast<QRadioButton*>(w)   ? Sync_Kind::Radio_Button
+                     : qobject_cast<QComboBox*>(w)      ? Sync_Kind::Combo_Box
+                     : qobject_cast<QPushButton*>(w)    ? Sync_Kind::Push_Button
+                     : qobject_cast<QSlider*>(w)        ? Sync_Kind::Slider
+                     : qobject_cast<QLabel*>(w)         ? Sync_Kind::Label
+                     : qobject_cast<QPlainTextEdit*>(w) ? Sync_Kind::Memo
+                                                        : Sync_Kind::Other;
+        }
+        const Control_State* state = Find_Ctl(name);
+        if (!state)
             continue;
-        const Control_State& s = Ctl(name);
+        const Control_State& s = *state;
         if (w->isEnabled() != s.Enabled)
             w->setEnabled(s.Enabled);
-        if (!Borrowed(w)) {
-            if (!s.Visible && !w->isHidden())
-                w->hide();
-            else if (s.Visible && w->isHidden())
+        // A borrowed control's visibility is the pop-up's: asked only when it would change.
+        if (w->isHidden() == s.Visible && !Borrowed(w)) {
+            if (s.Visible)
                 w->show();
+            else
+                w->hide();
         }
         QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color())
                     : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color())
                     : s.Color == Mark_Color::Btn_Face       ? face
                                                              : QColor();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const QString t = shell::Decode_Text(s.Text);
+        // The mark goes to the control's own sheet when it is not the one handed last; only this
+        // page gives these controls a mark.
+        auto background = [&c, &bg](QPalette::ColorRole role, const QColor& color) {
+            if (!c.Mark_Handed || c.Mark != bg) {
+                widgets::Paint_Mark_Background(c.Widget, bg);
+                c.Mark_Handed = true;
+                c.Mark = bg;
+            }
+            if (c.Widget->palette().color(role) != color) {
+                QPalette p = c.Widget->palette();
+                p.setColor(role, color);
+                c.Widget->setPalette(p);
+            }
+        };
+        switch (c.Kind) {
+        case Sync_Kind::Line_Edit: {
+            auto* e = static_cast<QLineEdit*>(w);
+            const QString t = Decoded(s.Text);
             if (e->text() != t)
                 e->setText(t);
-            Set_Background(e, QPalette::Base, bg.isValid() ? bg : window, bg);
-        } else if (auto* sb = qobject_cast<QSpinBox*>(w)) {
+            background(QPalette::Base, bg.isValid() ? bg : window);
+            break;
+        }
+        case Sync_Kind::Spin_Box: {
+            auto* sb = static_cast<QSpinBox*>(w);
             if (sb->minimum() != s.Min || sb->maximum() != s.Max)
                 sb->setRange(s.Min, std::max(s.Min, s.Max));
-            sb->setSingleStep(s.Increment);
+            if (sb->singleStep() != s.Increment)
+                sb->setSingleStep(s.Increment);
             if (sb->value() != s.Position)
                 sb->setValue(s.Position);
-        } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
-            if (cb->isChecked() != s.Checked)
-                cb->setChecked(s.Checked);
-            Set_Background(cb, QPalette::Window, bg.isValid() ? bg : face, bg);
-        } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
-            if (rb->isChecked() != s.Checked)
-                rb->setChecked(s.Checked);
-            Set_Background(rb, QPalette::Window, bg.isValid() ? bg : face, bg);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            break;
+        }
+        case Sync_Kind::Check_Box:
+        case Sync_Kind::Radio_Button: {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (b->isChecked() != s.Checked)
+                b->setChecked(s.Checked);
+            background(QPalette::Window, bg.isValid() ? bg : face);
+            break;
+        }
+        case Sync_Kind::Combo_Box: {
+            auto* combo = static_cast<QComboBox*>(w);
             const QString t = QString::fromStdString(s.Text);
             const int i = combo->findText(t);
-            if (i >= 0)
+            // An editable box's line may have been typed over: the index set again puts its text back.
+            if (i >= 0 && (combo->isEditable() || combo->currentIndex() != i))
                 combo->setCurrentIndex(i);
             else if (!t.isEmpty()) {
                 combo->addItem(t);
                 combo->setCurrentIndex(combo->count() - 1);
             }
-        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            break;
+        }
+        case Sync_Kind::Push_Button: {
+            auto* b = static_cast<QPushButton*>(w);
             // The toggle buttons' down state, and captions and hints the logic sets.
             if (b->isCheckable() && b->isChecked() != s.Checked)
                 b->setChecked(s.Checked);
-            if (!s.Text.empty() && b->text() != shell::Decode_Text(s.Text))
-                b->setText(shell::Decode_Text(s.Text));
-            if (!s.Hint.empty())
-                b->setToolTip(shell::Decode_Text(s.Hint));
-        } else if (auto* sl = qobject_cast<QSlider*>(w)) {
+            if (!s.Text.empty()) {
+                const QString t = Decoded(s.Text);
+                if (b->text() != t)
+                    b->setText(t);
+            }
+            if (!s.Hint.empty()) {
+                const QString hint = Decoded(s.Hint);
+                if (b->toolTip() != hint)
+                    b->setToolTip(hint);
+            }
+            break;
+        }
+        case Sync_Kind::Slider: {
+            auto* sl = static_cast<QSlider*>(w);
             if (sl->value() != s.Position)
                 sl->setValue(s.Position);
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            break;
+        }
+        case Sync_Kind::Label: {
+            auto* label = static_cast<QLabel*>(w);
             // Labels keep their caption unless the logic gives them a text (the remaining hours);
             // a scale label follows the logic's text, empty included.
-            const QString t = shell::Decode_Text(s.Text);
-            if ((!s.Text.empty() || label->property("cfg_text_follows").toBool()) && label->text() != t)
-                label->setText(t);
-            if (label->property("cfg_hint_follows").toBool() && label->toolTip() != shell::Decode_Text(s.Hint))
-                label->setToolTip(shell::Decode_Text(s.Hint));
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            const QString t = shell::Decode_Text(s.Text);
+            if (!s.Text.empty() || Dynamic_Property(label, "cfg_text_follows").toBool()) {
+                const QString t = Decoded(s.Text);
+                if (label->text() != t)
+                    label->setText(t);
+            }
+            if (Dynamic_Property(label, "cfg_hint_follows").toBool()) {
+                const QString hint = Decoded(s.Hint);
+                if (label->toolTip() != hint)
+                    label->setToolTip(hint);
+            }
+            break;
+        }
+        case Sync_Kind::Memo: {
+            auto* memo = static_cast<QPlainTextEdit*>(w);
+            const QString t = Decoded(s.Text);
             if (memo->toPlainText() != t)
                 memo->setPlainText(t);
+            break;
+        }
+        case Sync_Kind::Other: break;
         }
     }
     Show_CFG_Option_View();
@@ -990,7 +1092,7 @@ void TabSheet_Configuration::Show_CFG_Option_View()
 void TabSheet_Configuration::Show_Help_Line()
 {
     const CFG_Option_List& o = cfg_options();
-    const QString help = shell::Decode_Text(o.Help_Text);
+    const QString help = Decoded(o.Help_Text);
     if (Label_CFG_Help->text() != help)
         Label_CFG_Help->setText(help);
     // A highlighted label is opaque over its selected-label colour; the others are transparent.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include "tools/configuration/CFG_Help_Line.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <QPointer>
@@ -16,7 +18,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QColor;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -147,6 +148,23 @@ private:
     QWidget* Make_Control(const std::string& name, QWidget* parent);
 
     std::map<std::string, QWidget*, std::less<>> Widgets_;
+    // What the sync keeps of each control of Widgets_, in its order, between calls: the control's
+    // class, found once, and the mark last handed to its own sheet. A live reply syncs every
+    // control, and the same look-ups at each one would cost more than the changes they find.
+    enum class Sync_Kind : uint8_t { Other, Line_Edit, Spin_Box, Check_Box, Radio_Button, Combo_Box, Push_Button, Slider, Label, Memo };
+    struct Synced_Control {
+        QWidget* Widget = nullptr;
+        Sync_Kind Kind = Sync_Kind::Other;
+        bool Mark_Handed = false;
+        QColor Mark;
+    };
+    std::vector<Synced_Control> Synced_;
+    // The last picture each image control was given by Show_Picture, and the pixmap it made.
+    struct Shown_Picture {
+        QImage Picture;
+        qint64 Pixmap_Key = 0;
+    };
+    std::map<std::string, Shown_Picture, std::less<>> Shown_Pictures_;
     // Rows used so far in each option group's box while the page is built.
     std::array<int, 19> Rows_{};
     // Option list: the skinned rows of the last layout and the labels the help line highlights.
