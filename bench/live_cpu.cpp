@@ -3,10 +3,13 @@
 // here is the program's alone: the user-interface thread and the port's event thread. A baseline
 // of the same process with the port open and the line quiet, for the same wall time, is measured
 // beside it and reported, so the load of the machine can be told from the link's own cost.
+// The fake's own times of the counted polls give the polling rate against the protocol floor and
+// the spread of the exchanges.
 //
 //   bench_live_cpu block|list [replies=400] [fake=<build>/tests/drovan_fake_controller]
 #include "program/Program.h"
 #include "Bench_Common.h"
+#include "Exchange_Timing.h"
 #include "Qt_Bench_Main.h"
 #include "model/Configuration_Services.h"
 #include "model/Configuration_State.h"
@@ -102,6 +105,8 @@ int main(int argc, char** argv)
     const uint64_t settle = link->Accepted_Replies + 5;
     Run_Until([&] { return link->Accepted_Replies >= settle; }, 10000);
 
+    std::vector<bench::Fake_Exchange_Line> before, exchanges;
+    bench::Take_Fake_Exchanges(fake, before);
     const uint64_t first = link->Accepted_Replies;
     const double cpu0 = bench::Process_Cpu();
     const double gui0 = bench::Thread_Cpu();
@@ -115,6 +120,7 @@ int main(int argc, char** argv)
     const long cs = bench::Context_Switches() - cs0;
     const uint64_t got = link->Accepted_Replies - first;
     const uint64_t sent = link->Frames_Sent;
+    const bool timed = bench::Take_Fake_Exchanges(fake, exchanges);
 
     // Baseline beside it: the same process, port open, nothing sent, for the same wall time.
     link->Timer_Sending.stop();
@@ -136,6 +142,10 @@ int main(int argc, char** argv)
     std::printf("idle baseline        %.1f us per reply-time (%.2f %% of one core)\n", got ? base * 1e6 / got : 0.0,
                 100.0 * base / seconds);
     std::printf("net CPU / reply      %.1f us\n", got ? (cpu - base) * 1e6 / got : 0.0);
+    if (timed)
+        bench::Print_Poll_Figures("live", bench::Poll_Cycles(exchanges, 60));
+    else
+        std::printf("the fake did not print its exchanges\n");
 
     link.reset();
     comm::Remove_List_Protocol();

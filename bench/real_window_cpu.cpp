@@ -16,6 +16,7 @@
 // The fake runs a running engine (--idle) unless --fake-arg says otherwise ("" for none).
 // Several --program paths (a build before and after a change) run scenario by scenario, one after
 // the other, so both see the same machine.
+#include "Exchange_Timing.h"
 #include "Real_Window_Rig.h"
 #include "support/Temperature_Table.h"
 
@@ -174,6 +175,8 @@ const Scenario Scenarios[] = {
 struct Figures {
     double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0, Page30 = 0;
     bool Ok = false;
+    // The live polls of the measured time as the fake timed them.
+    std::optional<bench::Poll_Figures> Polls;
 };
 
 // The main window's X id (its title starts with the program's name and version).
@@ -239,6 +242,9 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     }
     Sleep_Ms(2000);  // all settle: first paints, the page's first draw
 
+    std::vector<bench::Fake_Exchange_Line> exchanges;
+    bench::Take_Fake_Exchanges(fake.p, exchanges);
+    exchanges.clear();
     const auto live0 = fake.Live();
     const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId()),
                  l0 = Process_Cpu(lamp.processId()), g0 = Process_Cpu(page30.processId());
@@ -248,6 +254,8 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId()),
                  l1 = Process_Cpu(lamp.processId()), g1 = Process_Cpu(page30.processId());
     const auto live1 = fake.Live();
+    if (bench::Take_Fake_Exchanges(fake.p, exchanges))
+        f.Polls = bench::Poll_Cycles(exchanges, 60);
     f.Seconds = wall.nsecsElapsed() / 1e9;
     f.Program = p1 - p0;
     f.Bare = b1 - b0;
@@ -343,6 +351,8 @@ int main(int argc, char** argv)
                             sc.Title, qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
                             100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp),
                             100 * f.Page30 / s, per_reply(f.Page30), ratio(f.Lamp), ratio(f.Page30));
+                if (f.Polls)
+                    bench::Print_Poll_Figures("    live", *f.Polls);
                 std::fflush(stdout);
             }
     }

@@ -175,9 +175,22 @@ void Link::Queue_Tx_Frame()
     const int length = s.Request_Length;
     if (length >= 2)
         s.Request_Buf[length - 1] = Frame_Sum(s.Request_Buf, length - 1);
-    Set_Interval(Timer_Sending, std::max(1, int(shell::Settings().Reply_Delay)));
+    Set_Interval(Timer_Sending, Reply_Delay_Now());
     Timer_Sending.start();
     s.Force_Send_Flag = 1;
+}
+
+int Link::Reply_Delay_Now() const
+{
+    using namespace std::chrono;
+    const int delay = std::max(1, int(shell::Settings().Reply_Delay));
+    if (!In_Reply_ || Reply_End_ == steady_clock::time_point{})
+        return delay;
+    // The delay is the line's rest after the reply: the hand-over from the port's thread and the
+    // reply's handling (the live pass) have taken part of it already. Whole milliseconds spent are
+    // taken off, so the line still rests at least the delay.
+    const auto spent = duration_cast<milliseconds>(steady_clock::now() - Reply_End_).count();
+    return std::max(1, delay - int(std::clamp<long long>(spent, 0, delay)));
 }
 
 void Link::Queue_Read_Command(uint8_t command)
@@ -316,6 +329,14 @@ void Link::ComPortRxChar(int)
     }
     uint8_t* rx = s.Receive_Buf;
     const int n = ComPort.Read_Port(rx, expected);
+    // A frame queued while this reply is handled rests the line the delay from its last byte.
+    struct Reply_Mark {
+        bool& flag;
+        bool old;
+        explicit Reply_Mark(bool& f) : flag(f), old(f) { flag = true; }
+        ~Reply_Mark() { flag = old; }
+    } reply_mark(In_Reply_);
+    Reply_End_ = ComPort.Last_Arrival();
     if (s.Port_Fault_Flag) {
         Port_Lost_Restart();
         return;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -86,10 +87,16 @@ public:
     uint64_t Frames_Sent = 0;
 
 private:
+    // The reply delay of a frame queued now: counted from the last byte of the reply being handled.
+    int Reply_Delay_Now() const;
     void Timer_On(QTimer& timer);
     void Set_Interval(QTimer& timer, int ms);
     void Log(int kind, int computed_sum, int received_sum, int expected, int received);
     void Message(const std::string& key);
+
+    // While a reply is handled: when its last byte was taken from the device.
+    bool In_Reply_ = false;
+    std::chrono::steady_clock::time_point Reply_End_{};
 };
 
 } // namespace comm

@@ -55,6 +55,11 @@ void TComPort::Fault(int error)
 
 std::uint64_t TComPort::Dropped_Bytes() const { return Reader_ ? Reader_->Dropped_Bytes() : 0; }
 
+std::chrono::steady_clock::time_point TComPort::Last_Arrival() const
+{
+    return Reader_ ? Reader_->Last_Arrival() : std::chrono::steady_clock::time_point{};
+}
+
 std::uint64_t TComPort::Device_Reads() const { return Reader_ ? Reader_->Read_Count() : 0; }
 
 void TComPort::Pass_Line_Timing()

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -92,6 +93,8 @@ public:
     void Set_Listener(Port_Listener* listener) { Listener_ = listener; }
     Port_Listener* Listener() const { return Listener_; }
 
+    // When the event thread took the last bytes from the device (the port's open time before any).
+    std::chrono::steady_clock::time_point Last_Arrival() const;
     // Between OnRxBegin and OnRxChar: a reply is coming in.
     bool Receiving() const { return Rx_Under_Way_; }
     // Runs now the receive events the event thread has signalled but this thread has not taken

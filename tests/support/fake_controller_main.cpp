@@ -12,22 +12,34 @@
 // preheating pulses, or the idle at map point N. --cylinders sets the count in the configuration
 // (above 4 needs a version from 4.00); --live-length overrides the announced live block.
 // SIGUSR1 makes it print "replies <frames answered> <live replies>" (a bench counts with it).
+// SIGUSR2 makes it print each exchange since the last such print, one a line, "exchange <command>
+// <request bytes> <reply bytes> <request in, us> <reply done, us>" (steady clock), then "exchanges
+// <count>": a bench times the program's turn between a reply and the next request with it.
 #include "support/Fake_Block.h"
 #include "support/Fake_Controller.h"
 #include "support/Fake_List.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t Stop_Requested = 0;
 volatile std::sig_atomic_t Count_Requested = 0;
+volatile std::sig_atomic_t Timing_Requested = 0;
 void On_Signal(int) { Stop_Requested = 1; }
 void On_Count(int) { Count_Requested = 1; }
+void On_Timing(int) { Timing_Requested = 1; }
+
+long long Micros(test_support::Fake_Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
 } // namespace
 
 namespace {
@@ -124,6 +136,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, On_Signal);
     std::signal(SIGTERM, On_Signal);
     std::signal(SIGUSR1, On_Count);
+    std::signal(SIGUSR2, On_Timing);
     test_support::Fake_Controller controller(id);
     if (!controller.Ok()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
@@ -164,6 +177,7 @@ int main(int argc, char** argv)
     std::printf("%s\n", controller.Port_Path().c_str());
     std::fflush(stdout);
     const bool on_list = id.Generation == test_support::Fake_Generation::List;
+    size_t timed = 0;
     while (!Stop_Requested) {
         // The signal cuts the sleep short: the count is printed at once.
         ::usleep(100000);
@@ -171,6 +185,19 @@ int main(int argc, char** argv)
             Count_Requested = 0;
             const size_t live = controller.With_Lock([&] { return on_list ? size_t(list.Frames('#')) : size_t(block.Live_Replies); });
             std::printf("replies %zu %zu\n", controller.Exchange_Count(), live);
+            std::fflush(stdout);
+        }
+        if (Timing_Requested) {
+            Timing_Requested = 0;
+            const std::vector<test_support::Fake_Exchange> ex = controller.Exchanges();
+            size_t n = 0;
+            // The last one may still be under way: it waits for the next print.
+            for (; timed + 1 < ex.size(); ++timed, ++n) {
+                const test_support::Fake_Exchange& e = ex[timed];
+                std::printf("exchange %d %zu %zu %lld %lld\n", e.Request.size() > 1 ? int(e.Request[1]) : -1,
+                            e.Request.size(), e.Reply.size(), Micros(e.Received), Micros(e.Reply_Done));
+            }
+            std::printf("exchanges %zu\n", n);
             std::fflush(stdout);
         }
     }
