@@ -128,7 +128,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start_List_Fake(id, prepare));
         if (!page)
             page = std::make_unique<configuration::TabSheet_Configuration>();
-            program::Served().Configuration = page.get();
+        program::Served().Configuration = page.get();
         Bind_List_Link();
         ASSERT_NO_FATAL_FAILURE(Open_Fake_Port());
         ASSERT_TRUE(Wait_Polling(8000)) << "connect program did not reach live polling";
