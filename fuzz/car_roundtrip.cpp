@@ -4,6 +4,7 @@
 #include "model/Model_Layer_State.h"
 #include "Fuzz_Support.h"
 
+#include "core/Clock.h"
 #include "core/Settings_Class.h"
 #include "core/Shell_State.h"
 #include "model/Car_Config_File.h"
@@ -27,7 +28,7 @@ void Fresh_Model(const std::string& folder)
     configuration::State& s = configuration::state();
     s.CFG_Load_Path = folder + "/AB123.cfg";
     s.Car_File_Named_Flag = 1;
-    s.Clock = [] { return QDateTime(QDate(2026, 3, 7), QTime(11, 24, 30)); };
+    shell::Clock() = [] { return QDateTime(QDate(2026, 3, 7), QTime(11, 24, 30)); };
 }
 
 } // namespace
