@@ -1,12 +1,11 @@
 #include "windows/calibration/CLB_Chart.h"
 
 #include "windows/calibration/CLB_Chart_Edit.h"
+#include "windows/widgets/Picture_View.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-
-#include <cstring>
 
 namespace calibration {
 
@@ -23,37 +22,6 @@ CLB_Chart::CLB_Chart(QWidget* parent) : QWidget(parent)
 }
 
 namespace {
-
-// The smallest rectangle holding every pixel in which two 32-bit pictures of one size differ.
-QRect Changed_Rect(const QImage& a, const QImage& b)
-{
-    const int w = a.width();
-    int top = -1, bottom = -1;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(w) * 4) != 0) {
-            if (top < 0)
-                top = y;
-            bottom = y;
-        }
-    if (top < 0)
-        return {};
-    int left = w, right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
-        for (int x = 0; x < left; ++x)
-            if (pa[x] != pb[x]) {
-                left = x;
-                break;
-            }
-        for (int x = w - 1; x > right; --x)
-            if (pa[x] != pb[x]) {
-                right = x;
-                break;
-            }
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // The place's picture as a paint shows it: filled first when the picture may be transparent.
 void Paint_Picture(QPainter& p, const QRect& place, const QImage& picture, const QColor& window)
@@ -72,7 +40,7 @@ void CLB_Chart::Set_Picture(const QImage& picture)
     QRect shown;
     if (!Shown_.isNull() && last.size() == picture.size() && last.format() == QImage::Format_ARGB32_Premultiplied &&
         picture.format() == QImage::Format_ARGB32_Premultiplied) {
-        const QRect changed = Changed_Rect(last, picture);
+        const QRect changed = widgets::Changed_Rect(last, picture);
         if (changed.isEmpty())
             return;
         if (Refresh_Shown(changed, shown)) {

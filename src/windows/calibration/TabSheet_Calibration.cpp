@@ -17,7 +17,6 @@
 #include "tools/calibration/Calibration_Services.h"
 #include "windows/calibration/CLB_Chart.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
-#include "windows/widgets/Backdrop_Label.h"
 #include "windows/widgets/Picture_View.h"
 #include "windows/widgets/Widget_Factory.h"
 
@@ -42,6 +41,7 @@ using widgets::Bold;
 using widgets::Button;
 using widgets::Check;
 using widgets::Label;
+using widgets::Live_Value;
 using widgets::Panel;
 using widgets::Position_Edit;
 using widgets::Set_Checked;
@@ -160,24 +160,6 @@ void TabSheet_Calibration::Build_Chart_Row()
     });
     connect(Button_CLB_Trace, &QPushButton::toggled, this, [](bool on) { chart_state().Trace_Down = on; });
 }
-
-namespace {
-
-// A value that changes at every reply: it keeps a picture of what lies under it and repaints
-// alone, not its panel, the page and the window under it.
-QLabel* Live_Value(QWidget* parent, const char* name, QRect g, int points)
-{
-    auto* l = new widgets::Backdrop_Label(parent);
-    l->setObjectName(name);
-    l->setGeometry(g);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(Bold(points));
-    return l;
-}
-
-} // namespace
 
 void TabSheet_Calibration::Build_Value_Panels()
 {

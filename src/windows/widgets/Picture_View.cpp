@@ -22,8 +22,6 @@ Picture_View::Picture_View(const char* name, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-namespace {
-
 // The smallest rectangle holding every pixel that differs between two pictures of one size and
 // format; empty when they are the same.
 QRect Changed_Rect(const QImage& a, const QImage& b)
@@ -58,8 +56,6 @@ QRect Changed_Rect(const QImage& a, const QImage& b)
     }
     return QRect(left, top, right - left + 1, bottom - top + 1);
 }
-
-} // namespace
 
 void Picture_View::Set_Picture(const QImage& picture)
 {

@@ -47,4 +47,8 @@ struct Named_Widgets {
 // shows it as its pixmap; no such widget, nothing.
 void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& picture);
 
+// The smallest rectangle holding every pixel that differs between two pictures of one size and
+// format (whole rows for a format of other than 32 bits); empty when they are the same.
+QRect Changed_Rect(const QImage& a, const QImage& b);
+
 } // namespace widgets

@@ -1,5 +1,7 @@
 #include "windows/widgets/Widget_Factory.h"
 
+#include "windows/widgets/Backdrop_Label.h"
+
 #include "core/Translate.h"
 
 #include <QAbstractButton>
@@ -32,9 +34,10 @@ QLabel* Label(QWidget* parent, const char* name, const char* key, const char* fa
     return l;
 }
 
-QLabel* Value(QWidget* parent, const char* name, QRect g, int points, const QString& text)
+namespace {
+
+QLabel* Style_Value(QLabel* l, const char* name, QRect g, int points)
 {
-    auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(g);
     l->setFrameShape(QFrame::Panel);
@@ -42,6 +45,18 @@ QLabel* Value(QWidget* parent, const char* name, QRect g, int points, const QStr
     l->setAlignment(Qt::AlignCenter);
     l->setFont(Bold(points));
     return l;
+}
+
+} // namespace
+
+QLabel* Value(QWidget* parent, const char* name, QRect g, int points, const QString& text)
+{
+    return Style_Value(new QLabel(text, parent), name, g, points);
+}
+
+QLabel* Live_Value(QWidget* parent, const char* name, QRect g, int points)
+{
+    return Style_Value(new Backdrop_Label(parent), name, g, points);
 }
 
 QFrame* Panel(QWidget* parent, const char* name, QRect g)

@@ -34,6 +34,9 @@ QFont Bold(int points);
 QLabel* Label(QWidget* parent, const char* name, const char* key, const char* fallback, QRect g);
 // A live value: a sunken box with the number centred, bold at the given size.
 QLabel* Value(QWidget* parent, const char* name, QRect g, int points, const QString& text = {});
+// The same for a value that changes at every reply: it keeps a picture of what lies under it and
+// repaints alone, not its panel, the page and the window under it.
+QLabel* Live_Value(QWidget* parent, const char* name, QRect g, int points);
 // A raised panel that holds other controls.
 QFrame* Panel(QWidget* parent, const char* name, QRect g);
 // Buttons and check boxes leave the keyboard focus where it was: the pages' keys stay with them.
