@@ -3,6 +3,8 @@
 
 #include "platform/File_System.h"
 
+#include <string_view>
+
 namespace shell {
 
 State& state() { return core_layer().Shell; }
@@ -19,7 +21,8 @@ void Log_Step(const std::string& step)
 
 bool Errors_Show_Requested(const std::string& command_line_arg)
 {
-    return command_line_arg == std::string(Service_Access_Code) + "_Errors_Show";
+    const std::string_view arg = command_line_arg, code = Service_Access_Code, tail = "_Errors_Show";
+    return arg.size() == code.size() + tail.size() && arg.starts_with(code) && arg.ends_with(tail);
 }
 
 std::string Settings_File_Path()
