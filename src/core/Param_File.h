@@ -110,17 +110,12 @@ private:
     // The index follows lines added or dropped at the end of the lists by their owners.
     void Sync_Index();
     void Clear_Lists();
-    // An empty text, with the room of one a release let go when there is one.
-    std::string Spare_String();
 
     // Key -> its first line, so that a look-up does not walk the file; the keys stay in the lines.
     Key_Places Key_Index;
     // The lists as the index last saw them: their length and their last key.
     size_t Indexed_Lines = 0;
     std::string Indexed_Last_Key;
-    // Texts of released lines, kept for their room: the next load writes into them.
-    std::vector<std::string> Spare;
-    static constexpr size_t Max_Spare = 4096;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };
