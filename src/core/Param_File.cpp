@@ -136,6 +136,28 @@ uint32_t Key_Hash(std::string_view key)
     return static_cast<uint32_t>(h);
 }
 
+// Where the key ends: the first blank or "=", or the end. Keys are long, so eight bytes are looked
+// at a time.
+size_t Key_End(std::string_view s)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        const uint64_t blank = w ^ (ones * ' ');
+        const uint64_t equal = w ^ (ones * '=');
+        // A byte of zero in either marks a stop somewhere in these eight (possibly a false one
+        // after a real one): the bytes are then looked at one by one.
+        if ((((blank - ones) & ~blank) | ((equal - ones) & ~equal)) & high)
+            break;
+    }
+    while (i < s.size() && s[i] != ' ' && s[i] != '=')
+        ++i;
+    return i;
+}
+
 // Splits off the key, as the file spells it; returns the rest of the line as the rules give it.
 // False for a skipped line.
 bool Split_Key(std::string_view line, std::string_view& key, std::string_view& rest)
@@ -147,11 +169,8 @@ bool Split_Key(std::string_view line, std::string_view& key, std::string_view& r
     if (s.empty() || s[0] == '{' || s[0] == '[')
         return false;
     size_t end = Total_Error_Key_End(s);
-    if (end == std::string::npos) {
-        end = 0;
-        while (end < s.size() && s[end] != ' ' && s[end] != '=')
-            ++end;
-    }
+    if (end == std::string::npos)
+        end = Key_End(s);
     if (end == s.size()) {
         key = Trim(s);
         rest = {};
@@ -452,7 +471,7 @@ bool Param_File_Class::Open(const std::string& path)
     return false;
 }
 
-bool Param_File_Class::Find(const std::string& key)
+bool Param_File_Class::Find(std::string_view key)
 {
     Param_Index = -1;
     Sync_Index();
@@ -483,7 +502,7 @@ bool Param_File_Class::Find_Value(const std::string& text)
     return false;
 }
 
-bool Param_File_Class::Read_Int(const std::string& key)
+bool Param_File_Class::Read_Int(std::string_view key)
 {
     if (!Find(key))
         return false;
@@ -494,7 +513,7 @@ bool Param_File_Class::Read_Int(const std::string& key)
     return true;
 }
 
-bool Param_File_Class::Read_Bool(const std::string& key)
+bool Param_File_Class::Read_Bool(std::string_view key)
 {
     if (!Find(key))
         return false;

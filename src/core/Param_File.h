@@ -53,10 +53,10 @@ public:
     // Takes the lines of a file's bytes already read, as Load takes them from the file.
     void Load_Text(const std::string& bytes);
     bool Open(const std::string& path);
-    bool Find(const std::string& key);
+    bool Find(std::string_view key);
     bool Find_Value(const std::string& text);
-    bool Read_Int(const std::string& key);
-    bool Read_Bool(const std::string& key);
+    bool Read_Int(std::string_view key);
+    bool Read_Bool(std::string_view key);
     void Set(const std::string& key, const std::string& value, const std::string& remark);
     // Removes every entry of the key; Param_Index is the first one's place.
     bool Delete(const std::string& key);

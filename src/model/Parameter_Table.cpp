@@ -171,7 +171,9 @@ bool Is_Temperature_Param(const Param_Desc& row)
     return row.list.letter && row.list.codec == List_Codec::Temperature;
 }
 
-std::string Param_Cfg_Key(const Param_Desc& row)
+std::string Param_Cfg_Key(const Param_Desc& row) { return std::string(Param_Cfg_Key_View(row)); }
+
+std::string_view Param_Cfg_Key_View(const Param_Desc& row)
 {
     if (row.group == Key_Group::None)
         return {};
