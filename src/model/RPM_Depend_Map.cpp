@@ -76,15 +76,20 @@ bool Parse_Scaled(const std::string& text, int decimals, int32_t low, int32_t hi
     return true;
 }
 
-std::string Fixed_Text(int32_t value, int decimals)
+std::string Fixed_Text(int32_t value, int decimals, char separator)
 {
     const bool negative = value < 0;
     std::string digits = std::to_string(negative ? -int64_t(value) : int64_t(value));
     while (int(digits.size()) <= decimals)
         digits.insert(digits.begin(), '0');
     if (decimals > 0)
-        digits.insert(digits.end() - decimals, Depend_Decimal_Separator());
+        digits.insert(digits.end() - decimals, separator);
     return negative ? "-" + digits : digits;
+}
+
+std::string Fixed_Text(int32_t value, int decimals)
+{
+    return Fixed_Text(value, decimals, decimals > 0 ? Depend_Decimal_Separator() : '.');
 }
 
 bool Popup_Shows_Map()
@@ -182,8 +187,10 @@ void Depend_Rebuild_Texts()
         m.Cols[size_t(c - 1)] = Depend_Default_RPM(c);
     // The factory rows made once for all of them: every car file read comes here.
     const std::vector<int32_t> rows = Default_Rows(m.Depend_Size[1]);
+    // The separator asked of the locale once for all the rows.
+    const char separator = Depend_Decimal_Separator();
     for (int r = 1; r <= m.Shown_Rows; ++r)
-        m.Rows[size_t(r - 1)] = r <= int(rows.size()) ? Depend_Ms_Text(rows[size_t(r - 1)]) : std::string();
+        m.Rows[size_t(r - 1)] = r <= int(rows.size()) ? Fixed_Text(rows[size_t(r - 1)], 1, separator) : std::string();
     Depend_Reset_Texts();
 }
 
