@@ -44,10 +44,9 @@ uint64_t Upper_Word(uint64_t w)
     return w ^ (letter >> 2);
 }
 
-// A key's text upper-cased: every line's key comes here, so eight bytes at a time.
-std::string Upper_Text(std::string_view s)
+// A key upper-cased in place: every line's key comes here, so eight bytes at a time.
+void Make_Upper(std::string& text)
 {
-    std::string text(s);
     char* d = text.data();
     const size_t n = text.size();
     size_t i = 0;
@@ -60,7 +59,25 @@ std::string Upper_Text(std::string_view s)
     for (; i < n; ++i)
         if (d[i] >= 'a' && d[i] <= 'z')
             d[i] = static_cast<char>(d[i] - 32);
+}
+
+std::string Upper_Text(std::string_view s)
+{
+    std::string text(s);
+    Make_Upper(text);
     return text;
+}
+
+// Puts s as line n's text: into the text already there, in its room, or as a new last one.
+void Put_Text(std::vector<std::string>& list, size_t n, std::string_view s)
+{
+    if (n < list.size()) {
+        std::string& text = list[n];
+        text.clear();
+        text.append(s.data(), s.size());
+    } else {
+        list.emplace_back(s);
+    }
 }
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
@@ -349,6 +366,12 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
     Clear_Lists();
     Loaded = true;
     Ends_Inside_Line = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    // The last load's texts are written over line by line: a folder of car files read one by one
+    // does not ask for room line by line.
+    Param_Keys.swap(Last_Keys);
+    Param_Values.swap(Last_Values);
+    Param_Remarks.swap(Last_Remarks);
+    size_t lines = 0;
     For_Each_Line(bytes, [&](std::string_view line) {
         std::string_view key, value, remark;
         if (prefix < 0) {
@@ -361,11 +384,15 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
             value = rest.empty() ? std::string_view(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
             remark = " ";
         }
-        // Each text made once, in its place.
-        Param_Keys.push_back(Upper_Text(key));
-        Param_Values.emplace_back(value);
-        Param_Remarks.emplace_back(remark);
+        Put_Text(Param_Keys, lines, key);
+        Make_Upper(Param_Keys[lines]);
+        Put_Text(Param_Values, lines, value);
+        Put_Text(Param_Remarks, lines, remark);
+        ++lines;
     });
+    Param_Keys.resize(lines);
+    Param_Values.resize(lines);
+    Param_Remarks.resize(lines);
     Rebuild_Index();
 }
 
@@ -449,7 +476,12 @@ void Param_File_Class::Restore_Lines(Held_Lines held)
 
 void Param_File_Class::Clear_Lists()
 {
-    // The lists keep their room for the next load (a folder of car files is read one by one).
+    // The lines' texts are kept whole, for their room, until the next load takes them.
+    if (!Param_Keys.empty()) {
+        Last_Keys.swap(Param_Keys);
+        Last_Values.swap(Param_Values);
+        Last_Remarks.swap(Param_Remarks);
+    }
     Param_Keys.clear();
     Param_Values.clear();
     Param_Remarks.clear();

@@ -116,6 +116,8 @@ private:
     // The lists as the index last saw them: their length and their last key.
     size_t Indexed_Lines = 0;
     std::string Indexed_Last_Key;
+    // The texts of the lines last released, kept for their room: the next load writes into them.
+    std::vector<std::string> Last_Keys, Last_Values, Last_Remarks;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };
