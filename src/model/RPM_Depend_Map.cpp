@@ -171,9 +171,11 @@ void Depend_Set_Shown_Size(int cols, int rows)
 void Depend_Reset_Texts()
 {
     Depend_Map& m = depend_map();
+    // Every car file read resets the map: most cells are neutral already and are left as they are.
     for (int c = 0; c < m.Shown_Cols; ++c)
         for (int r = 0; r < m.Shown_Rows; ++r)
-            m.Cells[size_t(c)][size_t(r)] = Depend_Neutral_Text;
+            if (std::string& cell = m.Cells[size_t(c)][size_t(r)]; cell != Depend_Neutral_Text)
+                cell = Depend_Neutral_Text;
     if (Popup_Shows_Map())
         Q_EMIT configuration::model_events().Depend_Map_Write_Asked();
     Q_EMIT configuration::model_events().Depend_Texts_Changed();
