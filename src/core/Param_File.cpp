@@ -3,6 +3,7 @@
 
 #include "platform/File_System.h"
 
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -21,8 +22,11 @@ std::string_view Trim(std::string_view s)
     constexpr uint64_t blanks = 0x2020202020202020ull;
     for (uint64_t w; b + 8 <= e; b += 8) {
         std::memcpy(&w, s.data() + b, 8);
-        if (w != blanks)
+        if (const uint64_t other = w ^ blanks) {
+            // The first byte that is no blank (bytes are read lowest first).
+            b += static_cast<size_t>(std::countr_zero(other)) / 8;
             break;
+        }
     }
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
         ++b;
@@ -165,10 +169,10 @@ size_t Key_End(std::string_view s)
         std::memcpy(&w, s.data() + i, 8);
         const uint64_t blank = w ^ (ones * ' ');
         const uint64_t equal = w ^ (ones * '=');
-        // A byte of zero in either marks a stop somewhere in these eight (possibly a false one
-        // after a real one): the bytes are then looked at one by one.
-        if ((((blank - ones) & ~blank) | ((equal - ones) & ~equal)) & high)
-            break;
+        // The high bit of a byte of zero in either marks a stop; a false mark may follow a real
+        // one, never precede it, so the lowest mark is the stop.
+        if (const uint64_t stop = (((blank - ones) & ~blank) | ((equal - ones) & ~equal)) & high)
+            return i + static_cast<size_t>(std::countr_zero(stop)) / 8;
     }
     while (i < s.size() && s[i] != ' ' && s[i] != '=')
         ++i;
