@@ -5,6 +5,7 @@
 // names may stay in the owner's own lists.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -15,9 +16,35 @@ namespace shell {
 
 // Names compared exactly.
 struct Exact_Names {
+    // Eight bytes at a time: a shown page looks its controls up by the hundred.
     static uint32_t Hash(std::string_view name)
     {
-        return static_cast<uint32_t>(std::hash<std::string_view>{}(name) >> 32);
+        const char* p = name.data();
+        const size_t n = name.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        if (i < n) {
+            // The last few bytes: the name's last eight again when it has that many.
+            uint64_t w = 0;
+            if (n >= 8)
+                std::memcpy(&w, p + n - 8, 8);
+            else
+                for (size_t k = 0; i + k < n; ++k)
+                    w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i + k])) << (8 * k);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        // The low bits pick the place: mix the high ones in.
+        h ^= h >> 29;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 32;
+        return static_cast<uint32_t>(h);
     }
     static bool Same(std::string_view a, std::string_view b) { return a == b; }
 };

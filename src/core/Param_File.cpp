@@ -3,6 +3,7 @@
 
 #include "platform/File_System.h"
 
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -17,6 +18,16 @@ namespace {
 std::string_view Trim(std::string_view s)
 {
     size_t b = 0, e = s.size();
+    // A key is padded with blanks to its column: those are passed eight at a time.
+    constexpr uint64_t blanks = 0x2020202020202020ull;
+    for (uint64_t w; b + 8 <= e; b += 8) {
+        std::memcpy(&w, s.data() + b, 8);
+        if (const uint64_t other = w ^ blanks) {
+            // The first byte that is no blank (bytes are read lowest first).
+            b += static_cast<size_t>(std::countr_zero(other)) / 8;
+            break;
+        }
+    }
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
         ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
@@ -24,13 +35,53 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b);
 }
 
-// Puts s upper-cased into text, in the room text already has.
-void Assign_Upper(std::string& text, std::string_view s)
+// Eight bytes with their ASCII lower-case letters made upper-case, all at once.
+uint64_t Upper_Word(uint64_t w)
 {
-    text.assign(s);
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    const uint64_t low7 = w & ~high;
+    // High bit of a byte: its low seven bits are at least 'a', above 'z'; only plain ASCII bytes count.
+    const uint64_t from_a = low7 + ones * (0x80 - 'a');
+    const uint64_t past_z = low7 + ones * (0x80 - 'z' - 1);
+    const uint64_t letter = from_a & ~past_z & ~w & high;
+    return w ^ (letter >> 2);
+}
+
+// A key upper-cased in place: every line's key comes here, so eight bytes at a time.
+void Make_Upper(std::string& text)
+{
+    char* d = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, d + i, 8);
+        w = Upper_Word(w);
+        std::memcpy(d + i, &w, 8);
+    }
+    for (; i < n; ++i)
+        if (d[i] >= 'a' && d[i] <= 'z')
+            d[i] = static_cast<char>(d[i] - 32);
+}
+
+std::string Upper_Text(std::string_view s)
+{
+    std::string text(s);
+    Make_Upper(text);
+    return text;
+}
+
+// Puts s as line n's text: into the text already there, in its room, or as a new last one.
+void Put_Text(std::vector<std::string>& list, size_t n, std::string_view s)
+{
+    if (n < list.size()) {
+        std::string& text = list[n];
+        text.clear();
+        text.append(s.data(), s.size());
+    } else {
+        list.emplace_back(s);
+    }
 }
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
@@ -75,19 +126,6 @@ template <typename F> void For_Each_Line(std::string_view bytes, F line)
     }
 }
 
-// Eight bytes with their ASCII lower-case letters made upper-case, all at once.
-uint64_t Upper_Word(uint64_t w)
-{
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    constexpr uint64_t high = 0x8080808080808080ull;
-    const uint64_t low7 = w & ~high;
-    // High bit of a byte: its low seven bits are at least 'a', above 'z'; only plain ASCII bytes count.
-    const uint64_t from_a = low7 + ones * (0x80 - 'a');
-    const uint64_t past_z = low7 + ones * (0x80 - 'z' - 1);
-    const uint64_t letter = from_a & ~past_z & ~w & high;
-    return w ^ (letter >> 2);
-}
-
 // A key's hash without regard to ASCII case: a whole file's keys are hashed on every load, so the
 // key is taken eight bytes at a time.
 uint32_t Key_Hash(std::string_view key)
@@ -119,8 +157,31 @@ uint32_t Key_Hash(std::string_view key)
     return static_cast<uint32_t>(h);
 }
 
-// Splits off the key; returns the rest of the line as the rules give it. False for a skipped line.
-bool Split_Key(std::string_view line, std::string& key, std::string_view& rest)
+// Where the key ends: the first blank or "=", or the end. Keys are long, so eight bytes are looked
+// at a time.
+size_t Key_End(std::string_view s)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        const uint64_t blank = w ^ (ones * ' ');
+        const uint64_t equal = w ^ (ones * '=');
+        // The high bit of a byte of zero in either marks a stop; a false mark may follow a real
+        // one, never precede it, so the lowest mark is the stop.
+        if (const uint64_t stop = (((blank - ones) & ~blank) | ((equal - ones) & ~equal)) & high)
+            return i + static_cast<size_t>(std::countr_zero(stop)) / 8;
+    }
+    while (i < s.size() && s[i] != ' ' && s[i] != '=')
+        ++i;
+    return i;
+}
+
+// Splits off the key, as the file spells it; returns the rest of the line as the rules give it.
+// False for a skipped line.
+bool Split_Key(std::string_view line, std::string_view& key, std::string_view& rest)
 {
     size_t b = 0;
     while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32)
@@ -129,16 +190,13 @@ bool Split_Key(std::string_view line, std::string& key, std::string_view& rest)
     if (s.empty() || s[0] == '{' || s[0] == '[')
         return false;
     size_t end = Total_Error_Key_End(s);
-    if (end == std::string::npos) {
-        end = 0;
-        while (end < s.size() && s[end] != ' ' && s[end] != '=')
-            ++end;
-    }
+    if (end == std::string::npos)
+        end = Key_End(s);
     if (end == s.size()) {
-        Assign_Upper(key, Trim(s));
+        key = Trim(s);
         rest = {};
     } else {
-        Assign_Upper(key, Trim(s.substr(0, end)));
+        key = Trim(s.substr(0, end));
         rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
     }
     // A line starting with "=" has no key. Kept, it would be written with a blank key column and
@@ -146,7 +204,9 @@ bool Split_Key(std::string_view line, std::string& key, std::string_view& rest)
     return !key.empty();
 }
 
-bool Parse_Line(std::string_view line, std::string& key, std::string& value, std::string& remark)
+// A line's parts as views into it (the key not yet upper-cased): a load makes its texts from them
+// once. False for a skipped line.
+bool Parse_Parts(std::string_view line, std::string_view& key, std::string_view& value, std::string_view& remark)
 {
     std::string_view rest;
     if (!Split_Key(line, key, rest))
@@ -217,7 +277,13 @@ std::string Upper_Ascii(std::string text)
 
 bool Parse_Param_Line(const std::string& line, std::string& key, std::string& value, std::string& remark)
 {
-    return Parse_Line(line, key, value, remark);
+    std::string_view k, v, r;
+    if (!Parse_Parts(line, k, v, r))
+        return false;
+    key = Upper_Text(k);
+    value = v;
+    remark = r;
+    return true;
 }
 
 std::string Pad_Key(const std::string& key)
@@ -304,10 +370,16 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
     Clear_Lists();
     Loaded = true;
     Ends_Inside_Line = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    // The last load's texts are written over line by line: a folder of car files read one by one
+    // does not ask for room line by line.
+    Param_Keys.swap(Last_Keys);
+    Param_Values.swap(Last_Values);
+    Param_Remarks.swap(Last_Remarks);
+    size_t lines = 0;
     For_Each_Line(bytes, [&](std::string_view line) {
-        std::string key = Spare_String(), value = Spare_String(), remark = Spare_String();
+        std::string_view key, value, remark;
         if (prefix < 0) {
-            if (!Parse_Line(line, key, value, remark))
+            if (!Parse_Parts(line, key, value, remark))
                 return;
         } else {
             std::string_view rest;
@@ -316,10 +388,15 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
             value = rest.empty() ? std::string_view(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
             remark = " ";
         }
-        Param_Keys.push_back(std::move(key));
-        Param_Values.push_back(std::move(value));
-        Param_Remarks.push_back(std::move(remark));
+        Put_Text(Param_Keys, lines, key);
+        Make_Upper(Param_Keys[lines]);
+        Put_Text(Param_Values, lines, value);
+        Put_Text(Param_Remarks, lines, remark);
+        ++lines;
     });
+    Param_Keys.resize(lines);
+    Param_Values.resize(lines);
+    Param_Remarks.resize(lines);
     Rebuild_Index();
 }
 
@@ -401,22 +478,14 @@ void Param_File_Class::Restore_Lines(Held_Lines held)
     Last_Error.clear();
 }
 
-std::string Param_File_Class::Spare_String()
-{
-    if (Spare.empty())
-        return {};
-    std::string text = std::move(Spare.back());
-    Spare.pop_back();
-    return text;
-}
-
 void Param_File_Class::Clear_Lists()
 {
-    // The longer texts' room is kept for the next load (a folder of car files is read one by one).
-    for (std::vector<std::string>* list : {&Param_Keys, &Param_Values, &Param_Remarks})
-        for (std::string& text : *list)
-            if (text.capacity() > 15 && Spare.size() < Max_Spare)
-                Spare.push_back(std::move(text));
+    // The lines' texts are kept whole, for their room, until the next load takes them.
+    if (!Param_Keys.empty()) {
+        Last_Keys.swap(Param_Keys);
+        Last_Values.swap(Param_Values);
+        Last_Remarks.swap(Param_Remarks);
+    }
     Param_Keys.clear();
     Param_Values.clear();
     Param_Remarks.clear();
@@ -438,7 +507,7 @@ bool Param_File_Class::Open(const std::string& path)
     return false;
 }
 
-bool Param_File_Class::Find(const std::string& key)
+bool Param_File_Class::Find(std::string_view key)
 {
     Param_Index = -1;
     Sync_Index();
@@ -469,7 +538,7 @@ bool Param_File_Class::Find_Value(const std::string& text)
     return false;
 }
 
-bool Param_File_Class::Read_Int(const std::string& key)
+bool Param_File_Class::Read_Int(std::string_view key)
 {
     if (!Find(key))
         return false;
@@ -480,11 +549,14 @@ bool Param_File_Class::Read_Int(const std::string& key)
     return true;
 }
 
-bool Param_File_Class::Read_Bool(const std::string& key)
+bool Param_File_Class::Read_Bool(std::string_view key)
 {
     if (!Find(key))
         return false;
-    Param_Value = Upper_Ascii(Param_Value);
+    // Upper-cased in place: a car file's flags are read by the hundred.
+    for (char& c : Param_Value)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
     if (Param_Value == "TRUE") {
         Param_Bool = 1;
         return true;

@@ -53,10 +53,10 @@ public:
     // Takes the lines of a file's bytes already read, as Load takes them from the file.
     void Load_Text(const std::string& bytes);
     bool Open(const std::string& path);
-    bool Find(const std::string& key);
+    bool Find(std::string_view key);
     bool Find_Value(const std::string& text);
-    bool Read_Int(const std::string& key);
-    bool Read_Bool(const std::string& key);
+    bool Read_Int(std::string_view key);
+    bool Read_Bool(std::string_view key);
     void Set(const std::string& key, const std::string& value, const std::string& remark);
     // Removes every entry of the key; Param_Index is the first one's place.
     bool Delete(const std::string& key);
@@ -110,17 +110,14 @@ private:
     // The index follows lines added or dropped at the end of the lists by their owners.
     void Sync_Index();
     void Clear_Lists();
-    // An empty text, with the room of one a release let go when there is one.
-    std::string Spare_String();
 
     // Key -> its first line, so that a look-up does not walk the file; the keys stay in the lines.
     Key_Places Key_Index;
     // The lists as the index last saw them: their length and their last key.
     size_t Indexed_Lines = 0;
     std::string Indexed_Last_Key;
-    // Texts of released lines, kept for their room: the next load writes into them.
-    std::vector<std::string> Spare;
-    static constexpr size_t Max_Spare = 4096;
+    // The texts of the lines last released, kept for their room: the next load writes into them.
+    std::vector<std::string> Last_Keys, Last_Values, Last_Remarks;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };

@@ -364,7 +364,7 @@ void Load_Param_Key(const Param_Desc& row)
 {
     Configuration_Class& c = state().Configuration;
     shell::Param_File_Class& f = File();
-    const std::string key = Param_Cfg_Key(row);
+    const std::string_view key = Param_Cfg_Key_View(row);
     if (key.empty())
         return;
 
@@ -423,7 +423,7 @@ void Load_Param_Key(const Param_Desc& row)
         if (read && n >= 4 && n <= 8)
             Set_Inject_Num(n);
         else if (read)
-            Refuse_File_Value(key, f.Param_Int);
+            Refuse_File_Value(std::string(key), f.Param_Int);
         break;
     }
     default:
@@ -432,7 +432,7 @@ void Load_Param_Key(const Param_Desc& row)
         if (Within_Held_Range(row, f.Param_Int))
             row.field.Set_Int(c, f.Param_Int);
         else
-            Refuse_File_Value(key, f.Param_Int);
+            Refuse_File_Value(std::string(key), f.Param_Int);
         break;
     }
 }

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <string>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 namespace configuration {
 
@@ -171,7 +173,9 @@ bool Is_Temperature_Param(const Param_Desc& row)
     return row.list.letter && row.list.codec == List_Codec::Temperature;
 }
 
-std::string Param_Cfg_Key(const Param_Desc& row)
+std::string Param_Cfg_Key(const Param_Desc& row) { return std::string(Param_Cfg_Key_View(row)); }
+
+std::string_view Param_Cfg_Key_View(const Param_Desc& row)
 {
     if (row.group == Key_Group::None)
         return {};
@@ -280,7 +284,9 @@ std::optional<Held_Range> Joined(std::optional<Held_Range> a, std::optional<Held
 
 } // namespace
 
-std::optional<Held_Range> Param_Held_Range(const Param_Desc& row)
+namespace {
+
+std::optional<Held_Range> Held_Range_Of(const Param_Desc& row)
 {
     if (!row.field.is_number())
         return std::nullopt;
@@ -300,6 +306,23 @@ std::optional<Held_Range> Param_Held_Range(const Param_Desc& row)
             }
     }
     return held;
+}
+
+} // namespace
+
+std::optional<Held_Range> Param_Held_Range(const Param_Desc& row)
+{
+    // Fixed by the table: worked out once per row, as every car file's load asks for each row's.
+    static const std::vector<std::optional<Held_Range>> held = [] {
+        std::vector<std::optional<Held_Range>> ranges;
+        for (const Param_Desc& r : Rows)
+            ranges.push_back(Held_Range_Of(r));
+        return ranges;
+    }();
+    const Param_Desc* const first = std::begin(Rows);
+    if (&row >= first && &row < std::end(Rows))
+        return held[static_cast<size_t>(&row - first)];
+    return Held_Range_Of(row);
 }
 
 int32_t Param_Mark_Reference(const Param_Desc& row, const Configuration_Class& c)

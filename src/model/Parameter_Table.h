@@ -370,6 +370,8 @@ const Param_Desc* Find_Param_By_Key(std::string_view key);
 
 // The key a row writes under the current Power_Input_Flag; empty for rows without a key.
 std::string Param_Cfg_Key(const Param_Desc& row);
+// The same as a view of the table's own text: a car file's load asks it for every row.
+std::string_view Param_Cfg_Key_View(const Param_Desc& row);
 // The controller holds the field as a temperature code, read through the temperature table.
 bool Is_Temperature_Param(const Param_Desc& row);
 // The remark's text key for the key actually written.

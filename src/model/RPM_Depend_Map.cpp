@@ -76,15 +76,20 @@ bool Parse_Scaled(const std::string& text, int decimals, int32_t low, int32_t hi
     return true;
 }
 
-std::string Fixed_Text(int32_t value, int decimals)
+std::string Fixed_Text(int32_t value, int decimals, char separator)
 {
     const bool negative = value < 0;
     std::string digits = std::to_string(negative ? -int64_t(value) : int64_t(value));
     while (int(digits.size()) <= decimals)
         digits.insert(digits.begin(), '0');
     if (decimals > 0)
-        digits.insert(digits.end() - decimals, Depend_Decimal_Separator());
+        digits.insert(digits.end() - decimals, separator);
     return negative ? "-" + digits : digits;
+}
+
+std::string Fixed_Text(int32_t value, int decimals)
+{
+    return Fixed_Text(value, decimals, decimals > 0 ? Depend_Decimal_Separator() : '.');
 }
 
 bool Popup_Shows_Map()
@@ -166,9 +171,11 @@ void Depend_Set_Shown_Size(int cols, int rows)
 void Depend_Reset_Texts()
 {
     Depend_Map& m = depend_map();
+    // Every car file read resets the map: most cells are neutral already and are left as they are.
     for (int c = 0; c < m.Shown_Cols; ++c)
         for (int r = 0; r < m.Shown_Rows; ++r)
-            m.Cells[size_t(c)][size_t(r)] = Depend_Neutral_Text;
+            if (std::string& cell = m.Cells[size_t(c)][size_t(r)]; cell != Depend_Neutral_Text)
+                cell = Depend_Neutral_Text;
     if (Popup_Shows_Map())
         Q_EMIT configuration::model_events().Depend_Map_Write_Asked();
     Q_EMIT configuration::model_events().Depend_Texts_Changed();
@@ -182,8 +189,10 @@ void Depend_Rebuild_Texts()
         m.Cols[size_t(c - 1)] = Depend_Default_RPM(c);
     // The factory rows made once for all of them: every car file read comes here.
     const std::vector<int32_t> rows = Default_Rows(m.Depend_Size[1]);
+    // The separator asked of the locale once for all the rows.
+    const char separator = Depend_Decimal_Separator();
     for (int r = 1; r <= m.Shown_Rows; ++r)
-        m.Rows[size_t(r - 1)] = r <= int(rows.size()) ? Depend_Ms_Text(rows[size_t(r - 1)]) : std::string();
+        m.Rows[size_t(r - 1)] = r <= int(rows.size()) ? Fixed_Text(rows[size_t(r - 1)], 1, separator) : std::string();
     Depend_Reset_Texts();
 }
 

@@ -22,7 +22,9 @@
 #include "core/Param_File.h"
 #include "core/Shell_State.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace configuration {
 
@@ -37,12 +39,25 @@ void Show_Field(const char* editor)
         Show_Editor(editor, row->field.Get_Int(Cfg()));
 }
 
+// The rows with an editor of each step, in table order: the table is fixed, and every shown car
+// file asks for each step's.
+const std::vector<const Param_Desc*>& Step_Rows(Show_Step step)
+{
+    static const auto by_step = [] {
+        std::array<std::vector<const Param_Desc*>, static_cast<size_t>(Show_Step::Preheating_Temp) + 1> rows;
+        for (const Param_Desc& row : Parameter_Table())
+            if (row.editor && static_cast<size_t>(row.show) < rows.size())
+                rows[static_cast<size_t>(row.show)].push_back(&row);
+        return rows;
+    }();
+    return by_step[static_cast<size_t>(step)];
+}
+
 // The editors the table shows at this step, in table order.
 void Show_Fields(Show_Step step)
 {
-    for (const Param_Desc& row : Parameter_Table())
-        if (row.editor && row.show == step)
-            Show_Editor(row.editor, row.field.Get_Int(Cfg()));
+    for (const Param_Desc* row : Step_Rows(step))
+        Show_Editor(row->editor, row->field.Get_Int(Cfg()));
 }
 
 // The field holds the value its change mark compares with.
