@@ -56,12 +56,76 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
+// Under a style sheet every polished control keeps its rules and palettes (some 10 KB each). The
+// controls of a shown window that are hidden (the other pages, closed panels) are polished for a
+// new sheet when they show, not with the rest when the sheet comes: most are on pages the fitter
+// never opens.
+class Polish_When_Shown : public QObject {
+public:
+    explicit Polish_When_Shown(QObject* app) : QObject(app) {}
+
+    // Marks the hidden controls of the shown windows unpolished: changing the style passes them by.
+    void Defer_Hidden()
+    {
+        bool any = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QWidget* w : window->findChildren<QWidget*>())
+                if (!w->isVisible() && w->testAttribute(Qt::WA_WState_Polished)) {
+                    w->setAttribute(Qt::WA_WState_Polished, false);
+                    any = true;
+                }
+        }
+        if (any && !installed_) {
+            qApp->installEventFilter(this);
+            installed_ = true;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A control that shows was polished before (Qt does not polish it again): one that went
+        // by unpolished is polished now, from the highest of its parents that went by too, each
+        // before its children as Qt polishes.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (!w->testAttribute(Qt::WA_WState_Polished)) {
+                while (!w->isWindow() && w->parentWidget() && !w->parentWidget()->testAttribute(Qt::WA_WState_Polished))
+                    w = w->parentWidget();
+                Polish_Tree(w);
+            }
+        }
+        return false;
+    }
+
+private:
+    static void Polish_Tree(QWidget* w)
+    {
+        if (!w->testAttribute(Qt::WA_WState_Polished)) {
+            QEvent polish(QEvent::Polish);
+            QCoreApplication::sendEvent(w, &polish);
+        }
+        for (QObject* child : w->children())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+                Polish_Tree(static_cast<QWidget*>(child));
+    }
+
+    bool installed_ = false;
+};
+
 // The style sheet in force; the same text twice is not applied again (that repolishes every widget).
 void Apply_Sheet(const QString& sheet)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app && app->styleSheet() != sheet)
+    if (app && app->styleSheet() != sheet) {
+        static QPointer<Polish_When_Shown> deferred;
+        if (!deferred)
+            deferred = new Polish_When_Shown(app);
+        deferred->Defer_Hidden();
         app->setStyleSheet(sheet);
+    }
 }
 
 void Apply_Skin_Manager()
