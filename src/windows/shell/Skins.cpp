@@ -86,21 +86,41 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A control that shows was polished before (Qt does not polish it again): one that went
-        // by unpolished is polished now, from the highest of its parents that went by too, each
-        // before its children as Qt polishes.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::StyleChange:
+            // A control not polished for the style measures itself for it when it shows: it
+            // would keep rules and palettes for every control of every page now.
+            if (!w->testAttribute(Qt::WA_WState_Polished)) {
+                w->setProperty(Style_Change_Owed, true);
+                return true;
+            }
+            break;
+        case QEvent::Show:
+            // A control that shows was polished before (Qt does not polish it again): one that
+            // went by unpolished is polished now, from the highest of its parents that went by
+            // too, each before its children as Qt polishes; then the controls take the style as
+            // the change of style gives it.
             if (!w->testAttribute(Qt::WA_WState_Polished)) {
                 while (!w->isWindow() && w->parentWidget() && !w->parentWidget()->testAttribute(Qt::WA_WState_Polished))
                     w = w->parentWidget();
                 Polish_Tree(w);
+                Style_Change_Tree(w);
+            } else {
+                Style_Change(w);
             }
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    static constexpr const char* Style_Change_Owed = "style_change_owed";
+
     static void Polish_Tree(QWidget* w)
     {
         if (!w->testAttribute(Qt::WA_WState_Polished)) {
@@ -110,6 +130,24 @@ private:
         for (QObject* child : w->children())
             if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
                 Polish_Tree(static_cast<QWidget*>(child));
+    }
+
+    static void Style_Change(QWidget* w)
+    {
+        if (!w->property(Style_Change_Owed).toBool())
+            return;
+        w->setProperty(Style_Change_Owed, QVariant());
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(w, &change);
+        w->update();
+    }
+
+    static void Style_Change_Tree(QWidget* w)
+    {
+        Style_Change(w);
+        for (QObject* child : w->children())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+                Style_Change_Tree(static_cast<QWidget*>(child));
     }
 
     bool installed_ = false;
