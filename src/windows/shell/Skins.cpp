@@ -57,25 +57,27 @@ std::string Trimmed(const std::string& s)
 }
 
 // Under a style sheet every polished control keeps its rules and palettes (some 10 KB each). The
-// controls of a shown window that are hidden (the other pages, closed panels) are polished for a
-// new sheet when they show, not with the rest when the sheet comes: most are on pages the fitter
-// never opens.
+// hidden windows and the hidden controls of a shown window (the other pages, closed panels) are
+// polished for a new sheet when they show, not with the rest when the sheet comes: most are on
+// pages and in windows the fitter never opens.
 class Polish_When_Shown : public QObject {
 public:
     explicit Polish_When_Shown(QObject* app) : QObject(app) {}
 
-    // Marks the hidden controls of the shown windows unpolished: changing the style passes them by.
+    // Marks the hidden windows and controls unpolished: changing the style passes them by.
     void Defer_Hidden()
     {
         bool any = false;
+        const auto defer = [&any](QWidget* w) {
+            if (!w->isVisible() && w->testAttribute(Qt::WA_WState_Polished)) {
+                w->setAttribute(Qt::WA_WState_Polished, false);
+                any = true;
+            }
+        };
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
+            defer(window);
             for (QWidget* w : window->findChildren<QWidget*>())
-                if (!w->isVisible() && w->testAttribute(Qt::WA_WState_Polished)) {
-                    w->setAttribute(Qt::WA_WState_Polished, false);
-                    any = true;
-                }
+                defer(w);
         }
         if (any && !installed_) {
             qApp->installEventFilter(this);
