@@ -1,6 +1,8 @@
 #include "program/Program.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,12 @@ namespace program {
 namespace {
 Program* current = nullptr;
 } // namespace
+
+bool Polish_On_Show::eventFilter(QObject* watched, QEvent* event)
+{
+    return event->type() == QEvent::PolishRequest && watched->isWidgetType()
+           && !static_cast<QWidget*>(watched)->window()->isVisible();
+}
 
 Program::Program()
 {
@@ -23,6 +31,8 @@ Program::Program()
     // keeps it: the scaled panel's fonts would not reach the controls that take theirs from it.
     // With this, a sheet that sets no font leaves fonts to pass down as without one.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(&Polish_On_Show_);
 }
 
 Program::~Program()

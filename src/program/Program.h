@@ -10,11 +10,20 @@
 #include "program/Served_Windows.h"
 
 #include <QMetaObject>
+#include <QObject>
 
 #include <optional>
 #include <vector>
 
 namespace program {
+
+// Qt polishes every new widget from the event loop. A widget of a window that has not shown is
+// polished when the window shows instead: the windows that are built at start and seldom show
+// then take no share of a skin's style sheet (its rules and palettes for each control) until then.
+class Polish_On_Show : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 class Program {
 public:
@@ -43,6 +52,7 @@ private:
     // The wiring's connections, dropped when it wires again. Their senders live in the states, so
     // after a renewal the record holds only spent handles, which the next wiring drops.
     std::vector<QMetaObject::Connection> Wired_Connections_;
+    Polish_On_Show Polish_On_Show_;
 };
 
 // The program in place; stops the program when there is none.

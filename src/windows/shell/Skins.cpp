@@ -56,12 +56,116 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
+// Under a style sheet every polished control keeps its rules and palettes (some 10 KB each). The
+// hidden windows and the hidden controls of a shown window (the other pages, closed panels) are
+// polished for a new sheet when they show, not with the rest when the sheet comes: most are on
+// pages and in windows the fitter never opens.
+class Polish_When_Shown : public QObject {
+public:
+    explicit Polish_When_Shown(QObject* app) : QObject(app) {}
+
+    // Marks the hidden windows and controls unpolished: changing the style passes them by.
+    void Defer_Hidden()
+    {
+        bool any = false;
+        const auto defer = [&any](QWidget* w) {
+            if (!w->isVisible() && w->testAttribute(Qt::WA_WState_Polished)) {
+                w->setAttribute(Qt::WA_WState_Polished, false);
+                any = true;
+            }
+        };
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            defer(window);
+            for (QWidget* w : window->findChildren<QWidget*>())
+                defer(w);
+        }
+        if (any && !installed_) {
+            qApp->installEventFilter(this);
+            installed_ = true;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::StyleChange:
+            // A control not polished for the style measures itself for it when it shows: it
+            // would keep rules and palettes for every control of every page now.
+            if (!w->testAttribute(Qt::WA_WState_Polished)) {
+                w->setProperty(Style_Change_Owed, true);
+                return true;
+            }
+            break;
+        case QEvent::Show:
+            // A control that shows was polished before (Qt does not polish it again): one that
+            // went by unpolished is polished now, from the highest of its parents that went by
+            // too, each before its children as Qt polishes; then the controls take the style as
+            // the change of style gives it.
+            if (!w->testAttribute(Qt::WA_WState_Polished)) {
+                while (!w->isWindow() && w->parentWidget() && !w->parentWidget()->testAttribute(Qt::WA_WState_Polished))
+                    w = w->parentWidget();
+                Polish_Tree(w);
+                Style_Change_Tree(w);
+            } else {
+                Style_Change(w);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* Style_Change_Owed = "style_change_owed";
+
+    static void Polish_Tree(QWidget* w)
+    {
+        if (!w->testAttribute(Qt::WA_WState_Polished)) {
+            QEvent polish(QEvent::Polish);
+            QCoreApplication::sendEvent(w, &polish);
+        }
+        for (QObject* child : w->children())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+                Polish_Tree(static_cast<QWidget*>(child));
+    }
+
+    static void Style_Change(QWidget* w)
+    {
+        if (!w->property(Style_Change_Owed).toBool())
+            return;
+        w->setProperty(Style_Change_Owed, QVariant());
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(w, &change);
+        w->update();
+    }
+
+    static void Style_Change_Tree(QWidget* w)
+    {
+        Style_Change(w);
+        for (QObject* child : w->children())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+                Style_Change_Tree(static_cast<QWidget*>(child));
+    }
+
+    bool installed_ = false;
+};
+
 // The style sheet in force; the same text twice is not applied again (that repolishes every widget).
 void Apply_Sheet(const QString& sheet)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app && app->styleSheet() != sheet)
+    if (app && app->styleSheet() != sheet) {
+        static QPointer<Polish_When_Shown> deferred;
+        if (!deferred)
+            deferred = new Polish_When_Shown(app);
+        deferred->Defer_Hidden();
         app->setStyleSheet(sheet);
+    }
 }
 
 void Apply_Skin_Manager()

@@ -110,7 +110,8 @@ void Parent_Backdrop::Sync_Opaque()
 
 void Parent_Backdrop::Forget()
 {
-    if (!Picture_.isNull()) {
+    if (Taken_) {
+        Taken_ = false;
         Picture_ = QPixmap();
         Plain_ = QColor();
         Owner_->update();
@@ -188,9 +189,14 @@ bool Parent_Backdrop::Paint_Under(QPaintEvent* event)
 
 void Parent_Backdrop::Paint(QPainter& painter, const QRect& rect)
 {
-    if (Picture_.isNull() || Picture_.deviceIndependentSize().toSize() != Owner_->size()) {
+    if (!Taken_ || Taken_Size_ != Owner_->size()) {
         Picture_ = Take();
         Plain_ = Plain_Color(Picture_);
+        if (Plain_.isValid())
+            Picture_ = QPixmap();
+        // An owner of no size has nothing taken: it takes again at the next paint.
+        Taken_ = Plain_.isValid() || !Picture_.isNull();
+        Taken_Size_ = Owner_->size();
     }
     if (Plain_.isValid()) {
         painter.fillRect(rect, Plain_);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 
 #include <utility>
 #include <vector>
@@ -43,8 +44,11 @@ private:
     void Paint(QPainter& painter, const QRect& rect);
 
     QWidget* Owner_;
+    // What lies under the owner, taken for the size it had then; the picture is not kept when it
+    // is one plain opaque colour, which is painted as a fill.
+    bool Taken_ = false;
+    QSize Taken_Size_;
     QPixmap Picture_;
-    // The picture's one colour when it is a plain opaque fill: painted as a fill, not copied.
     QColor Plain_;
     struct Parent {
         QWidget* Widget;
