@@ -3,6 +3,8 @@
 // pictures without a window; pictures are read pixel by pixel.
 #include "configuration/Cfg_Test_Fixture.h"
 
+#include "core/Color_Slots.h"
+#include "core/Settings_Class.h"
 #include "link/Live_Data.h"
 #include "model/Configuration_Services.h"
 #include "tools/monitoring/Jets_Bar.h"
@@ -272,6 +274,45 @@ TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
     for (size_t k = 0; k < kept.size(); ++k)
         EXPECT_NE(kept[k].pixelColor(100, steps[k].line_y), kept[k].pixelColor(100, steps[k].clear_y))
             << "kept " << steps[k].name;
+}
+
+// A line drawn at every reply, growing, then scrolling, under the skin's face for a while and
+// rescaled on the way, is at each reply the very picture a trend holding the same points draws at
+// once. The uneven step (203 pixels for 400 points) and values that jump up and down make
+// segments cross and overlap; the page keeps the pictures it took for a while.
+TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
+{
+    Cfg().Lambda_Divisor = 5;
+    Cfg().Liambda_Sensor = 1;
+    Resize(Image_ACB_Lambda, {203, 104});
+    Restart_Lambda_Trends();
+    Lambda_Trends_Shown(false, false, true);
+    const Lambda_Trend& t = trend_state().ACB;
+    std::vector<QImage> kept;
+    for (int k = 0; k < 470; ++k) {
+        SCOPED_TRACE(k);
+        shell::Settings().Skin_On = k >= 120 && k < 200;
+        shell::Settings().Colors_ON = !shell::Settings().Skin_On;
+        if (k == 300)
+            Resize(Image_ACB_Lambda, {406, 154});
+        comm::live_decoder().Values.Live_Lambda = (k * 37) % 101;
+        Lambda_Trends_Tick();
+        const QImage grown = Pictures[Image_ACB_Lambda];
+        Lambda_Trend whole(400);
+        whole.W = t.W;
+        whole.H = t.H;
+        whole.Step = t.Step;
+        whole.Count = t.Count;
+        whole.Points = t.Points;
+        const bool face = shell::Settings().Skin_On != 0;
+        ASSERT_EQ(grown, whole.Draw(shell::Scheme_Color(3), face));
+        if (k % 3 == 0)
+            kept.push_back(grown);
+        if (kept.size() > 4)
+            kept.erase(kept.begin());
+    }
+    EXPECT_EQ(t.Count, 399);
+    EXPECT_EQ(Pictures[Image_ACB_Lambda].size(), QSize(406, 154));
 }
 
 // The place grows with the window (maximised at twice the size): the next picture fills it, and

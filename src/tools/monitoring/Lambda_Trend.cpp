@@ -10,12 +10,15 @@
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 
+#include <QMetaProperty>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace monitoring {
 
@@ -111,36 +114,45 @@ void Lambda_Trend::Push(int32_t lambda)
 QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
 {
     const auto drawn_end = Points.begin() + std::max<int32_t>(1, Count + 1);
-    if (!Last_.Picture.isNull() && Last_.Color == color && Last_.Button_Face == button_face && Last_.W == W &&
-        Last_.H == H && Last_.Step == Step && std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end()))
+    const size_t drawn = static_cast<size_t>(drawn_end - Points.begin());
+    if (Last_.Same_Ground(color, button_face, W, H, Step) &&
+        std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end()))
         return Last_.Picture;
     // The picture before the last one is ours alone again once its page took the last: drawn over,
-    // it spares a new picture and its painter's set-up at every reply.
+    // it spares a new picture and its painter's set-up at every reply. While the line only grows,
+    // it already holds all but its newest segments, which are drawn onto it as they would be over
+    // the whole line: each segment sets its own pixels whatever lies under it.
     const QSize size(std::max(1, W), std::max(1, H));
-    QImage picture = std::move(Spare_);
-    if (picture.size() != size || !picture.isDetached())
-        picture = QImage(size, QImage::Format_RGB32);
-    picture.fill(platform::Win_Color(button_face ? Button_Face : White));
-    QPainter p(&picture);
-    p.setPen(QPen(platform::Win_Color(color), 2, Qt::SolidLine));
-    QPoint from(0, Points[0]);
-    double x = Step;
-    for (int32_t k = 1; k <= Count; ++k) {
-        x += Step;
-        const QPoint to(Trunc_Clamped(x), Points[static_cast<size_t>(k)]);
-        p.drawLine(from, to);
-        from = to;
+    Drawn d = std::move(Spare_);
+    const bool grows = d.Picture.isDetached() && d.Same_Ground(color, button_face, W, H, Step) &&
+                       d.Points.size() <= drawn && std::equal(d.Points.begin(), d.Points.end(), Points.begin());
+    if (!grows) {
+        if (d.Picture.size() != size || !d.Picture.isDetached())
+            d.Picture = QImage(size, QImage::Format_RGB32);
+        d.Picture.fill(platform::Win_Color(button_face ? Button_Face : White));
+        d.End = QPoint(0, Points[0]);
+        d.X = Step;
+        d.Points.assign(Points.begin(), Points.begin() + 1);
     }
-    p.end();
-    Spare_ = std::move(Last_.Picture);
-    Last_.Color = color;
-    Last_.Button_Face = button_face;
-    Last_.W = W;
-    Last_.H = H;
-    Last_.Step = Step;
-    Last_.Points.assign(Points.begin(), drawn_end);
-    Last_.Picture = picture;
-    return picture;
+    if (d.Points.size() < drawn) {
+        QPainter p(&d.Picture);
+        p.setPen(QPen(platform::Win_Color(color), 2, Qt::SolidLine));
+        for (size_t k = d.Points.size(); k < drawn; ++k) {
+            d.X += Step;
+            const QPoint to(Trunc_Clamped(d.X), Points[k]);
+            p.drawLine(d.End, to);
+            d.End = to;
+        }
+    }
+    d.Color = color;
+    d.Button_Face = button_face;
+    d.W = W;
+    d.H = H;
+    d.Step = Step;
+    d.Points.assign(Points.begin(), drawn_end);
+    Spare_ = std::move(Last_);
+    Last_ = std::move(d);
+    return Last_.Picture;
 }
 
 Trend_State& trend_state() { return tools::tools_layer().Trends; }
@@ -151,7 +163,17 @@ QSize Picture_Place_Size(const std::string& image)
 {
     const Picture_Places& places = picture_places();
     const auto it = places.find(image);
-    return it == places.end() ? QSize() : tools::Place_Size(it->second);
+    if (it == places.end() || !it->second)
+        return QSize();
+    // The trends ask at every reply: the property is found once per class of place, not by its
+    // name each time. A place without it (a dynamic property) is asked by name.
+    static std::vector<std::pair<const QMetaObject*, int>> found;
+    const QObject* place = it->second;
+    const QMetaObject* meta = place->metaObject();
+    auto known = std::find_if(found.begin(), found.end(), [meta](const auto& f) { return f.first == meta; });
+    if (known == found.end())
+        known = found.insert(found.end(), {meta, meta->indexOfProperty("size")});
+    return known->second >= 0 ? meta->property(known->second).read(place).toSize() : tools::Place_Size(place);
 }
 
 void Init_GEN_Lambda_Trend()

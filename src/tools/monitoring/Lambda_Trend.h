@@ -4,6 +4,7 @@
 #include "tools/Places.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
 #include <cstdint>
@@ -38,18 +39,26 @@ public:
     std::vector<int32_t> Points;
 
 private:
-    // The last picture drawn and what it was drawn from: the replies of a steady lambda ask for
-    // the same picture again and again.
+    // A picture drawn and what it was drawn from: the replies of a steady lambda ask for the same
+    // picture again and again, and a trend that grows asks for it with one more segment.
     struct Drawn {
         uint32_t Color = 0;
         bool Button_Face = false;
         int W = 0, H = 0;
         double Step = 0.0;
         std::vector<int32_t> Points;
+        // Where the line's last segment ended: the next one goes on from there.
+        QPoint End;
+        double X = 0.0;
         QImage Picture;
+        bool Same_Ground(uint32_t color, bool button_face, int w, int h, double step) const
+        {
+            return !Picture.isNull() && Color == color && Button_Face == button_face && W == w && H == h && Step == step;
+        }
     };
     mutable Drawn Last_;
-    mutable QImage Spare_;
+    // The picture before the last one, with what it shows.
+    mutable Drawn Spare_;
 };
 
 struct Trend_State {

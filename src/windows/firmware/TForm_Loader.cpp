@@ -113,8 +113,17 @@ protected:
         const int luma = (299 * under.red() + 587 * under.green() + 114 * under.blue()) / 1000;
         const QColor on_fill = luma < 128 ? QColor(Qt::white) : QColor(Qt::black);
         p.setFont(font());
-        p.setClipRegion(QRegion(rect()).subtracted(fill));
         p.setPen(palette().color(QPalette::WindowText));
+        // Until the fill reaches the text (with a font height to spare for any glyph's overhang),
+        // nothing of the text lies on it: the text is drawn once, in the bar's own colour.
+        const QFontMetrics metrics(font());
+        const int spare = metrics.height();
+        if (fill.isEmpty() || fill.right() < (width() - metrics.horizontalAdvance(text)) / 2 - spare) {
+            p.setClipRect(rect());
+            p.drawText(rect(), Qt::AlignCenter, text);
+            return;
+        }
+        p.setClipRegion(QRegion(rect()).subtracted(fill));
         p.drawText(rect(), Qt::AlignCenter, text);
         p.setClipRect(fill);
         p.setPen(on_fill);
