@@ -813,11 +813,21 @@ void TabSheet_Configuration::Sync_Controls()
                 c.Mark_Handed = true;
                 c.Mark = bg;
             }
-            if (c.Widget->palette().color(role) != color) {
-                QPalette p = c.Widget->palette();
+            // The palette is read again only when it is not the one found right last time.
+            const QPalette& now = c.Widget->palette();
+            if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() &&
+                c.Palette_Role == role && c.Palette_Color == color)
+                return;
+            if (now.color(role) != color) {
+                QPalette p = now;
                 p.setColor(role, color);
                 c.Widget->setPalette(p);
             }
+            const QPalette& after = c.Widget->palette();
+            c.Palette_Key = after.cacheKey();
+            c.Palette_Group = after.currentColorGroup();
+            c.Palette_Role = role;
+            c.Palette_Color = color;
         };
         switch (c.Kind) {
         case Sync_Kind::Line_Edit: {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -170,6 +171,11 @@ private:
         bool Text_Follows = false;
         bool Hint_Follows = false;
         QColor Mark;
+        // The palette last found with the colour it should have, in its colour group.
+        qint64 Palette_Key = 0;
+        QPalette::ColorGroup Palette_Group = QPalette::NColorGroups;
+        QPalette::ColorRole Palette_Role = QPalette::NColorRoles;
+        QColor Palette_Color;
         Synced_Text Text;
         Synced_Text Hint;
     };
