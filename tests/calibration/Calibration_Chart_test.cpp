@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -434,6 +435,72 @@ TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
     EXPECT_EQ(shown.pixelColor(30, 100), Slot(68));
     EXPECT_EQ(page.Image_CLB->Pixel_At(30, 100), Slot(68));
     EXPECT_EQ(page.Image_CLB->Pixel_At(-1, 100), QColor(Qt::transparent));
+}
+
+// A redraw puts the operating point on the plot it kept from the last one when nothing else the
+// plot shows has changed: whatever changed between two redraws, the page shows what a whole drawing
+// shows, and the layers' cells are taken as news as a whole drawing takes them.
+TEST_F(Chart, Redraws_Show_What_A_Whole_Drawing_Shows)
+{
+    TabSheet_Calibration page;
+    program::Served().Calibration = &page;
+    page.resize(780, 470);
+    map_state().Map = Map_5();
+    CLB_Init_Chart();
+    CLB_Draw_Grid();
+    comm::Live_Values& live = comm::live_decoder().Values;
+    shell::Settings_Class& settings = shell::Settings();
+    const auto restore = qScopeGuard([&settings] {
+        settings.Skin_On = 0;
+        settings.Colors_ON = 1;
+        settings.CLB_View_Grid = 1;
+        shell::Color_Defaults();
+    });
+    Chart_State& s = chart_state();
+    CLB_Map& m = map_state().Map;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"first drawing", [] {}},
+        {"point moves", [&] { live.Live_Petrol_Time = 6000, live.Live_Gas_Time = 9000; }},
+        {"point moves a little", [&] { live.Live_Petrol_Time = 6100, live.Live_Gas_Time = 9050; }},
+        {"nothing changes", [] {}},
+        {"point in the plot's corner", [&] { live.Live_Petrol_Time = 0, live.Live_Gas_Time = 0; }},
+        {"point off the plot", [&] { live.Live_Petrol_Time = 30000, live.Live_Gas_Time = 40000; }},
+        {"map point moves under the point", [&] {
+             live.Live_Petrol_Time = 10000, live.Live_Gas_Time = 13500;
+             m.CLB_Gas_Points[3] = 14000;
+         }},
+        {"point selected", [] { calibration::state().CLB_Selected_Point = 2; }},
+        {"grid off", [&] { settings.CLB_View_Grid = 0; }},
+        {"line colour", [] { shell::color_state().Color_Palette_ON[66] = 0x123456; }},
+        {"map view with a layer cell", [&] {
+             s.Map_View = true;
+             m.CLB_MAP_Gas_Layer[2] = 700;
+             live.Live_Press_Coll = 80;
+         }},
+        {"layer cell corrected", [&] { m.CLB_MAP_Gas_Layer[2] = 720; }},
+        {"point moves on the map", [&] { live.Live_Press_Coll = 95, live.Live_Petrol_Time = 7000; }},
+        {"skin without colours", [&] { settings.Skin_On = 1, settings.Colors_ON = 0; }},
+        {"point moves over the skin", [&] { live.Live_Petrol_Time = 7100; }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const CLB_Map map = m;
+        Chart_State whole = s;
+        // The copy holds none of the redraw's pictures: the redraw may draw over one the page let go.
+        whole.Composed = whole.Spare = whole.Plot = whole.Plot_Base = QImage();
+        CLB_Draw_Chart();
+        CLB_Map whole_map = map;
+        QImage plot(whole.CLB_Plot_Width, whole.CLB_Plot_Height, QImage::Format_ARGB32_Premultiplied);
+        Paint_Plot(plot, whole_map, Current_Frame(), Current_Chart_View(), whole);
+        whole.Background = s.Background;
+        whole.Plot = plot;
+        Compose_Chart(whole);
+        EXPECT_TRUE(page.Image_CLB->Picture() == whole.Composed) << step.what;
+        EXPECT_EQ(m.CLB_MAP_Gas_Shown, whole_map.CLB_MAP_Gas_Shown) << step.what;
+    }
 }
 
 // The "Top layer" buttons: the one the work mode selects is captioned with that mode, and the

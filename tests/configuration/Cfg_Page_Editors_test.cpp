@@ -10,12 +10,15 @@
 #include "model/Configuration_Services.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <functional>
 #include <memory>
 
 using namespace configuration;
@@ -284,6 +287,57 @@ TEST_F(Cfg_Page_Editors, Display_Formats)
     Show_CFG();
     EXPECT_EQ(Ctl("Edit_About_Work_Gas").Text, "2.50");
     EXPECT_EQ(Ctl("Edit_About_Work_Petrol").Text, "0.02");
+}
+
+// The sync keeps what it found right last time, but a control changed behind the page's back is
+// put right at the next one, as at every live reply.
+TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
+    Show_CFG();
+    auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Pressure"));
+    auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Pressure"));
+    auto* box = qobject_cast<QCheckBox*>(page->Control("CheckBox_CFG_Petrol_Pass_ON"));
+    ASSERT_TRUE(edit && spin && box);
+    Controls_Changed();
+    Controls_Changed();
+    const QString text = edit->text();
+    const QColor base = edit->palette().color(QPalette::Base);
+    const QColor face = box->palette().color(QPalette::Window);
+    const int position = spin->value();
+    const bool checked = box->isChecked();
+    const bool enabled = spin->isEnabled();
+    auto recolour = [](QWidget* w, QPalette::ColorRole role) {
+        QPalette p = w->palette();
+        p.setColor(role, QColor(1, 2, 3));
+        w->setPalette(p);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } rows[] = {
+        {"edit typed over", [&] { edit->setText("9.9"); }},
+        {"edit recoloured", [&] { recolour(edit, QPalette::Base); }},
+        {"edit given another palette", [&] { edit->setPalette(QPalette(Qt::green)); }},
+        {"box recoloured", [&] { recolour(box, QPalette::Window); }},
+        {"up-down moved", [&] { spin->setValue(position + 2); }},
+        {"up-down disabled", [&] { spin->setEnabled(!enabled); }},
+        {"box clicked over", [&] { box->setChecked(!checked); }},
+    };
+    for (const auto& row : rows) {
+        {
+            const QSignalBlocker quiet_edit(edit), quiet_spin(spin), quiet_box(box);
+            row.change();
+        }
+        Controls_Changed();
+        EXPECT_EQ(edit->text(), text) << row.what;
+        EXPECT_EQ(edit->palette().color(QPalette::Base), base) << row.what;
+        EXPECT_EQ(box->palette().color(QPalette::Window), face) << row.what;
+        EXPECT_EQ(spin->value(), position) << row.what;
+        EXPECT_EQ(spin->isEnabled(), enabled) << row.what;
+        EXPECT_EQ(box->isChecked(), checked) << row.what;
+    }
 }
 
 // The page's widgets mirror the state and drive the same editors.

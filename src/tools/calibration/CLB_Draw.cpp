@@ -25,6 +25,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace calibration {
 
@@ -556,13 +560,13 @@ void Paint_Background(QImage& image, const Chart_Frame& f, const Chart_View& v, 
     }
 }
 
-std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, const Chart_View& v, Chart_State& s)
+namespace {
+
+// The plot without the operating point and the trace marks; returns the layers' sound events.
+std::vector<int> Paint_Plot_Base(QPainter& p, int w, int h, CLB_Map& map, const Chart_Frame& f, const Chart_View& v,
+                                 Chart_State& s)
 {
     std::vector<int> events;
-    const int w = plot.width();
-    const int h = plot.height();
-    QPainter p(&plot);
-    p.setRenderHint(QPainter::Antialiasing, false);
     if (v.Skin_On && !v.Colors_ON) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(0, 0, w, h, Qt::transparent);
@@ -690,22 +694,53 @@ std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, co
         }
     }
 
-    // The operating point; in the factor view it has no height without a petrol time.
-    const int32_t x = f.Petrol_To_X(v.Live_Petrol_Time);
-    int32_t y = 0;
-    bool operating = true;
+    return events;
+}
+
+struct Operating_Point {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool Shown = true;
+};
+
+// The operating point; in the factor view it has no height without a petrol time.
+Operating_Point Operating(const Chart_Frame& f, const Chart_View& v, const Chart_State& s)
+{
+    Operating_Point o;
+    o.X = f.Petrol_To_X(v.Live_Petrol_Time);
     if (s.Map_View)
-        y = f.Pressure_To_Y(v.Live_Press_Coll);
+        o.Y = f.Pressure_To_Y(v.Live_Press_Coll);
     else if (v.Factor_View && v.Live_Petrol_Time != 0)
-        y = f.Gas_To_Y(int32_t(int64_t(v.Live_Gas_Time) * 10000 / v.Live_Petrol_Time));
+        o.Y = f.Gas_To_Y(int32_t(int64_t(v.Live_Gas_Time) * 10000 / v.Live_Petrol_Time));
     else if (v.Factor_View)
-        operating = false;
+        o.Shown = false;
     else
-        y = f.Gas_To_Y(v.Live_Gas_Time);
-    if (operating) {
-        Circle(p, Color(s.Map_View ? Diagram_Press : Diagram_Gas), 6, x, y, 3);
-        Circle(p, Qt::white, 2, x, y, 7);
-    }
+        o.Y = f.Gas_To_Y(v.Live_Gas_Time);
+    return o;
+}
+
+void Paint_Operating(QPainter& p, const Operating_Point& o, const Chart_State& s)
+{
+    if (!o.Shown)
+        return;
+    Circle(p, Color(s.Map_View ? Diagram_Press : Diagram_Gas), 6, o.X, o.Y, 3);
+    Circle(p, Qt::white, 2, o.X, o.Y, 7);
+}
+
+// Every pixel the operating point's two circles can touch (the outer one reaches 8 pixels out).
+QRect Operating_Area(const Operating_Point& o) { return QRect(o.X - 12, o.Y - 12, 25, 25); }
+
+} // namespace
+
+std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, const Chart_View& v, Chart_State& s)
+{
+    QPainter p(&plot);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const std::vector<int> events = Paint_Plot_Base(p, plot.width(), plot.height(), map, f, v, s);
+    const Operating_Point o = Operating(f, v, s);
+    Paint_Operating(p, o, s);
+    const int32_t x = o.X;
+    const int32_t y = o.Y;
 
     if (s.Trace_Down) {
         Trace_Marks_Step(s, x, y, v.Live_Petrol_Time, v.Live_Gas_Time, v.Work_Gas, v.Max_RPM_K);
@@ -741,9 +776,59 @@ void Compose_Chart(Chart_State& s)
 
 namespace {
 
+// The plot's pixels in the area, over the composed chart's (an opaque plot covers the background).
+void Copy_Plot_Area(Chart_State& s, const QRect& area)
+{
+    const QRect a = area & s.Plot.rect();
+    if (a.isEmpty())
+        return;
+    const size_t bytes = size_t(a.width()) * 4;
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        std::memcpy(s.Composed.scanLine(y + CLB_Plot_Top) + (a.left() + CLB_Plot_Left) * 4,
+                    s.Plot.constScanLine(y) + a.left() * 4, bytes);
+}
+
+// The chart put together again: where only the operating point moved on an opaque plot, only
+// its old and new areas are copied.
+void Compose_Now(Chart_State& s)
+{
+    const bool moved_only = s.Plot_From_Base && s.Base_Opaque && !s.Composed.isNull() && !s.Background.isNull() &&
+                            s.Composed_Background == s.Background.cacheKey() &&
+                            s.Composed_Base_Serial == s.Base_Serial && s.Composed.size() == s.Background.size() &&
+                            s.Composed.format() == QImage::Format_ARGB32_Premultiplied &&
+                            s.Plot.format() == QImage::Format_ARGB32_Premultiplied &&
+                            CLB_Plot_Left + s.Plot.width() <= s.Composed.width() &&
+                            CLB_Plot_Top + s.Plot.height() <= s.Composed.height();
+    if (moved_only) {
+        const bool spare_fits = !s.Spare.isNull() && s.Spare.isDetached() && s.Spare.size() == s.Composed.size() &&
+                                s.Spare.format() == s.Composed.format() &&
+                                s.Spare_Background == s.Composed_Background &&
+                                s.Spare_Base_Serial == s.Composed_Base_Serial;
+        // The chart to draw over keeps the last one for the page; it differs from the plot where
+        // its own point stood and where the new one stands.
+        QRect stale = s.Composed_Point;
+        if (spare_fits) {
+            std::swap(s.Composed, s.Spare);
+            stale = s.Spare_Point;
+        } else {
+            s.Spare = s.Composed;
+        }
+        s.Spare_Background = s.Composed_Background;
+        s.Spare_Base_Serial = s.Composed_Base_Serial;
+        s.Spare_Point = s.Composed_Point;
+        Copy_Plot_Area(s, stale);
+        Copy_Plot_Area(s, s.Plot_Point);
+    } else {
+        Compose_Chart(s);
+        s.Composed_Background = s.Background.cacheKey();
+        s.Composed_Base_Serial = s.Plot_From_Base ? s.Base_Serial : 0;
+    }
+    s.Composed_Point = s.Plot_Point;
+}
+
 void Show(Chart_State& s)
 {
-    Compose_Chart(s);
+    Compose_Now(s);
     ++s.Redraws;
     Q_EMIT tools::tools_events().Chart_Drawn(s.Composed);
 }
@@ -757,6 +842,101 @@ bool Ready(Chart_State& s)
         Record_Size(size.width(), size.height());
     }
     return s.CLB_Plot_Width > 0 && s.CLB_Plot_Height > 0;
+}
+
+bool Opaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] >> 24) != 0xFF)
+                return false;
+    }
+    return true;
+}
+
+Plot_Key Key_Of(const CLB_Map& map, const Chart_Frame& f, const Chart_View& v, const Chart_State& s)
+{
+    Plot_Key k;
+    k.Width = f.Plot_Width;
+    k.Height = f.Plot_Height;
+    k.Petrol_Max = f.Petrol_Max;
+    k.Gas_Max = f.Gas_Max;
+    k.Skin_On = v.Skin_On;
+    k.Colors_ON = v.Colors_ON;
+    k.Grid_On = v.Grid_On;
+    k.Factor_View = v.Factor_View;
+    k.Calc_Shown = v.Calc_Shown;
+    k.Cap_Map_Save = v.Cap_Map_Save;
+    k.Cap_Point_Select = v.Cap_Point_Select;
+    k.Map_View = s.Map_View;
+    k.Top_Layer0 = s.Top_Layer0;
+    k.Idling_Ticked = s.Idling_Ticked;
+    k.Factor_Step = v.Factor_Step;
+    k.Selected_Point = v.Selected_Point;
+    k.Knick_Point = v.Knick_Point;
+    k.Firmware_Version = v.Firmware_Version;
+    k.Table_Block_Length = v.Table_Block_Length;
+    k.Pressure_1_Bar = v.Pressure.Pressure_1_Bar;
+    k.Pressure_Factor = v.Pressure.Pressure_Factor;
+    k.Factors = v.Factors;
+    k.Calc_Points = v.Calc_Points;
+    k.Point_Count = map.CLB_Point_Count;
+    k.Idle_Point = map.CLB_Idle_Point;
+    k.Petrol_Points = map.CLB_Petrol_Points;
+    k.Gas_Points = map.CLB_Gas_Points;
+    k.Gas_Layer = map.CLB_MAP_Gas_Layer;
+    k.Petrol_Layer = map.CLB_MAP_Petrol_Layer;
+    k.Gas_Shown = map.CLB_MAP_Gas_Shown;
+    k.Petrol_Shown = map.CLB_MAP_Petrol_Shown;
+    static constexpr int Slots[] = {CLB_Background, Diagram_OutL,  Diagram_Grid,   Diagram_Mark,  Diagram_Calc,
+                                    Diagram_CalcA,  Diagram_Line,  Diagram_LineA,  Diagram_Point, Diagram_PointA,
+                                    Diagram_Fix,    Diagram_Idle,  Map_Point_Line, Map_Point_Gas, Map_Point_Pet};
+    static_assert(std::size(Slots) <= std::tuple_size_v<decltype(k.Colors)>);
+    for (size_t i = 0; i < std::size(Slots); ++i)
+        k.Colors[i] = shell::Scheme_Color(Slots[i]);
+    return k;
+}
+
+// The plot with the operating point put on the kept plot without it, which is drawn again only
+// when what it shows has changed. The trace and the pair texts are drawn in full every time.
+std::vector<int> Paint_Plot_Kept(Chart_State& s, CLB_Map& map, const Chart_Frame& f, const Chart_View& v)
+{
+    std::vector<int> events;
+    const QSize size(s.CLB_Plot_Width, s.CLB_Plot_Height);
+    if (s.Trace_Down || (s.Map_View && v.Cap_Map_Save && v.Service_View)) {
+        s.Plot_From_Base = false;
+        return Paint_Plot(s.Plot, map, f, v, s);
+    }
+    if (s.Plot_Base.size() != size || !(Key_Of(map, f, v, s) == s.Base_Key)) {
+        if (s.Plot_Base.size() != size)
+            s.Plot_Base = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&s.Plot_Base);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        events = Paint_Plot_Base(p, size.width(), size.height(), map, f, v, s);
+        // The layers' shown copies as the drawing left them.
+        s.Base_Key = Key_Of(map, f, v, s);
+        s.Plot_From_Base = false;
+        ++s.Base_Serial;
+        s.Base_Opaque = !s.Plot_Base.hasAlphaChannel() || Opaque(s.Plot_Base);
+    }
+    if (!s.Plot_From_Base || s.Plot.size() != size || s.Plot.format() != s.Plot_Base.format()) {
+        s.Plot = s.Plot_Base.copy();
+    } else {
+        const QRect back = s.Plot_Point & s.Plot.rect();
+        const size_t bytes = size_t(back.width()) * 4;
+        for (int y = back.top(); y <= back.bottom(); ++y)
+            std::memcpy(s.Plot.scanLine(y) + back.left() * 4, s.Plot_Base.constScanLine(y) + back.left() * 4, bytes);
+    }
+    const Operating_Point o = Operating(f, v, s);
+    {
+        QPainter p(&s.Plot);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        Paint_Operating(p, o, s);
+    }
+    s.Plot_From_Base = true;
+    s.Plot_Point = o.Shown ? Operating_Area(o) : QRect();
+    return events;
 }
 
 bool Same_Frame(const Chart_Frame& a, const Chart_Frame& b)
@@ -799,7 +979,7 @@ void CLB_Draw_Chart()
     if (s.Plot.size() != QSize(s.CLB_Plot_Width, s.CLB_Plot_Height))
         s.Plot = QImage(s.CLB_Plot_Width, s.CLB_Plot_Height, QImage::Format_ARGB32_Premultiplied);
     const Chart_View v = Current_Chart_View();
-    const std::vector<int> events = Paint_Plot(s.Plot, map_state().Map, Current_Frame(), v, s);
+    const std::vector<int> events = Paint_Plot_Kept(s, map_state().Map, Current_Frame(), v);
     for (int e : events)
         monitoring::Sound_Event(e);
     Show(s);

@@ -40,6 +40,25 @@ struct Chart_Frame {
     int32_t Pressure_To_Y(int32_t p) const;
 };
 
+// Everything the plot's drawing reads but the operating point (and the trace, drawn in full):
+// a plot drawn from the same needs only the point put on again.
+struct Plot_Key {
+    int32_t Width = 0, Height = 0;
+    int32_t Petrol_Max = 0, Gas_Max = 0;
+    bool Skin_On = false, Colors_ON = false, Grid_On = false, Factor_View = false, Calc_Shown = false;
+    bool Cap_Map_Save = false, Cap_Point_Select = false, Map_View = false, Top_Layer0 = false;
+    bool Idling_Ticked = false;
+    int32_t Factor_Step = 0, Selected_Point = 0, Knick_Point = 0, Firmware_Version = 0, Table_Block_Length = 0;
+    int32_t Pressure_1_Bar = 0;
+    double Pressure_Factor = 0;
+    std::array<int32_t, 9> Factors{}, Calc_Points{};
+    int32_t Point_Count = 0, Idle_Point = 0;
+    std::array<int32_t, 9> Petrol_Points{}, Gas_Points{};
+    std::array<int32_t, CLB_Layer_Cells> Gas_Layer{}, Petrol_Layer{}, Gas_Shown{}, Petrol_Shown{};
+    std::array<uint32_t, 16> Colors{};
+    bool operator==(const Plot_Key&) const = default;
+};
+
 // What the chart keeps between redraws.
 struct Chart_State {
     int32_t CLB_Image_Width = 0;
@@ -75,6 +94,26 @@ struct Chart_State {
     Chart_Frame Background_Frame;
     QImage Plot;
     QImage Composed;
+    // The plot without the operating point and the key it was drawn for; while the plot is that
+    // with the point put on, Plot_Point is where the two may differ.
+    QImage Plot_Base;
+    Plot_Key Base_Key;
+    bool Plot_From_Base = false;
+    QRect Plot_Point;
+    // Redraws of the plot without the point, and whether the last one is opaque everywhere.
+    int64_t Base_Serial = 0;
+    bool Base_Opaque = false;
+    // What the composed chart was put together from: the background, the plot without the point
+    // of that serial (0: a plot drawn in full), and the point's area in the plot.
+    qint64 Composed_Background = 0;
+    int64_t Composed_Base_Serial = 0;
+    QRect Composed_Point;
+    // The composed chart shown before the last, the same for it: once the page has let it go it
+    // is drawn over rather than the last one copied.
+    QImage Spare;
+    qint64 Spare_Background = 0;
+    int64_t Spare_Base_Serial = 0;
+    QRect Spare_Point;
     // Redraws since start-up (for the tests and the bench).
     int64_t Redraws = 0;
 };

@@ -248,7 +248,18 @@ QImage Level_Marker_Picture(QSize size, int32_t level, int32_t maximum)
 
 void Draw_Level_Marker(int32_t maximum)
 {
-    Show_Picture(Level_Marker_Image_Name, Level_Marker_Picture(level_state().Level_Marker_Size, Live_Level(), maximum));
+    // The marker comes at every reply, mostly where it stood.
+    Level_State& s = level_state();
+    const int32_t level = Live_Level();
+    const int y = Level_Marker_Y(s.Level_Marker_Size.height(), level, maximum);
+    const QRgb face = platform::Win_Color(Button_Face).rgba();
+    if (s.Marker_Picture.isNull() || s.Marker_Size != s.Level_Marker_Size || s.Marker_Y != y || s.Marker_Face != face) {
+        s.Marker_Picture = Level_Marker_Picture(s.Level_Marker_Size, level, maximum);
+        s.Marker_Size = s.Level_Marker_Size;
+        s.Marker_Y = y;
+        s.Marker_Face = face;
+    }
+    Show_Picture(Level_Marker_Image_Name, s.Marker_Picture);
 }
 
 void Init_Level_Marker(int32_t maximum)

@@ -39,6 +39,12 @@ struct Level_State {
     QSize Level_Marker_Size{24, 100};
     // Each LED's picture as last painted; painting draws over it.
     std::array<QImage, 7> LED_Pictures;
+    // The marker's picture as last drawn, with its size, line height and ground: the same again
+    // is handed as it is.
+    QImage Marker_Picture;
+    QSize Marker_Size;
+    int Marker_Y = 0;
+    QRgb Marker_Face = 0;
 };
 Level_State& level_state();
 

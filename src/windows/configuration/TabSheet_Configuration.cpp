@@ -9,6 +9,7 @@
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/CFG_Page_State.h"
 #include "tools/configuration/CFG_Handlers.h"
 #include "tools/configuration/CFG_Level.h"
 #include "tools/configuration/CFG_Transfer.h"
@@ -146,6 +147,22 @@ QString Decoded(const std::string& bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
             return shell::Decode_Text(bytes);
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+namespace {
+
+const QString& Decoded(Synced_Text& d, const std::string& bytes)
+{
+    const int charset = shell::translation_state().Language_Charset;
+    if (!d.Set || d.Charset != charset || d.Of != bytes) {
+        d.Text = Decoded(bytes);
+        d.Of = bytes;
+        d.Charset = charset;
+        d.Set = true;
+    }
+    return d.Text;
 }
 
 } // namespace
@@ -747,6 +764,10 @@ void TabSheet_Configuration::Sync_Controls()
     if (Synced_.size() != Widgets_.size())
         Synced_.assign(Widgets_.size(), Synced_Control{});
     auto synced = Synced_.begin();
+    // Both are maps by name in the same order: each control's state is found by walking them
+    // side by side rather than by a look-up per control.
+    const auto& controls = std::as_const(page_state().Controls);
+    auto state_at = controls.begin();
     for (const auto& [name, w] : Widgets_) {
         Synced_Control& c = *synced++;
         if (c.Widget != w) {
@@ -762,10 +783,14 @@ void TabSheet_Configuration::Sync_Controls()
                      : qobject_cast<QLabel*>(w)         ? Sync_Kind::Label
                      : qobject_cast<QPlainTextEdit*>(w) ? Sync_Kind::Memo
                                                         : Sync_Kind::Other;
+            c.Text_Follows = Dynamic_Property(w, "cfg_text_follows").toBool();
+            c.Hint_Follows = Dynamic_Property(w, "cfg_hint_follows").toBool();
         }
-        const Control_State* state = Find_Ctl(name);
-        if (!state)
+        while (state_at != controls.end() && state_at->first < name)
+            ++state_at;
+        if (state_at == controls.end() || state_at->first != name)
             continue;
+        const Control_State* state = &state_at->second;
         const Control_State& s = *state;
         if (w->isEnabled() != s.Enabled)
             w->setEnabled(s.Enabled);
@@ -788,16 +813,26 @@ void TabSheet_Configuration::Sync_Controls()
                 c.Mark_Handed = true;
                 c.Mark = bg;
             }
-            if (c.Widget->palette().color(role) != color) {
-                QPalette p = c.Widget->palette();
+            // The palette is read again only when it is not the one found right last time.
+            const QPalette& now = c.Widget->palette();
+            if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() &&
+                c.Palette_Role == role && c.Palette_Color == color)
+                return;
+            if (now.color(role) != color) {
+                QPalette p = now;
                 p.setColor(role, color);
                 c.Widget->setPalette(p);
             }
+            const QPalette& after = c.Widget->palette();
+            c.Palette_Key = after.cacheKey();
+            c.Palette_Group = after.currentColorGroup();
+            c.Palette_Role = role;
+            c.Palette_Color = color;
         };
         switch (c.Kind) {
         case Sync_Kind::Line_Edit: {
             auto* e = static_cast<QLineEdit*>(w);
-            const QString t = Decoded(s.Text);
+            const QString& t = Decoded(c.Text, s.Text);
             if (e->text() != t)
                 e->setText(t);
             background(QPalette::Base, bg.isValid() ? bg : window);
@@ -826,9 +861,10 @@ void TabSheet_Configuration::Sync_Controls()
             const QString t = QString::fromStdString(s.Text);
             const int i = combo->findText(t);
             // An editable box's line may have been typed over: the index set again puts its text back.
-            if (i >= 0 && (combo->isEditable() || combo->currentIndex() != i))
-                combo->setCurrentIndex(i);
-            else if (!t.isEmpty()) {
+            if (i >= 0 && (combo->isEditable() || combo->currentIndex() != i)) {
+                if (combo->currentIndex() != i || !combo->lineEdit() || combo->lineEdit()->text() != combo->itemText(i))
+                    combo->setCurrentIndex(i);
+            } else if (!t.isEmpty()) {
                 combo->addItem(t);
                 combo->setCurrentIndex(combo->count() - 1);
             }
@@ -840,12 +876,12 @@ void TabSheet_Configuration::Sync_Controls()
             if (b->isCheckable() && b->isChecked() != s.Checked)
                 b->setChecked(s.Checked);
             if (!s.Text.empty()) {
-                const QString t = Decoded(s.Text);
+                const QString& t = Decoded(c.Text, s.Text);
                 if (b->text() != t)
                     b->setText(t);
             }
             if (!s.Hint.empty()) {
-                const QString hint = Decoded(s.Hint);
+                const QString& hint = Decoded(c.Hint, s.Hint);
                 if (b->toolTip() != hint)
                     b->setToolTip(hint);
             }
@@ -861,13 +897,13 @@ void TabSheet_Configuration::Sync_Controls()
             auto* label = static_cast<QLabel*>(w);
             // Labels keep their caption unless the logic gives them a text (the remaining hours);
             // a scale label follows the logic's text, empty included.
-            if (!s.Text.empty() || Dynamic_Property(label, "cfg_text_follows").toBool()) {
-                const QString t = Decoded(s.Text);
+            if (!s.Text.empty() || c.Text_Follows) {
+                const QString& t = Decoded(c.Text, s.Text);
                 if (label->text() != t)
                     label->setText(t);
             }
-            if (Dynamic_Property(label, "cfg_hint_follows").toBool()) {
-                const QString hint = Decoded(s.Hint);
+            if (c.Hint_Follows) {
+                const QString& hint = Decoded(c.Hint, s.Hint);
                 if (label->toolTip() != hint)
                     label->setToolTip(hint);
             }
@@ -875,7 +911,7 @@ void TabSheet_Configuration::Sync_Controls()
         }
         case Sync_Kind::Memo: {
             auto* memo = static_cast<QPlainTextEdit*>(w);
-            const QString t = Decoded(s.Text);
+            const QString& t = Decoded(c.Text, s.Text);
             if (memo->toPlainText() != t)
                 memo->setPlainText(t);
             break;
@@ -987,6 +1023,7 @@ void TabSheet_Configuration::Make_CFG_Option_Button(int k, int group, const QRec
     p->setPixmap(QPixmap::fromImage(CFG_Option_Row_Picture(shell::state().Config_PNG_Folder, group, bevel.size())));
     p->setCursor(source->cursor());
     p->setProperty("cfg_group", group);
+    row.Group = group;
     p->installEventFilter(this);
     row.Picture = p;
     for (QWidget* w : {static_cast<QWidget*>(b), static_cast<QWidget*>(f), static_cast<QWidget*>(p)}) {
@@ -1063,7 +1100,7 @@ void TabSheet_Configuration::Show_CFG_Option_View()
 {
     const CFG_Option_List& o = cfg_options();
     auto show = [](QWidget* w, bool on) {
-        if (w && !Borrowed(w) && w->isHidden() == on)
+        if (w && w->isHidden() == on && !Borrowed(w))
             w->setVisible(on);
     };
     // The map, while it shows on the page, lies over the captions.
@@ -1082,7 +1119,7 @@ void TabSheet_Configuration::Show_CFG_Option_View()
             l->setForegroundRole(role);
     }
     for (const Option_Row_Widgets& row : Option_Buttons_) {
-        const int group = row.Picture->property("cfg_group").toInt();
+        const int group = row.Group;
         if (row.Button->isChecked() != (group == o.Current))
             row.Button->setChecked(group == o.Current);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -27,6 +28,15 @@ namespace configuration {
 
 class TForm_DTB;
 class TForm_MiniCFG;
+
+// A text of the logic's 8-bit bytes as the page last decoded it, kept while the bytes and the
+// character set stay.
+struct Synced_Text {
+    bool Set = false;
+    int Charset = 0;
+    std::string Of;
+    QString Text;
+};
 
 // Configuration page of the main window. Its controls mirror the page state of CFG_Editors: each
 // is made from that state (one label, read-only edit and up-down per numeric parameter), placed
@@ -89,6 +99,7 @@ public:
         QAbstractButton* Button = nullptr;
         QFrame* Bevel = nullptr;
         QLabel* Picture = nullptr;
+        int Group = 0;
     };
     const std::vector<Option_Row_Widgets>& CFG_Option_Buttons() const { return Option_Buttons_; }
     // The parameter labels and the car and user labels, which the help line highlights.
@@ -156,7 +167,17 @@ private:
         QWidget* Widget = nullptr;
         Sync_Kind Kind = Sync_Kind::Other;
         bool Mark_Handed = false;
+        // A label's text and hint follow the logic's even when empty (set when it is made).
+        bool Text_Follows = false;
+        bool Hint_Follows = false;
         QColor Mark;
+        // The palette last found with the colour it should have, in its colour group.
+        qint64 Palette_Key = 0;
+        QPalette::ColorGroup Palette_Group = QPalette::NColorGroups;
+        QPalette::ColorRole Palette_Role = QPalette::NColorRoles;
+        QColor Palette_Color;
+        Synced_Text Text;
+        Synced_Text Hint;
     };
     std::vector<Synced_Control> Synced_;
     // The last picture each image control was given by Show_Picture, and the pixmap it made.
