@@ -11,6 +11,7 @@
 #include "windows/configuration/TabSheet_Configuration.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -337,6 +338,29 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
         EXPECT_EQ(spin->value(), position) << row.what;
         EXPECT_EQ(spin->isEnabled(), enabled) << row.what;
         EXPECT_EQ(box->isChecked(), checked) << row.what;
+    }
+}
+
+// The live pass runs at every reply: a box that already shows its line keeps its list as it is.
+TEST_F(Cfg_Page_Editors, Syncs_Leave_Each_Combo_Box_Its_List)
+{
+    auto page = std::make_unique<TabSheet_Configuration>();
+    program::Served().Configuration = page.get();
+    Show_CFG();
+    Controls_Changed();
+    struct Seen {
+        QComboBox* box;
+        int count, index;
+    };
+    std::vector<Seen> before;
+    for (QComboBox* box : page->findChildren<QComboBox*>())
+        before.push_back({box, box->count(), box->currentIndex()});
+    ASSERT_FALSE(before.empty());
+    for (int reply = 0; reply < 4; ++reply)
+        Controls_Changed();
+    for (const Seen& s : before) {
+        EXPECT_EQ(s.box->count(), s.count) << s.box->objectName().toStdString();
+        EXPECT_EQ(s.box->currentIndex(), s.index) << s.box->objectName().toStdString();
     }
 }
 

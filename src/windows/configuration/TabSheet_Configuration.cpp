@@ -861,8 +861,9 @@ void TabSheet_Configuration::Sync_Controls()
             const QString t = QString::fromStdString(s.Text);
             const int i = combo->findText(t);
             // An editable box's line may have been typed over: the index set again puts its text back.
-            if (i >= 0 && (combo->isEditable() || combo->currentIndex() != i)) {
-                if (combo->currentIndex() != i || !combo->lineEdit() || combo->lineEdit()->text() != combo->itemText(i))
+            if (i >= 0) {
+                if (combo->currentIndex() != i ||
+                    (combo->isEditable() && (!combo->lineEdit() || combo->lineEdit()->text() != combo->itemText(i))))
                     combo->setCurrentIndex(i);
             } else if (!t.isEmpty()) {
                 combo->addItem(t);
