@@ -2,6 +2,7 @@
 // What the benches that run the whole program against the stand-alone fake controller share: a
 // display of their own (Xvfb and openbox) when none is set, the fake with its live-reply count,
 // and the median of a few rounds.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,12 +14,54 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace bench {
 
 inline void Sleep_Ms(int ms) { QThread::msleep(ulong(ms)); }
+
+// The options every whole-program bench takes: the builds to run (a kept copy must be named Drovan,
+// with Drovan_Pictures beside it: the program reads the settings named after itself), the fake
+// controller, and the rounds' length and count.
+struct Program_Options {
+    QStringList programs;
+    QString fake = QCoreApplication::applicationDirPath() + "/../tests/drovan_fake_controller";
+    int seconds, rounds;
+
+    Program_Options(int default_seconds, int default_rounds) : seconds(default_seconds), rounds(default_rounds) {}
+
+    // False when the option is none of these.
+    bool Take(const std::string& option, const QString& value, int least_seconds)
+    {
+        if (option == "--program")
+            programs << QFileInfo(value).absoluteFilePath();
+        else if (option == "--fake")
+            fake = QFileInfo(value).absoluteFilePath();
+        else if (option == "--seconds")
+            seconds = std::max(least_seconds, value.toInt());
+        else if (option == "--rounds")
+            rounds = std::max(1, value.toInt());
+        else
+            return false;
+        return true;
+    }
+
+    // The tree's own build when none was given. False, with the reason printed, when one of the
+    // executables (and the others the bench names) is missing.
+    bool Ready(const QStringList& others = {})
+    {
+        if (programs.isEmpty())
+            programs << QCoreApplication::applicationDirPath() + "/../src/Drovan";
+        for (const QString& p : programs + QStringList{fake} + others)
+            if (!QFileInfo(p).isExecutable()) {
+                std::fprintf(stderr, "no executable at %s\n", qPrintable(p));
+                return false;
+            }
+        return true;
+    }
+};
 
 // The median of the values that are numbers; NaN when none is.
 inline double Median(std::vector<double> v)

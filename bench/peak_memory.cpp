@@ -122,33 +122,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString here = QCoreApplication::applicationDirPath();
-    QStringList programs;
-    QString fake = here + "/../tests/drovan_fake_controller";
+    bench::Program_Options o(10, 3);
     const QString bare = here + "/bench_bare_window_program";
-    int seconds = 10, rounds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        const QString v = QString::fromLocal8Bit(argv[i + 1]);
-        if (a == "--program")
-            programs << QFileInfo(v).absoluteFilePath();
-        else if (a == "--fake")
-            fake = QFileInfo(v).absoluteFilePath();
-        else if (a == "--seconds")
-            seconds = std::max(1, v.toInt());
-        else if (a == "--rounds")
-            rounds = std::max(1, v.toInt());
-        else {
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (!o.Take(argv[i], QString::fromLocal8Bit(argv[i + 1]), 1)) {
             std::fprintf(stderr, "usage: %s [--program PATH]... [--fake PATH] [--seconds S] [--rounds N]\n", argv[0]);
             return 2;
         }
-    }
-    if (programs.isEmpty())
-        programs << here + "/../src/Drovan";
-    for (const QString& p : programs + QStringList{fake, bare})
-        if (!QFileInfo(p).isExecutable()) {
-            std::fprintf(stderr, "no executable at %s\n", qPrintable(p));
-            return 1;
-        }
+    if (!o.Ready({bare}))
+        return 1;
     Own_Display display;
     if (!display.Start(120)) {
         std::fprintf(stderr, "no display\n");
@@ -157,21 +139,21 @@ int main(int argc, char** argv)
     // The programs draw on the display, not offscreen.
     qunsetenv("QT_QPA_PLATFORM");
     std::vector<double> bare_peaks;
-    std::vector<std::vector<double>> program_peaks(size_t(programs.size()));
-    for (int r = 0; r < rounds; ++r) {
-        bare_peaks.push_back(Bare_Peak(bare, seconds));
-        for (int k = 0; k < programs.size(); ++k)
-            program_peaks[size_t(k)].push_back(Program_Peak(programs[k], fake, seconds));
+    std::vector<std::vector<double>> program_peaks(size_t(o.programs.size()));
+    for (int r = 0; r < o.rounds; ++r) {
+        bare_peaks.push_back(Bare_Peak(bare, o.seconds));
+        for (int k = 0; k < o.programs.size(); ++k)
+            program_peaks[size_t(k)].push_back(Program_Peak(o.programs[k], o.fake, o.seconds));
     }
     const double floor = Median(bare_peaks);
-    std::printf("peak RSS (VmHWM) after %d s polling on the General page, %d rounds, medians\n", seconds, rounds);
+    std::printf("peak RSS (VmHWM) after %d s polling on the General page, %d rounds, medians\n", o.seconds, o.rounds);
     std::printf("%-44s %9s %7s\n", "program", "peak MB", "ratio");
     std::printf("%-44s %9.1f %7.2f\n", "bare Qt window", floor, 1.0);
     bool ok = !std::isnan(floor);
-    for (int k = 0; k < programs.size(); ++k) {
+    for (int k = 0; k < o.programs.size(); ++k) {
         const double m = Median(program_peaks[size_t(k)]);
         ok = ok && !std::isnan(m);
-        std::printf("%-44s %9.1f %7.2f\n", qPrintable(programs[k]), m, m / floor);
+        std::printf("%-44s %9.1f %7.2f\n", qPrintable(o.programs[k]), m, m / floor);
     }
     return ok ? 0 : 1;
 }

@@ -283,49 +283,31 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
         return Run_Bare_Window(argc, argv);
     QCoreApplication app(argc, argv);
-    const QString here = QCoreApplication::applicationDirPath();
-    QStringList programs;
-    QString fake = here + "/../tests/drovan_fake_controller";
+    bench::Program_Options o(20, 1);
     // A running engine whose values move from reply to reply (on gas after 30 replies).
     QStringList fake_args{"--idle"};
     bool fake_args_given = false;
-    int seconds = 20, rounds = 1;
     QStringList wanted;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         const QString v = QString::fromLocal8Bit(argv[i + 1]);
-        if (a == "--program")
-            programs << QFileInfo(v).absoluteFilePath();
-        else if (a == "--fake")
-            fake = QFileInfo(v).absoluteFilePath();
-        else if (a == "--fake-arg") {
+        if (o.Take(a, v, 3))
+            continue;
+        if (a == "--fake-arg") {
             if (!fake_args_given)
                 fake_args.clear();
             fake_args_given = true;
             if (!v.isEmpty())
                 fake_args << v;
-        } else if (a == "--seconds")
-            seconds = std::max(3, v.toInt());
-        else if (a == "--rounds")
-            rounds = std::max(1, v.toInt());
-        else if (a == "--scenario")
+        } else if (a == "--scenario")
             wanted << v;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
         }
     }
-    if (programs.isEmpty())
-        programs << here + "/../src/Drovan";
-    for (const QString& p : programs)
-        if (!QFileInfo(p).isExecutable()) {
-            std::fprintf(stderr, "no program at %s\n", qPrintable(p));
-            return 1;
-        }
-    if (!QFileInfo(fake).isExecutable()) {
-        std::fprintf(stderr, "no fake controller at %s\n", qPrintable(fake));
+    if (!o.Ready())
         return 1;
-    }
     Own_Display display;
     if (!display.Start(80)) {
         std::fprintf(stderr, "no display\n");
@@ -339,11 +321,11 @@ int main(int argc, char** argv)
     for (const Scenario& sc : Scenarios) {
         if (!wanted.isEmpty() && !wanted.contains(sc.Name))
             continue;
-        for (int r = 0; r < rounds; ++r)
-            for (int k = 0; k < programs.size(); ++k) {
-                const Figures f = Measure(programs[k], fake, fake_args, self, sc, seconds);
+        for (int r = 0; r < o.rounds; ++r)
+            for (int k = 0; k < o.programs.size(); ++k) {
+                const Figures f = Measure(o.programs[k], o.fake, fake_args, self, sc, o.seconds);
                 all_ok = all_ok && f.Ok;
-                const QString label = programs.size() > 1 ? QString("#%1").arg(k + 1) : QString("Drovan");
+                const QString label = o.programs.size() > 1 ? QString("#%1").arg(k + 1) : QString("Drovan");
                 const double s = std::max(f.Seconds, 1e-9);
                 auto per_reply = [&](double cpu) { return f.Replies ? 1000 * cpu / f.Replies : 0.0; };
                 auto ratio = [&](double ref) { return ref > 0 ? f.Program / ref : 0.0; };
@@ -356,8 +338,8 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
     }
-    if (programs.size() > 1)
-        for (int k = 0; k < programs.size(); ++k)
-            std::printf("#%d %s\n", k + 1, qPrintable(programs[k]));
+    if (o.programs.size() > 1)
+        for (int k = 0; k < o.programs.size(); ++k)
+            std::printf("#%d %s\n", k + 1, qPrintable(o.programs[k]));
     return all_ok ? 0 : 1;
 }
