@@ -776,16 +776,22 @@ void Compose_Chart(Chart_State& s)
 
 namespace {
 
-// The plot's pixels in the area, over the composed chart's (an opaque plot covers the background).
-void Copy_Plot_Area(Chart_State& s, const QRect& area)
+// The pixels of `from` in the area (its own coordinates) put over `to`'s, shifted by `at`; both
+// images have 32-bit pixels and `to` holds the shifted area.
+void Copy_Pixels(QImage& to, QPoint at, const QImage& from, const QRect& area)
 {
-    const QRect a = area & s.Plot.rect();
+    const QRect a = area & from.rect();
     if (a.isEmpty())
         return;
     const size_t bytes = size_t(a.width()) * 4;
     for (int y = a.top(); y <= a.bottom(); ++y)
-        std::memcpy(s.Composed.scanLine(y + CLB_Plot_Top) + (a.left() + CLB_Plot_Left) * 4,
-                    s.Plot.constScanLine(y) + a.left() * 4, bytes);
+        std::memcpy(to.scanLine(y + at.y()) + (a.left() + at.x()) * 4, from.constScanLine(y) + a.left() * 4, bytes);
+}
+
+// The plot's pixels in the area, over the composed chart's (an opaque plot covers the background).
+void Copy_Plot_Area(Chart_State& s, const QRect& area)
+{
+    Copy_Pixels(s.Composed, QPoint(CLB_Plot_Left, CLB_Plot_Top), s.Plot, area);
 }
 
 // The chart put together again: where only the operating point moved on an opaque plot, only
@@ -923,10 +929,7 @@ std::vector<int> Paint_Plot_Kept(Chart_State& s, CLB_Map& map, const Chart_Frame
     if (!s.Plot_From_Base || s.Plot.size() != size || s.Plot.format() != s.Plot_Base.format()) {
         s.Plot = s.Plot_Base.copy();
     } else {
-        const QRect back = s.Plot_Point & s.Plot.rect();
-        const size_t bytes = size_t(back.width()) * 4;
-        for (int y = back.top(); y <= back.bottom(); ++y)
-            std::memcpy(s.Plot.scanLine(y) + back.left() * 4, s.Plot_Base.constScanLine(y) + back.left() * 4, bytes);
+        Copy_Pixels(s.Plot, QPoint(0, 0), s.Plot_Base, s.Plot_Point);
     }
     const Operating_Point o = Operating(f, v, s);
     {

@@ -10,7 +10,6 @@
 #include "model/Configuration_State.h"
 #include "platform/Win_Color.h"
 
-#include <QMetaProperty>
 #include <QPainter>
 #include <QPen>
 
@@ -18,7 +17,6 @@
 #include <climits>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 namespace monitoring {
 
@@ -163,17 +161,7 @@ QSize Picture_Place_Size(const std::string& image)
 {
     const Picture_Places& places = picture_places();
     const auto it = places.find(image);
-    if (it == places.end() || !it->second)
-        return QSize();
-    // The trends ask at every reply: the property is found once per class of place, not by its
-    // name each time. A place without it (a dynamic property) is asked by name.
-    static std::vector<std::pair<const QMetaObject*, int>> found;
-    const QObject* place = it->second;
-    const QMetaObject* meta = place->metaObject();
-    auto known = std::find_if(found.begin(), found.end(), [meta](const auto& f) { return f.first == meta; });
-    if (known == found.end())
-        known = found.insert(found.end(), {meta, meta->indexOfProperty("size")});
-    return known->second >= 0 ? meta->property(known->second).read(place).toSize() : tools::Place_Size(place);
+    return it == places.end() ? QSize() : tools::Place_Size(it->second);
 }
 
 void Init_GEN_Lambda_Trend()

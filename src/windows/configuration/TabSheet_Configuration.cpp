@@ -149,10 +149,8 @@ QString Decoded(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-} // namespace
-
-namespace {
-
+// The same, kept with the control: the page syncs every control at every reply, and its texts
+// seldom change.
 const QString& Decoded(Synced_Text& d, const std::string& bytes)
 {
     const int charset = shell::translation_state().Language_Charset;
