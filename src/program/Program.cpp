@@ -1,5 +1,7 @@
 #include "program/Program.h"
+#include "windows/widgets/Large_Text_Style.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -33,6 +35,9 @@ Program::Program()
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(&Polish_On_Show_);
+    // The live values of a maximised window are drawn larger than Qt keeps glyph pictures for.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setStyle(new widgets::Large_Text_Style);
 }
 
 Program::~Program()

@@ -2,6 +2,7 @@
 // forth, the window's stored picture (what the screen gets) shows the last value, pixel for pixel.
 #include "windows/widgets/Backdrop_Label.h"
 #include "windows/widgets/Backdrop_Line_Edit.h"
+#include "windows/widgets/Large_Text_Style.h"
 #include "windows/widgets/Picture_View.h"
 #include "windows/shell/Skins.h"
 #include "windows/monitoring/TabSheet_General.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -483,6 +485,67 @@ TEST(Backdrop_Label, Labels_Follow_Their_Parents_After_Going_Away_Or_Moving)
         const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
         ASSERT_EQ(First_Difference(a, b, 200, 100), "") << c.name;
     }
+}
+
+// Values larger than Qt keeps glyph pictures for come from the program's own glyph pictures: they
+// show what Qt's outline fill shows, but for a few edge pixels where two glyphs meet, in every
+// alignment, in a rectangle too small for them, in any colour and under a skin.
+TEST(Large_Text_Style, Large_Values_Show_What_Qt_Shows)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    auto* app_style = dynamic_cast<widgets::Large_Text_Style*>(QApplication::style());
+    ASSERT_NE(app_style, nullptr) << "the program sets its style";
+    const char* sheets[] = {"", "Air"};
+    const int sizes[] = {40, 64, 65, 72, 90};
+    const char* texts[] = {"0.88", "13.80", "-5", "850", "AB x"};
+    const int aligns[] = {int(Qt::AlignCenter), int(Qt::AlignLeft | Qt::AlignVCenter),
+                          int(Qt::AlignRight | Qt::AlignBottom), int(Qt::AlignTop | Qt::AlignHCenter)};
+    // The last is smaller than the larger texts: they are cut at its edges.
+    const QSize geometries[] = {{300, 120}, {301, 97}, {110, 50}};
+    const QColor colors[] = {Qt::black, QColor(0xC0, 0x10, 0x20)};
+    const std::size_t before = app_style->Glyphs().Pictures();
+    for (const char* sheet : sheets) {
+        qApp->setStyleSheet(*sheet ? Skin(sheet) : QString());
+        for (int px : sizes)
+            for (bool bold : {false, true})
+                for (const char* text : texts)
+                    for (int align : aligns)
+                        for (QSize size : geometries) {
+                            QLabel own(text), plain(text);
+                            plain.setStyle(fusion.get());
+                            for (QLabel* l : {&own, &plain}) {
+                                QFont f = l->font();
+                                f.setPixelSize(px);
+                                f.setBold(bold);
+                                l->setFont(f);
+                                QPalette pal = l->palette();
+                                pal.setColor(QPalette::WindowText, colors[(px + int(bold)) % 2]);
+                                l->setPalette(pal);
+                                l->setAlignment(Qt::Alignment(align));
+                                l->resize(size);
+                                l->setFrameShape(QFrame::Panel);
+                                l->setFrameShadow(QFrame::Sunken);
+                            }
+                            const QImage a = own.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                            const QImage b = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                            ASSERT_EQ(a.size(), b.size());
+                            int differ = 0, worst = 0;
+                            for (int y = 0; y < a.height(); ++y)
+                                for (int x = 0; x < a.width(); ++x) {
+                                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                                    const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                                            std::abs(qBlue(p) - qBlue(q))});
+                                    differ += d > 0;
+                                    worst = std::max(worst, d);
+                                }
+                            EXPECT_TRUE(differ <= 20 && worst <= 8)
+                                << differ << " pixels differ, by up to " << worst << ": \"" << text << "\" at " << px
+                                << " px" << (bold ? " bold" : "") << ", alignment " << align << ", " << size.width()
+                                << "x" << size.height() << (*sheet ? " under a skin" : "");
+                        }
+    }
+    qApp->setStyleSheet(QString());
+    EXPECT_GT(app_style->Glyphs().Pictures(), before) << "the large texts were drawn from glyph pictures";
 }
 
 } // namespace
