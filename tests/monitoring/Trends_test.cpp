@@ -6,6 +6,7 @@
 #include "core/Color_Slots.h"
 #include "core/Settings_Class.h"
 #include "link/Live_Data.h"
+#include "platform/Win_Color.h"
 #include "model/Configuration_Services.h"
 #include "tools/monitoring/Jets_Bar.h"
 #include "tools/monitoring/Lambda_Trend.h"
@@ -13,6 +14,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 
 #include <map>
 #include <memory>
@@ -276,10 +279,30 @@ TEST_F(Trends, Drawn_Line_Follows_Values_And_Colours_Back_And_Forth)
             << "kept " << steps[k].name;
 }
 
+// The line as the painter draws it: 2-pixel segments from point to point, one step apart, the
+// first point at the left edge and the second two steps from it.
+QImage Painted(const Lambda_Trend& t, const QColor& color, const QColor& ground)
+{
+    QImage picture(t.W, t.H, QImage::Format_RGB32);
+    picture.fill(ground);
+    QPainter p(&picture);
+    p.setPen(QPen(color, 2, Qt::SolidLine));
+    double x = t.Step;
+    QPoint from(0, t.Points[0]);
+    for (int k = 1; k <= t.Count; ++k) {
+        x += t.Step;
+        const QPoint to(int(x), t.Points[static_cast<size_t>(k)]);
+        p.drawLine(from, to);
+        from = to;
+    }
+    return picture;
+}
+
 // A line drawn at every reply, growing, then scrolling, under the skin's face for a while and
 // rescaled on the way, is at each reply the very picture a trend holding the same points draws at
-// once. The uneven step (203 pixels for 400 points) and values that jump up and down make
-// segments cross and overlap; the page keeps the pictures it took for a while.
+// once, and the picture the painter gives for its segments. The uneven step (203 pixels for 400
+// points) and values that jump up and down make segments cross and overlap, and now and then run
+// off the top and the bottom; the page keeps the pictures it took for a while.
 TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
 {
     Cfg().Lambda_Divisor = 5;
@@ -294,8 +317,8 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
         shell::Settings().Skin_On = k >= 120 && k < 200;
         shell::Settings().Colors_ON = !shell::Settings().Skin_On;
         if (k == 300)
-            Resize(Image_ACB_Lambda, {406, 154});
-        comm::live_decoder().Values.Live_Lambda = (k * 37) % 101;
+            Resize(Image_ACB_Lambda, {1306, 154});
+        comm::live_decoder().Values.Live_Lambda = k % 50 == 7 ? 180 : k % 50 == 8 ? -30 : (k * 37) % 101;
         Lambda_Trends_Tick();
         const QImage grown = Pictures[Image_ACB_Lambda];
         Lambda_Trend whole(400);
@@ -306,13 +329,15 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
         whole.Points = t.Points;
         const bool face = shell::Settings().Skin_On != 0;
         ASSERT_EQ(grown, whole.Draw(shell::Scheme_Color(3), face));
+        ASSERT_EQ(grown, Painted(t, platform::Win_Color(shell::Scheme_Color(3)),
+                                 platform::Win_Color(face ? platform::cl::Button_Face : platform::cl::White)));
         if (k % 3 == 0)
             kept.push_back(grown);
         if (kept.size() > 4)
             kept.erase(kept.begin());
     }
     EXPECT_EQ(t.Count, 399);
-    EXPECT_EQ(Pictures[Image_ACB_Lambda].size(), QSize(406, 154));
+    EXPECT_EQ(Pictures[Image_ACB_Lambda].size(), QSize(1306, 154));
 }
 
 // The place grows with the window (maximised at twice the size): the next picture fills it, and

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace monitoring {
@@ -133,12 +134,18 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
         d.Points.assign(Points.begin(), Points.begin() + 1);
     }
     if (d.Points.size() < drawn) {
-        QPainter p(&d.Picture);
-        p.setPen(QPen(platform::Win_Color(color), 2, Qt::SolidLine));
+        const QColor line_color = platform::Win_Color(color);
+        std::optional<QPainter> p;
         for (size_t k = d.Points.size(); k < drawn; ++k) {
             d.X += Step;
             const QPoint to(Trunc_Clamped(d.X), Points[k]);
-            p.drawLine(d.End, to);
+            if (!Copy_Segment(d.Picture, d.End, to, line_color.rgb())) {
+                if (!p) {
+                    p.emplace(&d.Picture);
+                    p->setPen(QPen(line_color, 2, Qt::SolidLine));
+                }
+                p->drawLine(d.End, to);
+            }
             d.End = to;
         }
     }
@@ -151,6 +158,81 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     Spare_ = std::move(Last_);
     Last_ = std::move(d);
     return Last_.Picture;
+}
+
+namespace {
+
+// Room for the pen's width and square caps on every side.
+constexpr int Pad = 4;
+
+// The pixels the painter sets for a line drawn from `from` to `to` on a black picture of `size`, as
+// runs along rows, from `from`.
+Lambda_Trend_Shape Painted_Shape(QSize size, QPoint from, QPoint to)
+{
+    QImage scratch(size, QImage::Format_RGB32);
+    scratch.fill(0);
+    {
+        QPainter p(&scratch);
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine));
+        p.drawLine(from, to);
+    }
+    Lambda_Trend_Shape shape;
+    shape.Left = shape.Top = INT_MAX;
+    shape.Right = shape.Bottom = INT_MIN;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if ((row[x] & 0xFFFFFFu) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < scratch.width() && (row[x] & 0xFFFFFFu) != 0)
+                ++x;
+            const Lambda_Trend_Shape::Run r{y - from.y(), start - from.x(), x - start};
+            shape.Runs.push_back(r);
+            shape.Left = std::min(shape.Left, r.Dx);
+            shape.Right = std::max(shape.Right, r.Dx + r.Length - 1);
+            shape.Top = std::min(shape.Top, r.Dy);
+            shape.Bottom = std::max(shape.Bottom, r.Dy);
+        }
+    }
+    return shape;
+}
+
+std::uint64_t Key(int dx, int dy) { return std::uint64_t(std::uint32_t(dx)) << 32 | std::uint32_t(dy); }
+
+} // namespace
+
+const Lambda_Trend_Shape& Lambda_Trend::Segment_Shape(int dx, int dy) const
+{
+    const std::uint64_t key = Key(dx, dy);
+    if (auto found = Shapes_.find(key); found != Shapes_.end())
+        return found->second;
+    if (Shapes_.size() > 4096)
+        Shapes_.clear();
+    const QPoint from(Pad + std::max(0, -dx), Pad + std::max(0, -dy));
+    const QSize size(std::abs(dx) + 2 * Pad + 1, std::abs(dy) + 2 * Pad + 1);
+    return Shapes_.emplace(key, Painted_Shape(size, from, from + QPoint(dx, dy))).first->second;
+}
+
+bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const
+{
+    const int w = picture.width(), h = picture.height();
+    // Ends a pixel of pen and cap away from every edge.
+    if (std::min(from.x(), to.x()) < 2 || std::max(from.x(), to.x()) > w - 3 || std::min(from.y(), to.y()) < 2
+        || std::max(from.y(), to.y()) > h - 3 || picture.format() != QImage::Format_RGB32 || w > 16384 || h > 16384)
+        return false;
+    const Shape& shape = Segment_Shape(to.x() - from.x(), to.y() - from.y());
+    if (from.x() + shape.Left < 0 || from.x() + shape.Right >= w || from.y() + shape.Top < 0 || from.y() + shape.Bottom >= h)
+        return false;
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (const Run& r : shape.Runs) {
+        auto* row = reinterpret_cast<QRgb*>(bits + (from.y() + r.Dy) * stride) + from.x() + r.Dx;
+        std::fill(row, row + r.Length, color);
+    }
+    return true;
 }
 
 Trend_State& trend_state() { return tools::tools_layer().Trends; }

@@ -11,9 +11,20 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace monitoring {
+
+// The pixels the painter sets for one 2-pixel segment of a trend, as runs along rows.
+struct Lambda_Trend_Shape {
+    struct Run {
+        int Dy, Dx, Length;
+    };
+    std::vector<Run> Runs;
+    // Around the runs.
+    int Left = 0, Top = 0, Right = -1, Bottom = -1;
+};
 
 class Lambda_Trend {
 public:
@@ -59,6 +70,18 @@ private:
     mutable Drawn Last_;
     // The picture before the last one, with what it shows.
     mutable Drawn Spare_;
+
+    // The pixels the painter sets for a 2-pixel segment between whole-pixel ends, from the
+    // segment's start. They are the same wherever the segment lies, so each shape is painted once
+    // and copied at every other place: a full line repainted at every reply would otherwise go
+    // through the painter's stroker for each of its segments.
+    using Shape = Lambda_Trend_Shape;
+    using Run = Lambda_Trend_Shape::Run;
+    const Shape& Segment_Shape(int dx, int dy) const;
+    // Sets the segment's pixels in `color`; false, having set none, for a segment that reaches an
+    // edge of the picture: the painter cuts it there, and where exactly depends on where it lies.
+    bool Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const;
+    mutable std::unordered_map<std::uint64_t, Shape> Shapes_;
 };
 
 struct Trend_State {
