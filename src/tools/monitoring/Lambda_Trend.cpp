@@ -14,6 +14,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -216,20 +217,50 @@ const Lambda_Trend_Shape& Lambda_Trend::Segment_Shape(int dx, int dy) const
     return Shapes_.emplace(key, Painted_Shape(size, from, from + QPoint(dx, dy))).first->second;
 }
 
+const Lambda_Trend_Shape& Lambda_Trend::Cut_Segment_Shape(int dx, int y0, int y1, int height, int power) const
+{
+    const auto key = std::make_tuple(dx, y0, y1, height, power);
+    if (auto found = Cut_Shapes_.find(key); found != Cut_Shapes_.end())
+        return found->second;
+    if (Cut_Shapes_.size() > 4096)
+        Cut_Shapes_.clear();
+    // Drawn where its columns have the same power of two as where it is copied to.
+    const QPoint from((1 << power) + Pad + std::max(0, -dx), y0);
+    const QSize size(from.x() + std::max(0, dx) + Pad + 1, height);
+    Shape shape = Painted_Shape(size, from, QPoint(from.x() + dx, y1));
+    for (Run& r : shape.Runs)
+        r.Dy += y0;
+    shape.Top += y0;
+    shape.Bottom += y0;
+    return Cut_Shapes_.emplace(key, std::move(shape)).first->second;
+}
+
 bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const
 {
     const int w = picture.width(), h = picture.height();
-    // Ends a pixel of pen and cap away from every edge.
-    if (std::min(from.x(), to.x()) < 2 || std::max(from.x(), to.x()) > w - 3 || std::min(from.y(), to.y()) < 2
-        || std::max(from.y(), to.y()) > h - 3 || picture.format() != QImage::Format_RGB32 || w > 16384 || h > 16384)
+    const int left = std::min(from.x(), to.x()), right = std::max(from.x(), to.x());
+    // Ends a pixel of pen and cap away from the left and right edges.
+    if (left < 2 || right > w - 3 || picture.format() != QImage::Format_RGB32 || w > 16384 || h > 16384)
         return false;
-    const Shape& shape = Segment_Shape(to.x() - from.x(), to.y() - from.y());
-    if (from.x() + shape.Left < 0 || from.x() + shape.Right >= w || from.y() + shape.Top < 0 || from.y() + shape.Bottom >= h)
+    const Shape* shape = nullptr;
+    int top = from.y();
+    if (std::min(from.y(), to.y()) >= 2 && std::max(from.y(), to.y()) <= h - 3) {
+        shape = &Segment_Shape(to.x() - from.x(), to.y() - from.y());
+    } else {
+        // The columns the pen may touch, within one power of two.
+        const int first = left - Pad, last = right + Pad;
+        if (first < 8 || std::bit_width(unsigned(first)) != std::bit_width(unsigned(last))
+            || std::min(from.y(), to.y()) < -4 * h || std::max(from.y(), to.y()) > 5 * h)
+            return false;
+        shape = &Cut_Segment_Shape(to.x() - from.x(), from.y(), to.y(), h, std::bit_width(unsigned(first)) - 1);
+        top = 0;
+    }
+    if (from.x() + shape->Left < 0 || from.x() + shape->Right >= w || top + shape->Top < 0 || top + shape->Bottom >= h)
         return false;
     uchar* bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    for (const Run& r : shape.Runs) {
-        auto* row = reinterpret_cast<QRgb*>(bits + (from.y() + r.Dy) * stride) + from.x() + r.Dx;
+    for (const Run& r : shape->Runs) {
+        auto* row = reinterpret_cast<QRgb*>(bits + (top + r.Dy) * stride) + from.x() + r.Dx;
         std::fill(row, row + r.Length, color);
     }
     return true;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -78,10 +79,16 @@ private:
     using Shape = Lambda_Trend_Shape;
     using Run = Lambda_Trend_Shape::Run;
     const Shape& Segment_Shape(int dx, int dy) const;
-    // Sets the segment's pixels in `color`; false, having set none, for a segment that reaches an
-    // edge of the picture: the painter cuts it there, and where exactly depends on where it lies.
+    // A segment that runs past the top or the bottom is cut there by the painter, which works out
+    // where in floating point: the pixels are the same wherever it lies across only while its
+    // columns keep the same power of two, so the shape is kept for that power, with its rows as
+    // they are in a picture `height` high.
+    const Shape& Cut_Segment_Shape(int dx, int y0, int y1, int height, int power) const;
+    // Sets the segment's pixels in `color`; false, having set none, for a segment that reaches the
+    // left or the right edge, or one too far past the top or the bottom.
     bool Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const;
     mutable std::unordered_map<std::uint64_t, Shape> Shapes_;
+    mutable std::map<std::tuple<int, int, int, int, int>, Shape> Cut_Shapes_;
 };
 
 struct Trend_State {
