@@ -16,6 +16,7 @@ namespace {
 constexpr qreal Cached_By_Qt = 64;
 // Far above what a few fonts' digits and signs in a few colours take; past it the store starts again.
 constexpr std::size_t Most_Bytes = 4u << 20;
+constexpr std::size_t Most_Fonts = 24;
 
 // What the live values are drawn with: one line, aligned anywhere, left to right. Tabs are not
 // taken, so expanding them changes nothing.
@@ -96,7 +97,8 @@ bool Large_Glyphs::Draw(QPainter& p, const QRect& r, int flags, const QString& t
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
     }
-    if (Bytes_ > Most_Bytes) {
+    // Each font kept holds its engine too: a window resized through many sizes leaves them behind.
+    if (Bytes_ > Most_Bytes || Fonts_.size() > Most_Fonts) {
         Fonts_.clear();
         Bytes_ = 0;
     }
