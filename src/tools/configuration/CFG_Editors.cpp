@@ -562,10 +562,13 @@ Control_Name_Index& Control_Index()
 
 Control_State& Ctl(Ctl_Name name)
 {
-    if (Controls().empty())
+    // A shown car file asks for hundreds of controls: the page's state is reached once, and a
+    // literal name comes with its hash.
+    Page_State& page = page_state();
+    if (page.Controls.empty())
         Build_CFG_Controls();
-    auto& index = Control_Index();
-    if (Control_State* const* hit = index.Of.find(name.view()))
+    auto& index = page.Control_Index.Of.size() == page.Controls.size() ? page.Control_Index : Control_Index();
+    if (Control_State* const* hit = index.Of.find(name.view(), name.Hash()))
         return **hit;
     name.Check();
     auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
@@ -672,8 +675,15 @@ std::string Decimal_Point()
 std::string With_Decimal_Point(std::string text)
 {
     const size_t point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, Decimal_Point());
+    if (point == std::string::npos)
+        return text;
+    // While a page is shown the point is held: most locales keep "." and nothing is replaced.
+    if (const std::string& held = page_state().Decimal_Point; !held.empty()) {
+        if (held != ".")
+            text.replace(point, 1, held);
+        return text;
+    }
+    text.replace(point, 1, Decimal_Point());
     return text;
 }
 
