@@ -18,6 +18,9 @@ namespace {
 std::string_view Trim(std::string_view s)
 {
     size_t b = 0, e = s.size();
+    // Most parts have nothing to trim at either end: those are told by their two end bytes.
+    if (e == 0 || (static_cast<unsigned char>(s[0]) > 32 && static_cast<unsigned char>(s[e - 1]) > 32))
+        return s;
     // A key is padded with blanks to its column: those are passed eight at a time.
     constexpr uint64_t blanks = 0x2020202020202020ull;
     for (uint64_t w; b + 8 <= e; b += 8) {
@@ -59,6 +62,14 @@ void Make_Upper(std::string& text)
         std::memcpy(&w, d + i, 8);
         w = Upper_Word(w);
         std::memcpy(d + i, &w, 8);
+    }
+    if (i < n && n >= 8) {
+        // The rest within the last eight bytes, taken again: upper-casing twice changes nothing.
+        uint64_t w;
+        std::memcpy(&w, d + n - 8, 8);
+        w = Upper_Word(w);
+        std::memcpy(d + n - 8, &w, 8);
+        return;
     }
     for (; i < n; ++i)
         if (d[i] >= 'a' && d[i] <= 'z')
@@ -234,6 +245,8 @@ bool Parse_Parts(std::string_view line, std::string_view& key, std::string_view&
 } // namespace
 
 uint32_t Param_File_Class::Key_Rule::Hash(std::string_view key) { return Key_Hash(key); }
+
+Known_Key::Known_Key(std::string_view key) : Text(key), Upper(Upper_Text(key)), Hash(Key_Hash(Upper)) {}
 
 bool Equal_No_Case(std::string_view a, std::string_view b)
 {
@@ -416,10 +429,10 @@ void Param_File_Class::Index_Line(size_t i)
     Key_Index.Add(Param_Keys[i], i, Key_Of());
 }
 
-size_t Param_File_Class::Indexed_Line(std::string_view key, bool& stale) const
+size_t Param_File_Class::Indexed_Line(std::string_view key, uint32_t hash, bool& stale) const
 {
     stale = false;
-    return Key_Index.Find(key, Key_Of(), &stale);
+    return Key_Index.Find(key, hash, Key_Of(), &stale);
 }
 
 void Param_File_Class::Rebuild_Index()
@@ -507,16 +520,18 @@ bool Param_File_Class::Open(const std::string& path)
     return false;
 }
 
-bool Param_File_Class::Find(std::string_view key)
+bool Param_File_Class::Find(std::string_view key) { return Find(key, Key_Hash(key)); }
+
+bool Param_File_Class::Find(std::string_view key, uint32_t hash)
 {
     Param_Index = -1;
     Sync_Index();
     bool stale = false;
-    size_t i = Indexed_Line(key, stale);
+    size_t i = Indexed_Line(key, hash, stale);
     if (i == std::string::npos && stale) {
         // A line was changed in place by the lists' owner: look again over a fresh index.
         Rebuild_Index();
-        i = Indexed_Line(key, stale);
+        i = Indexed_Line(key, hash, stale);
     }
     if (i == std::string::npos)
         return false;
@@ -538,9 +553,11 @@ bool Param_File_Class::Find_Value(const std::string& text)
     return false;
 }
 
-bool Param_File_Class::Read_Int(std::string_view key)
+bool Param_File_Class::Read_Int(std::string_view key) { return Read_Int(key, Key_Hash(key)); }
+
+bool Param_File_Class::Read_Int(std::string_view key, uint32_t hash)
 {
-    if (!Find(key))
+    if (!Find(key, hash))
         return false;
     int32_t v;
     if (!Param_Str_To_Int(Param_Value, v))
@@ -549,9 +566,11 @@ bool Param_File_Class::Read_Int(std::string_view key)
     return true;
 }
 
-bool Param_File_Class::Read_Bool(std::string_view key)
+bool Param_File_Class::Read_Bool(std::string_view key) { return Read_Bool(key, Key_Hash(key)); }
+
+bool Param_File_Class::Read_Bool(std::string_view key, uint32_t hash)
 {
-    if (!Find(key))
+    if (!Find(key, hash))
         return false;
     // Upper-cased in place: a car file's flags are read by the hundred.
     for (char& c : Param_Value)
