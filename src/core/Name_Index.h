@@ -92,8 +92,13 @@ public:
     // Adds the entry under its name unless the name is there already (the first one stays).
     template <class Name_Of> bool Add(std::string_view name, size_t entry, const Name_Of& name_of)
     {
+        return Add(name, Rule::Hash(name), entry, name_of);
+    }
+
+    // The same with the name's hash already known.
+    template <class Name_Of> bool Add(std::string_view name, uint32_t hash, size_t entry, const Name_Of& name_of)
+    {
         Reserve(used_ + 1);
-        const uint32_t hash = Rule::Hash(name);
         uint64_t& place = places_[Place(name, hash, name_of, nullptr)];
         if (place != 0)
             return false;

@@ -135,6 +135,8 @@ private:
     std::string Indexed_Last_Key;
     // The texts of the lines last released, kept for their room: the next load writes into them.
     std::vector<std::string> Last_Keys, Last_Values, Last_Remarks;
+    // The hashes of the last load's keys, kept for their room.
+    std::vector<uint32_t> Line_Hashes;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };
