@@ -243,6 +243,8 @@ public:
     operator std::string_view() const { return name_; }
     // The name's hash in the controls' index: a literal's was taken while compiling.
     uint32_t Hash() const { return hashed_ ? hash_ : shell::Exact_Names::Hash(name_); }
+    // A string literal: its address names it for the program's whole run.
+    bool Literal() const { return hashed_; }
 
     // Stops the program for a name that is no control's.
     void Check() const

@@ -385,7 +385,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
 
 void Build_CFG_Controls()
 {
-    page_state().Control_Index.Of.clear();
+    page_state().Control_Index.clear();
     page_state().Editor_Index = {};
     Controls().clear();
     Editors().clear();
@@ -551,7 +551,7 @@ Control_Name_Index& Control_Index()
     // Controls are only added (Build_CFG_Controls clears the index with the map): an index that is
     // short of the map takes the whole map again.
     if (index.Of.size() != Controls().size()) {
-        index.Of.clear();
+        index.clear();
         for (auto& [n, c] : Controls())
             index.Of.emplace(n, &c);
     }
@@ -568,12 +568,25 @@ Control_State& Ctl(Ctl_Name name)
     if (page.Controls.empty())
         Build_CFG_Controls();
     auto& index = page.Control_Index.Of.size() == page.Controls.size() ? page.Control_Index : Control_Index();
-    if (Control_State* const* hit = index.Of.find(name.view(), name.Hash()))
-        return **hit;
-    name.Check();
-    auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
-    index.Of.emplace(it->first, &it->second);
-    return it->second;
+    const uint32_t hash = name.Hash();
+    Control_Name_Index::Literal* literal = nullptr;
+    if (name.Literal()) {
+        literal = &index.Literals[hash & (index.Literals.size() - 1)];
+        if (literal->Name == name.view().data())
+            return *literal->Control;
+    }
+    Control_State* found;
+    if (Control_State* const* hit = index.Of.find(name.view(), hash)) {
+        found = *hit;
+    } else {
+        name.Check();
+        auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
+        index.Of.emplace(it->first, &it->second);
+        found = &it->second;
+    }
+    if (literal)
+        *literal = {name.view().data(), found};
+    return *found;
 }
 
 Control_State& Add_Ctl(Ctl_Name name, Control_Kind kind, uint8_t group)

@@ -2,6 +2,7 @@
 // What the Configuration page's logic keeps between calls: its controls and editors as plain state,
 // the direction of the arrow being applied, the nesting of editor rules, and what a write run
 // restores afterwards. One object, so that a test starts from a fresh page.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -23,12 +24,24 @@ namespace configuration {
 // starts without it (its pointers would be the other map's); Ctl builds it again.
 struct Control_Name_Index {
     shell::Name_Index<Control_State*> Of;
+    // Controls asked for by a literal name, by the literal's address: a shown page asks the same
+    // few hundred again and again. Emptied with the index.
+    struct Literal {
+        const char* Name = nullptr;
+        Control_State* Control = nullptr;
+    };
+    std::array<Literal, 512> Literals{};
     Control_Name_Index() = default;
     Control_Name_Index(const Control_Name_Index&) {}
     Control_Name_Index& operator=(const Control_Name_Index&)
     {
-        Of.clear();
+        clear();
         return *this;
+    }
+    void clear()
+    {
+        Of.clear();
+        Literals.fill({});
     }
 };
 
