@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <span>
 #include <cstdio>
 #include <cstdlib>
 #include <charconv>
@@ -671,9 +672,32 @@ const Editor_Desc* Find_Editor(std::string_view name)
             index.Of.emplace(editors[i].Name, i);
         index.Editors = editors.size();
         index.Controls.assign(editors.size(), Editor_Controls{});
+        index.By_Row.clear();
     }
     const size_t* hit = index.Of.find(name);
     return hit ? &editors[*hit] : nullptr;
+}
+
+const Editor_Desc* Find_Row_Editor(const Param_Desc& row)
+{
+    if (!row.editor)
+        return nullptr;
+    const std::span<const Param_Desc> table = Parameter_Table();
+    if (&row < table.data() || &row >= table.data() + table.size())
+        return Find_Editor(row.editor);
+    // Found by name first: that builds the index again when the list was rebuilt.
+    const std::vector<Editor_Desc>& editors = CFG_Editors();
+    Editor_Name_Index& index = page_state().Editor_Index;
+    if (index.Editors != editors.size())
+        Find_Editor(row.editor);
+    if (index.By_Row.size() != table.size())
+        index.By_Row.assign(table.size(), -2);
+    int32_t& at = index.By_Row[static_cast<size_t>(&row - table.data())];
+    if (at == -2) {
+        const Editor_Desc* e = Find_Editor(row.editor);
+        at = e ? static_cast<int32_t>(e - editors.data()) : -1;
+    }
+    return at >= 0 ? &editors[static_cast<size_t>(at)] : nullptr;
 }
 
 namespace {
@@ -804,17 +828,20 @@ std::string Editor_Text(const Editor_Desc& e, int32_t raw)
 
 void Show_Editor(std::string_view name, int32_t raw)
 {
-    const Editor_Desc* e = Find_Editor(name);
-    if (!e)
-        return;
-    if (Editor_Controls* c = Controls_Of(*e)) {
+    if (const Editor_Desc* e = Find_Editor(name))
+        Show_Editor(*e, raw);
+}
+
+void Show_Editor(const Editor_Desc& e, int32_t raw)
+{
+    if (Editor_Controls* c = Controls_Of(e)) {
         Control_State& u = *c->UpDown;
         u.Position = std::clamp(raw, u.Min, std::max(u.Min, u.Max));
-        c->Edit->Text = Editor_Text(*e, raw);
+        c->Edit->Text = Editor_Text(e, raw);
         return;
     }
-    Set_Position(std::string_view(Joined_Name("UpDown_CFG_", name)), raw);
-    Show_Text(*e, raw);
+    Set_Position(std::string_view(Joined_Name("UpDown_CFG_", e.Name)), raw);
+    Show_Text(e, raw);
 }
 
 void Apply_Param_Editor(std::string_view name)

@@ -58,6 +58,8 @@ struct Editor_Name_Index {
     shell::Name_Index<size_t> Of;
     size_t Editors = 0;  // how many editors the list had when it was built
     std::vector<Editor_Controls> Controls;  // by the editor's place, filled on first use
+    // By the parameter table's row: the place of the row's editor (-1: none, -2: not looked up).
+    std::vector<int32_t> By_Row;
     Editor_Name_Index() = default;
     Editor_Name_Index(const Editor_Name_Index&) {}
     Editor_Name_Index& operator=(const Editor_Name_Index&)
@@ -65,6 +67,7 @@ struct Editor_Name_Index {
         Of.clear();
         Editors = 0;
         Controls.clear();
+        By_Row.clear();
         return *this;
     }
 };

@@ -57,7 +57,8 @@ const std::vector<const Param_Desc*>& Step_Rows(Show_Step step)
 void Show_Fields(Show_Step step)
 {
     for (const Param_Desc* row : Step_Rows(step))
-        Show_Editor(row->editor, row->field.Get_Int(Cfg()));
+        if (const Editor_Desc* e = Find_Row_Editor(*row))
+            Show_Editor(*e, row->field.Get_Int(Cfg()));
 }
 
 // The field holds the value its change mark compares with.
