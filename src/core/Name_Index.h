@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,16 +17,16 @@ namespace shell {
 
 // Names compared exactly.
 struct Exact_Names {
-    // Eight bytes at a time: a shown page looks its controls up by the hundred.
-    static uint32_t Hash(std::string_view name)
+    // Eight bytes at a time: a shown page looks its controls up by the hundred. A name known while
+    // compiling is hashed then (the bytes taken lowest first, as the machine loads them).
+    static constexpr uint32_t Hash(std::string_view name)
     {
         const char* p = name.data();
         const size_t n = name.size();
         uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
         size_t i = 0;
         for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
+            const uint64_t w = Word(p + i);
             h = (h ^ w) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 32;
         }
@@ -33,7 +34,7 @@ struct Exact_Names {
             // The last few bytes: the name's last eight again when it has that many.
             uint64_t w = 0;
             if (n >= 8)
-                std::memcpy(&w, p + n - 8, 8);
+                w = Word(p + n - 8);
             else
                 for (size_t k = 0; i + k < n; ++k)
                     w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i + k])) << (8 * k);
@@ -47,6 +48,20 @@ struct Exact_Names {
         return static_cast<uint32_t>(h);
     }
     static bool Same(std::string_view a, std::string_view b) { return a == b; }
+
+private:
+    static constexpr uint64_t Word(const char* p)
+    {
+        if (std::is_constant_evaluated()) {
+            uint64_t w = 0;
+            for (int k = 0; k < 8; ++k)
+                w |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+            return w;
+        }
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
 };
 
 // Rule gives a name's 32-bit hash and tells whether two names are the same. The owner's Name_Of
@@ -61,15 +76,29 @@ public:
     {
         if (places_.empty())
             return None;
-        const uint64_t place = places_[Place(name, Rule::Hash(name), name_of, other)];
+        return Find(name, Rule::Hash(name), name_of, other);
+    }
+
+    // The same with the name's hash already known.
+    template <class Name_Of>
+    size_t Find(std::string_view name, uint32_t hash, const Name_Of& name_of, bool* other = nullptr) const
+    {
+        if (places_.empty())
+            return None;
+        const uint64_t place = places_[Place(name, hash, name_of, other)];
         return place != 0 ? Entry_Of(place) : None;
     }
 
     // Adds the entry under its name unless the name is there already (the first one stays).
     template <class Name_Of> bool Add(std::string_view name, size_t entry, const Name_Of& name_of)
     {
+        return Add(name, Rule::Hash(name), entry, name_of);
+    }
+
+    // The same with the name's hash already known.
+    template <class Name_Of> bool Add(std::string_view name, uint32_t hash, size_t entry, const Name_Of& name_of)
+    {
         Reserve(used_ + 1);
-        const uint32_t hash = Rule::Hash(name);
         uint64_t& place = places_[Place(name, hash, name_of, nullptr)];
         if (place != 0)
             return false;
@@ -155,6 +184,12 @@ public:
     const T* find(std::string_view name) const
     {
         const size_t at = places_.Find(name, Name_Of());
+        return at != places_.None ? &entries_[at].Value : nullptr;
+    }
+    // The same with the name's hash (Exact_Names::Hash) already known.
+    const T* find(std::string_view name, uint32_t hash) const
+    {
+        const size_t at = places_.Find(name, hash, Name_Of());
         return at != places_.None ? &entries_[at].Value : nullptr;
     }
 

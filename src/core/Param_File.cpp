@@ -15,7 +15,7 @@ namespace {
 
 // The parts of a line are views into the file's bytes until they are kept: a car file has a few
 // hundred lines, and a folder of them is read file after file.
-std::string_view Trim(std::string_view s)
+[[gnu::noinline]] std::string_view Trim_Ends(std::string_view s)
 {
     size_t b = 0, e = s.size();
     // A key is padded with blanks to its column: those are passed eight at a time.
@@ -33,6 +33,15 @@ std::string_view Trim(std::string_view s)
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
         --e;
     return s.substr(b, e - b);
+}
+
+// Most parts have nothing to trim at either end: those are told by their two end bytes, in line.
+inline std::string_view Trim(std::string_view s)
+{
+    const size_t e = s.size();
+    if (e == 0 || (static_cast<unsigned char>(s[0]) > 32 && static_cast<unsigned char>(s[e - 1]) > 32))
+        return s;
+    return Trim_Ends(s);
 }
 
 // Eight bytes with their ASCII lower-case letters made upper-case, all at once.
@@ -60,6 +69,14 @@ void Make_Upper(std::string& text)
         w = Upper_Word(w);
         std::memcpy(d + i, &w, 8);
     }
+    if (i < n && n >= 8) {
+        // The rest within the last eight bytes, taken again: upper-casing twice changes nothing.
+        uint64_t w;
+        std::memcpy(&w, d + n - 8, 8);
+        w = Upper_Word(w);
+        std::memcpy(d + n - 8, &w, 8);
+        return;
+    }
     for (; i < n; ++i)
         if (d[i] >= 'a' && d[i] <= 'z')
             d[i] = static_cast<char>(d[i] - 32);
@@ -82,6 +99,14 @@ void Put_Text(std::vector<std::string>& list, size_t n, std::string_view s)
     } else {
         list.emplace_back(s);
     }
+}
+
+void Put_Hash(std::vector<uint32_t>& list, size_t n, uint32_t hash)
+{
+    if (n < list.size())
+        list[n] = hash;
+    else
+        list.push_back(hash);
 }
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
@@ -157,6 +182,46 @@ uint32_t Key_Hash(std::string_view key)
     return static_cast<uint32_t>(h);
 }
 
+// A line's key upper-cased in place, with its Key_Hash taken from the same words: every line of
+// a load comes here, and its key is both kept and indexed.
+uint32_t Upper_And_Hash(std::string& text)
+{
+    char* d = text.data();
+    const size_t n = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, d + i, 8);
+        w = Upper_Word(w);
+        std::memcpy(d + i, &w, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (i < n) {
+        uint64_t w = 0;
+        if (n >= 8) {
+            // The last eight again, as Key_Hash takes them: upper-casing twice changes nothing.
+            std::memcpy(&w, d + n - 8, 8);
+            w = Upper_Word(w);
+            std::memcpy(d + n - 8, &w, 8);
+        } else {
+            for (size_t k = 0; i + k < n; ++k) {
+                char& c = d[i + k];
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 32);
+                w |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
+            }
+        }
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
 // Where the key ends: the first blank or "=", or the end. Keys are long, so eight bytes are looked
 // at a time.
 size_t Key_End(std::string_view s)
@@ -196,8 +261,10 @@ bool Split_Key(std::string_view line, std::string_view& key, std::string_view& r
         key = Trim(s);
         rest = {};
     } else {
-        key = Trim(s.substr(0, end));
-        rest = Trim(s[end] == '=' ? s.substr(end + 1) : s.substr(end));
+        // end < s.size(): the parts are cut without bounds checks.
+        const size_t from = s[end] == '=' ? end + 1 : end;
+        key = Trim(std::string_view(s.data(), end));
+        rest = Trim(std::string_view(s.data() + from, s.size() - from));
     }
     // A line starting with "=" has no key. Kept, it would be written with a blank key column and
     // its value would read back as a key.
@@ -223,8 +290,8 @@ bool Parse_Parts(std::string_view line, std::string_view& key, std::string_view&
         return true;
     }
     // The character before "{" (the writer's blank) is dropped, and so is the rest's last one ("}").
-    value = brace == 0 ? std::string_view() : Trim(rest.substr(0, brace - 1));
-    std::string_view after = rest.substr(brace + 1);
+    value = brace == 0 ? std::string_view() : Trim(std::string_view(rest.data(), brace - 1));
+    std::string_view after(rest.data() + brace + 1, rest.size() - brace - 1);
     if (!after.empty())
         after.remove_suffix(1);
     remark = Trim(after);
@@ -234,6 +301,8 @@ bool Parse_Parts(std::string_view line, std::string_view& key, std::string_view&
 } // namespace
 
 uint32_t Param_File_Class::Key_Rule::Hash(std::string_view key) { return Key_Hash(key); }
+
+Known_Key::Known_Key(std::string_view key) : Text(key), Upper(Upper_Text(key)), Hash(Key_Hash(Upper)) {}
 
 bool Equal_No_Case(std::string_view a, std::string_view b)
 {
@@ -389,7 +458,7 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
             remark = " ";
         }
         Put_Text(Param_Keys, lines, key);
-        Make_Upper(Param_Keys[lines]);
+        Put_Hash(Line_Hashes, lines, Upper_And_Hash(Param_Keys[lines]));
         Put_Text(Param_Values, lines, value);
         Put_Text(Param_Remarks, lines, remark);
         ++lines;
@@ -397,7 +466,13 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
     Param_Keys.resize(lines);
     Param_Values.resize(lines);
     Param_Remarks.resize(lines);
-    Rebuild_Index();
+    // The index from the hashes the keys were upper-cased with.
+    Key_Index.clear();
+    Key_Index.Reserve(lines);
+    for (size_t i = 0; i < lines; ++i)
+        Key_Index.Add(Param_Keys[i], Line_Hashes[i], i, Key_Of());
+    Indexed_Lines = lines;
+    Indexed_Last_Key = lines ? Param_Keys.back() : std::string();
 }
 
 void Param_File_Class::Add_Line(std::string key, std::string value, std::string remark)
@@ -416,10 +491,10 @@ void Param_File_Class::Index_Line(size_t i)
     Key_Index.Add(Param_Keys[i], i, Key_Of());
 }
 
-size_t Param_File_Class::Indexed_Line(std::string_view key, bool& stale) const
+size_t Param_File_Class::Indexed_Line(std::string_view key, uint32_t hash, bool& stale) const
 {
     stale = false;
-    return Key_Index.Find(key, Key_Of(), &stale);
+    return Key_Index.Find(key, hash, Key_Of(), &stale);
 }
 
 void Param_File_Class::Rebuild_Index()
@@ -507,16 +582,18 @@ bool Param_File_Class::Open(const std::string& path)
     return false;
 }
 
-bool Param_File_Class::Find(std::string_view key)
+bool Param_File_Class::Find(std::string_view key) { return Find(key, Key_Hash(key)); }
+
+bool Param_File_Class::Find(std::string_view key, uint32_t hash)
 {
     Param_Index = -1;
     Sync_Index();
     bool stale = false;
-    size_t i = Indexed_Line(key, stale);
+    size_t i = Indexed_Line(key, hash, stale);
     if (i == std::string::npos && stale) {
         // A line was changed in place by the lists' owner: look again over a fresh index.
         Rebuild_Index();
-        i = Indexed_Line(key, stale);
+        i = Indexed_Line(key, hash, stale);
     }
     if (i == std::string::npos)
         return false;
@@ -538,9 +615,11 @@ bool Param_File_Class::Find_Value(const std::string& text)
     return false;
 }
 
-bool Param_File_Class::Read_Int(std::string_view key)
+bool Param_File_Class::Read_Int(std::string_view key) { return Read_Int(key, Key_Hash(key)); }
+
+bool Param_File_Class::Read_Int(std::string_view key, uint32_t hash)
 {
-    if (!Find(key))
+    if (!Find(key, hash))
         return false;
     int32_t v;
     if (!Param_Str_To_Int(Param_Value, v))
@@ -549,9 +628,11 @@ bool Param_File_Class::Read_Int(std::string_view key)
     return true;
 }
 
-bool Param_File_Class::Read_Bool(std::string_view key)
+bool Param_File_Class::Read_Bool(std::string_view key) { return Read_Bool(key, Key_Hash(key)); }
+
+bool Param_File_Class::Read_Bool(std::string_view key, uint32_t hash)
 {
-    if (!Find(key))
+    if (!Find(key, hash))
         return false;
     // Upper-cased in place: a car file's flags are read by the hundred.
     for (char& c : Param_Value)

@@ -28,6 +28,15 @@ std::string Upper_Ascii(std::string text);
 // Keys compare without regard to ASCII case, as the files come from Windows installations.
 bool Equal_No_Case(std::string_view a, std::string_view b);
 
+// A key asked of every file read: upper-cased, as a load keeps its keys, and hashed once.
+struct Known_Key {
+    Known_Key() = default;
+    explicit Known_Key(std::string_view key);
+    std::string Text;  // as given, for messages
+    std::string Upper;
+    uint32_t Hash = 0;
+};
+
 class Param_File_Class {
 public:
     std::vector<std::string> Param_Keys;
@@ -54,9 +63,17 @@ public:
     void Load_Text(const std::string& bytes);
     bool Open(const std::string& path);
     bool Find(std::string_view key);
+    // The same with the key's hash (Key_Rule::Hash) known: a caller that asks for the same keys of
+    // every file it reads hashes them once.
+    bool Find(std::string_view key, uint32_t hash);
     bool Find_Value(const std::string& text);
     bool Read_Int(std::string_view key);
+    bool Read_Int(std::string_view key, uint32_t hash);
     bool Read_Bool(std::string_view key);
+    bool Read_Bool(std::string_view key, uint32_t hash);
+    bool Find(const Known_Key& key) { return Find(key.Upper, key.Hash); }
+    bool Read_Int(const Known_Key& key) { return Read_Int(key.Upper, key.Hash); }
+    bool Read_Bool(const Known_Key& key) { return Read_Bool(key.Upper, key.Hash); }
     void Set(const std::string& key, const std::string& value, const std::string& remark);
     // Removes every entry of the key; Param_Index is the first one's place.
     bool Delete(const std::string& key);
@@ -98,7 +115,7 @@ private:
     void Index_Line(size_t i);
     // The first indexed line of the key, or npos; stale is set when a place of the key's hash
     // names a line that is gone or holds another key now.
-    size_t Indexed_Line(std::string_view key, bool& stale) const;
+    size_t Indexed_Line(std::string_view key, uint32_t hash, bool& stale) const;
     void Rebuild_Index();
     // A line's key, or nothing past the last line.
     auto Key_Of() const
@@ -118,6 +135,8 @@ private:
     std::string Indexed_Last_Key;
     // The texts of the lines last released, kept for their room: the next load writes into them.
     std::vector<std::string> Last_Keys, Last_Values, Last_Remarks;
+    // The hashes of the last load's keys, kept for their room.
+    std::vector<uint32_t> Line_Hashes;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };

@@ -12,6 +12,7 @@
 #include "model/Parameter_Table.h"
 #include "model/RPM_Depend_Map.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,16 @@ void Delete_All(const std::string& key)
 
 int Table_Cells() { return Layer_Cells(configuration::Controller().Table_Block_Length); }
 
+// The two layers' keys of cells 1..n, made once for every file read.
+const std::vector<std::array<shell::Known_Key, 2>>& Layer_Keys(int n)
+{
+    static std::vector<std::array<shell::Known_Key, 2>> keys;
+    for (int i = static_cast<int>(keys.size()) + 1; i <= n; ++i)
+        keys.push_back({shell::Known_Key("MAP_Gas_" + std::to_string(i)),
+                        shell::Known_Key("MAP_Petrol_" + std::to_string(i))});
+    return keys;
+}
+
 } // namespace
 
 void CLB_Read_Points()
@@ -90,22 +101,22 @@ void CLB_Read_MAP_Layers()
 {
     CLB_Map& m = map_state().Map;
     const int n = Table_Cells();
+    const auto& keys = Layer_Keys(n);
     for (int i = 1; i <= n; ++i) {
         // A value no controller records (a damaged file) is named and leaves the cell empty: map
         // control would take it as a pair.
-        const auto cell = [&](const char* name) -> int32_t {
-            const std::string key = name + std::to_string(i);
+        const auto cell = [&](const shell::Known_Key& key) -> int32_t {
             if (!File().Read_Int(key))
                 return 0;
             const int32_t v = File().Param_Int;
             if (v < 0 || v > CLB_Layer_Value_Max) {
-                configuration::Refuse_File_Value(key, v);
+                configuration::Refuse_File_Value(key.Text, v);
                 return 0;
             }
             return v;
         };
-        m.CLB_MAP_Gas_Layer[size_t(i - 1)] = cell("MAP_Gas_");
-        m.CLB_MAP_Petrol_Layer[size_t(i - 1)] = cell("MAP_Petrol_");
+        m.CLB_MAP_Gas_Layer[size_t(i - 1)] = cell(keys[size_t(i - 1)][0]);
+        m.CLB_MAP_Petrol_Layer[size_t(i - 1)] = cell(keys[size_t(i - 1)][1]);
     }
 }
 

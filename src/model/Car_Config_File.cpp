@@ -21,8 +21,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -360,6 +362,40 @@ std::string Decode_Car_Comments(const std::string& text)
     return out;
 }
 
+namespace {
+
+// A row's car-file key as the loaded file's index looks it up: every file read asks for the same
+// keys, so those are made once.
+const shell::Known_Key* Cfg_Key_Of(const Param_Desc& row, std::string_view key)
+{
+    const std::span<const Param_Desc> table = Parameter_Table();
+    if (key.empty() || &row < table.data() || &row >= table.data() + table.size())
+        return nullptr;
+    // Per row: its own key and its key while the power input is on.
+    struct Row_Keys {
+        const char* Key[2];
+        shell::Known_Key Known[2];
+    };
+    static const std::vector<Row_Keys> rows = [table] {
+        std::vector<Row_Keys> keys(table.size());
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Param_Desc& r = table[i];
+            keys[i].Key[0] = r.cfg_key ? r.cfg_key : r.name;
+            keys[i].Key[1] = r.power_cfg_key ? r.power_cfg_key : "";
+            for (int k = 0; k < 2; ++k)
+                keys[i].Known[k] = shell::Known_Key(keys[i].Key[k]);
+        }
+        return keys;
+    }();
+    const Row_Keys& r = rows[static_cast<size_t>(&row - table.data())];
+    for (int k = 0; k < 2; ++k)
+        if (r.Key[k] == key.data())
+            return &r.Known[k];
+    return nullptr;
+}
+
+} // namespace
+
 void Load_Param_Key(const Param_Desc& row)
 {
     Configuration_Class& c = state().Configuration;
@@ -367,9 +403,13 @@ void Load_Param_Key(const Param_Desc& row)
     const std::string_view key = Param_Cfg_Key_View(row);
     if (key.empty())
         return;
+    const shell::Known_Key* known = Cfg_Key_Of(row, key);
+    const auto find = [&] { return known ? f.Find(*known) : f.Find(key); };
+    const auto read_bool = [&] { return known ? f.Read_Bool(*known) : f.Read_Bool(key); };
+    const auto read_int = [&] { return known ? f.Read_Int(*known) : f.Read_Int(key); };
 
     if (row.field.is_text()) {
-        if (!f.Find(key)) {
+        if (!find()) {
             if (row.rule == Key_Rule::Absent_Clears)
                 row.field.Set_Text(c, "");
             return;
@@ -398,12 +438,12 @@ void Load_Param_Key(const Param_Desc& row)
     }
 
     if (row.field.is_flag()) {
-        if (f.Read_Bool(key))
+        if (read_bool())
             row.field.Set_Int(c, f.Param_Bool);
         return;
     }
 
-    bool read = f.Read_Int(key);
+    bool read = read_int();
     switch (row.rule) {
     case Key_Rule::Absent_Clears:
         if (read)

@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 
 namespace calibration {
 
@@ -172,9 +173,20 @@ void Depend_Reset_Texts()
 {
     Depend_Map& m = depend_map();
     // Every car file read resets the map: most cells are neutral already and are left as they are.
+    // The neutral text is four bytes: a cell is told by one word, not by a comparison call.
+    uint32_t neutral_word = 0;
+    const bool four = Depend_Neutral_Text.size() == 4;
+    if (four)
+        std::memcpy(&neutral_word, Depend_Neutral_Text.data(), 4);
+    const auto is_neutral = [&](const std::string& cell) {
+        if (!four)
+            return cell == Depend_Neutral_Text;
+        uint32_t word;
+        return cell.size() == 4 && (std::memcpy(&word, cell.data(), 4), word == neutral_word);
+    };
     for (int c = 0; c < m.Shown_Cols; ++c)
         for (int r = 0; r < m.Shown_Rows; ++r)
-            if (std::string& cell = m.Cells[size_t(c)][size_t(r)]; cell != Depend_Neutral_Text)
+            if (std::string& cell = m.Cells[size_t(c)][size_t(r)]; !is_neutral(cell))
                 cell = Depend_Neutral_Text;
     if (Popup_Shows_Map())
         Q_EMIT configuration::model_events().Depend_Map_Write_Asked();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/Name_Index.h"
 #include "model/Parameter_Rows.h"
 
 namespace configuration {
@@ -226,7 +227,8 @@ private:
 class Ctl_Name {
 public:
     template <std::size_t N>
-    consteval Ctl_Name(const char (&name)[N]) : name_(name, N - 1), checked_(true)
+    consteval Ctl_Name(const char (&name)[N])
+        : name_(name, N - 1), hash_(shell::Exact_Names::Hash(name_)), checked_(true), hashed_(true)
     {
         if (!Is_Control_Name(name_))
             Unknown_Control_Name(name_);
@@ -239,6 +241,10 @@ public:
 
     std::string_view view() const { return name_; }
     operator std::string_view() const { return name_; }
+    // The name's hash in the controls' index: a literal's was taken while compiling.
+    uint32_t Hash() const { return hashed_ ? hash_ : shell::Exact_Names::Hash(name_); }
+    // A string literal: its address names it for the program's whole run.
+    bool Literal() const { return hashed_; }
 
     // Stops the program for a name that is no control's.
     void Check() const
@@ -249,7 +255,9 @@ public:
 
 private:
     std::string_view name_;
+    uint32_t hash_ = 0;
     bool checked_ = false;
+    bool hashed_ = false;
 };
 
 } // namespace configuration

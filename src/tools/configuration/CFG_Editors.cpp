@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <span>
 #include <cstdio>
 #include <cstdlib>
 #include <charconv>
@@ -385,7 +386,7 @@ const std::unordered_map<std::string, Rule_Fn>& Rules()
 
 void Build_CFG_Controls()
 {
-    page_state().Control_Index.Of.clear();
+    page_state().Control_Index.clear();
     page_state().Editor_Index = {};
     Controls().clear();
     Editors().clear();
@@ -551,7 +552,7 @@ Control_Name_Index& Control_Index()
     // Controls are only added (Build_CFG_Controls clears the index with the map): an index that is
     // short of the map takes the whole map again.
     if (index.Of.size() != Controls().size()) {
-        index.Of.clear();
+        index.clear();
         for (auto& [n, c] : Controls())
             index.Of.emplace(n, &c);
     }
@@ -562,15 +563,31 @@ Control_Name_Index& Control_Index()
 
 Control_State& Ctl(Ctl_Name name)
 {
-    if (Controls().empty())
+    // A shown car file asks for hundreds of controls: the page's state is reached once, and a
+    // literal name comes with its hash.
+    Page_State& page = page_state();
+    if (page.Controls.empty())
         Build_CFG_Controls();
-    auto& index = Control_Index();
-    if (Control_State* const* hit = index.Of.find(name.view()))
-        return **hit;
-    name.Check();
-    auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
-    index.Of.emplace(it->first, &it->second);
-    return it->second;
+    auto& index = page.Control_Index.Of.size() == page.Controls.size() ? page.Control_Index : Control_Index();
+    const uint32_t hash = name.Hash();
+    Control_Name_Index::Literal* literal = nullptr;
+    if (name.Literal()) {
+        literal = &index.Literals[hash & (index.Literals.size() - 1)];
+        if (literal->Name == name.view().data())
+            return *literal->Control;
+    }
+    Control_State* found;
+    if (Control_State* const* hit = index.Of.find(name.view(), hash)) {
+        found = *hit;
+    } else {
+        name.Check();
+        auto it = Controls().emplace(std::string(name.view()), Control_State{}).first;
+        index.Of.emplace(it->first, &it->second);
+        found = &it->second;
+    }
+    if (literal)
+        *literal = {name.view().data(), found};
+    return *found;
 }
 
 Control_State& Add_Ctl(Ctl_Name name, Control_Kind kind, uint8_t group)
@@ -655,9 +672,32 @@ const Editor_Desc* Find_Editor(std::string_view name)
             index.Of.emplace(editors[i].Name, i);
         index.Editors = editors.size();
         index.Controls.assign(editors.size(), Editor_Controls{});
+        index.By_Row.clear();
     }
     const size_t* hit = index.Of.find(name);
     return hit ? &editors[*hit] : nullptr;
+}
+
+const Editor_Desc* Find_Row_Editor(const Param_Desc& row)
+{
+    if (!row.editor)
+        return nullptr;
+    const std::span<const Param_Desc> table = Parameter_Table();
+    if (&row < table.data() || &row >= table.data() + table.size())
+        return Find_Editor(row.editor);
+    // Found by name first: that builds the index again when the list was rebuilt.
+    const std::vector<Editor_Desc>& editors = CFG_Editors();
+    Editor_Name_Index& index = page_state().Editor_Index;
+    if (index.Editors != editors.size())
+        Find_Editor(row.editor);
+    if (index.By_Row.size() != table.size())
+        index.By_Row.assign(table.size(), -2);
+    int32_t& at = index.By_Row[static_cast<size_t>(&row - table.data())];
+    if (at == -2) {
+        const Editor_Desc* e = Find_Editor(row.editor);
+        at = e ? static_cast<int32_t>(e - editors.data()) : -1;
+    }
+    return at >= 0 ? &editors[static_cast<size_t>(at)] : nullptr;
 }
 
 namespace {
@@ -672,8 +712,15 @@ std::string Decimal_Point()
 std::string With_Decimal_Point(std::string text)
 {
     const size_t point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, Decimal_Point());
+    if (point == std::string::npos)
+        return text;
+    // While a page is shown the point is held: most locales keep "." and nothing is replaced.
+    if (const std::string& held = page_state().Decimal_Point; !held.empty()) {
+        if (held != ".")
+            text.replace(point, 1, held);
+        return text;
+    }
+    text.replace(point, 1, Decimal_Point());
     return text;
 }
 
@@ -781,17 +828,20 @@ std::string Editor_Text(const Editor_Desc& e, int32_t raw)
 
 void Show_Editor(std::string_view name, int32_t raw)
 {
-    const Editor_Desc* e = Find_Editor(name);
-    if (!e)
-        return;
-    if (Editor_Controls* c = Controls_Of(*e)) {
+    if (const Editor_Desc* e = Find_Editor(name))
+        Show_Editor(*e, raw);
+}
+
+void Show_Editor(const Editor_Desc& e, int32_t raw)
+{
+    if (Editor_Controls* c = Controls_Of(e)) {
         Control_State& u = *c->UpDown;
         u.Position = std::clamp(raw, u.Min, std::max(u.Min, u.Max));
-        c->Edit->Text = Editor_Text(*e, raw);
+        c->Edit->Text = Editor_Text(e, raw);
         return;
     }
-    Set_Position(std::string_view(Joined_Name("UpDown_CFG_", name)), raw);
-    Show_Text(*e, raw);
+    Set_Position(std::string_view(Joined_Name("UpDown_CFG_", e.Name)), raw);
+    Show_Text(e, raw);
 }
 
 void Apply_Param_Editor(std::string_view name)

@@ -120,6 +120,8 @@ Limits_Editors& Page_Limits_Editors();
 
 const std::vector<Editor_Desc>& CFG_Editors();
 const Editor_Desc* Find_Editor(std::string_view name);
+// The editor of a row of the parameter table (its editor name), looked up once per row.
+const Editor_Desc* Find_Row_Editor(const Param_Desc& row);
 
 // The text an editor's edit box shows for a raw value.
 std::string Editor_Text(const Editor_Desc& e, int32_t raw);
@@ -159,6 +161,7 @@ inline constexpr int VK_Down = 40;
 
 // The editor shows a field value: position (kept within limits) and text (the model's value).
 void Show_Editor(std::string_view name, int32_t raw);
+void Show_Editor(const Editor_Desc& e, int32_t raw);
 
 // A level track bar (1..5) moved: its threshold, shown in volts, asked to be written by letter
 // 83 + n. Nothing at all while the "SOFTWARE" level sensor is chosen.

@@ -34,17 +34,18 @@ namespace {
 
 
 // An editor is its label, its edit and its up-down.
-void Editor_Enabled(const std::string& editor, bool on)
+// The names are joined without building strings: a shown car file enables editors by the dozen.
+void Editor_Enabled(std::string_view editor, bool on)
 {
     for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
-        Ctl(prefix + editor).Enabled = on;
+        Ctl(std::string_view(Joined_Name(prefix, editor))).Enabled = on;
 }
 
 // Only the edit and the up-down; the label stays as it is.
-void Edit_Enabled(const std::string& editor, bool on)
+void Edit_Enabled(std::string_view editor, bool on)
 {
-    Ctl("Edit_CFG_" + editor).Enabled = on;
-    Ctl("UpDown_CFG_" + editor).Enabled = on;
+    Ctl(std::string_view(Joined_Name("Edit_CFG_", editor))).Enabled = on;
+    Ctl(std::string_view(Joined_Name("UpDown_CFG_", editor))).Enabled = on;
 }
 
 bool SL_Model() { return comm::view().SL_Model_Flag != 0; }

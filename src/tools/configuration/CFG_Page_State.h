@@ -2,6 +2,7 @@
 // What the Configuration page's logic keeps between calls: its controls and editors as plain state,
 // the direction of the arrow being applied, the nesting of editor rules, and what a write run
 // restores afterwards. One object, so that a test starts from a fresh page.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -23,12 +24,24 @@ namespace configuration {
 // starts without it (its pointers would be the other map's); Ctl builds it again.
 struct Control_Name_Index {
     shell::Name_Index<Control_State*> Of;
+    // Controls asked for by a literal name, by the literal's address: a shown page asks the same
+    // few hundred again and again. Emptied with the index.
+    struct Literal {
+        const char* Name = nullptr;
+        Control_State* Control = nullptr;
+    };
+    std::array<Literal, 512> Literals{};
     Control_Name_Index() = default;
     Control_Name_Index(const Control_Name_Index&) {}
     Control_Name_Index& operator=(const Control_Name_Index&)
     {
-        Of.clear();
+        clear();
         return *this;
+    }
+    void clear()
+    {
+        Of.clear();
+        Literals.fill({});
     }
 };
 
@@ -45,6 +58,8 @@ struct Editor_Name_Index {
     shell::Name_Index<size_t> Of;
     size_t Editors = 0;  // how many editors the list had when it was built
     std::vector<Editor_Controls> Controls;  // by the editor's place, filled on first use
+    // By the parameter table's row: the place of the row's editor (-1: none, -2: not looked up).
+    std::vector<int32_t> By_Row;
     Editor_Name_Index() = default;
     Editor_Name_Index(const Editor_Name_Index&) {}
     Editor_Name_Index& operator=(const Editor_Name_Index&)
@@ -52,6 +67,7 @@ struct Editor_Name_Index {
         Of.clear();
         Editors = 0;
         Controls.clear();
+        By_Row.clear();
         return *this;
     }
 };

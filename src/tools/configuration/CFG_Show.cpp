@@ -57,7 +57,8 @@ const std::vector<const Param_Desc*>& Step_Rows(Show_Step step)
 void Show_Fields(Show_Step step)
 {
     for (const Param_Desc* row : Step_Rows(step))
-        Show_Editor(row->editor, row->field.Get_Int(Cfg()));
+        if (const Editor_Desc* e = Find_Row_Editor(*row))
+            Show_Editor(*e, row->field.Get_Int(Cfg()));
 }
 
 // The field holds the value its change mark compares with.
@@ -475,7 +476,7 @@ void Mark_CFG_Changes()
         {"1R", At_Reference("RPM_CollPress_1")}, {"2L", At_Reference("RPM_CollPress_1")}, {"2R", At_Reference("RPM_CollPress_2")},
         {"3L", At_Reference("RPM_CollPress_2")}, {"3R", At_Reference("RPM_CollPress_3")}, {"4R", At_Reference("RPM_CollPress_3")}};
     for (const auto& [suffix, equal] : breakpoints)
-        Mark(std::string("Edit_CFG_RPM_CollPress_") + suffix, true, equal);
+        Mark(std::string_view(Joined_Name("Edit_CFG_RPM_CollPress_", suffix)), true, equal);
     Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), At_Reference("Inject_Auto"));
     Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), At_Reference("Inject_AutoTempGas"));
     Mark("CheckBox_CFG_GP_Link", true, At_Reference("GP_Link"));
@@ -505,10 +506,11 @@ void Mark_CFG_Changes()
     Mark("Edit_CFG_GP_Pressure_High",
          (high_box && Ctl("CheckBox_CFG_GP_Pressure_High").Checked) || (!high_box && Enabled("Label_CFG_GP_Pressure_High")),
          At_Reference("GP_Pressure_High"));
+    // At most two editors follow a box; a missing one has no name.
     struct Box_With_Edits {
         const char* Box;
         bool Box_Equal;
-        std::vector<std::pair<const char*, bool>> Edits;
+        std::pair<const char*, bool> Edits[2];
     };
     const Box_With_Edits boxes[] = {
         {"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle_ON"), {{"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle")}}},
@@ -518,11 +520,13 @@ void Mark_CFG_Changes()
          {{"Enrichment_Petrol_RPM", At_Reference("Enrichment_Petrol_RPM")}, {"Enrichment_Petrol_mls", At_Reference("Enrichment_Petrol_mls")}}},
     };
     for (const Box_With_Edits& b : boxes) {
-        const std::string box = std::string("CheckBox_CFG_") + b.Box;
-        const bool on = Enabled(box);
-        Mark(box, on, b.Box_Equal);
+        const Joined_Name name("CheckBox_CFG_", b.Box);
+        Control_State& box = Ctl(std::string_view(name));
+        const bool on = box.Enabled;
+        Mark(std::string_view(name), on, b.Box_Equal);
         for (const auto& [edit, equal] : b.Edits)
-            Mark(std::string("Edit_CFG_") + edit, on && Ctl(box).Checked, equal);
+            if (edit)
+                Mark(std::string_view(Joined_Name("Edit_CFG_", edit)), on && box.Checked, equal);
     }
     Mark("CheckBox_CFG_PG_GAS_Hot_Engine", Enabled("Label_CFG_PG_GAS_Hot_Engine"), At_Reference("PG_GAS_Hot_Engine"));
     Mark("CheckBox_CFG_ST_Block_Gas", Enabled("CheckBox_CFG_ST_Block_Gas"), At_Reference("Service_Time_Block"));
