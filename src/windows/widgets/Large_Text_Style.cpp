@@ -17,6 +17,8 @@ constexpr qreal Cached_By_Qt = 64;
 // Far above what a few fonts' digits and signs in a few colours take; past it the store starts again.
 constexpr std::size_t Most_Bytes = 4u << 20;
 constexpr std::size_t Most_Fonts = 24;
+// Texts laid out per font: the values a page shows come back again and again.
+constexpr std::size_t Most_Texts = 1024;
 
 // What the live values are drawn with: one line, aligned anywhere, left to right. Tabs are not
 // taken, so expanding them changes nothing.
@@ -57,27 +59,13 @@ bool Large_Glyphs::Draw(QPainter& p, const QRect& r, int flags, const QString& t
         || !Plain_Line(text))
         return false;
 
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::ManualWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    const bool one_line = !layout.createLine().isValid();
-    layout.endLayout();
-    if (!one_line)
+    const Laid_Line* laid = Lay_Out(text, font, device);
+    if (!laid)
         return false;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun& run : runs)
-        if (run.rawFont().pixelSize() <= Cached_By_Qt)
-            return false;
+    const QList<QGlyphRun>& runs = laid->Runs;
 
     // Placed as the painter places a text in a rectangle.
-    const qreal height = line.ascent() + line.descent();
+    const qreal height = laid->Height;
     qreal y = 0;
     if (flags & Qt::AlignBottom)
         y = r.height() - height;
@@ -90,7 +78,7 @@ bool Large_Glyphs::Draw(QPainter& p, const QRect& r, int flags, const QString& t
             return (r.width() - width) / 2;
         return qreal(0);
     };
-    const qreal natural = line.naturalTextWidth();
+    const qreal natural = laid->Natural;
     const bool clip = !(flags & Qt::TextDontClip)
                       && !QRectF(r).contains(QRectF(r.x() + x_for(natural), r.y() + y, natural, height));
     if (clip) {
@@ -103,7 +91,7 @@ bool Large_Glyphs::Draw(QPainter& p, const QRect& r, int flags, const QString& t
         Bytes_ = 0;
     }
     // The line's origin, in 64ths as text positions are kept.
-    const int x0 = int((r.x() + x_for(line.horizontalAdvance())) * 64);
+    const int x0 = int((r.x() + x_for(laid->Advance)) * 64);
     const int y0 = int((r.y() + y) * 64);
     for (const QGlyphRun& run : runs) {
         Font_Pictures& pictures = Pictures_For(run.rawFont(), color.rgba());
@@ -120,6 +108,49 @@ bool Large_Glyphs::Draw(QPainter& p, const QRect& r, int flags, const QString& t
     if (clip)
         p.restore();
     return true;
+}
+
+const Large_Glyphs::Laid_Line* Large_Glyphs::Lay_Out(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    const int dpi = device->logicalDpiY();
+    Font_Lines* lines = nullptr;
+    for (Font_Lines& l : Lines_)
+        if (l.Dpi == dpi && l.Font == font)
+            lines = &l;
+    if (!lines) {
+        if (Lines_.size() >= Most_Fonts)
+            Lines_.clear();
+        lines = &Lines_.emplace_back(Font_Lines{font, dpi, {}});
+    }
+    if (auto found = lines->Texts.find(text); found != lines->Texts.end())
+        return found->second.Runs.isEmpty() ? nullptr : &found->second;
+    if (lines->Texts.size() >= Most_Texts)
+        lines->Texts.clear();
+    Laid_Line& laid = lines->Texts[text];
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    const bool one_line = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!one_line)
+        return nullptr;
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs)
+        if (run.rawFont().pixelSize() <= Cached_By_Qt)
+            return nullptr;
+    // Kept empty of runs, the text is known not to be taken.
+    laid.Runs = std::move(runs);
+    laid.Height = line.ascent() + line.descent();
+    laid.Natural = line.naturalTextWidth();
+    laid.Advance = line.horizontalAdvance();
+    return laid.Runs.isEmpty() ? nullptr : &laid;
 }
 
 Large_Glyphs::Font_Pictures& Large_Glyphs::Pictures_For(const QRawFont& font, QRgb color)

@@ -5,10 +5,13 @@
 // texts from pictures of their glyphs, each filled once per position within the pixel, colour and
 // font; every other call passes to the application's style.
 #include <QColor>
+#include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPoint>
 #include <QProxyStyle>
 #include <QRawFont>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +42,23 @@ private:
         // Glyph index, then the origin's 64ths of a pixel across and down.
         std::unordered_map<std::uint64_t, Picture> Glyphs;
     };
+    // A text laid out in one line from the layout's origin, as the painter lays it out.
+    struct Laid_Line {
+        QList<QGlyphRun> Runs;
+        qreal Height = 0, Natural = 0, Advance = 0;
+    };
+    struct Font_Lines {
+        QFont Font;
+        int Dpi;
+        std::unordered_map<QString, Laid_Line> Texts;
+    };
+    // Null for a text this does not draw.
+    const Laid_Line* Lay_Out(const QString& text, const QFont& font, QPaintDevice* device);
     const Picture& Glyph(Font_Pictures& font, quint32 index, int x64, int y64);
     Font_Pictures& Pictures_For(const QRawFont& font, QRgb color);
 
     std::vector<Font_Pictures> Fonts_;
+    std::vector<Font_Lines> Lines_;
     std::size_t Bytes_ = 0;
 };
 
