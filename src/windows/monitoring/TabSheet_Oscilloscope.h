@@ -60,10 +60,19 @@ private:
     void Rebuild_Traces();
     // Area columns [left, right) of the kept traces drawn again.
     void Redraw_Band(int left, int right);
+    // The shown area's pixels of a rectangle of it made again from the grid and the traces.
+    void Compose(const QRect& r);
     QPixmap scales_;
     // The trace area's background and grid; the traces alone over transparency; a layer a band of
     // them is drawn on.
     QImage grid_, lines_, scratch_;
+    // With an opaque grid, traces of whole pixels (opaque or none) and an unscaled screen, the
+    // shown area is the traces' layer over the grid pixel by pixel, kept in composed_ for a repaint
+    // to copy: the layer then scrolls by turning, its area column 0 at `turn_` (0: where a whole
+    // drawing puts it), and the shown area scrolls with it, made again only where that is wrong.
+    bool whole_pixels_ = false;
+    int turn_ = 0;
+    QImage composed_;
     bool traces_stale_ = true;
     // What the kept traces were drawn for.
     int drawn_index_ = -1;
