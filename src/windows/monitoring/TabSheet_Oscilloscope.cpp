@@ -226,7 +226,7 @@ void OSC_Image::Compose(const QRect& rect)
     uchar* out_bits = composed_.bits();
     const qsizetype grid_stride = grid_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
                     out_stride = composed_.bytesPerLine();
-    // Area column x of the traces is at turn_ + x, coming round at W.
+    // Area column x of the traces and of the shown area is at turn_ + x, coming round at W.
     auto turned = [&](int x) { return x + turn_ < W ? x + turn_ : x + turn_ - W; };
     if (r.width() <= 2) {
         // A grid column: down the rows.
@@ -234,7 +234,7 @@ void OSC_Image::Compose(const QRect& rect)
             const int t = turned(x);
             for (int row = r.top(); row <= r.bottom(); ++row) {
                 const uint32_t l = reinterpret_cast<const uint32_t*>(lines_bits + row * lines_stride)[t];
-                reinterpret_cast<uint32_t*>(out_bits + row * out_stride)[x] =
+                reinterpret_cast<uint32_t*>(out_bits + row * out_stride)[t] =
                     l ? l : reinterpret_cast<const uint32_t*>(grid_bits + row * grid_stride)[x];
             }
         }
@@ -247,9 +247,10 @@ void OSC_Image::Compose(const QRect& rect)
         const auto* lines = reinterpret_cast<const uint32_t*>(lines_bits + row * lines_stride);
         auto* out = reinterpret_cast<uint32_t*>(out_bits + row * out_stride);
         if (r.left() <= before_end)
-            Over_Grid(out + r.left(), lines + r.left() + turn_, grid + r.left(), before_end - r.left() + 1);
+            Over_Grid(out + r.left() + turn_, lines + r.left() + turn_, grid + r.left(), before_end - r.left() + 1);
         if (after_start <= r.right())
-            Over_Grid(out + after_start, lines + after_start + turn_ - W, grid + after_start, r.right() - after_start + 1);
+            Over_Grid(out + after_start + turn_ - W, lines + after_start + turn_ - W, grid + after_start,
+                      r.right() - after_start + 1);
     }
 }
 
@@ -343,15 +344,9 @@ void OSC_Image::Draw_New_Sample(int shift)
         const int band_left = scope.X[static_cast<size_t>(n - 1)] - Margin;
         Redraw_Band(0, Margin + 1);
         Redraw_Band(band_left, W);
-        // The shown area scrolls with the traces; what differs from the traces over the grid then
+        // The shown area turned with the traces; what differs from the traces over the grid then
         // is the two bands and where the grid has lines: the rows and columns of the grid lines,
         // and where the columns' pixels went.
-        uchar* shown = composed_.bits();
-        const qsizetype shown_stride = composed_.bytesPerLine();
-        for (int row = 0; row <= g.H; ++row) {
-            uchar* line = shown + row * shown_stride;
-            std::memmove(line, line + static_cast<size_t>(shift) * 4, static_cast<size_t>(W - shift) * 4);
-        }
         Compose(QRect(0, 0, Margin + 1, g.H + 1));
         Compose(QRect(band_left, 0, W - band_left, g.H + 1));
         if (scope.View_Grid) {
@@ -408,7 +403,11 @@ void OSC_Image::paintEvent(QPaintEvent* event)
         p.drawPixmap(0, 0, scales_);
     }
     if (whole_pixels_) {
-        p.drawImage(area.topLeft(), composed_);
+        // The shown area from its column 0 on, then what came round.
+        const int W = composed_.width();
+        p.drawImage(area.topLeft(), composed_, QRect(turn_, 0, W - turn_, composed_.height()));
+        if (turn_ > 0)
+            p.drawImage(area.topLeft() + QPoint(W - turn_, 0), composed_, QRect(0, 0, turn_, composed_.height()));
     } else if (!grid_.isNull()) {
         const qreal dpr = grid_.devicePixelRatio();
         const QRectF source(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
