@@ -213,6 +213,31 @@ void OSC_Image::Rebuild_Traces()
     if (composed_.size() != QSize(g.W, g.H + 1))
         composed_ = QImage(g.W, g.H + 1, QImage::Format_RGB32);
     Compose(composed_.rect());
+    dot_rows_.clear();
+    std::vector<int> columns(scope.Timebase.Grid_X.begin(), scope.Timebase.Grid_X.end());
+    columns.push_back(0);
+    columns.push_back(g.W - 1);
+    const QRgb background = platform::Win_Color(Style.Background).rgb();
+    for (int row = 0; row <= g.H; ++row) {
+        if ((g.H - row) % OSC_Row_Pixels == 0)
+            continue;
+        const auto* line = reinterpret_cast<const QRgb*>(grid_.constScanLine(OSC_Area_Top + row)) + OSC_Area_Left;
+        if (std::any_of(columns.begin(), columns.end(), [&](int x) { return x >= 0 && x < g.W && line[x] != background; }))
+            dot_rows_.push_back(row);
+    }
+}
+
+void OSC_Image::Compose_Column(int x, const std::vector<int>& rows)
+{
+    const int W = composed_.width();
+    if (x < 0 || x >= W)
+        return;
+    const int t = x + turn_ < W ? x + turn_ : x + turn_ - W;
+    for (int row : rows) {
+        const uint32_t l = reinterpret_cast<const uint32_t*>(lines_.constScanLine(OSC_Area_Top + row))[OSC_Area_Left + t];
+        reinterpret_cast<uint32_t*>(composed_.bits() + row * composed_.bytesPerLine())[t] =
+            l ? l : reinterpret_cast<const uint32_t*>(grid_.constScanLine(OSC_Area_Top + row))[OSC_Area_Left + x];
+    }
 }
 
 void OSC_Image::Compose(const QRect& rect)
@@ -329,19 +354,22 @@ void OSC_Image::Draw_New_Sample(int shift)
     constexpr int Margin = 2;
     if (shift > 0) {
         // The kept traces move left by turning their layer: its columns that come round hold what
-        // left the view, and are the new right end.
+        // left the view, and are the new right end, which the newest segment's band (from the
+        // point before the newest, at most W - shift) draws again whole.
         const int W = g.W;
         const int cleared = turn_;
         turn_ = (turn_ + shift) % W;
-        uchar* bits = lines_.bits();
-        const qsizetype stride = lines_.bytesPerLine();
-        const int first = std::min(shift, W - cleared);
-        for (int row = 0; row <= g.H; ++row) {
-            auto* line = reinterpret_cast<uint32_t*>(bits + (OSC_Area_Top + row) * stride) + OSC_Area_Left;
-            std::memset(line + cleared, 0, static_cast<size_t>(first) * 4);
-            std::memset(line, 0, static_cast<size_t>(shift - first) * 4);
-        }
         const int band_left = scope.X[static_cast<size_t>(n - 1)] - Margin;
+        if (band_left > W - shift) {
+            uchar* bits = lines_.bits();
+            const qsizetype stride = lines_.bytesPerLine();
+            const int first = std::min(shift, W - cleared);
+            for (int row = 0; row <= g.H; ++row) {
+                auto* line = reinterpret_cast<uint32_t*>(bits + (OSC_Area_Top + row) * stride) + OSC_Area_Left;
+                std::memset(line + cleared, 0, static_cast<size_t>(first) * 4);
+                std::memset(line, 0, static_cast<size_t>(shift - first) * 4);
+            }
+        }
         Redraw_Band(0, Margin + 1);
         Redraw_Band(band_left, W);
         // The shown area turned with the traces; what differs from the traces over the grid then
@@ -352,9 +380,11 @@ void OSC_Image::Draw_New_Sample(int shift)
         if (scope.View_Grid) {
             for (int i = 0; i <= g.Rows; ++i)
                 Compose(QRect(0, g.H - OSC_Row_Pixels * i, W, 1));
+            // Off the horizontal lines a column differs from where its pixels came from only at
+            // a vertical line's dots.
             auto column = [&](int x) {
-                Compose(QRect(x, 0, 1, g.H + 1));
-                Compose(QRect(x - shift, 0, 1, g.H + 1));
+                Compose_Column(x, dot_rows_);
+                Compose_Column(x - shift, dot_rows_);
             };
             column(0);
             for (int x : scope.Timebase.Grid_X)

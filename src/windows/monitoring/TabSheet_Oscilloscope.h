@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/Live_Data.h"
 #include "tools/monitoring/OSC_Class.h"
@@ -60,8 +61,10 @@ private:
     void Rebuild_Traces();
     // Area columns [left, right) of the kept traces drawn again.
     void Redraw_Band(int left, int right);
-    // The shown area's pixels of a rectangle of it made again from the grid and the traces.
+    // The shown area's pixels of a rectangle of it made again from the grid and the traces; of a
+    // column, those of the given rows only.
     void Compose(const QRect& r);
+    void Compose_Column(int x, const std::vector<int>& rows);
     QPixmap scales_;
     // The trace area's background and grid; the traces alone over transparency; a layer a band of
     // them is drawn on.
@@ -73,6 +76,9 @@ private:
     bool whole_pixels_ = false;
     int turn_ = 0;
     QImage composed_;
+    // The rows where a vertical grid line has a dot outside the horizontal lines: only there can a
+    // column's pixels scrolled over the grid be wrong.
+    std::vector<int> dot_rows_;
     bool traces_stale_ = true;
     // What the kept traces were drawn for.
     int drawn_index_ = -1;
