@@ -233,10 +233,15 @@ void OSC_Image::Compose_Column(int x, const std::vector<int>& rows)
     if (x < 0 || x >= W)
         return;
     const int t = x + turn_ < W ? x + turn_ : x + turn_ - W;
+    const qsizetype grid_stride = grid_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
+                    out_stride = composed_.bytesPerLine();
+    const uchar* grid = grid_.constBits() + OSC_Area_Top * grid_stride + (OSC_Area_Left + x) * 4;
+    const uchar* lines = lines_.constBits() + OSC_Area_Top * lines_stride + (OSC_Area_Left + t) * 4;
+    uchar* out = composed_.bits() + t * 4;
     for (int row : rows) {
-        const uint32_t l = reinterpret_cast<const uint32_t*>(lines_.constScanLine(OSC_Area_Top + row))[OSC_Area_Left + t];
-        reinterpret_cast<uint32_t*>(composed_.bits() + row * composed_.bytesPerLine())[t] =
-            l ? l : reinterpret_cast<const uint32_t*>(grid_.constScanLine(OSC_Area_Top + row))[OSC_Area_Left + x];
+        const uint32_t l = *reinterpret_cast<const uint32_t*>(lines + row * lines_stride);
+        *reinterpret_cast<uint32_t*>(out + row * out_stride) =
+            l ? l : *reinterpret_cast<const uint32_t*>(grid + row * grid_stride);
     }
 }
 
