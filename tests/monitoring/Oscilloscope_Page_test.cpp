@@ -493,7 +493,8 @@ TEST_F(Oscilloscope_Page, The_Screen_Keeps_Showing_The_Whole_Redraw_While_The_Vi
             Paint_OSC_Traces(painter, s, p.Image_OSC->Style, p.Image_OSC->Plan);
             painter.end();
             const QRect picture(p.Image_OSC->mapTo(&p, QPoint()), p.Image_OSC->size());
-            const QImage screen = p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
+            const QImage screen =
+                p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(First_Difference(screen, whole), "") << "grid step " << c.step_grid << " sample " << k;
         }
         EXPECT_EQ(s.Point_Index, capacity);

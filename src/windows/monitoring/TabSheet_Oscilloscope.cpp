@@ -222,7 +222,8 @@ void OSC_Image::Rebuild_Traces()
         if ((g.H - row) % OSC_Row_Pixels == 0)
             continue;
         const auto* line = reinterpret_cast<const QRgb*>(grid_.constScanLine(OSC_Area_Top + row)) + OSC_Area_Left;
-        if (std::any_of(columns.begin(), columns.end(), [&](int x) { return x >= 0 && x < g.W && line[x] != background; }))
+        const auto dot = [&](int x) { return x >= 0 && x < g.W && line[x] != background; };
+        if (std::any_of(columns.begin(), columns.end(), dot))
             dot_rows_.push_back(row);
     }
 }
@@ -257,19 +258,6 @@ void OSC_Image::Compose(const QRect& rect)
     const qsizetype grid_stride = grid_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
                     out_stride = composed_.bytesPerLine();
     // Area column x of the traces and of the shown area is at turn_ + x, coming round at W.
-    auto turned = [&](int x) { return x + turn_ < W ? x + turn_ : x + turn_ - W; };
-    if (r.width() <= 2) {
-        // A grid column: down the rows.
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const int t = turned(x);
-            for (int row = r.top(); row <= r.bottom(); ++row) {
-                const uint32_t l = reinterpret_cast<const uint32_t*>(lines_bits + row * lines_stride)[t];
-                reinterpret_cast<uint32_t*>(out_bits + row * out_stride)[t] =
-                    l ? l : reinterpret_cast<const uint32_t*>(grid_bits + row * grid_stride)[x];
-            }
-        }
-        return;
-    }
     const int before_end = std::min(r.right(), W - 1 - turn_);
     const int after_start = std::max(r.left(), W - turn_);
     for (int row = r.top(); row <= r.bottom(); ++row) {
