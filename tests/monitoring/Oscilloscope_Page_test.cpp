@@ -23,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -443,6 +444,58 @@ TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_
             painter.end();
             const QImage shown = p.Image_OSC->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             ASSERT_EQ(First_Difference(shown, whole), "") << "grid step " << c.step_grid << " sample " << k;
+        }
+        EXPECT_EQ(s.Point_Index, capacity);
+        page.reset();
+    }
+}
+
+// What the window shows, the picture's pixels scrolled on the screen and only what that leaves
+// wrong repainted, stays pixel for pixel the whole redraw while the view scrolls.
+TEST_F(Oscilloscope_Page, The_Screen_Keeps_Showing_The_Whole_Redraw_While_The_View_Scrolls)
+{
+    const struct {
+        int step_grid;  // 1: ten points 64 or 65 pixels apart, scrolling 64; 4: a hundred, scrolling 6
+        bool grid;
+    } cases[] = {{1, true}, {4, true}, {3, false}};
+    for (const auto& c : cases) {
+        Reset_OSC_Scope();
+        shell::Settings().OSC_Step_Grid = c.step_grid;
+        shell::Settings().OSC_View_Grid = c.grid ? 1 : 0;
+        auto& p = Page();
+        for (QCheckBox* box : p.Channel_Box)
+            if (!box->isChecked())
+                box->click();
+        p.show();
+        p.Button_OSC_StartStop->click();
+        QCoreApplication::processEvents();
+        const OSC_Scope& s = osc_scope();
+        const int capacity = s.Timebase.Capacity;
+        auto& v = comm::live_decoder().Values;
+        for (int k = 0; k < capacity + 15; ++k) {
+            // Traces crossing the grid lines, steep and flat, and leaving the area at both ends.
+            v.Live_RPM = (k * 2300) % 9000;
+            v.Osc_Gas_Time = k % 2 ? 3300 : 200;
+            v.Osc_Petrol_Time = (k * 170) % 3300;
+            v.Live_Temp_Vap = (k * 90) % 1200 - 600;
+            v.Live_Temp_Gas = 400 + (k % 4) * 30;
+            v.Live_Press_Diff = (k * 37) % 260;
+            v.Live_Press_Coll = 150 - 2 * k;
+            v.Live_Lambda = (k % 3) * 40;
+            p.OSC_Sample_Tick();
+            QCoreApplication::processEvents();
+            if (k < capacity - 2)
+                continue;
+            QImage whole(p.Image_OSC->size(), QImage::Format_RGB32);
+            QPainter painter(&whole);
+            painter.drawPixmap(0, 0, p.Image_OSC->Scales());
+            painter.translate(OSC_Area_Left, OSC_Area_Top);
+            Paint_OSC_Traces(painter, s, p.Image_OSC->Style, p.Image_OSC->Plan);
+            painter.end();
+            const QRect picture(p.Image_OSC->mapTo(&p, QPoint()), p.Image_OSC->size());
+            const QImage screen =
+                p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(First_Difference(screen, whole), "") << "grid step " << c.step_grid << " sample " << k;
         }
         EXPECT_EQ(s.Point_Index, capacity);
         page.reset();

@@ -35,6 +35,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace monitoring {
 
 namespace {
@@ -127,8 +131,41 @@ void Clear_Columns(QImage& layer, const QRect& r, qreal dpr)
     const QRect d = QRect(QPoint(int(r.left() * dpr), int(r.top() * dpr)),
                           QPoint(int(std::ceil((r.right() + 1) * dpr)) - 1, int(std::ceil((r.bottom() + 1) * dpr)) - 1))
                         .intersected(layer.rect());
+    if (d.isEmpty())
+        return;
+    uchar* bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
     for (int y = d.top(); y <= d.bottom(); ++y)
-        std::memset(layer.scanLine(y) + static_cast<size_t>(d.left()) * 4, 0, static_cast<size_t>(d.width()) * 4);
+        std::memset(bits + y * stride + static_cast<size_t>(d.left()) * 4, 0, static_cast<size_t>(d.width()) * 4);
+}
+
+// Pixel k of `out` is pixel k of `lines` where that holds a trace, else pixel k of `grid`: a trace
+// pixel is whole (opaque or transparent), so this is what drawing the traces over the grid gives.
+void Over_Grid(uint32_t* out, const uint32_t* lines, const uint32_t* grid, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines + k));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid + k));
+        const __m128i empty = _mm_cmpeq_epi32(l, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_or_si128(l, _mm_and_si128(empty, g)));
+    }
+#endif
+    for (; k < count; ++k)
+        out[k] = lines[k] ? lines[k] : grid[k];
+}
+
+// Whether every trace colour paints whole pixels (opaque, or nothing at all).
+bool Whole_Pixels(const OSC_Paint_Style& style)
+{
+    for (uint32_t c : style.Channel_Colors) {
+        const int alpha = platform::Win_Color(c).alpha();
+        if (alpha != 0 && alpha != 255)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -141,6 +178,8 @@ void OSC_Image::Rebuild_Traces()
     drawn_index_ = scope.Point_Index;
     drawn_background_ = Style.Background;
     drawn_plan_ = Plan;
+    turn_ = 0;
+    whole_pixels_ = false;
     if (g.W <= 0 || width() <= 0 || height() <= 0) {
         grid_ = lines_ = QImage();
         return;
@@ -164,6 +203,73 @@ void OSC_Image::Rebuild_Traces()
     lines_.fill(Qt::transparent);
     Begin_Area(p, lines_, g);
     Paint_OSC_Lines(p, scope, Style, Plan);
+    p.end();
+    whole_pixels_ = grid_format == QImage::Format_RGB32 && dpr == 1 && rect().contains(Area_Rect(g)) &&
+                    Whole_Pixels(Style);
+    if (!whole_pixels_) {
+        composed_ = QImage();
+        return;
+    }
+    if (composed_.size() != QSize(g.W, g.H + 1))
+        composed_ = QImage(g.W, g.H + 1, QImage::Format_RGB32);
+    Compose(composed_.rect());
+    dot_rows_.clear();
+    std::vector<int> columns(scope.Timebase.Grid_X.begin(), scope.Timebase.Grid_X.end());
+    columns.push_back(0);
+    columns.push_back(g.W - 1);
+    const QRgb background = platform::Win_Color(Style.Background).rgb();
+    for (int row = 0; row <= g.H; ++row) {
+        if ((g.H - row) % OSC_Row_Pixels == 0)
+            continue;
+        const auto* line = reinterpret_cast<const QRgb*>(grid_.constScanLine(OSC_Area_Top + row)) + OSC_Area_Left;
+        const auto dot = [&](int x) { return x >= 0 && x < g.W && line[x] != background; };
+        if (std::any_of(columns.begin(), columns.end(), dot))
+            dot_rows_.push_back(row);
+    }
+}
+
+void OSC_Image::Compose_Column(int x, const std::vector<int>& rows)
+{
+    const int W = composed_.width();
+    if (x < 0 || x >= W)
+        return;
+    const int t = x + turn_ < W ? x + turn_ : x + turn_ - W;
+    const qsizetype grid_stride = grid_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
+                    out_stride = composed_.bytesPerLine();
+    const uchar* grid = grid_.constBits() + OSC_Area_Top * grid_stride + (OSC_Area_Left + x) * 4;
+    const uchar* lines = lines_.constBits() + OSC_Area_Top * lines_stride + (OSC_Area_Left + t) * 4;
+    uchar* out = composed_.bits() + t * 4;
+    for (int row : rows) {
+        const uint32_t l = *reinterpret_cast<const uint32_t*>(lines + row * lines_stride);
+        *reinterpret_cast<uint32_t*>(out + row * out_stride) =
+            l ? l : *reinterpret_cast<const uint32_t*>(grid + row * grid_stride);
+    }
+}
+
+void OSC_Image::Compose(const QRect& rect)
+{
+    const int W = composed_.width();
+    const QRect r = rect & composed_.rect();
+    if (r.isEmpty())
+        return;
+    const uchar* grid_bits = grid_.constBits() + OSC_Area_Top * grid_.bytesPerLine() + OSC_Area_Left * 4;
+    const uchar* lines_bits = lines_.constBits() + OSC_Area_Top * lines_.bytesPerLine() + OSC_Area_Left * 4;
+    uchar* out_bits = composed_.bits();
+    const qsizetype grid_stride = grid_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
+                    out_stride = composed_.bytesPerLine();
+    // Area column x of the traces and of the shown area is at turn_ + x, coming round at W.
+    const int before_end = std::min(r.right(), W - 1 - turn_);
+    const int after_start = std::max(r.left(), W - turn_);
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        const auto* grid = reinterpret_cast<const uint32_t*>(grid_bits + row * grid_stride);
+        const auto* lines = reinterpret_cast<const uint32_t*>(lines_bits + row * lines_stride);
+        auto* out = reinterpret_cast<uint32_t*>(out_bits + row * out_stride);
+        if (r.left() <= before_end)
+            Over_Grid(out + r.left() + turn_, lines + r.left() + turn_, grid + r.left(), before_end - r.left() + 1);
+        if (after_start <= r.right())
+            Over_Grid(out + after_start + turn_ - W, lines + after_start + turn_ - W, grid + after_start,
+                      r.right() - after_start + 1);
+    }
 }
 
 void OSC_Image::Redraw_Band(int left, int right)
@@ -197,10 +303,28 @@ void OSC_Image::Redraw_Band(int left, int right)
     Begin_Area(p, scratch_, scope.Geometry);
     Paint_OSC_Lines(p, scope, Style, Plan, from, to);
     p.end();
-    const QRect band(OSC_Area_Left + left, OSC_Area_Top, right - left, H + 1);
-    p.begin(&lines_);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(band, scratch_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
+    if (!whole_pixels_) {
+        const QRect band(OSC_Area_Left + left, OSC_Area_Top, right - left, H + 1);
+        p.begin(&lines_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(band, scratch_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
+        return;
+    }
+    // The band into the turned layer.
+    const uchar* from_bits = scratch_.constBits();
+    uchar* to_bits = lines_.bits();
+    const qsizetype stride = lines_.bytesPerLine();
+    const int before_end = std::min(right, W - turn_);  // [left, before_end) does not come round
+    const int wrapped = std::max(left, before_end);
+    for (int row = 0; row <= H; ++row) {
+        const size_t offset = static_cast<size_t>((OSC_Area_Top + row) * stride) + OSC_Area_Left * 4u;
+        const auto* source = reinterpret_cast<const uint32_t*>(from_bits + offset);
+        auto* target = reinterpret_cast<uint32_t*>(to_bits + offset);
+        if (left < before_end)
+            std::memcpy(target + left + turn_, source + left, static_cast<size_t>(before_end - left) * 4);
+        if (wrapped < right)
+            std::memcpy(target + wrapped + turn_ - W, source + wrapped, static_cast<size_t>(right - wrapped) * 4);
+    }
 }
 
 void OSC_Image::Draw_New_Sample(int shift)
@@ -213,8 +337,8 @@ void OSC_Image::Draw_New_Sample(int shift)
     const bool follows = shift == 0 ? n == drawn_index_ + 1 : n == drawn_index_;
     if (traces_stale_ || lines_.isNull() || !follows || Style.Background != drawn_background_ ||
         Plan.Set_1 != drawn_plan_.Set_1 || Plan.Set_2 || drawn_plan_.Set_2 ||
-        (shift > 0 && (lines_.devicePixelRatio() != 1 || shift >= g.W)) ||
-        lines_.size() != size() * lines_.devicePixelRatio() || !rect().contains(Area_Rect(g))) {
+        (shift > 0 && (!whole_pixels_ || shift >= g.W)) || lines_.size() != size() * lines_.devicePixelRatio() ||
+        !rect().contains(Area_Rect(g)) || (whole_pixels_ && composed_.size() != QSize(g.W, g.H + 1))) {
         Redraw_Traces();
         return;
     }
@@ -222,15 +346,44 @@ void OSC_Image::Draw_New_Sample(int shift)
     // How far from a point its segments' pixels may reach.
     constexpr int Margin = 2;
     if (shift > 0) {
-        // The kept traces move left; what is new is their start and the band of the newest segment.
-        const size_t kept = static_cast<size_t>(g.W - shift) * 4;
-        for (int y = OSC_Area_Top; y <= OSC_Area_Top + g.H; ++y) {
-            uchar* area = lines_.scanLine(y) + static_cast<size_t>(OSC_Area_Left) * 4;
-            std::memmove(area, area + static_cast<size_t>(shift) * 4, kept);
-            std::memset(area + kept, 0, static_cast<size_t>(shift) * 4);
+        // The kept traces move left by turning their layer: its columns that come round hold what
+        // left the view, and are the new right end, which the newest segment's band (from the
+        // point before the newest, at most W - shift) draws again whole.
+        const int W = g.W;
+        const int cleared = turn_;
+        turn_ = (turn_ + shift) % W;
+        const int band_left = scope.X[static_cast<size_t>(n - 1)] - Margin;
+        if (band_left > W - shift) {
+            uchar* bits = lines_.bits();
+            const qsizetype stride = lines_.bytesPerLine();
+            const int first = std::min(shift, W - cleared);
+            for (int row = 0; row <= g.H; ++row) {
+                auto* line = reinterpret_cast<uint32_t*>(bits + (OSC_Area_Top + row) * stride) + OSC_Area_Left;
+                std::memset(line + cleared, 0, static_cast<size_t>(first) * 4);
+                std::memset(line, 0, static_cast<size_t>(shift - first) * 4);
+            }
         }
         Redraw_Band(0, Margin + 1);
-        Redraw_Band(scope.X[static_cast<size_t>(n - 1)] - Margin, g.W);
+        Redraw_Band(band_left, W);
+        // The shown area turned with the traces; what differs from the traces over the grid then
+        // is the two bands and where the grid has lines: the rows and columns of the grid lines,
+        // and where the columns' pixels went.
+        Compose(QRect(0, 0, Margin + 1, g.H + 1));
+        Compose(QRect(band_left, 0, W - band_left, g.H + 1));
+        if (scope.View_Grid) {
+            for (int i = 0; i <= g.Rows; ++i)
+                Compose(QRect(0, g.H - OSC_Row_Pixels * i, W, 1));
+            // Off the horizontal lines a column differs from where its pixels came from only at
+            // a vertical line's dots.
+            auto column = [&](int x) {
+                Compose_Column(x, dot_rows_);
+                Compose_Column(x - shift, dot_rows_);
+            };
+            column(0);
+            for (int x : scope.Timebase.Grid_X)
+                column(x);
+            column(W - 1);
+        }
         update(Area_Rect(g));
         return;
     }
@@ -240,6 +393,8 @@ void OSC_Image::Draw_New_Sample(int shift)
     const int left = std::max(0, scope.X[static_cast<size_t>(n - 1)] - Margin);
     const int right = std::min(g.W, scope.X[static_cast<size_t>(n)] + Margin + 1);
     Redraw_Band(left, right);
+    if (whole_pixels_)
+        Compose(QRect(left, 0, right - left, g.H + 1));
     update(QRect(OSC_Area_Left + left, OSC_Area_Top, right - left, g.H + 1));
 }
 
@@ -270,7 +425,13 @@ void OSC_Image::paintEvent(QPaintEvent* event)
         p.fillRect(rect(), platform::Win_Color(Style.Background));
         p.drawPixmap(0, 0, scales_);
     }
-    if (!grid_.isNull()) {
+    if (whole_pixels_) {
+        // The shown area from its column 0 on, then what came round.
+        const int W = composed_.width();
+        p.drawImage(area.topLeft(), composed_, QRect(turn_, 0, W - turn_, composed_.height()));
+        if (turn_ > 0)
+            p.drawImage(area.topLeft() + QPoint(W - turn_, 0), composed_, QRect(0, 0, turn_, composed_.height()));
+    } else if (!grid_.isNull()) {
         const qreal dpr = grid_.devicePixelRatio();
         const QRectF source(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
         p.drawImage(area, grid_, source);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/Live_Data.h"
 #include "tools/monitoring/OSC_Class.h"
@@ -60,10 +61,24 @@ private:
     void Rebuild_Traces();
     // Area columns [left, right) of the kept traces drawn again.
     void Redraw_Band(int left, int right);
+    // The shown area's pixels of a rectangle of it made again from the grid and the traces; of a
+    // column, those of the given rows only.
+    void Compose(const QRect& r);
+    void Compose_Column(int x, const std::vector<int>& rows);
     QPixmap scales_;
     // The trace area's background and grid; the traces alone over transparency; a layer a band of
     // them is drawn on.
     QImage grid_, lines_, scratch_;
+    // With an opaque grid, traces of whole pixels (opaque or none) and an unscaled screen, the
+    // shown area is the traces' layer over the grid pixel by pixel, kept in composed_ for a repaint
+    // to copy: the layer then scrolls by turning, its area column 0 at `turn_` (0: where a whole
+    // drawing puts it), and the shown area scrolls with it, made again only where that is wrong.
+    bool whole_pixels_ = false;
+    int turn_ = 0;
+    QImage composed_;
+    // The rows where a vertical grid line has a dot outside the horizontal lines: only there can a
+    // column's pixels scrolled over the grid be wrong.
+    std::vector<int> dot_rows_;
     bool traces_stale_ = true;
     // What the kept traces were drawn for.
     int drawn_index_ = -1;
