@@ -700,6 +700,16 @@ const Editor_Desc* Find_Row_Editor(const Param_Desc& row)
     return at >= 0 ? &editors[static_cast<size_t>(at)] : nullptr;
 }
 
+Control_State* Find_Row_Edit_Box(const Param_Desc& row)
+{
+    const Editor_Desc* e = Find_Row_Editor(row);
+    // The collector-pressure editors' boxes carry a side letter.
+    if (!e || e->Name != std::string_view(row.editor) || std::string_view(e->Name).starts_with("RPM_CollPress_"))
+        return nullptr;
+    Editor_Controls* c = Controls_Of(*e);
+    return c ? c->Edit : nullptr;
+}
+
 namespace {
 
 std::string Decimal_Point()

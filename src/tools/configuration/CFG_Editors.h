@@ -122,6 +122,9 @@ const std::vector<Editor_Desc>& CFG_Editors();
 const Editor_Desc* Find_Editor(std::string_view name);
 // The editor of a row of the parameter table (its editor name), looked up once per row.
 const Editor_Desc* Find_Row_Editor(const Param_Desc& row);
+// The edit box "Edit_CFG_" + the row's editor, through the editor's controls found once; nullptr
+// when the row's editor is outside the list or its edit box is named otherwise.
+Control_State* Find_Row_Edit_Box(const Param_Desc& row);
 
 // The text an editor's edit box shows for a raw value.
 std::string Editor_Text(const Editor_Desc& e, int32_t raw);

@@ -110,11 +110,11 @@ void Flag_Shown(uint8_t& flag, Ctl_Name box, Ctl_Name enabled_by)
 
 // Colours one editor: normal unless the condition holds, the editor is enabled and the value
 // differs from its reference.
-void Mark(Ctl_Name name, bool condition, bool equal)
+void Mark(Control_State& c, bool condition, bool equal)
 {
-    Control_State& c = Ctl(name);
     c.Color = (!condition || !c.Enabled || equal) ? Mark_Color::Normal : Mark_Color::Not_Default;
 }
+void Mark(Ctl_Name name, bool condition, bool equal) { Mark(Ctl(name), condition, equal); }
 
 // Set while Show_CFG fills the page: the handlers and limits it runs ask for the marks again and
 // again, and each asking colours every editor afresh, so only its own last one counts. Two marks
@@ -464,7 +464,10 @@ void Mark_CFG_Changes()
     }
     for (const Param_Desc& row : Parameter_Table())
         if (row.mark_always)
-            Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row));
+            if (Control_State* box = Find_Row_Edit_Box(row))
+                Mark(*box, true, At_Reference(row));
+            else
+                Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row));
     Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
     Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
     Mark_Preheating_Temp();
