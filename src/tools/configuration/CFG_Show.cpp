@@ -492,11 +492,18 @@ void Mark_CFG_Changes()
     Mark("RadioButton_CFG_Check_Sensors1", true, At_Reference("Check_Sensors"));
     Mark("RadioButton_CFG_Check_Sensors2", true, At_Reference("Check_Sensors"));
     Mark("CheckBox_CFG_Sensor_OFF", true, At_Reference("Sensor_OFF"));
-    const std::pair<const char*, bool> breakpoints[] = {
-        {"1R", At_Reference("RPM_CollPress_1")}, {"2L", At_Reference("RPM_CollPress_1")}, {"2R", At_Reference("RPM_CollPress_2")},
-        {"3L", At_Reference("RPM_CollPress_2")}, {"3R", At_Reference("RPM_CollPress_3")}, {"4R", At_Reference("RPM_CollPress_3")}};
-    for (const auto& [suffix, equal] : breakpoints)
-        Mark(std::string_view(Joined_Name("Edit_CFG_RPM_CollPress_", suffix)), true, equal);
+    struct Edit_Mark {
+        Ctl_Name Edit;
+        bool Equal;
+    };
+    const Edit_Mark breakpoints[] = {{"Edit_CFG_RPM_CollPress_1R", At_Reference("RPM_CollPress_1")},
+                                     {"Edit_CFG_RPM_CollPress_2L", At_Reference("RPM_CollPress_1")},
+                                     {"Edit_CFG_RPM_CollPress_2R", At_Reference("RPM_CollPress_2")},
+                                     {"Edit_CFG_RPM_CollPress_3L", At_Reference("RPM_CollPress_2")},
+                                     {"Edit_CFG_RPM_CollPress_3R", At_Reference("RPM_CollPress_3")},
+                                     {"Edit_CFG_RPM_CollPress_4R", At_Reference("RPM_CollPress_3")}};
+    for (const Edit_Mark& b : breakpoints)
+        Mark(b.Edit, true, b.Equal);
     Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), At_Reference("Inject_Auto"));
     Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), At_Reference("Inject_AutoTempGas"));
     Mark("CheckBox_CFG_GP_Link", true, At_Reference("GP_Link"));
@@ -526,27 +533,33 @@ void Mark_CFG_Changes()
     Mark("Edit_CFG_GP_Pressure_High",
          (high_box && Ctl("CheckBox_CFG_GP_Pressure_High").Checked) || (!high_box && Enabled("Label_CFG_GP_Pressure_High")),
          At_Reference("GP_Pressure_High"));
-    // At most two editors follow a box; a missing one has no name.
+    // One or two editors follow a box.
     struct Box_With_Edits {
-        const char* Box;
+        Ctl_Name Box;
         bool Box_Equal;
-        std::pair<const char*, bool> Edits[2];
+        int Edit_Count;
+        Edit_Mark Edits[2];
     };
+    const bool idle = At_Reference("GP_RPM_Petrol_Idle");
+    const bool cut_off = At_Reference("GP_Cut_Off_Mode_Time");
+    const bool filter = At_Reference("Petrol_Filter_Factor");
     const Box_With_Edits boxes[] = {
-        {"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle_ON"), {{"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle")}}},
-        {"GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time_ON"), {{"GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time")}}},
-        {"Petrol_Filter_ON", At_Reference("Petrol_Filter_ON"), {{"Petrol_Filter_Factor", At_Reference("Petrol_Filter_Factor")}}},
-        {"Enrichment_Petrol", At_Reference("Enrichment_Petrol_ON"),
-         {{"Enrichment_Petrol_RPM", At_Reference("Enrichment_Petrol_RPM")}, {"Enrichment_Petrol_mls", At_Reference("Enrichment_Petrol_mls")}}},
+        {"CheckBox_CFG_GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle_ON"), 1,
+         {{"Edit_CFG_GP_RPM_Petrol_Idle", idle}, {"Edit_CFG_GP_RPM_Petrol_Idle", idle}}},
+        {"CheckBox_CFG_GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time_ON"), 1,
+         {{"Edit_CFG_GP_Cut_Off_Mode_Time", cut_off}, {"Edit_CFG_GP_Cut_Off_Mode_Time", cut_off}}},
+        {"CheckBox_CFG_Petrol_Filter_ON", At_Reference("Petrol_Filter_ON"), 1,
+         {{"Edit_CFG_Petrol_Filter_Factor", filter}, {"Edit_CFG_Petrol_Filter_Factor", filter}}},
+        {"CheckBox_CFG_Enrichment_Petrol", At_Reference("Enrichment_Petrol_ON"), 2,
+         {{"Edit_CFG_Enrichment_Petrol_RPM", At_Reference("Enrichment_Petrol_RPM")},
+          {"Edit_CFG_Enrichment_Petrol_mls", At_Reference("Enrichment_Petrol_mls")}}},
     };
     for (const Box_With_Edits& b : boxes) {
-        const Joined_Name name("CheckBox_CFG_", b.Box);
-        Control_State& box = Ctl(std::string_view(name));
+        Control_State& box = Ctl(b.Box);
         const bool on = box.Enabled;
-        Mark(std::string_view(name), on, b.Box_Equal);
-        for (const auto& [edit, equal] : b.Edits)
-            if (edit)
-                Mark(std::string_view(Joined_Name("Edit_CFG_", edit)), on && box.Checked, equal);
+        Mark(box, on, b.Box_Equal);
+        for (int i = 0; i < b.Edit_Count; ++i)
+            Mark(b.Edits[i].Edit, on && box.Checked, b.Edits[i].Equal);
     }
     Mark("CheckBox_CFG_PG_GAS_Hot_Engine", Enabled("Label_CFG_PG_GAS_Hot_Engine"), At_Reference("PG_GAS_Hot_Engine"));
     Mark("CheckBox_CFG_ST_Block_Gas", Enabled("CheckBox_CFG_ST_Block_Gas"), At_Reference("Service_Time_Block"));
