@@ -584,7 +584,7 @@ bool Param_File_Class::Open(const std::string& path)
 
 bool Param_File_Class::Find(std::string_view key) { return Find(key, Key_Hash(key)); }
 
-bool Param_File_Class::Find(std::string_view key, uint32_t hash)
+bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
 {
     Param_Index = -1;
     Sync_Index();
@@ -598,8 +598,15 @@ bool Param_File_Class::Find(std::string_view key, uint32_t hash)
     if (i == std::string::npos)
         return false;
     Param_Index = static_cast<int32_t>(i);
-    Param_Value = Param_Values[i];
-    Param_Remark = Param_Remarks[i];
+    Param_Value = Param_Values[static_cast<size_t>(Param_Index)];
+    return true;
+}
+
+bool Param_File_Class::Find(std::string_view key, uint32_t hash)
+{
+    if (!Find_Line(key, hash))
+        return false;
+    Param_Remark = Param_Remarks[static_cast<size_t>(Param_Index)];
     return true;
 }
 
@@ -619,7 +626,7 @@ bool Param_File_Class::Read_Int(std::string_view key) { return Read_Int(key, Key
 
 bool Param_File_Class::Read_Int(std::string_view key, uint32_t hash)
 {
-    if (!Find(key, hash))
+    if (!Find_Line(key, hash))
         return false;
     int32_t v;
     if (!Param_Str_To_Int(Param_Value, v))
@@ -632,7 +639,7 @@ bool Param_File_Class::Read_Bool(std::string_view key) { return Read_Bool(key, K
 
 bool Param_File_Class::Read_Bool(std::string_view key, uint32_t hash)
 {
-    if (!Find(key, hash))
+    if (!Find_Line(key, hash))
         return false;
     // Upper-cased in place: a car file's flags are read by the hundred.
     for (char& c : Param_Value)

@@ -67,6 +67,8 @@ public:
     // every file it reads hashes them once.
     bool Find(std::string_view key, uint32_t hash);
     bool Find_Value(const std::string& text);
+    // Read_Int and Read_Bool set Param_Value, not Param_Remark: a car file's keys are read by the
+    // hundred, and only a Find is asked for its remark.
     bool Read_Int(std::string_view key);
     bool Read_Int(std::string_view key, uint32_t hash);
     bool Read_Bool(std::string_view key);
@@ -110,6 +112,8 @@ public:
 private:
     bool Load_Lines(const std::string& path, int prefix);
     void Take_Lines(const std::string& bytes, int prefix);
+    // Find without the remark: Param_Index and Param_Value.
+    bool Find_Line(std::string_view key, uint32_t hash);
     void Add_Line(std::string key, std::string value, std::string remark);
     // Indexes line i unless an earlier line holds its key.
     void Index_Line(size_t i);

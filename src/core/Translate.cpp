@@ -325,7 +325,24 @@ QString Ui_Text_Or(const std::string& key, const char* fallback)
     return t.isEmpty() ? QString::fromLatin1(fallback) : t;
 }
 
-QString Decode_Text(const std::string& bytes) { return platform::To_Unicode(bytes, Storage().Language_Charset); }
+QString Decode_Text(const std::string& bytes)
+{
+    // A text asked for at every car file shown (the program box's caption) is converted once: the
+    // last text is kept with its code page and its conversion.
+    struct Last {
+        std::string Bytes;
+        int Charset = -1;
+        QString Text;
+    };
+    thread_local Last last;
+    const int charset = Storage().Language_Charset;
+    if (charset != last.Charset || bytes != last.Bytes) {
+        last.Text = platform::To_Unicode(bytes, charset);
+        last.Bytes = bytes;
+        last.Charset = charset;
+    }
+    return last.Text;
+}
 
 std::string Encode_Text(const QString& text) { return platform::From_Unicode(text, Storage().Language_Charset); }
 

@@ -427,9 +427,15 @@ std::vector<std::string> Depend_Read_Map_Keys()
             return key.size() > prefix.size() && (key[0] | 0x20) == (prefix[0] | 0x20) &&
                    shell::Equal_No_Case(std::string_view(key).substr(0, prefix.size()), prefix);
         };
-        has_cols = has_cols || starts("COLS_");
-        has_rows = has_rows || starts("ROWS_");
-        has_cells = has_cells || starts("CELL_");
+        // Every key of the file passes here: its first letter is looked at once.
+        switch (key.empty() ? 0 : key[0] | 0x20) {
+        case 'c':
+            has_cols = has_cols || starts("COLS_");
+            has_cells = has_cells || starts("CELL_");
+            break;
+        case 'r': has_rows = has_rows || starts("ROWS_"); break;
+        default: break;
+        }
     }
     for (int c = 1; has_cols && c <= m.Shown_Cols; ++c)
         take("Cols_" + std::to_string(c), m.Cols[size_t(c - 1)], Depend_Parse_RPM);

@@ -1,5 +1,6 @@
 #include "platform/File_System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -83,21 +84,29 @@ bool Read_File(const std::string& path, std::string& bytes, std::string* error)
         ::close(fd);
         return false;
     }
-    bytes.clear();
-    char buf[65536];
+    // Read straight into the string, in the room the file's size asks for: a folder of files is
+    // read file after file, and a copy through a buffer would move every byte twice. A file that
+    // grows while read makes more room.
+    const size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(expected + 1);
+    size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == bytes.size())
+            bytes.resize(bytes.size() + std::max<size_t>(bytes.size(), 65536));
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             Set_Error(error, path);
             ::close(fd);
+            bytes.resize(got);
             return false;
         }
         if (n == 0)
             break;
-        bytes.append(buf, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
+    bytes.resize(got);
     ::close(fd);
     return true;
 }

@@ -701,6 +701,25 @@ const Editor_Desc* Find_Row_Editor(const Param_Desc& row)
 }
 
 namespace {
+// The editor's boxes when they are named "Edit_CFG_" and "UpDown_CFG_" + name.
+Editor_Controls* Boxes_Named(const Editor_Desc* e, std::string_view name)
+{
+    // The collector-pressure editors' boxes carry a side letter.
+    if (!e || e->Name != name || std::string_view(e->Name).starts_with("RPM_CollPress_"))
+        return nullptr;
+    return Controls_Of(*e);
+}
+} // namespace
+
+Control_State* Find_Row_Edit_Box(const Param_Desc& row)
+{
+    Editor_Controls* c = Boxes_Named(Find_Row_Editor(row), row.editor ? row.editor : "");
+    return c ? c->Edit : nullptr;
+}
+
+const Editor_Controls* Editor_Boxes(std::string_view editor) { return Boxes_Named(Find_Editor(editor), editor); }
+
+namespace {
 
 std::string Decimal_Point()
 {

@@ -122,6 +122,13 @@ const std::vector<Editor_Desc>& CFG_Editors();
 const Editor_Desc* Find_Editor(std::string_view name);
 // The editor of a row of the parameter table (its editor name), looked up once per row.
 const Editor_Desc* Find_Row_Editor(const Param_Desc& row);
+// The edit box "Edit_CFG_" + the row's editor, through the editor's controls found once; nullptr
+// when the row's editor is outside the list or its edit box is named otherwise.
+Control_State* Find_Row_Edit_Box(const Param_Desc& row);
+// The edit box and up-down of the editor of this name, found once: nullptr when no editor has the
+// name or its boxes are named otherwise than "Edit_CFG_" and "UpDown_CFG_" + the name.
+struct Editor_Controls;
+const Editor_Controls* Editor_Boxes(std::string_view editor);
 
 // The text an editor's edit box shows for a raw value.
 std::string Editor_Text(const Editor_Desc& e, int32_t raw);

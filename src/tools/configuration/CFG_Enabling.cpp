@@ -35,17 +35,22 @@ namespace {
 
 // An editor is its label, its edit and its up-down.
 // The names are joined without building strings: a shown car file enables editors by the dozen.
-void Editor_Enabled(std::string_view editor, bool on)
-{
-    for (const char* prefix : {"Label_CFG_", "Edit_CFG_", "UpDown_CFG_"})
-        Ctl(std::string_view(Joined_Name(prefix, editor))).Enabled = on;
-}
-
-// Only the edit and the up-down; the label stays as it is.
+// Only the edit and the up-down; the label stays as it is. An editor's two boxes are found once.
 void Edit_Enabled(std::string_view editor, bool on)
 {
+    if (const Editor_Controls* c = Editor_Boxes(editor)) {
+        c->Edit->Enabled = on;
+        c->UpDown->Enabled = on;
+        return;
+    }
     Ctl(std::string_view(Joined_Name("Edit_CFG_", editor))).Enabled = on;
     Ctl(std::string_view(Joined_Name("UpDown_CFG_", editor))).Enabled = on;
+}
+
+void Editor_Enabled(std::string_view editor, bool on)
+{
+    Ctl(std::string_view(Joined_Name("Label_CFG_", editor))).Enabled = on;
+    Edit_Enabled(editor, on);
 }
 
 bool SL_Model() { return comm::view().SL_Model_Flag != 0; }

@@ -300,8 +300,9 @@ void Click_Control(std::string_view control)
     Run_Click_Handler(control);
 }
 
-void Set_Checked(std::string_view control, bool checked)
+void Set_Checked(Ctl_Name control, bool checked)
 {
+    // A literal name is found by its address.
     Control_State& c = Ctl(control);
     if (c.Checked == checked)
         return;

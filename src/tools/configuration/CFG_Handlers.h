@@ -7,6 +7,8 @@
 //
 // A check box's or radio button's handler runs when the user clicks it and whenever code changes
 // it (Set_Checked), as the page always did; filling the page from the model sets states directly.
+#include "tools/configuration/CFG_Control_Names.h"
+
 #include <QTimer>
 
 #include <cstdint>
@@ -49,7 +51,7 @@ void Run_Click_Handler(std::string_view control);
 void Click_Control(std::string_view control);
 // Code sets a check box or radio button: its handler runs when the state changes. A radio button
 // set clears the others of its group.
-void Set_Checked(std::string_view control, bool checked);
+void Set_Checked(Ctl_Name control, bool checked);
 // A caption label clicked: toggles its check box or selects its radio button. The high-pressure
 // caption toggles only while its box is enabled.
 void Caption_Click(std::string_view label);

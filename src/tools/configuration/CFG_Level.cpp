@@ -105,6 +105,12 @@ std::string Level_Share_Text(int32_t position, int divisor)
     return Format_Fixed(Three_Digits(static_cast<double>(position) / divisor), 2);
 }
 
+// The five levels' controls, named by literals: a shown car file sets every one.
+constexpr Ctl_Name Level_Tracks[] = {"TrackBar_CFG_Level1", "TrackBar_CFG_Level2", "TrackBar_CFG_Level3",
+                                     "TrackBar_CFG_Level4", "TrackBar_CFG_Level5"};
+constexpr Ctl_Name Level_Edits[] = {"Edit_CFG_Level1", "Edit_CFG_Level2", "Edit_CFG_Level3", "Edit_CFG_Level4",
+                                    "Edit_CFG_Level5"};
+
 std::string Level_Volts_Text(int32_t position) { return Format_Fixed(position * 5.0 / 1023.0, 2); }
 
 void Show_Level_Sensor()
@@ -114,9 +120,8 @@ void Show_Level_Sensor()
     Ctl("CheckBox_CFG_Level_Invert").Checked = c.Level_Invert != 0;
     const int32_t levels[] = {c.Level1, c.Level2, c.Level3, c.Level4, c.Level5};
     for (int i = 0; i < 5; ++i) {
-        const std::string n = std::to_string(i + 1);
-        Set_Position("TrackBar_CFG_Level" + n, levels[i]);
-        Ctl("Edit_CFG_Level" + n).Text = Level_Volts_Text(Ctl("TrackBar_CFG_Level" + n).Position);
+        Set_Position(Level_Tracks[i], levels[i]);
+        Ctl(Level_Edits[i]).Text = Level_Volts_Text(Ctl(Level_Tracks[i]).Position);
     }
     if (!Is_Software_Box(Ctl("ComboBox_CFG_Level_Type").Text)) {
         Show_Level_Soft_Panel(false);
@@ -130,7 +135,7 @@ void Show_Level_Sensor()
             // One sixth of the reference per step, in the reference's own unit (p / 10).
             const int divisors[] = {12, 15, 20, 30, 60};
             for (int i = 0; i < 5; ++i)
-                Ctl("Edit_CFG_Level" + std::to_string(i + 1)).Text = Level_Share_Text(p, divisors[i]);
+                Ctl(Level_Edits[i]).Text = Level_Share_Text(p, divisors[i]);
             Ctl("Label_CFG_Level_5").Text = Ctl("Edit_CFG_Level3").Text;
             Ctl("Label_CFG_Level_10").Text = Ctl("Edit_CFG_Level_Etalon").Text;
         } else {

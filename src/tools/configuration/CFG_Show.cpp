@@ -62,29 +62,46 @@ void Show_Fields(Show_Step step)
 }
 
 // The field holds the value its change mark compares with.
-bool At_Reference(const char* name)
+bool At_Reference(const Param_Desc& row) { return row.field.Get_Int(Cfg()) == Param_Mark_Reference(row, Cfg()); }
+
+// A row named by a literal: the table is fixed, so the row is found once per name and then taken
+// by the literal's address (a shown file asks for about eighty).
+const Param_Desc* Row_Named(const char* literal)
 {
-    const Param_Desc* row = Find_Param(name);
-    return row && row->field.Get_Int(Cfg()) == Param_Mark_Reference(*row, Cfg());
+    struct Slot {
+        const char* Name = nullptr;
+        const Param_Desc* Row = nullptr;
+    };
+    static std::array<Slot, 256> rows;
+    Slot& slot = rows[(reinterpret_cast<uintptr_t>(literal) >> 2) & (rows.size() - 1)];
+    if (slot.Name != literal)
+        slot = {literal, Find_Param(literal)};
+    return slot.Row;
+}
+
+template <std::size_t N> bool At_Reference(const char (&name)[N])
+{
+    const Param_Desc* row = Row_Named(name);
+    return row && At_Reference(*row);
 }
 
 // A box or radio button the model changes runs its handler, as a click would; while the page is
 // being filled the handlers store the same values again and their write requests are dropped.
-void Check(std::string_view name, bool on) { Set_Checked(Joined_Name("CheckBox_CFG_", name), on); }
-void Radio(std::string_view name, bool on)
+// Each is named whole by a literal: found once, then taken by the literal's address.
+void Check(Ctl_Name box, bool on) { Set_Checked(box, on); }
+void Radio(Ctl_Name radio, bool on)
 {
-    const Joined_Name radio("RadioButton_CFG_", name);
     // A radio button cleared here is cleared alone: its group's selected one is set on its own line.
     if (!on)
-        Ctl(std::string_view(radio)).Checked = false;
+        Ctl(radio).Checked = false;
     else
         Set_Checked(radio, true);
 }
-void Combo(std::string_view name, const std::string& text) { Ctl(std::string_view(Joined_Name("ComboBox_CFG_", name))).Text = text; }
+void Combo(Ctl_Name combo, const std::string& text) { Ctl(combo).Text = text; }
 bool Enabled(Ctl_Name name) { return Ctl_Enabled(name); }
 
 // A flag whose editor is disabled for the connected controller is written back as false.
-void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enabled_by)
+void Flag_Shown(uint8_t& flag, Ctl_Name box, Ctl_Name enabled_by)
 {
     if (!Enabled(enabled_by))
         flag = 0;
@@ -93,11 +110,11 @@ void Flag_Shown(uint8_t& flag, const std::string& box, const std::string& enable
 
 // Colours one editor: normal unless the condition holds, the editor is enabled and the value
 // differs from its reference.
-void Mark(Ctl_Name name, bool condition, bool equal)
+void Mark(Control_State& c, bool condition, bool equal)
 {
-    Control_State& c = Ctl(name);
     c.Color = (!condition || !c.Enabled || equal) ? Mark_Color::Normal : Mark_Color::Not_Default;
 }
+void Mark(Ctl_Name name, bool condition, bool equal) { Mark(Ctl(name), condition, equal); }
 
 // Set while Show_CFG fills the page: the handlers and limits it runs ask for the marks again and
 // again, and each asking colours every editor afresh, so only its own last one counts. Two marks
@@ -157,11 +174,11 @@ void Fill_CFG_Page()
     Show_About_Fields();
 
     Show_Fields(Show_Step::Switch_PG);
-    Flag_Shown(c.PG_Preheating, "PG_Preheating", "Label_CFG_PG_Preheating");
+    Flag_Shown(c.PG_Preheating, "CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating");
     Enable_Preheating_Editors(c.PG_Preheating != 0 && Enabled("Label_CFG_PG_Preheating"));
     Show_SL_Preheating();
 
-    Check("GP_Buzzer", c.GP_Buzzer);
+    Check("CheckBox_CFG_GP_Buzzer", c.GP_Buzzer);
     Show_Fields(Show_Step::Switch_GP);
 
     Show_Fields(Show_Step::Diff_Pressure_Influence);
@@ -171,10 +188,10 @@ void Fill_CFG_Page()
     CFG_Limit_Inf_Coll_Press_Big();
     Show_Fields(Show_Step::Temp_Lambda_Influence);
 
-    Radio("Check_Sensors1", c.Check_Sensors);
-    Radio("Check_Sensors2", !c.Check_Sensors);
-    Check("Sensor_OFF", c.Sensor_OFF);
-    Check("Save_Map", c.Save_Map);
+    Radio("RadioButton_CFG_Check_Sensors1", c.Check_Sensors);
+    Radio("RadioButton_CFG_Check_Sensors2", !c.Check_Sensors);
+    Check("CheckBox_CFG_Sensor_OFF", c.Sensor_OFF);
+    Check("CheckBox_CFG_Save_Map", c.Save_Map);
 
     if (shell::Settings().Service_View) {
         const bool cap = comm::view().Cap_Map_Save != 0;
@@ -194,31 +211,31 @@ void Fill_CFG_Page()
     }
 
     Show_Fields(Show_Step::Save_Map_Temp);
-    Combo("RPM_Source", c.RPM_Source);
+    Combo("ComboBox_CFG_RPM_Source", c.RPM_Source);
 
-    Check("Polarity_Plius", c.Polarity_Pulse);
-    Check("Polarity_Minus", !c.Polarity_Pulse);
+    Check("CheckBox_CFG_Polarity_Plius", c.Polarity_Pulse);
+    Check("CheckBox_CFG_Polarity_Minus", !c.Polarity_Pulse);
 
-    Radio("NoSequentInjection", c.NoSequentInject);
-    Radio("MonoInjection", c.MonoInject);
-    Radio("SequentInjection", !c.NoSequentInject && !c.MonoInject);
+    Radio("RadioButton_CFG_NoSequentInjection", c.NoSequentInject);
+    Radio("RadioButton_CFG_MonoInjection", c.MonoInject);
+    Radio("RadioButton_CFG_SequentInjection", !c.NoSequentInject && !c.MonoInject);
 
-    Combo("Inject_Type", c.Inject_Type);
+    Combo("ComboBox_CFG_Inject_Type", c.Inject_Type);
     Show_Fields(Show_Step::Inject_Num);
     Apply_Inject_Num();
     Show_Fields(Show_Step::Inject_Range);
 
     Show_Fields(Show_Step::Pressure_Sensor);
-    Check("Liambda_Sensor", c.Liambda_Sensor);
-    Combo("Liambda_Type", c.Liambda_Type);
+    Check("CheckBox_CFG_Liambda_Sensor", c.Liambda_Sensor);
+    Combo("ComboBox_CFG_Liambda_Type", c.Liambda_Type);
     Set_Lambda_Type();
     // The lambda supports are shown in volts of the type just set, not of the previous one.
     Show_Field("Support_Lambda");
 
-    Combo("Level_Type", c.Level_Type);
-    Check("Level_Invert", c.Level_Invert);
-    Check("Level_90", c.Level_90);
-    Check("Level_Low", c.Level_Low);
+    Combo("ComboBox_CFG_Level_Type", c.Level_Type);
+    Check("CheckBox_CFG_Level_Invert", c.Level_Invert);
+    Check("CheckBox_CFG_Level_90", c.Level_90);
+    Check("CheckBox_CFG_Level_Low", c.Level_Low);
 
     Show_Level_Sensor();
     Show_MAP_Sensor();
@@ -271,12 +288,12 @@ void Show_RPM_Input()
 {
     Configuration_Class& c = Cfg();
     Show_Fields(Show_Step::RPM_Input);
-    Check("RPM_AutoFilter", c.RPM_AutoFilter);
+    Check("CheckBox_CFG_RPM_AutoFilter", c.RPM_AutoFilter);
     if (Enabled("Label_CFG_RPM_AutoFilter") && Enabled("CheckBox_CFG_RPM_AutoFilter")) {
         Enable_RPM_Filter_Editor(!c.RPM_AutoFilter);
     } else if (!Enabled("Label_CFG_RPM_AutoFilter")) {
         c.RPM_AutoFilter = 0;
-        Check("RPM_AutoFilter", false);
+        Check("CheckBox_CFG_RPM_AutoFilter", false);
     }
     // The sensitivity's step follows its range; at 11 and 301..309 it stays as it was.
     Control_State& sens = Ctl("UpDown_CFG_RPM_Sensitiv");
@@ -292,7 +309,7 @@ void Show_RPM_Input()
 void Show_Switch_Over()
 {
     Configuration_Class& c = Cfg();
-    Flag_Shown(c.GP_RPM_Temp, "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
+    Flag_Shown(c.GP_RPM_Temp, "CheckBox_CFG_GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp");
     Show_Fields(Show_Step::RPM_Switch);
     {
         Enable_GP_RPM_Editors(Box_On("CheckBox_CFG_GP_RPM_Temp"));
@@ -310,12 +327,12 @@ void Show_Gas_Kind()
     Configuration_Class& c = Cfg();
     if (!Enabled("RadioButton_CFG_CNG"))
         c.LPG_on = 1;
-    Radio("LPG", c.LPG_on);
-    Radio("CNG", !c.LPG_on);
+    Radio("RadioButton_CFG_LPG", c.LPG_on);
+    Radio("RadioButton_CFG_CNG", !c.LPG_on);
     Enable_CNG_Variator_Controls(!c.LPG_on);
     if (c.LPG_on)
         c.CNG_Variator = 0;
-    Check("CNG_Variator", c.CNG_Variator);
+    Check("CheckBox_CFG_CNG_Variator", c.CNG_Variator);
 }
 
 void Show_Petrol_Options()
@@ -327,20 +344,20 @@ void Show_Petrol_Options()
     if (Enabled("Label_CFG_Petrol_Filter_ON"))
         Enable_Petrol_Filter_Controls(Ctl("RadioButton_CFG_SequentInjection").Checked);
     if (Enabled("Label_CFG_Petrol_Filter_ON")) {
-        Check("Petrol_Filter_ON", c.Petrol_Filter_ON);
+        Check("CheckBox_CFG_Petrol_Filter_ON", c.Petrol_Filter_ON);
         Enable_Petrol_Filter_Editors(Box_On("CheckBox_CFG_Petrol_Filter_ON"));
         Show_Fields(Show_Step::Petrol_Filter);
     } else {
         c.Petrol_Filter_ON = 0;
-        Check("Petrol_Filter_ON", false);
+        Check("CheckBox_CFG_Petrol_Filter_ON", false);
     }
     if (Enabled("Label_CFG_Petrol_Pass_ON"))
         Enable_Petrol_Pass_Controls(Ctl("RadioButton_CFG_NoSequentInjection").Checked);
     if (Enabled("Label_CFG_Petrol_Pass_ON")) {
-        Check("Petrol_Pass_ON", c.Petrol_Pass_ON);
+        Check("CheckBox_CFG_Petrol_Pass_ON", c.Petrol_Pass_ON);
     } else {
         c.Petrol_Pass_ON = 0;
-        Check("Petrol_Pass_ON", false);
+        Check("CheckBox_CFG_Petrol_Pass_ON", false);
     }
 }
 
@@ -349,26 +366,26 @@ void Show_Second_Generation_Options()
 {
     Configuration_Class& c = Cfg();
     Show_Fields(Show_Step::Preheating);
-    Flag_Shown(c.Inject_Auto, "Inject_Auto", "Label_CFG_Inject_Auto");
+    Flag_Shown(c.Inject_Auto, "CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto");
     Show_Fields(Show_Step::Inject_Auto);
-    Flag_Shown(c.Auto_Corr_MAP, "Auto_Corr_Map", "Label_CFG_Auto_Corr_Map");
+    Flag_Shown(c.Auto_Corr_MAP, "CheckBox_CFG_Auto_Corr_Map", "Label_CFG_Auto_Corr_Map");
 
-    Check("GP_Link", c.GP_Link);
-    Check("RPM_Virtual", c.RPM_Virtual);
-    Check("Inject_PMC", c.Inject_PMC);
-    Check("Inject_SC", c.Inject_SC);
-    Check("Inject_Corr", c.Inject_Corr);
+    Check("CheckBox_CFG_GP_Link", c.GP_Link);
+    Check("CheckBox_CFG_RPM_Virtual", c.RPM_Virtual);
+    Check("CheckBox_CFG_Inject_PMC", c.Inject_PMC);
+    Check("CheckBox_CFG_Inject_SC", c.Inject_SC);
+    Check("CheckBox_CFG_Inject_Corr", c.Inject_Corr);
     Show_Fields(Show_Step::Inject_Corr);
     Enable_Inject_Corr_Editors(Box_On("CheckBox_CFG_Inject_Corr"));
 
-    Check("PG_GAS_Accident", c.PG_GAS_Accident);
-    Check("MAZDA_ON_Inject", c.MAZDA_ON_Inject);
+    Check("CheckBox_CFG_PG_GAS_Accident", c.PG_GAS_Accident);
+    Check("CheckBox_CFG_MAZDA_ON_Inject", c.MAZDA_ON_Inject);
     Show_Fields(Show_Step::Petrol_Options);
-    Check("GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle_ON);
+    Check("CheckBox_CFG_GP_RPM_Petrol_Idle", c.GP_RPM_Petrol_Idle_ON);
     Show_Fields(Show_Step::Petrol_Idle);
-    Check("GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time_ON);
+    Check("CheckBox_CFG_GP_Cut_Off_Mode_Time", c.GP_Cut_Off_Mode_Time_ON);
     Show_Fields(Show_Step::Cut_Off);
-    Check("PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
+    Check("CheckBox_CFG_PG_GAS_Hot_Engine", c.PG_GAS_Hot_Engine);
     Enable_Petrol_Idle_Editor(Box_On("CheckBox_CFG_GP_RPM_Petrol_Idle"));
     Enable_Cut_Off_Time_Editor(Box_On("CheckBox_CFG_GP_Cut_Off_Mode_Time"));
 
@@ -376,13 +393,13 @@ void Show_Second_Generation_Options()
     Show_Fields(Show_Step::Yellow_Wire);
     Show_Yellow_Wire_Mode();
 
-    Check("Enrichment_Petrol", c.Enrichment_Petrol_ON);
+    Check("CheckBox_CFG_Enrichment_Petrol", c.Enrichment_Petrol_ON);
     Show_Fields(Show_Step::Enrichment);
     Enable_Enrichment_Petrol_Controls(c.Enrichment_Petrol_ON != 0 && Enabled("CheckBox_CFG_Enrichment_Petrol"));
-    Check("Level_DIN1", c.Level_DIN1);
+    Check("CheckBox_CFG_Level_DIN1", c.Level_DIN1);
 
     if (Enabled("CheckBox_CFG_GP_Pressure_High")) {
-        Check("GP_Pressure_High", c.GP_Pressure_High_ON);
+        Check("CheckBox_CFG_GP_Pressure_High", c.GP_Pressure_High_ON);
         Enable_GP_Pressure_High_Editor(c.GP_Pressure_High_ON != 0);
     }
 }
@@ -391,9 +408,9 @@ void Show_Second_Generation_Options()
 void Show_Blow_Off()
 {
     Configuration_Class& c = Cfg();
-    Check("BO_On", c.Blow_Off_Mode_ON);
-    Check("BO_Valve_ON", c.Blow_Off_Valve_ON);
-    Check("BO_Full_Group", c.Blow_Off_Full_Group_ON);
+    Check("CheckBox_CFG_BO_On", c.Blow_Off_Mode_ON);
+    Check("CheckBox_CFG_BO_Valve_ON", c.Blow_Off_Valve_ON);
+    Check("CheckBox_CFG_BO_Full_Group", c.Blow_Off_Full_Group_ON);
     Show_Fields(Show_Step::Blow_Off);
     Enable_Blow_Off_Editors(Box_On("CheckBox_CFG_BO_On"));
     Limit_Blow_Off_Period();
@@ -416,7 +433,7 @@ void CFG_Show_Parameters()
     Show_Petrol_Options();
     Show_Second_Generation_Options();
     Show_Blow_Off();
-    Check("LANOS_ON_Inject", Cfg().LANOS_ON_Inject);
+    Check("CheckBox_CFG_LANOS_ON_Inject", Cfg().LANOS_ON_Inject);
     Show_Fields(Show_Step::Preheating_Temp);
     Show_Service_Time();
 }
@@ -447,7 +464,10 @@ void Mark_CFG_Changes()
     }
     for (const Param_Desc& row : Parameter_Table())
         if (row.mark_always)
-            Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row.name));
+            if (Control_State* box = Find_Row_Edit_Box(row))
+                Mark(*box, true, At_Reference(row));
+            else
+                Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row));
     Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
     Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
     Mark_Preheating_Temp();
@@ -472,11 +492,18 @@ void Mark_CFG_Changes()
     Mark("RadioButton_CFG_Check_Sensors1", true, At_Reference("Check_Sensors"));
     Mark("RadioButton_CFG_Check_Sensors2", true, At_Reference("Check_Sensors"));
     Mark("CheckBox_CFG_Sensor_OFF", true, At_Reference("Sensor_OFF"));
-    const std::pair<const char*, bool> breakpoints[] = {
-        {"1R", At_Reference("RPM_CollPress_1")}, {"2L", At_Reference("RPM_CollPress_1")}, {"2R", At_Reference("RPM_CollPress_2")},
-        {"3L", At_Reference("RPM_CollPress_2")}, {"3R", At_Reference("RPM_CollPress_3")}, {"4R", At_Reference("RPM_CollPress_3")}};
-    for (const auto& [suffix, equal] : breakpoints)
-        Mark(std::string_view(Joined_Name("Edit_CFG_RPM_CollPress_", suffix)), true, equal);
+    struct Edit_Mark {
+        Ctl_Name Edit;
+        bool Equal;
+    };
+    const Edit_Mark breakpoints[] = {{"Edit_CFG_RPM_CollPress_1R", At_Reference("RPM_CollPress_1")},
+                                     {"Edit_CFG_RPM_CollPress_2L", At_Reference("RPM_CollPress_1")},
+                                     {"Edit_CFG_RPM_CollPress_2R", At_Reference("RPM_CollPress_2")},
+                                     {"Edit_CFG_RPM_CollPress_3L", At_Reference("RPM_CollPress_2")},
+                                     {"Edit_CFG_RPM_CollPress_3R", At_Reference("RPM_CollPress_3")},
+                                     {"Edit_CFG_RPM_CollPress_4R", At_Reference("RPM_CollPress_3")}};
+    for (const Edit_Mark& b : breakpoints)
+        Mark(b.Edit, true, b.Equal);
     Mark("CheckBox_CFG_Inject_Auto", Enabled("Label_CFG_Inject_Auto"), At_Reference("Inject_Auto"));
     Mark("Edit_CFG_Inject_Auto", Enabled("Edit_CFG_Inject_Auto"), At_Reference("Inject_AutoTempGas"));
     Mark("CheckBox_CFG_GP_Link", true, At_Reference("GP_Link"));
@@ -506,27 +533,33 @@ void Mark_CFG_Changes()
     Mark("Edit_CFG_GP_Pressure_High",
          (high_box && Ctl("CheckBox_CFG_GP_Pressure_High").Checked) || (!high_box && Enabled("Label_CFG_GP_Pressure_High")),
          At_Reference("GP_Pressure_High"));
-    // At most two editors follow a box; a missing one has no name.
+    // One or two editors follow a box.
     struct Box_With_Edits {
-        const char* Box;
+        Ctl_Name Box;
         bool Box_Equal;
-        std::pair<const char*, bool> Edits[2];
+        int Edit_Count;
+        Edit_Mark Edits[2];
     };
+    const bool idle = At_Reference("GP_RPM_Petrol_Idle");
+    const bool cut_off = At_Reference("GP_Cut_Off_Mode_Time");
+    const bool filter = At_Reference("Petrol_Filter_Factor");
     const Box_With_Edits boxes[] = {
-        {"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle_ON"), {{"GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle")}}},
-        {"GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time_ON"), {{"GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time")}}},
-        {"Petrol_Filter_ON", At_Reference("Petrol_Filter_ON"), {{"Petrol_Filter_Factor", At_Reference("Petrol_Filter_Factor")}}},
-        {"Enrichment_Petrol", At_Reference("Enrichment_Petrol_ON"),
-         {{"Enrichment_Petrol_RPM", At_Reference("Enrichment_Petrol_RPM")}, {"Enrichment_Petrol_mls", At_Reference("Enrichment_Petrol_mls")}}},
+        {"CheckBox_CFG_GP_RPM_Petrol_Idle", At_Reference("GP_RPM_Petrol_Idle_ON"), 1,
+         {{"Edit_CFG_GP_RPM_Petrol_Idle", idle}, {"Edit_CFG_GP_RPM_Petrol_Idle", idle}}},
+        {"CheckBox_CFG_GP_Cut_Off_Mode_Time", At_Reference("GP_Cut_Off_Mode_Time_ON"), 1,
+         {{"Edit_CFG_GP_Cut_Off_Mode_Time", cut_off}, {"Edit_CFG_GP_Cut_Off_Mode_Time", cut_off}}},
+        {"CheckBox_CFG_Petrol_Filter_ON", At_Reference("Petrol_Filter_ON"), 1,
+         {{"Edit_CFG_Petrol_Filter_Factor", filter}, {"Edit_CFG_Petrol_Filter_Factor", filter}}},
+        {"CheckBox_CFG_Enrichment_Petrol", At_Reference("Enrichment_Petrol_ON"), 2,
+         {{"Edit_CFG_Enrichment_Petrol_RPM", At_Reference("Enrichment_Petrol_RPM")},
+          {"Edit_CFG_Enrichment_Petrol_mls", At_Reference("Enrichment_Petrol_mls")}}},
     };
     for (const Box_With_Edits& b : boxes) {
-        const Joined_Name name("CheckBox_CFG_", b.Box);
-        Control_State& box = Ctl(std::string_view(name));
+        Control_State& box = Ctl(b.Box);
         const bool on = box.Enabled;
-        Mark(std::string_view(name), on, b.Box_Equal);
-        for (const auto& [edit, equal] : b.Edits)
-            if (edit)
-                Mark(std::string_view(Joined_Name("Edit_CFG_", edit)), on && box.Checked, equal);
+        Mark(box, on, b.Box_Equal);
+        for (int i = 0; i < b.Edit_Count; ++i)
+            Mark(b.Edits[i].Edit, on && box.Checked, b.Edits[i].Equal);
     }
     Mark("CheckBox_CFG_PG_GAS_Hot_Engine", Enabled("Label_CFG_PG_GAS_Hot_Engine"), At_Reference("PG_GAS_Hot_Engine"));
     Mark("CheckBox_CFG_ST_Block_Gas", Enabled("CheckBox_CFG_ST_Block_Gas"), At_Reference("Service_Time_Block"));
