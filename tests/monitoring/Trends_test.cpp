@@ -302,7 +302,8 @@ QImage Painted(const Lambda_Trend& t, const QColor& color, const QColor& ground)
 // rescaled on the way, is at each reply the very picture a trend holding the same points draws at
 // once, and the picture the painter gives for its segments. The uneven step (203 pixels for 400
 // points) and values that jump up and down make segments cross and overlap, and now and then run
-// off the top and the bottom; the page keeps the pictures it took for a while.
+// off the top and the bottom or lie wholly above the top; the page keeps the pictures it took for
+// a while.
 TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
 {
     Cfg().Lambda_Divisor = 5;
@@ -318,7 +319,8 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
         shell::Settings().Colors_ON = !shell::Settings().Skin_On;
         if (k == 300)
             Resize(Image_ACB_Lambda, {1306, 154});
-        comm::live_decoder().Values.Live_Lambda = k % 50 == 7 ? 180 : k % 50 == 8 ? -30 : (k * 37) % 101;
+        const int at = k % 50;
+        comm::live_decoder().Values.Live_Lambda = at == 7 || at == 20 || at == 21 ? 180 : at == 8 ? -30 : (k * 37) % 101;
         Lambda_Trends_Tick();
         const QImage grown = Pictures[Image_ACB_Lambda];
         Lambda_Trend whole(400);

@@ -198,6 +198,9 @@ Lambda_Trend_Shape Painted_Shape(QSize size, QPoint from, QPoint to)
             shape.Bottom = std::max(shape.Bottom, r.Dy);
         }
     }
+    // A segment the painter sets no pixel of (cut away whole) has no bounds either.
+    if (shape.Runs.empty())
+        shape = Lambda_Trend_Shape();
     return shape;
 }
 
@@ -228,10 +231,12 @@ const Lambda_Trend_Shape& Lambda_Trend::Cut_Segment_Shape(int dx, int y0, int y1
     const QPoint from((1 << power) + Pad + std::max(0, -dx), y0);
     const QSize size(from.x() + std::max(0, dx) + Pad + 1, height);
     Shape shape = Painted_Shape(size, from, QPoint(from.x() + dx, y1));
-    for (Run& r : shape.Runs)
-        r.Dy += y0;
-    shape.Top += y0;
-    shape.Bottom += y0;
+    if (!shape.Runs.empty()) {
+        for (Run& r : shape.Runs)
+            r.Dy += y0;
+        shape.Top += y0;
+        shape.Bottom += y0;
+    }
     return Cut_Shapes_.emplace(key, std::move(shape)).first->second;
 }
 
@@ -255,6 +260,8 @@ bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb co
         shape = &Cut_Segment_Shape(to.x() - from.x(), from.y(), to.y(), h, std::bit_width(unsigned(first)) - 1);
         top = 0;
     }
+    if (shape->Runs.empty())
+        return true;
     if (from.x() + shape->Left < 0 || from.x() + shape->Right >= w || top + shape->Top < 0 || top + shape->Bottom >= h)
         return false;
     uchar* bits = picture.bits();
