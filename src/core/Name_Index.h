@@ -3,6 +3,8 @@
 // loaded file: a look-up hashes the name once and compares only names of the same hash, without
 // walking nodes. The places keep no names: the owner reads an entry's name when asked, so the
 // names may stay in the owner's own lists.
+#include "core/Word_Hash.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,13 +25,10 @@ struct Exact_Names {
     {
         const char* p = name.data();
         const size_t n = name.size();
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        uint64_t h = Hash_Start(n);
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            const uint64_t w = Word(p + i);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
+        for (; i + 8 <= n; i += 8)
+            h = Hash_Word(h, Word(p + i));
         if (i < n) {
             // The last few bytes: the name's last eight again when it has that many.
             uint64_t w = 0;
@@ -38,14 +37,9 @@ struct Exact_Names {
             else
                 for (size_t k = 0; i + k < n; ++k)
                     w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i + k])) << (8 * k);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
+            h = Hash_Word(h, w);
         }
-        // The low bits pick the place: mix the high ones in.
-        h ^= h >> 29;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 32;
-        return static_cast<uint32_t>(h);
+        return Hash_Finish(h);
     }
     static bool Same(std::string_view a, std::string_view b) { return a == b; }
 

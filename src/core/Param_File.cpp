@@ -1,5 +1,6 @@
 #include "core/Param_File.h"
 #include "core/Core_Layer_State.h"
+#include "core/Word_Hash.h"
 
 #include "platform/File_System.h"
 
@@ -57,35 +58,45 @@ uint64_t Upper_Word(uint64_t w)
     return w ^ (letter >> 2);
 }
 
-// A key upper-cased in place: every line's key comes here, so eight bytes at a time.
-void Make_Upper(std::string& text)
+// A line's key upper-cased in place, with its Key_Hash taken from the same words: every line of
+// a load comes here, and its key is both kept and indexed.
+uint32_t Upper_And_Hash(std::string& text)
 {
     char* d = text.data();
     const size_t n = text.size();
+    uint64_t h = Hash_Start(n);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
         std::memcpy(&w, d + i, 8);
         w = Upper_Word(w);
         std::memcpy(d + i, &w, 8);
+        h = Hash_Word(h, w);
     }
-    if (i < n && n >= 8) {
-        // The rest within the last eight bytes, taken again: upper-casing twice changes nothing.
-        uint64_t w;
-        std::memcpy(&w, d + n - 8, 8);
-        w = Upper_Word(w);
-        std::memcpy(d + n - 8, &w, 8);
-        return;
+    if (i < n) {
+        uint64_t w = 0;
+        if (n >= 8) {
+            // The last eight again, as Key_Hash takes them: upper-casing twice changes nothing.
+            std::memcpy(&w, d + n - 8, 8);
+            w = Upper_Word(w);
+            std::memcpy(d + n - 8, &w, 8);
+        } else {
+            for (size_t k = 0; i + k < n; ++k) {
+                char& c = d[i + k];
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 32);
+                w |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
+            }
+        }
+        h = Hash_Word(h, w);
     }
-    for (; i < n; ++i)
-        if (d[i] >= 'a' && d[i] <= 'z')
-            d[i] = static_cast<char>(d[i] - 32);
+    return Hash_Finish(h);
 }
 
 std::string Upper_Text(std::string_view s)
 {
     std::string text(s);
-    Make_Upper(text);
+    Upper_And_Hash(text);
     return text;
 }
 
@@ -155,13 +166,12 @@ template <typename F> void For_Each_Line(std::string_view bytes, F line)
 // key is taken eight bytes at a time.
 uint32_t Key_Hash(std::string_view key)
 {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    uint64_t h = Hash_Start(key.size());
     size_t i = 0;
     for (; i + 8 <= key.size(); i += 8) {
         uint64_t w;
         std::memcpy(&w, key.data() + i, 8);
-        h = (h ^ Upper_Word(w)) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
+        h = Hash_Word(h, Upper_Word(w));
     }
     if (i < key.size()) {
         // The last few bytes: the key's last eight, read again, when it has that many (keys of one
@@ -172,55 +182,11 @@ uint32_t Key_Hash(std::string_view key)
         else
             for (size_t k = 0; i + k < key.size(); ++k)
                 w |= static_cast<uint64_t>(static_cast<unsigned char>(key[i + k])) << (8 * k);
-        h = (h ^ Upper_Word(w)) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
+        h = Hash_Word(h, Upper_Word(w));
     }
-    // The low bits pick the place: mix the high ones in.
-    h ^= h >> 29;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 32;
-    return static_cast<uint32_t>(h);
+    return Hash_Finish(h);
 }
 
-// A line's key upper-cased in place, with its Key_Hash taken from the same words: every line of
-// a load comes here, and its key is both kept and indexed.
-uint32_t Upper_And_Hash(std::string& text)
-{
-    char* d = text.data();
-    const size_t n = text.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, d + i, 8);
-        w = Upper_Word(w);
-        std::memcpy(d + i, &w, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    if (i < n) {
-        uint64_t w = 0;
-        if (n >= 8) {
-            // The last eight again, as Key_Hash takes them: upper-casing twice changes nothing.
-            std::memcpy(&w, d + n - 8, 8);
-            w = Upper_Word(w);
-            std::memcpy(d + n - 8, &w, 8);
-        } else {
-            for (size_t k = 0; i + k < n; ++k) {
-                char& c = d[i + k];
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 32);
-                w |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
-            }
-        }
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    h ^= h >> 29;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 32;
-    return static_cast<uint32_t>(h);
-}
 
 // Where the key ends: the first blank or "=", or the end. Keys are long, so eight bytes are looked
 // at a time.
