@@ -462,12 +462,14 @@ void Mark_CFG_Changes()
         Controls_Changed();
         return;
     }
-    for (const Param_Desc& row : Parameter_Table())
-        if (row.mark_always)
-            if (Control_State* box = Find_Row_Edit_Box(row))
-                Mark(*box, true, At_Reference(row));
-            else
-                Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row));
+    for (const Param_Desc& row : Parameter_Table()) {
+        if (!row.mark_always)
+            continue;
+        if (Control_State* box = Find_Row_Edit_Box(row))
+            Mark(*box, true, At_Reference(row));
+        else
+            Mark(std::string_view(Joined_Name("Edit_CFG_", row.editor)), true, At_Reference(row));
+    }
     Mark("CheckBox_CFG_PG_Preheating", Enabled("CheckBox_CFG_PG_Preheating"), At_Reference("PG_Preheating"));
     Mark("Edit_CFG_PG_Preheating", Enabled("Edit_CFG_PG_Preheating"), At_Reference("PG_Preheating_ms"));
     Mark_Preheating_Temp();
