@@ -62,6 +62,21 @@ protected:
         page->Init_Oscilloscope();
         return *page;
     }
+    // A fresh page shown and recording every channel, at a grid step, with the grid or without.
+    TabSheet_Oscilloscope& Recording_Page(int step_grid, bool grid)
+    {
+        Reset_OSC_Scope();
+        shell::Settings().OSC_Step_Grid = step_grid;
+        shell::Settings().OSC_View_Grid = grid ? 1 : 0;
+        auto& p = Page();
+        for (QCheckBox* box : p.Channel_Box)
+            if (!box->isChecked())
+                box->click();
+        p.show();
+        p.Button_OSC_StartStop->click();
+        QCoreApplication::processEvents();
+        return p;
+    }
     static Flags Boxes(const TabSheet_Oscilloscope& p)
     {
         Flags f{};
@@ -395,16 +410,7 @@ TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_
         bool grid;
     } cases[] = {{1, true}, {4, true}, {2, false}};
     for (const auto& c : cases) {
-        Reset_OSC_Scope();
-        shell::Settings().OSC_Step_Grid = c.step_grid;
-        shell::Settings().OSC_View_Grid = c.grid ? 1 : 0;
-        auto& p = Page();
-        for (QCheckBox* box : p.Channel_Box)
-            if (!box->isChecked())
-                box->click();
-        p.show();
-        p.Button_OSC_StartStop->click();
-        QCoreApplication::processEvents();
+        auto& p = Recording_Page(c.step_grid, c.grid);
         Repaints repaints;
         p.Image_OSC->installEventFilter(&repaints);
         const OSC_Scope& s = osc_scope();
@@ -459,16 +465,7 @@ TEST_F(Oscilloscope_Page, The_Screen_Keeps_Showing_The_Whole_Redraw_While_The_Vi
         bool grid;
     } cases[] = {{1, true}, {4, true}, {3, false}};
     for (const auto& c : cases) {
-        Reset_OSC_Scope();
-        shell::Settings().OSC_Step_Grid = c.step_grid;
-        shell::Settings().OSC_View_Grid = c.grid ? 1 : 0;
-        auto& p = Page();
-        for (QCheckBox* box : p.Channel_Box)
-            if (!box->isChecked())
-                box->click();
-        p.show();
-        p.Button_OSC_StartStop->click();
-        QCoreApplication::processEvents();
+        auto& p = Recording_Page(c.step_grid, c.grid);
         const OSC_Scope& s = osc_scope();
         const int capacity = s.Timebase.Capacity;
         auto& v = comm::live_decoder().Values;
