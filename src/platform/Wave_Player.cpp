@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #ifdef DROVAN_HAVE_MULTIMEDIA
-#include <QSoundEffect>
+#include <QLibrary>
 #endif
 
 namespace platform {
@@ -76,11 +76,9 @@ public:
         if (!QCoreApplication::instance() || !File_Exists(path) || !Playable_Wave_File(path))
             return;
         // A fresh effect per sound: the old one is dropped, so the new sound replaces it at once.
-        // QSoundEffect loads in the background and starts when loaded; a bad file or no output
-        // device leaves it silent.
-        Effect_ = new QSoundEffect(QCoreApplication::instance());
-        Effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-        Effect_->play();
+        // A bad file or no output device leaves it silent, as does a missing sound module.
+        if (auto play = Sound_Module())
+            Effect_ = play(path.c_str(), QCoreApplication::instance());
 #else
         (void)path;
 #endif
@@ -89,7 +87,7 @@ public:
     {
 #ifdef DROVAN_HAVE_MULTIMEDIA
         if (Effect_) {
-            Effect_->stop();
+            QMetaObject::invokeMethod(Effect_, "stop", Qt::DirectConnection);
             Effect_->deleteLater();
         }
         Effect_ = nullptr;
@@ -98,7 +96,24 @@ public:
 
 private:
 #ifdef DROVAN_HAVE_MULTIMEDIA
-    QPointer<QSoundEffect> Effect_;
+    using Play_Function = QObject* (*)(const char*, QObject*);
+
+    // The module beside the program, else the one the build made (the tests run from elsewhere);
+    // looked for once.
+    static Play_Function Sound_Module()
+    {
+        static const Play_Function play = [] {
+            for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(DROVAN_SOUND_MODULE_DIR)}) {
+                QLibrary module(dir + QStringLiteral("/" DROVAN_SOUND_MODULE_NAME));
+                if (auto f = reinterpret_cast<Play_Function>(module.resolve("Drovan_Play_Sound")))
+                    return f;
+            }
+            return Play_Function(nullptr);
+        }();
+        return play;
+    }
+
+    QPointer<QObject> Effect_;
 #endif
 };
 
