@@ -837,6 +837,12 @@ void Show(Chart_State& s)
     Compose_Now(s);
     ++s.Redraws;
     Q_EMIT tools::tools_events().Chart_Drawn(s.Composed);
+    // The spare saves a picture's worth of copying at each reply while the page shows; while it
+    // hides, the chart is drawn now and then, and the spare is let go (a whole picture) until the
+    // next drawing makes one again.
+    const QObject* place = chart_place();
+    if (!place || !place->property("visible").toBool())
+        s.Spare = QImage();
 }
 
 // A chart drawn before the map's start-up recorded its size takes the size of its place, and
