@@ -83,4 +83,8 @@ endfunction()
 # layers below it, in order, so no library needs one linked after it.
 function(drovan_link_all TARGET)
   target_link_libraries(${TARGET} PRIVATE drovan_program)
+  # The wave player loads the sound module when it first plays: it is built with every program.
+  if(TARGET drovan_sound)
+    add_dependencies(${TARGET} drovan_sound)
+  endif()
 endfunction()
