@@ -297,15 +297,15 @@ TEST(Backdrop_Line_Edit, Shows_What_A_Plain_Box_Shows)
         {"selected, then a new value",
          {[](Box_Window& w) { w.box->setText("5.5"); }, [](Box_Window& w) { w.box->selectAll(); },
           [](Box_Window& w) { w.box->setText("6.75"); }}},
-        {"the maximised window's large font",
-         {[](Box_Window& w) {
+        {"the maximised window's large font under a value shown before",
+         {[](Box_Window& w) { w.box->setText("1045"); },
+          [](Box_Window& w) {
               QFont f = w.box->font();
               f.setPixelSize(27);
               w.box->setFont(f);
               w.box->setGeometry(6, 20, 150, 40);
-              w.box->setText("1045");
           },
-          [](Box_Window& w) { w.box->setText("98.6"); }}},
+          [](Box_Window& w) { w.box->setText("98.6"); }, [](Box_Window& w) { w.box->setText("1045"); }}},
         {"left and top, then centred and at the bottom",
          {[](Box_Window& w) { w.box->setAlignment(Qt::AlignLeft | Qt::AlignTop); },
           [](Box_Window& w) { w.box->setText("17"); },

@@ -57,6 +57,12 @@ bool Backdrop_Line_Edit::event(QEvent* event)
     default:
         break;
     }
+    // A new font, style or screen lays the texts out anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::ScreenChangeInternal) {
+        Laid_.clear();
+        Next_Laid_ = 0;
+    }
     if (reaches_text && Scroll_Stale_) {
         Whole_ = true;
         repaint();
@@ -119,21 +125,15 @@ bool Backdrop_Line_Edit::Paint_Text(QPaintEvent* event)
         (text.isEmpty() && !placeholderText().isEmpty()) || !Keep_Panel())
         return false;
 
-    QTextLayout layout(Display_Text(text), font());
-    QTextOption option = layout.textOption();
-    option.setTextDirection(Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    const Laid_Text& laid = Lay_Out(text);
+    const QTextLine line = laid.Layout->lineAt(0);
 
     // The line edit's text line in its contents, its baseline where the font's ascent puts it.
     const QFontMetrics fm = fontMetrics();
     if (qRound(line.ascent()) != fm.ascent() || int(line.ascent() - fm.ascent()) != 0)
         return false;
     const QRect r = Contents_.marginsRemoved(textMargins());
-    const int height = std::max(text.isEmpty() ? 0 : fm.boundingRect(text).height(), fm.height());
+    const int height = std::max(laid.Ink_Height, fm.height());
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     int top = r.y() + (r.height() - height + 1) / 2;
     switch (align & Qt::AlignVertical_Mask) {
@@ -168,8 +168,42 @@ bool Backdrop_Line_Edit::Paint_Text(QPaintEvent* event)
     p.drawImage(area.topLeft(), Panel_, area);
     p.setClipRect(r);
     p.setPen(palette().text().color());
-    layout.draw(&p, QPointF(line_rect.topLeft() - QPoint(scroll, 0)), {}, QRectF(r));
+    laid.Layout->draw(&p, QPointF(line_rect.topLeft() - QPoint(scroll, 0)), {}, QRectF(r));
     return true;
+}
+
+const Backdrop_Line_Edit::Laid_Text& Backdrop_Line_Edit::Lay_Out(const QString& text)
+{
+    constexpr std::size_t Kept = 16;
+    if (Laid_Font_ != font()) {
+        Laid_.clear();
+        Next_Laid_ = 0;
+        Laid_Font_ = font();
+    }
+    for (const Laid_Text& t : Laid_)
+        if (t.Text == text)
+            return t;
+    Laid_Text laid;
+    laid.Text = text;
+    // As the line edit lays out its text: one line, trailing spaces counted, glyphs kept.
+    laid.Layout = std::make_unique<QTextLayout>(Display_Text(text), font());
+    laid.Layout->setCacheEnabled(true);
+    QTextOption option = laid.Layout->textOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    laid.Layout->setTextOption(option);
+    laid.Layout->beginLayout();
+    laid.Layout->createLine();
+    laid.Layout->endLayout();
+    laid.Ink_Height = text.isEmpty() ? 0 : fontMetrics().boundingRect(text).height();
+    if (Laid_.size() < Kept) {
+        Laid_.push_back(std::move(laid));
+        return Laid_.back();
+    }
+    Laid_[Next_Laid_] = std::move(laid);
+    const Laid_Text& kept = Laid_[Next_Laid_];
+    Next_Laid_ = (Next_Laid_ + 1) % Kept;
+    return kept;
 }
 
 } // namespace widgets

@@ -10,12 +10,17 @@
 // painted by the line edit itself.
 #include "windows/widgets/Parent_Backdrop.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QRect>
 #include <QStyle>
+#include <QTextLayout>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace widgets {
 
@@ -49,6 +54,17 @@ private:
     } Panel_Made_;
     // The text's clip, as the style gives the contents for the key above.
     QRect Contents_;
+    // The last texts shown, laid out in the box's font: a value seldom takes many texts in a row.
+    struct Laid_Text {
+        QString Text;
+        std::unique_ptr<QTextLayout> Layout;
+        // The height of the text's ink, as the line edit measures it.
+        int Ink_Height = 0;
+    };
+    const Laid_Text& Lay_Out(const QString& text);
+    std::vector<Laid_Text> Laid_;
+    std::size_t Next_Laid_ = 0;
+    QFont Laid_Font_;
     // A value painted over the panel leaves the line edit's own scroll of its text where the last
     // whole paint put it: the mouse finds its characters there, so the line edit paints once more
     // before a press.
