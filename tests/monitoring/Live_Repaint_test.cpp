@@ -292,6 +292,29 @@ TEST(Backdrop_Line_Edit, Shows_What_A_Plain_Box_Shows)
           [](Box_Window& w) { w.group->setEnabled(true); }}},
         {"moved in its group", {[](Box_Window& w) { w.box->move(60, 30); }, [](Box_Window& w) { w.box->setText("3"); }}},
         {"an empty text", {[](Box_Window& w) { w.box->setText("800"); }, [](Box_Window& w) { w.box->clear(); }}},
+        {"a text wider than the box and back",
+         {[](Box_Window& w) { w.box->setText("1234567890.123456"); }, [](Box_Window& w) { w.box->setText("-0,25"); }}},
+        {"selected, then a new value",
+         {[](Box_Window& w) { w.box->setText("5.5"); }, [](Box_Window& w) { w.box->selectAll(); },
+          [](Box_Window& w) { w.box->setText("6.75"); }}},
+        {"the maximised window's large font under a value shown before",
+         {[](Box_Window& w) { w.box->setText("1045"); },
+          [](Box_Window& w) {
+              QFont f = w.box->font();
+              f.setPixelSize(27);
+              w.box->setFont(f);
+              w.box->setGeometry(6, 20, 150, 40);
+          },
+          [](Box_Window& w) { w.box->setText("98.6"); }, [](Box_Window& w) { w.box->setText("1045"); }}},
+        {"left and top, then centred and at the bottom",
+         {[](Box_Window& w) { w.box->setAlignment(Qt::AlignLeft | Qt::AlignTop); },
+          [](Box_Window& w) { w.box->setText("17"); },
+          [](Box_Window& w) { w.box->setAlignment(Qt::AlignHCenter | Qt::AlignBottom); },
+          [](Box_Window& w) { w.box->setText("171"); }}},
+        {"text margins", {[](Box_Window& w) { w.box->setTextMargins(3, 2, 7, 1); }, [](Box_Window& w) { w.box->setText("42"); }}},
+        {"a placeholder while empty",
+         {[](Box_Window& w) { w.box->setPlaceholderText("none"); }, [](Box_Window& w) { w.box->setText("3"); },
+          [](Box_Window& w) { w.box->clear(); }}},
     };
     for (const QString& sheet : sheets)
         for (const auto& c : cases) {
@@ -311,18 +334,21 @@ TEST(Backdrop_Line_Edit, Shows_What_A_Plain_Box_Shows)
 }
 
 // A new value repaints the box alone: the group and the tab widget under its corners are not
-// painted again, with or without a skin.
+// painted again, with or without a skin; and only its text is painted, over the panel kept from
+// the first paint.
 TEST(Backdrop_Line_Edit, A_New_Value_Repaints_The_Box_Alone)
 {
     for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
         qApp->setStyleSheet(sheet);
-        Box_Window w(new widgets::Backdrop_Line_Edit);
+        auto* own = new widgets::Backdrop_Line_Edit;
+        Box_Window w(own);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.top));
         w.box->setText("800");
         On_Screen(w.top);
         Paint_Count paints;
         for (QObject* o : {static_cast<QObject*>(w.box), static_cast<QObject*>(w.group), static_cast<QObject*>(w.tabs)})
             o->installEventFilter(&paints);
+        const int whole = own->Whole_Paints;
         for (const char* text : {"810", "1200", "790"}) {
             w.box->setText(text);
             On_Screen(w.top);
@@ -330,6 +356,32 @@ TEST(Backdrop_Line_Edit, A_New_Value_Repaints_The_Box_Alone)
         EXPECT_EQ(paints.count[w.box], 3) << sheet.left(12).toStdString();
         EXPECT_EQ(paints.count[w.group], 0) << sheet.left(12).toStdString();
         EXPECT_EQ(paints.count[w.tabs], 0) << sheet.left(12).toStdString();
+        EXPECT_EQ(own->Whole_Paints, whole) << sheet.left(12).toStdString();
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// A press finds the character under it as in a plain box, whatever values were shown since the
+// box last painted itself whole: for each skin, a box showing "12.40" after "1.05" is clicked at
+// several places and its cursor compared with the plain box's.
+TEST(Backdrop_Line_Edit, A_Press_Finds_The_Character_A_Plain_Box_Finds)
+{
+    const int places[] = {4, 40, 60, 70, 76, 80};
+    for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
+        qApp->setStyleSheet(sheet);
+        Box_Window own(new widgets::Backdrop_Line_Edit), plain(new QLineEdit);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
+        for (int x : places) {
+            for (Box_Window* w : {&own, &plain})
+                for (const char* text : {"1.05", "12.40"}) {
+                    w->box->setText(text);
+                    On_Screen(w->top);
+                }
+            QTest::mouseClick(own.box, Qt::LeftButton, {}, QPoint(x, 10));
+            QTest::mouseClick(plain.box, Qt::LeftButton, {}, QPoint(x, 10));
+            EXPECT_EQ(own.box->cursorPosition(), plain.box->cursorPosition()) << "x " << x << " sheet " << sheet.left(12).toStdString();
+        }
     }
     qApp->setStyleSheet(QString());
 }

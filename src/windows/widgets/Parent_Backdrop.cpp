@@ -112,6 +112,7 @@ void Parent_Backdrop::Forget()
 {
     if (Taken_) {
         Taken_ = false;
+        ++Generation_;
         Picture_ = QPixmap();
         Plain_ = QColor();
         Owner_->update();
@@ -179,12 +180,17 @@ bool Parent_Backdrop::Paint_Under(QPaintEvent* event)
         return false;
     if (Owner_->testAttribute(Qt::WA_OpaquePaintEvent)) {
         QPainter p(Owner_);
-        if (Owner_->autoFillBackground())
-            p.fillRect(event->rect(), Owner_->palette().brush(Owner_->backgroundRole()));
-        else
-            Paint(p, event->rect());
+        Paint_Back(p, event->rect());
     }
     return true;
+}
+
+void Parent_Backdrop::Paint_Back(QPainter& painter, const QRect& rect)
+{
+    if (Owner_->autoFillBackground())
+        painter.fillRect(rect, Owner_->palette().brush(Owner_->backgroundRole()));
+    else
+        Paint(painter, rect);
 }
 
 void Parent_Backdrop::Paint(QPainter& painter, const QRect& rect)

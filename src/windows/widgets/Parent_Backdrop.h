@@ -34,6 +34,13 @@ public:
     // Paints what lies under the event's rectangle; false while the picture is being taken, when
     // the owner paints nothing of its own.
     bool Paint_Under(QPaintEvent* event);
+    // While the picture is being taken the owner paints nothing.
+    bool Taking() const { return Taking_; }
+    // What lies under a rectangle of the owner, with the given painter (the owner being opaque).
+    void Paint_Back(QPainter& painter, const QRect& rect);
+    // Counts the pictures let go: a picture the owner made over this one is made again when it
+    // changed.
+    quint64 Generation() const { return Generation_; }
 
 private:
     friend class Backdrop_Watch;
@@ -58,6 +65,7 @@ private:
     // From the owner's parent up to its window.
     std::vector<Parent> Parents_;
     bool Taking_ = false;
+    quint64 Generation_ = 0;
 };
 
 // A control of Base that paints its parents' kept picture under itself.
@@ -84,6 +92,7 @@ protected:
         if (Backdrop_->Paint_Under(event))
             Base::paintEvent(event);
     }
+    Parent_Backdrop* Backdrop() const { return Backdrop_; }
 
 private:
     Parent_Backdrop* Backdrop_ = nullptr;
