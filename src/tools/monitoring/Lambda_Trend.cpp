@@ -136,11 +136,12 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     }
     if (d.Points.size() < drawn) {
         const QColor line_color = platform::Win_Color(color);
+        const QRgb line_rgb = line_color.rgb();
         std::optional<QPainter> p;
         for (size_t k = d.Points.size(); k < drawn; ++k) {
             d.X += Step;
             const QPoint to(Trunc_Clamped(d.X), Points[k]);
-            if (!Copy_Segment(d.Picture, d.End, to, line_color.rgb())) {
+            if (!Copy_Segment(d.Picture, d.End, to, line_rgb)) {
                 if (!p) {
                     p.emplace(&d.Picture);
                     p->setPen(QPen(line_color, 2, Qt::SolidLine));
@@ -167,11 +168,17 @@ namespace {
 constexpr int Pad = 4;
 
 // The pixels the painter sets for a line drawn from `from` to `to` on a black picture of `size`, as
-// runs along rows, from `from`.
+// runs along rows, from `from`. Only the band the pen can reach is cleared and read: a cut segment's
+// picture is as wide as the columns it is copied to.
 Lambda_Trend_Shape Painted_Shape(QSize size, QPoint from, QPoint to)
 {
     QImage scratch(size, QImage::Format_RGB32);
-    scratch.fill(0);
+    const int x0 = std::max(0, std::min(from.x(), to.x()) - Pad), x1 = std::min(size.width() - 1, std::max(from.x(), to.x()) + Pad);
+    const int y0 = std::max(0, std::min(from.y(), to.y()) - Pad), y1 = std::min(size.height() - 1, std::max(from.y(), to.y()) + Pad);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+        std::fill(row + x0, row + x1 + 1, QRgb(0));
+    }
     {
         QPainter p(&scratch);
         p.setPen(QPen(Qt::white, 2, Qt::SolidLine));
@@ -180,15 +187,15 @@ Lambda_Trend_Shape Painted_Shape(QSize size, QPoint from, QPoint to)
     Lambda_Trend_Shape shape;
     shape.Left = shape.Top = INT_MAX;
     shape.Right = shape.Bottom = INT_MIN;
-    for (int y = 0; y < scratch.height(); ++y) {
+    for (int y = y0; y <= y1; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
+        for (int x = x0; x <= x1;) {
             if ((row[x] & 0xFFFFFFu) == 0) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < scratch.width() && (row[x] & 0xFFFFFFu) != 0)
+            while (x <= x1 && (row[x] & 0xFFFFFFu) != 0)
                 ++x;
             const Lambda_Trend_Shape::Run r{y - from.y(), start - from.x(), x - start};
             shape.Runs.push_back(r);
@@ -240,21 +247,41 @@ const Lambda_Trend_Shape& Lambda_Trend::Cut_Segment_Shape(int dx, int y0, int y1
     return Cut_Shapes_.emplace(key, std::move(shape)).first->second;
 }
 
+const Lambda_Trend_Shape& Lambda_Trend::Edge_Segment_Shape(int x, int dx, int dy, int width) const
+{
+    // Columns, width and steps each fit in 16 bits.
+    const std::uint64_t key = std::uint64_t(std::uint16_t(x)) << 48 | std::uint64_t(std::uint16_t(width)) << 32
+                              | std::uint64_t(std::uint16_t(dx)) << 16 | std::uint16_t(dy);
+    if (auto found = Edge_Shapes_.find(key); found != Edge_Shapes_.end())
+        return found->second;
+    if (Edge_Shapes_.size() > 4096)
+        Edge_Shapes_.clear();
+    const QPoint from(x, Pad + std::max(0, -dy));
+    const QSize size(width, std::abs(dy) + 2 * Pad + 1);
+    return Edge_Shapes_.emplace(key, Painted_Shape(size, from, from + QPoint(dx, dy))).first->second;
+}
+
 bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const
 {
     const int w = picture.width(), h = picture.height();
     const int left = std::min(from.x(), to.x()), right = std::max(from.x(), to.x());
-    // Ends a pixel of pen and cap away from the left and right edges.
-    if (left < 2 || right > w - 3 || picture.format() != QImage::Format_RGB32 || w > 16384 || h > 16384)
+    if (picture.format() != QImage::Format_RGB32 || w > 16384 || h > 16384)
         return false;
     const Shape* shape = nullptr;
     int top = from.y();
     if (std::min(from.y(), to.y()) >= 2 && std::max(from.y(), to.y()) <= h - 3) {
-        shape = &Segment_Shape(to.x() - from.x(), to.y() - from.y());
+        // Ends a pixel of pen and cap away from the left and right edges: the shape is the same
+        // wherever it lies. Nearer, the painter cuts it at the edge, the same way at every height.
+        if (left >= 2 && right <= w - 3)
+            shape = &Segment_Shape(to.x() - from.x(), to.y() - from.y());
+        else if (left >= 0 && right <= w)
+            shape = &Edge_Segment_Shape(from.x(), to.x() - from.x(), to.y() - from.y(), w);
+        else
+            return false;
     } else {
         // The columns the pen may touch, within one power of two.
         const int first = left - Pad, last = right + Pad;
-        if (first < 8 || std::bit_width(unsigned(first)) != std::bit_width(unsigned(last))
+        if (left < 2 || right > w - 3 || first < 8 || std::bit_width(unsigned(first)) != std::bit_width(unsigned(last))
             || std::min(from.y(), to.y()) < -4 * h || std::max(from.y(), to.y()) > 5 * h)
             return false;
         shape = &Cut_Segment_Shape(to.x() - from.x(), from.y(), to.y(), h, std::bit_width(unsigned(first)) - 1);
@@ -264,11 +291,12 @@ bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb co
         return true;
     if (from.x() + shape->Left < 0 || from.x() + shape->Right >= w || top + shape->Top < 0 || top + shape->Bottom >= h)
         return false;
-    uchar* bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
+    uchar* const origin = picture.bits() + top * stride + qsizetype(from.x()) * qsizetype(sizeof(QRgb));
     for (const Run& r : shape->Runs) {
-        auto* row = reinterpret_cast<QRgb*>(bits + (top + r.Dy) * stride) + from.x() + r.Dx;
-        std::fill(row, row + r.Length, color);
+        auto* row = reinterpret_cast<QRgb*>(origin + r.Dy * stride) + r.Dx;
+        for (int i = 0; i < r.Length; ++i)
+            row[i] = color;
     }
     return true;
 }

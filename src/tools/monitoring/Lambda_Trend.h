@@ -84,11 +84,15 @@ private:
     // columns keep the same power of two, so the shape is kept for that power, with its rows as
     // they are in a picture `height` high.
     const Shape& Cut_Segment_Shape(int dx, int y0, int y1, int height, int power) const;
-    // Sets the segment's pixels in `color`; false, having set none, for a segment that reaches the
-    // left or the right edge, or one too far past the top or the bottom.
+    // A segment whose pen reaches the left or the right edge of a picture `width` wide, from the
+    // column `x` of its start: the painter cuts it there, but the same way at every height.
+    const Shape& Edge_Segment_Shape(int x, int dx, int dy, int width) const;
+    // Sets the segment's pixels in `color`; false, having set none, for a segment cut both at an
+    // end and at the top or the bottom, or one too far past the top or the bottom.
     bool Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const;
     mutable std::unordered_map<std::uint64_t, Shape> Shapes_;
     mutable std::map<std::tuple<int, int, int, int, int>, Shape> Cut_Shapes_;
+    mutable std::unordered_map<std::uint64_t, Shape> Edge_Shapes_;
 };
 
 struct Trend_State {
