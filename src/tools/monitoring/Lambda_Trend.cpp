@@ -261,6 +261,23 @@ const Lambda_Trend_Shape& Lambda_Trend::Edge_Segment_Shape(int x, int dx, int dy
     return Edge_Shapes_.emplace(key, Painted_Shape(size, from, from + QPoint(dx, dy))).first->second;
 }
 
+const Lambda_Trend_Shape& Lambda_Trend::Placed_Segment_Shape(QPoint from, QPoint to, QSize size) const
+{
+    const auto key = std::make_tuple(from.x(), from.y(), to.x(), to.y(), size.width(), size.height());
+    if (auto found = Placed_Shapes_.find(key); found != Placed_Shapes_.end())
+        return found->second;
+    if (Placed_Shapes_.size() > 4096)
+        Placed_Shapes_.clear();
+    Shape shape = Painted_Shape(size, from, to);
+    if (!shape.Runs.empty()) {
+        for (Run& r : shape.Runs)
+            r.Dy += from.y();
+        shape.Top += from.y();
+        shape.Bottom += from.y();
+    }
+    return Placed_Shapes_.emplace(key, std::move(shape)).first->second;
+}
+
 bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const
 {
     const int w = picture.width(), h = picture.height();
@@ -276,15 +293,15 @@ bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb co
             shape = &Segment_Shape(to.x() - from.x(), to.y() - from.y());
         else if (left >= 0 && right <= w)
             shape = &Edge_Segment_Shape(from.x(), to.x() - from.x(), to.y() - from.y(), w);
-        else
-            return false;
-    } else {
+    }
+    if (!shape) {
         // The columns the pen may touch, within one power of two.
         const int first = left - Pad, last = right + Pad;
-        if (left < 2 || right > w - 3 || first < 8 || std::bit_width(unsigned(first)) != std::bit_width(unsigned(last))
-            || std::min(from.y(), to.y()) < -4 * h || std::max(from.y(), to.y()) > 5 * h)
-            return false;
-        shape = &Cut_Segment_Shape(to.x() - from.x(), from.y(), to.y(), h, std::bit_width(unsigned(first)) - 1);
+        if (left >= 2 && right <= w - 3 && first >= 8 && std::bit_width(unsigned(first)) == std::bit_width(unsigned(last))
+            && std::min(from.y(), to.y()) >= -4 * h && std::max(from.y(), to.y()) <= 5 * h)
+            shape = &Cut_Segment_Shape(to.x() - from.x(), from.y(), to.y(), h, std::bit_width(unsigned(first)) - 1);
+        else
+            shape = &Placed_Segment_Shape(from, to, QSize(w, h));
         top = 0;
     }
     if (shape->Runs.empty())
@@ -293,10 +310,18 @@ bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb co
         return false;
     const qsizetype stride = picture.bytesPerLine();
     uchar* const origin = picture.bits() + top * stride + qsizetype(from.x()) * qsizetype(sizeof(QRgb));
-    for (const Run& r : shape->Runs) {
-        auto* row = reinterpret_cast<QRgb*>(origin + r.Dy * stride) + r.Dx;
-        for (int i = 0; i < r.Length; ++i)
-            row[i] = color;
+    if (shape->Stride != stride) {
+        shape->Spans.clear();
+        for (const Run& r : shape->Runs)
+            shape->Spans.emplace_back(r.Dy * stride + qsizetype(r.Dx) * qsizetype(sizeof(QRgb)), r.Length);
+        shape->Stride = stride;
+    }
+    for (const auto& [offset, length] : shape->Spans) {
+        auto* pixel = reinterpret_cast<QRgb*>(origin + offset);
+        auto* const end = pixel + length;
+        do
+            *pixel++ = color;
+        while (pixel < end);
     }
     return true;
 }

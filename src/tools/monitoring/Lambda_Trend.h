@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Lambda_Trend_Shape {
     std::vector<Run> Runs;
     // Around the runs.
     int Left = 0, Top = 0, Right = -1, Bottom = -1;
+    // The runs as byte offsets from the start's pixel and lengths, for rows `Stride` bytes apart:
+    // worked out at the first copy into a picture of that width, not at every copy.
+    mutable qsizetype Stride = 0;
+    mutable std::vector<std::pair<qsizetype, int>> Spans;
 };
 
 class Lambda_Trend {
@@ -87,12 +92,15 @@ private:
     // A segment whose pen reaches the left or the right edge of a picture `width` wide, from the
     // column `x` of its start: the painter cuts it there, but the same way at every height.
     const Shape& Edge_Segment_Shape(int x, int dx, int dy, int width) const;
-    // Sets the segment's pixels in `color`; false, having set none, for a segment cut both at an
-    // end and at the top or the bottom, or one too far past the top or the bottom.
+    // Any other segment the painter cuts, as it is at its very place in a picture of `size`: the
+    // lines of a steady lambda bring the same ones back at the same places.
+    const Shape& Placed_Segment_Shape(QPoint from, QPoint to, QSize size) const;
+    // Sets the segment's pixels in `color`; false, having set none, for a picture it cannot hold.
     bool Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const;
     mutable std::unordered_map<std::uint64_t, Shape> Shapes_;
     mutable std::map<std::tuple<int, int, int, int, int>, Shape> Cut_Shapes_;
     mutable std::unordered_map<std::uint64_t, Shape> Edge_Shapes_;
+    mutable std::map<std::tuple<int, int, int, int, int, int>, Shape> Placed_Shapes_;
 };
 
 struct Trend_State {
