@@ -17,6 +17,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -316,7 +317,13 @@ bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb co
             shape->Spans.emplace_back(r.Dy * stride + qsizetype(r.Dx) * qsizetype(sizeof(QRgb)), r.Length);
         shape->Stride = stride;
     }
+    // Most runs of a 2-pixel pen are two pixels: one store.
+    const std::uint64_t pair = std::uint64_t(color) << 32 | color;
     for (const auto& [offset, length] : shape->Spans) {
+        if (length == 2) {
+            std::memcpy(origin + offset, &pair, sizeof pair);
+            continue;
+        }
         auto* pixel = reinterpret_cast<QRgb*>(origin + offset);
         auto* const end = pixel + length;
         do
