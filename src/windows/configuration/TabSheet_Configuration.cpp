@@ -816,6 +816,9 @@ void TabSheet_Configuration::Take_Synced_Controls()
         c.Put_Valid = false;
         Synced_.push_back(std::move(c));
     }
+    Synced_Fetch_.clear();
+    for (const Synced_Control& c : Synced_)
+        Synced_Fetch_.push_back({c.Widget, c.State});
     Synced_Widgets_ = Widgets_.size();
     Synced_States_ = controls.size();
     Synced_Stamp_ = page.Controls_Built.Value;
@@ -823,12 +826,18 @@ void TabSheet_Configuration::Take_Synced_Controls()
 
 namespace {
 
+// Most texts are empty or of another length: those are told apart without a call.
+bool Same_Bytes(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 // The state as the sync shows it is the one last put.
 bool Shown_As_Put(const Control_State& s, const Control_State& put)
 {
     return s.Enabled == put.Enabled && s.Visible == put.Visible && s.Checked == put.Checked && s.Color == put.Color &&
            s.Position == put.Position && s.Min == put.Min && s.Max == put.Max && s.Increment == put.Increment &&
-           s.Text == put.Text && s.Hint == put.Hint;
+           Same_Bytes(s.Text, put.Text) && Same_Bytes(s.Hint, put.Hint);
 }
 
 } // namespace
@@ -846,6 +855,20 @@ void TabSheet_Configuration::Sync_Controls()
     const QColor& window = look.Window;
     const QColor& face = look.Face;
     Take_Synced_Controls();
+    // The controls and their states lie all over the heap and have gone cold since the last
+    // reply: each is fetched first by a loop of loads alone, whose misses overlap, rather than
+    // one after another by the loop that compares them.
+    for (size_t i = 0; i < Synced_.size(); ++i) {
+        const char* kept = reinterpret_cast<const char*>(&Synced_[i]);
+        for (size_t line = 0; line < sizeof(Synced_Control); line += 64)
+            __builtin_prefetch(kept + line);
+        __builtin_prefetch(Synced_Fetch_[i].Widget);
+        __builtin_prefetch(Synced_Fetch_[i].State);
+    }
+    unsigned fetched = 0;
+    for (const Sync_Fetch& f : Synced_Fetch_)
+        fetched += unsigned(f.Widget->isEnabled()) + unsigned(f.State->Enabled);
+    Sync_Fetched_ = fetched;
     for (Synced_Control& c : Synced_) {
         QWidget* const w = c.Widget;
         const Control_State& s = *c.State;

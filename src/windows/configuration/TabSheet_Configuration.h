@@ -221,6 +221,14 @@ private:
     size_t Synced_States_ = 0;
     uint64_t Synced_Stamp_ = 0;
     Sync_Look Synced_Look_;
+    // The controls and states of Synced_ side by side, for the loop that fetches them, and where
+    // it leaves what it read, so that its loads are kept.
+    struct Sync_Fetch {
+        const QWidget* Widget;
+        const Control_State* State;
+    };
+    std::vector<Sync_Fetch> Synced_Fetch_;
+    unsigned Sync_Fetched_ = 0;
     // Counts changes to the combo boxes' lists (their models tell), so that a text is searched
     // for again only in a changed list.
     uint64_t Combo_Lists_Changed_ = 0;
