@@ -300,9 +300,13 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
     auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Pressure"));
     auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Pressure"));
     auto* box = qobject_cast<QCheckBox*>(page->Control("CheckBox_CFG_Petrol_Pass_ON"));
-    ASSERT_TRUE(edit && spin && box);
+    auto* combo = qobject_cast<QComboBox*>(page->Control("ComboBox_CFG_RPM_Source"));
+    ASSERT_TRUE(edit && spin && box && combo);
     Controls_Changed();
     Controls_Changed();
+    ASSERT_GE(combo->count(), 2);
+    const QString item = combo->currentText();
+    const int index = combo->currentIndex();
     const QString text = edit->text();
     const QColor base = edit->palette().color(QPalette::Base);
     const QColor face = box->palette().color(QPalette::Window);
@@ -325,10 +329,13 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
         {"up-down moved", [&] { spin->setValue(position + 2); }},
         {"up-down disabled", [&] { spin->setEnabled(!enabled); }},
         {"box clicked over", [&] { box->setChecked(!checked); }},
+        {"combo box moved", [&] { combo->setCurrentIndex(index == 0 ? 1 : 0); }},
+        // The list no longer holds the text: it is added and shown.
+        {"combo box item renamed", [&] { combo->setItemText(index, "Other"); }},
     };
     for (const auto& row : rows) {
         {
-            const QSignalBlocker quiet_edit(edit), quiet_spin(spin), quiet_box(box);
+            const QSignalBlocker quiet_edit(edit), quiet_spin(spin), quiet_box(box), quiet_combo(combo);
             row.change();
         }
         Controls_Changed();
@@ -338,6 +345,7 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
         EXPECT_EQ(spin->value(), position) << row.what;
         EXPECT_EQ(spin->isEnabled(), enabled) << row.what;
         EXPECT_EQ(box->isChecked(), checked) << row.what;
+        EXPECT_EQ(combo->currentText(), item) << row.what;
     }
 }
 

@@ -389,6 +389,7 @@ void Build_CFG_Controls()
     page_state().Control_Index.clear();
     page_state().Editor_Index = {};
     Controls().clear();
+    page_state().Controls_Built.Renew();
     Editors().clear();
     for (const Param_Desc& row : Parameter_Table()) {
         if (!row.editor)

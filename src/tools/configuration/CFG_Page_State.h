@@ -45,6 +45,25 @@ struct Control_Name_Index {
     }
 };
 
+// Taken afresh whenever the controls' map may have dropped its nodes (built again, or the whole
+// page state replaced or copied): whoever keeps pointers into the map takes them again.
+struct Controls_Stamp {
+    uint64_t Value = Next();
+    Controls_Stamp() = default;
+    Controls_Stamp(const Controls_Stamp&) {}
+    Controls_Stamp& operator=(const Controls_Stamp&)
+    {
+        Renew();
+        return *this;
+    }
+    void Renew() { Value = Next(); }
+    static uint64_t Next()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
+};
+
 // An editor's up-down and edit box, taken once from the controls' map (its nodes stay put): a
 // shown car file sets both for every editor.
 struct Editor_Controls {
@@ -81,6 +100,7 @@ struct Settings_Copy {
 struct Page_State {
     std::map<std::string, Control_State, std::less<>> Controls;  // built on first use
     Control_Name_Index Control_Index;
+    Controls_Stamp Controls_Built;
     std::vector<Editor_Desc> Editors;
     Editor_Name_Index Editor_Index;
     // Direction of the last arrow (the sensitivity editor chooses its step by it).

@@ -40,6 +40,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -752,24 +753,50 @@ void TabSheet_Configuration::Take_Back_Level_Places() const
     tools::Take_Back(places.Marker, Control(Level_Marker_Image_Name));
 }
 
-void TabSheet_Configuration::Sync_Controls()
+void TabSheet_Configuration::Watch_Combo_Model(QObject* model)
 {
-    if (Syncing_)
+    auto* items = qobject_cast<QAbstractItemModel*>(model);
+    if (!items)
         return;
-    Syncing_ = true;
-    const QColor window = palette().color(QPalette::Base);
-    const QColor face = palette().color(QPalette::Button);
-    if (Synced_.size() != Widgets_.size())
-        Synced_.assign(Widgets_.size(), Synced_Control{});
-    auto synced = Synced_.begin();
-    // Both are maps by name in the same order: each control's state is found by walking them
-    // side by side rather than by a look-up per control.
-    const auto& controls = std::as_const(page_state().Controls);
+    for (const QPointer<QObject>& m : Watched_Combo_Models_)
+        if (m == model)
+            return;
+    Watched_Combo_Models_.erase(std::remove(Watched_Combo_Models_.begin(), Watched_Combo_Models_.end(), nullptr),
+                                Watched_Combo_Models_.end());
+    Watched_Combo_Models_.emplace_back(model);
+    auto changed = [this] { ++Combo_Lists_Changed_; };
+    connect(items, &QAbstractItemModel::dataChanged, this, changed);
+    connect(items, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(items, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(items, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(items, &QAbstractItemModel::modelReset, this, changed);
+    connect(items, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+void TabSheet_Configuration::Take_Synced_Controls()
+{
+    const Page_State& page = page_state();
+    const auto& controls = page.Controls;
+    if (Synced_Widgets_ == Widgets_.size() && Synced_States_ == controls.size() && Synced_Stamp_ == page.Controls_Built.Value)
+        return;
+    // What was kept of a control still there (its class, the mark handed to its sheet, its
+    // palette) holds on: only the state pointers are taken again.
+    std::map<const QWidget*, Synced_Control> before;
+    for (Synced_Control& c : Synced_)
+        before.emplace(c.Widget, std::move(c));
+    Synced_.clear();
+    // Both are maps by name in the same order: each control's state is found by walking them side by side.
     auto state_at = controls.begin();
     for (const auto& [name, w] : Widgets_) {
-        Synced_Control& c = *synced++;
-        if (c.Widget != w) {
-            c = Synced_Control{};
+        while (state_at != controls.end() && state_at->first < name)
+            ++state_at;
+        if (state_at == controls.end() || state_at->first != name)
+            continue;
+        Synced_Control c;
+        if (auto kept = before.find(w); kept != before.end()) {
+            c = std::move(kept->second);
+            before.erase(kept);
+        } else {
             c.Widget = w;
             c.Kind = qobject_cast<QLineEdit*>(w)        ? Sync_Kind::Line_Edit
                      : qobject_cast<QSpinBox*>(w)       ? Sync_Kind::Spin_Box
@@ -784,12 +811,75 @@ void TabSheet_Configuration::Sync_Controls()
             c.Text_Follows = Dynamic_Property(w, "cfg_text_follows").toBool();
             c.Hint_Follows = Dynamic_Property(w, "cfg_hint_follows").toBool();
         }
-        while (state_at != controls.end() && state_at->first < name)
-            ++state_at;
-        if (state_at == controls.end() || state_at->first != name)
-            continue;
-        const Control_State* state = &state_at->second;
-        const Control_State& s = *state;
+        // The state is another object now: it is compared afresh.
+        c.State = &state_at->second;
+        c.Put_Valid = false;
+        Synced_.push_back(std::move(c));
+    }
+    Synced_Fetch_.clear();
+    for (const Synced_Control& c : Synced_)
+        Synced_Fetch_.push_back({c.Widget, c.State});
+    Synced_Widgets_ = Widgets_.size();
+    Synced_States_ = controls.size();
+    Synced_Stamp_ = page.Controls_Built.Value;
+}
+
+namespace {
+
+// Most texts are empty or of another length: those are told apart without a call.
+bool Same_Bytes(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// The state as the sync shows it is the one last put.
+bool Shown_As_Put(const Control_State& s, const Control_State& put)
+{
+    return s.Enabled == put.Enabled && s.Visible == put.Visible && s.Checked == put.Checked && s.Color == put.Color &&
+           s.Position == put.Position && s.Min == put.Min && s.Max == put.Max && s.Increment == put.Increment &&
+           Same_Bytes(s.Text, put.Text) && Same_Bytes(s.Hint, put.Hint);
+}
+
+} // namespace
+
+void TabSheet_Configuration::Sync_Controls()
+{
+    if (Syncing_)
+        return;
+    Syncing_ = true;
+    const QPalette& own = palette();
+    const Sync_Look look{own.color(QPalette::Base), own.color(QPalette::Button), Not_Default_Color(), Without_Default_Color(),
+                         shell::translation_state().Language_Charset};
+    const bool look_kept = look == Synced_Look_;
+    Synced_Look_ = look;
+    const QColor& window = look.Window;
+    const QColor& face = look.Face;
+    Take_Synced_Controls();
+    // The controls and their states lie all over the heap and have gone cold since the last
+    // reply: each is fetched first by a loop of loads alone, whose misses overlap, rather than
+    // one after another by the loop that compares them.
+    for (size_t i = 0; i < Synced_.size(); ++i) {
+        const char* kept = reinterpret_cast<const char*>(&Synced_[i]);
+        for (size_t line = 0; line < sizeof(Synced_Control); line += 64)
+            __builtin_prefetch(kept + line);
+        __builtin_prefetch(Synced_Fetch_[i].Widget);
+        __builtin_prefetch(Synced_Fetch_[i].State);
+    }
+    unsigned fetched = 0;
+    for (const Sync_Fetch& f : Synced_Fetch_)
+        fetched += unsigned(f.Widget->isEnabled()) + unsigned(f.State->Enabled);
+    Sync_Fetched_ = fetched;
+    for (Synced_Control& c : Synced_) {
+        QWidget* const w = c.Widget;
+        const Control_State& s = *c.State;
+        // Nothing the sync shows changed since it was put: only the control itself is asked.
+        const bool same = look_kept && c.Put_Valid && Shown_As_Put(s, c.Put);
+        // Kept before any control is touched: a handler that changes the state on the way leaves
+        // it differing from what was put, and the next sync looks again.
+        if (!same) {
+            c.Put = s;
+            c.Put_Valid = true;
+        }
         if (w->isEnabled() != s.Enabled)
             w->setEnabled(s.Enabled);
         // A borrowed control's visibility is the pop-up's: asked only when it would change.
@@ -799,14 +889,15 @@ void TabSheet_Configuration::Sync_Controls()
             else
                 w->hide();
         }
-        QColor bg = s.Color == Mark_Color::Not_Default     ? platform::Win_Color(Not_Default_Color())
-                    : s.Color == Mark_Color::Without_Default ? platform::Win_Color(Without_Default_Color())
-                    : s.Color == Mark_Color::Btn_Face       ? face
-                                                             : QColor();
+        const QColor bg = same                                     ? c.Mark
+                          : s.Color == Mark_Color::Not_Default     ? platform::Win_Color(look.Not_Default)
+                          : s.Color == Mark_Color::Without_Default ? platform::Win_Color(look.Without_Default)
+                          : s.Color == Mark_Color::Btn_Face       ? face
+                                                                   : QColor();
         // The mark goes to the control's own sheet when it is not the one handed last; only this
         // page gives these controls a mark.
-        auto background = [&c, &bg](QPalette::ColorRole role, const QColor& color) {
-            if (!c.Mark_Handed || c.Mark != bg) {
+        auto background = [&c, &bg, same](QPalette::ColorRole role, const QColor& color) {
+            if (!same && (!c.Mark_Handed || c.Mark != bg)) {
                 widgets::Paint_Mark_Background(c.Widget, bg);
                 c.Mark_Handed = true;
                 c.Mark = bg;
@@ -814,7 +905,7 @@ void TabSheet_Configuration::Sync_Controls()
             // The palette is read again only when it is not the one found right last time.
             const QPalette& now = c.Widget->palette();
             if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() &&
-                c.Palette_Role == role && c.Palette_Color == color)
+                (same || (c.Palette_Role == role && c.Palette_Color == color)))
                 return;
             if (now.color(role) != color) {
                 QPalette p = now;
@@ -827,10 +918,12 @@ void TabSheet_Configuration::Sync_Controls()
             c.Palette_Role = role;
             c.Palette_Color = color;
         };
+        auto text = [&c, &s, same]() -> const QString& { return same ? c.Text.Text : Decoded(c.Text, s.Text); };
+        auto hint = [&c, &s, same]() -> const QString& { return same ? c.Hint.Text : Decoded(c.Hint, s.Hint); };
         switch (c.Kind) {
         case Sync_Kind::Line_Edit: {
             auto* e = static_cast<QLineEdit*>(w);
-            const QString& t = Decoded(c.Text, s.Text);
+            const QString& t = text();
             if (e->text() != t)
                 e->setText(t);
             background(QPalette::Base, bg.isValid() ? bg : window);
@@ -856,15 +949,23 @@ void TabSheet_Configuration::Sync_Controls()
         }
         case Sync_Kind::Combo_Box: {
             auto* combo = static_cast<QComboBox*>(w);
-            const QString t = QString::fromStdString(s.Text);
-            const int i = combo->findText(t);
+            // The text is searched for again only in a list changed since, or for another text.
+            QObject* model = combo->model();
+            if (!same || c.Combo_Model != model || c.Combo_Lists_Seen != Combo_Lists_Changed_) {
+                Watch_Combo_Model(model);
+                c.Combo_Index = combo->findText(QString::fromStdString(s.Text));
+                c.Combo_Item = c.Combo_Index >= 0 ? combo->itemText(c.Combo_Index) : QString();
+                c.Combo_Model = model;
+                c.Combo_Lists_Seen = Combo_Lists_Changed_;
+            }
+            const int i = c.Combo_Index;
             // An editable box's line may have been typed over: the index set again puts its text back.
             if (i >= 0) {
                 if (combo->currentIndex() != i ||
-                    (combo->isEditable() && (!combo->lineEdit() || combo->lineEdit()->text() != combo->itemText(i))))
+                    (combo->isEditable() && (!combo->lineEdit() || combo->lineEdit()->text() != c.Combo_Item)))
                     combo->setCurrentIndex(i);
-            } else if (!t.isEmpty()) {
-                combo->addItem(t);
+            } else if (!s.Text.empty()) {
+                combo->addItem(QString::fromStdString(s.Text));
                 combo->setCurrentIndex(combo->count() - 1);
             }
             break;
@@ -875,14 +976,14 @@ void TabSheet_Configuration::Sync_Controls()
             if (b->isCheckable() && b->isChecked() != s.Checked)
                 b->setChecked(s.Checked);
             if (!s.Text.empty()) {
-                const QString& t = Decoded(c.Text, s.Text);
+                const QString& t = text();
                 if (b->text() != t)
                     b->setText(t);
             }
             if (!s.Hint.empty()) {
-                const QString& hint = Decoded(c.Hint, s.Hint);
-                if (b->toolTip() != hint)
-                    b->setToolTip(hint);
+                const QString& h = hint();
+                if (b->toolTip() != h)
+                    b->setToolTip(h);
             }
             break;
         }
@@ -897,20 +998,20 @@ void TabSheet_Configuration::Sync_Controls()
             // Labels keep their caption unless the logic gives them a text (the remaining hours);
             // a scale label follows the logic's text, empty included.
             if (!s.Text.empty() || c.Text_Follows) {
-                const QString& t = Decoded(c.Text, s.Text);
+                const QString& t = text();
                 if (label->text() != t)
                     label->setText(t);
             }
             if (c.Hint_Follows) {
-                const QString& hint = Decoded(c.Hint, s.Hint);
-                if (label->toolTip() != hint)
-                    label->setToolTip(hint);
+                const QString& h = hint();
+                if (label->toolTip() != h)
+                    label->setToolTip(h);
             }
             break;
         }
         case Sync_Kind::Memo: {
             auto* memo = static_cast<QPlainTextEdit*>(w);
-            const QString& t = Decoded(c.Text, s.Text);
+            const QString& t = text();
             if (memo->toPlainText() != t)
                 memo->setPlainText(t);
             break;
@@ -1128,16 +1229,23 @@ void TabSheet_Configuration::Show_CFG_Option_View()
 void TabSheet_Configuration::Show_Help_Line()
 {
     const CFG_Option_List& o = cfg_options();
-    const QString help = Decoded(o.Help_Text);
+    const QString& help = Decoded(Help_Text_, o.Help_Text);
     if (Label_CFG_Help->text() != help)
         Label_CFG_Help->setText(help);
+    // The labels' names are taken once: every sync asks each label whether it is highlighted.
+    if (Param_Label_Names_.size() != Param_Labels_.size()) {
+        Param_Label_Names_.clear();
+        for (const QLabel* l : Param_Labels_)
+            Param_Label_Names_.push_back(l->objectName().toStdString());
+    }
     // A highlighted label is opaque over its selected-label colour; the others are transparent.
-    const QString first = QString::fromStdString(o.Highlighted_Label);
-    for (QLabel* l : Param_Labels_) {
-        const QString name = l->objectName();
-        bool on = !first.isEmpty() && name == first;
+    const std::string& first = o.Highlighted_Label;
+    for (size_t k = 0; k < Param_Labels_.size(); ++k) {
+        const std::string& name = Param_Label_Names_[k];
+        bool on = !first.empty() && name == first;
         for (size_t i = 0; !on && i < o.Also_Highlighted.size(); ++i)
-            on = name == QLatin1String(o.Also_Highlighted[i].data(), static_cast<qsizetype>(o.Also_Highlighted[i].size()));
+            on = name == o.Also_Highlighted[i];
+        QLabel* l = Param_Labels_[k];
         if (l->autoFillBackground() != on)
             l->setAutoFillBackground(on);
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "link/Firmware_Features.h"
+#include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Help_Line.h"
 
@@ -144,6 +145,22 @@ private:
     // label colours and 8-bit texts of the record into the widgets.
     void Build_Car_Search();
     void Sync_Car_Record();
+    // The record's coloured labels and its two texts, found once, with what they were last given.
+    struct Car_Label {
+        QLabel* Label = nullptr;
+        const char* Name = nullptr;
+        uint32_t Color = 0;
+        qint64 Palette_Key = 0;
+        QPalette::ColorGroup Palette_Group = QPalette::NColorGroups;
+    };
+    struct Car_Text {
+        QLabel* Label = nullptr;
+        const char* Name = nullptr;
+        Synced_Text Text;
+    };
+    std::vector<Car_Label> Car_Labels_;
+    std::vector<Car_Text> Car_Texts_;
+    size_t Car_Labels_Widgets_ = 0;
     void Size_Group_Boxes();
     // The service-time group, the emergency counter's row and the enabling pictures.
     void Build_Enabling_Widgets();
@@ -159,27 +176,64 @@ private:
     QWidget* Make_Control(const std::string& name, QWidget* parent);
 
     std::map<std::string, QWidget*, std::less<>> Widgets_;
-    // What the sync keeps of each control of Widgets_, in its order, between calls: the control's
-    // class, found once, and the mark last handed to its own sheet. A live reply syncs every
-    // control, and the same look-ups at each one would cost more than the changes they find.
+    // What the sync keeps of each control of Widgets_ that has a state, in its order, between
+    // calls: the control's class and state, found once, the state last put into the control and
+    // what it made of it. A live reply syncs every control: the model is compared with what was
+    // put, and the control is asked only what may have changed behind the page's back.
     enum class Sync_Kind : uint8_t { Other, Line_Edit, Spin_Box, Check_Box, Radio_Button, Combo_Box, Push_Button, Slider, Label, Memo };
     struct Synced_Control {
         QWidget* Widget = nullptr;
+        const Control_State* State = nullptr;
         Sync_Kind Kind = Sync_Kind::Other;
         bool Mark_Handed = false;
         // A label's text and hint follow the logic's even when empty (set when it is made).
         bool Text_Follows = false;
         bool Hint_Follows = false;
+        // The state as last put into the control, when there was one.
+        bool Put_Valid = false;
+        Control_State Put;
         QColor Mark;
         // The palette last found with the colour it should have, in its colour group.
         qint64 Palette_Key = 0;
         QPalette::ColorGroup Palette_Group = QPalette::NColorGroups;
         QPalette::ColorRole Palette_Role = QPalette::NColorRoles;
         QColor Palette_Color;
+        // A combo box's list as last searched for the text: its model, the lists' change count
+        // then, the place found and that item's text.
+        const QObject* Combo_Model = nullptr;
+        uint64_t Combo_Lists_Seen = 0;
+        int Combo_Index = -1;
+        QString Combo_Item;
         Synced_Text Text;
         Synced_Text Hint;
     };
+    // The colours and character set every control's look was last made with.
+    struct Sync_Look {
+        QColor Window, Face;
+        uint32_t Not_Default = 0, Without_Default = 0;
+        int Charset = -1;
+        bool operator==(const Sync_Look&) const = default;
+    };
+    // Takes the controls and their states again when either map changed.
+    void Take_Synced_Controls();
     std::vector<Synced_Control> Synced_;
+    size_t Synced_Widgets_ = 0;
+    size_t Synced_States_ = 0;
+    uint64_t Synced_Stamp_ = 0;
+    Sync_Look Synced_Look_;
+    // The controls and states of Synced_ side by side, for the loop that fetches them, and where
+    // it leaves what it read, so that its loads are kept.
+    struct Sync_Fetch {
+        const QWidget* Widget;
+        const Control_State* State;
+    };
+    std::vector<Sync_Fetch> Synced_Fetch_;
+    unsigned Sync_Fetched_ = 0;
+    // Counts changes to the combo boxes' lists (their models tell), so that a text is searched
+    // for again only in a changed list.
+    uint64_t Combo_Lists_Changed_ = 0;
+    std::vector<QPointer<QObject>> Watched_Combo_Models_;
+    void Watch_Combo_Model(QObject* model);
     // The last picture each image control was given by Show_Picture, and the pixmap it made.
     struct Shown_Picture {
         QImage Picture;
@@ -193,6 +247,9 @@ private:
     void Make_CFG_Option_Button(int k, int group, const QRect& label, const QRect& bevel);
     std::vector<Option_Row_Widgets> Option_Buttons_;
     std::vector<QLabel*> Param_Labels_;
+    // Their names, taken once, and the help line's text as last decoded.
+    std::vector<std::string> Param_Label_Names_;
+    Synced_Text Help_Text_;
     bool Syncing_ = false;
     bool Taken_Down_ = false;
     QPointer<TForm_MiniCFG> MiniCFG_;

@@ -225,24 +225,49 @@ void TabSheet_Configuration::Build_Car_Search()
 
 void TabSheet_Configuration::Sync_Car_Record()
 {
-    for (const char* name : Colored_Labels) {
-        auto* l = qobject_cast<QLabel*>(Control(name));
-        if (!l)
+    // The labels are found once; each is asked only whether its palette is still the one found
+    // right last time with the colour it should have.
+    if (Car_Labels_Widgets_ != Widgets_.size()) {
+        Car_Labels_.clear();
+        for (const char* name : Colored_Labels)
+            if (auto* l = qobject_cast<QLabel*>(Control(name)))
+                Car_Labels_.push_back({l, name});
+        Car_Texts_.clear();
+        for (const char* name : {"Label_Car_File", "Label_Date_Save_set"})
+            if (auto* l = qobject_cast<QLabel*>(Control(name)))
+                Car_Texts_.push_back({l, name});
+        Car_Labels_Widgets_ = Widgets_.size();
+    }
+    for (Car_Label& c : Car_Labels_) {
+        const uint32_t color = Car_Label_Color_Of(c.Name);
+        const QPalette& now = c.Label->palette();
+        if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() && c.Color == color)
             continue;
-        const QColor c = platform::Win_Color(Car_Label_Color_Of(name));
-        if (l->palette().color(QPalette::WindowText) != c) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, c);
-            l->setPalette(p);
+        const QColor shown = platform::Win_Color(color);
+        if (now.color(QPalette::WindowText) != shown) {
+            QPalette p = now;
+            p.setColor(QPalette::WindowText, shown);
+            c.Label->setPalette(p);
         }
+        const QPalette& after = c.Label->palette();
+        c.Palette_Key = after.cacheKey();
+        c.Palette_Group = after.currentColorGroup();
+        c.Color = color;
     }
     // Texts that may become empty: the file's state and the date of the last save.
-    for (const char* name : {"Label_Car_File", "Label_Date_Save_set"})
-        if (auto* l = qobject_cast<QLabel*>(Control(name))) {
-            const QString t = shell::Decode_Text(Ctl(name).Text);
-            if (l->text() != t)
-                l->setText(t);
+    const int charset = shell::translation_state().Language_Charset;
+    for (Car_Text& c : Car_Texts_) {
+        const std::string& bytes = Ctl(c.Name).Text;
+        Synced_Text& d = c.Text;
+        if (!d.Set || d.Charset != charset || d.Of != bytes) {
+            d.Text = shell::Decode_Text(bytes);
+            d.Of = bytes;
+            d.Charset = charset;
+            d.Set = true;
         }
+        if (c.Label->text() != d.Text)
+            c.Label->setText(d.Text);
+    }
 }
 
 bool TabSheet_Configuration::Is_Car_Edit_Focused() const
