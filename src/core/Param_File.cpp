@@ -64,6 +64,11 @@ uint64_t Upper_Word(uint64_t w)
 uint32_t Upper_And_Hash(char* d, size_t n)
 {
     uint64_t h = Hash_Start(n);
+    // The last eight bytes are read before any word is written back: read after, they would
+    // overlap a store just made and wait for it to land.
+    uint64_t last = 0;
+    if (n >= 8)
+        std::memcpy(&last, d + n - 8, 8);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
@@ -76,8 +81,7 @@ uint32_t Upper_And_Hash(char* d, size_t n)
         uint64_t w = 0;
         if (n >= 8) {
             // The last eight again, as Key_Hash takes them: upper-casing twice changes nothing.
-            std::memcpy(&w, d + n - 8, 8);
-            w = Upper_Word(w);
+            w = Upper_Word(last);
             std::memcpy(d + n - 8, &w, 8);
         } else {
             for (size_t k = 0; i + k < n; ++k) {
@@ -143,6 +147,19 @@ template <typename F> void For_Each_Line(std::string_view bytes, F line)
 
 // A key's hash without regard to ASCII case: a whole file's keys are hashed on every load, so the
 // key is taken eight bytes at a time.
+// A value or remark copied out of the lines into a reader's text: into its room when it fits, without
+// the general replace that must allow for overlapping texts.
+void Copy_Text(std::string& to, std::string_view from)
+{
+    if (from.size() > to.capacity()) {
+        to.assign(from.data(), from.size());
+        return;
+    }
+    to.resize(from.size());
+    if (!from.empty())
+        std::memcpy(to.data(), from.data(), from.size());
+}
+
 uint32_t Key_Hash(std::string_view key)
 {
     uint64_t h = Hash_Start(key.size());
@@ -552,8 +569,7 @@ bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
     if (i == Key_Places::None)
         return false;
     Param_Index = static_cast<int32_t>(i);
-    const std::string_view value = View(Lines[i].Value);
-    Param_Value.assign(value.data(), value.size());
+    Copy_Text(Param_Value, View(Lines[i].Value));
     return true;
 }
 
@@ -561,8 +577,7 @@ bool Param_File_Class::Find(std::string_view key, uint32_t hash)
 {
     if (!Find_Line(key, hash))
         return false;
-    const std::string_view remark = View(Lines[static_cast<size_t>(Param_Index)].Remark);
-    Param_Remark.assign(remark.data(), remark.size());
+    Copy_Text(Param_Remark, View(Lines[static_cast<size_t>(Param_Index)].Remark));
     return true;
 }
 
