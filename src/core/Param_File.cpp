@@ -616,11 +616,13 @@ bool Param_File_Class::Read_Bool(std::string_view key, uint32_t hash)
     for (char& c : Param_Value)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
-    if (Param_Value == "TRUE") {
+    // Compared as views: the lengths first, with no count of the literal's letters.
+    const std::string_view value = Param_Value;
+    if (value == std::string_view("TRUE")) {
         Param_Bool = 1;
         return true;
     }
-    if (Param_Value == "FALSE") {
+    if (value == std::string_view("FALSE")) {
         Param_Bool = 0;
         return true;
     }

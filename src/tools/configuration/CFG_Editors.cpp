@@ -735,7 +735,7 @@ std::string With_Decimal_Point(std::string text)
         return text;
     // While a page is shown the point is held: most locales keep "." and nothing is replaced.
     if (const std::string& held = page_state().Decimal_Point; !held.empty()) {
-        if (held != ".")
+        if (held.size() != 1 || held[0] != '.')
             text.replace(point, 1, held);
         return text;
     }
