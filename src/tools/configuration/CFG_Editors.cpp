@@ -27,6 +27,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
 #include <cstdio>
 #include <cstdlib>
@@ -810,7 +812,24 @@ bool Scaled_Decimal(int32_t raw, int32_t scale, std::string& text)
 
 std::string Format_Fixed(double value, int decimals)
 {
-    return With_Decimal_Point(QString::number(value, 'f', decimals).toStdString());
+    // Qt's text of a number does not follow the locale, so the texts of the values last written
+    // are kept and a value written again is not formatted again: every car file shown writes the
+    // level voltages and the work hours, mostly the values of the file before.
+    struct Written {
+        uint64_t Bits = 0;
+        int Decimals = -1;
+        std::string Text;
+    };
+    thread_local std::array<Written, 32> written;
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Written& w = written[(bits ^ (bits >> 29) ^ static_cast<uint64_t>(decimals)) * 0x9E3779B97F4A7C15ull >> 59];
+    if (w.Decimals != decimals || w.Bits != bits) {
+        w.Text = QString::number(value, 'f', decimals).toStdString();
+        w.Bits = bits;
+        w.Decimals = decimals;
+    }
+    return With_Decimal_Point(w.Text);
 }
 
 std::string Lambda_Volts_Text(int32_t raw)
