@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     shell::Param_File_Class f;
     if (!f.Load(path))
         return 0;
-    for (size_t i = 0; i < f.Param_Keys.size() && i < 64; ++i) {
-        const std::string key = f.Param_Keys[i];
+    for (size_t i = 0; i < f.Line_Count() && i < 64; ++i) {
+        const std::string key(f.Key(i));
         f.Find(key);
         f.Read_Int(key);
         f.Read_Bool(key);
-        f.Find_Value(f.Param_Values[i]);
+        f.Find_Value(std::string(f.Value(i)));
     }
     f.Set("Port_Name", "COM1", "port");
     f.Delete("Port_Name");

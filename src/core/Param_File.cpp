@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <algorithm>
 #include <utility>
 
 namespace shell {
@@ -60,11 +61,14 @@ uint64_t Upper_Word(uint64_t w)
 
 // A line's key upper-cased in place, with its Key_Hash taken from the same words: every line of
 // a load comes here, and its key is both kept and indexed.
-uint32_t Upper_And_Hash(std::string& text)
+uint32_t Upper_And_Hash(char* d, size_t n)
 {
-    char* d = text.data();
-    const size_t n = text.size();
     uint64_t h = Hash_Start(n);
+    // The last eight bytes are read before any word is written back: read after, they would
+    // overlap a store just made and wait for it to land.
+    uint64_t last = 0;
+    if (n >= 8)
+        std::memcpy(&last, d + n - 8, 8);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
@@ -77,8 +81,7 @@ uint32_t Upper_And_Hash(std::string& text)
         uint64_t w = 0;
         if (n >= 8) {
             // The last eight again, as Key_Hash takes them: upper-casing twice changes nothing.
-            std::memcpy(&w, d + n - 8, 8);
-            w = Upper_Word(w);
+            w = Upper_Word(last);
             std::memcpy(d + n - 8, &w, 8);
         } else {
             for (size_t k = 0; i + k < n; ++k) {
@@ -96,28 +99,8 @@ uint32_t Upper_And_Hash(std::string& text)
 std::string Upper_Text(std::string_view s)
 {
     std::string text(s);
-    Upper_And_Hash(text);
+    Upper_And_Hash(text.data(), text.size());
     return text;
-}
-
-// Puts s as line n's text: into the text already there, in its room, or as a new last one.
-void Put_Text(std::vector<std::string>& list, size_t n, std::string_view s)
-{
-    if (n < list.size()) {
-        std::string& text = list[n];
-        text.clear();
-        text.append(s.data(), s.size());
-    } else {
-        list.emplace_back(s);
-    }
-}
-
-void Put_Hash(std::vector<uint32_t>& list, size_t n, uint32_t hash)
-{
-    if (n < list.size())
-        list[n] = hash;
-    else
-        list.push_back(hash);
 }
 
 // Car files hold keys "Total error N": the blank inside would end the key, so a later save would
@@ -164,6 +147,19 @@ template <typename F> void For_Each_Line(std::string_view bytes, F line)
 
 // A key's hash without regard to ASCII case: a whole file's keys are hashed on every load, so the
 // key is taken eight bytes at a time.
+// A value or remark copied out of the lines into a reader's text: into its room when it fits, without
+// the general replace that must allow for overlapping texts.
+void Copy_Text(std::string& to, std::string_view from)
+{
+    if (from.size() > to.capacity()) {
+        to.assign(from.data(), from.size());
+        return;
+    }
+    to.resize(from.size());
+    if (!from.empty())
+        std::memcpy(to.data(), from.data(), from.size());
+}
+
 uint32_t Key_Hash(std::string_view key)
 {
     uint64_t h = Hash_Start(key.size());
@@ -374,12 +370,39 @@ bool Param_Str_To_Int(const std::string& text, int32_t& result)
     return true;
 }
 
+std::vector<std::string> Param_File_Class::Keys() const
+{
+    std::vector<std::string> out;
+    out.reserve(Lines.size());
+    for (const Line& l : Lines)
+        out.emplace_back(View(l.Key));
+    return out;
+}
+
+std::vector<std::string> Param_File_Class::Values() const
+{
+    std::vector<std::string> out;
+    out.reserve(Lines.size());
+    for (const Line& l : Lines)
+        out.emplace_back(View(l.Value));
+    return out;
+}
+
+std::vector<std::string> Param_File_Class::Remarks() const
+{
+    std::vector<std::string> out;
+    out.reserve(Lines.size());
+    for (const Line& l : Lines)
+        out.emplace_back(View(l.Remark));
+    return out;
+}
+
 bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
 {
     Last_Error.clear();
     Open_Failed = false;
-    std::string bytes;
-    if (!platform::Read_File(path, bytes, &Last_Error)) {
+    // A file that cannot be read leaves the lines as they are.
+    if (!platform::Read_File(path, Spare, &Last_Error)) {
         // A file that is not there (or a folder) is no error: only one that exists and cannot be
         // read is.
         if (!platform::File_Exists(path)) {
@@ -389,7 +412,7 @@ bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
         Open_Failed = true;
         return false;
     }
-    Take_Lines(bytes, prefix);
+    Take_Lines(prefix);
     return true;
 }
 
@@ -397,20 +420,28 @@ void Param_File_Class::Load_Text(const std::string& bytes)
 {
     Last_Error.clear();
     Open_Failed = false;
-    Take_Lines(bytes, -1);
+    Spare.assign(bytes);
+    Take_Lines(-1);
 }
 
-void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
+void Param_File_Class::Take_Lines(int prefix)
 {
-    Clear_Lists();
+    Lines.clear();
+    Key_Index.clear();
+    Text.swap(Spare);
     Loaded = true;
-    Ends_Inside_Line = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
-    // The last load's texts are written over line by line: a folder of car files read one by one
-    // does not ask for room line by line.
-    Param_Keys.swap(Last_Keys);
-    Param_Values.swap(Last_Values);
-    Param_Remarks.swap(Last_Remarks);
-    size_t lines = 0;
+    Ends_Inside_Line = !Text.empty() && Text.back() != '\n' && Text.back() != '\r';
+    // Places fit in 32 bits; a larger file is taken as far as they reach.
+    const std::string_view bytes(Text.data(), std::min<size_t>(Text.size(), Blank_At - 1));
+    char* const base = Text.data();
+    const auto span = [base, &bytes](std::string_view part) {
+        if (part.empty())
+            return Span{};
+        // A part not within the bytes is the one blank the rules give a missing part.
+        if (part.data() < bytes.data() || part.data() >= bytes.data() + bytes.size())
+            return Span{Blank_At, 1};
+        return Span{static_cast<uint32_t>(part.data() - base), static_cast<uint32_t>(part.size())};
+    };
     For_Each_Line(bytes, [&](std::string_view line) {
         std::string_view key, value, remark;
         if (prefix < 0) {
@@ -423,82 +454,71 @@ void Param_File_Class::Take_Lines(const std::string& bytes, int prefix)
             value = rest.empty() ? std::string_view(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
             remark = " ";
         }
-        Put_Text(Param_Keys, lines, key);
-        Put_Hash(Line_Hashes, lines, Upper_And_Hash(Param_Keys[lines]));
-        Put_Text(Param_Values, lines, value);
-        Put_Text(Param_Remarks, lines, remark);
-        ++lines;
+        const Span k = span(key);
+        // The key is upper-cased where it lies: the lines are views into these bytes.
+        const uint32_t hash = Upper_And_Hash(base + k.At, k.Size);
+        Lines.push_back({k, span(value), span(remark), hash});
     });
-    Param_Keys.resize(lines);
-    Param_Values.resize(lines);
-    Param_Remarks.resize(lines);
     // The index from the hashes the keys were upper-cased with.
-    Key_Index.clear();
-    Key_Index.Reserve(lines);
-    for (size_t i = 0; i < lines; ++i)
-        Key_Index.Add(Param_Keys[i], Line_Hashes[i], i, Key_Of());
-    Indexed_Lines = lines;
-    Indexed_Last_Key = lines ? Param_Keys.back() : std::string();
+    Key_Index.Reserve(Lines.size());
+    for (size_t i = 0; i < Lines.size(); ++i)
+        Key_Index.Add(View(Lines[i].Key), Lines[i].Hash, i, Key_Of());
 }
 
-void Param_File_Class::Add_Line(std::string key, std::string value, std::string remark)
+Param_File_Class::Span Param_File_Class::Keep(std::string_view text)
 {
-    Sync_Index();
-    Indexed_Last_Key = key;
-    Param_Keys.push_back(std::move(key));
-    Param_Values.push_back(std::move(value));
-    Param_Remarks.push_back(std::move(remark));
-    Index_Line(Param_Keys.size() - 1);
-    Indexed_Lines = Param_Keys.size();
+    const Span s{static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(text.size())};
+    Text.append(text);
+    return s;
 }
 
-void Param_File_Class::Index_Line(size_t i)
+void Param_File_Class::Add_Line(const std::string& key, const std::string& value, const std::string& remark)
 {
-    Key_Index.Add(Param_Keys[i], i, Key_Of());
+    Loaded = true;
+    const uint32_t hash = Key_Hash(key);
+    Lines.push_back({Keep(key), Keep(value), Keep(remark), hash});
+    Key_Index.Add(key, hash, Lines.size() - 1, Key_Of());
 }
 
-size_t Param_File_Class::Indexed_Line(std::string_view key, uint32_t hash, bool& stale) const
+void Param_File_Class::Set_Line(size_t line, const std::string& key, const std::string& value,
+                                const std::string& remark)
 {
-    stale = false;
-    return Key_Index.Find(key, hash, Key_Of(), &stale);
+    Line& l = Lines[line];
+    const bool same_key = Equal_No_Case(View(l.Key), key);
+    l.Key = Keep(key);
+    l.Value = Keep(value);
+    l.Remark = Keep(remark);
+    if (same_key)
+        return;
+    // Another key: the line may now be the first of it, and a later line the first of the old one.
+    l.Hash = Key_Hash(key);
+    Rebuild_Index();
+}
+
+void Param_File_Class::Drop_Last_Line()
+{
+    if (!Lines.empty())
+        Lines.pop_back();
 }
 
 void Param_File_Class::Rebuild_Index()
 {
     Key_Index.clear();
-    Key_Index.Reserve(Param_Keys.size());
-    for (size_t i = 0; i < Param_Keys.size(); ++i)
-        Index_Line(i);
-    Indexed_Lines = Param_Keys.size();
-    Indexed_Last_Key = Param_Keys.empty() ? std::string() : Param_Keys.back();
-}
-
-void Param_File_Class::Sync_Index()
-{
-    const size_t n = Param_Keys.size();
-    if (n == Indexed_Lines && (n == 0 || Param_Keys.back() == Indexed_Last_Key))
-        return;
-    // Lines only added at the end: index those.
-    if (n > Indexed_Lines && (Indexed_Lines == 0 || Param_Keys[Indexed_Lines - 1] == Indexed_Last_Key)) {
-        for (size_t i = Indexed_Lines; i < n; ++i)
-            Index_Line(i);
-        Indexed_Lines = n;
-        Indexed_Last_Key = Param_Keys.back();
-        return;
-    }
-    Rebuild_Index();
+    Key_Index.Reserve(Lines.size());
+    for (size_t i = 0; i < Lines.size(); ++i)
+        Key_Index.Add(View(Lines[i].Key), Lines[i].Hash, i, Key_Of());
 }
 
 Param_File_Class::Held_Lines Param_File_Class::Hold_Lines()
 {
     Held_Lines held;
-    held.Keys = std::move(Param_Keys);
-    held.Values = std::move(Param_Values);
-    held.Remarks = std::move(Param_Remarks);
+    held.Text = std::move(Text);
+    held.Lines = std::move(Lines);
     held.Index = std::move(Key_Index);
-    held.Indexed_Lines = Indexed_Lines;
-    held.Indexed_Last_Key = std::move(Indexed_Last_Key);
     held.Ends_Inside_Line = Ends_Inside_Line;
+    Text.clear();
+    Lines.clear();
+    Key_Index.clear();
     Release();
     return held;
 }
@@ -506,12 +526,9 @@ Param_File_Class::Held_Lines Param_File_Class::Hold_Lines()
 void Param_File_Class::Restore_Lines(Held_Lines held)
 {
     Clear_Lists();
-    Param_Keys = std::move(held.Keys);
-    Param_Values = std::move(held.Values);
-    Param_Remarks = std::move(held.Remarks);
+    Text = std::move(held.Text);
+    Lines = std::move(held.Lines);
     Key_Index = std::move(held.Index);
-    Indexed_Lines = held.Indexed_Lines;
-    Indexed_Last_Key = std::move(held.Indexed_Last_Key);
     Ends_Inside_Line = held.Ends_Inside_Line;
     // As a load that succeeded leaves the object.
     Loaded = true;
@@ -521,18 +538,13 @@ void Param_File_Class::Restore_Lines(Held_Lines held)
 
 void Param_File_Class::Clear_Lists()
 {
-    // The lines' texts are kept whole, for their room, until the next load takes them.
-    if (!Param_Keys.empty()) {
-        Last_Keys.swap(Param_Keys);
-        Last_Values.swap(Param_Values);
-        Last_Remarks.swap(Param_Remarks);
-    }
-    Param_Keys.clear();
-    Param_Values.clear();
-    Param_Remarks.clear();
+    Lines.clear();
     Key_Index.clear();
-    Indexed_Lines = 0;
-    Indexed_Last_Key.clear();
+    // The longer text is kept whole as the next read's room: a read into bytes already there need
+    // not clear them first.
+    if (Text.size() > Spare.size())
+        Text.swap(Spare);
+    Text.clear();
 }
 
 bool Param_File_Class::Load(const std::string& path) { return Load_Lines(path, -1); }
@@ -553,18 +565,11 @@ bool Param_File_Class::Find(std::string_view key) { return Find(key, Key_Hash(ke
 bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
 {
     Param_Index = -1;
-    Sync_Index();
-    bool stale = false;
-    size_t i = Indexed_Line(key, hash, stale);
-    if (i == std::string::npos && stale) {
-        // A line was changed in place by the lists' owner: look again over a fresh index.
-        Rebuild_Index();
-        i = Indexed_Line(key, hash, stale);
-    }
-    if (i == std::string::npos)
+    const size_t i = Key_Index.Find(key, hash, Key_Of());
+    if (i == Key_Places::None)
         return false;
     Param_Index = static_cast<int32_t>(i);
-    Param_Value = Param_Values[static_cast<size_t>(Param_Index)];
+    Copy_Text(Param_Value, View(Lines[i].Value));
     return true;
 }
 
@@ -572,15 +577,15 @@ bool Param_File_Class::Find(std::string_view key, uint32_t hash)
 {
     if (!Find_Line(key, hash))
         return false;
-    Param_Remark = Param_Remarks[static_cast<size_t>(Param_Index)];
+    Copy_Text(Param_Remark, View(Lines[static_cast<size_t>(Param_Index)].Remark));
     return true;
 }
 
 bool Param_File_Class::Find_Value(const std::string& text)
 {
     Param_Index = -1;
-    for (size_t i = 0; i < Param_Values.size(); ++i) {
-        if (Equal_No_Case(Param_Values[i], text)) {
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        if (Equal_No_Case(View(Lines[i].Value), text)) {
             Param_Index = static_cast<int32_t>(i);
             return true;
         }
@@ -611,11 +616,13 @@ bool Param_File_Class::Read_Bool(std::string_view key, uint32_t hash)
     for (char& c : Param_Value)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
-    if (Param_Value == "TRUE") {
+    // Compared as views: the lengths first, with no count of the literal's letters.
+    const std::string_view value = Param_Value;
+    if (value == std::string_view("TRUE")) {
         Param_Bool = 1;
         return true;
     }
-    if (Param_Value == "FALSE") {
+    if (value == std::string_view("FALSE")) {
         Param_Bool = 0;
         return true;
     }
@@ -626,12 +633,7 @@ void Param_File_Class::Set(const std::string& key, const std::string& value, con
 {
     Loaded = true;
     if (Find(key)) {
-        size_t i = static_cast<size_t>(Param_Index);
-        Param_Keys[i] = key;
-        Param_Values[i] = value;
-        Param_Remarks[i] = remark;
-        if (i + 1 == Param_Keys.size())
-            Indexed_Last_Key = key;
+        Set_Line(static_cast<size_t>(Param_Index), key, value, remark);
         return;
     }
     Add_Line(key, value, remark);
@@ -643,22 +645,15 @@ bool Param_File_Class::Delete(const std::string& key)
     // at the next load as if nothing had been deleted.
     Param_Index = -1;
     size_t kept = 0;
-    for (size_t i = 0; i < Param_Keys.size(); ++i) {
-        if (Equal_No_Case(Param_Keys[i], key)) {
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        if (Equal_No_Case(View(Lines[i].Key), key)) {
             if (Param_Index < 0)
                 Param_Index = static_cast<int32_t>(i);
             continue;
         }
-        if (kept != i) {
-            Param_Keys[kept] = std::move(Param_Keys[i]);
-            Param_Values[kept] = std::move(Param_Values[i]);
-            Param_Remarks[kept] = std::move(Param_Remarks[i]);
-        }
-        ++kept;
+        Lines[kept++] = Lines[i];
     }
-    Param_Keys.resize(kept);
-    Param_Values.resize(kept);
-    Param_Remarks.resize(kept);
+    Lines.resize(kept);
     if (Param_Index >= 0)
         Rebuild_Index();
     return Param_Index >= 0;
@@ -667,14 +662,18 @@ bool Param_File_Class::Delete(const std::string& key)
 std::string Param_File_Class::Serialize() const
 {
     std::string out;
-    for (size_t i = 0; i < Param_Keys.size(); ++i) {
+    out.reserve(Text.size() + 32 * Lines.size());
+    for (const Line& l : Lines) {
+        const std::string_view key = View(l.Key);
         // A line without a key would make its value the key of the next load.
-        if (Param_Keys[i].empty())
+        if (key.empty())
             continue;
-        out += Pad_Key(Param_Keys[i]);
-        out += Param_Values[i];
+        // The key column, as Pad_Key gives it.
+        out += key;
+        out.append(key.size() < 29 ? 29 - key.size() : 1, ' ');
+        out += View(l.Value);
         out += " {";
-        out += Param_Remarks[i];
+        out += View(l.Remark);
         out += "}\r\n";
     }
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 // The program's one key/value text format: settings file, car files and remembered passwords.
 //
-// A file is loaded whole into three parallel lists (keys, values, remarks), queried and changed
-// there, then written back or released. The free functions below act on the program's one loaded
+// A file is loaded whole, its lines kept as places in its bytes, queried and changed there, then
+// written back or released. The free functions below act on the program's one loaded
 // file, as every caller expects; tests may build their own Param_File_Class.
 #include "core/Name_Index.h"
 
@@ -39,9 +39,6 @@ struct Known_Key {
 
 class Param_File_Class {
 public:
-    std::vector<std::string> Param_Keys;
-    std::vector<std::string> Param_Values;
-    std::vector<std::string> Param_Remarks;
     bool Loaded = false;
     // The last load's file ends inside a line (its last byte is no line end): it was cut short.
     bool Ends_Inside_Line = false;
@@ -56,6 +53,17 @@ public:
 
     // Why the last load or save failed (empty when it did not).
     std::string Last_Error;
+
+    // The entry lines in file order: a load's keys upper-cased, a key set later as its caller
+    // spelled it. The views hold until the next change of the lines.
+    size_t Line_Count() const { return Lines.size(); }
+    std::string_view Key(size_t line) const { return View(Lines[line].Key); }
+    std::string_view Value(size_t line) const { return View(Lines[line].Value); }
+    std::string_view Remark(size_t line) const { return View(Lines[line].Remark); }
+    // The same, copied whole.
+    std::vector<std::string> Keys() const;
+    std::vector<std::string> Values() const;
+    std::vector<std::string> Remarks() const;
 
     bool Load(const std::string& path);
     bool Load_Prefix(const std::string& path, int n);
@@ -76,7 +84,13 @@ public:
     bool Find(const Known_Key& key) { return Find(key.Upper, key.Hash); }
     bool Read_Int(const Known_Key& key) { return Read_Int(key.Upper, key.Hash); }
     bool Read_Bool(const Known_Key& key) { return Read_Bool(key.Upper, key.Hash); }
+    // The first line of the key takes the texts, or a new last line when the key has none.
     void Set(const std::string& key, const std::string& value, const std::string& remark);
+    // A new last line, whether or not an earlier line holds the key.
+    void Add_Line(const std::string& key, const std::string& value, const std::string& remark);
+    // Line i's texts replaced, its place kept.
+    void Set_Line(size_t line, const std::string& key, const std::string& value, const std::string& remark);
+    void Drop_Last_Line();
     // Removes every entry of the key; Param_Index is the first one's place.
     bool Delete(const std::string& key);
     bool Save(const std::string& path);
@@ -96,51 +110,64 @@ public:
     };
     using Key_Places = Name_Places<Key_Rule>;
 
+private:
+    // A text of the lines: its place and length in Text, or the one blank that stands for a part
+    // the line lacks.
+    struct Span {
+        uint32_t At = 0;
+        uint32_t Size = 0;
+    };
+    static constexpr uint32_t Blank_At = UINT32_MAX;
+    struct Line {
+        Span Key, Value, Remark;
+        uint32_t Hash = 0;
+    };
+
+public:
     // A load's lines set aside, the object left released, and put back later as that load left
     // them: a file read once serves readers before and after work that may load other files.
     class Held_Lines {
         friend class Param_File_Class;
-        std::vector<std::string> Keys, Values, Remarks;
+        std::string Text;
+        std::vector<Line> Lines;
         Key_Places Index;
-        size_t Indexed_Lines = 0;
-        std::string Indexed_Last_Key;
         bool Ends_Inside_Line = false;
     };
     Held_Lines Hold_Lines();
     void Restore_Lines(Held_Lines held);
 
 private:
+    std::string_view View(Span s) const
+    {
+        return s.At == Blank_At ? std::string_view(" ") : std::string_view(Text.data() + s.At, s.Size);
+    }
+    // The text kept at the end of Text.
+    Span Keep(std::string_view text);
     bool Load_Lines(const std::string& path, int prefix);
-    void Take_Lines(const std::string& bytes, int prefix);
+    // Takes the lines of the bytes in Spare, which then become Text.
+    void Take_Lines(int prefix);
     // Find without the remark: Param_Index and Param_Value.
     bool Find_Line(std::string_view key, uint32_t hash);
-    void Add_Line(std::string key, std::string value, std::string remark);
-    // Indexes line i unless an earlier line holds its key.
-    void Index_Line(size_t i);
-    // The first indexed line of the key, or npos; stale is set when a place of the key's hash
-    // names a line that is gone or holds another key now.
-    size_t Indexed_Line(std::string_view key, uint32_t hash, bool& stale) const;
     void Rebuild_Index();
     // A line's key, or nothing past the last line.
     auto Key_Of() const
     {
         return [this](size_t line) {
-            return line < Param_Keys.size() ? std::optional<std::string_view>(Param_Keys[line]) : std::nullopt;
+            return line < Lines.size() ? std::optional<std::string_view>(View(Lines[line].Key)) : std::nullopt;
         };
     }
-    // The index follows lines added or dropped at the end of the lists by their owners.
-    void Sync_Index();
     void Clear_Lists();
 
+    // The file's bytes, each line's key upper-cased in place, and after them the texts set since.
+    std::string Text;
+    std::vector<Line> Lines;
+    // The bytes of the next load are read here, beside the lines they replace only once read; the
+    // two take turns, so that a folder of car files read one by one keeps its room.
+    std::string Spare;
     // Key -> its first line, so that a look-up does not walk the file; the keys stay in the lines.
+    // A line dropped at the end may leave its place, naming no line or a later line of another key:
+    // a look-up passes it, as it passes any other key of the same hash.
     Key_Places Key_Index;
-    // The lists as the index last saw them: their length and their last key.
-    size_t Indexed_Lines = 0;
-    std::string Indexed_Last_Key;
-    // The texts of the lines last released, kept for their room: the next load writes into them.
-    std::vector<std::string> Last_Keys, Last_Values, Last_Remarks;
-    // The hashes of the last load's keys, kept for their room.
-    std::vector<uint32_t> Line_Hashes;
     // Set when a file exists but could not be read: a save must not replace what it never saw.
     bool Open_Failed = false;
 };

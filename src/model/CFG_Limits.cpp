@@ -75,6 +75,8 @@ struct Infl_Limit {
     int Count;
     std::array<int32_t C::*, 4> Fields;
     std::array<const char*, 4> Editors;
+    // Their up-downs, named whole: every car file shown runs the limits.
+    std::array<const char*, 4> UpDowns;
 };
 
 int32_t Code_Of(const Infl_Limit& l)
@@ -102,7 +104,7 @@ void Run_Limit(const Infl_Limit& l)
     }
     int32_t max = Influence_Max(c, l.Shift);
     for (int i = 0; i < l.Count; ++i) {
-        const std::string updown = Up_Down(l.Editors[static_cast<size_t>(i)]);
+        const std::string_view updown = l.UpDowns[static_cast<size_t>(i)];
         const int32_t min = l.Signed ? std::max(-max, -95) : Editor(updown).Min;
         Set_Editor_Range(updown, min, std::min(max, 95));
         Show_Editor(l.Editors[static_cast<size_t>(i)], Cfg().*l.Fields[static_cast<size_t>(i)]);
@@ -112,18 +114,27 @@ void Run_Limit(const Infl_Limit& l)
 
 const Infl_Limit CollPress_S{&C::Supp_CollPress, Support_Code::Pressure, 15, true, 4,
                              {&C::Infl_CollPress_S0, &C::Infl_CollPress_S1, &C::Infl_CollPress_S2, &C::Infl_CollPress_S3},
-                             {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3"}};
+                             {"Infl_CollPress_S0", "Infl_CollPress_S1", "Infl_CollPress_S2", "Infl_CollPress_S3"},
+                             {"UpDown_CFG_Infl_CollPress_S0", "UpDown_CFG_Infl_CollPress_S1",
+                              "UpDown_CFG_Infl_CollPress_S2", "UpDown_CFG_Infl_CollPress_S3"}};
 const Infl_Limit CollPress_B{&C::Supp_CollPress, Support_Code::Pressure, 15, true, 4,
                              {&C::Infl_CollPress_B0, &C::Infl_CollPress_B1, &C::Infl_CollPress_B2, &C::Infl_CollPress_B3},
-                             {"Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"}};
-const Infl_Limit DiffPress_S{&C::Supp_DiffPress, Support_Code::Pressure, 15, true, 1, {&C::Infl_DiffPress_S}, {"Infl_DiffPress_S"}};
-const Infl_Limit DiffPress_B{&C::Supp_DiffPress, Support_Code::Pressure, 15, true, 1, {&C::Infl_DiffPress_B}, {"Infl_DiffPress_B"}};
-const Infl_Limit TempGas_S{&C::Supp_TempGas, Support_Code::Itself, 12, true, 1, {&C::Infl_TempGas_S}, {"Infl_TempGas_S"}};
-const Infl_Limit TempGas_B{&C::Supp_TempGas, Support_Code::Itself, 12, true, 1, {&C::Infl_TempGas_B}, {"Infl_TempGas_B"}};
-const Infl_Limit Lambda{&C::Supp_Lambda, Support_Code::Half_Word, 15, false, 1, {&C::Infl_Lambda}, {"Infl_Lambda"}};
+                             {"Infl_CollPress_B0", "Infl_CollPress_B1", "Infl_CollPress_B2", "Infl_CollPress_B3"},
+                             {"UpDown_CFG_Infl_CollPress_B0", "UpDown_CFG_Infl_CollPress_B1",
+                              "UpDown_CFG_Infl_CollPress_B2", "UpDown_CFG_Infl_CollPress_B3"}};
+const Infl_Limit DiffPress_S{&C::Supp_DiffPress, Support_Code::Pressure, 15, true, 1, {&C::Infl_DiffPress_S},
+                             {"Infl_DiffPress_S"}, {"UpDown_CFG_Infl_DiffPress_S"}};
+const Infl_Limit DiffPress_B{&C::Supp_DiffPress, Support_Code::Pressure, 15, true, 1, {&C::Infl_DiffPress_B},
+                             {"Infl_DiffPress_B"}, {"UpDown_CFG_Infl_DiffPress_B"}};
+const Infl_Limit TempGas_S{&C::Supp_TempGas, Support_Code::Itself, 12, true, 1, {&C::Infl_TempGas_S},
+                           {"Infl_TempGas_S"}, {"UpDown_CFG_Infl_TempGas_S"}};
+const Infl_Limit TempGas_B{&C::Supp_TempGas, Support_Code::Itself, 12, true, 1, {&C::Infl_TempGas_B},
+                           {"Infl_TempGas_B"}, {"UpDown_CFG_Infl_TempGas_B"}};
+const Infl_Limit Lambda{&C::Supp_Lambda, Support_Code::Half_Word, 15, false, 1, {&C::Infl_Lambda}, {"Infl_Lambda"},
+                        {"UpDown_CFG_Infl_Lambda"}};
 
 // First generation: the support in tenths of a bar, an upper cap of 100.
-void First_Generation_Limit(int32_t C::*support, int32_t C::*influence, const char* editor)
+void First_Generation_Limit(int32_t C::*support, int32_t C::*influence, const char* editor, const char* updown)
 {
     const int32_t s = Cfg().*support;
     const int32_t code = Pressure_Support_Code(10, s);
@@ -131,7 +142,7 @@ void First_Generation_Limit(int32_t C::*support, int32_t C::*influence, const ch
     // A negative factor never exceeds the bound.
     if (s != 0 && v > 0)
         v = Fit_Influence(v, code, 15, false);
-    Set_Editor_Max(Up_Down(editor), std::min(Influence_Max(code, 15), 100));
+    Set_Editor_Max(updown, std::min(Influence_Max(code, 15), 100));
     Show_Editor(editor, v);
     Mark_CFG_Changes();
 }
@@ -184,12 +195,14 @@ void CFG_Limit_Infl_Lambda() { Run_Limit(Lambda); }
 
 void CFG_Limit_Inf_Diff_Press()
 {
-    First_Generation_Limit(&C::Sup_Diff_Press, &C::Inf_Diff_Press, "Influence_DifferentPressure");
+    First_Generation_Limit(&C::Sup_Diff_Press, &C::Inf_Diff_Press, "Influence_DifferentPressure",
+                           "UpDown_CFG_Influence_DifferentPressure");
 }
 
 void CFG_Limit_Inf_Coll_Press_Big()
 {
-    First_Generation_Limit(&C::Sup_Coll_Press, &C::Inf_Coll_Press_Big, "Influence_CollectorPressure_Big");
+    First_Generation_Limit(&C::Sup_Coll_Press, &C::Inf_Coll_Press_Big, "Influence_CollectorPressure_Big",
+                           "UpDown_CFG_Influence_CollectorPressure_Big");
 }
 
 void CFG_Limit_Inf_Coll_Press()

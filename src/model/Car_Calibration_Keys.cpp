@@ -24,28 +24,31 @@ shell::Param_File_Class& File() { return shell::Param_File(); }
 
 // A point travels as a 16-bit word: a value outside 0..65535 would wrap on the wire, so it counts
 // as no value, like a key that holds no integer, and is named with the other refused values.
-std::optional<int32_t> Point_Key(const std::string& key)
+template <class Key> std::optional<int32_t> Point_Key(const Key& key, const std::string& text)
 {
     if (!File().Read_Int(key))
         return std::nullopt;
     const int32_t v = File().Param_Int;
     if (v < 0 || v > 0xFFFF) {
-        configuration::Refuse_File_Value(key, v);
+        configuration::Refuse_File_Value(text, v);
         return std::nullopt;
     }
     return v;
 }
+
+std::optional<int32_t> Point_Key(const std::string& key) { return Point_Key(key, key); }
+std::optional<int32_t> Point_Key(const shell::Known_Key& key) { return Point_Key(key, key.Text); }
 
 // The chart's time range: a petrol time up to the map's petrol axis end (the word's top bit marks
 // the idle point on the wire), a gas time up to the widest gas axis. A point beyond it is refused
 // and named; the point keeps its time.
 constexpr int32_t Gas_Time_Max = 32000;
 
-std::optional<int32_t> Chart_Point(const std::string& key, int32_t max)
+std::optional<int32_t> Chart_Point(const shell::Known_Key& key, int32_t max)
 {
     const auto v = Point_Key(key);
     if (v && *v > max) {
-        configuration::Refuse_File_Value(key, *v);
+        configuration::Refuse_File_Value(key.Text, *v);
         return std::nullopt;
     }
     return v;
@@ -70,21 +73,38 @@ const std::vector<std::array<shell::Known_Key, 2>>& Layer_Keys(int n)
     return keys;
 }
 
+// The chart's keys of points 0..8, made once for every file read.
+struct Chart_Keys {
+    shell::Known_Key Petrol, Gas;
+};
+const std::array<Chart_Keys, 9>& Chart_Point_Keys()
+{
+    static const std::array<Chart_Keys, 9> keys = [] {
+        std::array<Chart_Keys, 9> k;
+        for (size_t n = 0; n < k.size(); ++n)
+            k[n] = {shell::Known_Key("Petrol_Point_" + std::to_string(n)),
+                    shell::Known_Key("Gas_Point_" + std::to_string(n))};
+        return k;
+    }();
+    return keys;
+}
+
 } // namespace
 
 void CLB_Read_Points()
 {
     CLB_Map& m = map_state().Map;
+    const auto& keys = Chart_Point_Keys();
     int stored = 0;
     for (int n = 0; n <= 8; ++n)
-        if (Point_Key("Petrol_Point_" + std::to_string(n)))
+        if (Point_Key(keys[size_t(n)].Petrol))
             ++stored;
     const int top = stored - 1;
     if (top == m.CLB_Point_Count) {
         for (int n = 0; n <= m.CLB_Point_Count; ++n) {
-            if (auto g = Chart_Point("Gas_Point_" + std::to_string(n), Gas_Time_Max))
+            if (auto g = Chart_Point(keys[size_t(n)].Gas, Gas_Time_Max))
                 m.CLB_Gas_Points[size_t(n)] = *g;
-            if (auto p = Chart_Point("Petrol_Point_" + std::to_string(n), m.CLB_Petrol_Max))
+            if (auto p = Chart_Point(keys[size_t(n)].Petrol, m.CLB_Petrol_Max))
                 m.CLB_Petrol_Points[size_t(n)] = *p;
         }
     } else {

@@ -118,14 +118,13 @@ std::vector<std::string> Drop_Cut_Short_Tail()
     // The file as the load just read it.
     if (!f.Ends_Inside_Line)
         return kept;
-    if (f.Param_Keys.empty())
+    const size_t lines = f.Line_Count();
+    if (lines == 0)
         return kept;
-    const std::string last_key = f.Param_Keys.back();
-    const std::string last_value = f.Param_Values.back();
-    const std::string last_remark = f.Param_Remarks.back();
-    f.Param_Keys.pop_back();
-    f.Param_Values.pop_back();
-    f.Param_Remarks.pop_back();
+    const std::string last_key(f.Key(lines - 1));
+    const std::string last_value(f.Value(lines - 1));
+    const std::string last_remark(f.Remark(lines - 1));
+    f.Drop_Last_Line();
 
     auto present = [&](const Param_Desc& row) {
         const std::string key = row.cfg_key ? row.cfg_key : row.name;
@@ -163,11 +162,8 @@ std::vector<std::string> Drop_Cut_Short_Tail()
         if (std::find(kept.begin(), kept.end(), text) == kept.end())
             kept.push_back(text);
     }
-    if (kept.empty()) {
-        f.Param_Keys.push_back(last_key);
-        f.Param_Values.push_back(last_value);
-        f.Param_Remarks.push_back(last_remark);
-    }
+    if (kept.empty())
+        f.Add_Line(last_key, last_value, last_remark);
     return kept;
 }
 
@@ -232,10 +228,11 @@ constexpr std::string_view Other_Key_Prefixes[] = {
 // A file is taken as a car file when one of its keys is one the car file is made of.
 bool Holds_Car_Keys(const shell::Param_File_Class& f)
 {
-    for (const std::string& key : f.Param_Keys) {
+    for (size_t i = 0; i < f.Line_Count(); ++i) {
+        const std::string_view key = f.Key(i);
         if (Find_Param_By_Key(key))
             return true;
-        const std::string upper = shell::Upper_Ascii(key);
+        const std::string upper = shell::Upper_Ascii(std::string(key));
         for (std::string_view prefix : Other_Key_Prefixes)
             if (std::string_view(upper).starts_with(prefix))
                 return true;
@@ -575,10 +572,10 @@ bool Load_Car_Config_File()
     }
     // The calibration points are read after the page has been shown, from these same lines: the
     // file is parsed once. They see the whole file, with the line a cut-short file ends in.
-    const size_t whole_lines = f.Param_Keys.size();
-    const std::string cut_line[3] = {whole_lines ? f.Param_Keys.back() : std::string(),
-                                     whole_lines ? f.Param_Values.back() : std::string(),
-                                     whole_lines ? f.Param_Remarks.back() : std::string()};
+    const size_t whole_lines = f.Line_Count();
+    const std::string cut_line[3] = {whole_lines ? std::string(f.Key(whole_lines - 1)) : std::string(),
+                                     whole_lines ? std::string(f.Value(whole_lines - 1)) : std::string(),
+                                     whole_lines ? std::string(f.Remark(whole_lines - 1)) : std::string()};
     Read_Report().Kept_Groups = Drop_Cut_Short_Tail();
     calibration::ADJ_Read_Factors();
     Q_EMIT model_events().Injector_Factors_Loaded();
@@ -612,11 +609,8 @@ bool Load_Car_Config_File()
         return true;
     }
     f.Restore_Lines(std::move(held));
-    if (f.Param_Keys.size() < whole_lines) {
-        f.Param_Keys.push_back(cut_line[0]);
-        f.Param_Values.push_back(cut_line[1]);
-        f.Param_Remarks.push_back(cut_line[2]);
-    }
+    if (f.Line_Count() < whole_lines)
+        f.Add_Line(cut_line[0], cut_line[1], cut_line[2]);
     calibration::CLB_Read_Points();
     f.Release();
     Report_Car_File_Read();

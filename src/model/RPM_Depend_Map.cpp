@@ -419,13 +419,14 @@ std::vector<std::string> Depend_Read_Map_Keys()
     };
     // Most car files hold no map: a family the file has no key of is not asked for key by key.
     bool has_cols = false, has_rows = false, has_cells = false;
-    for (const std::string& key : f.Param_Keys) {
+    for (size_t i = 0; i < f.Line_Count(); ++i) {
         if (has_cols && has_rows && has_cells)
             break;
+        const std::string_view key = f.Key(i);
         // The prefixes start with a letter: most keys are told apart by their first one.
         const auto starts = [&](std::string_view prefix) {
             return key.size() > prefix.size() && (key[0] | 0x20) == (prefix[0] | 0x20) &&
-                   shell::Equal_No_Case(std::string_view(key).substr(0, prefix.size()), prefix);
+                   shell::Equal_No_Case(key.substr(0, prefix.size()), prefix);
         };
         // Every key of the file passes here: its first letter is looked at once.
         switch (key.empty() ? 0 : key[0] | 0x20) {

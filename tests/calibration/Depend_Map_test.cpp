@@ -263,9 +263,9 @@ TEST_F(Depend_Map_Test, Car_File_Keys_Are_Written_In_Their_Order)
     const std::vector<std::string> keys = {"Cols_Number", "Rows_Number", "Cols_1", "Cols_2", "Rows_1", "Rows_2",
                                            "Cell_0_0", "Cell_0_1", "Cell_1_0", "Cell_1_1"};
     const std::vector<std::string> values = {"2", "2", "500", "1500", "3.0", "5,0", "1,00", "0.50", "1.50", "1.99"};
-    EXPECT_EQ(f.Param_Keys, keys);
-    EXPECT_EQ(f.Param_Values, values);
-    EXPECT_EQ(f.Param_Remarks, std::vector<std::string>(keys.size(), ""));
+    EXPECT_EQ(f.Keys(), keys);
+    EXPECT_EQ(f.Values(), values);
+    EXPECT_EQ(f.Remarks(), std::vector<std::string>(keys.size(), ""));
 }
 
 // Several bytes read as one text: 256 cell bytes as 200 factors, the periods FFDF..FFFE all as 457

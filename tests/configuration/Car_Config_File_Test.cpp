@@ -191,7 +191,7 @@ TEST_F(Car_File, Keys_Of_Other_Parts_And_Older_Versions_Survive_A_Save)
 
     shell::Param_File_Class saved;
     ASSERT_TRUE(saved.Load(tmp.Path("Config/AB123.cfg")));
-    EXPECT_EQ(saved.Param_Keys.front(), "PG_TEMPER");  // kept its line
+    EXPECT_EQ(saved.Key(0), "PG_TEMPER");  // kept its line
     EXPECT_EQ(tmp.Read("Config/AB123.cfg").rfind("PG_Temper ", 0), 0u);
     for (size_t i = 0; i < std::size(foreign); ++i) {
         SCOPED_TRACE(foreign[i][0]);
@@ -639,7 +639,8 @@ TEST_F(Car_File, Error_Keys_Replace_Their_Numbers_And_Leave_The_Rest)
         EXPECT_EQ(f.Param_Remark, remarks[n - 1]);
     }
     EXPECT_FALSE(f.Find("Total error 4"));
-    EXPECT_EQ(std::count(f.Param_Keys.begin(), f.Param_Keys.end(), "TOTAL ERROR 1"), 1);
+    const std::vector<std::string> keys = f.Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "TOTAL ERROR 1"), 1);
     f.Release();
 
     // One error after three: number 1 is replaced, 2 and 3 of the earlier save stay.
@@ -651,7 +652,8 @@ TEST_F(Car_File, Error_Keys_Replace_Their_Numbers_And_Leave_The_Rest)
         ASSERT_TRUE(f.Find("Total error " + std::to_string(n)));
         EXPECT_EQ(f.Param_Remark, after[n - 1]);
     }
-    EXPECT_EQ(f.Param_Keys.size(), std::set<std::string>(f.Param_Keys.begin(), f.Param_Keys.end()).size());
+    const std::vector<std::string> saved_keys = f.Keys();
+    EXPECT_EQ(saved_keys.size(), std::set<std::string>(saved_keys.begin(), saved_keys.end()).size());
 }
 
 TEST_F(Car_File, History_Copies_Are_Named_By_Date_And_Never_Overwritten)

@@ -137,11 +137,11 @@ TEST_F(Indicator_Slots_Test, Seven_Keys_Per_Slot_In_Order_And_Deleted_Together)
         "Form_ICO_Flag_3",    "Form_ICO_Top_3",     "Form_ICO_Left_3",    "Form_ICO_Width_3",
         "Form_ICO_Height_3",  "Form_ICO_Size_Dig_3", "Form_ICO_Size_Dim_3",
     };
-    EXPECT_EQ(shell::Param_File().Param_Keys, expected);
+    EXPECT_EQ(shell::Param_File().Keys(), expected);
     const std::vector<std::string> values = {"5", "True", "10", "20", "300", "200", "48", "12",
                                              "True", "-7", "1900", "150", "100", "1", "400"};
-    EXPECT_EQ(shell::Param_File().Param_Values, values);
-    for (const std::string& remark : shell::Param_File().Param_Remarks)
+    EXPECT_EQ(shell::Param_File().Values(), values);
+    for (const std::string& remark : shell::Param_File().Remarks())
         EXPECT_EQ(remark, "");
 
     const Indicator_Stored s = Read_Indicator_Keys(4);
@@ -157,7 +157,7 @@ TEST_F(Indicator_Slots_Test, Seven_Keys_Per_Slot_In_Order_And_Deleted_Together)
     const std::vector<std::string> left = {"OTHER_KEY",         "Form_ICO_Flag_3",   "Form_ICO_Top_3",
                                            "Form_ICO_Left_3",   "Form_ICO_Width_3",  "Form_ICO_Height_3",
                                            "Form_ICO_Size_Dig_3", "Form_ICO_Size_Dim_3"};
-    EXPECT_EQ(shell::Param_File().Param_Keys, left);
+    EXPECT_EQ(shell::Param_File().Keys(), left);
     EXPECT_FALSE(Read_Indicator_Keys(4).Open);
     EXPECT_TRUE(Read_Indicator_Keys(3).Open);
 }

@@ -271,17 +271,17 @@ TEST_F(Indicator_Window_Test, Open_Windows_Save_Seven_Keys_And_Open_Again_From_T
                                            "Form_ICO_Size_Dim_3", "Form_ICO_Flag_4",   "Form_ICO_Top_4",
                                            "Form_ICO_Left_4",   "Form_ICO_Width_4",    "Form_ICO_Height_4",
                                            "Form_ICO_Size_Dig_4", "Form_ICO_Size_Dim_4"};
-    EXPECT_EQ(shell::Param_File().Param_Keys, keys);
-    EXPECT_EQ(shell::Param_File().Param_Values[0], "True");
+    EXPECT_EQ(shell::Param_File().Keys(), keys);
+    EXPECT_EQ(shell::Param_File().Values()[0], "True");
     // The client area, which comes back as it is asked for: the frame, which the window system
     // may not have put round a window just shown, is not in the stored place.
     const QRect client = Window(4)->geometry();
     EXPECT_EQ(client.size(), QSize(240, 180));
     EXPECT_NE(Window(4)->frameGeometry(), client) << "this platform frames its windows";
-    EXPECT_EQ(shell::Param_File().Param_Values[10], "240");
-    EXPECT_EQ(shell::Param_File().Param_Values[11], "180");
-    EXPECT_EQ(shell::Param_File().Param_Values[8], std::to_string(client.top()));
-    EXPECT_EQ(shell::Param_File().Param_Values[9], std::to_string(client.left()));
+    EXPECT_EQ(shell::Param_File().Values()[10], "240");
+    EXPECT_EQ(shell::Param_File().Values()[11], "180");
+    EXPECT_EQ(shell::Param_File().Values()[8], std::to_string(client.top()));
+    EXPECT_EQ(shell::Param_File().Values()[9], std::to_string(client.left()));
     shell::Param_Release();
 
     reset_indicator_state();
@@ -324,7 +324,7 @@ TEST_F(Indicator_Window_Test, Saved_Windows_Open_Again_As_They_Were_And_Save_The
     auto save = [&] {
         shell::Param_Open(dir.Path("Drovan.ini"));
         Save_Indicator_Windows();
-        const std::vector<std::string> values = shell::Param_File().Param_Values;
+        const std::vector<std::string> values = shell::Param_File().Values();
         EXPECT_TRUE(shell::Param_Save(dir.Path("Drovan.ini")));
         shell::Param_Release();
         return values;
@@ -464,7 +464,7 @@ TEST_F(Indicator_Window_Test, Settings_Load_And_Save_And_The_Live_Pass_Reach_The
     dir.Write("Drovan.ini", "");  // every key then comes in the save's order
     shell::Begin_Settings_Save();
     shell::Save_Settings();
-    const std::vector<std::string>& keys = shell::Param_File().Param_Keys;
+    const std::vector<std::string>& keys = shell::Param_File().Keys();
     const auto before = std::find(keys.begin(), keys.end(), "CLB_Diagram");
     const auto flag = std::find(keys.begin(), keys.end(), "Form_ICO_Flag_10");
     const auto font = std::find(keys.begin(), keys.end(), "Tools_Bar");

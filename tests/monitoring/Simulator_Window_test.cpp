@@ -322,13 +322,13 @@ TEST_F(Simulator_Window, Keys_Maximise_And_Shut_Down)
     ASSERT_TRUE(first.Load(Ini()));
     ASSERT_TRUE(first.Find("Reply_Delay"));
     EXPECT_EQ(first.Param_Value, "85");
-    const size_t keys = first.Param_Keys.size();
+    const size_t keys = first.Line_Count();
 
     test_support::Main_Window()->FormDestroy();
     EXPECT_FALSE(comm::Port_Connected());
     shell::Param_File_Class second;
     ASSERT_TRUE(second.Load(Ini()));
-    EXPECT_EQ(second.Param_Keys.size(), keys);
+    EXPECT_EQ(second.Line_Count(), keys);
     ASSERT_TRUE(second.Find("Reply_Delay"));
     EXPECT_EQ(second.Param_Value, "85");
 }

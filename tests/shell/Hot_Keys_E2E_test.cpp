@@ -157,14 +157,14 @@ TEST_F(Hot_Keys_E2E, F10_Closes_The_Port_And_Leaves_The_Window_Open)
     ASSERT_TRUE(first.Load(dir.Path(Ini())));
     ASSERT_TRUE(first.Find("Reply_Delay"));
     EXPECT_EQ(first.Param_Value, "75");
-    const size_t keys = first.Param_Keys.size();
+    const size_t keys = first.Line_Count();
 
     // Closing the window runs the shutdown again, without harm: the file stays whole.
     test_support::Main_Window()->close();
     test_support::Main_Window()->FormDestroy();
     shell::Param_File_Class second;
     ASSERT_TRUE(second.Load(dir.Path(Ini())));
-    EXPECT_EQ(second.Param_Keys.size(), keys);
+    EXPECT_EQ(second.Line_Count(), keys);
     ASSERT_TRUE(second.Find("Reply_Delay"));
     EXPECT_EQ(second.Param_Value, "75");
     EXPECT_TRUE(second.Find("Language"));

@@ -227,9 +227,9 @@ TEST_F(Main_Window, Shutdown_Writes_What_The_Settings_Ask)
             EXPECT_EQ(f.Param_Value, "3");
         }
         if (!c.many_keys) {
-            EXPECT_EQ(f.Param_Keys.size(), c.page_number ? 3u : 2u);
+            EXPECT_EQ(f.Line_Count(), c.page_number ? 3u : 2u);
         } else {
-            EXPECT_GT(f.Param_Keys.size(), 3u);
+            EXPECT_GT(f.Line_Count(), 3u);
         }
         EXPECT_EQ(shell::Settings().Service_View, 0);
         EXPECT_EQ(shell::Settings().TxRx_Error_Logging, 0);

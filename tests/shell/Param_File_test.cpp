@@ -45,16 +45,34 @@ TEST(Param_File, Reads_Each_Line_By_The_File_Rules)
         {"   \t ", false, "", "", ""},
         {"Total error 12               3 {Errors}", true, "TOTAL ERROR 12", "3", "Errors"},
     };
+    std::string file;
     for (const Line_Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string key, value, remark;
         ASSERT_EQ(Parse_Param_Line(c.line, key, value, remark), c.kept);
+        file += std::string(c.line) + "\r\n";
         if (!c.kept)
             continue;
         EXPECT_EQ(key, c.key);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(remark, c.remark);
     }
+
+    // The same lines as one file: a load keeps the kept ones, each read as alone.
+    Param_File_Class f;
+    f.Load_Text(file);
+    size_t line = 0;
+    for (const Line_Case& c : cases) {
+        if (!c.kept)
+            continue;
+        SCOPED_TRACE(c.line);
+        ASSERT_LT(line, f.Line_Count());
+        EXPECT_EQ(f.Key(line), c.key);
+        EXPECT_EQ(f.Value(line), c.value);
+        EXPECT_EQ(f.Remark(line), c.remark);
+        ++line;
+    }
+    EXPECT_EQ(f.Line_Count(), line);
 }
 
 // CR, LF and CR LF each end a line, mixed in one file; a blank line between them is skipped.
@@ -74,8 +92,8 @@ TEST(Param_File, Every_Line_End_Ends_A_Line)
         SCOPED_TRACE(c.name);
         Param_File_Class f;
         ASSERT_TRUE(f.Load(dir.Write("e.ini", c.bytes)));
-        EXPECT_EQ(f.Param_Keys, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
-        EXPECT_EQ(f.Param_Values, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(f.Keys(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+        EXPECT_EQ(f.Values(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
         EXPECT_EQ(f.Ends_Inside_Line, c.cut);
     }
 }
@@ -112,10 +130,10 @@ struct Entry {
 // as empty after a save ("{ }"): both mean none to every reader, so they compare equal here.
 std::vector<Entry> Entries(const Param_File_Class& f)
 {
-    auto none = [](const std::string& s) { return s == " " ? std::string() : s; };
+    auto none = [](std::string_view s) { return s == " " ? std::string() : std::string(s); };
     std::vector<Entry> out;
-    for (size_t i = 0; i < f.Param_Keys.size(); ++i)
-        out.push_back({f.Param_Keys[i], none(f.Param_Values[i]), none(f.Param_Remarks[i])});
+    for (size_t i = 0; i < f.Line_Count(); ++i)
+        out.push_back({std::string(f.Key(i)), none(f.Value(i)), none(f.Remark(i))});
     return out;
 }
 
@@ -157,7 +175,7 @@ TEST(Param_File, Damaged_Keys_Read_The_Same_After_A_Save)
         const std::string path = dir.Write("d.ini", c.bytes);
         Param_File_Class f;
         ASSERT_TRUE(f.Load(path));
-        EXPECT_EQ(f.Param_Keys, c.keys);
+        EXPECT_EQ(f.Keys(), c.keys);
         std::vector<Entry> expected = Entries(f);
         if (c.deleted) {
             ASSERT_TRUE(f.Delete(c.deleted));
@@ -241,7 +259,7 @@ TEST(Param_File, Round_Trip_Keeps_Order_Remarks_And_The_Callers_Spelling)
 
     // The written file reads back to the same lists, and the first of two equal keys wins.
     ASSERT_TRUE(f.Load(path));
-    EXPECT_EQ(f.Param_Keys.size(), 6u);
+    EXPECT_EQ(f.Line_Count(), 6u);
     ASSERT_TRUE(f.Find("alpha"));
     EXPECT_EQ(f.Param_Value, "1");
     EXPECT_EQ(f.Param_Remark, "first");
@@ -250,8 +268,8 @@ TEST(Param_File, Round_Trip_Keeps_Order_Remarks_And_The_Callers_Spelling)
     f.Release();
 }
 
-// A look-up finds the first line of a key whatever happened to the lists since the load: the
-// readers' own changes and the lines a caller drops or adds at the end itself.
+// A look-up finds the first line of a key whatever happened to the lines since the load: the
+// readers' own changes and the lines a caller drops, replaces or adds itself.
 TEST(Param_File, Look_Ups_Follow_Every_Change_Of_The_Lists)
 {
     struct Look {
@@ -276,32 +294,31 @@ TEST(Param_File, Look_Ups_Follow_Every_Change_Of_The_Lists)
          {{"a", -1, ""}, {"B", 0, "2"}, {"C", 1, "4"}, {"Total error 1", 2, "5"}}},
         {"deleted, then set again", [](Param_File_Class& f) { f.Delete("A"); f.Set("a", "7", ""); },
          {{"A", 3, "7"}, {"C", 1, "4"}}},
-        {"last line dropped by the caller",
-         [](Param_File_Class& f) {
-             f.Param_Keys.pop_back();
-             f.Param_Values.pop_back();
-             f.Param_Remarks.pop_back();
-         },
+        {"last line dropped by the caller", [](Param_File_Class& f) { f.Drop_Last_Line(); },
          {{"TOTAL ERROR 1", -1, ""}, {"c", 3, "4"}}},
         {"last line replaced by the caller",
          [](Param_File_Class& f) {
              f.Find("C");
-             f.Param_Keys.back() = "D";
-             f.Param_Values.back() = "9";
+             f.Set_Line(f.Line_Count() - 1, "D", "9", "e");
          },
          {{"D", 4, "9"}, {"Total error 1", -1, ""}, {"A", 0, "1"}}},
         {"lines added by the caller",
          [](Param_File_Class& f) {
              f.Find("C");
-             for (const char* k : {"E", "C", "F"}) {
-                 f.Param_Keys.push_back(k);
-                 f.Param_Values.push_back(std::string("v") + k);
-                 f.Param_Remarks.push_back("");
-             }
+             for (const char* k : {"E", "C", "F"})
+                 f.Add_Line(k, std::string("v") + k, "");
          },
          {{"E", 5, "vE"}, {"C", 3, "4"}, {"f", 7, "vF"}}},
-        {"a line renamed in place by the caller", [](Param_File_Class& f) { f.Param_Keys[1] = "G"; },
+        {"a line renamed in place by the caller", [](Param_File_Class& f) { f.Set_Line(1, "G", "2", "r"); },
          {{"B", -1, ""}, {"g", 1, "2"}, {"A", 0, "1"}}},
+        {"the first of a key's two lines renamed", [](Param_File_Class& f) { f.Set_Line(0, "H", "1", "r"); },
+         {{"A", 2, "3"}, {"h", 0, "1"}}},
+        {"last line dropped and added again",
+         [](Param_File_Class& f) {
+             f.Drop_Last_Line();
+             f.Add_Line("Total error 1", "5", "e");
+         },
+         {{"TOTAL ERROR 1", 4, "5"}, {"c", 3, "4"}}},
         {"released", [](Param_File_Class& f) { f.Release(); }, {{"A", -1, ""}, {"C", -1, ""}}},
     };
     Temp_Folder dir;
@@ -337,7 +354,7 @@ TEST(Param_File, Missing_Empty_And_Comment_Only_Files)
     EXPECT_FALSE(f.Load(dir.Path("none.ini")));
     EXPECT_FALSE(platform::File_Exists(dir.Path("none.ini")));
     EXPECT_TRUE(f.Load(dir.Write("c.ini", "\r\n{x}\r\n  [y]\r\n\r\n")));
-    EXPECT_TRUE(f.Param_Keys.empty());
+    EXPECT_EQ(f.Line_Count(), 0u);
     EXPECT_TRUE(f.Save(dir.Path("empty.ini")));
     std::string bytes = "x";
     ASSERT_TRUE(platform::Read_File(dir.Path("empty.ini"), bytes));

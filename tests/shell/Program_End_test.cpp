@@ -95,7 +95,7 @@ TEST(Program_End, Indicator_Windows_Open_At_The_End_Keep_Their_Keys)
                  {"Form_ICO_Top_9", "400"}, {"Form_ICO_Left_9", "500"}, {"Form_ICO_Width_9", "240"},
                  {"Form_ICO_Height_9", "160"}}) {
             ASSERT_TRUE(f.Find(key)) << key;
-            EXPECT_EQ(f.Param_Values[size_t(f.Param_Index)], value) << key;
+            EXPECT_EQ(f.Value(size_t(f.Param_Index)), value) << key;
         }
         shell::Destroy_All_Windows();
     }

@@ -434,10 +434,10 @@ TEST_F(Settings_Test, Save_Bracket_Writes_Remarks_In_The_Current_Language)
         // The main keys in their order, the file's own keys first.
         Param_File_Class f;
         ASSERT_TRUE(f.Load(Ini()));
-        ASSERT_GE(f.Param_Keys.size(), 3u);
-        EXPECT_EQ(f.Param_Keys[0], "PORT_NAME");
-        EXPECT_EQ(f.Param_Keys[1], "SEARCH_PORT");
-        EXPECT_EQ(f.Param_Keys[2], "REPLY_DELAY");
+        ASSERT_GE(f.Line_Count(), 3u);
+        EXPECT_EQ(f.Key(0), "PORT_NAME");
+        EXPECT_EQ(f.Key(1), "SEARCH_PORT");
+        EXPECT_EQ(f.Key(2), "REPLY_DELAY");
     }
 }
 

@@ -27,6 +27,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
 #include <cstdio>
 #include <cstdlib>
@@ -736,7 +738,7 @@ std::string With_Decimal_Point(std::string text)
         return text;
     // While a page is shown the point is held: most locales keep "." and nothing is replaced.
     if (const std::string& held = page_state().Decimal_Point; !held.empty()) {
-        if (held != ".")
+        if (held.size() != 1 || held[0] != '.')
             text.replace(point, 1, held);
         return text;
     }
@@ -753,7 +755,33 @@ Decimal_Point_Held::Decimal_Point_Held() : previous_(page_state().Decimal_Point)
 
 Decimal_Point_Held::~Decimal_Point_Held() { page_state().Decimal_Point = previous_; }
 
-std::string Format_General(double value)
+namespace {
+
+// A number's text before the locale's point is put in: Qt's and the standard library's texts do not
+// follow the locale, so the texts of the values last written are kept, by the value's bits and its
+// form, and a value written again is not formatted again. Every car file shown writes the level
+// voltages, the lambda supports and the work hours, mostly the values of the file before.
+template <class Make> const std::string& Written_Text(double value, int form, const Make& make)
+{
+    struct Written {
+        uint64_t Bits = 0;
+        int Form = INT32_MIN;
+        std::string Text;
+    };
+    thread_local std::array<Written, 32> written;
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Written& w = written[(bits ^ (bits >> 29) ^ static_cast<uint32_t>(form)) * 0x9E3779B97F4A7C15ull >> 59];
+    if (w.Form != form || w.Bits != bits) {
+        w.Text = make();
+        w.Bits = bits;
+        w.Form = form;
+    }
+    return w.Text;
+}
+
+// The general form (15 significant digits, no trailing zeros) with "." for its point.
+std::string General_Text(double value)
 {
     // A page shows hundreds of these per car file: a plain number of the editors' range is written
     // without Qt, digit for digit as Qt writes it (15 significant digits, no trailing zeros).
@@ -762,12 +790,19 @@ std::string Format_General(double value)
         const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
         std::string text(digits, written.ptr);
         if (text.find('e') == std::string::npos)
-            return With_Decimal_Point(std::move(text));
+            return text;
     }
     QString s = QString::number(value, 'g', 15);
     if (s.contains('e'))
         s = QString::number(value, 'f', 6);
-    return With_Decimal_Point(s.toStdString());
+    return s.toStdString();
+}
+
+} // namespace
+
+std::string Format_General(double value)
+{
+    return With_Decimal_Point(Written_Text(value, -1, [&] { return General_Text(value); }));
 }
 
 namespace {
@@ -811,7 +846,8 @@ bool Scaled_Decimal(int32_t raw, int32_t scale, std::string& text)
 
 std::string Format_Fixed(double value, int decimals)
 {
-    return With_Decimal_Point(QString::number(value, 'f', decimals).toStdString());
+    return With_Decimal_Point(
+        Written_Text(value, decimals, [&] { return QString::number(value, 'f', decimals).toStdString(); }));
 }
 
 std::string Lambda_Volts_Text(int32_t raw)

@@ -187,7 +187,7 @@ void Set_Sound_Key(const std::string& key, const std::string& value, const std::
 {
     shell::Param_File_Class& f = shell::Param_File();
     if (remark.empty() && f.Find(key))
-        shell::Param_Set(key, value, f.Param_Remarks[size_t(f.Param_Index)]);
+        shell::Param_Set(key, value, std::string(f.Remark(size_t(f.Param_Index))));
     else
         shell::Param_Set(key, value, remark);
 }
