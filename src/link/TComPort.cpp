@@ -399,8 +399,8 @@ bool TComPort::Deliver_Waiting_Events()
 {
     if (!Connected_ || !Reader_)
         return false;
-    // A reply under way wakes nobody: a timer that fires while it comes in hears of it here.
-    if (!Event_Pending_.load() && (Rx_Under_Way_ || !Reader_->Reply_Under_Way()))
+    // A reply's first bytes wake nobody: a timer that fires while it comes in hears of it here.
+    if (!Event_Pending_.load() && !Reader_->Take_Reply_Begun())
         return false;
     // The counter stays set; its notifier finds nothing new then.
     return Raise_Port_Events(Generation_);
@@ -409,7 +409,7 @@ bool TComPort::Deliver_Waiting_Events()
 bool TComPort::Receiving()
 {
     // A reply whose first bytes are in is heard of before the answer, as if it had woken this thread.
-    if (!Rx_Under_Way_ && Connected_ && Reader_ && Reader_->Reply_Under_Way())
+    if (Connected_ && Reader_ && Reader_->Take_Reply_Begun())
         Raise_Port_Events(Generation_);
     return Rx_Under_Way_;
 }
@@ -419,6 +419,8 @@ bool TComPort::Raise_Port_Events(unsigned generation)
     if (generation != Generation_ || !Connected_ || !Reader_)
         return false;
     Event_Pending_.store(false);
+    // Whatever runs now hears that the reply waiting began.
+    Reader_->Take_Reply_Begun();
     try {
         if (Reader_->Hung_Up())
             Fault(Reader_->Error());

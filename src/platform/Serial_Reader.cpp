@@ -3,6 +3,7 @@
 #include "platform/Serial_Device.h"
 
 #include <algorithm>
+#include <utility>
 #include <ctime>
 #include <cerrno>
 #include <poll.h>
@@ -78,6 +79,7 @@ void Serial_Reader::Reset_Reply()
     begun_ = false;
     ended_ = false;
     in_parts_ = false;
+    begin_untold_ = false;
     // The next byte begins a reply of its own: the owner hears of it as it comes.
     Cut_Rest_Short();
 }
@@ -108,10 +110,10 @@ void Serial_Reader::Clear()
     Reset_Reply();
 }
 
-bool Serial_Reader::Reply_Under_Way() const
+bool Serial_Reader::Take_Reply_Begun()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return begun_ && !ended_ && !queue_.empty();
+    return std::exchange(begin_untold_, false);
 }
 
 bool Serial_Reader::Came_In_Parts() const
@@ -236,6 +238,8 @@ void Serial_Reader::Run()
             if (got) {
                 last_arrival_ = Clock::now();
                 reads_.fetch_add(1);
+                if (!begun_)
+                    begin_untold_ = true;
                 begun_ = true;
                 if (queue_.size() >= wanted_) {
                     wake = !ended_;

@@ -4,8 +4,8 @@
 // thread (also from inside the owner's receive handler) returns promptly.
 //
 // A reply is gathered here, not byte by byte on the owner's thread: the owner is woken once, when
-// the reply is over (the wanted count is in, or the line has been silent for the gap); a reply
-// under way is there to be asked about (Reply_Under_Way). While the rest of a reply is due, the
+// the reply is over (the wanted count is in, or the line has been silent for the gap); that a reply
+// has begun is there to be asked about (Take_Reply_Begun). While the rest of a reply is due, the
 // thread sleeps for the time the line needs to carry it instead of waking for every byte.
 
 #include <atomic>
@@ -44,8 +44,8 @@ public:
     // Waits until count bytes wait, or gap_ms passed after the last byte (after the call when
     // none came), or total_ms passed; returns the bytes waiting then.
     std::size_t Wait_For(std::size_t count, int gap_ms, int total_ms);
-    // The first bytes of a reply are in and it is not over yet.
-    bool Reply_Under_Way() const;
+    // True once per reply, once its first bytes are in: the owner hears that it began.
+    bool Take_Reply_Begun();
     // The reply waiting was seen short of the wanted count before it was over.
     bool Came_In_Parts() const;
 
@@ -90,6 +90,7 @@ private:
     bool begun_ = false;  // the first bytes of a reply are in
     bool ended_ = false;  // the owner was told it is over
     bool in_parts_ = false;  // the reply was short of the wanted count at a read
+    bool begin_untold_ = false;  // the owner has not heard yet that this reply began
     bool resting_ = false;  // the thread sleeps (or is about to) until rest_end_
     Clock::time_point rest_end_{};
 

@@ -81,8 +81,9 @@ TEST_P(Serial_Reader_Rest, Ends_When_The_Reply_Is_Over_And_Not_When_The_Line_Wou
     else
         ASSERT_TRUE(rig.Taken(c.Waiting)) << "the thread slept on past what the owner did";
     EXPECT_EQ(rig.reader->Available(), c.Waiting);
-    EXPECT_EQ(rig.reader->Reply_Under_Way(), !c.Over);
     if (!c.Over) {
+        EXPECT_TRUE(rig.reader->Take_Reply_Begun()) << "the new reply is there to be heard of";
+        EXPECT_FALSE(rig.reader->Take_Reply_Begun()) << "once";
         std::lock_guard<std::mutex> lock(rig.mutex);
         EXPECT_EQ(rig.wakes, 0) << "a reply under way woke the owner";
     }
