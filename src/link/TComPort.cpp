@@ -120,6 +120,9 @@ void TComPort::Open_Port()
                     }
                 });
             Pass_Line_Timing();
+            // A reply before any frame went out is gathered to the count its reader will want too.
+            if (Listener_)
+                Reader_->Set_Wanted(static_cast<std::size_t>(std::max(Listener_->Port_Rx_Wanted(), 0)));
         } else {
             Fault(errno);
         }
@@ -394,10 +397,21 @@ unsigned TComPort::Modem_Signals()
 
 bool TComPort::Deliver_Waiting_Events()
 {
-    if (!Event_Pending_.load() || !Connected_ || !Reader_)
+    if (!Connected_ || !Reader_)
+        return false;
+    // A reply's first bytes wake nobody: a timer that fires while it comes in hears of it here.
+    if (!Event_Pending_.load() && !Reader_->Take_Reply_Begun())
         return false;
     // The counter stays set; its notifier finds nothing new then.
     return Raise_Port_Events(Generation_);
+}
+
+bool TComPort::Receiving()
+{
+    // A reply whose first bytes are in is heard of before the answer, as if it had woken this thread.
+    if (Connected_ && Reader_ && Reader_->Take_Reply_Begun())
+        Raise_Port_Events(Generation_);
+    return Rx_Under_Way_;
 }
 
 bool TComPort::Raise_Port_Events(unsigned generation)
@@ -405,6 +419,8 @@ bool TComPort::Raise_Port_Events(unsigned generation)
     if (generation != Generation_ || !Connected_ || !Reader_)
         return false;
     Event_Pending_.store(false);
+    // Whatever runs now hears that the reply waiting began.
+    Reader_->Take_Reply_Begun();
     try {
         if (Reader_->Hung_Up())
             Fault(Reader_->Error());
@@ -435,9 +451,18 @@ bool TComPort::Call_Rx_Char()
             return true;
         }
     }
+    const bool heard_begun = Rx_Under_Way_;
     Rx_Under_Way_ = false;
     if (!Listener_)
         return false;
+    // A reply that came in parts is heard to begin before it is read, though only its end woke
+    // this thread.
+    if (!heard_begun && Reader_->Came_In_Parts()) {
+        const unsigned generation = Generation_;
+        Listener_->Port_Rx_Begin();
+        if (generation != Generation_ || !Reader_ || !Listener_)
+            return true;
+    }
     // The handler may close this port (and open it again); the flag belongs to the call.
     struct Mark {
         bool& flag;

@@ -3,7 +3,8 @@
 // and while that flag is set reads, writes, purges and line or time-out settings do nothing.
 // One event thread per open port receives the bytes and gathers each reply; it wakes the thread
 // that owns this object (the user-interface thread) through an event counter that thread watches,
-// twice per reply (when it begins and when it is over), and never waits for it.
+// once per reply (when it is over), and never waits for it. That a reply has begun is heard when
+// this thread asks (a timer's Deliver_Waiting_Events, Receiving) or, at the latest, at its end.
 
 #include "platform/Serial_Device.h"
 
@@ -26,7 +27,8 @@ class Port_Listener {
 public:
     virtual void Port_After_Open() = 0;
     virtual void Port_After_Close() = 0;
-    // A reply has begun: its first bytes are in and the rest is being gathered.
+    // A reply has begun: its first bytes are in and the rest is being gathered. Heard when the
+    // owner's thread asks the port, or just before the reply is read.
     virtual void Port_Rx_Begin() = 0;
     // The reply is over: the wanted bytes are in, or the line has been silent for the read
     // interval since the last byte (or it hung up). The handler's read finds its bytes at once.
@@ -95,10 +97,12 @@ public:
 
     // When the event thread took the last bytes from the device (the port's open time before any).
     std::chrono::steady_clock::time_point Last_Arrival() const;
-    // Between OnRxBegin and OnRxChar: a reply is coming in.
-    bool Receiving() const { return Rx_Under_Way_; }
-    // Runs now the receive events the event thread has signalled but this thread has not taken
-    // yet, so a timer that fires after a reply began sees it begun; true when a handler ran.
+    // Between OnRxBegin and OnRxChar: a reply is coming in. A reply begun and not heard of yet is
+    // heard of now.
+    bool Receiving();
+    // Runs now the receive events due that this thread has not taken yet (a reply begun, or one
+    // the event thread signalled over), so a timer that fires after a reply began sees it begun;
+    // true when a handler ran.
     bool Deliver_Waiting_Events();
     // Times the event thread woke this thread; times it took bytes from the device.
     std::uint64_t Hand_Overs() const { return Hand_Overs_; }

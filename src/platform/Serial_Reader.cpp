@@ -3,6 +3,7 @@
 #include "platform/Serial_Device.h"
 
 #include <algorithm>
+#include <utility>
 #include <ctime>
 #include <cerrno>
 #include <poll.h>
@@ -77,6 +78,8 @@ void Serial_Reader::Reset_Reply()
 {
     begun_ = false;
     ended_ = false;
+    in_parts_ = false;
+    begin_untold_ = false;
     // The next byte begins a reply of its own: the owner hears of it as it comes.
     Cut_Rest_Short();
 }
@@ -105,6 +108,18 @@ void Serial_Reader::Clear()
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
     Reset_Reply();
+}
+
+bool Serial_Reader::Take_Reply_Begun()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(begin_untold_, false);
+}
+
+bool Serial_Reader::Came_In_Parts() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return in_parts_;
 }
 
 Serial_Reader::Clock::time_point Serial_Reader::Last_Arrival() const
@@ -187,21 +202,20 @@ void Serial_Reader::Run()
         }
         bool got = false;
         bool lost = r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        std::size_t staged = 0;
         if (read_now || (r > 0 && (fds[0].revents & POLLIN))) {
             // Drain what the driver holds; a flood is bounded by the queue's capacity. A short
             // read took all there was.
             for (int rounds = 0; rounds < 64; ++rounds) {
-                const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+                if (staged == sizeof chunk) {
+                    Queue_Bytes(chunk, staged);
+                    staged = 0;
+                }
+                const ssize_t n = ::read(fd_, chunk + staged, sizeof chunk - staged);
                 if (n > 0) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    const std::size_t room = capacity_ > queue_.size() ? capacity_ - queue_.size() : 0;
-                    const std::size_t keep = std::min(room, static_cast<std::size_t>(n));
-                    queue_.insert(queue_.end(), chunk, chunk + keep);
-                    if (keep < static_cast<std::size_t>(n))
-                        dropped_.fetch_add(static_cast<std::size_t>(n) - keep);
-                    last_arrival_ = Clock::now();
+                    staged += static_cast<std::size_t>(n);
                     got = true;
-                    if (static_cast<std::size_t>(n) < sizeof chunk)
+                    if (staged < sizeof chunk)
                         break;
                     continue;
                 }
@@ -217,18 +231,22 @@ void Serial_Reader::Run()
         }
         bool wake = false;
         {
+            // The last bytes go in with the reply's state: whoever sees them sees it settled.
             std::lock_guard<std::mutex> lock(mutex_);
+            if (staged > 0)
+                Queue_Bytes_Locked(chunk, staged);
             if (got) {
+                last_arrival_ = Clock::now();
                 reads_.fetch_add(1);
-                if (!begun_) {
-                    begun_ = true;
-                    wake = true;
-                }
+                if (!begun_)
+                    begin_untold_ = true;
+                begun_ = true;
                 if (queue_.size() >= wanted_) {
-                    wake = wake || !ended_;
+                    wake = !ended_;
                     ended_ = true;
                 } else {
                     ended_ = false;
+                    in_parts_ = true;
                     // The missing bytes at the line's pace, but no longer than the gap: a reply cut
                     // short still ends when the line has been silent for it. The last byte is
                     // waited for as it comes, so the reply ends as soon as it is whole; so are a
@@ -260,6 +278,21 @@ void Serial_Reader::Run()
         if (lost)
             break;
     }
+}
+
+void Serial_Reader::Queue_Bytes(const std::uint8_t* data, std::size_t n)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Queue_Bytes_Locked(data, n);
+}
+
+void Serial_Reader::Queue_Bytes_Locked(const std::uint8_t* data, std::size_t n)
+{
+    const std::size_t room = capacity_ > queue_.size() ? capacity_ - queue_.size() : 0;
+    const std::size_t keep = std::min(room, n);
+    queue_.insert(queue_.end(), data, data + keep);
+    if (keep < n)
+        dropped_.fetch_add(n - keep);
 }
 
 bool Serial_Reader::Drain_Pokes()

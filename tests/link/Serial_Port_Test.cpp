@@ -208,9 +208,10 @@ TEST_F(Serial_Port, Receive_Event_Runs_On_The_Gui_Thread_Once_The_Wanted_Bytes_O
     EXPECT_EQ(port.Input_Count(), 0);
 }
 
-// A reply coming in at the line's pace wakes the GUI thread twice, when it begins and when it is
-// whole; the event thread gathers the bytes between and reads the device a few times, not per byte.
-TEST_F(Serial_Port, A_Paced_Reply_Wakes_The_Gui_Thread_When_It_Begins_And_When_It_Is_Whole)
+// A reply coming in at the line's pace wakes the GUI thread once, when it is whole, and is heard to
+// begin before it is read; the event thread gathers the bytes between and reads the device a few
+// times, not per byte.
+TEST_F(Serial_Port, A_Paced_Reply_Wakes_The_Gui_Thread_Once_When_It_Is_Whole)
 {
     test_support::Fake_Controller line;  // sends at 9600 baud
     ASSERT_TRUE(line.Ok());
@@ -240,8 +241,41 @@ TEST_F(Serial_Port, A_Paced_Reply_Wakes_The_Gui_Thread_When_It_Begins_And_When_I
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(counts, std::vector<int>{95});
     EXPECT_EQ(got, reply);
-    EXPECT_LE(port.Hand_Overs(), 2u) << "the GUI thread was woken for bytes in the middle of the reply";
+    EXPECT_EQ(port.Hand_Overs(), 1u) << "the GUI thread was woken before the reply was whole";
     EXPECT_LE(port.Device_Reads(), 12u) << "the event thread woke for every byte";
+    EXPECT_FALSE(port.Receiving());
+}
+
+// A reply under way wakes nobody; whoever asks the port hears of it then, once, and its end still
+// comes as the receive event.
+TEST_F(Serial_Port, A_Reply_Under_Way_Is_Heard_Of_When_The_Gui_Thread_Asks)
+{
+    Pty_Pair pty;
+    comm::TComPort port;
+    Port_Events ev;
+    ev.Attach(port);
+    int begins = 0;
+    ev.fn.Rx_Begin = [&] { ++begins; };
+    ev.fn.Rx_Wanted = [] { return 5; };
+    comm::TComPort::TComTimeouts slow = port.Timeouts();
+    slow.ReadInterval = 600000;
+    port.Set_Timeouts(slow);
+    port.Set_Port_Name(pty.Slave_Path());
+    port.Open_Port();
+    Write_Master(pty, {1, 2});
+    ASSERT_TRUE(Wait_Until([&] { return port.Input_Count() == 2; }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(port.Hand_Overs(), 0u);
+    EXPECT_EQ(begins, 0);
+    EXPECT_TRUE(port.Deliver_Waiting_Events()) << "a timer's look finds the reply begun";
+    EXPECT_EQ(begins, 1);
+    EXPECT_TRUE(port.Receiving());
+    EXPECT_FALSE(port.Deliver_Waiting_Events()) << "nothing new since";
+    EXPECT_EQ(begins, 1);
+    Write_Master(pty, {3, 4, 5});
+    ASSERT_TRUE(Wait_Until([&] { return !ev.rx_counts.empty(); }, 3000));
+    EXPECT_EQ(ev.rx_counts, std::vector<int>{5});
+    EXPECT_EQ(begins, 1) << "a reply heard to begin is not heard to begin again at its end";
     EXPECT_FALSE(port.Receiving());
 }
 
