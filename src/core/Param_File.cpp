@@ -370,32 +370,18 @@ bool Param_Str_To_Int(const std::string& text, int32_t& result)
     return true;
 }
 
-std::vector<std::string> Param_File_Class::Keys() const
+std::vector<std::string> Param_File_Class::Column(Span Line::*part) const
 {
     std::vector<std::string> out;
     out.reserve(Lines.size());
     for (const Line& l : Lines)
-        out.emplace_back(View(l.Key));
+        out.emplace_back(View(l.*part));
     return out;
 }
 
-std::vector<std::string> Param_File_Class::Values() const
-{
-    std::vector<std::string> out;
-    out.reserve(Lines.size());
-    for (const Line& l : Lines)
-        out.emplace_back(View(l.Value));
-    return out;
-}
-
-std::vector<std::string> Param_File_Class::Remarks() const
-{
-    std::vector<std::string> out;
-    out.reserve(Lines.size());
-    for (const Line& l : Lines)
-        out.emplace_back(View(l.Remark));
-    return out;
-}
+std::vector<std::string> Param_File_Class::Keys() const { return Column(&Line::Key); }
+std::vector<std::string> Param_File_Class::Values() const { return Column(&Line::Value); }
+std::vector<std::string> Param_File_Class::Remarks() const { return Column(&Line::Remark); }
 
 bool Param_File_Class::Load_Lines(const std::string& path, int prefix)
 {

@@ -143,6 +143,7 @@ private:
     }
     // The text kept at the end of Text.
     Span Keep(std::string_view text);
+    std::vector<std::string> Column(Span Line::*part) const;
     bool Load_Lines(const std::string& path, int prefix);
     // Takes the lines of the bytes in Spare, which then become Text.
     void Take_Lines(int prefix);
