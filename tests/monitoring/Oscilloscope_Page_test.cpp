@@ -392,6 +392,17 @@ std::string First_Difference(const QImage& a, const QImage& b)
     return count ? std::to_string(count) + " pixels, first " + first.str() : "";
 }
 
+// The page's picture drawn whole: its scales, then every trace over them.
+QImage Whole_Redraw(TabSheet_Oscilloscope& p, QImage::Format format)
+{
+    QImage whole(p.Image_OSC->size(), format);
+    QPainter painter(&whole);
+    painter.drawPixmap(0, 0, p.Image_OSC->Scales());
+    painter.translate(OSC_Area_Left, OSC_Area_Top);
+    Paint_OSC_Traces(painter, osc_scope(), p.Image_OSC->Style, p.Image_OSC->Plan);
+    return whole;
+}
+
 // A live sample draws and repaints only its segment's band, and scrolls the picture once the
 // view is full; the picture stays, pixel for pixel, the one a whole redraw gives.
 TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_Redraw)
@@ -442,12 +453,7 @@ TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_
                 EXPECT_EQ(repainted, QRect(55, 20, 642, 256)) << c.step_grid << " sample " << k;
             }
 
-            QImage whole(p.Image_OSC->size(), QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&whole);
-            painter.drawPixmap(0, 0, p.Image_OSC->Scales());
-            painter.translate(OSC_Area_Left, OSC_Area_Top);
-            Paint_OSC_Traces(painter, s, p.Image_OSC->Style, p.Image_OSC->Plan);
-            painter.end();
+            const QImage whole = Whole_Redraw(p, QImage::Format_ARGB32_Premultiplied);
             const QImage shown = p.Image_OSC->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             ASSERT_EQ(First_Difference(shown, whole), "") << "grid step " << c.step_grid << " sample " << k;
         }
@@ -483,12 +489,7 @@ TEST_F(Oscilloscope_Page, The_Screen_Keeps_Showing_The_Whole_Redraw_While_The_Vi
             QCoreApplication::processEvents();
             if (k < capacity - 2)
                 continue;
-            QImage whole(p.Image_OSC->size(), QImage::Format_RGB32);
-            QPainter painter(&whole);
-            painter.drawPixmap(0, 0, p.Image_OSC->Scales());
-            painter.translate(OSC_Area_Left, OSC_Area_Top);
-            Paint_OSC_Traces(painter, s, p.Image_OSC->Style, p.Image_OSC->Plan);
-            painter.end();
+            const QImage whole = Whole_Redraw(p, QImage::Format_RGB32);
             const QRect picture(p.Image_OSC->mapTo(&p, QPoint()), p.Image_OSC->size());
             const QImage screen =
                 p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
