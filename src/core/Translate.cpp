@@ -327,21 +327,26 @@ QString Ui_Text_Or(const std::string& key, const char* fallback)
 
 QString Decode_Text(const std::string& bytes)
 {
-    // A text asked for at every car file shown (the program box's caption) is converted once: the
-    // last text is kept with its code page and its conversion.
-    struct Last {
-        std::string Bytes;
-        int Charset = -1;
-        QString Text;
-    };
-    thread_local Last last;
+    // A text asked for at every car file shown (the program box's caption) is converted once.
+    thread_local Kept_Text last;
+    return last.Decoded(bytes);
+}
+
+const QString& Kept_Text::Decoded(const std::string& bytes)
+{
     const int charset = Storage().Language_Charset;
-    if (charset != last.Charset || bytes != last.Bytes) {
-        last.Text = platform::To_Unicode(bytes, charset);
-        last.Bytes = bytes;
-        last.Charset = charset;
+    if (!Set_ || Charset_ != charset || Of_ != bytes) {
+        // Every code page the texts may be in keeps ASCII as it is: the converter is only needed
+        // for the other bytes.
+        const bool ascii =
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        Text_ = ascii ? QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                      : platform::To_Unicode(bytes, charset);
+        Of_ = bytes;
+        Charset_ = charset;
+        Set_ = true;
     }
-    return last.Text;
+    return Text_;
 }
 
 std::string Encode_Text(const QString& text) { return platform::From_Unicode(text, Storage().Language_Charset); }

@@ -111,6 +111,20 @@ QString Ui_Text(const std::string& key);
 QString Ui_Text_Or(const std::string& key, const char* fallback);
 // 8-bit text of the current language decoded for display.
 QString Decode_Text(const std::string& bytes);
+// 8-bit bytes with their text as last decoded, kept while the bytes and the character set stay: for
+// texts shown again at every reply or file that seldom change.
+class Kept_Text {
+public:
+    const QString& Decoded(const std::string& bytes);
+    // The text last decoded.
+    const QString& Text() const { return Text_; }
+
+private:
+    bool Set_ = false;
+    int Charset_ = 0;
+    std::string Of_;
+    QString Text_;
+};
 // Text typed by the user, in the current language's character set.
 std::string Encode_Text(const QString& text);
 // The first character of a typed text that the current language's character set cannot carry

@@ -140,30 +140,6 @@ QVariant Dynamic_Property(const QObject* o, QByteArrayView name)
 // The help pop-up holds the control: its place and visibility are the pop-up's until it is back.
 bool Borrowed(const QWidget* w) { return Dynamic_Property(w, "drovan_borrowed").toBool(); }
 
-// The text of 8-bit bytes. Every code page the texts may be in keeps ASCII as it is: the converter
-// is only needed for the other bytes.
-QString Decoded(const std::string& bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return shell::Decode_Text(bytes);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// The same, kept with the control: the page syncs every control at every reply, and its texts
-// seldom change.
-const QString& Decoded(Synced_Text& d, const std::string& bytes)
-{
-    const int charset = shell::translation_state().Language_Charset;
-    if (!d.Set || d.Charset != charset || d.Of != bytes) {
-        d.Text = Decoded(bytes);
-        d.Of = bytes;
-        d.Charset = charset;
-        d.Set = true;
-    }
-    return d.Text;
-}
-
 } // namespace
 
 TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent)
@@ -826,18 +802,12 @@ void TabSheet_Configuration::Take_Synced_Controls()
 
 namespace {
 
-// Most texts are empty or of another length: those are told apart without a call.
-bool Same_Bytes(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
-
 // The state as the sync shows it is the one last put.
 bool Shown_As_Put(const Control_State& s, const Control_State& put)
 {
     return s.Enabled == put.Enabled && s.Visible == put.Visible && s.Checked == put.Checked && s.Color == put.Color &&
            s.Position == put.Position && s.Min == put.Min && s.Max == put.Max && s.Increment == put.Increment &&
-           Same_Bytes(s.Text, put.Text) && Same_Bytes(s.Hint, put.Hint);
+           s.Text == put.Text && s.Hint == put.Hint;
 }
 
 } // namespace
@@ -918,8 +888,8 @@ void TabSheet_Configuration::Sync_Controls()
             c.Palette_Role = role;
             c.Palette_Color = color;
         };
-        auto text = [&c, &s, same]() -> const QString& { return same ? c.Text.Text : Decoded(c.Text, s.Text); };
-        auto hint = [&c, &s, same]() -> const QString& { return same ? c.Hint.Text : Decoded(c.Hint, s.Hint); };
+        auto text = [&c, &s, same]() -> const QString& { return same ? c.Text.Text() : c.Text.Decoded(s.Text); };
+        auto hint = [&c, &s, same]() -> const QString& { return same ? c.Hint.Text() : c.Hint.Decoded(s.Hint); };
         switch (c.Kind) {
         case Sync_Kind::Line_Edit: {
             auto* e = static_cast<QLineEdit*>(w);
@@ -1229,7 +1199,7 @@ void TabSheet_Configuration::Show_CFG_Option_View()
 void TabSheet_Configuration::Show_Help_Line()
 {
     const CFG_Option_List& o = cfg_options();
-    const QString& help = Decoded(Help_Text_, o.Help_Text);
+    const QString& help = Help_Text_.Decoded(o.Help_Text);
     if (Label_CFG_Help->text() != help)
         Label_CFG_Help->setText(help);
     // The labels' names are taken once: every sync asks each label whether it is highlighted.

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "core/Translate.h"
 #include "link/Firmware_Features.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Enabling.h"
@@ -29,15 +30,6 @@ namespace configuration {
 
 class TForm_DTB;
 class TForm_MiniCFG;
-
-// A text of the logic's 8-bit bytes as the page last decoded it, kept while the bytes and the
-// character set stay.
-struct Synced_Text {
-    bool Set = false;
-    int Charset = 0;
-    std::string Of;
-    QString Text;
-};
 
 // Configuration page of the main window. Its controls mirror the page state of CFG_Editors: each
 // is made from that state (one label, read-only edit and up-down per numeric parameter), placed
@@ -156,7 +148,7 @@ private:
     struct Car_Text {
         QLabel* Label = nullptr;
         const char* Name = nullptr;
-        Synced_Text Text;
+        shell::Kept_Text Text;
     };
     std::vector<Car_Label> Car_Labels_;
     std::vector<Car_Text> Car_Texts_;
@@ -204,8 +196,8 @@ private:
         uint64_t Combo_Lists_Seen = 0;
         int Combo_Index = -1;
         QString Combo_Item;
-        Synced_Text Text;
-        Synced_Text Hint;
+        shell::Kept_Text Text;
+        shell::Kept_Text Hint;
     };
     // The colours and character set every control's look was last made with.
     struct Sync_Look {
@@ -249,7 +241,7 @@ private:
     std::vector<QLabel*> Param_Labels_;
     // Their names, taken once, and the help line's text as last decoded.
     std::vector<std::string> Param_Label_Names_;
-    Synced_Text Help_Text_;
+    shell::Kept_Text Help_Text_;
     bool Syncing_ = false;
     bool Taken_Down_ = false;
     QPointer<TForm_MiniCFG> MiniCFG_;

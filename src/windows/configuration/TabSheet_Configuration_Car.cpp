@@ -235,7 +235,7 @@ void TabSheet_Configuration::Sync_Car_Record()
         Car_Texts_.clear();
         for (const char* name : {"Label_Car_File", "Label_Date_Save_set"})
             if (auto* l = qobject_cast<QLabel*>(Control(name)))
-                Car_Texts_.push_back({l, name});
+                Car_Texts_.push_back({l, name, {}});
         Car_Labels_Widgets_ = Widgets_.size();
     }
     for (Car_Label& c : Car_Labels_) {
@@ -255,18 +255,10 @@ void TabSheet_Configuration::Sync_Car_Record()
         c.Color = color;
     }
     // Texts that may become empty: the file's state and the date of the last save.
-    const int charset = shell::translation_state().Language_Charset;
     for (Car_Text& c : Car_Texts_) {
-        const std::string& bytes = Ctl(c.Name).Text;
-        Synced_Text& d = c.Text;
-        if (!d.Set || d.Charset != charset || d.Of != bytes) {
-            d.Text = shell::Decode_Text(bytes);
-            d.Of = bytes;
-            d.Charset = charset;
-            d.Set = true;
-        }
-        if (c.Label->text() != d.Text)
-            c.Label->setText(d.Text);
+        const QString& t = c.Text.Decoded(Ctl(c.Name).Text);
+        if (c.Label->text() != t)
+            c.Label->setText(t);
     }
 }
 

@@ -163,21 +163,14 @@ void TabSheet_About::Show_About_Fields()
                                                          {Edit_About_Date, "Edit_About_Date"},
                                                          {Edit_About_Work_Gas, "Edit_About_Work_Gas"},
                                                          {Edit_About_Work_Petrol, "Edit_About_Work_Petrol"}};
-    const int charset = translation_state().Language_Charset;
     for (size_t i = 0; i < std::size(fields); ++i) {
         const auto& [edit, name] = fields[i];
         const configuration::Control_State* state = configuration::Find_Ctl(name);
         if (!state)
             continue;
-        Field_Text& shown = Field_Texts_[i];
-        if (!shown.Set || shown.Charset != charset || shown.Of != state->Text) {
-            shown.Text = Decode_Text(state->Text);
-            shown.Of = state->Text;
-            shown.Charset = charset;
-            shown.Set = true;
-        }
-        if (edit->text() != shown.Text)
-            edit->setText(shown.Text);
+        const QString& text = Field_Texts_[i].Decoded(state->Text);
+        if (edit->text() != text)
+            edit->setText(text);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "core/Translate.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -80,15 +82,9 @@ protected:
 
 private:
     QWidget* Connect_Status_ = nullptr;
-    // Each field's bytes as last decoded, with their code page and text: the fields follow every
-    // change of the controls, a live reply included, and seldom change themselves.
-    struct Field_Text {
-        bool Set = false;
-        int Charset = 0;
-        std::string Of;
-        QString Text;
-    };
-    std::array<Field_Text, 4> Field_Texts_;
+    // Each field's text as last decoded: the fields follow every change of the controls, a live
+    // reply included, and seldom change themselves.
+    std::array<Kept_Text, 4> Field_Texts_;
 };
 
 } // namespace shell
