@@ -214,38 +214,48 @@ Lambda_Trend_Shape Painted_Shape(QSize size, QPoint from, QPoint to)
 
 std::uint64_t Key(int dx, int dy) { return std::uint64_t(std::uint32_t(dx)) << 32 | std::uint32_t(dy); }
 
+// The store's shape for the key, made the first time; a store grown past its bound starts again.
+template <class Store, class Make>
+const Lambda_Trend_Shape& Kept_Shape(Store& store, const typename Store::key_type& key, const Make& make)
+{
+    if (auto found = store.find(key); found != store.end())
+        return found->second;
+    if (store.size() > 4096)
+        store.clear();
+    return store.emplace(key, make()).first->second;
+}
+
+// A shape painted at the top of its scratch picture, moved to the rows it stands for.
+Lambda_Trend_Shape Moved_Down(Lambda_Trend_Shape shape, int rows)
+{
+    if (!shape.Runs.empty()) {
+        for (auto& r : shape.Runs)
+            r.Dy += rows;
+        shape.Top += rows;
+        shape.Bottom += rows;
+    }
+    return shape;
+}
+
 } // namespace
 
 const Lambda_Trend_Shape& Lambda_Trend::Segment_Shape(int dx, int dy) const
 {
-    const std::uint64_t key = Key(dx, dy);
-    if (auto found = Shapes_.find(key); found != Shapes_.end())
-        return found->second;
-    if (Shapes_.size() > 4096)
-        Shapes_.clear();
-    const QPoint from(Pad + std::max(0, -dx), Pad + std::max(0, -dy));
-    const QSize size(std::abs(dx) + 2 * Pad + 1, std::abs(dy) + 2 * Pad + 1);
-    return Shapes_.emplace(key, Painted_Shape(size, from, from + QPoint(dx, dy))).first->second;
+    return Kept_Shape(Shapes_, Key(dx, dy), [&] {
+        const QPoint from(Pad + std::max(0, -dx), Pad + std::max(0, -dy));
+        const QSize size(std::abs(dx) + 2 * Pad + 1, std::abs(dy) + 2 * Pad + 1);
+        return Painted_Shape(size, from, from + QPoint(dx, dy));
+    });
 }
 
 const Lambda_Trend_Shape& Lambda_Trend::Cut_Segment_Shape(int dx, int y0, int y1, int height, int power) const
 {
-    const auto key = std::make_tuple(dx, y0, y1, height, power);
-    if (auto found = Cut_Shapes_.find(key); found != Cut_Shapes_.end())
-        return found->second;
-    if (Cut_Shapes_.size() > 4096)
-        Cut_Shapes_.clear();
-    // Drawn where its columns have the same power of two as where it is copied to.
-    const QPoint from((1 << power) + Pad + std::max(0, -dx), y0);
-    const QSize size(from.x() + std::max(0, dx) + Pad + 1, height);
-    Shape shape = Painted_Shape(size, from, QPoint(from.x() + dx, y1));
-    if (!shape.Runs.empty()) {
-        for (Run& r : shape.Runs)
-            r.Dy += y0;
-        shape.Top += y0;
-        shape.Bottom += y0;
-    }
-    return Cut_Shapes_.emplace(key, std::move(shape)).first->second;
+    return Kept_Shape(Cut_Shapes_, std::make_tuple(dx, y0, y1, height, power), [&] {
+        // Drawn where its columns have the same power of two as where it is copied to.
+        const QPoint from((1 << power) + Pad + std::max(0, -dx), y0);
+        const QSize size(from.x() + std::max(0, dx) + Pad + 1, height);
+        return Moved_Down(Painted_Shape(size, from, QPoint(from.x() + dx, y1)), y0);
+    });
 }
 
 const Lambda_Trend_Shape& Lambda_Trend::Edge_Segment_Shape(int x, int dx, int dy, int width) const
@@ -253,30 +263,17 @@ const Lambda_Trend_Shape& Lambda_Trend::Edge_Segment_Shape(int x, int dx, int dy
     // Columns, width and steps each fit in 16 bits.
     const std::uint64_t key = std::uint64_t(std::uint16_t(x)) << 48 | std::uint64_t(std::uint16_t(width)) << 32
                               | std::uint64_t(std::uint16_t(dx)) << 16 | std::uint16_t(dy);
-    if (auto found = Edge_Shapes_.find(key); found != Edge_Shapes_.end())
-        return found->second;
-    if (Edge_Shapes_.size() > 4096)
-        Edge_Shapes_.clear();
-    const QPoint from(x, Pad + std::max(0, -dy));
-    const QSize size(width, std::abs(dy) + 2 * Pad + 1);
-    return Edge_Shapes_.emplace(key, Painted_Shape(size, from, from + QPoint(dx, dy))).first->second;
+    return Kept_Shape(Edge_Shapes_, key, [&] {
+        const QPoint from(x, Pad + std::max(0, -dy));
+        const QSize size(width, std::abs(dy) + 2 * Pad + 1);
+        return Painted_Shape(size, from, from + QPoint(dx, dy));
+    });
 }
 
 const Lambda_Trend_Shape& Lambda_Trend::Placed_Segment_Shape(QPoint from, QPoint to, QSize size) const
 {
-    const auto key = std::make_tuple(from.x(), from.y(), to.x(), to.y(), size.width(), size.height());
-    if (auto found = Placed_Shapes_.find(key); found != Placed_Shapes_.end())
-        return found->second;
-    if (Placed_Shapes_.size() > 4096)
-        Placed_Shapes_.clear();
-    Shape shape = Painted_Shape(size, from, to);
-    if (!shape.Runs.empty()) {
-        for (Run& r : shape.Runs)
-            r.Dy += from.y();
-        shape.Top += from.y();
-        shape.Bottom += from.y();
-    }
-    return Placed_Shapes_.emplace(key, std::move(shape)).first->second;
+    return Kept_Shape(Placed_Shapes_, std::make_tuple(from.x(), from.y(), to.x(), to.y(), size.width(), size.height()),
+                      [&] { return Moved_Down(Painted_Shape(size, from, to), from.y()); });
 }
 
 bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const
