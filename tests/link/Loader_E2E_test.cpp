@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -837,6 +840,92 @@ TEST_F(Loader_Window_Skinned, Uncovering_The_List_Drops_The_Help_And_Keeps_The_L
         w.Loader_Connected_State();
         EXPECT_FALSE(w.Prompt_Covers_List());
         EXPECT_EQ(w.Label_Loader_Prompt->text().toStdString(), r.prompt);
+        w.Close_Loader();
+        ASSERT_FALSE(w.isVisible());
+    }
+}
+
+// The gauge steps four times a second through an upload. Over the list's line a step repaints the
+// gauge alone, not the window under it. Either way (the help covering the list too) the screen then
+// shows around the gauge what the window draws whole with Qt painting under the gauge, as under any
+// see-through control: after the steps, after the fill's colour changed at the end and a step back,
+// and after the help covered the list again.
+TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_The_Window_Under_It)
+{
+    struct Paints : QObject {
+        std::map<QObject*, int> count;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count[watched];
+            return false;
+        }
+    };
+    // The window as the screen has it: painted only where an update reached it.
+    const auto on_screen = [](QWidget& w) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const struct {
+        const char* what;
+        bool list_shown;
+    } rows[] = {{"the help covering the list", false}, {"the list shown", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        firmware::Open_Loader();
+        TForm_Loader& w = *test_support::Loader_Window();
+        ASSERT_TRUE(w.isVisible());
+        if (r.list_shown) {
+            loader().Loader_Version = 5;
+            loader().Loader_Version_Text = "0.05";
+            w.Loader_Connected_State();
+        }
+        ASSERT_EQ(w.Prompt_Covers_List(), !r.list_shown);
+        QProgressBar* g = w.Gauge_Loader_Transmit;
+        g->setRange(0, 400);
+        g->setValue(0);
+        on_screen(w);
+        Paints paints;
+        for (QObject* o : {static_cast<QObject*>(&w), static_cast<QObject*>(w.Panel_Loader_Prompt), static_cast<QObject*>(g)})
+            o->installEventFilter(&paints);
+        for (int v : {40, 90, 200, 210})
+            g->setValue(v);
+        on_screen(w);
+        EXPECT_EQ(paints.count[g], 4);
+        if (r.list_shown) {
+            EXPECT_EQ(paints.count[&w], 0);
+            EXPECT_EQ(paints.count[w.Panel_Loader_Prompt], 0);
+        }
+        for (QObject* o : {static_cast<QObject*>(&w), static_cast<QObject*>(w.Panel_Loader_Prompt), static_cast<QObject*>(g)})
+            o->removeEventFilter(&paints);
+
+        const auto same_as_whole = [&](const char* when) {
+            const QImage stepped = on_screen(w);
+            const bool opaque = g->testAttribute(Qt::WA_OpaquePaintEvent);
+            g->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            const QImage whole = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            g->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+            ASSERT_EQ(stepped.size(), whole.size()) << when;
+            const QRect part = g->geometry().adjusted(-2, -2, 2, 2);
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ASSERT_EQ(stepped.pixel(x, y), whole.pixel(x, y)) << when << " at " << x << "," << y;
+        };
+        same_as_whole("after the steps");
+        loader().Gauge_Max = 400;
+        loader().Gauge_Progress = 400;
+        Q_EMIT loader().Gauge_Changed();
+        Q_EMIT loader().Upload_Completed();
+        on_screen(w);
+        g->setValue(399);
+        same_as_whole("lime, a step back");
+        if (r.list_shown) {
+            w.Show_Loader_Prompt(1, true);
+            on_screen(w);
+            g->setValue(398);
+            same_as_whole("the help covering the list again");
+        }
         w.Close_Loader();
         ASSERT_FALSE(w.isVisible());
     }

@@ -1,6 +1,7 @@
 #include "windows/firmware/TForm_Loader.h"
 
 #include "windows/widgets/Font_Fit.h"
+#include "windows/widgets/Parent_Backdrop.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "tools/firmware/Firmware_List.h"
 #include "tools/firmware/Firmware_Services.h"
@@ -85,16 +86,51 @@ QWidget* Make_Panel(QWidget* parent, const char* name, const char* label_name, Q
 
 // The transfer gauge writes its percent in two colours, as a Windows gauge does: over the filled
 // part in a colour that reads on the fill (white on blue, black on lime), elsewhere in the bar's
-// own text colour. The style draws the bar without its text.
-class Transfer_Gauge : public QProgressBar {
+// own text colour. The style draws the bar without its text. It steps four times a second through
+// an upload: it paints the window's kept picture under itself, so a step repaints the gauge alone.
+class Transfer_Gauge : public widgets::With_Backdrop<QProgressBar> {
 public:
-    using QProgressBar::QProgressBar;
+    using With_Backdrop::With_Backdrop;
     // The fill's colour as set (a skin's style may keep its own in the palette); none: the palette's.
     QColor Fill;
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // The kept picture holds the parents only: while a control below the gauge lies under it (the
+    // prompt grown over the list), Qt paints what is under it as for any other control.
+    void Sync_Opaque()
     {
+        bool over_sibling = false;
+        if (const QWidget* parent = parentWidget())
+            for (const QObject* o : parent->children()) {
+                if (o == this)
+                    break;
+                const QWidget* w = qobject_cast<const QWidget*>(o);
+                if (w && !w->isWindow() && !w->isHidden() && w->geometry().intersects(geometry()))
+                    over_sibling = true;
+            }
+        setAttribute(Qt::WA_OpaquePaintEvent, !over_sibling && !testAttribute(Qt::WA_StyledBackground));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = With_Backdrop::event(event);
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+            Sync_Opaque();
+            break;
+        default:
+            break;
+        }
+        return done;
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!Backdrop()->Paint_Under(event))
+            return;
         QStylePainter p(this);
         QStyleOptionProgressBar opt;
         initStyleOption(&opt);
@@ -431,6 +467,7 @@ void TForm_Loader::Show_Loader_Prompt(int kind, bool show)
                                          g.height() - grow);
         Label_Loader_File_List->show();
     }
+    static_cast<Transfer_Gauge*>(Gauge_Loader_Transmit)->Sync_Opaque();
     // The transfer gauge stays above a covering prompt, so the prompt's text ends above the gauge.
     const int under_gauge = Prompt_Covers_List() ? Gauge_Loader_Transmit->height() + 4 : 0;
     Label_Loader_Prompt->setGeometry(2, 2, Panel_Loader_Prompt->width() - 4,
