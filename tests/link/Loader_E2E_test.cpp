@@ -846,10 +846,11 @@ TEST_F(Loader_Window_Skinned, Uncovering_The_List_Drops_The_Help_And_Keeps_The_L
 }
 
 // The gauge steps four times a second through an upload. Over the list's line a step repaints the
-// gauge alone, not the window under it. Either way (the help covering the list too) the screen then
-// shows around the gauge what the window draws whole with Qt painting under the gauge, as under any
-// see-through control: after the steps, after the fill's colour changed at the end and a step back,
-// and after the help covered the list again.
+// gauge alone, not the window under it, with or without the skin. Either way (the help covering the
+// list too) the screen then shows around the gauge what the window draws whole with Qt painting
+// under the gauge and the style drawing the whole bar, as for any see-through control: after the
+// steps, after the fill's colour changed at the end and a step back, and after the help covered the
+// list again.
 TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_The_Window_Under_It)
 {
     struct Paints : QObject {
@@ -867,12 +868,17 @@ TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_Th
         QCoreApplication::processEvents();
         return QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
+    const QString skin = qApp->styleSheet();
     const struct {
         const char* what;
         bool list_shown;
-    } rows[] = {{"the help covering the list", false}, {"the list shown", true}};
+        bool skinned;
+    } rows[] = {{"the help covering the list", false, true},
+                {"the list shown", true, true},
+                {"the list shown, no skin", true, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
+        qApp->setStyleSheet(r.skinned ? skin : QString());
         firmware::Open_Loader();
         TForm_Loader& w = *test_support::Loader_Window();
         ASSERT_TRUE(w.isVisible());
@@ -929,6 +935,7 @@ TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_Th
         w.Close_Loader();
         ASSERT_FALSE(w.isVisible());
     }
+    qApp->setStyleSheet(skin);
 }
 
 // The gauge fills blue while it counts (here the files of the list, half-way) and lime once an

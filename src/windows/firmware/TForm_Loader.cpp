@@ -121,6 +121,16 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
             Sync_Opaque();
+            Groove_ = {};
+            break;
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::DynamicPropertyChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            Groove_ = {};
             break;
         default:
             break;
@@ -129,14 +139,28 @@ protected:
     }
     void paintEvent(QPaintEvent* event) override
     {
-        if (!Backdrop()->Paint_Under(event))
-            return;
-        QStylePainter p(this);
         QStyleOptionProgressBar opt;
         initStyleOption(&opt);
         const QString text = opt.textVisible ? opt.text : QString();
         opt.textVisible = false;
-        p.drawControl(QStyle::CE_ProgressBar, opt);
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // The bar as the style draws it is its groove, then its contents over it. The groove
+            // over what lies under it does not move with the value: it is drawn once and kept.
+            if (Backdrop()->Taking())
+                return;
+            QPainter p(this);
+            p.drawPixmap(0, 0, Groove(opt));
+        } else if (!Backdrop()->Paint_Under(event)) {
+            return;
+        }
+        QStylePainter p(this);
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            QStyleOptionProgressBar contents = opt;
+            contents.rect = style()->subElementRect(QStyle::SE_ProgressBarContents, &opt, this);
+            p.drawControl(QStyle::CE_ProgressBarContents, contents);
+        } else {
+            p.drawControl(QStyle::CE_ProgressBar, opt);
+        }
         if (text.isEmpty())
             return;
         const QRect bar = style()->subElementRect(QStyle::SE_ProgressBarContents, &opt, this);
@@ -164,6 +188,45 @@ protected:
         p.setClipRect(fill);
         p.setPen(on_fill);
         p.drawText(rect(), Qt::AlignCenter, text);
+    }
+
+private:
+    // What the groove was drawn for: the picture under the gauge, the gauge's size and what of its
+    // state and palette the style reads.
+    struct Groove_Key {
+        quint64 Backdrop = 0;
+        QSize Size;
+        qreal Ratio = 0;
+        QStyle::State State;
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+        qint64 Palette = 0;
+        const QStyle* Style = nullptr;
+        bool operator==(const Groove_Key&) const = default;
+    };
+    struct Kept_Groove {
+        Groove_Key Key;
+        QPixmap Picture;
+    };
+    Kept_Groove Groove_;
+
+    const QPixmap& Groove(const QStyleOptionProgressBar& opt)
+    {
+        const Groove_Key key{Backdrop()->Generation(), size(),  devicePixelRatioF(), opt.state,
+                             opt.direction,            palette().cacheKey(), style()};
+        if (Groove_.Picture.isNull() || !(Groove_.Key == key)) {
+            QPixmap picture(size() * key.Ratio);
+            picture.setDevicePixelRatio(key.Ratio);
+            QStylePainter gp(&picture, this);
+            Backdrop()->Paint_Back(gp, rect());
+            QStyleOptionProgressBar groove = opt;
+            groove.rect = style()->subElementRect(QStyle::SE_ProgressBarGroove, &opt, this);
+            gp.drawControl(QStyle::CE_ProgressBarGroove, groove);
+            gp.end();
+            // The backdrop's generation is read after its picture was taken.
+            Groove_ = {{Backdrop()->Generation(), key.Size, key.Ratio, key.State, key.Direction, key.Palette, key.Style},
+                       std::move(picture)};
+        }
+        return Groove_.Picture;
     }
 };
 
