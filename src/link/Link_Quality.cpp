@@ -40,9 +40,13 @@ Link_Quality_Class::Link_Quality_Class(const QTimer* watchdog) : watchdog_(watch
 
 void Link_Quality_Class::Link_Quality_Reset()
 {
+    // The first step comes Reply_Delay + 20 ms and one drain interval after the reply, the others
+    // one interval apart: one timer run to the first step, with no wake-up before it.
+    const auto d = Link_Quality_Adapt(watchdog_ ? watchdog_->interval() : 5000, Delay());
+    Link_Quality_Step_Size = d.Step_Size;
+    drain_interval_ = d.Interval_Ms;
     Timer_Connect_Stabil.stop();
-    Timer_Connect_Stabil.setInterval(Delay() + 20);
-    adapt_pending_ = true;
+    Timer_Connect_Stabil.setInterval(Delay() + 20 + d.Interval_Ms);
     Timer_Connect_Stabil.start();
     Link_Quality = 100;
     Q_EMIT link_events().Show_Link_Quality(100, 36, 37);
@@ -50,15 +54,9 @@ void Link_Quality_Class::Link_Quality_Reset()
 
 void Link_Quality_Class::Link_Quality_Step()
 {
-    if (adapt_pending_) {
-        Timer_Connect_Stabil.stop();
-        const auto d = Link_Quality_Adapt(watchdog_ ? watchdog_->interval() : 5000, Delay());
-        Link_Quality_Step_Size = d.Step_Size;
-        Timer_Connect_Stabil.setInterval(d.Interval_Ms);
-        adapt_pending_ = false;
-        Timer_Connect_Stabil.start();
-        return;
-    }
+    // Setting the interval restarts a running timer: only at the first step.
+    if (Timer_Connect_Stabil.interval() != drain_interval_ && drain_interval_ > 0)
+        Timer_Connect_Stabil.setInterval(drain_interval_);
     Link_Quality -= Link_Quality_Step_Size;
     if (Link_Quality < 0)
         Link_Quality = 0;
@@ -78,7 +76,6 @@ void Link_Quality_Class::Link_Quality_Step()
 void Link_Quality_Class::Link_Quality_Stop()
 {
     Timer_Connect_Stabil.stop();
-    adapt_pending_ = false;
     Q_EMIT link_events().Link_Quality_Stopped();
 }
 

@@ -33,9 +33,8 @@ public:
 private:
     static int32_t Delay();
     const QTimer* watchdog_ = nullptr;
-    // Whether the next tick is the first after a reply. Kept as a flag: an adapted interval may equal
-    // Reply_Delay + 20, and comparing intervals would then adapt at every tick and never drain.
-    bool adapt_pending_ = false;
+    // The interval of the steps after the first.
+    int32_t drain_interval_ = 0;
 };
 
 } // namespace comm

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 
 #include <cstdint>
 #include <string>
@@ -71,7 +72,10 @@ Q_SIGNALS:
     // A picture of the Configuration page's level group drawn (its marker and LEDs).
     void Level_Picture_Drawn(const std::string& image, const QImage& picture);
     // A picture of the lambda trends or the jets bar drawn, for whichever page holds its place.
-    void Monitor_Picture_Drawn(const std::string& image, const QImage& picture);
+    // A drawing that knows what it changed gives the part that may differ from its picture before,
+    // the one whose cache key is `changed_since` (0: not known).
+    void Monitor_Picture_Drawn(const std::string& image, const QImage& picture, const QRect& changed = QRect(),
+                               qint64 changed_since = 0);
     // Panel_GEN_Jets shown or hidden.
     void Jets_Panel_Shown(bool visible);
     // The calibration chart composed again: the picture for the Calibration page's Image_CLB.

@@ -39,8 +39,9 @@ TEST(List_Link_Quality, Drain_Adapts_To_The_Reply_Delay)
     }
 }
 
-// Ticks driven by hand: one adapting tick, then 50 draining ticks for a reply delay of 60; with a
-// delay whose adapted interval equals delay + 20 (73 + 20 = 93) the quality must still drain.
+// Ticks driven by hand: 50 draining ticks for a reply delay of 60, the first 60 + 20 + 93 ms after
+// the reply and the others 93 ms apart; with a delay whose adapted interval equals delay + 20
+// (73 + 20 = 93) the quality must drain the same way, its first tick 73 + 20 + 93 ms after the reply.
 namespace {
 
 // The quality's end as the port's owner sees it.
@@ -59,7 +60,10 @@ struct Ran_Out_Count final : Port_Owner {
 
 TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
 {
-    for (int delay : {60, 73}) {
+    const struct {
+        int delay, first_ms;
+    } cases[] = {{60, 173}, {73, 186}};
+    for (const auto [delay, first_ms] : cases) {
         SCOPED_TRACE(delay);
         shell::Reset_Settings();
         shell::Settings().Reply_Delay = delay;
@@ -80,12 +84,13 @@ TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
 
         q.Link_Quality_Reset();
         EXPECT_EQ(q.Link_Quality, 100);
-        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), delay + 20);
+        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), first_ms);
         EXPECT_TRUE(q.Timer_Connect_Stabil.isActive());
         q.Link_Quality_Step();
         EXPECT_EQ(q.Timer_Connect_Stabil.interval(), 93);
-        EXPECT_EQ(q.Link_Quality, 100);
-        int ticks = 0;
+        EXPECT_TRUE(q.Timer_Connect_Stabil.isActive());
+        EXPECT_EQ(q.Link_Quality, 98);
+        int ticks = 1;
         while (q.Timer_Connect_Stabil.isActive() && ticks < 200) {
             q.Link_Quality_Step();
             ++ticks;
@@ -97,10 +102,10 @@ TEST(List_Link_Quality, Drains_To_Zero_Then_Stops)
         EXPECT_EQ(state().Firmware_Version, 0);
         EXPECT_EQ(shown.front(), 100);
         EXPECT_EQ(shown.back(), 0);
-        // A reply brings it back to 100 and the next tick adapts again.
+        // A reply brings it back to 100 and the next tick comes as late as the first.
         q.Link_Quality_Reset();
         EXPECT_EQ(q.Link_Quality, 100);
-        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), delay + 20);
+        EXPECT_EQ(q.Timer_Connect_Stabil.interval(), first_ms);
     }
 }
 

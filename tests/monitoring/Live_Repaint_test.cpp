@@ -88,7 +88,8 @@ TEST(Inject_Gauge, The_Bar_Shows_The_Last_Position_After_Going_Back_And_Forth)
     }
 }
 
-// A picture of the view's own size, changed in a few places and back: the screen shows the last.
+// A picture of the view's own size, changed in a few places and back: the screen shows the last,
+// also when the drawing says what changed, since the picture shown or since another one.
 TEST(Picture_View, The_Screen_Shows_The_Last_Picture_After_Going_Back_And_Forth)
 {
     QWidget top;
@@ -110,21 +111,33 @@ TEST(Picture_View, The_Screen_Shows_The_Last_Picture_After_Going_Back_And_Forth)
     const QImage b = picture(0xFFFFFF, QRect(40, 5, 6, 30), 0x0000FF);
     const QImage corner = picture(0xFFFFFF, QRect(59, 39, 1, 1), 0xFF0000);
     const QImage all_red = picture(0xFF0000, QRect(0, 0, 1, 1), 0xFF0000);
+    // A picture, and what its drawing says changed since which picture (none: nothing said).
+    struct Step {
+        const QImage* picture;
+        QRect changed = {};
+        const QImage* since = nullptr;
+    };
+    const QRect both_marks(5, 5, 41, 30);
     const struct {
         const char* name;
-        std::vector<const QImage*> pictures;
+        std::vector<Step> steps;
     } cases[] = {
-        {"a mark moved and back", {&a, &b, &a}},
-        {"the same picture twice", {&b, &b}},
-        {"one corner pixel and back", {&a, &corner, &a}},
-        {"everything and back", {&corner, &all_red, &corner}},
+        {"a mark moved and back", {{&a}, {&b}, {&a}}},
+        {"the same picture twice", {{&b}, {&b}}},
+        {"one corner pixel and back", {{&a}, {&corner}, {&a}}},
+        {"everything and back", {{&corner}, {&all_red}, {&corner}}},
+        {"told what changed since the picture shown", {{&a}, {&b, both_marks, &a}, {&a, both_marks, &b}}},
+        {"told what changed since a picture not shown", {{&a}, {&corner}, {&b, QRect(40, 5, 6, 30), &a}}},
     };
     for (const auto& c : cases) {
-        for (const QImage* p : c.pictures) {
-            v->Set_Picture(*p);
+        for (const Step& s : c.steps) {
+            if (s.since)
+                v->Set_Picture(*s.picture, s.changed, s.since->cacheKey());
+            else
+                v->Set_Picture(*s.picture);
             On_Screen(top);
         }
-        const QImage& want = *c.pictures.back();
+        const QImage& want = *c.steps.back().picture;
         const QImage shot = On_Screen(top);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x)

@@ -42,6 +42,7 @@ protected:
     {
         Cfg_Test::SetUp();
         Pictures.clear();
+        Changes.clear();
         Shown.clear();
         Panel_Visible.reset();
         shell::Settings().Colors_ON = 1;
@@ -51,8 +52,9 @@ protected:
         // A case that sets up again listens once.
         QObject::disconnect(&tools::tools_events(), nullptr, &Context, nullptr);
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Monitor_Picture_Drawn, &Context,
-                         [this](const std::string& image, const QImage& picture) {
+                         [this](const std::string& image, const QImage& picture, const QRect& changed, qint64 since) {
             Pictures[image] = picture;
+            Changes[image] = {changed, since};
             ++Shown[image];
         });
         QObject::connect(&tools::tools_events(), &tools::Tools_Events::Jets_Panel_Shown, &Context,
@@ -73,6 +75,8 @@ protected:
                                              {Image_GEN_Jets, {200, 12}}};
     std::map<std::string, std::unique_ptr<QObject>> Places;
     std::map<std::string, QImage> Pictures;
+    // What each drawing said it changed, and since which picture's cache key (0: not said).
+    std::map<std::string, std::pair<QRect, qint64>> Changes;
     std::map<std::string, int> Shown;
     std::optional<bool> Panel_Visible;
     QObject Context;  // the pictures' connections end with the test
@@ -303,7 +307,8 @@ QImage Painted(const Lambda_Trend& t, const QColor& color, const QColor& ground)
 // once, and the picture the painter gives for its segments. The uneven step (203 pixels for 400
 // points) and values that jump up and down make segments cross and overlap, and now and then run
 // off the top and the bottom or lie wholly above the top; the page keeps the pictures it took for
-// a while.
+// a while. What each drawing says it changed holds every pixel that differs from the picture
+// before; it says so at every reply but the first after the ground (face or size) changed.
 TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
 {
     Cfg().Lambda_Divisor = 5;
@@ -313,6 +318,7 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
     Lambda_Trends_Shown(false, false, true);
     const Lambda_Trend& t = trend_state().ACB;
     std::vector<QImage> kept;
+    int told = 0;
     for (int k = 0; k < 470; ++k) {
         SCOPED_TRACE(k);
         shell::Settings().Skin_On = k >= 120 && k < 200;
@@ -321,8 +327,26 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
             Resize(Image_ACB_Lambda, {1306, 154});
         const int at = k % 50;
         comm::live_decoder().Values.Live_Lambda = at == 7 || at == 20 || at == 21 ? 180 : at == 8 ? -30 : (k * 37) % 101;
+        const QImage before = Pictures[Image_ACB_Lambda];
         Lambda_Trends_Tick();
         const QImage grown = Pictures[Image_ACB_Lambda];
+        const auto [changed, since] = Changes[Image_ACB_Lambda];
+        if (k > 0)
+            EXPECT_EQ(since != 0, k != 120 && k != 200 && k != 300);
+        if (since != 0) {
+            ++told;
+            ASSERT_EQ(since, before.cacheKey());
+            ASSERT_EQ(grown.size(), before.size());
+            for (int y = 0; y < grown.height(); ++y) {
+                const auto* now_row = reinterpret_cast<const QRgb*>(grown.constScanLine(y));
+                const auto* before_row = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+                for (int x = 0; x < grown.width(); ++x)
+                    if (now_row[x] != before_row[x])
+                        ASSERT_TRUE(changed.contains(x, y)) << x << "," << y << " outside " << changed.x() << ","
+                                                            << changed.y() << " " << changed.width() << "x"
+                                                            << changed.height();
+            }
+        }
         Lambda_Trend whole(400);
         whole.W = t.W;
         whole.H = t.H;
@@ -339,6 +363,7 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
             kept.erase(kept.begin());
     }
     EXPECT_EQ(t.Count, 399);
+    EXPECT_EQ(told, 466);
     EXPECT_EQ(Pictures[Image_ACB_Lambda].size(), QSize(1306, 154));
 }
 

@@ -102,13 +102,10 @@ TEST_F(Link_Status, The_Quality_Shows_The_Replies_And_The_Link_Down_Follows_A_Si
     EXPECT_TRUE(test_support::Main_Window()->TabSheet_Configuration->Control("Button_CFG_Transmitt")->isEnabled());
 
     // The controller falls silent: the quality drains by the clock's ticks, two points a tick with
-    // the default reply delay of 60 ms and the 5 s watchdog (the first tick after a reply only
-    // sets the pace).
+    // the default reply delay of 60 ms and the 5 s watchdog.
     fake->Stop();
     comm::Link_Quality_Class& q = comm::Active_List_Protocol()->Quality;
     q.Link_Quality_Reset();
-    EXPECT_EQ(Percent().text(), "100%");
-    q.Link_Quality_Step();
     EXPECT_EQ(Percent().text(), "100%");
     q.Link_Quality_Step();
     EXPECT_EQ(Percent().text(), "98%");

@@ -174,8 +174,9 @@ void Wire_General_Page_Displays()
             p->Show_Lambda_Panels(on);
     });
     // The trends' and the jets bar's pictures on whichever page holds their place.
-    Connect(e, &tools::Tools_Events::Monitor_Picture_Drawn, [](const std::string& image, const QImage& picture) {
-        On_Main_Window([&](TForm_OstrelGAS& w) { widgets::Show_Named_Picture(&w, image, picture); });
+    Connect(e, &tools::Tools_Events::Monitor_Picture_Drawn,
+            [](const std::string& image, const QImage& picture, const QRect& changed, qint64 changed_since) {
+        On_Main_Window([&](TForm_OstrelGAS& w) { widgets::Show_Named_Picture(&w, image, picture, changed, changed_since); });
     });
     Connect(e, &tools::Tools_Events::Jets_Panel_Shown, [general](bool visible) {
         general([visible](monitoring::TabSheet_General& p) {

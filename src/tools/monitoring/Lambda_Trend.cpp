@@ -43,9 +43,9 @@ int32_t Trunc_Clamped(double v)
     return static_cast<int32_t>(std::clamp(std::trunc(v), double(INT_MIN / 2), double(INT_MAX / 2)));
 }
 
-void Show(const std::string& image, const QImage& picture)
+void Show(const std::string& image, const QImage& picture, const Lambda_Trend::Change& change)
 {
-    Q_EMIT tools::tools_events().Monitor_Picture_Drawn(image, picture);
+    Q_EMIT tools::tools_events().Monitor_Picture_Drawn(image, picture, change.Rect, change.Since);
 }
 
 QSize Size_Of(const std::string& image, QSize known)
@@ -61,7 +61,8 @@ void Draw(Lambda_Trend& t, const std::string& image)
     // The picture fills its place as the place is now.
     t.Fit_To(Size_Of(image, QSize(t.W, t.H)));
     const shell::Settings_Class& st = shell::Settings();
-    Show(image, t.Draw(shell::Scheme_Color(Color_Lambda), st.Skin_On != 0 && st.Colors_ON == 0));
+    const QImage picture = t.Draw(shell::Scheme_Color(Color_Lambda), st.Skin_On != 0 && st.Colors_ON == 0);
+    Show(image, picture, t.Last_Change());
 }
 
 void Push(Lambda_Trend& t) { t.Push(comm::live_values().Live_Lambda); }
@@ -117,8 +118,10 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     const auto drawn_end = Points.begin() + std::max<int32_t>(1, Count + 1);
     const size_t drawn = static_cast<size_t>(drawn_end - Points.begin());
     if (Last_.Same_Ground(color, button_face, W, H, Step) &&
-        std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end()))
+        std::equal(Points.begin(), drawn_end, Last_.Points.begin(), Last_.Points.end())) {
+        Change_ = {QRect(), Last_.Picture.cacheKey()};
         return Last_.Picture;
+    }
     // The picture before the last one is ours alone again once its page took the last: drawn over,
     // it spares a new picture and its painter's set-up at every reply. While the line only grows,
     // it already holds all but its newest segments, which are drawn onto it as they would be over
@@ -158,6 +161,9 @@ QImage Lambda_Trend::Draw(uint32_t color, bool button_face) const
     d.H = H;
     d.Step = Step;
     d.Points.assign(Points.begin(), drawn_end);
+    // Told to the page, which then paints that part again without comparing the pictures.
+    Change_ = Last_.Same_Ground(color, button_face, W, H, Step) ? Change{Changed_Part(Last_.Points, d.Points), Last_.Picture.cacheKey()}
+                                                                 : Change{};
     Spare_ = std::move(Last_);
     Last_ = std::move(d);
     return Last_.Picture;
@@ -274,6 +280,40 @@ const Lambda_Trend_Shape& Lambda_Trend::Placed_Segment_Shape(QPoint from, QPoint
 {
     return Kept_Shape(Placed_Shapes_, std::make_tuple(from.x(), from.y(), to.x(), to.y(), size.width(), size.height()),
                       [&] { return Moved_Down(Painted_Shape(size, from, to), from.y()); });
+}
+
+QRect Lambda_Trend::Changed_Part(const std::vector<int32_t>& before, const std::vector<int32_t>& now) const
+{
+    // Either picture is its ground with each segment's pixels set over it, and a segment's pixels
+    // follow from its two ends alone: a pixel can differ only under a segment one line has and the
+    // other has not, which lies within its ends and the pen's reach. The columns are the drawing's,
+    // from left to right.
+    const size_t nb = before.size(), nn = now.size(), n = std::max(nb, nn);
+    int left = 0, right = -1, top = INT_MAX, bottom = INT_MIN;
+    const auto rows = [&](int32_t a, int32_t b) {
+        top = std::min(top, std::min(a, b));
+        bottom = std::max(bottom, std::max(a, b));
+    };
+    double x = Step;
+    int from_x = 0;
+    for (size_t k = 1; k < n; ++k) {
+        x += Step;
+        const int to_x = Trunc_Clamped(x);
+        if (k >= nb || k >= nn || before[k - 1] != now[k - 1] || before[k] != now[k]) {
+            if (right < left)
+                left = from_x;
+            right = to_x;
+            if (k < nb)
+                rows(before[k - 1], before[k]);
+            if (k < nn)
+                rows(now[k - 1], now[k]);
+        }
+        from_x = to_x;
+    }
+    if (right < left)
+        return {};
+    return QRect(QPoint(left - Pad, top - Pad), QPoint(right + Pad, bottom + Pad)) &
+           QRect(0, 0, std::max(1, W), std::max(1, H));
 }
 
 bool Lambda_Trend::Copy_Segment(QImage& picture, QPoint from, QPoint to, QRgb color) const

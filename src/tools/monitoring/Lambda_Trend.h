@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -46,6 +47,13 @@ public:
     void Push(int32_t lambda);
     // The line over a fresh picture of the trend's size.
     QImage Draw(uint32_t color, bool button_face) const;
+    // What the last Draw changed: every pixel of its picture that may differ from the picture drawn
+    // before it lies in `Rect`; `Since` is that picture's cache key, 0 when not known.
+    struct Change {
+        QRect Rect;
+        qint64 Since = 0;
+    };
+    const Change& Last_Change() const { return Change_; }
 
     int Capacity;
     int W = 100;
@@ -76,6 +84,10 @@ private:
     mutable Drawn Last_;
     // The picture before the last one, with what it shows.
     mutable Drawn Spare_;
+    mutable Change Change_;
+    // The part of a picture whose line goes through `now` that may differ from one on the same
+    // ground whose line goes through `before`.
+    QRect Changed_Part(const std::vector<int32_t>& before, const std::vector<int32_t>& now) const;
 
     // The pixels the painter sets for a 2-pixel segment between whole-pixel ends, from the
     // segment's start. They are the same wherever the segment lies, so each shape is painted once

@@ -71,6 +71,20 @@ void Picture_View::Set_Picture(const QImage& picture)
         update(changed);
 }
 
+void Picture_View::Set_Picture(const QImage& picture, const QRect& changed, qint64 changed_since)
+{
+    const bool told = changed_since != 0 && !Picture_.isNull() && Picture_.cacheKey() == changed_since &&
+                      picture.size() == Picture_.size() && picture.format() == Picture_.format() && picture.size() == size();
+    if (!told) {
+        Set_Picture(picture);
+        return;
+    }
+    Picture_ = picture;
+    const QRect part = changed & rect();
+    if (!part.isEmpty())
+        update(part);
+}
+
 void Picture_View::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -101,11 +115,12 @@ QWidget* Find(QWidget* root, const std::string& name)
 
 } // namespace
 
-void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& picture)
+void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& picture, const QRect& changed,
+                        qint64 changed_since)
 {
     QWidget* w = Find(root, name);
     if (auto* view = dynamic_cast<Picture_View*>(w))
-        view->Set_Picture(picture);
+        view->Set_Picture(picture, changed, changed_since);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setPixmap(QPixmap::fromImage(picture));
 }

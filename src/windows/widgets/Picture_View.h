@@ -17,6 +17,10 @@ class Picture_View : public QWidget {
 public:
     explicit Picture_View(const char* name, QWidget* parent = nullptr);
     void Set_Picture(const QImage& picture);
+    // A picture whose drawing says what changed: `changed` holds every pixel that may differ from
+    // the picture whose cache key is `changed_since`. Only that part is painted again while the
+    // view shows that very picture at its size; otherwise the pictures are compared.
+    void Set_Picture(const QImage& picture, const QRect& changed, qint64 changed_since);
     const QImage& Picture() const { return Picture_; }
 
 protected:
@@ -45,7 +49,10 @@ struct Named_Widgets {
 
 // The picture onto the widget of that name under the root: a Picture_View takes it, a QLabel
 // shows it as its pixmap; no such widget, nothing.
-void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& picture);
+// A drawing that knows what changed since its picture before (the one whose cache key is
+// `changed_since`) gives it, for a Picture_View to paint that part without comparing.
+void Show_Named_Picture(QWidget* root, const std::string& name, const QImage& picture, const QRect& changed = QRect(),
+                        qint64 changed_since = 0);
 
 // The smallest rectangle holding every pixel that differs between two pictures of one size and
 // format (whole rows for a format of other than 32 bits); empty when they are the same.
