@@ -311,8 +311,12 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
     const QColor base = edit->palette().color(QPalette::Base);
     const QColor face = box->palette().color(QPalette::Window);
     const int position = spin->value();
+    const int step = spin->singleStep();
+    const int lowest = spin->minimum();
+    const int highest = spin->maximum();
     const bool checked = box->isChecked();
     const bool enabled = spin->isEnabled();
+    ASSERT_FALSE(spin->isHidden());
     auto recolour = [](QWidget* w, QPalette::ColorRole role) {
         QPalette p = w->palette();
         p.setColor(role, QColor(1, 2, 3));
@@ -327,7 +331,11 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
         {"edit given another palette", [&] { edit->setPalette(QPalette(Qt::green)); }},
         {"box recoloured", [&] { recolour(box, QPalette::Window); }},
         {"up-down moved", [&] { spin->setValue(position + 2); }},
+        {"up-down stepped otherwise", [&] { spin->setSingleStep(step + 5); }},
+        // The value stays inside, so nothing but the range changes.
+        {"up-down range widened", [&] { spin->setRange(lowest - 1, highest + 1); }},
         {"up-down disabled", [&] { spin->setEnabled(!enabled); }},
+        {"up-down hidden", [&] { spin->hide(); }},
         {"box clicked over", [&] { box->setChecked(!checked); }},
         {"combo box moved", [&] { combo->setCurrentIndex(index == 0 ? 1 : 0); }},
         // The list no longer holds the text: it is added and shown.
@@ -343,7 +351,11 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
         EXPECT_EQ(edit->palette().color(QPalette::Base), base) << row.what;
         EXPECT_EQ(box->palette().color(QPalette::Window), face) << row.what;
         EXPECT_EQ(spin->value(), position) << row.what;
+        EXPECT_EQ(spin->singleStep(), step) << row.what;
+        EXPECT_EQ(spin->minimum(), lowest) << row.what;
+        EXPECT_EQ(spin->maximum(), highest) << row.what;
         EXPECT_EQ(spin->isEnabled(), enabled) << row.what;
+        EXPECT_FALSE(spin->isHidden()) << row.what;
         EXPECT_EQ(box->isChecked(), checked) << row.what;
         EXPECT_EQ(combo->currentText(), item) << row.what;
     }

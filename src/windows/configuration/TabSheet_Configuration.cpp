@@ -41,7 +41,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -140,7 +142,55 @@ QVariant Dynamic_Property(const QObject* o, QByteArrayView name)
 // The help pop-up holds the control: its place and visibility are the pop-up's until it is back.
 bool Borrowed(const QWidget* w) { return Dynamic_Property(w, "drovan_borrowed").toBool(); }
 
+// The page's up-down: it notes each value Qt shows in it, which Qt does whenever its value or step
+// is set, signals blocked or not, so that the sync asks it for them only after a note.
+class Page_Spin_Box final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    mutable bool Value_Shown = false;
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        Value_Shown = true;
+        return QSpinBox::textFromValue(value);
+    }
+};
+
 } // namespace
+
+// Tells the page of each event after which a control's enabled state, visibility, palette or
+// colour group, hint, parent or borrowing may no longer be what the sync put or found; Qt sends
+// these to the control even while its signals are blocked. The events go on unchanged.
+class TabSheet_Configuration::Sync_Watch : public QObject {
+public:
+    explicit Sync_Watch(TabSheet_Configuration* page) : QObject(page), Page_(page) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::ActivationChange:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ToolTipChange:
+        case QEvent::ParentChange:
+        case QEvent::DynamicPropertyChange: Page_->Touch_Synced(watched); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    TabSheet_Configuration* Page_;
+};
 
 TabSheet_Configuration::TabSheet_Configuration(QWidget* parent) : QWidget(parent)
 {
@@ -216,6 +266,9 @@ TabSheet_Configuration::~TabSheet_Configuration()
     if (MiniCFG_)
         MiniCFG_->FormClose();
     Taken_Down_ = true;
+    // The controls go after the page's own members: their last events find no watch.
+    delete Sync_Watch_;
+    Sync_Watch_ = nullptr;
 }
 
 void TabSheet_Configuration::Set_MiniCFG(TForm_MiniCFG* popup) { MiniCFG_ = popup; }
@@ -267,7 +320,7 @@ QWidget* TabSheet_Configuration::Make_Control(const std::string& name, QWidget* 
         break;
     }
     case Control_Kind::UpDown: {
-        auto* sb = new QSpinBox(parent);
+        auto* sb = new Page_Spin_Box(parent);
         widgets::Arrows_Only(sb);
         // A typed number counts once it is complete (Enter or leaving the box), not per digit.
         sb->setKeyboardTracking(false);
@@ -792,25 +845,81 @@ void TabSheet_Configuration::Take_Synced_Controls()
         c.Put_Valid = false;
         Synced_.push_back(std::move(c));
     }
-    Synced_Fetch_.clear();
-    for (const Synced_Control& c : Synced_)
-        Synced_Fetch_.push_back({c.Widget, c.State});
+    if (!Sync_Watch_)
+        Sync_Watch_ = new Sync_Watch(this);
+    Synced_At_.clear();
+    for (size_t i = 0; i < Synced_.size(); ++i) {
+        Synced_Control& c = Synced_[i];
+        Synced_At_.emplace(c.Widget, i);
+        if (!c.Watched) {
+            c.Widget->installEventFilter(Sync_Watch_);
+            c.Watched = true;
+            c.Notes_Values = dynamic_cast<const Page_Spin_Box*>(c.Widget) != nullptr;
+        }
+    }
     Synced_Widgets_ = Widgets_.size();
     Synced_States_ = controls.size();
     Synced_Stamp_ = page.Controls_Built.Value;
 }
 
+void TabSheet_Configuration::Touch_Synced(const QObject* control)
+{
+    if (const auto at = Synced_At_.find(control); at != Synced_At_.end())
+        Synced_[at->second].Touched = true;
+}
+
 namespace {
 
-// The state as the sync shows it is the one last put.
+bool Same_Bytes(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// The state as the sync shows it is the one last put. Every control is compared at every reply
+// and nearly all are equal: the numbers are taken together, without a branch each.
 bool Shown_As_Put(const Control_State& s, const Control_State& put)
 {
-    return s.Enabled == put.Enabled && s.Visible == put.Visible && s.Checked == put.Checked && s.Color == put.Color &&
-           s.Position == put.Position && s.Min == put.Min && s.Max == put.Max && s.Increment == put.Increment &&
-           s.Text == put.Text && s.Hint == put.Hint;
+    static_assert(offsetof(Control_State, Max) == offsetof(Control_State, Min) + 4 &&
+                  offsetof(Control_State, Increment) == offsetof(Control_State, Min) + 8 &&
+                  offsetof(Control_State, Position) == offsetof(Control_State, Min) + 12);
+    uint64_t a[2], b[2];
+    std::memcpy(a, &s.Min, sizeof a);
+    std::memcpy(b, &put.Min, sizeof b);
+    const uint64_t numbers = (a[0] ^ b[0]) | (a[1] ^ b[1]);
+    const uint32_t flags = uint32_t(s.Enabled != put.Enabled) | uint32_t(s.Visible != put.Visible) |
+                           uint32_t(s.Checked != put.Checked) | uint32_t(s.Color != put.Color);
+    return (numbers | flags) == 0 && Same_Bytes(s.Text, put.Text) && Same_Bytes(s.Hint, put.Hint);
 }
 
 } // namespace
+
+inline bool TabSheet_Configuration::Drifted(const Synced_Control& c) const
+{
+    const Control_State& s = *c.State;
+    switch (c.Kind) {
+    case Sync_Kind::Line_Edit: return static_cast<const QLineEdit*>(c.Widget)->text() != c.Text.Text();
+    case Sync_Kind::Spin_Box: {
+        // A range set leaves no note, so it is asked every time.
+        const auto* sb = static_cast<const QSpinBox*>(c.Widget);
+        return sb->minimum() != s.Min || sb->maximum() != s.Max || !c.Notes_Values ||
+               static_cast<const Page_Spin_Box*>(sb)->Value_Shown;
+    }
+    case Sync_Kind::Check_Box:
+    case Sync_Kind::Radio_Button: return static_cast<const QAbstractButton*>(c.Widget)->isChecked() != s.Checked;
+    // A few, and their lists change by model: asked in full.
+    case Sync_Kind::Combo_Box: return true;
+    case Sync_Kind::Push_Button: {
+        const auto* b = static_cast<const QPushButton*>(c.Widget);
+        return (b->isCheckable() && b->isChecked() != s.Checked) || (!s.Text.empty() && b->text() != c.Text.Text());
+    }
+    case Sync_Kind::Slider: return static_cast<const QSlider*>(c.Widget)->value() != s.Position;
+    case Sync_Kind::Label:
+        return (!s.Text.empty() || c.Text_Follows) && static_cast<const QLabel*>(c.Widget)->text() != c.Text.Text();
+    case Sync_Kind::Memo: return static_cast<const QPlainTextEdit*>(c.Widget)->toPlainText() != c.Text.Text();
+    case Sync_Kind::Other: break;
+    }
+    return false;
+}
 
 void TabSheet_Configuration::Sync_Controls()
 {
@@ -825,39 +934,28 @@ void TabSheet_Configuration::Sync_Controls()
     const QColor& window = look.Window;
     const QColor& face = look.Face;
     Take_Synced_Controls();
-    // The controls and their states lie all over the heap and have gone cold since the last
-    // reply: each is fetched first by a loop of loads alone, whose misses overlap, rather than
-    // one after another by the loop that compares them.
-    for (size_t i = 0; i < Synced_.size(); ++i) {
-        const char* kept = reinterpret_cast<const char*>(&Synced_[i]);
-        for (size_t line = 0; line < sizeof(Synced_Control); line += 64)
-            __builtin_prefetch(kept + line);
-        __builtin_prefetch(Synced_Fetch_[i].Widget);
-        __builtin_prefetch(Synced_Fetch_[i].State);
-    }
-    unsigned fetched = 0;
-    for (const Sync_Fetch& f : Synced_Fetch_)
-        fetched += unsigned(f.Widget->isEnabled()) + unsigned(f.State->Enabled);
-    Sync_Fetched_ = fetched;
     for (Synced_Control& c : Synced_) {
         QWidget* const w = c.Widget;
         const Control_State& s = *c.State;
-        // Nothing the sync shows changed since it was put: only the control itself is asked.
-        const bool same = look_kept && c.Put_Valid && Shown_As_Put(s, c.Put);
+        // Nothing the sync shows changed since it was put, and no event touched the control: only
+        // what Qt does not tell of is asked.
+        const bool same = look_kept && c.Put_Valid && !c.Touched && Shown_As_Put(s, c.Put);
+        if (same && !Drifted(c))
+            continue;
         // Kept before any control is touched: a handler that changes the state on the way leaves
         // it differing from what was put, and the next sync looks again.
         if (!same) {
             c.Put = s;
             c.Put_Valid = true;
-        }
-        if (w->isEnabled() != s.Enabled)
-            w->setEnabled(s.Enabled);
-        // A borrowed control's visibility is the pop-up's: asked only when it would change.
-        if (w->isHidden() == s.Visible && !Borrowed(w)) {
-            if (s.Visible)
-                w->show();
-            else
-                w->hide();
+            if (w->isEnabled() != s.Enabled)
+                w->setEnabled(s.Enabled);
+            // A borrowed control's visibility is the pop-up's: asked only when it would change.
+            if (w->isHidden() == s.Visible && !Borrowed(w)) {
+                if (s.Visible)
+                    w->show();
+                else
+                    w->hide();
+            }
         }
         const QColor bg = same                                     ? c.Mark
                           : s.Color == Mark_Color::Not_Default     ? platform::Win_Color(look.Not_Default)
@@ -865,17 +963,19 @@ void TabSheet_Configuration::Sync_Controls()
                           : s.Color == Mark_Color::Btn_Face       ? face
                                                                    : QColor();
         // The mark goes to the control's own sheet when it is not the one handed last; only this
-        // page gives these controls a mark.
+        // page gives these controls a mark. The palette, untouched since it was found right, is
+        // not read again.
         auto background = [&c, &bg, same](QPalette::ColorRole role, const QColor& color) {
-            if (!same && (!c.Mark_Handed || c.Mark != bg)) {
+            if (same)
+                return;
+            if (!c.Mark_Handed || c.Mark != bg) {
                 widgets::Paint_Mark_Background(c.Widget, bg);
                 c.Mark_Handed = true;
                 c.Mark = bg;
             }
-            // The palette is read again only when it is not the one found right last time.
             const QPalette& now = c.Widget->palette();
-            if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() &&
-                (same || (c.Palette_Role == role && c.Palette_Color == color)))
+            if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() && c.Palette_Role == role &&
+                c.Palette_Color == color)
                 return;
             if (now.color(role) != color) {
                 QPalette p = now;
@@ -901,12 +1001,18 @@ void TabSheet_Configuration::Sync_Controls()
         }
         case Sync_Kind::Spin_Box: {
             auto* sb = static_cast<QSpinBox*>(w);
+            // Nothing tells of a range set, so it is asked every time.
             if (sb->minimum() != s.Min || sb->maximum() != s.Max)
                 sb->setRange(s.Min, std::max(s.Min, s.Max));
-            if (sb->singleStep() != s.Increment)
-                sb->setSingleStep(s.Increment);
-            if (sb->value() != s.Position)
-                sb->setValue(s.Position);
+            auto* own = c.Notes_Values ? static_cast<Page_Spin_Box*>(sb) : nullptr;
+            if (!same || !own || own->Value_Shown) {
+                if (sb->singleStep() != s.Increment)
+                    sb->setSingleStep(s.Increment);
+                if (sb->value() != s.Position)
+                    sb->setValue(s.Position);
+                if (own)
+                    own->Value_Shown = false;
+            }
             break;
         }
         case Sync_Kind::Check_Box:
@@ -950,7 +1056,7 @@ void TabSheet_Configuration::Sync_Controls()
                 if (b->text() != t)
                     b->setText(t);
             }
-            if (!s.Hint.empty()) {
+            if (!same && !s.Hint.empty()) {
                 const QString& h = hint();
                 if (b->toolTip() != h)
                     b->setToolTip(h);
@@ -972,7 +1078,7 @@ void TabSheet_Configuration::Sync_Controls()
                 if (label->text() != t)
                     label->setText(t);
             }
-            if (c.Hint_Follows) {
+            if (!same && c.Hint_Follows) {
                 const QString& h = hint();
                 if (label->toolTip() != h)
                     label->setToolTip(h);
@@ -988,6 +1094,8 @@ void TabSheet_Configuration::Sync_Controls()
         }
         case Sync_Kind::Other: break;
         }
+        // Events the sync itself caused on the control tell nothing new.
+        c.Touched = false;
     }
     Show_CFG_Option_View();
     Sync_Car_Record();
@@ -1174,7 +1282,8 @@ void TabSheet_Configuration::Show_CFG_Option_View()
             w->setVisible(on);
     };
     // The map, while it shows on the page, lies over the captions.
-    const QWidget* map = Widgets_.count("Panel_CFG_Depend") ? Widgets_.at("Panel_CFG_Depend") : nullptr;
+    const auto map_at = Widgets_.find(std::string_view("Panel_CFG_Depend"));
+    const QWidget* map = map_at != Widgets_.end() ? map_at->second : nullptr;
     const bool map_over_list = map && !map->isHidden() && !Borrowed(map);
     for (int n = 1; n <= 18; ++n) {
         const size_t i = static_cast<size_t>(n);
@@ -1202,19 +1311,31 @@ void TabSheet_Configuration::Show_Help_Line()
     const QString& help = Help_Text_.Decoded(o.Help_Text);
     if (Label_CFG_Help->text() != help)
         Label_CFG_Help->setText(help);
-    // The labels' names are taken once: every sync asks each label whether it is highlighted.
+    // The labels' names are taken once, and which are highlighted is found again only for other
+    // highlighted names: every sync asks each label whether it is.
     if (Param_Label_Names_.size() != Param_Labels_.size()) {
         Param_Label_Names_.clear();
         for (const QLabel* l : Param_Labels_)
             Param_Label_Names_.push_back(l->objectName().toStdString());
+        Highlights_Found_ = false;
+    }
+    const std::string& first = o.Highlighted_Label;
+    if (!Highlights_Found_ || Highlights_First_ != first || Highlights_Also_ != o.Also_Highlighted) {
+        Highlights_On_.assign(Param_Labels_.size(), 0);
+        for (size_t k = 0; k < Param_Labels_.size(); ++k) {
+            const std::string& name = Param_Label_Names_[k];
+            bool on = !first.empty() && name == first;
+            for (size_t i = 0; !on && i < o.Also_Highlighted.size(); ++i)
+                on = name == o.Also_Highlighted[i];
+            Highlights_On_[k] = uint8_t(on);
+        }
+        Highlights_First_ = first;
+        Highlights_Also_ = o.Also_Highlighted;
+        Highlights_Found_ = true;
     }
     // A highlighted label is opaque over its selected-label colour; the others are transparent.
-    const std::string& first = o.Highlighted_Label;
     for (size_t k = 0; k < Param_Labels_.size(); ++k) {
-        const std::string& name = Param_Label_Names_[k];
-        bool on = !first.empty() && name == first;
-        for (size_t i = 0; !on && i < o.Also_Highlighted.size(); ++i)
-            on = name == o.Also_Highlighted[i];
+        const bool on = Highlights_On_[k] != 0;
         QLabel* l = Param_Labels_[k];
         if (l->autoFillBackground() != on)
             l->setAutoFillBackground(on);

@@ -17,6 +17,7 @@
 #include <map>
 #include <QPointer>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -171,13 +172,21 @@ private:
     // What the sync keeps of each control of Widgets_ that has a state, in its order, between
     // calls: the control's class and state, found once, the state last put into the control and
     // what it made of it. A live reply syncs every control: the model is compared with what was
-    // put, and the control is asked only what may have changed behind the page's back.
+    // put, and the control is asked only what may have changed behind the page's back. What Qt
+    // tells of by an event (enabled, shown, palette, style, hint, parent, a property) marks the
+    // control touched, and only a touched one is asked about those; what it does not tell of
+    // (a value, a text or a check set under blocked signals) is asked at every sync.
     enum class Sync_Kind : uint8_t { Other, Line_Edit, Spin_Box, Check_Box, Radio_Button, Combo_Box, Push_Button, Slider, Label, Memo };
     struct Synced_Control {
         QWidget* Widget = nullptr;
         const Control_State* State = nullptr;
         Sync_Kind Kind = Sync_Kind::Other;
         bool Mark_Handed = false;
+        // The watch is on the control; an event since the last sync touched it.
+        bool Watched = false;
+        bool Touched = true;
+        // An up-down of the page's own kind, which notes each value it shows.
+        bool Notes_Values = false;
         // A label's text and hint follow the logic's even when empty (set when it is made).
         bool Text_Follows = false;
         bool Hint_Follows = false;
@@ -209,18 +218,18 @@ private:
     // Takes the controls and their states again when either map changed.
     void Take_Synced_Controls();
     std::vector<Synced_Control> Synced_;
+    // Where each control is in Synced_, for the watch's events.
+    std::unordered_map<const QObject*, size_t> Synced_At_;
+    class Sync_Watch;
+    Sync_Watch* Sync_Watch_ = nullptr;
+    void Touch_Synced(const QObject* control);
+    // An untouched control whose state was not changed: whether what Qt tells nothing of (a
+    // value, a text, a check, set with signals blocked) differs from what was put.
+    bool Drifted(const Synced_Control& c) const;
     size_t Synced_Widgets_ = 0;
     size_t Synced_States_ = 0;
     uint64_t Synced_Stamp_ = 0;
     Sync_Look Synced_Look_;
-    // The controls and states of Synced_ side by side, for the loop that fetches them, and where
-    // it leaves what it read, so that its loads are kept.
-    struct Sync_Fetch {
-        const QWidget* Widget;
-        const Control_State* State;
-    };
-    std::vector<Sync_Fetch> Synced_Fetch_;
-    unsigned Sync_Fetched_ = 0;
     // Counts changes to the combo boxes' lists (their models tell), so that a text is searched
     // for again only in a changed list.
     uint64_t Combo_Lists_Changed_ = 0;
@@ -241,6 +250,11 @@ private:
     std::vector<QLabel*> Param_Labels_;
     // Their names, taken once, and the help line's text as last decoded.
     std::vector<std::string> Param_Label_Names_;
+    // Which of them the highlighted names last given make opaque.
+    std::vector<uint8_t> Highlights_On_;
+    std::string Highlights_First_;
+    std::vector<std::string> Highlights_Also_;
+    bool Highlights_Found_ = false;
     shell::Kept_Text Help_Text_;
     bool Syncing_ = false;
     bool Taken_Down_ = false;
