@@ -1,5 +1,6 @@
 #include "windows/calibration/CLB_Chart.h"
 
+#include "tools/calibration/CLB_Draw.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
 #include "windows/widgets/Picture_View.h"
 
@@ -37,14 +38,20 @@ void CLB_Chart::Set_Picture(const QImage& picture)
 {
     const QImage last = Picture_;
     Picture_ = picture;
-    QRect shown;
     if (!Shown_.isNull() && last.size() == picture.size() && last.format() == QImage::Format_ARGB32_Premultiplied &&
         picture.format() == QImage::Format_ARGB32_Premultiplied) {
-        const QRect changed = widgets::Changed_Rect(last, picture);
-        if (changed.isEmpty())
-            return;
-        if (Refresh_Shown(changed, shown)) {
-            update(shown);
+        // The drawing says where the chart it showed last changed; any other picture is compared.
+        std::array<QRect, 2> changed;
+        if (!Chart_Changed_Areas(last, picture, changed))
+            changed = {widgets::Changed_Rect(last, picture), QRect()};
+        bool refreshed = true;
+        std::array<QRect, 2> shown_areas;
+        for (size_t i = 0; i < changed.size() && refreshed; ++i)
+            refreshed = changed[i].isEmpty() || Refresh_Shown(changed[i], shown_areas[i]);
+        if (refreshed) {
+            for (const QRect& r : shown_areas)
+                if (!r.isEmpty())
+                    update(r);
             return;
         }
     }
