@@ -21,6 +21,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -439,7 +440,8 @@ TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
 
 // A redraw puts the operating point on the plot it kept from the last one when nothing else the
 // plot shows has changed: whatever changed between two redraws, the page shows what a whole drawing
-// shows, and the layers' cells are taken as news as a whole drawing takes them.
+// shows, its place shows every pixel of it (the place repaints only where the chart changed), and
+// the layers' cells are taken as news as a whole drawing takes them.
 TEST_F(Chart, Redraws_Show_What_A_Whole_Drawing_Shows)
 {
     TabSheet_Calibration page;
@@ -468,6 +470,11 @@ TEST_F(Chart, Redraws_Show_What_A_Whole_Drawing_Shows)
         {"nothing changes", [] {}},
         {"point in the plot's corner", [&] { live.Live_Petrol_Time = 0, live.Live_Gas_Time = 0; }},
         {"point off the plot", [&] { live.Live_Petrol_Time = 30000, live.Live_Gas_Time = 40000; }},
+        {"point half over the plot's top right corner", [&] {
+             live.Live_Petrol_Time = 19900, live.Live_Gas_Time = 31900;
+         }},
+        {"point back on the plot", [&] { live.Live_Petrol_Time = 6000, live.Live_Gas_Time = 9000; }},
+        {"point's colour, the point still", [] { shell::color_state().Color_Palette_ON[72] = 0x00FF80; }},
         {"map point moves under the point", [&] {
              live.Live_Petrol_Time = 10000, live.Live_Gas_Time = 13500;
              m.CLB_Gas_Points[3] = 14000;
@@ -500,6 +507,11 @@ TEST_F(Chart, Redraws_Show_What_A_Whole_Drawing_Shows)
         Compose_Chart(whole);
         EXPECT_TRUE(page.Image_CLB->Picture() == whole.Composed) << step.what;
         EXPECT_EQ(m.CLB_MAP_Gas_Shown, whole_map.CLB_MAP_Gas_Shown) << step.what;
+        // The place is as large as the chart: it shows the chart over the window's colour.
+        QImage place(page.Image_CLB->size(), QImage::Format_RGB32);
+        place.fill(page.Image_CLB->palette().color(QPalette::Window));
+        QPainter(&place).drawImage(0, 0, whole.Composed);
+        EXPECT_TRUE(page.Image_CLB->grab().toImage().convertToFormat(QImage::Format_RGB32) == place) << step.what;
     }
 }
 

@@ -730,6 +730,71 @@ void Paint_Operating(QPainter& p, const Operating_Point& o, const Chart_State& s
 // Every pixel the operating point's two circles can touch (the outer one reaches 8 pixels out).
 QRect Operating_Area(const Operating_Point& o) { return QRect(o.X - 12, o.Y - 12, 25, 25); }
 
+// The operating point's pixels about its centre, as the painter draws its two circles: which
+// circle (1 the inner, 2 the outer) each pixel of the area takes last, 0 for none. Drawn once;
+// the painter rasterises the same circles to the same pixels wherever their centre stands.
+struct Point_Stamp {
+    struct Pixel {
+        int8_t X, Y;
+        uint8_t Circle;
+    };
+    std::vector<Pixel> Pixels;
+    bool Usable = false;
+};
+
+const Point_Stamp& Operating_Stamp()
+{
+    static const Point_Stamp stamp = [] {
+        Point_Stamp st;
+        constexpr int c = 12;
+        const QRgb inner = 0xFFFF0000u, outer = 0xFF0000FFu;
+        QImage img(2 * c + 1, 2 * c + 1, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            Circle(p, QColor::fromRgba(inner), 6, c, c, 3);
+            Circle(p, QColor::fromRgba(outer), 2, c, c, 7);
+        }
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb px = img.pixel(x, y);
+                if (px == 0)
+                    continue;
+                if (px != inner && px != outer)
+                    return st;
+                st.Pixels.push_back({int8_t(x - c), int8_t(y - c), uint8_t(px == inner ? 1 : 2)});
+            }
+        st.Usable = true;
+        return st;
+    }();
+    return stamp;
+}
+
+// The operating point onto the plot: stamped where the plot and the colours allow, else painted.
+void Put_Operating(QImage& plot, const Operating_Point& o, const Chart_State& s)
+{
+    if (!o.Shown)
+        return;
+    const QColor inner = Color(s.Map_View ? Diagram_Press : Diagram_Gas);
+    const Point_Stamp& stamp = Operating_Stamp();
+    if (!stamp.Usable || inner.alpha() != 255 || plot.format() != QImage::Format_ARGB32_Premultiplied) {
+        QPainter p(&plot);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        Paint_Operating(p, o, s);
+        return;
+    }
+    const quint32 colors[3] = {0, inner.rgba(), QColor(Qt::white).rgba()};
+    const int w = plot.width(), h = plot.height();
+    const qsizetype stride = plot.bytesPerLine() / 4;
+    auto* bits = reinterpret_cast<quint32*>(plot.bits());
+    for (const Point_Stamp::Pixel& px : stamp.Pixels) {
+        const int x = o.X + px.X, y = o.Y + px.Y;
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            bits[y * stride + x] = colors[px.Circle];
+    }
+}
+
 } // namespace
 
 std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, const Chart_View& v, Chart_State& s)
@@ -798,6 +863,12 @@ void Copy_Plot_Area(Chart_State& s, const QRect& area)
 // its old and new areas are copied.
 void Compose_Now(Chart_State& s)
 {
+    if (!s.Composed.isNull() && s.Composed.cacheKey() == s.Composed_Key &&
+        s.Background.cacheKey() == s.Composed_Background && s.Plot.cacheKey() == s.Composed_Plot) {
+        s.Changed_From = s.Changed_To = s.Composed_Key;
+        s.Changed_Areas = {};
+        return;
+    }
     const bool moved_only = s.Plot_From_Base && s.Base_Opaque && !s.Composed.isNull() && !s.Background.isNull() &&
                             s.Composed_Background == s.Background.cacheKey() &&
                             s.Composed_Base_Serial == s.Base_Serial && s.Composed.size() == s.Background.size() &&
@@ -805,6 +876,8 @@ void Compose_Now(Chart_State& s)
                             s.Plot.format() == QImage::Format_ARGB32_Premultiplied &&
                             CLB_Plot_Left + s.Plot.width() <= s.Composed.width() &&
                             CLB_Plot_Top + s.Plot.height() <= s.Composed.height();
+    const qint64 last_shown = s.Composed.cacheKey();
+    s.Changed_From = s.Changed_To = 0;
     if (moved_only) {
         const bool spare_fits = !s.Spare.isNull() && s.Spare.isDetached() && s.Spare.size() == s.Composed.size() &&
                                 s.Spare.format() == s.Composed.format() &&
@@ -824,12 +897,20 @@ void Compose_Now(Chart_State& s)
         s.Spare_Point = s.Composed_Point;
         Copy_Plot_Area(s, stale);
         Copy_Plot_Area(s, s.Plot_Point);
+        // Against the last chart shown, only its point's area and the new one's differ.
+        const QRect plot = QRect(QPoint(0, 0), s.Plot.size());
+        const QPoint at(CLB_Plot_Left, CLB_Plot_Top);
+        s.Changed_Areas = {(s.Composed_Point & plot).translated(at), (s.Plot_Point & plot).translated(at)};
+        s.Changed_From = last_shown;
+        s.Changed_To = s.Composed.cacheKey();
     } else {
         Compose_Chart(s);
         s.Composed_Background = s.Background.cacheKey();
         s.Composed_Base_Serial = s.Plot_From_Base ? s.Base_Serial : 0;
     }
     s.Composed_Point = s.Plot_Point;
+    s.Composed_Plot = s.Plot.cacheKey();
+    s.Composed_Key = s.Composed.cacheKey();
 }
 
 void Show(Chart_State& s)
@@ -932,19 +1013,21 @@ std::vector<int> Paint_Plot_Kept(Chart_State& s, CLB_Map& map, const Chart_Frame
         ++s.Base_Serial;
         s.Base_Opaque = !s.Plot_Base.hasAlphaChannel() || Opaque(s.Plot_Base);
     }
-    if (!s.Plot_From_Base || s.Plot.size() != size || s.Plot.format() != s.Plot_Base.format()) {
-        s.Plot = s.Plot_Base.copy();
-    } else {
-        Copy_Pixels(s.Plot, QPoint(0, 0), s.Plot_Base, s.Plot_Point);
-    }
     const Operating_Point o = Operating(f, v, s);
-    {
-        QPainter p(&s.Plot);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        Paint_Operating(p, o, s);
-    }
+    const QRect area = o.Shown ? Operating_Area(o) : QRect();
+    const QRgb color = Color(s.Map_View ? Diagram_Press : Diagram_Gas).rgba();
+    const bool fits = s.Plot_From_Base && s.Plot.size() == size && s.Plot.format() == s.Plot_Base.format();
+    // The point where the plot has it already, in the same colour: the plot stays as it is.
+    if (fits && area == s.Plot_Point && color == s.Plot_Point_Color)
+        return events;
+    if (!fits)
+        s.Plot = s.Plot_Base.copy();
+    else
+        Copy_Pixels(s.Plot, QPoint(0, 0), s.Plot_Base, s.Plot_Point);
+    Put_Operating(s.Plot, o, s);
     s.Plot_From_Base = true;
-    s.Plot_Point = o.Shown ? Operating_Area(o) : QRect();
+    s.Plot_Point = area;
+    s.Plot_Point_Color = color;
     return events;
 }
 
@@ -962,6 +1045,16 @@ void Paint_Background_Now(Chart_State& s)
 }
 
 } // namespace
+
+bool Chart_Changed_Areas(const QImage& from, const QImage& to, std::array<QRect, 2>& areas)
+{
+    const Chart_State& s = chart_state();
+    if (s.Changed_From == 0 || from.isNull() || to.isNull() || from.cacheKey() != s.Changed_From ||
+        to.cacheKey() != s.Changed_To)
+        return false;
+    areas = s.Changed_Areas;
+    return true;
+}
 
 void CLB_Draw_Grid()
 {

@@ -100,6 +100,7 @@ struct Chart_State {
     Plot_Key Base_Key;
     bool Plot_From_Base = false;
     QRect Plot_Point;
+    QRgb Plot_Point_Color = 0;
     // Redraws of the plot without the point, and whether the last one is opaque everywhere.
     int64_t Base_Serial = 0;
     bool Base_Opaque = false;
@@ -108,12 +109,21 @@ struct Chart_State {
     qint64 Composed_Background = 0;
     int64_t Composed_Base_Serial = 0;
     QRect Composed_Point;
+    // The plot it was put together from and the composed chart itself (cache keys): while neither
+    // nor the background has changed since, the chart shown stays.
+    qint64 Composed_Plot = 0;
+    qint64 Composed_Key = 0;
     // The composed chart shown before the last, the same for it: once the page has let it go it
     // is drawn over rather than the last one copied.
     QImage Spare;
     qint64 Spare_Background = 0;
     int64_t Spare_Base_Serial = 0;
     QRect Spare_Point;
+    // The chart shown last against the one shown before it (their cache keys), where only the
+    // point moved: the two areas hold every pixel that differs. No keys when the drawing cannot say.
+    qint64 Changed_From = 0;
+    qint64 Changed_To = 0;
+    std::array<QRect, 2> Changed_Areas;
     // Redraws since start-up (for the tests and the bench).
     int64_t Redraws = 0;
 };
@@ -257,6 +267,11 @@ void Paint_Background(QImage& image, const Chart_Frame& f, const Chart_View& v, 
 std::vector<int> Paint_Plot(QImage& plot, CLB_Map& map, const Chart_Frame& f, const Chart_View& v, Chart_State& s);
 // The background with the plot at (30, 20).
 void Compose_Chart(Chart_State& s);
+
+// The areas of the chart `to` holding every pixel where it differs from `from`, when both are
+// the last two charts shown and the drawing knows them; empty areas when none differ. False when
+// only a comparison can tell.
+bool Chart_Changed_Areas(const QImage& from, const QImage& to, std::array<QRect, 2>& areas);
 
 // Redraw the background, or the plot, of the current map and show the chart.
 void CLB_Draw_Grid();

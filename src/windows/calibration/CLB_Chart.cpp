@@ -1,11 +1,14 @@
 #include "windows/calibration/CLB_Chart.h"
 
+#include "tools/calibration/CLB_Draw.h"
 #include "windows/calibration/CLB_Chart_Edit.h"
 #include "windows/widgets/Picture_View.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace calibration {
 
@@ -37,14 +40,25 @@ void CLB_Chart::Set_Picture(const QImage& picture)
 {
     const QImage last = Picture_;
     Picture_ = picture;
-    QRect shown;
     if (!Shown_.isNull() && last.size() == picture.size() && last.format() == QImage::Format_ARGB32_Premultiplied &&
         picture.format() == QImage::Format_ARGB32_Premultiplied) {
-        const QRect changed = widgets::Changed_Rect(last, picture);
-        if (changed.isEmpty())
-            return;
-        if (Refresh_Shown(changed, shown)) {
-            update(shown);
+        // The drawing says where the chart it showed last changed; any other picture is compared.
+        std::array<QRect, 2> changed;
+        if (!Chart_Changed_Areas(last, picture, changed))
+            changed = {widgets::Changed_Rect(last, picture), QRect()};
+        // Two areas that overlap (a point moved a little) are refreshed as one when that is no larger.
+        const QRect both = changed[0] | changed[1];
+        const auto pixels = [](const QRect& r) { return r.isEmpty() ? 0ll : qint64(r.width()) * r.height(); };
+        if (changed[0].intersects(changed[1]) && pixels(both) <= pixels(changed[0]) + pixels(changed[1]))
+            changed = {both, QRect()};
+        bool refreshed = true;
+        std::array<QRect, 2> shown_areas;
+        for (size_t i = 0; i < changed.size() && refreshed; ++i)
+            refreshed = changed[i].isEmpty() || Refresh_Shown(changed[i], shown_areas[i]);
+        if (refreshed) {
+            for (const QRect& r : shown_areas)
+                if (!r.isEmpty())
+                    update(r);
             return;
         }
     }
@@ -67,7 +81,8 @@ void CLB_Chart::Make_Shown()
     if (Source_Of_ == Picture_.size() && Source_X_.size() == size_t(width()) && Source_Y_.size() == size_t(height()))
         return;
     // Which picture pixel each place pixel takes: a picture of its own coordinates, stretched the
-    // same way. A stretch that mixes pixels (none of one column and one row) leaves the lists empty.
+    // same way. A stretch that mixes pixels (none of one column and one row), or turns their order,
+    // leaves the lists empty.
     Source_X_.clear();
     Source_Y_.clear();
     Source_Of_ = Picture_.size();
@@ -95,6 +110,8 @@ void CLB_Chart::Make_Shown()
             if (line[x] != (0xFF000000u | quint32(xs[size_t(x)]) | (quint32(ys[size_t(y)]) << 12)))
                 return;
     }
+    if (!std::is_sorted(xs.begin(), xs.end()) || !std::is_sorted(ys.begin(), ys.end()))
+        return;
     Source_X_ = std::move(xs);
     Source_Y_ = std::move(ys);
 }
@@ -104,20 +121,18 @@ bool CLB_Chart::Refresh_Shown(const QRect& changed, QRect& shown)
     if (Shown_.size() != size() || Source_Of_ != Picture_.size() || Source_X_.size() != size_t(width()) ||
         Source_Y_.size() != size_t(height()))
         return false;
+    // The first and last place pixels taken from the changed columns (rows); a stretch keeps their
+    // order, so a search finds them.
+    const auto span = [](const std::vector<int>& source, int from, int to, int& first, int& last) {
+        const auto lo = std::lower_bound(source.begin(), source.end(), from);
+        const auto hi = std::upper_bound(lo, source.end(), to);
+        first = int(lo - source.begin());
+        last = int(hi - source.begin()) - 1;
+        return first <= last;
+    };
     int x0 = -1, x1 = -1, y0 = -1, y1 = -1;
-    for (int x = 0; x < width(); ++x)
-        if (Source_X_[size_t(x)] >= changed.left() && Source_X_[size_t(x)] <= changed.right()) {
-            if (x0 < 0)
-                x0 = x;
-            x1 = x;
-        }
-    for (int y = 0; y < height(); ++y)
-        if (Source_Y_[size_t(y)] >= changed.top() && Source_Y_[size_t(y)] <= changed.bottom()) {
-            if (y0 < 0)
-                y0 = y;
-            y1 = y;
-        }
-    if (x0 < 0 || y0 < 0)
+    if (!span(Source_X_, changed.left(), changed.right(), x0, x1) ||
+        !span(Source_Y_, changed.top(), changed.bottom(), y0, y1))
         return false;
     // An opaque pixel covers the fill: the place shows the picture's pixel itself.
     for (int y = y0; y <= y1; ++y) {
