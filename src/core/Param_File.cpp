@@ -486,7 +486,9 @@ std::string Pad_Key(const std::string& key)
     return key + " ";
 }
 
-bool Param_Str_To_Int(const std::string& text, int32_t& result)
+namespace {
+
+bool Str_To_Int(std::string_view text, int32_t& result)
 {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -529,6 +531,10 @@ bool Param_Str_To_Int(const std::string& text, int32_t& result)
     result = static_cast<int32_t>(v);
     return true;
 }
+
+} // namespace
+
+bool Param_Str_To_Int(const std::string& text, int32_t& result) { return Str_To_Int(text, result); }
 
 std::vector<std::string> Param_File_Class::Column(Span Line::*part) const
 {
@@ -721,14 +727,22 @@ bool Param_File_Class::Open(const std::string& path)
 
 bool Param_File_Class::Find(std::string_view key) { return Find(key, Key_Hash(key)); }
 
-bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
+const Param_File_Class::Line* Param_File_Class::Line_Of(std::string_view key, uint32_t hash)
 {
     Param_Index = -1;
     const size_t i = Key_Index.Find(key, hash, Key_Of());
     if (i == Key_Places::None)
-        return false;
+        return nullptr;
     Param_Index = static_cast<int32_t>(i);
-    Copy_Text(Param_Value, View(Lines[i].Value));
+    return &Lines[i];
+}
+
+bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
+{
+    const Line* l = Line_Of(key, hash);
+    if (!l)
+        return false;
+    Copy_Text(Param_Value, View(l->Value));
     return true;
 }
 
@@ -763,6 +777,33 @@ bool Param_File_Class::Read_Int(std::string_view key, uint32_t hash)
         return false;
     Param_Int = v;
     return true;
+}
+
+bool Param_File_Class::Read_Int(const Known_Key& key)
+{
+    const Line* l = Line_Of(key.Upper, key.Hash);
+    int32_t v;
+    if (!l || !Str_To_Int(View(l->Value), v))
+        return false;
+    Param_Int = v;
+    return true;
+}
+
+bool Param_File_Class::Read_Bool(const Known_Key& key)
+{
+    const Line* l = Line_Of(key.Upper, key.Hash);
+    if (!l)
+        return false;
+    const std::string_view value = View(l->Value);
+    if (Equal_No_Case(value, "TRUE")) {
+        Param_Bool = 1;
+        return true;
+    }
+    if (Equal_No_Case(value, "FALSE")) {
+        Param_Bool = 0;
+        return true;
+    }
+    return false;
 }
 
 bool Param_File_Class::Read_Bool(std::string_view key) { return Read_Bool(key, Key_Hash(key)); }
