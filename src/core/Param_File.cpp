@@ -274,17 +274,26 @@ constexpr uint64_t Zero_Bytes(uint64_t w) { return ~(((w & Word_Low7) + Word_Low
 constexpr uint64_t Bytes_Of(uint64_t w, unsigned char c) { return Zero_Bytes(w ^ (Word_Ones * c)); }
 // The bytes the rules trim: a blank or a control byte (0..32).
 constexpr uint64_t Blank_Bytes(uint64_t w) { return ~(((w & Word_Low7) + Word_Ones * 0x5F) | w) & ~Word_Low7; }
-constexpr uint64_t Line_Ends(uint64_t w) { return Bytes_Of(w, '\r') | Bytes_Of(w, '\n'); }
+// Bytes below 14: LF and CR among them, with the few control bytes a text rarely holds.
+constexpr uint64_t Low_Bytes(uint64_t w) { return ~(((w & Word_Low7) + Word_Ones * (0x80 - 14)) | w) & ~Word_Low7; }
 
 bool Is_Blank(char c) { return static_cast<unsigned char>(c) <= 32; }
 bool Is_Line_End(char c) { return c == '\r' || c == '\n'; }
 
-// Where the line at p ends: its CR or LF, or the end of the bytes.
+// Where the line at p ends: its CR or LF, or the end of the bytes. Eight bytes are passed at a
+// time while none is below 14.
 const char* Line_End(const char* p, const char* end)
 {
-    for (; p + 8 <= end; p += 8)
-        if (const uint64_t stop = Line_Ends(Load_Word(p)))
-            return p + std::countr_zero(stop) / 8;
+    while (p + 8 <= end) {
+        if (const uint64_t low = Low_Bytes(Load_Word(p))) {
+            p += std::countr_zero(low) / 8;
+            if (Is_Line_End(*p))
+                return p;
+            ++p;
+        } else {
+            p += 8;
+        }
+    }
     while (p < end && !Is_Line_End(*p))
         ++p;
     return p;
@@ -384,16 +393,20 @@ bool Take_Written_Entry(char* const s, const char* const end, Entry_Parts& e, co
 
     // The value runs to "{" or the line's end.
     const char* const v = q;
-    for (;; q += 8) {
+    for (;;) {
         if (q + 8 > end) {
             while (q < end && *q != '{' && !Is_Line_End(*q))
                 ++q;
             break;
         }
         const uint64_t w = Load_Word(q);
-        if (const uint64_t stop = Line_Ends(w) | Bytes_Of(w, '{')) {
+        if (const uint64_t stop = Low_Bytes(w) | Bytes_Of(w, '{')) {
             q += std::countr_zero(stop) / 8;
-            break;
+            if (*q == '{' || Is_Line_End(*q))
+                break;
+            ++q;
+        } else {
+            q += 8;
         }
     }
     if (q == end || *q != '{') {
