@@ -432,7 +432,9 @@ void Load_Param_Key(const Param_Desc& row)
         // A key alone on its line reads as one blank: an empty text.
         const bool blank = f.Param_Value == " ";
         if (row.rule != Key_Rule::List_Name && row.rule != Key_Rule::Level_Name && row.rule != Key_Rule::Comment) {
-            row.field.Set_Text(c, blank ? std::string() : f.Param_Value);
+            // Taken as it stands: no copy on the way.
+            static const std::string empty;
+            row.field.Set_Text(c, blank ? empty : f.Param_Value);
             return;
         }
         std::string value = blank ? std::string() : f.Param_Value;
