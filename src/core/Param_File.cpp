@@ -503,6 +503,21 @@ namespace {
 
 bool Str_To_Int(std::string_view text, int32_t& result)
 {
+    // Most values are a few decimal digits: those are taken in one pass (nine cannot overflow).
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t v = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned d = static_cast<unsigned char>(text[i]) - unsigned('0');
+            if (d > 9)
+                break;
+            v = v * 10 + d;
+        }
+        if (i == text.size()) {
+            result = static_cast<int32_t>(v);
+            return true;
+        }
+    }
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
