@@ -59,30 +59,62 @@ uint64_t Upper_Word(uint64_t w)
     return w ^ (letter >> 2);
 }
 
-// A line's key upper-cased in place, with its Key_Hash taken from the same words: every line of
-// a load comes here, and its key is both kept and indexed.
+uint64_t Load_Word(const char* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+void Store_Word(char* p, uint64_t w) { std::memcpy(p, &w, 8); }
+
+// The last r (1..7) bytes of a text of at least eight, as one word padded with zeros: the text's
+// last eight read again and shifted down.
+uint64_t Tail_Word(const char* p, size_t n, size_t r) { return Load_Word(p + n - 8) >> (8 * (8 - r)); }
+
+// A key's hash without regard to ASCII case, taken eight bytes at a time: the upper-cased words,
+// the last few bytes as one word padded with zeros, and the length at the end, so that a load
+// hashes a key in the same walk that finds where the key ends.
+uint32_t Key_Hash(std::string_view key)
+{
+    const char* p = key.data();
+    const size_t n = key.size();
+    uint64_t h = Hash_Start(0);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        h = Hash_Word(h, Upper_Word(Load_Word(p + i)));
+    if (i < n) {
+        uint64_t w = 0;
+        if (n >= 8)
+            w = Tail_Word(p, n, n - i);
+        else
+            for (size_t k = 0; i + k < n; ++k)
+                w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i + k])) << (8 * k);
+        h = Hash_Word(h, Upper_Word(w));
+    }
+    return Hash_Finish(h ^ n);
+}
+
+// A key upper-cased in place, with its Key_Hash taken from the same words.
 uint32_t Upper_And_Hash(char* d, size_t n)
 {
-    uint64_t h = Hash_Start(n);
+    uint64_t h = Hash_Start(0);
     // The last eight bytes are read before any word is written back: read after, they would
     // overlap a store just made and wait for it to land.
-    uint64_t last = 0;
-    if (n >= 8)
-        std::memcpy(&last, d + n - 8, 8);
+    const uint64_t last = n >= 8 ? Load_Word(d + n - 8) : 0;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, d + i, 8);
-        w = Upper_Word(w);
-        std::memcpy(d + i, &w, 8);
+        const uint64_t w = Upper_Word(Load_Word(d + i));
+        Store_Word(d + i, w);
         h = Hash_Word(h, w);
     }
     if (i < n) {
         uint64_t w = 0;
         if (n >= 8) {
-            // The last eight again, as Key_Hash takes them: upper-casing twice changes nothing.
-            w = Upper_Word(last);
-            std::memcpy(d + n - 8, &w, 8);
+            // The last eight again: upper-casing twice changes nothing.
+            const uint64_t up = Upper_Word(last);
+            Store_Word(d + n - 8, up);
+            w = up >> (8 * (8 - (n - i)));
         } else {
             for (size_t k = 0; i + k < n; ++k) {
                 char& c = d[i + k];
@@ -93,7 +125,7 @@ uint32_t Upper_And_Hash(char* d, size_t n)
         }
         h = Hash_Word(h, w);
     }
-    return Hash_Finish(h);
+    return Hash_Finish(h ^ n);
 }
 
 std::string Upper_Text(std::string_view s)
@@ -145,8 +177,6 @@ template <typename F> void For_Each_Line(std::string_view bytes, F line)
     }
 }
 
-// A key's hash without regard to ASCII case: a whole file's keys are hashed on every load, so the
-// key is taken eight bytes at a time.
 // A value or remark copied out of the lines into a reader's text: into its room when it fits, without
 // the general replace that must allow for overlapping texts.
 void Copy_Text(std::string& to, std::string_view from)
@@ -159,30 +189,6 @@ void Copy_Text(std::string& to, std::string_view from)
     if (!from.empty())
         std::memcpy(to.data(), from.data(), from.size());
 }
-
-uint32_t Key_Hash(std::string_view key)
-{
-    uint64_t h = Hash_Start(key.size());
-    size_t i = 0;
-    for (; i + 8 <= key.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, key.data() + i, 8);
-        h = Hash_Word(h, Upper_Word(w));
-    }
-    if (i < key.size()) {
-        // The last few bytes: the key's last eight, read again, when it has that many (keys of one
-        // length take the same ones), else one by one.
-        uint64_t w = 0;
-        if (key.size() >= 8)
-            std::memcpy(&w, key.data() + key.size() - 8, 8);
-        else
-            for (size_t k = 0; i + k < key.size(); ++k)
-                w |= static_cast<uint64_t>(static_cast<unsigned char>(key[i + k])) << (8 * k);
-        h = Hash_Word(h, Upper_Word(w));
-    }
-    return Hash_Finish(h);
-}
-
 
 // Where the key ends: the first blank or "=", or the end. Keys are long, so eight bytes are looked
 // at a time.
@@ -260,6 +266,173 @@ bool Parse_Parts(std::string_view line, std::string_view& key, std::string_view&
     return true;
 }
 
+// Per byte of a word, lowest first: the high bit set where the byte is zero. Exact: no borrow
+// runs from one byte into the next.
+constexpr uint64_t Word_Ones = 0x0101010101010101ull;
+constexpr uint64_t Word_Low7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t Zero_Bytes(uint64_t w) { return ~(((w & Word_Low7) + Word_Low7) | w) & ~Word_Low7; }
+constexpr uint64_t Bytes_Of(uint64_t w, unsigned char c) { return Zero_Bytes(w ^ (Word_Ones * c)); }
+// The bytes the rules trim: a blank or a control byte (0..32).
+constexpr uint64_t Blank_Bytes(uint64_t w) { return ~(((w & Word_Low7) + Word_Ones * 0x5F) | w) & ~Word_Low7; }
+// Bytes below 14: LF and CR among them, with the few control bytes a text rarely holds.
+constexpr uint64_t Low_Bytes(uint64_t w) { return ~(((w & Word_Low7) + Word_Ones * (0x80 - 14)) | w) & ~Word_Low7; }
+
+bool Is_Blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool Is_Line_End(char c) { return c == '\r' || c == '\n'; }
+
+// Where the line at p ends: its CR or LF, or the end of the bytes. Eight bytes are passed at a
+// time while none is below 14.
+const char* Line_End(const char* p, const char* end)
+{
+    while (p + 8 <= end) {
+        if (const uint64_t low = Low_Bytes(Load_Word(p))) {
+            p += std::countr_zero(low) / 8;
+            if (Is_Line_End(*p))
+                return p;
+            ++p;
+        } else {
+            p += 8;
+        }
+    }
+    while (p < end && !Is_Line_End(*p))
+        ++p;
+    return p;
+}
+
+// Where the next line starts after a line's end: CR, LF and CR LF end one.
+const char* After_Line_End(const char* p, const char* end)
+{
+    if (p < end && *p == '\r')
+        ++p;
+    else if (p < end && *p == '\n')
+        return p + 1;
+    if (p < end && *p == '\n')
+        ++p;
+    return p;
+}
+
+// A trimmed part's end: trailing blanks dropped down to from.
+const char* Trim_Back(const char* from, const char* end)
+{
+    while (end > from && Is_Blank(end[-1]))
+        --end;
+    return end;
+}
+
+// An entry line's parts as Parse_Parts gives them, with the key upper-cased in place and hashed.
+struct Entry_Parts {
+    std::string_view Key, Value, Remark;
+    uint32_t Hash = 0;
+};
+
+// The line at s taken apart in one walk over its bytes, as the line of a file the program wrote
+// is: a key of printable bytes ended by a blank or "=", and a value and remark without control
+// bytes inside. Every such line comes here, so the key is upper-cased and hashed eight bytes at a
+// time on the way to its end. False for any other line (leading blanks, a skipped line, a "Total
+// error" key, a key near the end of the bytes): the general rules take it, from its first byte;
+// what was upper-cased here lies within the key they find. next is where the following line starts.
+bool Take_Written_Entry(char* const s, const char* const end, Entry_Parts& e, const char*& next)
+{
+    const char c0 = *s;
+    if (Is_Blank(c0) || c0 == '{' || c0 == '[' || c0 == '=')
+        return false;
+    if ((c0 | 0x20) == 't' && end - s > 12 && Equal_No_Case(std::string_view(s, 12), "TOTAL ERROR "))
+        return false;
+    uint64_t h = Hash_Start(0);
+    size_t n = 0;
+    // The word the key ends in, written back upper-cased only once the line has been read: read
+    // back at once, its bytes after the key would wait for the store to land.
+    char* tail_at = s;
+    uint64_t tail = 0;
+    for (;;) {
+        if (s + n + 8 > end)
+            return false;
+        const uint64_t w = Load_Word(s + n);
+        const uint64_t up = Upper_Word(w);
+        const uint64_t stop = Blank_Bytes(w) | Bytes_Of(w, '=');
+        if (!stop) {
+            Store_Word(s + n, up);
+            h = Hash_Word(h, up);
+            n += 8;
+            continue;
+        }
+        const unsigned k = static_cast<unsigned>(std::countr_zero(stop)) / 8;
+        // A key ending in a control byte or at the line's end is trimmed by the general rules.
+        if (s[n + k] != ' ' && s[n + k] != '=')
+            return false;
+        const uint64_t key_bytes = (uint64_t(1) << (8 * k)) - 1;
+        tail_at = s + n;
+        tail = (up & key_bytes) | (w & ~key_bytes);
+        if (k != 0)
+            h = Hash_Word(h, up & key_bytes);
+        n += k;
+        break;
+    }
+    e.Key = std::string_view(s, n);
+    e.Hash = Hash_Finish(h ^ n);
+
+    const char* q = s + n;
+    if (*q == '=')
+        ++q;
+    // The key column's blanks eight at a time, then any other byte the rules trim.
+    constexpr uint64_t blanks = Word_Ones * ' ';
+    for (; q + 8 <= end; q += 8)
+        if (const uint64_t other = Load_Word(q) ^ blanks) {
+            q += std::countr_zero(other) / 8;
+            break;
+        }
+    while (q < end && Is_Blank(*q) && !Is_Line_End(*q))
+        ++q;
+    if (q == end || Is_Line_End(*q)) {
+        e.Value = " ";
+        e.Remark = " ";
+        next = After_Line_End(q, end);
+        Store_Word(tail_at, tail);
+        return true;
+    }
+
+    // The value runs to "{" or the line's end.
+    const char* const v = q;
+    for (;;) {
+        if (q + 8 > end) {
+            while (q < end && *q != '{' && !Is_Line_End(*q))
+                ++q;
+            break;
+        }
+        const uint64_t w = Load_Word(q);
+        if (const uint64_t stop = Low_Bytes(w) | Bytes_Of(w, '{')) {
+            q += std::countr_zero(stop) / 8;
+            if (*q == '{' || Is_Line_End(*q))
+                break;
+            ++q;
+        } else {
+            q += 8;
+        }
+    }
+    if (q == end || *q != '{') {
+        e.Value = std::string_view(v, static_cast<size_t>(Trim_Back(v, q) - v));
+        e.Remark = " ";
+        next = After_Line_End(q, end);
+        Store_Word(tail_at, tail);
+        return true;
+    }
+    // The character before "{" (the writer's blank) is dropped; v itself is no blank.
+    e.Value = q == v ? std::string_view() : std::string_view(v, static_cast<size_t>(Trim_Back(v, q - 1) - v));
+    // The remark: the rest of the line without its trailing blanks and last character ("}"), trimmed.
+    const char* const line_end = Line_End(q + 1, end);
+    const char* a = q + 1;
+    const char* b = Trim_Back(a, line_end);
+    if (b > a)
+        --b;
+    b = Trim_Back(a, b);
+    while (a < b && Is_Blank(*a))
+        ++a;
+    e.Remark = std::string_view(a, static_cast<size_t>(b - a));
+    next = After_Line_End(line_end, end);
+    Store_Word(tail_at, tail);
+    return true;
+}
+
 } // namespace
 
 uint32_t Param_File_Class::Key_Rule::Hash(std::string_view key) { return Key_Hash(key); }
@@ -326,8 +499,25 @@ std::string Pad_Key(const std::string& key)
     return key + " ";
 }
 
-bool Param_Str_To_Int(const std::string& text, int32_t& result)
+namespace {
+
+bool Str_To_Int(std::string_view text, int32_t& result)
 {
+    // Most values are a few decimal digits: those are taken in one pass (nine cannot overflow).
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t v = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned d = static_cast<unsigned char>(text[i]) - unsigned('0');
+            if (d > 9)
+                break;
+            v = v * 10 + d;
+        }
+        if (i == text.size()) {
+            result = static_cast<int32_t>(v);
+            return true;
+        }
+    }
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -369,6 +559,10 @@ bool Param_Str_To_Int(const std::string& text, int32_t& result)
     result = static_cast<int32_t>(v);
     return true;
 }
+
+} // namespace
+
+bool Param_Str_To_Int(const std::string& text, int32_t& result) { return Str_To_Int(text, result); }
 
 std::vector<std::string> Param_File_Class::Column(Span Line::*part) const
 {
@@ -428,23 +622,36 @@ void Param_File_Class::Take_Lines(int prefix)
             return Span{Blank_At, 1};
         return Span{static_cast<uint32_t>(part.data() - base), static_cast<uint32_t>(part.size())};
     };
-    For_Each_Line(bytes, [&](std::string_view line) {
-        std::string_view key, value, remark;
-        if (prefix < 0) {
-            if (!Parse_Parts(line, key, value, remark))
-                return;
-        } else {
-            std::string_view rest;
+    if (prefix < 0) {
+        const char* const end = bytes.data() + bytes.size();
+        for (char* p = base; p < end;) {
+            Entry_Parts e;
+            const char* next;
+            if (!Take_Written_Entry(p, end, e, next)) {
+                const char* const line_end = Line_End(p, end);
+                next = After_Line_End(line_end, end);
+                if (!Parse_Parts(std::string_view(p, static_cast<size_t>(line_end - p)), e.Key, e.Value, e.Remark)) {
+                    p = base + (next - base);
+                    continue;
+                }
+                e.Hash = Upper_And_Hash(base + (e.Key.data() - base), e.Key.size());
+            }
+            Lines.push_back({span(e.Key), span(e.Value), span(e.Remark), e.Hash});
+            p = base + (next - base);
+        }
+    } else {
+        For_Each_Line(bytes, [&](std::string_view line) {
+            std::string_view key, rest;
             if (!Split_Key(line, key, rest))
                 return;
-            value = rest.empty() ? std::string_view(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
-            remark = " ";
-        }
-        const Span k = span(key);
-        // The key is upper-cased where it lies: the lines are views into these bytes.
-        const uint32_t hash = Upper_And_Hash(base + k.At, k.Size);
-        Lines.push_back({k, span(value), span(remark), hash});
-    });
+            const std::string_view value =
+                rest.empty() ? std::string_view(" ") : Trim(rest.substr(0, static_cast<size_t>(prefix)));
+            const Span k = span(key);
+            // The key is upper-cased where it lies: the lines are views into these bytes.
+            const uint32_t hash = Upper_And_Hash(base + k.At, k.Size);
+            Lines.push_back({k, span(value), span(" "), hash});
+        });
+    }
     // The index from the hashes the keys were upper-cased with.
     Key_Index.Reserve(Lines.size());
     for (size_t i = 0; i < Lines.size(); ++i)
@@ -548,14 +755,22 @@ bool Param_File_Class::Open(const std::string& path)
 
 bool Param_File_Class::Find(std::string_view key) { return Find(key, Key_Hash(key)); }
 
-bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
+const Param_File_Class::Line* Param_File_Class::Line_Of(std::string_view key, uint32_t hash)
 {
     Param_Index = -1;
     const size_t i = Key_Index.Find(key, hash, Key_Of());
     if (i == Key_Places::None)
-        return false;
+        return nullptr;
     Param_Index = static_cast<int32_t>(i);
-    Copy_Text(Param_Value, View(Lines[i].Value));
+    return &Lines[i];
+}
+
+bool Param_File_Class::Find_Line(std::string_view key, uint32_t hash)
+{
+    const Line* l = Line_Of(key, hash);
+    if (!l)
+        return false;
+    Copy_Text(Param_Value, View(l->Value));
     return true;
 }
 
@@ -590,6 +805,33 @@ bool Param_File_Class::Read_Int(std::string_view key, uint32_t hash)
         return false;
     Param_Int = v;
     return true;
+}
+
+bool Param_File_Class::Read_Int(const Known_Key& key)
+{
+    const Line* l = Line_Of(key.Upper, key.Hash);
+    int32_t v;
+    if (!l || !Str_To_Int(View(l->Value), v))
+        return false;
+    Param_Int = v;
+    return true;
+}
+
+bool Param_File_Class::Read_Bool(const Known_Key& key)
+{
+    const Line* l = Line_Of(key.Upper, key.Hash);
+    if (!l)
+        return false;
+    const std::string_view value = View(l->Value);
+    if (Equal_No_Case(value, "TRUE")) {
+        Param_Bool = 1;
+        return true;
+    }
+    if (Equal_No_Case(value, "FALSE")) {
+        Param_Bool = 0;
+        return true;
+    }
+    return false;
 }
 
 bool Param_File_Class::Read_Bool(std::string_view key) { return Read_Bool(key, Key_Hash(key)); }

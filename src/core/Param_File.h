@@ -82,8 +82,10 @@ public:
     bool Read_Bool(std::string_view key);
     bool Read_Bool(std::string_view key, uint32_t hash);
     bool Find(const Known_Key& key) { return Find(key.Upper, key.Hash); }
-    bool Read_Int(const Known_Key& key) { return Read_Int(key.Upper, key.Hash); }
-    bool Read_Bool(const Known_Key& key) { return Read_Bool(key.Upper, key.Hash); }
+    // The same for a known key, reading the value where it lies: Param_Value is left as it was.
+    // A car file's numbers and flags are read by the hundred, and none of them as a text.
+    bool Read_Int(const Known_Key& key);
+    bool Read_Bool(const Known_Key& key);
     // The first line of the key takes the texts, or a new last line when the key has none.
     void Set(const std::string& key, const std::string& value, const std::string& remark);
     // A new last line, whether or not an earlier line holds the key.
@@ -149,6 +151,8 @@ private:
     void Take_Lines(int prefix);
     // Find without the remark: Param_Index and Param_Value.
     bool Find_Line(std::string_view key, uint32_t hash);
+    // The line of the key (Param_Index), or nullptr; nothing is copied.
+    const Line* Line_Of(std::string_view key, uint32_t hash);
     void Rebuild_Index();
     // A line's key, or nothing past the last line.
     auto Key_Of() const

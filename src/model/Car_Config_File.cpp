@@ -272,11 +272,29 @@ void Save_Group(Key_Group group)
             Save_Param_Key(row);
 }
 
+// The rows of each group in table order: the table is fixed, and every car file read asks for
+// most groups' rows.
+const std::vector<const Param_Desc*>& Group_Rows(Key_Group group)
+{
+    static const auto by_group = [] {
+        std::vector<std::vector<const Param_Desc*>> rows;
+        for (const Param_Desc& row : Parameter_Table()) {
+            const size_t g = static_cast<size_t>(row.group);
+            if (g >= rows.size())
+                rows.resize(g + 1);
+            rows[g].push_back(&row);
+        }
+        return rows;
+    }();
+    static const std::vector<const Param_Desc*> none;
+    const size_t g = static_cast<size_t>(group);
+    return g < by_group.size() ? by_group[g] : none;
+}
+
 void Load_Group(Key_Group group)
 {
-    for (const Param_Desc& row : Parameter_Table())
-        if (row.group == group)
-            Load_Param_Key(row);
+    for (const Param_Desc* row : Group_Rows(group))
+        Load_Param_Key(*row);
 }
 
 bool Make_Folder(const std::string& path)
@@ -412,7 +430,14 @@ void Load_Param_Key(const Param_Desc& row)
             return;
         }
         // A key alone on its line reads as one blank: an empty text.
-        std::string value = f.Param_Value == " " ? std::string() : f.Param_Value;
+        const bool blank = f.Param_Value == " ";
+        if (row.rule != Key_Rule::List_Name && row.rule != Key_Rule::Level_Name && row.rule != Key_Rule::Comment) {
+            // Taken as it stands: no copy on the way.
+            static const std::string empty;
+            row.field.Set_Text(c, blank ? empty : f.Param_Value);
+            return;
+        }
+        std::string value = blank ? std::string() : f.Param_Value;
         switch (row.rule) {
         case Key_Rule::List_Name: {
             const Counted_Name_List* list = nullptr;
