@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -384,7 +385,7 @@ void OSC_Image::Draw_New_Sample(int shift)
                 column(x);
             column(W - 1);
         }
-        update(Area_Rect(g));
+        update(Scrolled_Region(shift, band_left));
         return;
     }
     // A single point draws nothing.
@@ -396,6 +397,52 @@ void OSC_Image::Draw_New_Sample(int shift)
     if (whole_pixels_)
         Compose(QRect(left, 0, right - left, g.H + 1));
     update(QRect(OSC_Area_Left + left, OSC_Area_Top, right - left, g.H + 1));
+}
+
+QRegion OSC_Image::Scrolled_Region(int shift, int band_left)
+{
+    // On the screen the grid stays where it is and the traces move: apart from the two ends, a
+    // row changes only where a sloping segment crosses it (a level one scrolled over itself leaves
+    // the same pixels, and its ends are on a sloping neighbour's rows or in an end band). The left
+    // band holds what the segment that left the view drew; the right one the newest segment.
+    const OSC_Scope& scope = osc_scope();
+    const OSC_Geometry& g = scope.Geometry;
+    const int n = scope.Point_Index;
+    // How far past its points' rows a segment's two-pixel pen may reach.
+    constexpr int Spare_Rows = 3;
+    row_marks_.assign(static_cast<size_t>(g.H) + 2, 0);
+    for (int c = 0; c < OSC_Channel_Count; ++c) {
+        if (!Plan.Set_1 || !scope.View_1[static_cast<size_t>(c)])
+            continue;
+        const auto& y = scope.Trace(1, c).Points;
+        for (int k = 0; k < n; ++k) {
+            const int a = y[static_cast<size_t>(k)], b = y[static_cast<size_t>(k + 1)];
+            if (a == b)
+                continue;
+            const int top = std::clamp(std::min(a, b) - Spare_Rows, 0, g.H + 1);
+            const int bottom = std::clamp(std::max(a, b) + 1 + Spare_Rows, -1, g.H);
+            if (top > bottom)
+                continue;
+            ++row_marks_[static_cast<size_t>(top)];
+            --row_marks_[static_cast<size_t>(bottom) + 1];
+        }
+    }
+    const QPoint at(OSC_Area_Left, OSC_Area_Top);
+    constexpr int Margin = 2;
+    QRegion changed(QRect(at, QSize(std::min(shift + Margin + 1, g.W), g.H + 1)));
+    changed += QRect(at + QPoint(band_left, 0), QSize(g.W - band_left, g.H + 1));
+    int depth = 0, first = -1;
+    for (int row = 0; row <= g.H + 1; ++row) {
+        depth += row <= g.H ? row_marks_[static_cast<size_t>(row)] : 0;
+        const bool crossed = row <= g.H && depth > 0;
+        if (crossed && first < 0)
+            first = row;
+        if (!crossed && first >= 0) {
+            changed += QRect(at + QPoint(0, first), QSize(g.W, row - first));
+            first = -1;
+        }
+    }
+    return changed;
 }
 
 void OSC_Image::resizeEvent(QResizeEvent*)
@@ -426,11 +473,18 @@ void OSC_Image::paintEvent(QPaintEvent* event)
         p.drawPixmap(0, 0, scales_);
     }
     if (whole_pixels_) {
-        // The shown area from its column 0 on, then what came round.
+        // The shown area from its column 0 on, then what came round; a rectangle of the repainted
+        // region at a time, for a clip of several rectangles copies span by span, not row by row.
         const int W = composed_.width();
-        p.drawImage(area.topLeft(), composed_, QRect(turn_, 0, W - turn_, composed_.height()));
-        if (turn_ > 0)
-            p.drawImage(area.topLeft() + QPoint(W - turn_, 0), composed_, QRect(0, 0, turn_, composed_.height()));
+        for (const QRect& r : event->region()) {
+            const QRect part = r & area;
+            if (part.isEmpty())
+                continue;
+            p.setClipRect(part);
+            p.drawImage(area.topLeft(), composed_, QRect(turn_, 0, W - turn_, composed_.height()));
+            if (turn_ > 0)
+                p.drawImage(area.topLeft() + QPoint(W - turn_, 0), composed_, QRect(0, 0, turn_, composed_.height()));
+        }
     } else if (!grid_.isNull()) {
         const qreal dpr = grid_.devicePixelRatio();
         const QRectF source(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ private:
     // column, those of the given rows only.
     void Compose(const QRect& r);
     void Compose_Column(int x, const std::vector<int>& rows);
+    // What a scroll by `shift` changes on the screen, the newest band starting at `band_left`.
+    QRegion Scrolled_Region(int shift, int band_left);
     QPixmap scales_;
     // The trace area's background and grid; the traces alone over transparency; a layer a band of
     // them is drawn on.
@@ -79,6 +82,8 @@ private:
     // The rows where a vertical grid line has a dot outside the horizontal lines: only there can a
     // column's pixels scrolled over the grid be wrong.
     std::vector<int> dot_rows_;
+    // Per row, the sloping segments starting (+1) and ending (-1) on it (Scrolled_Region's).
+    std::vector<int> row_marks_;
     bool traces_stale_ = true;
     // What the kept traces were drawn for.
     int drawn_index_ = -1;
