@@ -90,18 +90,39 @@ OSC_Image::OSC_Image(QWidget* parent) : QWidget(parent)
 
 void OSC_Image::Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& style)
 {
-    const OSC_Geometry& g = scope.Geometry;
-    scales_ = QPixmap(std::max(1, g.Image_Width), std::max(1, g.Image_Height));
-    QPainter p(&scales_);
+    // What the strip is drawn for is kept; a hidden picture (the page not shown, the window being
+    // placed and scaled at start-up) draws it when first painted or asked for.
+    scales_geometry_ = scope.Geometry;
+    scales_labels_ = scope.Labels;
+    scales_style_ = style;
     // The strip's rows are 15 pixels whatever the window's scale: its font keeps its pixel size.
-    QFont f = font();
-    f.setPixelSize(11);
-    p.setFont(f);
-    Paint_OSC_Scales(p, scope, style);
-    p.end();
-    ++Scale_Renders;
+    scales_font_ = font();
+    scales_font_.setPixelSize(11);
+    scales_ = QPixmap();
+    scales_stale_ = true;
+    if (isVisible())
+        Render_Scales();
     // The traces' colours come with the strip's.
     Redraw_Traces();
+}
+
+const QPixmap& OSC_Image::Scales()
+{
+    if (scales_stale_)
+        Render_Scales();
+    return scales_;
+}
+
+void OSC_Image::Render_Scales()
+{
+    const OSC_Geometry& g = scales_geometry_;
+    scales_ = QPixmap(std::max(1, g.Image_Width), std::max(1, g.Image_Height));
+    QPainter p(&scales_);
+    p.setFont(scales_font_);
+    Paint_OSC_Scales(p, g, scales_labels_, scales_style_);
+    p.end();
+    scales_stale_ = false;
+    ++Scale_Renders;
 }
 
 void OSC_Image::Redraw_Traces()
@@ -470,7 +491,7 @@ void OSC_Image::paintEvent(QPaintEvent* event)
     // the strip (on a scaled screen the area's edges may take part of a pixel).
     if (grid_.format() != QImage::Format_RGB32 || grid_.devicePixelRatio() != 1 || !area.contains(event->rect())) {
         p.fillRect(rect(), platform::Win_Color(Style.Background));
-        p.drawPixmap(0, 0, scales_);
+        p.drawPixmap(0, 0, Scales());
     }
     if (whole_pixels_) {
         // The shown area from its column 0 on, then what came round; a rectangle of the repainted

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
@@ -35,9 +36,10 @@ class OSC_Image : public QWidget {
     Q_OBJECT
 public:
     explicit OSC_Image(QWidget* parent = nullptr);
-    // Renders the scale strip for the scope's geometry and labels.
+    // The scale strip for the scope's geometry and labels, rendered now if the picture is shown,
+    // else when it is first painted or asked for.
     void Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& style);
-    const QPixmap& Scales() const { return scales_; }
+    const QPixmap& Scales();
     // The grid and traces drawn whole at the next repaint.
     void Redraw_Traces();
     // The scope's newest point was appended after every point moved `shift` pixels left (0: no
@@ -68,7 +70,13 @@ private:
     void Compose_Column(int x, const std::vector<int>& rows);
     // What a scroll by `shift` changes on the screen, the newest band starting at `band_left`.
     QRegion Scrolled_Region(int shift, int band_left);
+    void Render_Scales();
     QPixmap scales_;
+    bool scales_stale_ = false;
+    OSC_Geometry scales_geometry_;
+    OSC_Scale_Labels scales_labels_;
+    OSC_Paint_Style scales_style_;
+    QFont scales_font_;
     // The trace area's background and grid; the traces alone over transparency; a layer a band of
     // them is drawn on.
     QImage grid_, lines_, scratch_;
