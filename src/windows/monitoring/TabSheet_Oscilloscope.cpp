@@ -33,11 +33,15 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace monitoring {
@@ -161,10 +165,36 @@ void Clear_Columns(QImage& layer, const QRect& r, qreal dpr)
         std::memset(bits + y * stride + static_cast<size_t>(d.left()) * 4, 0, static_cast<size_t>(d.width()) * 4);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same eight pixels at a time, where the processor can.
+__attribute__((target("avx2"))) void Over_Grid_8(uint32_t* out, const uint32_t* lines, const uint32_t* grid,
+                                                 int count)
+{
+    int k = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    for (; k + 8 <= count; k += 8) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines + k));
+        const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(grid + k));
+        const __m256i empty = _mm256_cmpeq_epi32(l, zero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_blendv_epi8(l, g, empty));
+    }
+    for (; k < count; ++k)
+        out[k] = lines[k] ? lines[k] : grid[k];
+}
+
+const bool Has_Avx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Pixel k of `out` is pixel k of `lines` where that holds a trace, else pixel k of `grid`: a trace
 // pixel is whole (opaque or transparent), so this is what drawing the traces over the grid gives.
 void Over_Grid(uint32_t* out, const uint32_t* lines, const uint32_t* grid, int count)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (Has_Avx2 && count >= 8) {
+        Over_Grid_8(out, lines, grid, count);
+        return;
+    }
+#endif
     int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -235,6 +265,9 @@ void OSC_Image::Rebuild_Traces()
     if (composed_.size() != QSize(g.W, g.H + 1))
         composed_ = QImage(g.W, g.H + 1, QImage::Format_RGB32);
     Compose(composed_.rect());
+    // Any row of a column may hold traces until a band draws the column again.
+    trace_top_.assign(static_cast<size_t>(g.W), 0);
+    trace_bottom_.assign(static_cast<size_t>(g.W), g.H);
     dot_rows_.clear();
     std::vector<int> columns(scope.Timebase.Grid_X.begin(), scope.Timebase.Grid_X.end());
     columns.push_back(0);
@@ -313,40 +346,101 @@ void OSC_Image::Redraw_Band(int left, int right)
         --to;
     // They are drawn clipped as a whole redraw clips them (a line clipped elsewhere may take other
     // pixels), on a scratch layer, and only the band is taken from it.
-    const int clear_left = std::max(0, std::min(left, X[static_cast<size_t>(from)] - Spare));
-    const int clear_right = std::min(W, std::max(right, X[static_cast<size_t>(std::max(to, 0))] + Spare + 1));
     if (scratch_.size() != lines_.size() || scratch_.devicePixelRatio() != lines_.devicePixelRatio()) {
         scratch_ = QImage(lines_.size(), lines_.format());
         scratch_.setDevicePixelRatio(lines_.devicePixelRatio());
     }
     const qreal dpr = lines_.devicePixelRatio();
-    Clear_Columns(scratch_, QRect(OSC_Area_Left + clear_left, OSC_Area_Top, clear_right - clear_left, H + 1), dpr);
     QPainter p;
-    Begin_Area(p, scratch_, scope.Geometry);
-    Paint_OSC_Lines(p, scope, Style, Plan, from, to);
-    p.end();
     if (!whole_pixels_) {
+        const int clear_left = std::max(0, std::min(left, X[static_cast<size_t>(from)] - Spare));
+        const int clear_right = std::min(W, std::max(right, X[static_cast<size_t>(std::max(to, 0))] + Spare + 1));
+        Clear_Columns(scratch_, QRect(OSC_Area_Left + clear_left, OSC_Area_Top, clear_right - clear_left, H + 1), dpr);
+        Begin_Area(p, scratch_, scope.Geometry);
+        Paint_OSC_Lines(p, scope, Style, Plan, from, to);
+        p.end();
         const QRect band(OSC_Area_Left + left, OSC_Area_Top, right - left, H + 1);
         p.begin(&lines_);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(band, scratch_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
         return;
     }
-    // The band into the turned layer.
-    const uchar* from_bits = scratch_.constBits();
-    uchar* to_bits = lines_.bits();
-    const qsizetype stride = lines_.bytesPerLine();
+    // Only the rows the segments drawn take, and those the band's columns held traces on, change:
+    // elsewhere the layer stays empty and the shown area the grid.
+    const auto [top, bottom] = Segment_Rows(from, to);
+    const auto ring = [&](int x) { return x + turn_ < W ? x + turn_ : x + turn_ - W; };
+    int first = top, last = bottom;
+    for (int x = left; x < right; ++x) {
+        first = std::min(first, trace_top_[static_cast<size_t>(ring(x))]);
+        last = std::max(last, trace_bottom_[static_cast<size_t>(ring(x))]);
+    }
+    for (int x = left; x < right; ++x) {
+        trace_top_[static_cast<size_t>(ring(x))] = top;
+        trace_bottom_[static_cast<size_t>(ring(x))] = bottom;
+    }
+    if (first > last)
+        return;
+    Clear_Columns(scratch_, QRect(OSC_Area_Left + left, OSC_Area_Top + first, right - left, last - first + 1), dpr);
+    if (top <= bottom) {
+        Begin_Area(p, scratch_, scope.Geometry);
+        Paint_OSC_Lines(p, scope, Style, Plan, from, to);
+        p.end();
+    }
+    // The band into the turned layer, and the traces over the grid into the shown area.
+    const qsizetype scratch_stride = scratch_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
+                    grid_stride = grid_.bytesPerLine(), out_stride = composed_.bytesPerLine();
+    const uchar* scratch_bits = scratch_.constBits() + OSC_Area_Top * scratch_stride + OSC_Area_Left * 4;
+    const uchar* grid_bits = grid_.constBits() + OSC_Area_Top * grid_stride + OSC_Area_Left * 4;
+    uchar* lines_bits = lines_.bits() + OSC_Area_Top * lines_stride + OSC_Area_Left * 4;
+    uchar* out_bits = composed_.bits();
     const int before_end = std::min(right, W - turn_);  // [left, before_end) does not come round
     const int wrapped = std::max(left, before_end);
-    for (int row = 0; row <= H; ++row) {
-        const size_t offset = static_cast<size_t>((OSC_Area_Top + row) * stride) + OSC_Area_Left * 4u;
-        const auto* source = reinterpret_cast<const uint32_t*>(from_bits + offset);
-        auto* target = reinterpret_cast<uint32_t*>(to_bits + offset);
-        if (left < before_end)
-            std::memcpy(target + left + turn_, source + left, static_cast<size_t>(before_end - left) * 4);
-        if (wrapped < right)
-            std::memcpy(target + wrapped + turn_ - W, source + wrapped, static_cast<size_t>(right - wrapped) * 4);
+    for (int row = first; row <= last; ++row) {
+        const auto* source = reinterpret_cast<const uint32_t*>(scratch_bits + row * scratch_stride);
+        const auto* grid = reinterpret_cast<const uint32_t*>(grid_bits + row * grid_stride);
+        auto* target = reinterpret_cast<uint32_t*>(lines_bits + row * lines_stride);
+        auto* out = reinterpret_cast<uint32_t*>(out_bits + row * out_stride);
+        if (left < before_end) {
+            const int count = before_end - left;
+            std::memcpy(target + left + turn_, source + left, static_cast<size_t>(count) * 4);
+            Over_Grid(out + left + turn_, source + left, grid + left, count);
+        }
+        if (wrapped < right) {
+            const int count = right - wrapped;
+            std::memcpy(target + wrapped + turn_ - W, source + wrapped, static_cast<size_t>(count) * 4);
+            Over_Grid(out + wrapped + turn_ - W, source + wrapped, grid + wrapped, count);
+        }
     }
+}
+
+std::pair<int, int> OSC_Image::Segment_Rows(int from, int to) const
+{
+    // How far past its points' rows a segment's two-pixel pen may reach.
+    constexpr int Spare_Rows = 3;
+    const OSC_Scope& scope = osc_scope();
+    const int H = scope.Geometry.H;
+    to = std::min(to, scope.Point_Index);
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int set = 1; set <= 2; ++set) {
+        if (!(set == 1 ? Plan.Set_1 : Plan.Set_2))
+            continue;
+        for (int c = 0; c < OSC_Channel_Count; ++c) {
+            if (!scope.View(set)[static_cast<size_t>(c)])
+                continue;
+            const auto& y = scope.Trace(set, c).Points;
+            for (int k = std::max(from, 0); k <= to; ++k) {
+                top = std::min(top, y[static_cast<size_t>(k)]);
+                bottom = std::max(bottom, y[static_cast<size_t>(k)]);
+            }
+        }
+    }
+    if (top > bottom || to - std::max(from, 0) < 1)
+        return {H + 1, -1};
+    top = std::clamp(top - Spare_Rows, 0, H + 1);
+    bottom = std::clamp(bottom + 1 + Spare_Rows, -1, H);
+    if (top > bottom)
+        return {H + 1, -1};
+    return {top, bottom};
 }
 
 void OSC_Image::Draw_New_Sample(int shift)
@@ -372,26 +466,13 @@ void OSC_Image::Draw_New_Sample(int shift)
         // left the view, and are the new right end, which the newest segment's band (from the
         // point before the newest, at most W - shift) draws again whole.
         const int W = g.W;
-        const int cleared = turn_;
         turn_ = (turn_ + shift) % W;
-        const int band_left = scope.X[static_cast<size_t>(n - 1)] - Margin;
-        if (band_left > W - shift) {
-            uchar* bits = lines_.bits();
-            const qsizetype stride = lines_.bytesPerLine();
-            const int first = std::min(shift, W - cleared);
-            for (int row = 0; row <= g.H; ++row) {
-                auto* line = reinterpret_cast<uint32_t*>(bits + (OSC_Area_Top + row) * stride) + OSC_Area_Left;
-                std::memset(line + cleared, 0, static_cast<size_t>(first) * 4);
-                std::memset(line, 0, static_cast<size_t>(shift - first) * 4);
-            }
-        }
+        const int band_left = std::min(scope.X[static_cast<size_t>(n - 1)] - Margin, W - shift);
+        // The shown area turned with the traces; what differs from the traces over the grid then
+        // is the two bands (made again with them) and where the grid has lines: the rows and
+        // columns of the grid lines, and where the columns' pixels went.
         Redraw_Band(0, Margin + 1);
         Redraw_Band(band_left, W);
-        // The shown area turned with the traces; what differs from the traces over the grid then
-        // is the two bands and where the grid has lines: the rows and columns of the grid lines,
-        // and where the columns' pixels went.
-        Compose(QRect(0, 0, Margin + 1, g.H + 1));
-        Compose(QRect(band_left, 0, W - band_left, g.H + 1));
         if (scope.View_Grid) {
             for (int i = 0; i <= g.Rows; ++i)
                 Compose(QRect(0, g.H - OSC_Row_Pixels * i, W, 1));
@@ -399,7 +480,7 @@ void OSC_Image::Draw_New_Sample(int shift)
             // a vertical line's dots.
             auto column = [&](int x) {
                 Compose_Column(x, dot_rows_);
-                Compose_Column(x - shift, dot_rows_);
+                Compose_Column(x >= shift ? x - shift : x - shift + W, dot_rows_);
             };
             column(0);
             for (int x : scope.Timebase.Grid_X)
@@ -415,8 +496,6 @@ void OSC_Image::Draw_New_Sample(int shift)
     const int left = std::max(0, scope.X[static_cast<size_t>(n - 1)] - Margin);
     const int right = std::min(g.W, scope.X[static_cast<size_t>(n)] + Margin + 1);
     Redraw_Band(left, right);
-    if (whole_pixels_)
-        Compose(QRect(left, 0, right - left, g.H + 1));
     update(QRect(OSC_Area_Left + left, OSC_Area_Top, right - left, g.H + 1));
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/Live_Data.h"
@@ -90,6 +91,10 @@ private:
     // The rows where a vertical grid line has a dot outside the horizontal lines: only there can a
     // column's pixels scrolled over the grid be wrong.
     std::vector<int> dot_rows_;
+    // Per column of the turned layer, the rows its traces may take (none: top below bottom).
+    std::vector<int> trace_top_, trace_bottom_;
+    // The rows segments from point `from` to point `to` may take ({H + 1, -1}: none).
+    std::pair<int, int> Segment_Rows(int from, int to) const;
     // Per row, the sloping segments starting (+1) and ending (-1) on it (Scrolled_Region's).
     std::vector<int> row_marks_;
     bool traces_stale_ = true;
