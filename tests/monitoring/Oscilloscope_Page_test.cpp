@@ -498,10 +498,25 @@ TEST_F(Oscilloscope_Page, A_Scrolling_View_Repaints_Only_The_Rows_Its_Sloping_Se
     EXPECT_FALSE(r.contains(QPoint(55 + 321, 20 + 200)));
     EXPECT_TRUE(r.contains(QPoint(55, 20)));
     EXPECT_TRUE(r.contains(QPoint(55 + 641, 20 + 60)));
-    const QImage whole = Whole_Redraw(p, QImage::Format_RGB32);
-    const QRect picture(p.Image_OSC->mapTo(&p, QPoint()), p.Image_OSC->size());
-    const QImage screen = p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(First_Difference(screen, whole), "");
+    auto screen_shows_whole_redraw = [&](int k) {
+        const QImage whole = Whole_Redraw(p, QImage::Format_RGB32);
+        const QRect picture(p.Image_OSC->mapTo(&p, QPoint()), p.Image_OSC->size());
+        const QImage screen =
+            p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(First_Difference(screen, whole), "") << "sample " << k;
+    };
+    screen_shows_whole_redraw(0);
+
+    // Drawn whole again, then scrolling on at 1000 rpm (224 pixels down): the speed trace's old
+    // rows leave the view by its left end and come round empty.
+    p.Draw_Oscilloscope();
+    QCoreApplication::processEvents();
+    v.Live_RPM = 1000;
+    for (int k = 1; k <= s.Timebase.Capacity + 2; ++k) {
+        p.OSC_Sample_Tick();
+        QCoreApplication::processEvents();
+        screen_shows_whole_redraw(k);
+    }
 }
 
 // What the window shows, the picture's pixels scrolled on the screen and only what that leaves

@@ -265,9 +265,21 @@ void OSC_Image::Rebuild_Traces()
     if (composed_.size() != QSize(g.W, g.H + 1))
         composed_ = QImage(g.W, g.H + 1, QImage::Format_RGB32);
     Compose(composed_.rect());
-    // Any row of a column may hold traces until a band draws the column again.
-    trace_top_.assign(static_cast<size_t>(g.W), 0);
-    trace_bottom_.assign(static_cast<size_t>(g.W), g.H);
+    // The rows each column's traces take: those of the segments that reach it.
+    trace_top_.assign(static_cast<size_t>(g.W), g.H + 1);
+    trace_bottom_.assign(static_cast<size_t>(g.W), -1);
+    for (int k = 0; k < scope.Point_Index; ++k) {
+        const auto [top, bottom] = Segment_Rows(k, k + 1);
+        if (top > bottom)
+            continue;
+        constexpr int Spare = 4;
+        const int left = std::max(0, scope.X[static_cast<size_t>(k)] - Spare);
+        const int right = std::min(g.W - 1, scope.X[static_cast<size_t>(k + 1)] + Spare);
+        for (int x = left; x <= right; ++x) {
+            trace_top_[static_cast<size_t>(x)] = std::min(trace_top_[static_cast<size_t>(x)], top);
+            trace_bottom_[static_cast<size_t>(x)] = std::max(trace_bottom_[static_cast<size_t>(x)], bottom);
+        }
+    }
     dot_rows_.clear();
     std::vector<int> columns(scope.Timebase.Grid_X.begin(), scope.Timebase.Grid_X.end());
     columns.push_back(0);
