@@ -462,6 +462,63 @@ TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_
     }
 }
 
+// Once the view scrolls, the rows between the ends that no sloping segment crosses stay as shown:
+// only the speed trace climbs and falls (rows 115 to 128 of 255), the others are level.
+TEST_F(Oscilloscope_Page, A_Scrolling_View_Repaints_Only_The_Rows_Its_Sloping_Segments_Cross)
+{
+    struct Repaints : QObject {
+        QRegion Region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                Region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    shell::Settings().OSC_Max_RPM = 8000;
+    auto& p = Recording_Page(1, true);
+    Repaints repaints;
+    p.Image_OSC->installEventFilter(&repaints);
+    const OSC_Scope& s = osc_scope();
+    ASSERT_EQ(s.Geometry.H, 255);
+    auto& v = comm::live_decoder().Values;
+    v = comm::Live_Values{};
+    for (int k = 0; k < s.Timebase.Capacity + 4; ++k) {
+        // 4000 and 4400 rpm at 255 / 8000 pixels each: 127 and 140 pixels up.
+        v.Live_RPM = k % 2 ? 4400 : 4000;
+        repaints.Region = QRegion();
+        p.OSC_Sample_Tick();
+        QCoreApplication::processEvents();
+    }
+    // The middle of the area: the speed trace's rows are repainted, a row far above them is not;
+    // both ends are repainted from top to bottom.
+    const QRegion& r = repaints.Region;
+    EXPECT_TRUE(r.contains(QPoint(55 + 321, 20 + 122)));
+    EXPECT_FALSE(r.contains(QPoint(55 + 321, 20 + 60)));
+    EXPECT_FALSE(r.contains(QPoint(55 + 321, 20 + 200)));
+    EXPECT_TRUE(r.contains(QPoint(55, 20)));
+    EXPECT_TRUE(r.contains(QPoint(55 + 641, 20 + 60)));
+    auto screen_shows_whole_redraw = [&](int k) {
+        const QImage whole = Whole_Redraw(p, QImage::Format_RGB32);
+        const QRect picture(p.Image_OSC->mapTo(&p, QPoint()), p.Image_OSC->size());
+        const QImage screen =
+            p.screen()->grabWindow(p.winId()).toImage().copy(picture).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(First_Difference(screen, whole), "") << "sample " << k;
+    };
+    screen_shows_whole_redraw(0);
+
+    // Drawn whole again, then scrolling on at 1000 rpm (224 pixels down): the speed trace's old
+    // rows leave the view by its left end and come round empty.
+    p.Draw_Oscilloscope();
+    QCoreApplication::processEvents();
+    v.Live_RPM = 1000;
+    for (int k = 1; k <= s.Timebase.Capacity + 2; ++k) {
+        p.OSC_Sample_Tick();
+        QCoreApplication::processEvents();
+        screen_shows_whole_redraw(k);
+    }
+}
+
 // What the window shows, the picture's pixels scrolled on the screen and only what that leaves
 // wrong repainted, stays pixel for pixel the whole redraw while the view scrolls.
 TEST_F(Oscilloscope_Page, The_Screen_Keeps_Showing_The_Whole_Redraw_While_The_View_Scrolls)

@@ -232,7 +232,11 @@ void Text_At(QPainter& p, int x, int y, const std::string& text, uint32_t color)
 
 void Paint_OSC_Scales(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style)
 {
-    const OSC_Geometry& g = scope.Geometry;
+    Paint_OSC_Scales(p, scope.Geometry, scope.Labels, style);
+}
+
+void Paint_OSC_Scales(QPainter& p, const OSC_Geometry& g, const OSC_Scale_Labels& labels, const OSC_Paint_Style& style)
+{
     p.save();
     p.fillRect(0, 0, g.Image_Width, g.Image_Height, platform::Win_Color(style.Background));
     p.setFont(Strip_Font(p));
@@ -246,7 +250,7 @@ void Paint_OSC_Scales(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style
     Text_At(p, right + 2, 1, style.Text_Bar, style.Color_Pressure);
     Text_At(p, right + 25, 1, style.Text_Degree, style.Color_Temperature);
 
-    for (const OSC_Row_Label& r : scope.Labels.Rows) {
+    for (const OSC_Row_Label& r : labels.Rows) {
         p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
         p.drawLine(17, r.Line_Y, 23, r.Line_Y);
         p.drawLine(right + 22, r.Line_Y, right + 28, r.Line_Y);

@@ -182,6 +182,8 @@ struct OSC_Paint_Style {
 // The whole picture's scale strip: frame, headings, ticks and row labels (the trace area is left
 // to the traces). Draws at the painter's origin, the picture's top left.
 void Paint_OSC_Scales(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style);
+// The same for a geometry and labels kept apart from the scope.
+void Paint_OSC_Scales(QPainter& p, const OSC_Geometry& g, const OSC_Scale_Labels& labels, const OSC_Paint_Style& style);
 // The trace area (W x (H + 1)) at the painter's origin: background, grid, traces.
 void Paint_OSC_Traces(QPainter& p, const OSC_Scope& scope, const OSC_Paint_Style& style, const OSC_Draw_Plan& plan);
 // The two layers of the above: the background and grid, and the traces alone from point `from` to

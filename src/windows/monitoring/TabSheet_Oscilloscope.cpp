@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -32,11 +33,15 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace monitoring {
@@ -89,18 +94,39 @@ OSC_Image::OSC_Image(QWidget* parent) : QWidget(parent)
 
 void OSC_Image::Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& style)
 {
-    const OSC_Geometry& g = scope.Geometry;
-    scales_ = QPixmap(std::max(1, g.Image_Width), std::max(1, g.Image_Height));
-    QPainter p(&scales_);
+    // What the strip is drawn for is kept; a hidden picture (the page not shown, the window being
+    // placed and scaled at start-up) draws it when first painted or asked for.
+    scales_geometry_ = scope.Geometry;
+    scales_labels_ = scope.Labels;
+    scales_style_ = style;
     // The strip's rows are 15 pixels whatever the window's scale: its font keeps its pixel size.
-    QFont f = font();
-    f.setPixelSize(11);
-    p.setFont(f);
-    Paint_OSC_Scales(p, scope, style);
-    p.end();
-    ++Scale_Renders;
+    scales_font_ = font();
+    scales_font_.setPixelSize(11);
+    scales_ = QPixmap();
+    scales_stale_ = true;
+    if (isVisible())
+        Render_Scales();
     // The traces' colours come with the strip's.
     Redraw_Traces();
+}
+
+const QPixmap& OSC_Image::Scales()
+{
+    if (scales_stale_)
+        Render_Scales();
+    return scales_;
+}
+
+void OSC_Image::Render_Scales()
+{
+    const OSC_Geometry& g = scales_geometry_;
+    scales_ = QPixmap(std::max(1, g.Image_Width), std::max(1, g.Image_Height));
+    QPainter p(&scales_);
+    p.setFont(scales_font_);
+    Paint_OSC_Scales(p, g, scales_labels_, scales_style_);
+    p.end();
+    scales_stale_ = false;
+    ++Scale_Renders;
 }
 
 void OSC_Image::Redraw_Traces()
@@ -139,10 +165,36 @@ void Clear_Columns(QImage& layer, const QRect& r, qreal dpr)
         std::memset(bits + y * stride + static_cast<size_t>(d.left()) * 4, 0, static_cast<size_t>(d.width()) * 4);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same eight pixels at a time, where the processor can.
+__attribute__((target("avx2"))) void Over_Grid_8(uint32_t* out, const uint32_t* lines, const uint32_t* grid,
+                                                 int count)
+{
+    int k = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    for (; k + 8 <= count; k += 8) {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines + k));
+        const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(grid + k));
+        const __m256i empty = _mm256_cmpeq_epi32(l, zero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_blendv_epi8(l, g, empty));
+    }
+    for (; k < count; ++k)
+        out[k] = lines[k] ? lines[k] : grid[k];
+}
+
+const bool Has_Avx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Pixel k of `out` is pixel k of `lines` where that holds a trace, else pixel k of `grid`: a trace
 // pixel is whole (opaque or transparent), so this is what drawing the traces over the grid gives.
 void Over_Grid(uint32_t* out, const uint32_t* lines, const uint32_t* grid, int count)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (Has_Avx2 && count >= 8) {
+        Over_Grid_8(out, lines, grid, count);
+        return;
+    }
+#endif
     int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -213,6 +265,21 @@ void OSC_Image::Rebuild_Traces()
     if (composed_.size() != QSize(g.W, g.H + 1))
         composed_ = QImage(g.W, g.H + 1, QImage::Format_RGB32);
     Compose(composed_.rect());
+    // The rows each column's traces take: those of the segments that reach it.
+    trace_top_.assign(static_cast<size_t>(g.W), g.H + 1);
+    trace_bottom_.assign(static_cast<size_t>(g.W), -1);
+    for (int k = 0; k < scope.Point_Index; ++k) {
+        const auto [top, bottom] = Segment_Rows(k, k + 1);
+        if (top > bottom)
+            continue;
+        constexpr int Spare = 4;
+        const int left = std::max(0, scope.X[static_cast<size_t>(k)] - Spare);
+        const int right = std::min(g.W - 1, scope.X[static_cast<size_t>(k + 1)] + Spare);
+        for (int x = left; x <= right; ++x) {
+            trace_top_[static_cast<size_t>(x)] = std::min(trace_top_[static_cast<size_t>(x)], top);
+            trace_bottom_[static_cast<size_t>(x)] = std::max(trace_bottom_[static_cast<size_t>(x)], bottom);
+        }
+    }
     dot_rows_.clear();
     std::vector<int> columns(scope.Timebase.Grid_X.begin(), scope.Timebase.Grid_X.end());
     columns.push_back(0);
@@ -291,40 +358,101 @@ void OSC_Image::Redraw_Band(int left, int right)
         --to;
     // They are drawn clipped as a whole redraw clips them (a line clipped elsewhere may take other
     // pixels), on a scratch layer, and only the band is taken from it.
-    const int clear_left = std::max(0, std::min(left, X[static_cast<size_t>(from)] - Spare));
-    const int clear_right = std::min(W, std::max(right, X[static_cast<size_t>(std::max(to, 0))] + Spare + 1));
     if (scratch_.size() != lines_.size() || scratch_.devicePixelRatio() != lines_.devicePixelRatio()) {
         scratch_ = QImage(lines_.size(), lines_.format());
         scratch_.setDevicePixelRatio(lines_.devicePixelRatio());
     }
     const qreal dpr = lines_.devicePixelRatio();
-    Clear_Columns(scratch_, QRect(OSC_Area_Left + clear_left, OSC_Area_Top, clear_right - clear_left, H + 1), dpr);
     QPainter p;
-    Begin_Area(p, scratch_, scope.Geometry);
-    Paint_OSC_Lines(p, scope, Style, Plan, from, to);
-    p.end();
     if (!whole_pixels_) {
+        const int clear_left = std::max(0, std::min(left, X[static_cast<size_t>(from)] - Spare));
+        const int clear_right = std::min(W, std::max(right, X[static_cast<size_t>(std::max(to, 0))] + Spare + 1));
+        Clear_Columns(scratch_, QRect(OSC_Area_Left + clear_left, OSC_Area_Top, clear_right - clear_left, H + 1), dpr);
+        Begin_Area(p, scratch_, scope.Geometry);
+        Paint_OSC_Lines(p, scope, Style, Plan, from, to);
+        p.end();
         const QRect band(OSC_Area_Left + left, OSC_Area_Top, right - left, H + 1);
         p.begin(&lines_);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(band, scratch_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
         return;
     }
-    // The band into the turned layer.
-    const uchar* from_bits = scratch_.constBits();
-    uchar* to_bits = lines_.bits();
-    const qsizetype stride = lines_.bytesPerLine();
+    // Only the rows the segments drawn take, and those the band's columns held traces on, change:
+    // elsewhere the layer stays empty and the shown area the grid.
+    const auto [top, bottom] = Segment_Rows(from, to);
+    const auto ring = [&](int x) { return x + turn_ < W ? x + turn_ : x + turn_ - W; };
+    int first = top, last = bottom;
+    for (int x = left; x < right; ++x) {
+        first = std::min(first, trace_top_[static_cast<size_t>(ring(x))]);
+        last = std::max(last, trace_bottom_[static_cast<size_t>(ring(x))]);
+    }
+    for (int x = left; x < right; ++x) {
+        trace_top_[static_cast<size_t>(ring(x))] = top;
+        trace_bottom_[static_cast<size_t>(ring(x))] = bottom;
+    }
+    if (first > last)
+        return;
+    Clear_Columns(scratch_, QRect(OSC_Area_Left + left, OSC_Area_Top + first, right - left, last - first + 1), dpr);
+    if (top <= bottom) {
+        Begin_Area(p, scratch_, scope.Geometry);
+        Paint_OSC_Lines(p, scope, Style, Plan, from, to);
+        p.end();
+    }
+    // The band into the turned layer, and the traces over the grid into the shown area.
+    const qsizetype scratch_stride = scratch_.bytesPerLine(), lines_stride = lines_.bytesPerLine(),
+                    grid_stride = grid_.bytesPerLine(), out_stride = composed_.bytesPerLine();
+    const uchar* scratch_bits = scratch_.constBits() + OSC_Area_Top * scratch_stride + OSC_Area_Left * 4;
+    const uchar* grid_bits = grid_.constBits() + OSC_Area_Top * grid_stride + OSC_Area_Left * 4;
+    uchar* lines_bits = lines_.bits() + OSC_Area_Top * lines_stride + OSC_Area_Left * 4;
+    uchar* out_bits = composed_.bits();
     const int before_end = std::min(right, W - turn_);  // [left, before_end) does not come round
     const int wrapped = std::max(left, before_end);
-    for (int row = 0; row <= H; ++row) {
-        const size_t offset = static_cast<size_t>((OSC_Area_Top + row) * stride) + OSC_Area_Left * 4u;
-        const auto* source = reinterpret_cast<const uint32_t*>(from_bits + offset);
-        auto* target = reinterpret_cast<uint32_t*>(to_bits + offset);
-        if (left < before_end)
-            std::memcpy(target + left + turn_, source + left, static_cast<size_t>(before_end - left) * 4);
-        if (wrapped < right)
-            std::memcpy(target + wrapped + turn_ - W, source + wrapped, static_cast<size_t>(right - wrapped) * 4);
+    for (int row = first; row <= last; ++row) {
+        const auto* source = reinterpret_cast<const uint32_t*>(scratch_bits + row * scratch_stride);
+        const auto* grid = reinterpret_cast<const uint32_t*>(grid_bits + row * grid_stride);
+        auto* target = reinterpret_cast<uint32_t*>(lines_bits + row * lines_stride);
+        auto* out = reinterpret_cast<uint32_t*>(out_bits + row * out_stride);
+        if (left < before_end) {
+            const int count = before_end - left;
+            std::memcpy(target + left + turn_, source + left, static_cast<size_t>(count) * 4);
+            Over_Grid(out + left + turn_, source + left, grid + left, count);
+        }
+        if (wrapped < right) {
+            const int count = right - wrapped;
+            std::memcpy(target + wrapped + turn_ - W, source + wrapped, static_cast<size_t>(count) * 4);
+            Over_Grid(out + wrapped + turn_ - W, source + wrapped, grid + wrapped, count);
+        }
     }
+}
+
+std::pair<int, int> OSC_Image::Segment_Rows(int from, int to) const
+{
+    // How far past its points' rows a segment's two-pixel pen may reach.
+    constexpr int Spare_Rows = 3;
+    const OSC_Scope& scope = osc_scope();
+    const int H = scope.Geometry.H;
+    to = std::min(to, scope.Point_Index);
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int set = 1; set <= 2; ++set) {
+        if (!(set == 1 ? Plan.Set_1 : Plan.Set_2))
+            continue;
+        for (int c = 0; c < OSC_Channel_Count; ++c) {
+            if (!scope.View(set)[static_cast<size_t>(c)])
+                continue;
+            const auto& y = scope.Trace(set, c).Points;
+            for (int k = std::max(from, 0); k <= to; ++k) {
+                top = std::min(top, y[static_cast<size_t>(k)]);
+                bottom = std::max(bottom, y[static_cast<size_t>(k)]);
+            }
+        }
+    }
+    if (top > bottom || to - std::max(from, 0) < 1)
+        return {H + 1, -1};
+    top = std::clamp(top - Spare_Rows, 0, H + 1);
+    bottom = std::clamp(bottom + 1 + Spare_Rows, -1, H);
+    if (top > bottom)
+        return {H + 1, -1};
+    return {top, bottom};
 }
 
 void OSC_Image::Draw_New_Sample(int shift)
@@ -350,26 +478,13 @@ void OSC_Image::Draw_New_Sample(int shift)
         // left the view, and are the new right end, which the newest segment's band (from the
         // point before the newest, at most W - shift) draws again whole.
         const int W = g.W;
-        const int cleared = turn_;
         turn_ = (turn_ + shift) % W;
-        const int band_left = scope.X[static_cast<size_t>(n - 1)] - Margin;
-        if (band_left > W - shift) {
-            uchar* bits = lines_.bits();
-            const qsizetype stride = lines_.bytesPerLine();
-            const int first = std::min(shift, W - cleared);
-            for (int row = 0; row <= g.H; ++row) {
-                auto* line = reinterpret_cast<uint32_t*>(bits + (OSC_Area_Top + row) * stride) + OSC_Area_Left;
-                std::memset(line + cleared, 0, static_cast<size_t>(first) * 4);
-                std::memset(line, 0, static_cast<size_t>(shift - first) * 4);
-            }
-        }
+        const int band_left = std::min(scope.X[static_cast<size_t>(n - 1)] - Margin, W - shift);
+        // The shown area turned with the traces; what differs from the traces over the grid then
+        // is the two bands (made again with them) and where the grid has lines: the rows and
+        // columns of the grid lines, and where the columns' pixels went.
         Redraw_Band(0, Margin + 1);
         Redraw_Band(band_left, W);
-        // The shown area turned with the traces; what differs from the traces over the grid then
-        // is the two bands and where the grid has lines: the rows and columns of the grid lines,
-        // and where the columns' pixels went.
-        Compose(QRect(0, 0, Margin + 1, g.H + 1));
-        Compose(QRect(band_left, 0, W - band_left, g.H + 1));
         if (scope.View_Grid) {
             for (int i = 0; i <= g.Rows; ++i)
                 Compose(QRect(0, g.H - OSC_Row_Pixels * i, W, 1));
@@ -377,14 +492,14 @@ void OSC_Image::Draw_New_Sample(int shift)
             // a vertical line's dots.
             auto column = [&](int x) {
                 Compose_Column(x, dot_rows_);
-                Compose_Column(x - shift, dot_rows_);
+                Compose_Column(x >= shift ? x - shift : x - shift + W, dot_rows_);
             };
             column(0);
             for (int x : scope.Timebase.Grid_X)
                 column(x);
             column(W - 1);
         }
-        update(Area_Rect(g));
+        update(Scrolled_Region(shift, band_left));
         return;
     }
     // A single point draws nothing.
@@ -393,9 +508,53 @@ void OSC_Image::Draw_New_Sample(int shift)
     const int left = std::max(0, scope.X[static_cast<size_t>(n - 1)] - Margin);
     const int right = std::min(g.W, scope.X[static_cast<size_t>(n)] + Margin + 1);
     Redraw_Band(left, right);
-    if (whole_pixels_)
-        Compose(QRect(left, 0, right - left, g.H + 1));
     update(QRect(OSC_Area_Left + left, OSC_Area_Top, right - left, g.H + 1));
+}
+
+QRegion OSC_Image::Scrolled_Region(int shift, int band_left)
+{
+    // On the screen the grid stays where it is and the traces move: apart from the two ends, a
+    // row changes only where a sloping segment crosses it (a level one scrolled over itself leaves
+    // the same pixels, and its ends are on a sloping neighbour's rows or in an end band). The left
+    // band holds what the segment that left the view drew; the right one the newest segment.
+    const OSC_Scope& scope = osc_scope();
+    const OSC_Geometry& g = scope.Geometry;
+    const int n = scope.Point_Index;
+    // How far past its points' rows a segment's two-pixel pen may reach.
+    constexpr int Spare_Rows = 3;
+    row_marks_.assign(static_cast<size_t>(g.H) + 2, 0);
+    for (int c = 0; c < OSC_Channel_Count; ++c) {
+        if (!Plan.Set_1 || !scope.View_1[static_cast<size_t>(c)])
+            continue;
+        const auto& y = scope.Trace(1, c).Points;
+        for (int k = 0; k < n; ++k) {
+            const int a = y[static_cast<size_t>(k)], b = y[static_cast<size_t>(k + 1)];
+            if (a == b)
+                continue;
+            const int top = std::clamp(std::min(a, b) - Spare_Rows, 0, g.H + 1);
+            const int bottom = std::clamp(std::max(a, b) + 1 + Spare_Rows, -1, g.H);
+            if (top > bottom)
+                continue;
+            ++row_marks_[static_cast<size_t>(top)];
+            --row_marks_[static_cast<size_t>(bottom) + 1];
+        }
+    }
+    const QPoint at(OSC_Area_Left, OSC_Area_Top);
+    constexpr int Margin = 2;
+    QRegion changed(QRect(at, QSize(std::min(shift + Margin + 1, g.W), g.H + 1)));
+    changed += QRect(at + QPoint(band_left, 0), QSize(g.W - band_left, g.H + 1));
+    int depth = 0, first = -1;
+    for (int row = 0; row <= g.H + 1; ++row) {
+        depth += row <= g.H ? row_marks_[static_cast<size_t>(row)] : 0;
+        const bool crossed = row <= g.H && depth > 0;
+        if (crossed && first < 0)
+            first = row;
+        if (!crossed && first >= 0) {
+            changed += QRect(at + QPoint(0, first), QSize(g.W, row - first));
+            first = -1;
+        }
+    }
+    return changed;
 }
 
 void OSC_Image::resizeEvent(QResizeEvent*)
@@ -423,14 +582,21 @@ void OSC_Image::paintEvent(QPaintEvent* event)
     // the strip (on a scaled screen the area's edges may take part of a pixel).
     if (grid_.format() != QImage::Format_RGB32 || grid_.devicePixelRatio() != 1 || !area.contains(event->rect())) {
         p.fillRect(rect(), platform::Win_Color(Style.Background));
-        p.drawPixmap(0, 0, scales_);
+        p.drawPixmap(0, 0, Scales());
     }
     if (whole_pixels_) {
-        // The shown area from its column 0 on, then what came round.
+        // The shown area from its column 0 on, then what came round; a rectangle of the repainted
+        // region at a time, for a clip of several rectangles copies span by span, not row by row.
         const int W = composed_.width();
-        p.drawImage(area.topLeft(), composed_, QRect(turn_, 0, W - turn_, composed_.height()));
-        if (turn_ > 0)
-            p.drawImage(area.topLeft() + QPoint(W - turn_, 0), composed_, QRect(0, 0, turn_, composed_.height()));
+        for (const QRect& r : event->region()) {
+            const QRect part = r & area;
+            if (part.isEmpty())
+                continue;
+            p.setClipRect(part);
+            p.drawImage(area.topLeft(), composed_, QRect(turn_, 0, W - turn_, composed_.height()));
+            if (turn_ > 0)
+                p.drawImage(area.topLeft() + QPoint(W - turn_, 0), composed_, QRect(0, 0, turn_, composed_.height()));
+        }
     } else if (!grid_.isNull()) {
         const qreal dpr = grid_.devicePixelRatio();
         const QRectF source(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);

@@ -1,8 +1,10 @@
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/Live_Data.h"
@@ -34,9 +37,10 @@ class OSC_Image : public QWidget {
     Q_OBJECT
 public:
     explicit OSC_Image(QWidget* parent = nullptr);
-    // Renders the scale strip for the scope's geometry and labels.
+    // The scale strip for the scope's geometry and labels, rendered now if the picture is shown,
+    // else when it is first painted or asked for.
     void Redraw_Scales(const OSC_Scope& scope, const OSC_Paint_Style& style);
-    const QPixmap& Scales() const { return scales_; }
+    const QPixmap& Scales();
     // The grid and traces drawn whole at the next repaint.
     void Redraw_Traces();
     // The scope's newest point was appended after every point moved `shift` pixels left (0: no
@@ -65,7 +69,15 @@ private:
     // column, those of the given rows only.
     void Compose(const QRect& r);
     void Compose_Column(int x, const std::vector<int>& rows);
+    // What a scroll by `shift` changes on the screen, the newest band starting at `band_left`.
+    QRegion Scrolled_Region(int shift, int band_left);
+    void Render_Scales();
     QPixmap scales_;
+    bool scales_stale_ = false;
+    OSC_Geometry scales_geometry_;
+    OSC_Scale_Labels scales_labels_;
+    OSC_Paint_Style scales_style_;
+    QFont scales_font_;
     // The trace area's background and grid; the traces alone over transparency; a layer a band of
     // them is drawn on.
     QImage grid_, lines_, scratch_;
@@ -79,6 +91,12 @@ private:
     // The rows where a vertical grid line has a dot outside the horizontal lines: only there can a
     // column's pixels scrolled over the grid be wrong.
     std::vector<int> dot_rows_;
+    // Per column of the turned layer, the rows its traces may take (none: top below bottom).
+    std::vector<int> trace_top_, trace_bottom_;
+    // The rows segments from point `from` to point `to` may take ({H + 1, -1}: none).
+    std::pair<int, int> Segment_Rows(int from, int to) const;
+    // Per row, the sloping segments starting (+1) and ending (-1) on it (Scrolled_Region's).
+    std::vector<int> row_marks_;
     bool traces_stale_ = true;
     // What the kept traces were drawn for.
     int drawn_index_ = -1;
