@@ -1,6 +1,7 @@
 // Peak resident memory (VmHWM) of the whole program, started in a fresh folder, linked to the
 // stand-alone fake controller and polling on the General page for a while, against the bare Qt
-// window (bench_bare_window_program) shown for the same time in the same round.
+// window (bench_bare_window_program) shown for the same time in the same round, at its own size and
+// maximised as the program's window is (its backing store is the screen's size).
 //
 //   bench_peak_memory [--program PATH]... [--fake PATH] [--seconds S] [--rounds N]
 // Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself. Several
@@ -104,10 +105,10 @@ double Program_Peak(const QString& program, const QString& fake_path, int second
     return peak;
 }
 
-double Bare_Peak(const QString& bare, int seconds)
+double Bare_Peak(const QString& bare, int seconds, const QStringList& arguments)
 {
     QProcess p;
-    p.start(bare, {});
+    p.start(bare, arguments);
     if (!p.waitForStarted(5000))
         return NAN;
     Sleep_Ms(2000 + seconds * 1000);
@@ -138,22 +139,25 @@ int main(int argc, char** argv)
     }
     // The programs draw on the display, not offscreen.
     qunsetenv("QT_QPA_PLATFORM");
-    std::vector<double> bare_peaks;
+    std::vector<double> bare_peaks, maximised_peaks;
     std::vector<std::vector<double>> program_peaks(size_t(o.programs.size()));
     for (int r = 0; r < o.rounds; ++r) {
-        bare_peaks.push_back(Bare_Peak(bare, o.seconds));
+        bare_peaks.push_back(Bare_Peak(bare, o.seconds, {}));
+        maximised_peaks.push_back(Bare_Peak(bare, o.seconds, {QStringLiteral("--maximised")}));
         for (int k = 0; k < o.programs.size(); ++k)
             program_peaks[size_t(k)].push_back(Program_Peak(o.programs[k], o.fake, o.seconds));
     }
     const double floor = Median(bare_peaks);
+    const double maximised = Median(maximised_peaks);
     std::printf("peak RSS (VmHWM) after %d s polling on the General page, %d rounds, medians\n", o.seconds, o.rounds);
-    std::printf("%-44s %9s %7s\n", "program", "peak MB", "ratio");
-    std::printf("%-44s %9.1f %7.2f\n", "bare Qt window", floor, 1.0);
-    bool ok = !std::isnan(floor);
+    std::printf("%-44s %9s %7s %11s\n", "program", "peak MB", "ratio", "ratio max.");
+    std::printf("%-44s %9.1f %7.2f %11.2f\n", "bare Qt window", floor, 1.0, floor / maximised);
+    std::printf("%-44s %9.1f %7.2f %11.2f\n", "bare Qt window, maximised", maximised, maximised / floor, 1.0);
+    bool ok = !std::isnan(floor) && !std::isnan(maximised);
     for (int k = 0; k < o.programs.size(); ++k) {
         const double m = Median(program_peaks[size_t(k)]);
         ok = ok && !std::isnan(m);
-        std::printf("%-44s %9.1f %7.2f\n", qPrintable(o.programs[k]), m, m / floor);
+        std::printf("%-44s %9.1f %7.2f %11.2f\n", qPrintable(o.programs[k]), m, m / floor, m / maximised);
     }
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The floor the start-up bench compares the program with: a Qt program that shows one window
-// of the main window's size with a tab widget of eight pages and a label, and waits.
+// of the main window's size with a tab widget of eight pages and a label, and waits. Given
+// --maximised it shows the same window maximised, as the program's main window starts.
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     auto* status = new QLabel("status", &w);
     status->setGeometry(4, 497, 80, 18);
     w.resize(785, 517);
-    w.show();
+    if (app.arguments().contains(QStringLiteral("--maximised")))
+        w.showMaximized();
+    else
+        w.show();
     return app.exec();
 }

@@ -70,6 +70,59 @@ private:
 
 namespace {
 
+// Rendering a shown widget first sends every pending move and resize of its window, hidden
+// controls and windows included: the hidden pages would be laid out, measured for the skin's style
+// and draw their pictures now (some megabytes kept), not when they show. Their pending events are
+// held back while the parents are rendered and stay pending for their show. A hidden window renders
+// as Qt prepares it, its controls' events sent.
+class Hidden_Pending_Held {
+public:
+    explicit Hidden_Pending_Held(QWidget* window)
+    {
+        if (window->isVisible())
+            Hold(window);
+    }
+    ~Hidden_Pending_Held()
+    {
+        for (const auto& [w, resize, move] : Held_) {
+            if (resize)
+                w->setAttribute(Qt::WA_PendingResizeEvent);
+            if (move)
+                w->setAttribute(Qt::WA_PendingMoveEvent);
+        }
+    }
+    Hidden_Pending_Held(const Hidden_Pending_Held&) = delete;
+    Hidden_Pending_Held& operator=(const Hidden_Pending_Held&) = delete;
+
+private:
+    struct Held {
+        QWidget* Widget;
+        bool Resize;
+        bool Move;
+    };
+
+    void Hold(QWidget* w)
+    {
+        for (QObject* child : w->children()) {
+            if (!child->isWidgetType())
+                continue;
+            auto* c = static_cast<QWidget*>(child);
+            if (!c->isVisible()) {
+                const bool resize = c->testAttribute(Qt::WA_PendingResizeEvent);
+                const bool move = c->testAttribute(Qt::WA_PendingMoveEvent);
+                if (resize || move) {
+                    Held_.push_back({c, resize, move});
+                    c->setAttribute(Qt::WA_PendingResizeEvent, false);
+                    c->setAttribute(Qt::WA_PendingMoveEvent, false);
+                }
+            }
+            Hold(c);
+        }
+    }
+
+    std::vector<Held> Held_;
+};
+
 // The colour of a picture all of one opaque colour; invalid for any other.
 QColor Plain_Color(const QPixmap& picture)
 {
@@ -164,6 +217,7 @@ QPixmap Parent_Backdrop::Take()
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     Taking_ = true;
+    const Hidden_Pending_Held held(Owner_->window());
     for (auto p = Parents_.rbegin(); p != Parents_.rend(); ++p) {
         QWidget* w = p->Widget;
         const QRect under(Owner_->mapTo(w, QPoint(0, 0)), Owner_->size());
