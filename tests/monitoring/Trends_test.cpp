@@ -331,8 +331,9 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
         Lambda_Trends_Tick();
         const QImage grown = Pictures[Image_ACB_Lambda];
         const auto [changed, since] = Changes[Image_ACB_Lambda];
-        if (k > 0)
+        if (k > 0) {
             EXPECT_EQ(since != 0, k != 120 && k != 200 && k != 300);
+        }
         if (since != 0) {
             ++told;
             ASSERT_EQ(since, before.cacheKey());
@@ -340,11 +341,13 @@ TEST_F(Trends, Line_Drawn_Reply_By_Reply_Is_The_Line_Drawn_At_Once)
             for (int y = 0; y < grown.height(); ++y) {
                 const auto* now_row = reinterpret_cast<const QRgb*>(grown.constScanLine(y));
                 const auto* before_row = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-                for (int x = 0; x < grown.width(); ++x)
-                    if (now_row[x] != before_row[x])
+                for (int x = 0; x < grown.width(); ++x) {
+                    if (now_row[x] != before_row[x]) {
                         ASSERT_TRUE(changed.contains(x, y)) << x << "," << y << " outside " << changed.x() << ","
                                                             << changed.y() << " " << changed.width() << "x"
                                                             << changed.height();
+                    }
+                }
             }
         }
         Lambda_Trend whole(400);
