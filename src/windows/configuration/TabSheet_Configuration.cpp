@@ -41,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -870,25 +869,12 @@ void TabSheet_Configuration::Touch_Synced(const QObject* control)
 
 namespace {
 
-bool Same_Bytes(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
-
-// The state as the sync shows it is the one last put. Every control is compared at every reply
-// and nearly all are equal: the numbers are taken together, without a branch each.
+// The state as the sync shows it is the one last put.
 bool Shown_As_Put(const Control_State& s, const Control_State& put)
 {
-    static_assert(offsetof(Control_State, Max) == offsetof(Control_State, Min) + 4 &&
-                  offsetof(Control_State, Increment) == offsetof(Control_State, Min) + 8 &&
-                  offsetof(Control_State, Position) == offsetof(Control_State, Min) + 12);
-    uint64_t a[2], b[2];
-    std::memcpy(a, &s.Min, sizeof a);
-    std::memcpy(b, &put.Min, sizeof b);
-    const uint64_t numbers = (a[0] ^ b[0]) | (a[1] ^ b[1]);
-    const uint32_t flags = uint32_t(s.Enabled != put.Enabled) | uint32_t(s.Visible != put.Visible) |
-                           uint32_t(s.Checked != put.Checked) | uint32_t(s.Color != put.Color);
-    return (numbers | flags) == 0 && Same_Bytes(s.Text, put.Text) && Same_Bytes(s.Hint, put.Hint);
+    return s.Enabled == put.Enabled && s.Visible == put.Visible && s.Checked == put.Checked && s.Color == put.Color &&
+           s.Position == put.Position && s.Min == put.Min && s.Max == put.Max && s.Increment == put.Increment &&
+           s.Text == put.Text && s.Hint == put.Hint;
 }
 
 } // namespace
