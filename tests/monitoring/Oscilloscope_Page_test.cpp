@@ -403,19 +403,21 @@ QImage Whole_Redraw(TabSheet_Oscilloscope& p, QImage::Format format)
     return whole;
 }
 
+// The region of every paint a widget gets, while it is watched.
+struct Repaints : QObject {
+    QRegion Region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
 // A live sample draws and repaints only its segment's band, and scrolls the picture once the
 // view is full; the picture stays, pixel for pixel, the one a whole redraw gives.
 TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_Redraw)
 {
-    struct Repaints : QObject {
-        QRegion Region;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                Region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    };
     const struct {
         int step_grid;  // 1: ten points 64 or 65 pixels apart over 642; 4: a hundred 6 or 7 apart
         bool grid;
@@ -466,15 +468,6 @@ TEST_F(Oscilloscope_Page, Live_Samples_Draw_Only_What_Changed_And_Match_A_Whole_
 // only the speed trace climbs and falls (rows 115 to 128 of 255), the others are level.
 TEST_F(Oscilloscope_Page, A_Scrolling_View_Repaints_Only_The_Rows_Its_Sloping_Segments_Cross)
 {
-    struct Repaints : QObject {
-        QRegion Region;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                Region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    };
     shell::Settings().OSC_Max_RPM = 8000;
     auto& p = Recording_Page(1, true);
     Repaints repaints;
