@@ -560,6 +560,20 @@ bool Str_To_Int(std::string_view text, int32_t& result)
     return true;
 }
 
+// "TRUE" or "FALSE", in any case, as 1 or 0; false for any other text.
+bool Flag_Of(std::string_view value, uint8_t& flag)
+{
+    if (Equal_No_Case(value, "TRUE")) {
+        flag = 1;
+        return true;
+    }
+    if (Equal_No_Case(value, "FALSE")) {
+        flag = 0;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool Param_Str_To_Int(const std::string& text, int32_t& result) { return Str_To_Int(text, result); }
@@ -820,18 +834,7 @@ bool Param_File_Class::Read_Int(const Known_Key& key)
 bool Param_File_Class::Read_Bool(const Known_Key& key)
 {
     const Line* l = Line_Of(key.Upper, key.Hash);
-    if (!l)
-        return false;
-    const std::string_view value = View(l->Value);
-    if (Equal_No_Case(value, "TRUE")) {
-        Param_Bool = 1;
-        return true;
-    }
-    if (Equal_No_Case(value, "FALSE")) {
-        Param_Bool = 0;
-        return true;
-    }
-    return false;
+    return l && Flag_Of(View(l->Value), Param_Bool);
 }
 
 bool Param_File_Class::Read_Bool(std::string_view key) { return Read_Bool(key, Key_Hash(key)); }
@@ -840,21 +843,11 @@ bool Param_File_Class::Read_Bool(std::string_view key, uint32_t hash)
 {
     if (!Find_Line(key, hash))
         return false;
-    // Upper-cased in place: a car file's flags are read by the hundred.
+    // The value is left upper-cased, as readers of Param_Value have always found a flag.
     for (char& c : Param_Value)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
-    // Compared as views: the lengths first, with no count of the literal's letters.
-    const std::string_view value = Param_Value;
-    if (value == std::string_view("TRUE")) {
-        Param_Bool = 1;
-        return true;
-    }
-    if (value == std::string_view("FALSE")) {
-        Param_Bool = 0;
-        return true;
-    }
-    return false;
+    return Flag_Of(Param_Value, Param_Bool);
 }
 
 void Param_File_Class::Set(const std::string& key, const std::string& value, const std::string& remark)

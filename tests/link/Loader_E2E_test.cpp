@@ -18,6 +18,7 @@
 #include "support/Fake_Boot_Loader.h"
 #include "support/Fake_Start.h"
 #include "support/Hex_Files.h"
+#include "support/Paint_Count.h"
 #include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -39,7 +40,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -853,15 +853,6 @@ TEST_F(Loader_Window_Skinned, Uncovering_The_List_Drops_The_Help_And_Keeps_The_L
 // list again.
 TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_The_Window_Under_It)
 {
-    struct Paints : QObject {
-        std::map<QObject*, int> count;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++count[watched];
-            return false;
-        }
-    };
     // The window as the screen has it: painted only where an update reached it.
     const auto on_screen = [](QWidget& w) {
         QCoreApplication::sendPostedEvents();
@@ -892,7 +883,7 @@ TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_Th
         g->setRange(0, 400);
         g->setValue(0);
         on_screen(w);
-        Paints paints;
+        test_support::Paint_Count paints;
         for (QObject* o : {static_cast<QObject*>(&w), static_cast<QObject*>(w.Panel_Loader_Prompt), static_cast<QObject*>(g)})
             o->installEventFilter(&paints);
         for (int v : {40, 90, 200, 210})

@@ -6,6 +6,7 @@
 #include "windows/widgets/Picture_View.h"
 #include "windows/shell/Skins.h"
 #include "windows/monitoring/TabSheet_General.h"
+#include "support/Paint_Count.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -257,16 +257,7 @@ struct Box_Window {
     }
 };
 
-// Paint events each watched widget received.
-struct Paint_Count : QObject {
-    std::map<QObject*, int> count;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count[watched];
-        return false;
-    }
-};
+using test_support::Paint_Count;
 
 QString Skin(const char* name) { return shell::Skin_Style_Sheet(name).Text; }
 

@@ -719,12 +719,20 @@ Operating_Point Operating(const Chart_Frame& f, const Chart_View& v, const Chart
     return o;
 }
 
+// The operating point's inner circle takes the colour of the map it stands on.
+QColor Operating_Color(const Chart_State& s) { return Color(s.Map_View ? Diagram_Press : Diagram_Gas); }
+
+// The operating point's two circles about (x, y): the inner one, then the outer one over it.
+void Paint_Point_Circles(QPainter& p, const QColor& inner, const QColor& outer, int x, int y)
+{
+    Circle(p, inner, 6, x, y, 3);
+    Circle(p, outer, 2, x, y, 7);
+}
+
 void Paint_Operating(QPainter& p, const Operating_Point& o, const Chart_State& s)
 {
-    if (!o.Shown)
-        return;
-    Circle(p, Color(s.Map_View ? Diagram_Press : Diagram_Gas), 6, o.X, o.Y, 3);
-    Circle(p, Qt::white, 2, o.X, o.Y, 7);
+    if (o.Shown)
+        Paint_Point_Circles(p, Operating_Color(s), Qt::white, o.X, o.Y);
 }
 
 // Every pixel the operating point's two circles can touch (the outer one reaches 8 pixels out).
@@ -753,8 +761,7 @@ const Point_Stamp& Operating_Stamp()
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing, false);
-            Circle(p, QColor::fromRgba(inner), 6, c, c, 3);
-            Circle(p, QColor::fromRgba(outer), 2, c, c, 7);
+            Paint_Point_Circles(p, QColor::fromRgba(inner), QColor::fromRgba(outer), c, c);
         }
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
@@ -776,7 +783,7 @@ void Put_Operating(QImage& plot, const Operating_Point& o, const Chart_State& s)
 {
     if (!o.Shown)
         return;
-    const QColor inner = Color(s.Map_View ? Diagram_Press : Diagram_Gas);
+    const QColor inner = Operating_Color(s);
     const Point_Stamp& stamp = Operating_Stamp();
     if (!stamp.Usable || inner.alpha() != 255 || plot.format() != QImage::Format_ARGB32_Premultiplied) {
         QPainter p(&plot);
@@ -1015,7 +1022,7 @@ std::vector<int> Paint_Plot_Kept(Chart_State& s, CLB_Map& map, const Chart_Frame
     }
     const Operating_Point o = Operating(f, v, s);
     const QRect area = o.Shown ? Operating_Area(o) : QRect();
-    const QRgb color = Color(s.Map_View ? Diagram_Press : Diagram_Gas).rgba();
+    const QRgb color = Operating_Color(s).rgba();
     const bool fits = s.Plot_From_Base && s.Plot.size() == size && s.Plot.format() == s.Plot_Base.format();
     // The point where the plot has it already, in the same colour: the plot stays as it is.
     if (fits && area == s.Plot_Point && color == s.Plot_Point_Color)

@@ -223,8 +223,9 @@ private:
             gp.drawControl(QStyle::CE_ProgressBarGroove, groove);
             gp.end();
             // The backdrop's generation is read after its picture was taken.
-            Groove_ = {{Backdrop()->Generation(), key.Size, key.Ratio, key.State, key.Direction, key.Palette, key.Style},
-                       std::move(picture)};
+            Groove_Key made = key;
+            made.Backdrop = Backdrop()->Generation();
+            Groove_ = {made, std::move(picture)};
         }
         return Groove_.Picture;
     }

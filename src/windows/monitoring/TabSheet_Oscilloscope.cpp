@@ -425,10 +425,25 @@ void OSC_Image::Redraw_Band(int left, int right)
     }
 }
 
+namespace {
+
+// The rows of the trace area a segment's two-pixel pen may take between the rows `top` and
+// `bottom` of its points, in an area of rows 0 to h ({h + 1, -1}: none).
+std::pair<int, int> Pen_Rows(int top, int bottom, int h)
+{
+    // How far past its points' rows the pen may reach.
+    constexpr int Spare_Rows = 3;
+    top = std::clamp(top - Spare_Rows, 0, h + 1);
+    bottom = std::clamp(bottom + 1 + Spare_Rows, -1, h);
+    if (top > bottom)
+        return {h + 1, -1};
+    return {top, bottom};
+}
+
+} // namespace
+
 std::pair<int, int> OSC_Image::Segment_Rows(int from, int to) const
 {
-    // How far past its points' rows a segment's two-pixel pen may reach.
-    constexpr int Spare_Rows = 3;
     const OSC_Scope& scope = osc_scope();
     const int H = scope.Geometry.H;
     to = std::min(to, scope.Point_Index);
@@ -448,11 +463,7 @@ std::pair<int, int> OSC_Image::Segment_Rows(int from, int to) const
     }
     if (top > bottom || to - std::max(from, 0) < 1)
         return {H + 1, -1};
-    top = std::clamp(top - Spare_Rows, 0, H + 1);
-    bottom = std::clamp(bottom + 1 + Spare_Rows, -1, H);
-    if (top > bottom)
-        return {H + 1, -1};
-    return {top, bottom};
+    return Pen_Rows(top, bottom, H);
 }
 
 void OSC_Image::Draw_New_Sample(int shift)
@@ -520,8 +531,6 @@ QRegion OSC_Image::Scrolled_Region(int shift, int band_left)
     const OSC_Scope& scope = osc_scope();
     const OSC_Geometry& g = scope.Geometry;
     const int n = scope.Point_Index;
-    // How far past its points' rows a segment's two-pixel pen may reach.
-    constexpr int Spare_Rows = 3;
     row_marks_.assign(static_cast<size_t>(g.H) + 2, 0);
     for (int c = 0; c < OSC_Channel_Count; ++c) {
         if (!Plan.Set_1 || !scope.View_1[static_cast<size_t>(c)])
@@ -531,8 +540,7 @@ QRegion OSC_Image::Scrolled_Region(int shift, int band_left)
             const int a = y[static_cast<size_t>(k)], b = y[static_cast<size_t>(k + 1)];
             if (a == b)
                 continue;
-            const int top = std::clamp(std::min(a, b) - Spare_Rows, 0, g.H + 1);
-            const int bottom = std::clamp(std::max(a, b) + 1 + Spare_Rows, -1, g.H);
+            const auto [top, bottom] = Pen_Rows(std::min(a, b), std::max(a, b), g.H);
             if (top > bottom)
                 continue;
             ++row_marks_[static_cast<size_t>(top)];
