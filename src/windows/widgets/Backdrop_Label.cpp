@@ -70,7 +70,10 @@ Backdrop_Label::Panel* Backdrop_Label::Keep_Panel(const QColor& ground)
                         ground.isValid() ? ground.rgba() : 0,
                         ground.isValid(),
                         autoFillBackground(),
-                        Sheet_Palette_.cacheKey()};
+                        Sheet_Palette_.cacheKey(),
+                        int(alignment()),
+                        margin(),
+                        indent()};
     ++Uses_;
     Panel* slot = &Panels_[0];
     for (Panel& p : Panels_) {
