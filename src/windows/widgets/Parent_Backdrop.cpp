@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QFont>
 #include <QPainter>
+#include <QPen>
 #include <QWidget>
 
 #include <algorithm>
@@ -143,14 +145,23 @@ QColor Plain_Color(const QPixmap& picture)
 
 } // namespace
 
-bool Opaque_Picture(const QImage& image)
+QImage Opaque_Panel(QWidget* owner, const std::function<void(QPainter&)>& paint)
 {
+    QImage image(owner->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setPen(QPen(owner->palette().brush(owner->foregroundRole()), 1));
+        p.setBackground(owner->palette().brush(owner->backgroundRole()));
+        p.setFont(QFont(owner->font(), owner));
+        paint(p);
+    }
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         if (!std::all_of(line, line + image.width(), [](QRgb c) { return qAlpha(c) == 255; }))
-            return false;
+            return {};
     }
-    return true;
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)

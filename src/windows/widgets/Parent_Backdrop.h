@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,10 @@ namespace widgets {
 
 class Backdrop_Watch;
 
-// Whether every pixel of a picture is opaque: a panel kept over the backdrop is copied as it was
-// painted only then.
-bool Opaque_Picture(const QImage& image);
+// A control's panel over what lies under it, as `paint` paints it with a painter in the state a
+// painter on the control starts with; null unless every pixel came out opaque, as only then is it
+// copied as it was painted.
+QImage Opaque_Panel(QWidget* owner, const std::function<void(QPainter&)>& paint);
 
 // The owner is opaque unless a style sheet paints its background: then Qt paints what lies under
 // it as for any other control.
