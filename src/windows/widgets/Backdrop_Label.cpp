@@ -93,10 +93,19 @@ Backdrop_Label::Panel* Backdrop_Label::Keep_Panel(const QColor& ground)
     slot->Bare = frameWidth() == 0;
     if (slot->Bare)
         return slot;
-    slot->Picture = Opaque_Panel(this, [&](QPainter& p) {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        // The state a painter on the widget starts with.
+        p.setPen(QPen(palette().brush(foregroundRole()), 1));
+        p.setBackground(palette().brush(backgroundRole()));
+        p.setFont(QFont(font(), this));
         Paint_Ground(p, rect(), ground);
         drawFrame(&p);
-    });
+    }
+    // Only opaque pixels are copied as they were painted.
+    slot->Picture = Opaque_Picture(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
     return slot->Picture.isNull() ? nullptr : slot;
 }
 

@@ -89,10 +89,19 @@ bool Backdrop_Line_Edit::Keep_Panel()
     if (key == Panel_Made_)
         return !Panel_.isNull();
     Panel_Made_ = key;
-    Panel_ = Opaque_Panel(this, [&](QPainter& p) {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        // The state a painter on the widget starts with.
+        p.setPen(QPen(palette().brush(foregroundRole()), 1));
+        p.setBackground(palette().brush(backgroundRole()));
+        p.setFont(QFont(font(), this));
         Backdrop()->Paint_Back(p, rect());
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, this);
-    });
+    }
+    // Only opaque pixels are copied as they were painted.
+    Panel_ = Opaque_Picture(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
     Contents_ = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     return !Panel_.isNull();
 }

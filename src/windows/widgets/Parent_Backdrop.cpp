@@ -3,9 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
-#include <QFont>
 #include <QPainter>
-#include <QPen>
 #include <QWidget>
 
 #include <algorithm>
@@ -145,23 +143,14 @@ QColor Plain_Color(const QPixmap& picture)
 
 } // namespace
 
-QImage Opaque_Panel(QWidget* owner, const std::function<void(QPainter&)>& paint)
+bool Opaque_Picture(const QImage& image)
 {
-    QImage image(owner->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setPen(QPen(owner->palette().brush(owner->foregroundRole()), 1));
-        p.setBackground(owner->palette().brush(owner->backgroundRole()));
-        p.setFont(QFont(owner->font(), owner));
-        paint(p);
-    }
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         if (!std::all_of(line, line + image.width(), [](QRgb c) { return qAlpha(c) == 255; }))
-            return {};
+            return false;
     }
-    return image.convertToFormat(QImage::Format_RGB32);
+    return true;
 }
 
 Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QSize>
 
-#include <functional>
-
 #include <utility>
 #include <vector>
 
@@ -24,10 +22,9 @@ namespace widgets {
 
 class Backdrop_Watch;
 
-// A control's panel over what lies under it, as `paint` paints it with a painter in the state a
-// painter on the control starts with; null unless every pixel came out opaque, as only then is it
-// copied as it was painted.
-QImage Opaque_Panel(QWidget* owner, const std::function<void(QPainter&)>& paint);
+// Whether every pixel of a picture is opaque: a panel kept over the backdrop is copied as it was
+// painted only then.
+bool Opaque_Picture(const QImage& image);
 
 // The owner is opaque unless a style sheet paints its background: then Qt paints what lies under
 // it as for any other control.
