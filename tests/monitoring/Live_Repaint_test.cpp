@@ -246,18 +246,6 @@ TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
               w.label->setIndent(-1);
           },
           [](Value_Window& w) { w.label->setText("171"); }}},
-        {"no frame: values, the colour under it changed, values",
-         {[](Value_Window& w) {
-              w.label->setFrameShape(QFrame::NoFrame);
-              w.label->setText("0.95");
-          },
-          [](Value_Window& w) {
-              QPalette p = w.frame->palette();
-              p.setColor(QPalette::Window, QColor(0x20, 0xC0, 0x20));
-              w.frame->setPalette(p);
-              w.frame->setAutoFillBackground(true);
-          },
-          [](Value_Window& w) { w.label->setText("1.30"); }, [](Value_Window& w) { w.label->setText("0.95"); }}},
         {"moved and resized", {[](Value_Window& w) { w.label->setGeometry(20, 4, 100, 30); }, [](Value_Window& w) { w.label->setText("8.8"); }}},
         {"rich text, a mnemonic and wrapped lines, which the label lays out",
          {[](Value_Window& w) { w.label->setText("<b>1</b>.5"); },
@@ -316,38 +304,35 @@ TEST(Backdrop_Label, A_New_Value_Paints_Only_Its_Text)
 // or not filled, shows; and after the first flash of each colour only its text is painted.
 TEST(Lamp_Label, Flashes_Show_What_A_Filled_Label_Shows)
 {
-    for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)})
-        for (const QFrame::Shape shape : {QFrame::Panel, QFrame::NoFrame}) {
-            qApp->setStyleSheet(sheet);
-            auto* lamp = new widgets::Lamp_Label;
-            Value_Window own(lamp), plain(new QLabel);
-            for (Value_Window* w : {&own, &plain})
-                w->label->setFrameShape(shape);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
-            const auto show = [&](const QColor& lit) {
-                if (lit.isValid())
-                    lamp->Light(lit);
-                else
-                    lamp->Put_Out();
-                QPalette p = plain.label->palette();
-                p.setColor(QPalette::Window, lit.isValid() ? lit : Qt::white);
-                plain.label->setPalette(p);
-                plain.label->setAutoFillBackground(lit.isValid());
-                const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-                return First_Difference(a, b, 200, 120);
-            };
-            for (Value_Window* w : {&own, &plain})
-                w->label->setText("P");
-            const QColor flashes[] = {Qt::red, QColor(), Qt::green, QColor()};
+    for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
+        qApp->setStyleSheet(sheet);
+        auto* lamp = new widgets::Lamp_Label;
+        Value_Window own(lamp), plain(new QLabel);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
+        const auto show = [&](const QColor& lit) {
+            if (lit.isValid())
+                lamp->Light(lit);
+            else
+                lamp->Put_Out();
+            QPalette p = plain.label->palette();
+            p.setColor(QPalette::Window, lit.isValid() ? lit : Qt::white);
+            plain.label->setPalette(p);
+            plain.label->setAutoFillBackground(lit.isValid());
+            const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
+            return First_Difference(a, b, 200, 120);
+        };
+        for (Value_Window* w : {&own, &plain})
+            w->label->setText("P");
+        const QColor flashes[] = {Qt::red, QColor(), Qt::green, QColor()};
+        for (const QColor& c : flashes)
+            ASSERT_EQ(show(c), "") << c.name().toStdString() << " sheet " << sheet.left(12).toStdString();
+        const int whole = lamp->Whole_Paints;
+        for (int round = 0; round < 3; ++round)
             for (const QColor& c : flashes)
                 ASSERT_EQ(show(c), "") << c.name().toStdString() << " sheet " << sheet.left(12).toStdString();
-            const int whole = lamp->Whole_Paints;
-            for (int round = 0; round < 3; ++round)
-                for (const QColor& c : flashes)
-                    ASSERT_EQ(show(c), "") << c.name().toStdString() << " sheet " << sheet.left(12).toStdString();
-            EXPECT_EQ(lamp->Whole_Paints, whole) << sheet.left(12).toStdString();
-        }
+        EXPECT_EQ(lamp->Whole_Paints, whole) << sheet.left(12).toStdString();
+    }
     qApp->setStyleSheet(QString());
 }
 

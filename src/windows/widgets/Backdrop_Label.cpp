@@ -79,7 +79,7 @@ Backdrop_Label::Panel* Backdrop_Label::Keep_Panel(const QColor& ground)
     for (Panel& p : Panels_) {
         if (p.Key == key) {
             p.Used = Uses_;
-            return p.Bare || !p.Picture.isNull() ? &p : nullptr;
+            return p.Picture.isNull() ? nullptr : &p;
         }
         if (p.Used < slot->Used)
             slot = &p;
@@ -88,11 +88,6 @@ Backdrop_Label::Panel* Backdrop_Label::Keep_Panel(const QColor& ground)
     slot->Used = Uses_;
     slot->Text = Check::Unknown;
     slot->Sheet_Colours = false;
-    slot->Picture = QImage();
-    // A label without a frame is painted from what lies under it, as Qt would: nothing is kept.
-    slot->Bare = frameWidth() == 0;
-    if (slot->Bare)
-        return slot;
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -101,28 +96,15 @@ Backdrop_Label::Panel* Backdrop_Label::Keep_Panel(const QColor& ground)
         p.setPen(QPen(palette().brush(foregroundRole()), 1));
         p.setBackground(palette().brush(backgroundRole()));
         p.setFont(QFont(font(), this));
-        Paint_Ground(p, rect(), ground);
+        if (ground.isValid())
+            p.fillRect(rect(), ground);
+        else
+            Backdrop()->Paint_Back(p, rect());
         drawFrame(&p);
     }
     // Only opaque pixels are copied as they were painted.
     slot->Picture = Opaque_Picture(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
     return slot->Picture.isNull() ? nullptr : slot;
-}
-
-void Backdrop_Label::Paint_Ground(QPainter& painter, const QRect& area, const QColor& ground)
-{
-    if (ground.isValid())
-        painter.fillRect(area, ground);
-    else
-        Backdrop()->Paint_Back(painter, area);
-}
-
-void Backdrop_Label::Paint_Panel(QPainter& painter, const Panel& panel, const QRect& area, const QColor& ground)
-{
-    if (panel.Bare)
-        Paint_Ground(painter, area, ground);
-    else
-        painter.drawImage(area.topLeft(), panel.Picture, area);
 }
 
 void Backdrop_Label::Draw_Text(QPainter& painter, bool sheet_colours)
@@ -171,7 +153,8 @@ bool Backdrop_Label::Paint_Text(QPaintEvent* event, const QColor& ground)
         return false;
     }
     QPainter p(this);
-    Paint_Panel(p, *panel, event->rect(), ground);
+    const QRect area = event->rect();
+    p.drawImage(area.topLeft(), panel->Picture, area);
     Draw_Text(p, panel->Sheet_Colours);
     return true;
 }
@@ -199,7 +182,7 @@ void Backdrop_Label::Check_Text(QColor ground)
         {
             QPainter p(&own);
             p.setFont(QFont(font(), this));
-            Paint_Panel(p, *panel, rect(), ground);
+            p.drawImage(0, 0, panel->Picture);
             Draw_Text(p, sheet);
         }
         if (own == label) {

@@ -20,8 +20,7 @@ namespace widgets {
 
 // A value label: what lies under it and its frame are kept as one picture, made again when its
 // state, palette, style, frame or size or anything under it changes; a new text paints only itself
-// over it, as the label places and colours it (a label without a frame keeps no picture: its text
-// goes straight over what lies under it). A label Qt lays out as a document (rich or
+// over it, as the label places and colours it. A label Qt lays out as a document (rich or
 // selectable text, a mnemonic, wrapped lines) or that shows a picture is painted by the label itself.
 //
 // A style sheet may colour the text otherwise than the label's palette, at the moment it paints:
@@ -66,8 +65,6 @@ private:
         Panel_Key Key;
         QImage Picture;
         unsigned Used = 0;
-        // No picture: the label has no frame, and what lies under it is painted as it is.
-        bool Bare = false;
         Check Text = Check::Unknown;
         // The text is coloured from the palette the sheet left, not the label's own.
         bool Sheet_Colours = false;
@@ -76,8 +73,6 @@ private:
     std::array<Panel, 3> Panels_;
     unsigned Uses_ = 0;
     Panel* Keep_Panel(const QColor& ground);
-    void Paint_Ground(QPainter& painter, const QRect& area, const QColor& ground);
-    void Paint_Panel(QPainter& painter, const Panel& panel, const QRect& area, const QColor& ground);
     void Draw_Text(QPainter& painter, bool sheet_colours);
     // The label's own painting and the text over the panel, compared off the screen.
     void Check_Text(QColor ground);
