@@ -70,10 +70,7 @@ Backdrop_Label::Panel* Backdrop_Label::Keep_Panel(const QColor& ground)
                         ground.isValid() ? ground.rgba() : 0,
                         ground.isValid(),
                         autoFillBackground(),
-                        Sheet_Palette_.cacheKey(),
-                        int(alignment()),
-                        margin(),
-                        indent()};
+                        Sheet_Palette_.cacheKey()};
     ++Uses_;
     Panel* slot = &Panels_[0];
     for (Panel& p : Panels_) {

@@ -56,8 +56,6 @@ private:
         bool Ground_Valid = false;
         bool Fill = false;
         qint64 Sheet_Palette = 0;
-        // Where the text goes: a panel's check holds for the place it was made for.
-        int Alignment = 0, Margin = 0, Indent = 0;
         bool operator==(const Panel_Key&) const = default;
     };
     enum class Check { Unknown, Same, Differs };
