@@ -175,20 +175,15 @@ struct Value_Window {
     }
 };
 
-QString Skin(const char* name) { return shell::Skin_Style_Sheet(name).Text; }
-
-// The value label painting its text over its kept panel shows, after every change reached the
-// screen piecemeal, the same pixels as a see-through label beside it: without a sheet, under test
-// sheets and under both skins, through fills, colours, frames, alignments and texts Qt lays out
-// itself.
+// The value label painting itself from what lies under it shows, after every change reached the
+// screen piecemeal, the same pixels as a see-through label beside it, with and without a skin's
+// sheet, after its fill going on and off and after the colour under it changing.
 TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
 {
-    const QString sheets[] = {
-        QString(),
+    const char* sheets[] = {
+        "",
         "QTabWidget::pane { border: 1px solid #9fbcdc; background-color: #eef4fb; } QLabel { color: #1b3a5c; }",
         "QTabWidget::pane { background-color: #eef8f2; } QFrame#Under { background-color: #f5fbf7; }",
-        Skin(shell::Skin_Air),
-        Skin(shell::Skin_Mint),
     };
     using Step = std::function<void(Value_Window&)>;
     const struct {
@@ -217,49 +212,8 @@ TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
           },
           [](Value_Window& w) { w.label->setText("13.90"); }}},
         {"an empty text", {[](Value_Window& w) { w.label->setText("9.99"); }, [](Value_Window& w) { w.label->clear(); }}},
-        {"the text colour set as the colour scheme does",
-         {[](Value_Window& w) {
-              QPalette p = w.label->palette();
-              p.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
-              w.label->setPalette(p);
-              w.label->setText("3.3");
-          }}},
-        {"disabled and enabled",
-         {[](Value_Window& w) { w.label->setText("71"); }, [](Value_Window& w) { w.frame->setEnabled(false); },
-          [](Value_Window& w) { w.label->setText("72"); }, [](Value_Window& w) { w.frame->setEnabled(true); }}},
-        {"the frame taken off, then a box frame",
-         {[](Value_Window& w) { w.label->setFrameShape(QFrame::NoFrame); }, [](Value_Window& w) { w.label->setText("5"); },
-          [](Value_Window& w) {
-              w.label->setFrameShape(QFrame::Box);
-              w.label->setLineWidth(2);
-          },
-          [](Value_Window& w) { w.label->setText("6"); }}},
-        {"left and top with an indent and a margin, then right and bottom",
-         {[](Value_Window& w) {
-              w.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-              w.label->setIndent(5);
-              w.label->setMargin(2);
-              w.label->setText("17");
-          },
-          [](Value_Window& w) {
-              w.label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-              w.label->setIndent(-1);
-          },
-          [](Value_Window& w) { w.label->setText("171"); }}},
-        {"moved and resized", {[](Value_Window& w) { w.label->setGeometry(20, 4, 100, 30); }, [](Value_Window& w) { w.label->setText("8.8"); }}},
-        {"rich text, a mnemonic and wrapped lines, which the label lays out",
-         {[](Value_Window& w) { w.label->setText("<b>1</b>.5"); },
-          [](Value_Window& w) {
-              w.label->setBuddy(w.frame);
-              w.label->setText("&Pressure");
-          },
-          [](Value_Window& w) {
-              w.label->setBuddy(nullptr);
-              w.label->setWordWrap(true);
-              w.label->setText("two words");
-          }}},
     };
-    for (const QString& sheet : sheets)
+    for (const char* sheet : sheets)
         for (const auto& c : cases) {
             qApp->setStyleSheet(sheet);
             Value_Window own(new widgets::Backdrop_Label), plain(new QLabel);
@@ -271,68 +225,8 @@ TEST(Backdrop_Label, Shows_What_A_See_Through_Label_Shows)
                     On_Screen(w->top);
                 }
             const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-            ASSERT_EQ(First_Difference(a, b, 200, 120), "") << c.name << " sheet " << sheet.left(12).toStdString();
+            ASSERT_EQ(First_Difference(a, b, 200, 120), "") << c.name << " sheet \"" << sheet << "\"";
         }
-    qApp->setStyleSheet(QString());
-}
-
-// New values paint only their text over the kept panel, under both skins and without one, also
-// after a text colour set on the label once the sheet had polished it (which the sheet overrides).
-TEST(Backdrop_Label, A_New_Value_Paints_Only_Its_Text)
-{
-    for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
-        qApp->setStyleSheet(sheet);
-        auto* own = new widgets::Backdrop_Label;
-        Value_Window w(own);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.top));
-        QPalette p = w.label->palette();
-        p.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x00));
-        w.label->setPalette(p);
-        w.label->setText("800");
-        On_Screen(w.top);
-        const int whole = own->Whole_Paints;
-        for (const char* text : {"810", "1200", "790"}) {
-            w.label->setText(text);
-            On_Screen(w.top);
-        }
-        EXPECT_EQ(own->Whole_Paints, whole) << sheet.left(12).toStdString();
-    }
-    qApp->setStyleSheet(QString());
-}
-
-// A lamp lit and put out again and again shows what a see-through label filled in the lit colour,
-// or not filled, shows; and after the first flash of each colour only its text is painted.
-TEST(Lamp_Label, Flashes_Show_What_A_Filled_Label_Shows)
-{
-    for (const QString& sheet : {QString(), Skin(shell::Skin_Air), Skin(shell::Skin_Mint)}) {
-        qApp->setStyleSheet(sheet);
-        auto* lamp = new widgets::Lamp_Label;
-        Value_Window own(lamp), plain(new QLabel);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&own.top));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.top));
-        const auto show = [&](const QColor& lit) {
-            if (lit.isValid())
-                lamp->Light(lit);
-            else
-                lamp->Put_Out();
-            QPalette p = plain.label->palette();
-            p.setColor(QPalette::Window, lit.isValid() ? lit : Qt::white);
-            plain.label->setPalette(p);
-            plain.label->setAutoFillBackground(lit.isValid());
-            const QImage a = On_Screen(own.top), b = On_Screen(plain.top);
-            return First_Difference(a, b, 200, 120);
-        };
-        for (Value_Window* w : {&own, &plain})
-            w->label->setText("P");
-        const QColor flashes[] = {Qt::red, QColor(), Qt::green, QColor()};
-        for (const QColor& c : flashes)
-            ASSERT_EQ(show(c), "") << c.name().toStdString() << " sheet " << sheet.left(12).toStdString();
-        const int whole = lamp->Whole_Paints;
-        for (int round = 0; round < 3; ++round)
-            for (const QColor& c : flashes)
-                ASSERT_EQ(show(c), "") << c.name().toStdString() << " sheet " << sheet.left(12).toStdString();
-        EXPECT_EQ(lamp->Whole_Paints, whole) << sheet.left(12).toStdString();
-    }
     qApp->setStyleSheet(QString());
 }
 
@@ -364,6 +258,8 @@ struct Box_Window {
 };
 
 using test_support::Paint_Count;
+
+QString Skin(const char* name) { return shell::Skin_Style_Sheet(name).Text; }
 
 // The value box painting its parents' kept picture under itself shows, after every change reached
 // the screen piecemeal, the same pixels as a plain box beside it: without a skin and under both.

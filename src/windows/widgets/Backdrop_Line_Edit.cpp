@@ -27,6 +27,16 @@ QString Display_Text(QString text)
     return text;
 }
 
+bool Opaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(line, line + image.width(), [](QRgb c) { return qAlpha(c) == 255; }))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Backdrop_Line_Edit::event(QEvent* event)
@@ -101,7 +111,7 @@ bool Backdrop_Line_Edit::Keep_Panel()
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, this);
     }
     // Only opaque pixels are copied as they were painted.
-    Panel_ = Opaque_Picture(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
+    Panel_ = Opaque(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
     Contents_ = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     return !Panel_.isNull();
 }

@@ -143,16 +143,6 @@ QColor Plain_Color(const QPixmap& picture)
 
 } // namespace
 
-bool Opaque_Picture(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (!std::all_of(line, line + image.width(), [](QRgb c) { return qAlpha(c) == 255; }))
-            return false;
-    }
-    return true;
-}
-
 Parent_Backdrop::Parent_Backdrop(QWidget* owner) : QObject(owner), Owner_(owner)
 {
     Watch_Parents();

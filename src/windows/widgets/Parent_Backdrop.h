@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-class QImage;
 class QPaintEvent;
 class QPainter;
 class QRect;
@@ -21,10 +20,6 @@ class QWidget;
 namespace widgets {
 
 class Backdrop_Watch;
-
-// Whether every pixel of a picture is opaque: a panel kept over the backdrop is copied as it was
-// painted only then.
-bool Opaque_Picture(const QImage& image);
 
 // The owner is opaque unless a style sheet paints its background: then Qt paints what lies under
 // it as for any other control.
