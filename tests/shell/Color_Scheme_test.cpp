@@ -289,6 +289,50 @@ TEST_F(Color_Scheme, The_Injector_Rows_Keep_Their_Fonts_When_The_Scheme_Paints_U
     }
 }
 
+// Under a skin's sheet the injector rows show their slots' colours from the start, not the skin's
+// label colour, and keep them through the averaging blink.
+TEST_F(Color_Scheme, The_Injector_Rows_Show_Their_Slots_Colours_Under_A_Skin)
+{
+    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
+    shell::Settings().Skin_On = 1;
+    shell::Settings().Colors_ON = 1;
+    configuration::state().Configuration.Inject_Num = 4;
+    auto* w = test_support::Main_Window();
+    w->show();
+    w->TabSheet_General->Build_Inject_Panels();
+    const monitoring::Inject_Row& row = w->TabSheet_General->Rows[0];
+    ASSERT_TRUE(row.Gas_Row_Label && row.Petrol_Row_Label && row.Petrol_Gas_Row_Label);
+    const auto drawn = [](QLabel* l, const QColor& c) {
+        const QImage img = l->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    };
+    const QColor skin(0x1b, 0x3a, 0x5c);
+    // Slots 22, 20 and 21 with colours on.
+    const struct {
+        QLabel* label;
+        QColor slot;
+    } labels[] = {{row.Gas_Row_Label, C(0x008000)}, {row.Petrol_Row_Label, C(0x008080)},
+                  {row.Petrol_Gas_Row_Label, C(0x016789)}};
+    for (const auto& l : labels)
+        l.label->setText("88.88");
+    for (const char* when : {"built", "blinked"}) {
+        for (const auto& l : labels) {
+            SCOPED_TRACE(l.label->objectName().toStdString() + ", " + when);
+            EXPECT_GT(drawn(l.label, l.slot), 10);
+            EXPECT_EQ(drawn(l.label, skin), 0);
+        }
+        for (int tick = 0; tick < 2; ++tick) {
+            comm::state().Work_State = tick == 0 ? comm::Work_Gas : comm::Work_Petrol;
+            w->TabSheet_General->Timer_AVR_BlinkTimer();
+            w->TabSheet_General->Timer_AVR_BlinkTimer();
+        }
+    }
+}
+
 // The start-up step selects the colour window's first slot before the scheme runs.
 // Under a skin's sheet a status panel repainted at every reply keeps its own sheet as it is (a new
 // sheet is parsed and polished again) and shows the colour it was given, not the scheme's earlier one.

@@ -79,15 +79,17 @@ QFrame* Row_Panel(QWidget* parent, int points)
     return p;
 }
 
-QLabel* Row_Label(QFrame* panel, const QColor& color)
+// A row's label in its slot's colour; named first, as a skin's sheet would otherwise win over it.
+QLabel* Row_Label(QFrame* panel, const QString& name, int slot)
 {
     auto* l = new widgets::Backdrop_Label(panel);
+    l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(panel->contentsRect());
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
     pal.setColor(QPalette::Window, Qt::white);
     l->setPalette(pal);
+    widgets::Paint_Text_Color(l, shell::Scheme_Color(slot));
     l->setAutoFillBackground(false);
     l->show();
     return l;
@@ -584,8 +586,7 @@ void TabSheet_General::Create_Inject_Row(int n)
 
     r.Gas_Row_Panel = Row_Panel(Panel_GEN_Gas_Injectors, points);
     r.Gas_Row_Panel->setObjectName("Gas_Row_Panel" + tag);
-    r.Gas_Row_Label = Row_Label(r.Gas_Row_Panel, Slot(Color_Gas_Gas));
-    r.Gas_Row_Label->setObjectName("Gas_Row_Label" + tag);
+    r.Gas_Row_Label = Row_Label(r.Gas_Row_Panel, "Gas_Row_Label" + tag, Color_Gas_Gas);
     Watch(r.Gas_Row_Label);
     r.Gas_Row_Gauge = new Inject_Gauge(Panel_GEN_Gas_Injectors);
     r.Gas_Row_Gauge->setObjectName("Gas_Row_Gauge" + tag);
@@ -601,13 +602,11 @@ void TabSheet_General::Create_Inject_Row(int n)
 
     r.Petrol_Row_Panel = Row_Panel(Panel_GEN_Petrol_Injectors, points);
     r.Petrol_Row_Panel->setObjectName("Petrol_Row_Panel" + tag);
-    r.Petrol_Row_Label = Row_Label(r.Petrol_Row_Panel, Slot(Color_Pet_Pet));
-    r.Petrol_Row_Label->setObjectName("Petrol_Row_Label" + tag);
+    r.Petrol_Row_Label = Row_Label(r.Petrol_Row_Panel, "Petrol_Row_Label" + tag, Color_Pet_Pet);
     Watch(r.Petrol_Row_Label);
     r.Petrol_Gas_Row_Panel = Row_Panel(Panel_GEN_Petrol_Injectors, points);
     r.Petrol_Gas_Row_Panel->setObjectName("Petrol_Gas_Row_Panel" + tag);
-    r.Petrol_Gas_Row_Label = Row_Label(r.Petrol_Gas_Row_Panel, Slot(Color_Pet_Gas));
-    r.Petrol_Gas_Row_Label->setObjectName("Petrol_Gas_Row_Label" + tag);
+    r.Petrol_Gas_Row_Label = Row_Label(r.Petrol_Gas_Row_Panel, "Petrol_Gas_Row_Label" + tag, Color_Pet_Gas);
     r.Petrol_Row_Gauge = new Inject_Gauge(Panel_GEN_Petrol_Injectors);
     r.Petrol_Row_Gauge->setObjectName("Petrol_Row_Gauge" + tag);
     r.Petrol_Row_Gauge->Set_Max(map.CLB_Petrol_Max);
@@ -887,11 +886,9 @@ void TabSheet_General::Restart_Averaging()
     Timer_AVR_Blink.start();
 }
 
-void TabSheet_General::Set_Label_Transparent(QLabel* label, bool transparent, const QColor& font)
+void TabSheet_General::Set_Label_Transparent(QLabel* label, bool transparent, uint32_t font)
 {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, font);
-    label->setPalette(pal);
+    widgets::Paint_Text_Color(label, font);
     label->setAutoFillBackground(!transparent);
 }
 
@@ -902,7 +899,7 @@ void TabSheet_General::Timer_AVR_BlinkTimer()
     const int rows = std::min<int>(Inject_Row_Count, Row_Count_For(configuration::state().Configuration.Inject_Num));
     for (int n = 0; n < rows; ++n) {
         QLabel* l = gas ? Rows[n].Petrol_Gas_Row_Label : Rows[n].Petrol_Row_Label;
-        Set_Label_Transparent(l, l->autoFillBackground(), Slot(gas ? Color_Pet_Gas : Color_Pet_Pet));
+        Set_Label_Transparent(l, l->autoFillBackground(), shell::Scheme_Color(gas ? Color_Pet_Gas : Color_Pet_Pet));
     }
     Button_GEN_Averaging_Petrol_Gas->setText(Button_GEN_Averaging_Petrol_Gas->text().isEmpty() ? "A" : "");
     const int32_t wanted = shell::Settings().GEN_Averaging_Num;

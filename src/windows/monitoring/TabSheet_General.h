@@ -219,7 +219,7 @@ private:
     void Build_Value_Panels();
     void Sync_Button_States();
     void Watch(QWidget* w);
-    void Set_Label_Transparent(QLabel* label, bool transparent, const QColor& font);
+    void Set_Label_Transparent(QLabel* label, bool transparent, uint32_t font);
 };
 
 } // namespace monitoring
