@@ -788,11 +788,15 @@ void TForm_OstrelGAS::Show_New_Car_Panel()
 void TForm_OstrelGAS::Hide_New_Car_Panel()
 {
     const bool was_shown = isVisible();
+    // A maximised window stays so, at the size the window manager gives it: a resize would take
+    // the maximised state away, and the fitter's setting with it.
+    const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     Panel_New_Car->hide();
     Image_New_Car->clear();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(state().Initial_Form_Width, state().Initial_Form_Height);
+    if (!maximised)
+        resize(state().Initial_Form_Width, state().Initial_Form_Height);
     // New window flags take the window off the screen until it is shown again.
     if (was_shown)
         show();

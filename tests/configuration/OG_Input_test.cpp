@@ -656,18 +656,25 @@ TEST_F(OG_Input, The_Logo_Of_A_Renamed_Program_Is_A_Jpeg_In_The_Language_Folder)
     }
 }
 
-// Continue gives the main window back without the wizard; "No more show" is written at once.
+// Continue gives the main window back without the wizard, at its start size or maximised as the
+// setting has it; "No more show" is written at once.
 TEST_F(OG_Input, Continue_And_No_More_Show)
 {
     auto* w = test_support::Main_Window();
-    w->Show_New_Car_Panel();
-    w->setEnabled(false);
-    w->Button_IN_No_NewClick();
-    EXPECT_TRUE(w->Panel_New_Car->isHidden());
-    EXPECT_TRUE(w->isEnabled());
-    EXPECT_FALSE(W().isVisible());
-    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(w->size(), QSize(shell::state().Initial_Form_Width, shell::state().Initial_Form_Height));
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "normal");
+        shell::Settings().Full_Screen = full;
+        w->Show_New_Car_Panel();
+        w->setEnabled(false);
+        w->Button_IN_No_NewClick();
+        EXPECT_TRUE(w->Panel_New_Car->isHidden());
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_FALSE(W().isVisible());
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(bool(w->windowState() & Qt::WindowMaximized), full);
+        if (!full)
+            EXPECT_EQ(w->size(), QSize(shell::state().Initial_Form_Width, shell::state().Initial_Form_Height));
+    }
 
     shell::Settings().Show_New_Car = 0;
     w->Show_New_Car_Panel();

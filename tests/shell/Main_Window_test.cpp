@@ -15,6 +15,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "windows/shell/TabSheet_Settings.h"
+#include "windows/configuration/TForm_OG_Input.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
 #include "platform/Win_Color.h"
@@ -562,6 +563,47 @@ TEST_F(Main_Window, Password_Window_Built_On_First_Use)
     ASSERT_TRUE(f.Load(dir.Path(Ini())));
     ASSERT_TRUE(f.Find("CheckPassword"));
     EXPECT_EQ(f.Param_Value, "True");
+}
+
+// A maximised window stays maximised through the step-by-step wizard and through "Continue" on
+// the new-car panel: each gives the window back its start size only for when it is restored, and
+// the setting the next start reads stays the fitter's.
+TEST_F(Main_Window, A_Maximised_Window_Stays_So_Through_The_Wizard_And_The_New_Car_Panel)
+{
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "Continue on the new-car panel" : "the wizard");
+        Write_Settings(std::string("Full_Screen True\r\nSave_by_Closed True\r\nShow_New_Car ") +
+                       (panel ? "False" : "True") + "\r\n");
+        SetUp();
+        Start();
+        auto* w = test_support::Main_Window();
+        w->show();
+        const auto settle = [w] {
+            QCoreApplication::processEvents();
+            if (w->Timer_Resize.isActive())
+                w->Timer_ResizeTimer();
+        };
+        settle();
+        if (panel) {
+            ASSERT_TRUE(w->Panel_New_Car->isVisible());
+            w->Button_IN_No_NewClick();
+        } else {
+            w->Button_InputClick();
+            settle();
+            ASSERT_TRUE(test_support::OG_Input_Window()->isVisible());
+            test_support::OG_Input_Window()->Button_IN_CancelClick();
+        }
+        settle();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(shell::Settings().Full_Screen, 1);
+        w->FormDestroy();
+        shell::Param_File_Class f;
+        ASSERT_TRUE(f.Load(dir.Path(Ini())));
+        ASSERT_TRUE(f.Find("Full_Screen"));
+        EXPECT_EQ(f.Param_Value, "True");
+        shell::Destroy_All_Windows();
+    }
 }
 
 // A warning box at start (a missing temperature table) runs its own message loop before the main
