@@ -39,8 +39,31 @@ namespace {
 
 QColor C(uint32_t win) { return platform::Win_Color(win); }
 
+// Pixels of exactly this colour in the picture.
+int Pixels_Of(const QImage& img, const QColor& c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, y) == c;
+    return n;
+}
+
 class Color_Scheme : public ::testing::Test {
 protected:
+    // Four cylinders' injector rows on the shown main window, under a skin's label colour with the
+    // scheme's colours on: the first row.
+    const monitoring::Inject_Row& First_Row_Under_A_Skin()
+    {
+        qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
+        shell::Settings().Skin_On = 1;
+        shell::Settings().Colors_ON = 1;
+        configuration::state().Configuration.Inject_Num = 4;
+        auto* w = test_support::Main_Window();
+        w->show();
+        w->TabSheet_General->Build_Inject_Panels();
+        return w->TabSheet_General->Rows[0];
+    }
     Temp_Folder dir;
     Scoped_Current_Dir cwd{dir.Root()};
     std::unique_ptr<Fake_List> list;
@@ -248,36 +271,22 @@ TEST_F(Color_Scheme, Scheme_Colours_Show_Under_A_Skins_Style_Sheet)
     shell::Settings().Skin_On = 1;
     shell::Settings().Colors_ON = 1;
     shell::Apply_Color_Scheme();
-    auto count = [](const QImage& img, const QColor& c) {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += img.pixelColor(x, y) == c;
-        return n;
-    };
     const QImage shown = rpm->grab().toImage();
-    EXPECT_GT(count(shown, C(0xFF0000)), 20);
-    EXPECT_EQ(count(shown, QColor(0x1b, 0x3a, 0x5c)), 0);
+    EXPECT_GT(Pixels_Of(shown, C(0xFF0000)), 20);
+    EXPECT_EQ(Pixels_Of(shown, QColor(0x1b, 0x3a, 0x5c)), 0);
 
     // Without the sheet the control's own sheet goes again.
     qApp->setStyleSheet(QString());
     shell::Apply_Color_Scheme();
     EXPECT_TRUE(rpm->styleSheet().isEmpty());
-    EXPECT_GT(count(rpm->grab().toImage(), C(0xFF0000)), 20);
+    EXPECT_GT(Pixels_Of(rpm->grab().toImage(), C(0xFF0000)), 20);
 }
 
 // A skin's sheet polishes a control again whenever a parent takes a sheet of its own, and hands it
 // back the font it had at its first polish: the injector rows get theirs after they are shown.
 TEST_F(Color_Scheme, The_Injector_Rows_Keep_Their_Fonts_When_The_Scheme_Paints_Under_A_Skin)
 {
-    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
-    shell::Settings().Skin_On = 1;
-    shell::Settings().Colors_ON = 1;
-    configuration::state().Configuration.Inject_Num = 4;
-    auto* w = test_support::Main_Window();
-    w->show();
-    w->TabSheet_General->Build_Inject_Panels();
-    const monitoring::Inject_Row& row = w->TabSheet_General->Rows[0];
+    const monitoring::Inject_Row& row = First_Row_Under_A_Skin();
     ASSERT_TRUE(row.Petrol_Row_Label && row.Gas_Row_Label);
     // Four cylinders: 20 points.
     ASSERT_EQ(row.Petrol_Row_Label->font().pointSize(), 20);
@@ -293,23 +302,9 @@ TEST_F(Color_Scheme, The_Injector_Rows_Keep_Their_Fonts_When_The_Scheme_Paints_U
 // label colour, and keep them through the averaging blink.
 TEST_F(Color_Scheme, The_Injector_Rows_Show_Their_Slots_Colours_Under_A_Skin)
 {
-    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
-    shell::Settings().Skin_On = 1;
-    shell::Settings().Colors_ON = 1;
-    configuration::state().Configuration.Inject_Num = 4;
     auto* w = test_support::Main_Window();
-    w->show();
-    w->TabSheet_General->Build_Inject_Panels();
-    const monitoring::Inject_Row& row = w->TabSheet_General->Rows[0];
+    const monitoring::Inject_Row& row = First_Row_Under_A_Skin();
     ASSERT_TRUE(row.Gas_Row_Label && row.Petrol_Row_Label && row.Petrol_Gas_Row_Label);
-    const auto drawn = [](QLabel* l, const QColor& c) {
-        const QImage img = l->grab().toImage();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += img.pixelColor(x, y) == c;
-        return n;
-    };
     const QColor skin(0x1b, 0x3a, 0x5c);
     // Slots 22, 20 and 21 with colours on.
     const struct {
@@ -322,8 +317,8 @@ TEST_F(Color_Scheme, The_Injector_Rows_Show_Their_Slots_Colours_Under_A_Skin)
     for (const char* when : {"built", "blinked"}) {
         for (const auto& l : labels) {
             SCOPED_TRACE(l.label->objectName().toStdString() + ", " + when);
-            EXPECT_GT(drawn(l.label, l.slot), 10);
-            EXPECT_EQ(drawn(l.label, skin), 0);
+            EXPECT_GT(Pixels_Of(l.label->grab().toImage(), l.slot), 10);
+            EXPECT_EQ(Pixels_Of(l.label->grab().toImage(), skin), 0);
         }
         for (int tick = 0; tick < 2; ++tick) {
             comm::state().Work_State = tick == 0 ? comm::Work_Gas : comm::Work_Petrol;
