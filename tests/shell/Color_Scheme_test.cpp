@@ -21,6 +21,7 @@
 #include "windows/monitoring/TabSheet_General.h"
 #include "windows/monitoring/TabSheet_Oscilloscope.h"
 #include "windows/shell/TabSheet_Settings.h"
+#include "windows/link/TForm_Port.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -325,6 +326,33 @@ TEST_F(Color_Scheme, The_Injector_Rows_Show_Their_Slots_Colours_Under_A_Skin)
             w->TabSheet_General->Timer_AVR_BlinkTimer();
             w->TabSheet_General->Timer_AVR_BlinkTimer();
         }
+    }
+}
+
+// A control coloured outside the scheme's table, when no skin was on yet, shows its own colour
+// once the skin comes and the scheme paints again: the port search window's red port name and blue
+// number, made with the program.
+TEST_F(Color_Scheme, Controls_Coloured_Before_The_Skin_Keep_Their_Colours_Under_It)
+{
+    ASSERT_TRUE(qApp->styleSheet().isEmpty());
+    comm::TForm_Port* w = test_support::Port_Window();
+    w->show();
+    w->Panel_Port->show();
+    w->Panel_Port_Name->setText("WWWWWW");
+    w->Label_Port_Number->setText("88");
+    qApp->setStyleSheet("QLabel { color: #1b3a5c; }");
+    shell::Settings().Skin_On = 1;
+    shell::Apply_Color_Scheme();
+    const QColor skin(0x1b, 0x3a, 0x5c);
+    const struct {
+        QLabel* label;
+        QColor own;
+    } labels[] = {{w->Panel_Port_Name, QColor(0xFF, 0, 0)}, {w->Label_Port_Number, QColor(0, 0, 0xFF)}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.label->objectName().toStdString());
+        const QImage shown = l.label->grab().toImage();
+        EXPECT_GT(Pixels_Of(shown, l.own), 10);
+        EXPECT_EQ(Pixels_Of(shown, skin), 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "windows/link/TForm_Port.h"
 #include "windows/widgets/Font_Fit.h"
 #include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Own_Sheet.h"
 #include "windows/widgets/Window_Placement.h"
 
 #include "windows/widgets/Widget_Factory.h"
@@ -26,12 +27,8 @@ namespace {
 
 using platform::cl::Red;
 
-void Text_Color(QWidget* w, uint32_t color)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, platform::Win_Color(color));
-    w->setPalette(pal);
-}
+// Through a sheet of the label's own under a skin, whose sheet would otherwise win over the palette.
+void Text_Color(QWidget* w, uint32_t color) { widgets::Paint_Text_Color(w, color); }
 
 } // namespace
 

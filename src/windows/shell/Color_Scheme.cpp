@@ -261,6 +261,11 @@ void Apply_Color_Scheme_To(QWidget* main_window, TForm_Color* colors)
         }
     if (QWidget* w = find("Image_OSC"))
         w->setAutoFillBackground(false);
+    // Controls coloured outside the table (the injector rows, the port search window) keep their
+    // colour as a property: their own sheets follow a skin put on or taken off since.
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->property(widgets::Sheet_Text_Property).isValid())
+            widgets::Write_Own_Sheet(w);
 
     Q_EMIT shell_window_events().Option_Labels_Color_Asked();
     calibration::CLB_Draw_Grid();
