@@ -263,8 +263,9 @@ void Apply_Color_Scheme_To(QWidget* main_window, TForm_Color* colors)
         w->setAutoFillBackground(false);
     // Controls coloured outside the table (the injector rows, the port search window) keep their
     // colour as a property: their own sheets follow a skin put on or taken off since.
+    // Most controls have no property of their own: they are passed over without a name lookup.
     for (QWidget* w : QApplication::allWidgets())
-        if (w->property(widgets::Sheet_Text_Property).isValid())
+        if (!w->dynamicPropertyNames().isEmpty() && w->property(widgets::Sheet_Text_Property).isValid())
             widgets::Write_Own_Sheet(w);
 
     Q_EMIT shell_window_events().Option_Labels_Color_Asked();
