@@ -588,8 +588,9 @@ TEST_F(Main_Window, A_Maximised_Window_Stays_So_Through_The_Wizard_And_The_New_C
             ASSERT_TRUE(w->Panel_New_Car->isVisible());
             w->Button_IN_No_NewClick();
         } else {
+            // Opened and cancelled with no event between: no port answers here, and the link's
+            // next attempt would close the wizard by itself as a lost link does.
             w->Button_InputClick();
-            settle();
             ASSERT_TRUE(test_support::OG_Input_Window()->isVisible());
             test_support::OG_Input_Window()->Button_IN_CancelClick();
         }
