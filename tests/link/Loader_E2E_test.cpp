@@ -879,8 +879,8 @@ TEST_F(Loader_Window_Skinned, A_Gauge_Step_Repaints_The_Gauge_Alone_And_Shows_Th
             w.Loader_Connected_State();
         }
         ASSERT_EQ(w.Prompt_Covers_List(), !r.list_shown);
-        // No boot loader answers here: on a slow machine the link's watchdog, running since the
-        // first row's poll, would take the window back to its waiting prompt in the middle of a row.
+        // No boot loader answers here: on a slow machine the link's next attempt to open the port
+        // would take the window back to its waiting prompt in the middle of a row.
         comm::Stop_Link_Timers();
         QProgressBar* g = w.Gauge_Loader_Transmit;
         g->setRange(0, 400);

@@ -12,6 +12,7 @@
 #include "program/TForm_OstrelGAS.h"
 #include "program/Ui_Windows.h"
 #include "support/Fake_Start.h"
+#include "support/Pixel_Count.h"
 #include "support/Program_Windows.h"
 #include "support/Qt_Wait.h"
 #include "support/Temp_Folder.h"
@@ -39,16 +40,6 @@ using namespace test_support;
 namespace {
 
 QColor C(uint32_t win) { return platform::Win_Color(win); }
-
-// Pixels of exactly this colour in the picture.
-int Pixels_Of(const QImage& img, const QColor& c)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixelColor(x, y) == c;
-    return n;
-}
 
 class Color_Scheme : public ::testing::Test {
 protected:
@@ -318,8 +309,9 @@ TEST_F(Color_Scheme, The_Injector_Rows_Show_Their_Slots_Colours_Under_A_Skin)
     for (const char* when : {"built", "blinked"}) {
         for (const auto& l : labels) {
             SCOPED_TRACE(l.label->objectName().toStdString() + ", " + when);
-            EXPECT_GT(Pixels_Of(l.label->grab().toImage(), l.slot), 10);
-            EXPECT_EQ(Pixels_Of(l.label->grab().toImage(), skin), 0);
+            const QImage shown = l.label->grab().toImage();
+            EXPECT_GT(Pixels_Of(shown, l.slot), 10);
+            EXPECT_EQ(Pixels_Of(shown, skin), 0);
         }
         for (int tick = 0; tick < 2; ++tick) {
             comm::state().Work_State = tick == 0 ? comm::Work_Gas : comm::Work_Petrol;

@@ -10,6 +10,7 @@
 #include "program/Ui_Windows.h"
 #include "support/Program_Windows.h"
 #include "support/Temp_Folder.h"
+#include "support/Pixel_Count.h"
 #include "platform/Win_Color.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "windows/shell/Skins.h"
@@ -362,21 +363,6 @@ TEST_F(Greeting, A_Corrupt_Picture_Shows_No_Greeting)
 
 } // namespace
 
-namespace {
-
-// Pixels of exactly this colour in the control as it paints itself.
-int Pixels_Of(QWidget* w, const QColor& c)
-{
-    const QImage shown = w->grab().toImage();
-    int n = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            n += shown.pixelColor(x, y) == c;
-    return n;
-}
-
-} // namespace
-
 // The colours that tell the fitter what he changed, and the work mode's, show under every skin's
 // style sheet as without one; a mark taken away leaves the skin's own background.
 TEST_F(Skins, Marks_And_The_Work_Mode_Show_Under_Every_Skin)
@@ -395,10 +381,10 @@ TEST_F(Skins, Marks_And_The_Work_Mode_Show_Under_Every_Skin)
         const QColor mark = platform::Win_Color(shell::Scheme_Color(52));
         configuration::Ctl("Edit_CFG_PG_RPM").Color = configuration::Mark_Color::Not_Default;
         configuration::Controls_Changed();
-        EXPECT_GT(Pixels_Of(edit, mark), edit->width() * edit->height() / 2);
+        EXPECT_GT(test_support::Pixels_Of(edit, mark), edit->width() * edit->height() / 2);
         configuration::Ctl("Edit_CFG_PG_RPM").Color = configuration::Mark_Color::Normal;
         configuration::Controls_Changed();
-        EXPECT_LT(Pixels_Of(edit, mark), edit->width() * edit->height() / 10);
+        EXPECT_LT(test_support::Pixels_Of(edit, mark), edit->width() * edit->height() / 10);
 
         // The work mode painted for gas, then for petrol: petrol's colour, none of gas's.
         QWidget* mode = test_support::Main_Window()->findChild<QWidget*>("Label_WorkMode");
@@ -411,8 +397,8 @@ TEST_F(Skins, Marks_And_The_Work_Mode_Show_Under_Every_Skin)
         comm::state().Work_State = comm::Work_Petrol;
         shell::Apply_Color_Scheme();
         if (mode->autoFillBackground()) {
-            EXPECT_GT(Pixels_Of(mode, petrol), mode->width() * mode->height() / 4);
-            EXPECT_EQ(Pixels_Of(mode, gas), 0);
+            EXPECT_GT(test_support::Pixels_Of(mode, petrol), mode->width() * mode->height() / 4);
+            EXPECT_EQ(test_support::Pixels_Of(mode, gas), 0);
         }
         shell::Destroy_All_Windows();
     }
