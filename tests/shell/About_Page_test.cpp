@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,12 @@ TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_Th
     Page().Button_HEX_Loader->click();
 
     EXPECT_TRUE(test_support::Loader_Window()->isVisible());
+    // The main window is disabled under the loader and owns it: a click on it cannot bury the one
+    // window the fitter can still use.
+    EXPECT_FALSE(test_support::Main_Window()->isEnabled());
+    ASSERT_NE(test_support::Loader_Window()->windowHandle(), nullptr);
+    EXPECT_EQ(test_support::Loader_Window()->windowHandle()->transientParent(),
+              test_support::Main_Window()->windowHandle());
     EXPECT_EQ(comm::state().Firmware_Version, 0);
     EXPECT_EQ(loader_requests, 0);
     Expect_Style_Normal_Setting_Kept();
@@ -256,6 +263,7 @@ TEST_F(About_Page_Program, Loader_Without_A_Link_Shows_The_Loader_Window_With_Th
     // A press on the connection status does the same (the loader closed by its Exit button first,
     // which gives the main window back).
     test_support::Loader_Window()->Button_Loader_ExitClick();
+    EXPECT_TRUE(test_support::Main_Window()->isEnabled());
     Arm_Loader_State();
     auto* status = test_support::Main_Window()->findChild<QLabel*>("Label_ConnectStatus");
     ASSERT_NE(status, nullptr);

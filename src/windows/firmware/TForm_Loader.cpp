@@ -1,6 +1,7 @@
 #include "windows/firmware/TForm_Loader.h"
 
 #include "windows/widgets/Font_Fit.h"
+#include "windows/widgets/Main_Window_Ref.h"
 #include "windows/widgets/Parent_Backdrop.h"
 #include "windows/widgets/Widget_Factory.h"
 #include "tools/firmware/Firmware_List.h"
@@ -322,7 +323,11 @@ TForm_Loader::~TForm_Loader()
 void TForm_Loader::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !Loader_Shown_Flag)
+    if (event->spontaneous())
+        return;
+    // The main window is disabled while the loader is open: clicked, it must not cover the loader.
+    widgets::Keep_Above_Main_Window(this);
+    if (!Loader_Shown_Flag)
         Form_Show();
 }
 
