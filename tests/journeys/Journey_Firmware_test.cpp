@@ -1,11 +1,13 @@
 // The fitter updates the controller's firmware: the stand-in (the newer generation, 4.50) goes to
 // its boot loader when the program sends it there, and the program, started as the start command
 // starts it, maximised on a 1366x768 screen, is driven through the X server: the About page's
-// loader button, the file in the loader's list, its Load. Mid-image the boot loader falls silent for
-// 8 s (its supply dips), and later the adapter's line is cut and plugged in again at the same port.
+// loader button, a click on the main window it disables (the loader stays in front), the file in
+// the loader's list, its Load. Mid-image the boot loader falls silent for 8 s (its supply dips),
+// and later the adapter's line is cut and plugged in again at the same port.
 // What counts is that the boot loader ends holding the whole image as the file has it, and what the
 // loader window shows on the way: the connection lost and found again, and the completion.
 #include "Journey_Rig.h"
+#include "Car_Journey_Steps.h"
 #include "Main_Window_Places.h"
 
 #include "support/Fake_Boot_Loader.h"
@@ -178,6 +180,12 @@ TEST_F(Journey_Firmware, A_Silence_And_A_Cut_Line_Mid_Image_End_With_The_Whole_I
         return g && Count_Dark(Grab(), QRect(Loader_List.x(), Loader_List.y(), Loader_List.width(), 24)
                                            .translated(g->X, g->Y)) > 100;
     })) << "no file listed" << Screenshot("loader-list");
+    // A click on the main window, disabled under the loader, gives it the focus but leaves the
+    // loader in front of it (the window manager has raised what it raises once the focus moved).
+    ASSERT_TRUE(Display().Click(window, client->Width / 2, client->Height - 60));
+    EXPECT_TRUE(Wait_For([&] { return Display().Focused_Window() == window; }, 10s));
+    EXPECT_TRUE(cars::Stacked_Above(Display(), loader, window))
+        << "the main window covers the loader" << Screenshot("covered");
 
     // The file chosen and loaded: the configuration copy first, then the image.
     ASSERT_TRUE(Display().Click(loader, Loader_List.x() + 200, Loader_List.y() + 10));
