@@ -1338,8 +1338,19 @@ void TForm_OstrelGAS::Keep_On_Screen()
         widgets::Place_Window(this, pos());
 }
 
+bool TForm_OstrelGAS::Refuses_Close(const QEvent* close)
+{
+    // The loader disables this window while it owns the port: the window system still offers this
+    // window's close box, which must not end the program under an upload.
+    return close->spontaneous() && firmware::state().Loader_Active_Flag;
+}
+
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)
 {
+    if (Refuses_Close(event)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -189,6 +189,10 @@ public:
     QTimer Timer_Event;
     QTimer Timer_Sound_Access;
 
+    // A close this window refuses: the window system's (its close box, Alt+F4) while the loader owns
+    // the port, as the loader refuses its own. The program's own close goes through.
+    static bool Refuses_Close(const QEvent* close);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

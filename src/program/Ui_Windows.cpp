@@ -49,7 +49,8 @@ namespace {
 
 bool g_ending = false;
 
-// Ends the message loop once the main window has closed; its close handler always lets it close.
+// Ends the message loop once the main window closes; its close handler lets every close through
+// that it does not refuse.
 class Main_Window_Close_Watch : public QObject {
 public:
     using QObject::QObject;
@@ -57,7 +58,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close && g_windows && watched == g_windows->Main.get() && !g_ending) {
+        if (event->type() == QEvent::Close && g_windows && watched == g_windows->Main.get() && !g_ending &&
+            !TForm_OstrelGAS::Refuses_Close(event)) {
             g_ending = true;
             // exit, not quit: quit would close every other window first, running each one's
             // close handler as if the fitter had closed it (an indicator window then drops its

@@ -1,9 +1,10 @@
 // The fitter updates the controller's firmware: the stand-in (the newer generation, 4.50) goes to
 // its boot loader when the program sends it there, and the program, started as the start command
 // starts it, maximised on a 1366x768 screen, is driven through the X server: the About page's
-// loader button, a click on the main window it disables (the loader stays in front), the file in
-// the loader's list, its Load. Mid-image the boot loader falls silent for 8 s (its supply dips),
-// and later the adapter's line is cut and plugged in again at the same port.
+// loader button, a click on the main window it disables and its close box (the loader stays in
+// front, the program runs on), the file in the loader's list, its Load. Mid-image the boot loader
+// falls silent for 8 s (its supply dips), and later the adapter's line is cut and plugged in again
+// at the same port.
 // What counts is that the boot loader ends holding the whole image as the file has it, and what the
 // loader window shows on the way: the connection lost and found again, and the completion.
 #include "Journey_Rig.h"
@@ -186,11 +187,16 @@ TEST_F(Journey_Firmware, A_Silence_And_A_Cut_Line_Mid_Image_End_With_The_Whole_I
     EXPECT_TRUE(Wait_For([&] { return Display().Focused_Window() == window; }, 10s));
     EXPECT_TRUE(cars::Stacked_Above(Display(), loader, window))
         << "the main window covers the loader" << Screenshot("covered");
+    // Its close box, tried while the loader owns the port, leaves the program running, as the
+    // loader's own does.
+    ASSERT_TRUE(Display().Close_By_Window_Manager(window));
 
     // The file chosen and loaded: the configuration copy first, then the image.
-    ASSERT_TRUE(Display().Click(loader, Loader_List.x() + 200, Loader_List.y() + 10));
-    ASSERT_TRUE(Display().Click(loader, Loader_Load.x(), Loader_Load.y()));
-    ASSERT_TRUE(Wait_For([&] { return dip->Began(); })) << "the upload never reached the tenth record";
+    const auto gone = [&] { return program.Running() ? "" : ": the program ended at the main window's close box"; };
+    ASSERT_TRUE(Display().Click(loader, Loader_List.x() + 200, Loader_List.y() + 10)) << gone();
+    ASSERT_TRUE(Display().Click(loader, Loader_Load.x(), Loader_Load.y())) << gone();
+    ASSERT_TRUE(Wait_For([&] { return dip->Began(); })) << "the upload never reached the tenth record" << gone();
+    EXPECT_TRUE(program.Running() && Display().Is_Visible(window)) << "the main window is gone" << gone();
     // Silent: the window loses the boot loader (its connection panel turns red) and, once the
     // boot loader answers again, finds it and sends the image again from its start.
     ASSERT_TRUE(Wait_For([&] { return Colour_In(loader, Loader_Connection, Red, 8) > 1000; }))
