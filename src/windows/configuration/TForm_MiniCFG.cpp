@@ -288,10 +288,7 @@ void TForm_MiniCFG::FormShow()
         widgets::Place_Window(this, at);
     }
     // A window of the main window: it stays above it, as the program's other windows stay above theirs.
-    if (Main_Window_ && Main_Window_ != this && Main_Window_->windowHandle()) {
-        winId();
-        windowHandle()->setTransientParent(Main_Window_->windowHandle());
-    }
+    widgets::Keep_Above(this, Main_Window_);
     // 11. Open: every edit is written at once from now on.
     Open_ = true;
     s.MiniCFG_Open_Flag = 1;

@@ -27,9 +27,6 @@ namespace {
 
 using platform::cl::Red;
 
-// Through a sheet of the label's own under a skin, whose sheet would otherwise win over the palette.
-void Text_Color(QWidget* w, uint32_t color) { widgets::Paint_Text_Color(w, color); }
-
 } // namespace
 
 TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
@@ -45,7 +42,7 @@ TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
     Label_Port_Search = Placed<QLabel>(Panel_Port_Search, "Label_Port_Search", {8, 12, 284, 20});
     Label_Port_Search->setAlignment(Qt::AlignCenter);
     Label_Port_Search->setText(QStringLiteral("Search"));
-    Text_Color(Label_Port_Search, Search_Label_Blue);
+    widgets::Paint_Text_Color(Label_Port_Search, Search_Label_Blue);
     Image_Port_Wait = Placed<QLabel>(Panel_Port_Search, "Image_Port_Wait", {100, 60, 100, 100});
     Panel_Port_Search->hide();
 
@@ -61,9 +58,9 @@ TForm_Port::TForm_Port(QWidget* parent) : QDialog(parent)
     for (QLabel* p : {Panel_Port_Quantity, Panel_Port_Name}) {
         p->setFrameShape(QFrame::Panel);
         p->setFrameShadow(QFrame::Sunken);
-        Text_Color(p, Red);
+        widgets::Paint_Text_Color(p, Red);
     }
-    Text_Color(Label_Port_Number, Search_Label_Blue);
+    widgets::Paint_Text_Color(Label_Port_Number, Search_Label_Blue);
     Memo_Ports_Name = new QPlainTextEdit(Panel_Port);
     Memo_Ports_Name->setObjectName("Memo_Ports_Name");
     Memo_Ports_Name->setGeometry(8, 64, 284, 132);
@@ -99,7 +96,7 @@ void TForm_Port::Show_View()
     Panel_Port->setVisible(v.Port_Panel_Visible);
     if (!v.Search_Label_Key.empty())
         Label_Port_Search->setText(shell::Decode_Text(shell::Translate_Once(v.Search_Label_Key)));
-    Text_Color(Label_Port_Search, v.Search_Label_Color);
+    widgets::Paint_Text_Color(Label_Port_Search, v.Search_Label_Color);
     if (!v.Wheel.isNull())
         Image_Port_Wait->setPixmap(QPixmap::fromImage(v.Wheel));
     Label_Port_Number->setText(QString::fromStdString(v.Port_Number));

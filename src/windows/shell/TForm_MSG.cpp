@@ -175,8 +175,7 @@ void TForm_MSG::Timer_MSG_runTimer()
     // Set once shown: showing a dialog window gives it a transient parent of its own choice.
     winId();
     show();
-    if (over && over->windowHandle())
-        windowHandle()->setTransientParent(over->windowHandle());
+    widgets::Keep_Above(this, over);
     raise();
     // A message that waits for a button takes the focus; one that closes by itself leaves it.
     if (Message_Look_Of(message_state().Shown).Countdown_Ms == 0)

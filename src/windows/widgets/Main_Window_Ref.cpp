@@ -1,8 +1,8 @@
 #include "windows/widgets/Main_Window_Ref.h"
+#include "windows/widgets/Window_Placement.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
 namespace widgets {
 
@@ -20,13 +20,6 @@ QWidget* Main_Window_Widget() { return Main().data(); }
 
 void Set_Main_Window_Widget(QWidget* main) { Main() = main; }
 
-void Keep_Above_Main_Window(QWidget* window)
-{
-    QWidget* main = Main_Window_Widget();
-    if (!window || !main || main == window->window() || !main->windowHandle())
-        return;
-    window->winId();
-    window->windowHandle()->setTransientParent(main->windowHandle());
-}
+void Keep_Above_Main_Window(QWidget* window) { Keep_Above(window, Main_Window_Widget()); }
 
 } // namespace widgets

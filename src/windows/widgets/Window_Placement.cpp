@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -57,5 +58,13 @@ constexpr const char* Floating_Property = "drovan_floating";
 void Mark_Floating(QWidget* window) { window->setProperty(Floating_Property, true); }
 
 bool Is_Floating(const QWidget* window) { return window->property(Floating_Property).toBool(); }
+
+void Keep_Above(QWidget* window, const QWidget* owner)
+{
+    if (!window || !owner || owner->window() == window->window() || !owner->windowHandle())
+        return;
+    window->winId();
+    window->windowHandle()->setTransientParent(owner->windowHandle());
+}
 
 } // namespace widgets

@@ -25,6 +25,10 @@ void Place_Window(QWidget* window, const QPoint& top_left);
 // The frame's corner that centres `window` on `owner`, then kept inside the screen.
 void Place_Centred_On(QWidget* window, const QWidget* owner);
 
+// The window stands above `owner` as long as both are shown, as a window the owner owns (its
+// transient parent); nothing for no owner or an owner not yet made.
+void Keep_Above(QWidget* window, const QWidget* owner);
+
 // A floating value window: minimised and restored with the main window by the skin's steps.
 void Mark_Floating(QWidget* window);
 bool Is_Floating(const QWidget* window);
