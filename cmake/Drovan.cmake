@@ -13,7 +13,11 @@ if(DROVAN_LINE_DEBUG)
   target_compile_options(drovan_common INTERFACE -g1)
 endif()
 if(DROVAN_SANITIZE)
-  target_compile_options(drovan_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Test code (targets with DROVAN_TEST_CODE set) is built under AddressSanitizer alone: at -O0 the
+  # UBSan checks cost two fifths of its compile time, while the program code it drives keeps both.
+  set(_program_code "$<NOT:$<BOOL:$<TARGET_PROPERTY:DROVAN_TEST_CODE>>>")
+  target_compile_options(drovan_common INTERFACE -fsanitize=address "$<${_program_code}:-fsanitize=undefined>"
+                         "$<${_program_code}:-fno-sanitize-recover=undefined>" -fno-omit-frame-pointer)
   target_link_options(drovan_common INTERFACE -fsanitize=address,undefined)
 endif()
 if(DROVAN_FUZZ)
