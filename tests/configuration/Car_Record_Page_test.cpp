@@ -71,6 +71,8 @@ protected:
         page = std::make_unique<TabSheet_Configuration>();
         program::Served().Configuration = page.get();
         Show_Car_Record();
+        // In sight, as the fitter types into it.
+        page->show();
         page->Select_CFG_Option(16);
         page->Sync_Controls();
     }
@@ -80,6 +82,15 @@ protected:
         Cfg_Test::TearDown();
     }
     template <class T> T* W(const char* name) { return qobject_cast<T*>(page->Control(name)); }
+    // The option group that holds the control shown, as the fitter clicks it before typing.
+    void Bring_Into_Sight(QWidget* control)
+    {
+        for (int group = 0; group < 32 && !control->isVisible(); ++group) {
+            page->Select_CFG_Option(group);
+            page->Sync_Controls();
+        }
+        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    }
     QString Text(const char* edit) { return W<QLineEdit>(edit)->text(); }
     uint32_t Label_Color(const char* label)
     {
@@ -163,6 +174,7 @@ TEST_F(Car_Record_Page, Number_Typed_Names_The_File)
     Type(W<QLineEdit>("Edit_User_Name"), "Ivan");
     EXPECT_EQ(Cfg().User_Name, "Ivan");
     auto* memo = W<QPlainTextEdit>("Memo_Car_Comments");
+    Bring_Into_Sight(memo);
     memo->setFocus();
     Type(memo, "ab\ncd");
     EXPECT_EQ(Cfg().Car_Comments, "ab\x1D\x1A" "cd");

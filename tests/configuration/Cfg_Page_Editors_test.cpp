@@ -292,11 +292,36 @@ TEST_F(Cfg_Page_Editors, Display_Formats)
 
 // The sync keeps what it found right last time, but a control changed behind the page's back is
 // put right at the next one, as at every live reply.
+namespace {
+
+// The page shown with the option group that holds the control: the sync asks only the controls in
+// sight what Qt tells nothing of.
+void Bring_Into_Sight(TabSheet_Configuration& page, QWidget* control)
+{
+    for (int group = 0; group < 32 && !control->isVisible(); ++group) {
+        page.Select_CFG_Option(group);
+        page.Sync_Controls();
+    }
+    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+}
+
+void Put_Out_Of_Sight(TabSheet_Configuration& page, QWidget* control)
+{
+    for (int group = 0; group < 32 && control->isVisible(); ++group) {
+        page.Select_CFG_Option(group);
+        page.Sync_Controls();
+    }
+    ASSERT_FALSE(control->isVisible()) << control->objectName().toStdString();
+}
+
+} // namespace
+
 TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
 {
     auto page = std::make_unique<TabSheet_Configuration>();
     program::Served().Configuration = page.get();
     Show_CFG();
+    page->show();
     auto* edit = qobject_cast<QLineEdit*>(page->Control("Edit_CFG_PG_Pressure"));
     auto* spin = qobject_cast<QSpinBox*>(page->Control("UpDown_CFG_PG_Pressure"));
     auto* box = qobject_cast<QCheckBox*>(page->Control("CheckBox_CFG_Petrol_Pass_ON"));
@@ -324,40 +349,52 @@ TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
     };
     const struct {
         const char* what;
+        QWidget* control;
         std::function<void()> change;
     } rows[] = {
-        {"edit typed over", [&] { edit->setText("9.9"); }},
-        {"edit recoloured", [&] { recolour(edit, QPalette::Base); }},
-        {"edit given another palette", [&] { edit->setPalette(QPalette(Qt::green)); }},
-        {"box recoloured", [&] { recolour(box, QPalette::Window); }},
-        {"up-down moved", [&] { spin->setValue(position + 2); }},
-        {"up-down stepped otherwise", [&] { spin->setSingleStep(step + 5); }},
+        {"edit typed over", edit, [&] { edit->setText("9.9"); }},
+        {"edit recoloured", edit, [&] { recolour(edit, QPalette::Base); }},
+        {"edit given another palette", edit, [&] { edit->setPalette(QPalette(Qt::green)); }},
+        {"box recoloured", box, [&] { recolour(box, QPalette::Window); }},
+        {"up-down moved", spin, [&] { spin->setValue(position + 2); }},
+        {"up-down stepped otherwise", spin, [&] { spin->setSingleStep(step + 5); }},
         // The value stays inside, so nothing but the range changes.
-        {"up-down range widened", [&] { spin->setRange(lowest - 1, highest + 1); }},
-        {"up-down disabled", [&] { spin->setEnabled(!enabled); }},
-        {"up-down hidden", [&] { spin->hide(); }},
-        {"box clicked over", [&] { box->setChecked(!checked); }},
-        {"combo box moved", [&] { combo->setCurrentIndex(index == 0 ? 1 : 0); }},
+        {"up-down range widened", spin, [&] { spin->setRange(lowest - 1, highest + 1); }},
+        {"up-down disabled", spin, [&] { spin->setEnabled(!enabled); }},
+        {"up-down hidden", spin, [&] { spin->hide(); }},
+        {"box clicked over", box, [&] { box->setChecked(!checked); }},
+        {"combo box moved", combo, [&] { combo->setCurrentIndex(index == 0 ? 1 : 0); }},
         // The list no longer holds the text: it is added and shown.
-        {"combo box item renamed", [&] { combo->setItemText(index, "Other"); }},
+        {"combo box item renamed", combo, [&] { combo->setItemText(index, "Other"); }},
     };
-    for (const auto& row : rows) {
-        {
-            const QSignalBlocker quiet_edit(edit), quiet_spin(spin), quiet_box(box), quiet_combo(combo);
-            row.change();
+    // In sight, put right at the next sync (a live reply's); out of sight, by the sync that shows
+    // its group.
+    for (const bool in_sight : {true, false}) {
+        SCOPED_TRACE(in_sight ? "in sight" : "out of sight");
+        for (const auto& row : rows) {
+            Bring_Into_Sight(*page, row.control);
+            if (!in_sight)
+                Put_Out_Of_Sight(*page, row.control);
+            {
+                const QSignalBlocker quiet_edit(edit), quiet_spin(spin), quiet_box(box), quiet_combo(combo);
+                row.change();
+            }
+            if (in_sight)
+                Controls_Changed();
+            else
+                Bring_Into_Sight(*page, row.control);
+            EXPECT_EQ(edit->text(), text) << row.what;
+            EXPECT_EQ(edit->palette().color(QPalette::Base), base) << row.what;
+            EXPECT_EQ(box->palette().color(QPalette::Window), face) << row.what;
+            EXPECT_EQ(spin->value(), position) << row.what;
+            EXPECT_EQ(spin->singleStep(), step) << row.what;
+            EXPECT_EQ(spin->minimum(), lowest) << row.what;
+            EXPECT_EQ(spin->maximum(), highest) << row.what;
+            EXPECT_EQ(spin->isEnabled(), enabled) << row.what;
+            EXPECT_FALSE(spin->isHidden()) << row.what;
+            EXPECT_EQ(box->isChecked(), checked) << row.what;
+            EXPECT_EQ(combo->currentText(), item) << row.what;
         }
-        Controls_Changed();
-        EXPECT_EQ(edit->text(), text) << row.what;
-        EXPECT_EQ(edit->palette().color(QPalette::Base), base) << row.what;
-        EXPECT_EQ(box->palette().color(QPalette::Window), face) << row.what;
-        EXPECT_EQ(spin->value(), position) << row.what;
-        EXPECT_EQ(spin->singleStep(), step) << row.what;
-        EXPECT_EQ(spin->minimum(), lowest) << row.what;
-        EXPECT_EQ(spin->maximum(), highest) << row.what;
-        EXPECT_EQ(spin->isEnabled(), enabled) << row.what;
-        EXPECT_FALSE(spin->isHidden()) << row.what;
-        EXPECT_EQ(box->isChecked(), checked) << row.what;
-        EXPECT_EQ(combo->currentText(), item) << row.what;
     }
 }
 

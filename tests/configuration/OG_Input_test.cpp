@@ -672,8 +672,9 @@ TEST_F(OG_Input, Continue_And_No_More_Show)
         EXPECT_FALSE(W().isVisible());
         EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_EQ(bool(w->windowState() & Qt::WindowMaximized), full);
-        if (!full)
+        if (!full) {
             EXPECT_EQ(w->size(), QSize(shell::state().Initial_Form_Width, shell::state().Initial_Form_Height));
+        }
     }
 
     shell::Settings().Show_New_Car = 0;

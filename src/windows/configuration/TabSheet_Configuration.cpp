@@ -917,175 +917,198 @@ void TabSheet_Configuration::Sync_Controls()
                          shell::translation_state().Language_Charset};
     const bool look_kept = look == Synced_Look_;
     Synced_Look_ = look;
-    const QColor& window = look.Window;
-    const QColor& face = look.Face;
     Take_Synced_Controls();
+    // Nothing the sync shows changed since it was put, and no event touched the control: only
+    // what Qt does not tell of is asked, and only of a control in sight. The page shows one group
+    // of its hundreds of controls at a time, and a live reply syncs them all.
+    const auto same = [&](const Synced_Control& c) {
+        return look_kept && c.Put_Valid && !c.Touched && Shown_As_Put(*c.State, c.Put);
+    };
+    Out_Of_Sight_.clear();
     for (Synced_Control& c : Synced_) {
-        QWidget* const w = c.Widget;
-        const Control_State& s = *c.State;
-        // Nothing the sync shows changed since it was put, and no event touched the control: only
-        // what Qt does not tell of is asked.
-        const bool same = look_kept && c.Put_Valid && !c.Touched && Shown_As_Put(s, c.Put);
-        if (same && !Drifted(c))
+        const bool kept = same(c);
+        if (kept && !c.Widget->isVisible()) {
+            Out_Of_Sight_.push_back(&c);
             continue;
-        // Kept before any control is touched: a handler that changes the state on the way leaves
-        // it differing from what was put, and the next sync looks again.
-        if (!same) {
-            c.Put = s;
-            c.Put_Valid = true;
-            if (w->isEnabled() != s.Enabled)
-                w->setEnabled(s.Enabled);
-            // A borrowed control's visibility is the pop-up's: asked only when it would change.
-            if (w->isHidden() == s.Visible && !Borrowed(w)) {
-                if (s.Visible)
-                    w->show();
-                else
-                    w->hide();
-            }
         }
-        const QColor bg = same                                     ? c.Mark
-                          : s.Color == Mark_Color::Not_Default     ? platform::Win_Color(look.Not_Default)
-                          : s.Color == Mark_Color::Without_Default ? platform::Win_Color(look.Without_Default)
-                          : s.Color == Mark_Color::Btn_Face       ? face
-                                                                   : QColor();
-        // The mark goes to the control's own sheet when it is not the one handed last; only this
-        // page gives these controls a mark. The palette, untouched since it was found right, is
-        // not read again.
-        auto background = [&c, &bg, same](QPalette::ColorRole role, const QColor& color) {
-            if (same)
-                return;
-            if (!c.Mark_Handed || c.Mark != bg) {
-                widgets::Paint_Mark_Background(c.Widget, bg);
-                c.Mark_Handed = true;
-                c.Mark = bg;
-            }
-            const QPalette& now = c.Widget->palette();
-            if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() && c.Palette_Role == role &&
-                c.Palette_Color == color)
-                return;
-            if (now.color(role) != color) {
-                QPalette p = now;
-                p.setColor(role, color);
-                c.Widget->setPalette(p);
-            }
-            const QPalette& after = c.Widget->palette();
-            c.Palette_Key = after.cacheKey();
-            c.Palette_Group = after.currentColorGroup();
-            c.Palette_Role = role;
-            c.Palette_Color = color;
-        };
-        auto text = [&c, &s, same]() -> const QString& { return same ? c.Text.Text() : c.Text.Decoded(s.Text); };
-        auto hint = [&c, &s, same]() -> const QString& { return same ? c.Hint.Text() : c.Hint.Decoded(s.Hint); };
-        switch (c.Kind) {
-        case Sync_Kind::Line_Edit: {
-            auto* e = static_cast<QLineEdit*>(w);
-            const QString& t = text();
-            if (e->text() != t)
-                e->setText(t);
-            background(QPalette::Base, bg.isValid() ? bg : window);
-            break;
-        }
-        case Sync_Kind::Spin_Box: {
-            auto* sb = static_cast<QSpinBox*>(w);
-            // Nothing tells of a range set, so it is asked every time.
-            if (sb->minimum() != s.Min || sb->maximum() != s.Max)
-                sb->setRange(s.Min, std::max(s.Min, s.Max));
-            auto* own = c.Notes_Values ? static_cast<Page_Spin_Box*>(sb) : nullptr;
-            if (!same || !own || own->Value_Shown) {
-                if (sb->singleStep() != s.Increment)
-                    sb->setSingleStep(s.Increment);
-                if (sb->value() != s.Position)
-                    sb->setValue(s.Position);
-                if (own)
-                    own->Value_Shown = false;
-            }
-            break;
-        }
-        case Sync_Kind::Check_Box:
-        case Sync_Kind::Radio_Button: {
-            auto* b = static_cast<QAbstractButton*>(w);
-            if (b->isChecked() != s.Checked)
-                b->setChecked(s.Checked);
-            background(QPalette::Window, bg.isValid() ? bg : face);
-            break;
-        }
-        case Sync_Kind::Combo_Box: {
-            auto* combo = static_cast<QComboBox*>(w);
-            // The text is searched for again only in a list changed since, or for another text.
-            QObject* model = combo->model();
-            if (!same || c.Combo_Model != model || c.Combo_Lists_Seen != Combo_Lists_Changed_) {
-                Watch_Combo_Model(model);
-                c.Combo_Index = combo->findText(QString::fromStdString(s.Text));
-                c.Combo_Item = c.Combo_Index >= 0 ? combo->itemText(c.Combo_Index) : QString();
-                c.Combo_Model = model;
-                c.Combo_Lists_Seen = Combo_Lists_Changed_;
-            }
-            const int i = c.Combo_Index;
-            // An editable box's line may have been typed over: the index set again puts its text back.
-            if (i >= 0) {
-                if (combo->currentIndex() != i ||
-                    (combo->isEditable() && (!combo->lineEdit() || combo->lineEdit()->text() != c.Combo_Item)))
-                    combo->setCurrentIndex(i);
-            } else if (!s.Text.empty()) {
-                combo->addItem(QString::fromStdString(s.Text));
-                combo->setCurrentIndex(combo->count() - 1);
-            }
-            break;
-        }
-        case Sync_Kind::Push_Button: {
-            auto* b = static_cast<QPushButton*>(w);
-            // The toggle buttons' down state, and captions and hints the logic sets.
-            if (b->isCheckable() && b->isChecked() != s.Checked)
-                b->setChecked(s.Checked);
-            if (!s.Text.empty()) {
-                const QString& t = text();
-                if (b->text() != t)
-                    b->setText(t);
-            }
-            if (!same && !s.Hint.empty()) {
-                const QString& h = hint();
-                if (b->toolTip() != h)
-                    b->setToolTip(h);
-            }
-            break;
-        }
-        case Sync_Kind::Slider: {
-            auto* sl = static_cast<QSlider*>(w);
-            if (sl->value() != s.Position)
-                sl->setValue(s.Position);
-            break;
-        }
-        case Sync_Kind::Label: {
-            auto* label = static_cast<QLabel*>(w);
-            // Labels keep their caption unless the logic gives them a text (the remaining hours);
-            // a scale label follows the logic's text, empty included.
-            if (!s.Text.empty() || c.Text_Follows) {
-                const QString& t = text();
-                if (label->text() != t)
-                    label->setText(t);
-            }
-            if (!same && c.Hint_Follows) {
-                const QString& h = hint();
-                if (label->toolTip() != h)
-                    label->setToolTip(h);
-            }
-            break;
-        }
-        case Sync_Kind::Memo: {
-            auto* memo = static_cast<QPlainTextEdit*>(w);
-            const QString& t = text();
-            if (memo->toPlainText() != t)
-                memo->setPlainText(t);
-            break;
-        }
-        case Sync_Kind::Other: break;
-        }
-        // Events the sync itself caused on the control tell nothing new.
-        c.Touched = false;
+        if (kept && !Drifted(c))
+            continue;
+        Put_Synced(c, kept, look);
+    }
+    // Those this very sync brought into sight (their group shown after them) are asked now; one
+    // that comes into sight later is touched by its show and put at the next sync.
+    for (Synced_Control* c : Out_Of_Sight_) {
+        if (!c->Widget->isVisible())
+            continue;
+        const bool kept = same(*c);
+        if (!kept || Drifted(*c))
+            Put_Synced(*c, kept, look);
     }
     Show_CFG_Option_View();
     Sync_Car_Record();
     Syncing_ = false;
+}
+
+void TabSheet_Configuration::Put_Synced(Synced_Control& c, bool same, const Sync_Look& look)
+{
+    QWidget* const w = c.Widget;
+    const Control_State& s = *c.State;
+    const QColor& window = look.Window;
+    const QColor& face = look.Face;
+    // Kept before any control is touched: a handler that changes the state on the way leaves
+    // it differing from what was put, and the next sync looks again.
+    if (!same) {
+        c.Put = s;
+        c.Put_Valid = true;
+        if (w->isEnabled() != s.Enabled)
+            w->setEnabled(s.Enabled);
+        // A borrowed control's visibility is the pop-up's: asked only when it would change.
+        if (w->isHidden() == s.Visible && !Borrowed(w)) {
+            if (s.Visible)
+                w->show();
+            else
+                w->hide();
+        }
+    }
+    const QColor bg = same                                     ? c.Mark
+                      : s.Color == Mark_Color::Not_Default     ? platform::Win_Color(look.Not_Default)
+                      : s.Color == Mark_Color::Without_Default ? platform::Win_Color(look.Without_Default)
+                      : s.Color == Mark_Color::Btn_Face       ? face
+                                                               : QColor();
+    // The mark goes to the control's own sheet when it is not the one handed last; only this
+    // page gives these controls a mark. The palette, untouched since it was found right, is
+    // not read again.
+    auto background = [&c, &bg, same](QPalette::ColorRole role, const QColor& color) {
+        if (same)
+            return;
+        if (!c.Mark_Handed || c.Mark != bg) {
+            widgets::Paint_Mark_Background(c.Widget, bg);
+            c.Mark_Handed = true;
+            c.Mark = bg;
+        }
+        const QPalette& now = c.Widget->palette();
+        if (c.Palette_Key == now.cacheKey() && c.Palette_Group == now.currentColorGroup() && c.Palette_Role == role &&
+            c.Palette_Color == color)
+            return;
+        if (now.color(role) != color) {
+            QPalette p = now;
+            p.setColor(role, color);
+            c.Widget->setPalette(p);
+        }
+        const QPalette& after = c.Widget->palette();
+        c.Palette_Key = after.cacheKey();
+        c.Palette_Group = after.currentColorGroup();
+        c.Palette_Role = role;
+        c.Palette_Color = color;
+    };
+    auto text = [&c, &s, same]() -> const QString& { return same ? c.Text.Text() : c.Text.Decoded(s.Text); };
+    auto hint = [&c, &s, same]() -> const QString& { return same ? c.Hint.Text() : c.Hint.Decoded(s.Hint); };
+    switch (c.Kind) {
+    case Sync_Kind::Line_Edit: {
+        auto* e = static_cast<QLineEdit*>(w);
+        const QString& t = text();
+        if (e->text() != t)
+            e->setText(t);
+        background(QPalette::Base, bg.isValid() ? bg : window);
+        break;
+    }
+    case Sync_Kind::Spin_Box: {
+        auto* sb = static_cast<QSpinBox*>(w);
+        // Nothing tells of a range set, so it is asked every time.
+        if (sb->minimum() != s.Min || sb->maximum() != s.Max)
+            sb->setRange(s.Min, std::max(s.Min, s.Max));
+        auto* own = c.Notes_Values ? static_cast<Page_Spin_Box*>(sb) : nullptr;
+        if (!same || !own || own->Value_Shown) {
+            if (sb->singleStep() != s.Increment)
+                sb->setSingleStep(s.Increment);
+            if (sb->value() != s.Position)
+                sb->setValue(s.Position);
+            if (own)
+                own->Value_Shown = false;
+        }
+        break;
+    }
+    case Sync_Kind::Check_Box:
+    case Sync_Kind::Radio_Button: {
+        auto* b = static_cast<QAbstractButton*>(w);
+        if (b->isChecked() != s.Checked)
+            b->setChecked(s.Checked);
+        background(QPalette::Window, bg.isValid() ? bg : face);
+        break;
+    }
+    case Sync_Kind::Combo_Box: {
+        auto* combo = static_cast<QComboBox*>(w);
+        // The text is searched for again only in a list changed since, or for another text.
+        QObject* model = combo->model();
+        if (!same || c.Combo_Model != model || c.Combo_Lists_Seen != Combo_Lists_Changed_) {
+            Watch_Combo_Model(model);
+            c.Combo_Index = combo->findText(QString::fromStdString(s.Text));
+            c.Combo_Item = c.Combo_Index >= 0 ? combo->itemText(c.Combo_Index) : QString();
+            c.Combo_Model = model;
+            c.Combo_Lists_Seen = Combo_Lists_Changed_;
+        }
+        const int i = c.Combo_Index;
+        // An editable box's line may have been typed over: the index set again puts its text back.
+        if (i >= 0) {
+            if (combo->currentIndex() != i ||
+                (combo->isEditable() && (!combo->lineEdit() || combo->lineEdit()->text() != c.Combo_Item)))
+                combo->setCurrentIndex(i);
+        } else if (!s.Text.empty()) {
+            combo->addItem(QString::fromStdString(s.Text));
+            combo->setCurrentIndex(combo->count() - 1);
+        }
+        break;
+    }
+    case Sync_Kind::Push_Button: {
+        auto* b = static_cast<QPushButton*>(w);
+        // The toggle buttons' down state, and captions and hints the logic sets.
+        if (b->isCheckable() && b->isChecked() != s.Checked)
+            b->setChecked(s.Checked);
+        if (!s.Text.empty()) {
+            const QString& t = text();
+            if (b->text() != t)
+                b->setText(t);
+        }
+        if (!same && !s.Hint.empty()) {
+            const QString& h = hint();
+            if (b->toolTip() != h)
+                b->setToolTip(h);
+        }
+        break;
+    }
+    case Sync_Kind::Slider: {
+        auto* sl = static_cast<QSlider*>(w);
+        if (sl->value() != s.Position)
+            sl->setValue(s.Position);
+        break;
+    }
+    case Sync_Kind::Label: {
+        auto* label = static_cast<QLabel*>(w);
+        // Labels keep their caption unless the logic gives them a text (the remaining hours);
+        // a scale label follows the logic's text, empty included.
+        if (!s.Text.empty() || c.Text_Follows) {
+            const QString& t = text();
+            if (label->text() != t)
+                label->setText(t);
+        }
+        if (!same && c.Hint_Follows) {
+            const QString& h = hint();
+            if (label->toolTip() != h)
+                label->setToolTip(h);
+        }
+        break;
+    }
+    case Sync_Kind::Memo: {
+        auto* memo = static_cast<QPlainTextEdit*>(w);
+        const QString& t = text();
+        if (memo->toPlainText() != t)
+            memo->setPlainText(t);
+        break;
+    }
+    case Sync_Kind::Other: break;
+    }
+    // Events the sync itself caused on the control tell nothing new.
+    c.Touched = false;
 }
 
 // ---- Option list and help line ----

@@ -230,6 +230,10 @@ private:
     size_t Synced_States_ = 0;
     uint64_t Synced_Stamp_ = 0;
     Sync_Look Synced_Look_;
+    // One control put into what its state says; `same` when nothing of its state changed since.
+    void Put_Synced(Synced_Control& c, bool same, const Sync_Look& look);
+    // The unchanged controls out of sight at the sync in progress.
+    std::vector<Synced_Control*> Out_Of_Sight_;
     // Counts changes to the combo boxes' lists (their models tell), so that a text is searched
     // for again only in a changed list.
     uint64_t Combo_Lists_Changed_ = 0;
