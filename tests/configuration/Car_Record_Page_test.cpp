@@ -1,5 +1,6 @@
 // The car record and the client search typed into the real Configuration page offscreen, and the
 // clients window listing a folder of car files.
+#include "Cfg_Page_Sight.h"
 #include "Cfg_Test_Fixture.h"
 
 #include "program/Served_Windows.h"
@@ -82,15 +83,6 @@ protected:
         Cfg_Test::TearDown();
     }
     template <class T> T* W(const char* name) { return qobject_cast<T*>(page->Control(name)); }
-    // The option group that holds the control shown, as the fitter clicks it before typing.
-    void Bring_Into_Sight(QWidget* control)
-    {
-        for (int group = 0; group < 32 && !control->isVisible(); ++group) {
-            page->Select_CFG_Option(group);
-            page->Sync_Controls();
-        }
-        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-    }
     QString Text(const char* edit) { return W<QLineEdit>(edit)->text(); }
     uint32_t Label_Color(const char* label)
     {
@@ -174,7 +166,7 @@ TEST_F(Car_Record_Page, Number_Typed_Names_The_File)
     Type(W<QLineEdit>("Edit_User_Name"), "Ivan");
     EXPECT_EQ(Cfg().User_Name, "Ivan");
     auto* memo = W<QPlainTextEdit>("Memo_Car_Comments");
-    Bring_Into_Sight(memo);
+    Bring_Into_Sight(*page, memo);
     memo->setFocus();
     Type(memo, "ab\ncd");
     EXPECT_EQ(Cfg().Car_Comments, "ab\x1D\x1A" "cd");

@@ -1,5 +1,6 @@
 // Parameter editors of the Configuration page: what an edit stores and shows, the dependent rules,
 // bad input, and the immediate write of one letter with its debounce and editor locking.
+#include "Cfg_Page_Sight.h"
 #include "Cfg_Test_Fixture.h"
 
 #include "core/Shell_State.h"
@@ -292,29 +293,6 @@ TEST_F(Cfg_Page_Editors, Display_Formats)
 
 // The sync keeps what it found right last time, but a control changed behind the page's back is
 // put right at the next one, as at every live reply.
-namespace {
-
-// The page shown with the option group that holds the control: the sync asks only the controls in
-// sight what Qt tells nothing of.
-void Bring_Into_Sight(TabSheet_Configuration& page, QWidget* control)
-{
-    for (int group = 0; group < 32 && !control->isVisible(); ++group) {
-        page.Select_CFG_Option(group);
-        page.Sync_Controls();
-    }
-    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-}
-
-void Put_Out_Of_Sight(TabSheet_Configuration& page, QWidget* control)
-{
-    for (int group = 0; group < 32 && control->isVisible(); ++group) {
-        page.Select_CFG_Option(group);
-        page.Sync_Controls();
-    }
-    ASSERT_FALSE(control->isVisible()) << control->objectName().toStdString();
-}
-
-} // namespace
 
 TEST_F(Cfg_Page_Editors, Sync_Puts_Right_A_Control_Changed_Behind_The_Page)
 {
