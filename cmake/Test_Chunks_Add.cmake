@@ -34,15 +34,20 @@ macro(_flush)
     # Until ctest has timed a run, the end-to-end suites, which wait on the paced line, start first
     # rather than last.
     set(_cost ${_n})
+    # What the test mostly spends its time on, for a run that shares the machine out by it (see
+    # tools/test.sh): the end-to-end suites wait on the paced line, the rest keep a core busy.
+    set(_needs "cpu:1")
     string(FIND "${_suite}" "E2E" _e2e)
     if(_e2e GREATER -1)
       math(EXPR _cost "${_n} * 20")
+      set(_needs "line:1")
     endif()
     if(NOT _fixed_cost STREQUAL "")
       set(_cost ${_fixed_cost})
     endif()
     set_tests_properties("${_name}${_suffix}" PROPERTIES
-                         ENVIRONMENT "${_environment}" TIMEOUT ${_limit} PROCESSORS ${_processors} COST ${_cost})
+                         ENVIRONMENT "${_environment}" TIMEOUT ${_limit} PROCESSORS ${_processors} COST ${_cost}
+                         RESOURCE_GROUPS "${_needs}")
     math(EXPR _part "${_part} + 1")
   endif()
   set(_cases "")
