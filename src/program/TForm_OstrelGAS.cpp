@@ -97,6 +97,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QLayout>
+#include <QPointer>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -145,15 +146,62 @@ bool Placed_By_Owner(const QWidget* w)
     return parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
 }
 
+void Scale_Font(QWidget* w, int scale);
+
+// Fits the font of a control that was out of sight when the panel was scaled once it comes into
+// sight. Fitting a button asks the style for the button's parts, which makes the style keep rules
+// for that button: for the controls of pages never shown, that was 2 MB held for nothing.
+class Fit_On_Show : public QObject {
+public:
+    using QObject::QObject;
+
+    void Watch(QWidget* w)
+    {
+        if (w->property(Fit_Pending).toBool())
+            return;
+        w->setProperty(Fit_Pending, true);
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(watched);
+            w->removeEventFilter(this);
+            w->setProperty(Fit_Pending, false);
+            // The scale in force now: the panel may have been scaled again since.
+            const QVariant scale = w->window()->property(widgets::Panel_Scale_Property);
+            Scale_Font(w, scale.toInt() > 0 ? scale.toInt() : 10000);
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* Fit_Pending = "drovan_fit_pending";
+};
+
+Fit_On_Show& Fits_On_Show()
+{
+    static QPointer<Fit_On_Show> fits;
+    if (!fits)
+        fits = new Fit_On_Show(QCoreApplication::instance());
+    return *fits;
+}
+
 // The control's font at its designed size and this scale, made smaller where its text does not
-// fit its box.
+// fit its box; out of sight, the fitting waits until it shows.
 void Scale_Font(QWidget* w, int scale)
 {
+    const bool fit = w->isVisible();
+    if (!fit)
+        Fits_On_Show().Watch(w);
     double pt = w->property(Designed_Font).toDouble();
     if (pt > 0) {
         QFont f = w->font();
         f.setPointSizeF(pt * scale / 10000.0);
-        widgets::Fit_Font_To_Box(w, f);
+        if (fit)
+            widgets::Fit_Font_To_Box(w, f);
         w->setFont(f);
         return;
     }
@@ -163,7 +211,7 @@ void Scale_Font(QWidget* w, int scale)
         w->setFont(QFont());
         w->setProperty(Shrunk_Font, false);
     }
-    if (!widgets::Text_Fits_Box(w, w->font())) {
+    if (fit && !widgets::Text_Fits_Box(w, w->font())) {
         QFont f = w->font();
         widgets::Fit_Font_To_Box(w, f);
         w->setFont(f);

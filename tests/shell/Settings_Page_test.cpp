@@ -620,6 +620,7 @@ void Show_And_Settle(shell::TForm_OstrelGAS* w)
 
 // A language chosen while the program runs captions the page as a start in that language does:
 // "Skins on" in a longer language gets the font that fits it whole, and back in English its own.
+// The page is looked at as the fitter sees it, shown: a caption out of sight is fitted as it shows.
 TEST_F(Settings_Page_Test, Language_Chosen_While_Running_Fits_The_Captions_As_A_Start_In_It_Does)
 {
     dir.Write("Language/Rus.lng", Rus_Language);
@@ -627,6 +628,7 @@ TEST_F(Settings_Page_Test, Language_Chosen_While_Running_Fits_The_Captions_As_A_
         program::Reset_Program_State();
         Start(std::string("Full_Screen False\r\nRus_C 204\r\nLanguage ") + language + "\r\n");
         Show_And_Settle(test_support::Main_Window());
+        test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(&Page());
         const Label_Look look = Look_Of(Page().Label_Skinned);
         Destroy_All_Windows();
         Reset_Settings();
@@ -642,6 +644,7 @@ TEST_F(Settings_Page_Test, Language_Chosen_While_Running_Fits_The_Captions_As_A_
     Start("Full_Screen False\r\nRus_C 204\r\n");
     Show_And_Settle(test_support::Main_Window());
     TabSheet_Settings& p = Page();
+    test_support::Main_Window()->PageControl_OstrelGAS->setCurrentWidget(&p);
     for (const auto& [language, expected] : {std::pair{"Rus", rus}, std::pair{"English", english}}) {
         SCOPED_TRACE(language);
         p.ComboBox_Language->setEditText(language);
