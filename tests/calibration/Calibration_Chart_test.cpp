@@ -18,6 +18,7 @@
 #include "windows/calibration/Calibration_Live_Places.h"
 #include "windows/calibration/TabSheet_Calibration.h"
 #include "tools/monitoring/Live_Pass.h"
+#include "tools/monitoring/Sound_Events.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -422,6 +423,7 @@ TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
     TabSheet_Calibration page;
     program::Served().Calibration = &page;
     page.resize(780, 470);
+    page.show();
     map_state().Map = Map_5();
     CLB_Init_Chart();
     EXPECT_EQ(chart_state().CLB_Image_Width, 500);
@@ -436,6 +438,57 @@ TEST_F(Chart, Redraw_Composes_Background_And_Plot_Into_The_Page_Chart)
     EXPECT_EQ(shown.pixelColor(30, 100), Slot(68));
     EXPECT_EQ(page.Image_CLB->Pixel_At(30, 100), Slot(68));
     EXPECT_EQ(page.Image_CLB->Pixel_At(-1, 100), QColor(Qt::transparent));
+}
+
+// Out of sight the chart is not drawn: its pictures wait until the page shows. What a drawing does
+// besides goes on: the layers' new cells are taken as news and queue their sounds, and the page,
+// once shown, has the chart a drawing in sight gives.
+TEST_F(Chart, Out_Of_Sight_The_Chart_Waits_For_Its_Page_And_The_Layers_Still_Sound)
+{
+    TabSheet_Calibration page;
+    program::Served().Calibration = &page;
+    page.resize(780, 470);
+    map_state().Map = Map_5();
+    CLB_Init_Chart();
+    monitoring::Reset_Sounds();
+    shell::Settings().Sound_ON = 1;
+    monitoring::Sound_Event_Table()[1].Path = "Gas.wav";
+    monitoring::Sound_Event_Table()[2].Path = "Petrol.wav";
+    comm::state().Table_Block_Length = 32;
+    chart_state().Map_View = true;
+    CLB_Map& m = map_state().Map;
+    m.CLB_MAP_Gas_Layer[1] = 600;
+    m.CLB_MAP_Petrol_Layer[1] = 400;
+
+    CLB_Draw_Grid();
+    CLB_Draw_Chart();
+    const Chart_State& s = chart_state();
+    EXPECT_TRUE(s.Background.isNull());
+    EXPECT_TRUE(s.Plot_Base.isNull());
+    EXPECT_TRUE(s.Composed.isNull());
+    EXPECT_TRUE(page.Image_CLB->Picture().isNull());
+    EXPECT_EQ(m.CLB_MAP_Gas_Shown[1], 600);
+    EXPECT_EQ(m.CLB_MAP_Petrol_Shown[1], 400);
+    EXPECT_EQ(monitoring::Sound_Queue_Text(), " 1 2");
+
+    page.show();
+    const QImage shown = page.Image_CLB->Picture();
+    ASSERT_EQ(shown.size(), QSize(500, 400));
+    // The plot's frame at (30, 20) over the background, and the same chart a drawing in sight gives.
+    EXPECT_EQ(shown.pixelColor(30, 100), Slot(68));
+    CLB_Draw_Grid();
+    CLB_Draw_Chart();
+    EXPECT_EQ(page.Image_CLB->Picture(), shown);
+
+    // A cell corrected while the page is hidden: the chart shown last stays until the page shows.
+    page.hide();
+    m.CLB_MAP_Gas_Layer[1] = 800;
+    CLB_Draw_Chart();
+    EXPECT_EQ(page.Image_CLB->Picture(), shown);
+    EXPECT_EQ(m.CLB_MAP_Gas_Shown[1], 800);
+    page.show();
+    EXPECT_NE(page.Image_CLB->Picture(), shown);
+    monitoring::Reset_Sounds();
 }
 
 // A redraw puts the operating point on the plot it kept from the last one when nothing else the
@@ -626,6 +679,7 @@ TEST_F(Chart, Live_Pass_Steps_Fill_The_Trace_And_Show_The_Page)
     TabSheet_Calibration page;
     program::Served().Calibration = &page;
     page.resize(780, 470);
+    page.show();
     // The page stands alone: it takes the place the wiring gives the main window's page.
     const std::vector<QMetaObject::Connection> places = calibration::Take_Live_Places(
         [p = QPointer<TabSheet_Calibration>(&page)] { return p.data(); }, {}, {});

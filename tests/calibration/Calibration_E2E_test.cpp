@@ -240,6 +240,10 @@ TEST_P(Calibration_E2E, Receive_Shows_The_Controllers_Map_And_Transmit_Writes_It
 TEST_P(Calibration_E2E, Petrol_Scale_Follows_The_Controllers_Grid)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    // The chart as its page shows it: out of sight it is not drawn.
+    shell::TForm_OstrelGAS* w = test_support::Main_Window();
+    w->PageControl_OstrelGAS->setCurrentWidget(w->TabSheet_Calibration);
+    w->show();
     const bool eight = GetParam().points == 8;
     ASSERT_EQ(calibration::map_state().Map.CLB_Petrol_Max, eight ? 25000 : 20000);
     const calibration::Chart_State& s = calibration::chart_state();

@@ -391,9 +391,37 @@ int32_t Layer_Count(const std::array<int32_t, CLB_Layer_Cells>& layer, int32_t t
     return std::clamp<int32_t>(std::min<int32_t>(table_length, int32_t(layer.size())), 0, CLB_Layer_Cells);
 }
 
-// One layer onto the plot; the sound events of its changed cells appended.
-void Paint_Layer(QPainter& p, const std::array<int32_t, CLB_Layer_Cells>& layer, std::array<int32_t, 32>& shown, bool gas,
-                 const Chart_Frame& f, const Chart_View& v, std::vector<int>& events)
+// The sound events of a layer's changed cells appended; its shown copy takes the layer's cells.
+void Take_Layer_Events(const std::array<int32_t, CLB_Layer_Cells>& layer, std::array<int32_t, 32>& shown, bool gas,
+                       const Chart_View& v, std::vector<int>& events)
+{
+    const int32_t count = Layer_Count(layer, v.Table_Block_Length);
+    for (int32_t i = 0; i < count; ++i) {
+        const int event = Layer_Cell_Event(layer[size_t(i)], shown[size_t(i)], gas ? 1 : 2, gas ? 3 : 4);
+        if (event && v.Sound_ON)
+            events.push_back(event);
+    }
+}
+
+// Both layers' sound events in the order the map view draws the layers.
+std::vector<int> Take_Map_Events(CLB_Map& map, const Chart_View& v, const Chart_State& s)
+{
+    std::vector<int> events;
+    if (!s.Map_View)
+        return events;
+    if (s.Top_Layer0) {
+        Take_Layer_Events(map.CLB_MAP_Gas_Layer, map.CLB_MAP_Gas_Shown, true, v, events);
+        Take_Layer_Events(map.CLB_MAP_Petrol_Layer, map.CLB_MAP_Petrol_Shown, false, v, events);
+    } else {
+        Take_Layer_Events(map.CLB_MAP_Petrol_Layer, map.CLB_MAP_Petrol_Shown, false, v, events);
+        Take_Layer_Events(map.CLB_MAP_Gas_Layer, map.CLB_MAP_Gas_Shown, true, v, events);
+    }
+    return events;
+}
+
+// One layer onto the plot.
+void Paint_Layer(QPainter& p, const std::array<int32_t, CLB_Layer_Cells>& layer, bool gas, const Chart_Frame& f,
+                 const Chart_View& v)
 {
     const QColor point = Color(gas ? Map_Point_Gas : Map_Point_Pet);
     const int32_t count = Layer_Count(layer, v.Table_Block_Length);
@@ -401,11 +429,8 @@ void Paint_Layer(QPainter& p, const std::array<int32_t, CLB_Layer_Cells>& layer,
     QPoint last;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t cell = layer[size_t(i)];
-        const int event = Layer_Cell_Event(cell, shown[size_t(i)], gas ? 1 : 2, gas ? 3 : 4);
         if (cell == 0)
             continue;
-        if (event && v.Sound_ON)
-            events.push_back(event);
         const int32_t y = f.Pressure_To_Y(Layer_Cell_Pressure(i, v.Table_Block_Length, v.Pressure));
         const int32_t x = f.Petrol_To_X(cell * 10);
         if (i == 0)
@@ -662,12 +687,13 @@ std::vector<int> Paint_Plot_Base(QPainter& p, int w, int h, CLB_Map& map, const 
     }
 
     if (s.Map_View) {
+        events = Take_Map_Events(map, v, s);
         if (s.Top_Layer0) {
-            Paint_Layer(p, map.CLB_MAP_Gas_Layer, map.CLB_MAP_Gas_Shown, true, f, v, events);
-            Paint_Layer(p, map.CLB_MAP_Petrol_Layer, map.CLB_MAP_Petrol_Shown, false, f, v, events);
+            Paint_Layer(p, map.CLB_MAP_Gas_Layer, true, f, v);
+            Paint_Layer(p, map.CLB_MAP_Petrol_Layer, false, f, v);
         } else {
-            Paint_Layer(p, map.CLB_MAP_Petrol_Layer, map.CLB_MAP_Petrol_Shown, false, f, v, events);
-            Paint_Layer(p, map.CLB_MAP_Gas_Layer, map.CLB_MAP_Gas_Shown, true, f, v, events);
+            Paint_Layer(p, map.CLB_MAP_Petrol_Layer, false, f, v);
+            Paint_Layer(p, map.CLB_MAP_Gas_Layer, true, f, v);
         }
         if (v.Cap_Map_Save) {
             const Pair_Lines pairs = Chart_Pair_Lines(map, f, v.Table_Block_Length, v.Pressure);
@@ -1063,11 +1089,26 @@ bool Chart_Changed_Areas(const QImage& from, const QImage& to, std::array<QRect,
     return true;
 }
 
+namespace {
+
+// The chart's place is there and hidden: its pictures (four of 0.6 to 0.8 MB) wait until it shows.
+bool Place_Out_Of_Sight()
+{
+    const QObject* place = chart_place();
+    return place && !place->property("visible").toBool();
+}
+
+} // namespace
+
 void CLB_Draw_Grid()
 {
     Chart_State& s = chart_state();
     if (!Ready(s))
         return;
+    if (Place_Out_Of_Sight()) {
+        s.Stale = true;
+        return;
+    }
     Paint_Background_Now(s);
     Show(s);
 }
@@ -1079,6 +1120,15 @@ void CLB_Draw_Chart()
         return;
     if (shell::Settings().CLB_Diagram)
         CLB_Factor_Axis();
+    if (Place_Out_Of_Sight()) {
+        // What the drawing would have done besides its pictures: the scale the chart is read on,
+        // and the sounds of the layers' changed cells.
+        CLB_Scale();
+        for (int e : Take_Map_Events(map_state().Map, Current_Chart_View(), s))
+            monitoring::Sound_Event(e);
+        s.Stale = true;
+        return;
+    }
     // The axis ends change under the chart (the grid a controller or a car file brings): the
     // scale texts follow them, or every time read off the chart would be read on the old scale.
     if (s.Background.isNull() || !Same_Frame(s.Background_Frame, Current_Frame())) {
@@ -1092,6 +1142,17 @@ void CLB_Draw_Chart()
     for (int e : events)
         monitoring::Sound_Event(e);
     Show(s);
+}
+
+void CLB_Chart_Shown()
+{
+    Chart_State& s = chart_state();
+    if (!s.Stale || Place_Out_Of_Sight())
+        return;
+    s.Stale = false;
+    // The background is drawn again too: the grid or the colours may have changed out of sight.
+    s.Background = QImage();
+    CLB_Draw_Chart();
 }
 
 } // namespace calibration

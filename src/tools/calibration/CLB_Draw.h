@@ -123,6 +123,8 @@ struct Chart_State {
     // point moved: the two areas hold every pixel that differs. No keys when the drawing cannot say.
     qint64 Changed_From = 0;
     qint64 Changed_To = 0;
+    // Asked to draw while its place was out of sight: drawn in full as the place shows.
+    bool Stale = false;
     std::array<QRect, 2> Changed_Areas;
     // Redraws since start-up (for the tests and the bench).
     int64_t Redraws = 0;
@@ -273,9 +275,12 @@ void Compose_Chart(Chart_State& s);
 // only a comparison can tell.
 bool Chart_Changed_Areas(const QImage& from, const QImage& to, std::array<QRect, 2>& areas);
 
-// Redraw the background, or the plot, of the current map and show the chart.
+// Redraw the background, or the plot, of the current map and show the chart. While the chart's
+// place is out of sight nothing is drawn (the layers' sounds are still raised); the chart is
+// drawn as the place shows (CLB_Chart_Shown).
 void CLB_Draw_Grid();
 void CLB_Draw_Chart();
+void CLB_Chart_Shown();
 
 // The trace switched on or off: on, its marks start again and the slots are emptied.
 void CLB_Trace_Switched(bool down);

@@ -36,6 +36,13 @@ void Paint_Picture(QPainter& p, const QRect& place, const QImage& picture, const
 
 } // namespace
 
+void CLB_Chart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A chart asked for while the page was hidden is drawn now.
+    CLB_Chart_Shown();
+}
+
 void CLB_Chart::Set_Picture(const QImage& picture)
 {
     const QImage last = Picture_;
