@@ -141,6 +141,29 @@ TEST_F(RPM_Windows, One_Search_At_A_Time_With_A_Message)
     state().RPM_Scaler_Flag = 0;
 }
 
+// Hidden, the window keeps no new plot but what the drawing works out (the curve's extent and
+// scale); shown, it draws the plot of what was recorded meanwhile.
+TEST_F(RPM_Windows, Hidden_Window_Draws_Its_Plot_As_It_Shows)
+{
+    TForm_RPM& r = *test_support::RPM_Window();
+    ASSERT_FALSE(r.isVisible());
+    for (int level = 11; level <= 21; ++level)
+        state().RPM_Per_Level[level - 1] = 800;
+    const qint64 before = r.Plot.cacheKey();
+    r.RPM_Draw_Plot();
+    EXPECT_EQ(r.Plot.cacheKey(), before);
+    EXPECT_EQ(r.Last_Data, 21);
+    EXPECT_EQ(r.Max_Level, 11);
+    EXPECT_DOUBLE_EQ(r.Vertical_Scale, 320.0 / 800);
+
+    state().Form_RPM_Open = 1;
+    r.show();
+    ASSERT_EQ(r.Plot.size(), QSize(548, 372));
+    // The curve at level 15, 800 rpm at the top of the plot (x = 139, y = 346 - 320).
+    EXPECT_EQ(r.Plot.pixel(139, 26), 0xFF0000FFu);
+    EXPECT_FALSE(r.Image_RPM->pixmap().isNull());
+}
+
 TEST_F(RPM_Windows, Plot_Geometry_Clear_Then_Select_And_The_Mouse)
 {
     TForm_RPM& r = *test_support::RPM_Window();

@@ -433,8 +433,48 @@ int32_t TForm_RPM::Level_At(int x) const
     return int32_t(std::trunc((x - Plot_Left) / Horizontal_Step + 0.5));
 }
 
+void TForm_RPM::Take_Curve_Extent()
+{
+    const uint16_t* per = state().RPM_Per_Level;
+    const int32_t count = std::clamp(state().RPM_Level_Count, 0, RPM_Levels);
+    First_Data = count >= 1 ? 1 : 0;
+    Last_Data = 0;
+    Min_Level = Max_Level = 1;
+    for (int32_t d = 1; d <= count; ++d) {
+        const int32_t speed = per[d - 1];
+        if (speed > 0) {
+            Last_Data = d;
+            if (per[Min_Level - 1] == 0 || speed < per[Min_Level - 1])
+                Min_Level = d;
+            if (speed > per[Max_Level - 1])
+                Max_Level = d;
+        }
+    }
+    // The scale of the highest speed, used from the next drawing on for the curve.
+    const int32_t highest = per[Max_Level - 1];
+    if (highest != 0) {
+        Vertical_Scale = double(Plot_Bottom - Plot_Top) / highest;
+        Vertical_Step = highest / 10.0;
+    }
+}
+
+void TForm_RPM::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (Plot_Stale_)
+        RPM_Draw_Plot();
+}
+
 void TForm_RPM::RPM_Draw_Plot()
 {
+    // Out of sight only what the drawing works out is kept; the plot (two pictures of 0.8 MB) is
+    // drawn as the window shows.
+    if (!isVisible()) {
+        Take_Curve_Extent();
+        Plot_Stale_ = true;
+        return;
+    }
+    Plot_Stale_ = false;
     const int w = Image_RPM->width(), h = Image_RPM->height();
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -455,9 +495,6 @@ void TForm_RPM::RPM_Draw_Plot()
         p.drawRect(QRect(QPoint(std::min(Selection_Left, Selection_Right), Plot_Top - 6),
                          QPoint(std::max(Selection_Left, Selection_Right), Plot_Bottom - 6)));
     }
-    First_Data = count >= 1 ? 1 : 0;
-    Last_Data = 0;
-    Min_Level = Max_Level = 1;
     QPoint previous;
     for (int32_t d = 1; d <= count; ++d) {
         const int32_t speed = per[d - 1];
@@ -470,13 +507,6 @@ void TForm_RPM::RPM_Draw_Plot()
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(pt, 2, 2);
         previous = pt;
-        if (speed > 0) {
-            Last_Data = d;
-            if (per[Min_Level - 1] == 0 || speed < per[Min_Level - 1])
-                Min_Level = d;
-            if (speed > per[Max_Level - 1])
-                Max_Level = d;
-        }
     }
     // Dotted guides from the current level and the cursor to both axes.
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -487,12 +517,7 @@ void TForm_RPM::RPM_Draw_Plot()
         p.drawLine(pt, QPoint(pt.x(), Plot_Bottom));
         p.drawLine(pt, QPoint(Plot_Left, pt.y()));
     }
-    // The scale of the highest speed, used from the next drawing on for the curve.
-    const int32_t highest = per[Max_Level - 1];
-    if (highest != 0) {
-        Vertical_Scale = double(Plot_Bottom - Plot_Top) / highest;
-        Vertical_Step = highest / 10.0;
-    }
+    Take_Curve_Extent();
     p.setPen(QPen(Qt::black, 1));
     if (Vertical_Step > 0) {
         for (int i = 1; i <= 10; ++i) {

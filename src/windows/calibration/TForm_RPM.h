@@ -102,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,7 +111,12 @@ private:
     void Show_Sensitiv();
     void Show_Filter();
     void Show_Cursor_Displays(int32_t level);
+    // The curve's extent (its first and last level with data, its lowest and highest speeds) and
+    // the scale the next drawing takes: the highest speed at the top of the plot.
+    void Take_Curve_Extent();
     bool Closing_ = false;
+    // Asked to draw while hidden: drawn as the window shows.
+    bool Plot_Stale_ = false;
 };
 
 } // namespace calibration
