@@ -297,6 +297,23 @@ TEST_F(Lambda_Window, Controls_Keep_Their_Rules)
     EXPECT_EQ(w.Edit_Liambda_Corr_L->text(), "0000");
 }
 
+// Hidden, the window draws none of its three pictures; shown, it draws them with what came meanwhile.
+TEST_F(Lambda_Window, Hidden_Window_Draws_Its_Pictures_As_It_Shows)
+{
+    TForm_Lambda& w = W();
+    ASSERT_FALSE(w.isVisible());
+    configuration::state().Configuration.Lambda_Divisor = 1;
+    w.TrackBar_Lambda_Scan->setValue(10);
+    w.Lambda_Add_Input_Sample(45, 120);
+    w.Lambda_Add_Input_Sample(45, 120);
+    for (QLabel* image : {w.Image_Lambda_Input, w.Image_Lambda_Output, w.Image_Lambda_Emul})
+        EXPECT_TRUE(image->pixmap().isNull()) << image->objectName().toStdString();
+    Open();
+    EXPECT_EQ(Pixel(w.Image_Lambda_Input, 10, 99), Purple);
+    EXPECT_EQ(Pixel(w.Image_Lambda_Output, 10, 83), Purple);
+    EXPECT_FALSE(w.Image_Lambda_Emul->pixmap().isNull());
+}
+
 TEST_F(Lambda_Window, Preview_Traces_And_Period_As_Drawn)
 {
     Words(0x5000, 250, 250);

@@ -299,6 +299,12 @@ void TForm_Lambda::FormCreate()
 void TForm_Lambda::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (Pictures_Stale_) {
+        Pictures_Stale_ = false;
+        Draw_Trace(Image_Lambda_Input, Trace_.Input_Rows());
+        Draw_Trace(Image_Lambda_Output, Trace_.Output_Rows());
+        Lambda_Draw_Emulation();
+    }
     if (!event->spontaneous()) {
         FormShow();
         FormActivate();
@@ -540,6 +546,8 @@ void TForm_Lambda::Edit_Lambda_DutyCycleChange()
 
 void TForm_Lambda::Lambda_Draw_Emulation()
 {
+    if (Out_Of_Sight())
+        return;
     const QSize size = Image_Lambda_Emul->size();
     QPixmap pix(size);
     pix.fill(Aqua);
@@ -715,8 +723,19 @@ void TForm_Lambda::Lambda_Set_Scan()
     }
 }
 
+bool TForm_Lambda::Out_Of_Sight()
+{
+    // The window's pictures are drawn as it shows: hidden since start-up, it kept three.
+    if (isVisible())
+        return false;
+    Pictures_Stale_ = true;
+    return true;
+}
+
 void TForm_Lambda::Draw_Trace(QLabel* image, const std::vector<int>& rows)
 {
+    if (Out_Of_Sight())
+        return;
     QPixmap pix(image->size());
     pix.fill(Aqua);
     if (rows.size() > 1) {

@@ -170,6 +170,9 @@ private:
 
     // Set as the window is taken down: from then on it follows no notification.
     bool Taken_Down_ = false;
+    // Asked to draw a picture while hidden: all three are drawn as the window shows.
+    bool Pictures_Stale_ = false;
+    bool Out_Of_Sight();
     Lambda_Trace Trace_;
     Lambda_Period Period_;
     int Zone_Selected_ = 0;
