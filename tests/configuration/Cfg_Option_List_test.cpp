@@ -408,10 +408,13 @@ TEST_F(Cfg_Option_List, Page_Mirrors_The_List_And_Rebuilds_Its_Rows)
     EXPECT_EQ(visible_rows(), 17);
     ASSERT_EQ(page->CFG_Option_Buttons().size(), 17u);
     EXPECT_EQ(page->Panel_CFG_Options_List->findChildren<QAbstractButton*>().size(), 17);
-    for (const auto& row : page->CFG_Option_Buttons()) {
-        ASSERT_TRUE(row.Picture->pixmap().size() == QSize(64, 23));
+    for (const auto& row : page->CFG_Option_Buttons())
         EXPECT_EQ(row.Bevel->geometry(), QRect(8, row.Button->y(), 64, 23));
-    }
+    // Each row's picture is read as the row shows: none while the page was never shown.
+    EXPECT_TRUE(page->CFG_Option_Buttons()[0].Picture->pixmap().isNull());
+    page->show();
+    for (const auto& row : page->CFG_Option_Buttons())
+        ASSERT_TRUE(row.Picture->pixmap().size() == QSize(64, 23));
     EXPECT_EQ(page->CFG_Option_Buttons()[0].Button->text(), page->Option_Labels[4]->text());
     EXPECT_TRUE(page->CFG_Option_Buttons()[0].Button->isChecked());
     // A click on a row's picture selects its group.

@@ -1207,7 +1207,8 @@ void TabSheet_Configuration::Make_CFG_Option_Button(int k, int group, const QRec
     p->setObjectName(QString("Image_CFG_Option_%1").arg(k));
     p->setGeometry(bevel);
     p->setAttribute(Qt::WA_TranslucentBackground);
-    p->setPixmap(QPixmap::fromImage(CFG_Option_Row_Picture(shell::state().Config_PNG_Folder, group, bevel.size())));
+    // The row's picture is read as the row shows (see eventFilter): the page may never be shown.
+    p->setProperty("cfg_picture_due", true);
     p->setCursor(source->cursor());
     p->setProperty("cfg_group", group);
     row.Group = group;
@@ -1444,6 +1445,12 @@ void TabSheet_Configuration::Run_Help_Handler(const Help_Binding& b, const std::
 
 bool TabSheet_Configuration::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched->property("cfg_picture_due").toBool()) {
+        auto* picture = static_cast<QLabel*>(watched);
+        picture->setProperty("cfg_picture_due", false);
+        picture->setPixmap(QPixmap::fromImage(CFG_Option_Row_Picture(
+            shell::state().Config_PNG_Folder, picture->property("cfg_group").toInt(), picture->size())));
+    }
     if (event->type() == QEvent::KeyPress) {
         const QVariant editor = watched->property("cfg_editor");
         const int key = static_cast<QKeyEvent*>(event)->key();
