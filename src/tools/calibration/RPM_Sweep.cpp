@@ -74,6 +74,23 @@ void RPM_Sensitiv_UpDown::Click(bool up)
     Adjust(up);
 }
 
+RPM_Curve_Extent RPM_Curve_Of(const uint16_t* per_level, int32_t count)
+{
+    RPM_Curve_Extent e;
+    e.First = count >= 1 ? 1 : 0;
+    for (int32_t d = 1; d <= count; ++d) {
+        const int32_t speed = per_level[d - 1];
+        if (speed > 0) {
+            e.Last = d;
+            if (per_level[e.Min_Level - 1] == 0 || speed < per_level[e.Min_Level - 1])
+                e.Min_Level = d;
+            if (speed > per_level[e.Max_Level - 1])
+                e.Max_Level = d;
+        }
+    }
+    return e;
+}
+
 RPM_Range_Result RPM_Analyse_Range(const uint16_t* per_level, int32_t a, int32_t b, int32_t tolerance_percent,
                                    bool max_point, char separator)
 {

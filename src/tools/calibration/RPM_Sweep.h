@@ -50,6 +50,14 @@ struct RPM_Range_Result {
 RPM_Range_Result RPM_Analyse_Range(const uint16_t* per_level, int32_t a, int32_t b, int32_t tolerance_percent,
                                    bool max_point, char separator);
 
+// The recorded curve's extent: its first level (1 once any level is recorded), its last level with
+// a speed, and the levels of its lowest and highest speeds (1 when none has one).
+struct RPM_Curve_Extent {
+    int32_t First = 0, Last = 0, Min_Level = 1, Max_Level = 1;
+};
+// per_level[level - 1] for the first `count` levels.
+RPM_Curve_Extent RPM_Curve_Of(const uint16_t* per_level, int32_t count);
+
 // Step 10.2 of a live pass while the window is open and its start button down: the speed is kept
 // at the level of the configuration's threshold (`level` is the level count, updated). Levels
 // past 73 (thresholds from 20.01 V) are not kept; false then.

@@ -436,20 +436,11 @@ int32_t TForm_RPM::Level_At(int x) const
 void TForm_RPM::Take_Curve_Extent()
 {
     const uint16_t* per = state().RPM_Per_Level;
-    const int32_t count = std::clamp(state().RPM_Level_Count, 0, RPM_Levels);
-    First_Data = count >= 1 ? 1 : 0;
-    Last_Data = 0;
-    Min_Level = Max_Level = 1;
-    for (int32_t d = 1; d <= count; ++d) {
-        const int32_t speed = per[d - 1];
-        if (speed > 0) {
-            Last_Data = d;
-            if (per[Min_Level - 1] == 0 || speed < per[Min_Level - 1])
-                Min_Level = d;
-            if (speed > per[Max_Level - 1])
-                Max_Level = d;
-        }
-    }
+    const RPM_Curve_Extent e = RPM_Curve_Of(per, std::clamp(state().RPM_Level_Count, 0, RPM_Levels));
+    First_Data = e.First;
+    Last_Data = e.Last;
+    Min_Level = e.Min_Level;
+    Max_Level = e.Max_Level;
     // The scale of the highest speed, used from the next drawing on for the curve.
     const int32_t highest = per[Max_Level - 1];
     if (highest != 0) {
