@@ -74,6 +74,12 @@ struct Fixture {
         shell::state().Start_Folder = dir.Root();
         shell::Settings().CFG_File_Path = dir.Path("Config");
         std::filesystem::create_directories(dir.Path("Config"));
+        // The settings file beside it, as the program keeps it.
+        shell::state().Settings_File_Name = "Drovan.ini";
+        const std::string ini = shell::Settings_File_Path();
+        shell::Param_Open(ini);
+        shell::Save_Settings();
+        shell::Param_Save(ini);
         Init_Configuration();
         state().Car_File_Named_Flag = 1;
     }

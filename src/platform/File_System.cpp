@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,7 +36,38 @@ bool Write_All(int fd, const std::string& bytes)
     }
     return true;
 }
+int64_t Ns(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+int64_t Now_Ns()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return Ns(t);
+}
+
+// The stamp of what st describes, looked at no earlier than `before` (wall clock, ns).
+File_Stamp Stamp_Of(const struct stat& st, int64_t before)
+{
+    File_Stamp s;
+    s.Device = st.st_dev;
+    s.Inode = st.st_ino;
+    s.Size = st.st_size;
+    s.Modified_Ns = Ns(st.st_mtim);
+    s.Changed_Ns = Ns(st.st_ctim);
+    s.Taken_Ns = before;
+    return s;
+}
 } // namespace
+
+bool Stamp_File(const std::string& path, File_Stamp& stamp)
+{
+    const int64_t before = Now_Ns();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    stamp = Stamp_Of(st, before);
+    return true;
+}
 
 bool Atomic_Write_File(const std::string& path, const std::string& bytes, std::string* error)
 {
@@ -70,20 +102,25 @@ bool Atomic_Write_File(const std::string& path, const std::string& bytes, std::s
     return true;
 }
 
-bool Read_File(const std::string& path, std::string& bytes, std::string* error)
+bool Read_File(const std::string& path, std::string& bytes, std::string* error, File_Stamp* stamp)
 {
+    // Taken before the bytes: a write after them has later times than a settled stamp's.
+    const int64_t before = stamp ? Now_Ns() : 0;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Set_Error(error, path);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (stated && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         Set_Error(error, path);
         ::close(fd);
         return false;
     }
+    if (stamp)
+        *stamp = stated ? Stamp_Of(st, before) : File_Stamp{};
     // Read straight into the string, in the room the file's size asks for: a folder of files is
     // read file after file, and a copy through a buffer would move every byte twice. A file that
     // grows while read makes more room.

@@ -8,6 +8,7 @@
 #include "support/Test_Pictures.h"
 #include "tools/configuration/CFG_Enabling.h"
 #include "tools/configuration/CFG_Option_List.h"
+#include "tools/configuration/CFG_Page_State.h"
 #include "tools/configuration/CFG_Show.h"
 #include "tools/Tools_Events.h"
 #include "model/Code_Words.h"
@@ -19,6 +20,7 @@
 #include "link/List_Test_Env.h"
 #include "link/Value_Codecs.h"
 #include "core/OstrelMSG_Class.h"
+#include "platform/File_System.h"
 
 #include "windows/configuration/TabSheet_Configuration.h"
 
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <filesystem>
@@ -229,6 +232,21 @@ TEST_F(Cfg_Enabling, Injector_Count_Sets_The_Script_Order_And_Rebuilds_The_Panel
     Apply_Inject_Num();
     EXPECT_EQ(shell::state().Settings_File_Exists, 0);
     EXPECT_EQ(shell::Settings().ACB_Script_Order, "15+26+37+48");
+
+    // A file that had settled when it was read is not read again while its stamp stays. Another
+    // file put in its place, with as many bytes and the same modification time, is read.
+    dir.Write("Drovan.ini", "ACB_Script_8                  12+34+56+78 {}\r\n");
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "12+34+56+78");
+    platform::File_Stamp& read = page_state().Settings.Stamp;
+    read.Taken_Ns = std::max(read.Modified_Ns, read.Changed_Ns) + 60'000'000'000;  // read a minute later
+    ASSERT_TRUE(read.Settled());
+    const auto modified = std::filesystem::last_write_time(dir.Path("Drovan.ini"));
+    dir.Write("Drovan.new", "ACB_Script_8                  18+27+36+45 {}\r\n");
+    std::filesystem::last_write_time(dir.Path("Drovan.new"), modified);
+    std::filesystem::rename(dir.Path("Drovan.new"), dir.Path("Drovan.ini"));
+    Apply_Inject_Num();
+    EXPECT_EQ(shell::Settings().ACB_Script_Order, "18+27+36+45");
     QObject::disconnect(counted);
 }
 

@@ -325,16 +325,25 @@ void Apply_Inject_Num()
     settings.ACB_Script_Cylinders = n;
     shell::Default_ACB_Script_Order();
     // 2. The settings file may hold a script order of its own for this count. Every car file shown
-    // comes here: the file is read each time, but its lines are taken again only when its bytes
-    // differ from those last taken.
+    // comes here: a file that had settled when last read and shows the same stamp now is not read
+    // again, and the lines of bytes the same as those last taken are not taken again.
     Settings_Copy& copy = page_state().Settings;
-    std::string bytes;
-    shell::state().Settings_File_Exists = platform::Read_File(shell::Settings_File_Path(), bytes) ? 1 : 0;
-    if (shell::state().Settings_File_Exists) {
-        if (!copy.File.Loaded || bytes != copy.Bytes) {
+    const std::string path = shell::Settings_File_Path();
+    platform::File_Stamp now;
+    bool exists = copy.File.Loaded && copy.Stamp.Settled() && platform::Stamp_File(path, now) &&
+                  now.Same_File_State(copy.Stamp);
+    if (!exists) {
+        std::string bytes;
+        exists = platform::Read_File(path, bytes, nullptr, &copy.Stamp);
+        if (!exists)
+            copy.Stamp = {};
+        else if (!copy.File.Loaded || bytes != copy.Bytes) {
             copy.File.Load_Text(bytes);
             copy.Bytes = std::move(bytes);
         }
+    }
+    shell::state().Settings_File_Exists = exists ? 1 : 0;
+    if (exists) {
         // The order is only read from the lines: they stay as the bytes give them.
         shell::Param_File_Class& loaded = shell::Param_File();
         std::swap(loaded, copy.File);

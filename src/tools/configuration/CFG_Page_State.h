@@ -13,6 +13,7 @@
 
 #include "core/Name_Index.h"
 #include "core/Param_File.h"
+#include "platform/File_System.h"
 #include "tools/configuration/CFG_Car_Record.h"
 #include "tools/configuration/CFG_Editors.h"
 #include "tools/configuration/CFG_Option_List.h"
@@ -91,10 +92,12 @@ struct Editor_Name_Index {
     }
 };
 
-// The settings file's bytes as the injector count last took its lines.
+// The settings file's bytes as the injector count last took its lines, and the file's stamp when
+// they were read.
 struct Settings_Copy {
     std::string Bytes;
     shell::Param_File_Class File;
+    platform::File_Stamp Stamp;
 };
 
 struct Page_State {
