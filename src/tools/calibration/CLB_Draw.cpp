@@ -392,7 +392,7 @@ int32_t Layer_Count(const std::array<int32_t, CLB_Layer_Cells>& layer, int32_t t
 }
 
 // The sound events of a layer's changed cells appended; its shown copy takes the layer's cells.
-void Take_Layer_Events(const std::array<int32_t, CLB_Layer_Cells>& layer, std::array<int32_t, 32>& shown, bool gas,
+void Take_Layer_Events(const std::array<int32_t, CLB_Layer_Cells>& layer, std::array<int32_t, CLB_Layer_Cells>& shown, bool gas,
                        const Chart_View& v, std::vector<int>& events)
 {
     const int32_t count = Layer_Count(layer, v.Table_Block_Length);
@@ -403,19 +403,30 @@ void Take_Layer_Events(const std::array<int32_t, CLB_Layer_Cells>& layer, std::a
     }
 }
 
-// Both layers' sound events in the order the map view draws the layers.
+struct Map_Layer {
+    const std::array<int32_t, CLB_Layer_Cells>* Cells;
+    std::array<int32_t, CLB_Layer_Cells>* Shown;
+    bool Gas;
+};
+
+// The two layers in the order the map view paints them, which is also the order of their sounds.
+std::array<Map_Layer, 2> Layers_In_Order(CLB_Map& map, const Chart_State& s)
+{
+    const Map_Layer gas{&map.CLB_MAP_Gas_Layer, &map.CLB_MAP_Gas_Shown, true};
+    const Map_Layer petrol{&map.CLB_MAP_Petrol_Layer, &map.CLB_MAP_Petrol_Shown, false};
+    if (s.Top_Layer0)
+        return {gas, petrol};
+    return {petrol, gas};
+}
+
+// Both layers' sound events, in their order.
 std::vector<int> Take_Map_Events(CLB_Map& map, const Chart_View& v, const Chart_State& s)
 {
     std::vector<int> events;
     if (!s.Map_View)
         return events;
-    if (s.Top_Layer0) {
-        Take_Layer_Events(map.CLB_MAP_Gas_Layer, map.CLB_MAP_Gas_Shown, true, v, events);
-        Take_Layer_Events(map.CLB_MAP_Petrol_Layer, map.CLB_MAP_Petrol_Shown, false, v, events);
-    } else {
-        Take_Layer_Events(map.CLB_MAP_Petrol_Layer, map.CLB_MAP_Petrol_Shown, false, v, events);
-        Take_Layer_Events(map.CLB_MAP_Gas_Layer, map.CLB_MAP_Gas_Shown, true, v, events);
-    }
+    for (const Map_Layer& l : Layers_In_Order(map, s))
+        Take_Layer_Events(*l.Cells, *l.Shown, l.Gas, v, events);
     return events;
 }
 
@@ -688,13 +699,8 @@ std::vector<int> Paint_Plot_Base(QPainter& p, int w, int h, CLB_Map& map, const 
 
     if (s.Map_View) {
         events = Take_Map_Events(map, v, s);
-        if (s.Top_Layer0) {
-            Paint_Layer(p, map.CLB_MAP_Gas_Layer, true, f, v);
-            Paint_Layer(p, map.CLB_MAP_Petrol_Layer, false, f, v);
-        } else {
-            Paint_Layer(p, map.CLB_MAP_Petrol_Layer, false, f, v);
-            Paint_Layer(p, map.CLB_MAP_Gas_Layer, true, f, v);
-        }
+        for (const Map_Layer& l : Layers_In_Order(map, s))
+            Paint_Layer(p, *l.Cells, l.Gas, f, v);
         if (v.Cap_Map_Save) {
             const Pair_Lines pairs = Chart_Pair_Lines(map, f, v.Table_Block_Length, v.Pressure);
             for (const Pair_Line& l : pairs.Lines) {
