@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
@@ -361,6 +362,46 @@ TEST(Backdrop_Line_Edit, A_New_Value_Repaints_The_Box_Alone)
         EXPECT_EQ(paints.count[w.group], 0) << sheet.left(12).toStdString();
         EXPECT_EQ(paints.count[w.tabs], 0) << sheet.left(12).toStdString();
         EXPECT_EQ(own->Whole_Paints, whole) << sheet.left(12).toStdString();
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// What the frames of the controls painted with it cost: the shaped frames drawn.
+class Frame_Count : public QProxyStyle {
+public:
+    Frame_Count() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        frames += element == CE_ShapedFrame;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable int frames = 0;
+};
+
+// A new value repaints inside the label's frame, which the screen keeps: the frame is not drawn
+// again, with or without a skin; a change of the whole label draws it.
+TEST(Backdrop_Label, A_New_Value_Leaves_The_Frame_Alone)
+{
+    for (const QString& sheet : {QString(), Skin(shell::Skin_Air)}) {
+        qApp->setStyleSheet(sheet);
+        auto* count = new Frame_Count;
+        widgets::Large_Text_Style style;
+        style.setBaseStyle(count);
+        Value_Window w(new widgets::Backdrop_Label);
+        w.label->setStyle(&style);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.top));
+        w.label->setText("0.88");
+        On_Screen(w.top);
+        count->frames = 0;
+        for (const char* text : {"1.02", "13.80", "0.9"}) {
+            w.label->setText(text);
+            On_Screen(w.top);
+        }
+        EXPECT_EQ(count->frames, 0) << sheet.left(12).toStdString();
+        w.label->setEnabled(false);
+        On_Screen(w.top);
+        EXPECT_EQ(count->frames, 1) << sheet.left(12).toStdString();
     }
     qApp->setStyleSheet(QString());
 }

@@ -1,4 +1,5 @@
 #include "windows/widgets/Large_Text_Style.h"
+#include "windows/widgets/Frame_Kept.h"
 
 #include <QGlyphRun>
 #include <QPaintDevice>
@@ -204,6 +205,14 @@ void Large_Text_Style::drawItemText(QPainter* painter, const QRect& rect, int fl
             return;
     }
     QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+}
+
+void Large_Text_Style::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    if (element == CE_ShapedFrame && Frame_Kept::Holds(widget))
+        return;
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 } // namespace widgets

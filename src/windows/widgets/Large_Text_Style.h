@@ -3,7 +3,8 @@
 // outline at each paint. The live value panels of a maximised window show their digits at about
 // 70 pixels, so each new value cost outline loads and path fills. This style draws such single-line
 // texts from pictures of their glyphs, each filled once per position within the pixel, colour and
-// font; every other call passes to the application's style.
+// font; every other call passes to the application's style. It also leaves out a control's frame
+// while the control repaints inside it (windows/widgets/Frame_Kept).
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
@@ -67,6 +68,8 @@ public:
     Large_Text_Style() = default;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     const Large_Glyphs& Glyphs() const { return Glyphs_; }
 
 private:

@@ -2,6 +2,8 @@
 // What a widget's parents paint under it (their own painting, from the window down, without their
 // other children), kept as a picture: a widget that changes often while what lies under it does not
 // paints itself whole from it and repaints alone, not every parent down from the window.
+#include "windows/widgets/Frame_Kept.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QObject>
@@ -89,8 +91,11 @@ protected:
     }
     void paintEvent(QPaintEvent* event) override
     {
-        if (Backdrop_->Paint_Under(event))
+        if (Backdrop_->Paint_Under(event)) {
+            // A new text repaints inside the frame, which the screen keeps.
+            const Frame_Kept kept(this, event);
             Base::paintEvent(event);
+        }
     }
     Parent_Backdrop* Backdrop() const { return Backdrop_; }
 
