@@ -962,7 +962,10 @@ void TabSheet_General::Check_Idle_Correction_Ready()
         if (comm::live_sample_count(size_t((gas ? 8 : 0) + k)) < wanted)
             full = false;
     (gas ? Gas_Avg_Ready : Petrol_Avg_Ready) = full;
-    if (Petrol_Avg_Ready && Gas_Avg_Ready && !Timer_AVR_Blink.isActive())
+    // An offer made stands until it is taken or withdrawn elsewhere: the labels are not read back
+    // at every reply for it.
+    if (Petrol_Avg_Ready && Gas_Avg_Ready && !Timer_AVR_Blink.isActive() &&
+        !Button_GEN_Idle_Run_Correction->isEnabled())
         if (calibration::Idle_Correction_Offered(calibration::map_state().Map, Idle_Correction_Difference()))
             Enable_Idle_Correction(true);
 }
