@@ -10,7 +10,7 @@ namespace widgets {
 class Frame_Kept {
 public:
     // Holds for the frame's own painting during this event when the event stays inside the frame.
-    Frame_Kept(const QWidget* frame, const QPaintEvent* event);
+    Frame_Kept(const QWidget* widget, const QPaintEvent* event);
     ~Frame_Kept();
     Frame_Kept(const Frame_Kept&) = delete;
     Frame_Kept& operator=(const Frame_Kept&) = delete;
