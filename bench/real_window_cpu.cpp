@@ -4,7 +4,9 @@
 // against the same bare window flipping one small label's colour twice per reply: the protocol
 // lamp's two flashes per exchange, the least repainting a polling window can show; and against the
 // lamp window that also writes a page of 30 value labels anew at each reply ("page30"), what a page
-// of plain Qt labels showing every reply's values costs.
+// of plain Qt labels showing every reply's values costs. With indicator windows open, also against
+// the lamp window with as many small windows beside it, each writing one label anew at each reply
+// ("lamp+N"): every top-level window repainted per reply is one more flush to the X server.
 // Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself.
 //
 // The program is driven as a fitter would: its settings file in a fresh folder (the port, the
@@ -37,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -49,13 +52,17 @@ using bench::Fake;
 using bench::Own_Display;
 using bench::Sleep_Ms;
 
+constexpr int Indicator_Windows = 11;
+
 // A bare window with a tab widget and a label, shown: the floor any Qt program pays. Given a rate,
 // the label's colour flips that many times a second; given a count of labels too, the first tab
-// shows that many value labels, all written anew at every second flip (once per reply).
+// shows that many value labels, all written anew at every second flip (once per reply); given a
+// count of windows, that many small windows show one such label each.
 int Run_Bare_Window(int argc, char** argv)
 {
     const double flips = argc > 2 ? std::atof(argv[2]) : 0.0;
     const int values = argc > 3 ? std::atoi(argv[3]) : 0;
+    const int windows = argc > 4 ? std::atoi(argv[4]) : 0;
     QApplication app(argc, argv);
     QWidget w;
     auto* tabs = new QTabWidget(&w);
@@ -77,6 +84,16 @@ int Run_Bare_Window(int argc, char** argv)
     w.setWindowTitle("Bare Qt window");
     w.move(1100, 40);
     w.show();
+    std::vector<std::unique_ptr<QWidget>> others;
+    for (int n = 0; n < windows; ++n) {
+        auto& o = others.emplace_back(std::make_unique<QWidget>());
+        auto* l = new QLabel("0", o.get());
+        l->setGeometry(10, 40, 280, 60);
+        page.push_back(l);
+        o->setWindowTitle(QString("Bare window %1").arg(n + 1));
+        o->setGeometry((n % 6) * 310, 660 + (n / 6) * 200, 300, 180);
+        o->show();
+    }
     QTimer::singleShot(0, [] {
         std::printf("shown\n");
         std::fflush(stdout);
@@ -141,7 +158,7 @@ void Write_Settings(const QString& folder, const QString& port, int page, bool i
     key("Select_Page", "True");
     key("Page_Number", std::to_string(page));
     if (indicators)
-        for (int n = 1; n <= 11; ++n) {
+        for (int n = 1; n <= Indicator_Windows; ++n) {
             const std::string s = std::to_string(n);
             key("Form_ICO_Flag_" + s, "True");
             key("Form_ICO_Left_" + s, std::to_string(((n - 1) % 6) * 310));
@@ -173,7 +190,7 @@ const Scenario Scenarios[] = {
 };
 
 struct Figures {
-    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0, Page30 = 0;
+    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0, Page30 = 0, Windows = 0;
     bool Ok = false;
     // The live polls of the measured time as the fake timed them.
     std::optional<bench::Poll_Figures> Polls;
@@ -231,15 +248,20 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     Sleep_Ms(2000);
     const auto rate1 = fake.Live();
     const double rate = rate0 && rate1 ? double(*rate1 - *rate0) / (rate_wall.nsecsElapsed() / 1e9) : 0.0;
-    QProcess bare, lamp, page30;
+    QProcess bare, lamp, page30, windows;
     bare.start(self, {"--bare"});
     lamp.start(self, {"--bare", QString::number(2 * rate)});
     page30.start(self, {"--bare", QString::number(2 * rate), "30"});
-    if (!bare.waitForStarted(5000) || !bare.waitForReadyRead(10000) || !lamp.waitForStarted(5000) ||
-        !lamp.waitForReadyRead(10000) || !page30.waitForStarted(5000) || !page30.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "the bare window did not show\n");
-        return f;
+    std::vector<QProcess*> refs{&bare, &lamp, &page30};
+    if (sc.Indicators) {
+        windows.start(self, {"--bare", QString::number(2 * rate), "0", QString::number(Indicator_Windows)});
+        refs.push_back(&windows);
     }
+    for (QProcess* p : refs)
+        if (!p->waitForStarted(5000) || !p->waitForReadyRead(10000)) {
+            std::fprintf(stderr, "the bare window did not show\n");
+            return f;
+        }
     Sleep_Ms(2000);  // all settle: first paints, the page's first draw
 
     std::vector<bench::Fake_Exchange_Line> exchanges;
@@ -247,12 +269,14 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     exchanges.clear();
     const auto live0 = fake.Live();
     const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId()),
-                 l0 = Process_Cpu(lamp.processId()), g0 = Process_Cpu(page30.processId());
+                 l0 = Process_Cpu(lamp.processId()), g0 = Process_Cpu(page30.processId()),
+                 w0 = sc.Indicators ? Process_Cpu(windows.processId()) : 0;
     QElapsedTimer wall;
     wall.start();
     Sleep_Ms(seconds * 1000);
     const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId()),
-                 l1 = Process_Cpu(lamp.processId()), g1 = Process_Cpu(page30.processId());
+                 l1 = Process_Cpu(lamp.processId()), g1 = Process_Cpu(page30.processId()),
+                 w1 = sc.Indicators ? Process_Cpu(windows.processId()) : 0;
     const auto live1 = fake.Live();
     if (bench::Take_Fake_Exchanges(fake.p, exchanges))
         f.Polls = bench::Poll_Cycles(exchanges, 60);
@@ -261,10 +285,11 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     f.Bare = b1 - b0;
     f.Lamp = l1 - l0;
     f.Page30 = g1 - g0;
+    f.Windows = w1 - w0;
     f.Replies = live0 && live1 ? double(*live1 - *live0) : 0;
     f.Ok = f.Replies > 0;
 
-    for (QProcess* p : {&bare, &lamp, &page30}) {
+    for (QProcess* p : refs) {
         p->terminate();
         p->waitForFinished(3000);
     }
@@ -333,6 +358,9 @@ int main(int argc, char** argv)
                             sc.Title, qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
                             100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp),
                             100 * f.Page30 / s, per_reply(f.Page30), ratio(f.Lamp), ratio(f.Page30));
+                if (f.Windows > 0)
+                    std::printf("    lamp+%d windows %.2f%% %.2f ms/r; program x lamp+%d %.2f\n", Indicator_Windows,
+                                100 * f.Windows / s, per_reply(f.Windows), Indicator_Windows, ratio(f.Windows));
                 if (f.Polls)
                     bench::Print_Poll_Figures("    live", *f.Polls);
                 std::fflush(stdout);
