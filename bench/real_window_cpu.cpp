@@ -6,7 +6,10 @@
 // lamp window that also writes a page of 30 value labels anew at each reply ("page30"), what a page
 // of plain Qt labels showing every reply's values costs. With indicator windows open, also against
 // the lamp window with as many small windows beside it, each writing one label anew at each reply
-// ("lamp+N"): every top-level window repainted per reply is one more flush to the X server.
+// ("lamp+N"): every top-level window repainted per reply is one more flush to the X server. On the
+// Oscilloscope page, against the lamp window with a trace area of the page's size that moves left
+// by a step per reply and draws only its new strip, beside 8 value labels ("lamp+scroll"): the
+// least a scrolling trace with its values can cost.
 // Without DISPLAY it starts Xvfb 1920x1080 and openbox on a free display number itself.
 //
 // The program is driven as a fitter would: its settings file in a fresh folder (the port, the
@@ -14,7 +17,7 @@
 // live-reply count on SIGUSR1; CPU is read from /proc (all threads of each process).
 //
 //   bench_real_window_cpu [--program PATH]... [--fake PATH] [--fake-arg ARG]... [--seconds S]
-//                         [--rounds N] [--scenario general|osc|indicators]...
+//                         [--rounds N] [--scenario general|osc|indicators|configuration|calibration]...
 // The fake runs a running engine (--idle) unless --fake-arg says otherwise ("" for none).
 // Several --program paths (a build before and after a change) run scenario by scenario, one after
 // the other, so both see the same machine.
@@ -29,12 +32,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +60,54 @@ using bench::Sleep_Ms;
 
 constexpr int Indicator_Windows = 11;
 
+// A trace area that moves its picture left by a step at each reply and draws only the strip let in.
+class Scrolled_Trace : public QWidget
+{
+public:
+    static constexpr int Step = 8, Traces = 8;
+    explicit Scrolled_Trace(QWidget* parent) : QWidget(parent)
+    {
+        // Opaque, so scroll() moves the pixels already drawn and repaints only the strip let in.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        last_.fill(0);
+        next_.fill(0);
+    }
+    void Next()
+    {
+        last_ = next_;
+        for (int c = 0; c < Traces; ++c)
+            next_[c] = (next_[c] * 7 + 13 + c * 31) % std::max(height(), 1);
+        scroll(-Step, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter p(this);
+        p.fillRect(e->rect(), Qt::black);
+        p.setClipRect(e->rect());
+        for (int c = 0; c < Traces; ++c) {
+            p.setPen(QColor::fromHsv(c * 40, 255, 255));
+            p.drawLine(width() - Step - 1, last_[c], width() - 1, next_[c]);
+        }
+    }
+
+private:
+    std::array<int, Traces> last_{}, next_{};
+};
+
 // A bare window with a tab widget and a label, shown: the floor any Qt program pays. Given a rate,
 // the label's colour flips that many times a second; given a count of labels too, the first tab
 // shows that many value labels, all written anew at every second flip (once per reply); given a
-// count of windows, that many small windows show one such label each.
+// count of windows, that many small windows show one such label each; given "scroll", the first
+// tab also holds a scrolled trace area.
 int Run_Bare_Window(int argc, char** argv)
 {
     const double flips = argc > 2 ? std::atof(argv[2]) : 0.0;
     const int values = argc > 3 ? std::atoi(argv[3]) : 0;
     const int windows = argc > 4 ? std::atoi(argv[4]) : 0;
+    const bool scrolled = argc > 5 && std::strcmp(argv[5], "scroll") == 0;
+    Scrolled_Trace* trace = nullptr;
     QApplication app(argc, argv);
     QWidget w;
     auto* tabs = new QTabWidget(&w);
@@ -75,6 +120,10 @@ int Run_Bare_Window(int argc, char** argv)
                 l->setGeometry(10 + (k % 5) * 150, 10 + (k / 5) * 60, 140, 50);
                 page.push_back(l);
             }
+        if (i == 0 && scrolled) {
+            trace = new Scrolled_Trace(sheet);
+            trace->setGeometry(4, 130, 767, 295);
+        }
         tabs->addTab(sheet, QString::number(i));
     }
     tabs->setGeometry(0, 0, 785, 480);
@@ -101,7 +150,7 @@ int Run_Bare_Window(int argc, char** argv)
     QTimer flip;
     if (flips > 0) {
         status->setAutoFillBackground(true);
-        QObject::connect(&flip, &QTimer::timeout, status, [status, &page] {
+        QObject::connect(&flip, &QTimer::timeout, status, [status, &page, trace] {
             QPalette p = status->palette();
             p.setColor(QPalette::Window, p.color(QPalette::Window) == Qt::green ? Qt::gray : Qt::green);
             status->setPalette(p);
@@ -112,6 +161,8 @@ int Run_Bare_Window(int argc, char** argv)
                 for (size_t k = 0; k < page.size(); ++k)
                     page[k]->setText(QString::number(1000 + int(k) * 37 + reply % 100) + ".0");
             }
+            if (trace && p.color(QPalette::Window) == Qt::green)
+                trace->Next();
         });
         flip.start(int(1000 / flips));
     }
@@ -178,15 +229,16 @@ struct Scenario {
     const char* Title;
     int Page;
     bool Indicators;
+    bool Scrolled;  // a trace area moves at each reply
     const char* Keys;  // sent to the main window once it polls; empty: none
 };
 
 const Scenario Scenarios[] = {
-    {"general", "General page, older generation", 0, false, ""},
-    {"osc", "Oscilloscope page, recording", 3, false, "s"},
-    {"indicators", "all 11 indicator windows open", 0, true, ""},
-    {"configuration", "Configuration page", 1, false, ""},
-    {"calibration", "Calibration page, live point", 2, false, ""},
+    {"general", "General page, older generation", 0, false, false, ""},
+    {"osc", "Oscilloscope page, recording", 3, false, true, "s"},
+    {"indicators", "all 11 indicator windows open", 0, true, false, ""},
+    {"configuration", "Configuration page", 1, false, false, ""},
+    {"calibration", "Calibration page, live point", 2, false, false, ""},
 };
 
 struct Figures {
@@ -253,10 +305,12 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     lamp.start(self, {"--bare", QString::number(2 * rate)});
     page30.start(self, {"--bare", QString::number(2 * rate), "30"});
     std::vector<QProcess*> refs{&bare, &lamp, &page30};
-    if (sc.Indicators) {
+    if (sc.Indicators)
         windows.start(self, {"--bare", QString::number(2 * rate), "0", QString::number(Indicator_Windows)});
+    if (sc.Scrolled)
+        windows.start(self, {"--bare", QString::number(2 * rate), "8", "0", "scroll"});
+    if (sc.Indicators || sc.Scrolled)
         refs.push_back(&windows);
-    }
     for (QProcess* p : refs)
         if (!p->waitForStarted(5000) || !p->waitForReadyRead(10000)) {
             std::fprintf(stderr, "the bare window did not show\n");
@@ -270,13 +324,13 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     const auto live0 = fake.Live();
     const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId()),
                  l0 = Process_Cpu(lamp.processId()), g0 = Process_Cpu(page30.processId()),
-                 w0 = sc.Indicators ? Process_Cpu(windows.processId()) : 0;
+                 w0 = windows.processId() ? Process_Cpu(windows.processId()) : 0;
     QElapsedTimer wall;
     wall.start();
     Sleep_Ms(seconds * 1000);
     const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId()),
                  l1 = Process_Cpu(lamp.processId()), g1 = Process_Cpu(page30.processId()),
-                 w1 = sc.Indicators ? Process_Cpu(windows.processId()) : 0;
+                 w1 = windows.processId() ? Process_Cpu(windows.processId()) : 0;
     const auto live1 = fake.Live();
     if (bench::Take_Fake_Exchanges(fake.p, exchanges))
         f.Polls = bench::Poll_Cycles(exchanges, 60);
@@ -358,9 +412,12 @@ int main(int argc, char** argv)
                             sc.Title, qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
                             100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp),
                             100 * f.Page30 / s, per_reply(f.Page30), ratio(f.Lamp), ratio(f.Page30));
-                if (f.Windows > 0)
-                    std::printf("    lamp+%d windows %.2f%% %.2f ms/r; program x lamp+%d %.2f\n", Indicator_Windows,
-                                100 * f.Windows / s, per_reply(f.Windows), Indicator_Windows, ratio(f.Windows));
+                if (f.Windows > 0) {
+                    const std::string name =
+                        sc.Scrolled ? "lamp+scroll" : "lamp+" + std::to_string(Indicator_Windows) + " windows";
+                    std::printf("    %s %.2f%% %.2f ms/r; program x %s %.2f\n", name.c_str(), 100 * f.Windows / s,
+                                per_reply(f.Windows), name.c_str(), ratio(f.Windows));
+                }
                 if (f.Polls)
                     bench::Print_Poll_Figures("    live", *f.Polls);
                 std::fflush(stdout);
