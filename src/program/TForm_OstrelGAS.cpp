@@ -23,6 +23,7 @@
 #include "windows/configuration/TForm_MiniCFG.h"
 #include "windows/configuration/TForm_OG_Input.h"
 #include "windows/calibration/TForm_RPM.h"
+#include "windows/calibration/TForm_RPM_Scaler.h"
 #include "windows/configuration/TabSheet_Configuration.h"
 #include "tools/firmware/Firmware_Services.h"
 #include "tools/monitoring/Jets_Bar.h"
@@ -1388,9 +1389,17 @@ void TForm_OstrelGAS::Keep_On_Screen()
 
 bool TForm_OstrelGAS::Refuses_Close(const QEvent* close)
 {
-    // The loader disables this window while it owns the port: the window system still offers this
-    // window's close box, which must not end the program under an upload.
-    return close->spontaneous() && firmware::state().Loader_Active_Flag;
+    // The windows that hold the fitter disable this one: the loader while it owns the port, the
+    // new-car wizard and the RPM search. The window system still offers this window's close box,
+    // which must not end the program under an upload, a half-walked car or a search that has the
+    // controller on trial settings; each of them has its own way out.
+    if (!close->spontaneous())
+        return false;
+    if (firmware::state().Loader_Active_Flag)
+        return true;
+    const auto open = [](QWidget* w) { return w && w->isVisible(); };
+    return open(program::Set_Window(&program::Window_Set::OG_Input)) ||
+           open(program::Set_Window(&program::Window_Set::RPM_Scaler));
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

@@ -189,8 +189,9 @@ public:
     QTimer Timer_Event;
     QTimer Timer_Sound_Access;
 
-    // A close this window refuses: the window system's (its close box, Alt+F4) while the loader owns
-    // the port, as the loader refuses its own. The program's own close goes through.
+    // A close this window refuses: the window system's (its close box, Alt+F4) while a window that
+    // disables it holds the fitter (the loader owning the port, the new-car wizard, the RPM search).
+    // The program's own close goes through.
     static bool Refuses_Close(const QEvent* close);
 
 protected:

@@ -1,7 +1,8 @@
-// A new client: the fitter sets up a car through the new-car wizard on its controller, which saves
-// the client's car file; the next day the program starts afresh, the clients window finds the
-// client, and its file loaded and transmitted gives a second controller, which held other values,
-// the same configuration as the first.
+// A new client: the fitter sets up a car through the new-car wizard on its controller (the main
+// window's close box, tried meanwhile, leaves both as they were), which saves the client's car file;
+// the next day the program starts afresh, the clients window finds the client, and its file loaded
+// and transmitted gives a second controller, which held other values, the same configuration as the
+// first.
 #include "Car_Journey_Steps.h"
 
 #include <map>
@@ -128,13 +129,19 @@ TEST_F(Journey_New_Client, Wizard_Car_Found_After_A_Restart_Configures_A_Second_
         Walk_Wizard(wizard);
         if (HasFatalFailure())
             return;
+        // The main window's close box, tried while the wizard holds it disabled, leaves the program
+        // and the wizard as they were.
+        ASSERT_TRUE(Display().Close_By_Window_Manager(main));
+        const auto gone = [&] { return program.Running() ? "" : ": the program ended at the main window's close box"; };
         // The controller takes the whole configuration, and the car file is saved with the identity
         // the write stamped on it.
         ASSERT_TRUE(Wait_For([&] {
             const auto id = Car_Key(Read_File(car_file), "Car_ID");
             const auto stamp = first.Configuration().back().second;
             return first.Config_Writes() >= 31 && id && *id == std::to_string(stamp[0] << 8 | stamp[1]);
-        })) << "the car file was not saved after the configuration went to the controller";
+        })) << "the car file was not saved after the configuration went to the controller" << gone();
+        ASSERT_TRUE(program.Running() && Display().Is_Visible(main) && Display().Is_Visible(wizard))
+            << "the main window or the wizard is gone" << gone();
         EXPECT_EQ(first.Car_Number(), "KA345");
         Close_Wizard(wizard);
         if (HasFatalFailure())
