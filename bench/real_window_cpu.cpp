@@ -224,25 +224,33 @@ void Write_Settings(const QString& folder, const QString& port, int page, bool i
     test_support::Write_Fake_Temperature_File((folder + "/Drovan.dat").toStdString());
 }
 
+// A scenario's own reference beside the lamp: the lamp window with that many value labels, small
+// windows or a scrolled trace area. No name: none.
+struct Floor {
+    const char* Name = nullptr;
+    int Values = 0, Windows = 0;
+    bool Scroll = false;
+};
+
 struct Scenario {
     const char* Name;
     const char* Title;
     int Page;
     bool Indicators;
-    bool Scrolled;  // a trace area moves at each reply
     const char* Keys;  // sent to the main window once it polls; empty: none
+    Floor Own_Floor;
 };
 
 const Scenario Scenarios[] = {
-    {"general", "General page, older generation", 0, false, false, ""},
-    {"osc", "Oscilloscope page, recording", 3, false, true, "s"},
-    {"indicators", "all 11 indicator windows open", 0, true, false, ""},
-    {"configuration", "Configuration page", 1, false, false, ""},
-    {"calibration", "Calibration page, live point", 2, false, false, ""},
+    {"general", "General page, older generation", 0, false, "", {}},
+    {"osc", "Oscilloscope page, recording", 3, false, "s", {"lamp+scroll", 8, 0, true}},
+    {"indicators", "all 11 indicator windows open", 0, true, "", {"lamp+11 windows", 0, Indicator_Windows, false}},
+    {"configuration", "Configuration page", 1, false, "", {}},
+    {"calibration", "Calibration page, live point", 2, false, "", {}},
 };
 
 struct Figures {
-    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0, Page30 = 0, Windows = 0;
+    double Seconds = 0, Replies = 0, Program = 0, Bare = 0, Lamp = 0, Page30 = 0, Own_Floor = 0;
     bool Ok = false;
     // The live polls of the measured time as the fake timed them.
     std::optional<bench::Poll_Figures> Polls;
@@ -300,17 +308,16 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     Sleep_Ms(2000);
     const auto rate1 = fake.Live();
     const double rate = rate0 && rate1 ? double(*rate1 - *rate0) / (rate_wall.nsecsElapsed() / 1e9) : 0.0;
-    QProcess bare, lamp, page30, windows;
+    QProcess bare, lamp, page30, own_floor;
     bare.start(self, {"--bare"});
     lamp.start(self, {"--bare", QString::number(2 * rate)});
     page30.start(self, {"--bare", QString::number(2 * rate), "30"});
     std::vector<QProcess*> refs{&bare, &lamp, &page30};
-    if (sc.Indicators)
-        windows.start(self, {"--bare", QString::number(2 * rate), "0", QString::number(Indicator_Windows)});
-    if (sc.Scrolled)
-        windows.start(self, {"--bare", QString::number(2 * rate), "8", "0", "scroll"});
-    if (sc.Indicators || sc.Scrolled)
-        refs.push_back(&windows);
+    if (const Floor& fl = sc.Own_Floor; fl.Name) {
+        own_floor.start(self, {"--bare", QString::number(2 * rate), QString::number(fl.Values),
+                               QString::number(fl.Windows), fl.Scroll ? "scroll" : ""});
+        refs.push_back(&own_floor);
+    }
     for (QProcess* p : refs)
         if (!p->waitForStarted(5000) || !p->waitForReadyRead(10000)) {
             std::fprintf(stderr, "the bare window did not show\n");
@@ -324,13 +331,13 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     const auto live0 = fake.Live();
     const double p0 = Process_Cpu(app.processId()), b0 = Process_Cpu(bare.processId()),
                  l0 = Process_Cpu(lamp.processId()), g0 = Process_Cpu(page30.processId()),
-                 w0 = windows.processId() ? Process_Cpu(windows.processId()) : 0;
+                 o0 = own_floor.processId() ? Process_Cpu(own_floor.processId()) : 0;
     QElapsedTimer wall;
     wall.start();
     Sleep_Ms(seconds * 1000);
     const double p1 = Process_Cpu(app.processId()), b1 = Process_Cpu(bare.processId()),
                  l1 = Process_Cpu(lamp.processId()), g1 = Process_Cpu(page30.processId()),
-                 w1 = windows.processId() ? Process_Cpu(windows.processId()) : 0;
+                 o1 = own_floor.processId() ? Process_Cpu(own_floor.processId()) : 0;
     const auto live1 = fake.Live();
     if (bench::Take_Fake_Exchanges(fake.p, exchanges))
         f.Polls = bench::Poll_Cycles(exchanges, 60);
@@ -339,7 +346,7 @@ Figures Measure(const QString& program, const QString& fake_path, const QStringL
     f.Bare = b1 - b0;
     f.Lamp = l1 - l0;
     f.Page30 = g1 - g0;
-    f.Windows = w1 - w0;
+    f.Own_Floor = o1 - o0;
     f.Replies = live0 && live1 ? double(*live1 - *live0) : 0;
     f.Ok = f.Replies > 0;
 
@@ -412,12 +419,9 @@ int main(int argc, char** argv)
                             sc.Title, qPrintable(label), f.Replies / s, 100 * f.Program / s, per_reply(f.Program),
                             100 * f.Bare / s, per_reply(f.Bare), 100 * f.Lamp / s, per_reply(f.Lamp),
                             100 * f.Page30 / s, per_reply(f.Page30), ratio(f.Lamp), ratio(f.Page30));
-                if (f.Windows > 0) {
-                    const std::string name =
-                        sc.Scrolled ? "lamp+scroll" : "lamp+" + std::to_string(Indicator_Windows) + " windows";
-                    std::printf("    %s %.2f%% %.2f ms/r; program x %s %.2f\n", name.c_str(), 100 * f.Windows / s,
-                                per_reply(f.Windows), name.c_str(), ratio(f.Windows));
-                }
+                if (const char* name = sc.Own_Floor.Name; name && f.Own_Floor > 0)
+                    std::printf("    %s %.2f%% %.2f ms/r; program x %s %.2f\n", name, 100 * f.Own_Floor / s,
+                                per_reply(f.Own_Floor), name, ratio(f.Own_Floor));
                 if (f.Polls)
                     bench::Print_Poll_Figures("    live", *f.Polls);
                 std::fflush(stdout);

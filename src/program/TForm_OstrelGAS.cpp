@@ -1395,11 +1395,11 @@ bool TForm_OstrelGAS::Refuses_Close(const QEvent* close)
     // controller on trial settings; each of them has its own way out.
     if (!close->spontaneous())
         return false;
-    if (firmware::state().Loader_Active_Flag)
+    if (firmware::state().Loader_Active_Flag || configuration::state().Input_Open_Flag)
         return true;
-    const auto open = [](QWidget* w) { return w && w->isVisible(); };
-    return open(program::Set_Window(&program::Window_Set::OG_Input)) ||
-           open(program::Set_Window(&program::Window_Set::RPM_Scaler));
+    // The RPM search keeps no open mark of its own: its window being shown is it.
+    const calibration::TForm_RPM_Scaler* search = program::Set_Window(&program::Window_Set::RPM_Scaler);
+    return search && search->isVisible();
 }
 
 void TForm_OstrelGAS::closeEvent(QCloseEvent* event)

@@ -192,11 +192,12 @@ TEST_F(Journey_Firmware, A_Silence_And_A_Cut_Line_Mid_Image_End_With_The_Whole_I
     ASSERT_TRUE(Display().Close_By_Window_Manager(window));
 
     // The file chosen and loaded: the configuration copy first, then the image.
-    const auto gone = [&] { return program.Running() ? "" : ": the program ended at the main window's close box"; };
-    ASSERT_TRUE(Display().Click(loader, Loader_List.x() + 200, Loader_List.y() + 10)) << gone();
-    ASSERT_TRUE(Display().Click(loader, Loader_Load.x(), Loader_Load.y())) << gone();
-    ASSERT_TRUE(Wait_For([&] { return dip->Began(); })) << "the upload never reached the tenth record" << gone();
-    EXPECT_TRUE(program.Running() && Display().Is_Visible(window)) << "the main window is gone" << gone();
+    ASSERT_TRUE(Display().Click(loader, Loader_List.x() + 200, Loader_List.y() + 10)) << program.Ended_At_Close_Box();
+    ASSERT_TRUE(Display().Click(loader, Loader_Load.x(), Loader_Load.y())) << program.Ended_At_Close_Box();
+    ASSERT_TRUE(Wait_For([&] { return dip->Began(); }))
+        << "the upload never reached the tenth record" << program.Ended_At_Close_Box();
+    EXPECT_TRUE(program.Running() && Display().Is_Visible(window))
+        << "the main window is gone" << program.Ended_At_Close_Box();
     // Silent: the window loses the boot loader (its connection panel turns red) and, once the
     // boot loader answers again, finds it and sends the image again from its start.
     ASSERT_TRUE(Wait_For([&] { return Colour_In(loader, Loader_Connection, Red, 8) > 1000; }))

@@ -132,16 +132,16 @@ TEST_F(Journey_New_Client, Wizard_Car_Found_After_A_Restart_Configures_A_Second_
         // The main window's close box, tried while the wizard holds it disabled, leaves the program
         // and the wizard as they were.
         ASSERT_TRUE(Display().Close_By_Window_Manager(main));
-        const auto gone = [&] { return program.Running() ? "" : ": the program ended at the main window's close box"; };
         // The controller takes the whole configuration, and the car file is saved with the identity
         // the write stamped on it.
         ASSERT_TRUE(Wait_For([&] {
             const auto id = Car_Key(Read_File(car_file), "Car_ID");
             const auto stamp = first.Configuration().back().second;
             return first.Config_Writes() >= 31 && id && *id == std::to_string(stamp[0] << 8 | stamp[1]);
-        })) << "the car file was not saved after the configuration went to the controller" << gone();
+        })) << "the car file was not saved after the configuration went to the controller"
+            << program.Ended_At_Close_Box();
         ASSERT_TRUE(program.Running() && Display().Is_Visible(main) && Display().Is_Visible(wizard))
-            << "the main window or the wizard is gone" << gone();
+            << "the main window or the wizard is gone" << program.Ended_At_Close_Box();
         EXPECT_EQ(first.Car_Number(), "KA345");
         Close_Wizard(wizard);
         if (HasFatalFailure())

@@ -189,6 +189,9 @@ public:
     pid_t Pid() const { return pid_; }
     const std::string& Name() const { return name_; }
     bool Running();
+    // For a failure's message after the main window's close box was tried while a window that
+    // holds the fitter was open: says so when the program has ended since.
+    const char* Ended_At_Close_Box() { return Running() ? "" : ": the program ended at the main window's close box"; }
     // The exit code once it ended (-1 until then, or when a signal ended it).
     int Exit_Code();
     std::string Output() const;  // what it wrote to stdout and stderr
