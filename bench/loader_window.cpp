@@ -10,7 +10,11 @@
 // reader, Qt's own) per frame and as a share of a core over the upload, of each.
 // Under a display (QT_QPA_PLATFORM=xcb) the window is a real one.
 //
-//   bench_loader_window [records=60]
+// The default image is 512 full-length records (16 KB of code in a 64 KB address space): a short
+// image mostly measures the General page's lambda trend, which the per-reply work pushes at every
+// loader reply too and which repaints at each until it holds its 100 points, once per run.
+//
+//   bench_loader_window [records=512]
 #include "Bare_Upload.h"
 #include "Bench_Common.h"
 #include "Program_Start.h"
@@ -222,7 +226,7 @@ Run Window(const hex_files::Hex_Image& img, const std::string& root)
 int main(int argc, char** argv)
 {
     const bench::Program_Start start(argc, argv);
-    const int records = argc > 1 ? std::max(4, std::atoi(argv[1])) : 60;
+    const int records = argc > 1 ? std::max(4, std::atoi(argv[1])) : 512;
     const hex_files::Hex_Image img = Image(records);
     // The program's start folder is the current one, where the window looks for its files.
     const std::string root = start.Folder().toStdString();
