@@ -154,14 +154,15 @@ int Run_Bare_Window(int argc, char** argv)
             QPalette p = status->palette();
             p.setColor(QPalette::Window, p.color(QPalette::Window) == Qt::green ? Qt::gray : Qt::green);
             status->setPalette(p);
-            // Every label a new text each reply: a value moving in its last digits.
+            // Once per reply (every second flip): every label a new text, a value moving in its
+            // last digits, and the trace area a step on.
             static int reply = 0;
-            if (!page.empty() && p.color(QPalette::Window) == Qt::green) {
-                ++reply;
-                for (size_t k = 0; k < page.size(); ++k)
-                    page[k]->setText(QString::number(1000 + int(k) * 37 + reply % 100) + ".0");
-            }
-            if (trace && p.color(QPalette::Window) == Qt::green)
+            if (p.color(QPalette::Window) != Qt::green)
+                return;
+            ++reply;
+            for (size_t k = 0; k < page.size(); ++k)
+                page[k]->setText(QString::number(1000 + int(k) * 37 + reply % 100) + ".0");
+            if (trace)
                 trace->Next();
         });
         flip.start(int(1000 / flips));
