@@ -57,6 +57,9 @@ bool Backdrop_Line_Edit::event(QEvent* event)
     default:
         break;
     }
+    // Anything but a paint may have changed what the box's paint over its panel relies on.
+    if (event->type() != QEvent::Paint)
+        Settled_ = false;
     // A new font, style or screen lays the texts out anew.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::ScreenChangeInternal) {
@@ -119,21 +122,33 @@ bool Backdrop_Line_Edit::Keep_Panel()
 bool Backdrop_Line_Edit::Paint_Text(QPaintEvent* event)
 {
     const QString text = this->text();
-    if (!testAttribute(Qt::WA_OpaquePaintEvent) || devicePixelRatioF() != 1 || !isReadOnly() || hasSelectedText() ||
-        echoMode() != QLineEdit::Normal || !inputMask().isEmpty() || !actions().isEmpty() || isClearButtonEnabled() ||
-        layoutDirection() != Qt::LeftToRight || text.isRightToLeft() ||
-        (text.isEmpty() && !placeholderText().isEmpty()) || !Keep_Panel())
+    if (!testAttribute(Qt::WA_OpaquePaintEvent) || !isReadOnly() || hasSelectedText() ||
+        echoMode() != QLineEdit::Normal || !inputMask().isEmpty() || !actions().isEmpty() ||
+        layoutDirection() != Qt::LeftToRight || text.isRightToLeft() || (text.isEmpty() && !placeholderText().isEmpty()))
+        return false;
+    const auto quick = [this] {
+        return Quick_Key{hasFrame(), window()->testAttribute(Qt::WA_KeyboardFocusChange), Backdrop()->Generation()};
+    };
+    if (!Settled_ || quick() != Quick_Made_) {
+        Over_Panel_ = devicePixelRatioF() == 1 && !isClearButtonEnabled() && Keep_Panel();
+        const QFontMetrics fm = fontMetrics();
+        Ascent_ = fm.ascent();
+        Font_Height_ = fm.height();
+        // Made after the panel, which may have taken a new backdrop.
+        Quick_Made_ = quick();
+        Settled_ = true;
+    }
+    if (!Over_Panel_)
         return false;
 
     const Laid_Text& laid = Lay_Out(text);
     const QTextLine line = laid.Layout->lineAt(0);
 
     // The line edit's text line in its contents, its baseline where the font's ascent puts it.
-    const QFontMetrics fm = fontMetrics();
-    if (qRound(line.ascent()) != fm.ascent() || int(line.ascent() - fm.ascent()) != 0)
+    if (qRound(line.ascent()) != Ascent_ || int(line.ascent() - Ascent_) != 0)
         return false;
     const QRect r = Contents_.marginsRemoved(textMargins());
-    const int height = std::max(laid.Ink_Height, fm.height());
+    const int height = std::max(laid.Ink_Height, Font_Height_);
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     int top = r.y() + (r.height() - height + 1) / 2;
     switch (align & Qt::AlignVertical_Mask) {

@@ -70,6 +70,19 @@ private:
     // before a press.
     bool Scroll_Stale_ = false;
     bool Whole_ = false;
+    // What the box's settings allow, looked at again after any event but a paint: nothing else
+    // changes the panel's style option, the clear button or the font without an event to the box,
+    // but for what the quick key holds.
+    struct Quick_Key {
+        bool Frame = false;
+        bool Keyboard_Focus = false;
+        quint64 Backdrop = 0;
+        bool operator==(const Quick_Key&) const = default;
+    } Quick_Made_;
+    bool Settled_ = false;
+    bool Over_Panel_ = false;
+    int Ascent_ = 0;
+    int Font_Height_ = 0;
 };
 
 } // namespace widgets
